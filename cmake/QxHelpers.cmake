@@ -1,0 +1,38 @@
+# qx_add_layer(<target> <dir> [LIBS ...])
+# One static library per layer: every .cpp below <dir> that is not in a tests/ folder.
+# Sources are globbed so that adding a class means adding its two files, nothing else.
+function(qx_add_layer target dir)
+  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  list(FILTER srcs EXCLUDE REGEX "/tools/")
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# qx_add_tests(<layer-dir> LIBS ...)
+# Every tests/ folder below <layer-dir> becomes one GoogleTest program named after its path
+# (base/string/tests -> base_string_tests), registered with CTest test by test.
+function(qx_add_tests dir)
+  if(NOT QX_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${dir}/*/tests/*.cpp ${dir}/tests/*.cpp)
+  set(test_dirs "")
+  foreach(src ${test_srcs})
+    get_filename_component(d ${src} DIRECTORY)
+    list(APPEND test_dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES test_dirs)
+  foreach(d ${test_dirs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${d})
+    string(REPLACE "/" "_" name ${rel})
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pthread)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QX_TEST_DATA=${d}")
+  endforeach()
+endfunction()
