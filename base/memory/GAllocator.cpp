@@ -1,0 +1,162 @@
+#include "base/memory/GAllocator.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "base/error/GException.h"
+#include "base/memory/GFixedSizePool.h"
+
+namespace {
+GAllocator* sInstance = nullptr;
+void* sEmergencyReserve = nullptr;
+std::new_handler sPreviousHandler = nullptr;
+int sHandlerActivations = 1;
+GAllocator::MemoryLowHook sMemoryLowHook = nullptr;
+GAllocator::HeapAllocFn sHeapAlloc = &std::malloc;
+GAllocator::HeapFreeFn sHeapFree = &std::free;
+GAllocator::AvailableMemoryFn sAvailableMemory = &GAvailablePhysicalMemory;
+}  // namespace
+
+GAllocator& GAllocator::Instance() {
+  if (sInstance == nullptr) {
+    // Placement into static storage: the allocator lives until the process ends and must not
+    // depend on the order of static destructors.
+    alignas(GAllocator) static unsigned char storage[sizeof(GAllocator)];
+    sInstance = new (storage) GAllocator();
+  }
+  return *sInstance;
+}
+
+GAllocator::GAllocator() : mCachingEnabled(false), mMemoryReleased(false), mFreeCounter(kFreesPerMemoryCheck) {
+  std::memset(mPools, 0, sizeof mPools);
+  std::memset(mCache, 0, sizeof mCache);
+  for (int size = 4; size <= kMaxPoolSize; size += 4) mPools[size] = new GFixedSizePool(size);
+  sEmergencyReserve = std::malloc(kEmergencyReserveBytes);
+  sPreviousHandler = std::set_new_handler(&GAllocatorOutOfMemoryHandler);
+}
+
+void* GAllocator::HeapAllocate(size_t size) {
+  for (;;) {
+    void* block = sHeapAlloc(size);
+    if (block != nullptr) return block;
+    std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw GMemoryException();
+    handler();
+  }
+}
+
+void GAllocator::HeapFree(void* block) { sHeapFree(block); }
+
+void* GAllocator::Allocate(size_t size) {
+  size_t sizeClass = SizeClass(size);
+  std::lock_guard<std::recursive_mutex> lock(mLock);
+  if (sizeClass <= kMaxPoolSize) return mPools[sizeClass]->Allocate();
+  if (sizeClass <= kMaxCacheSize) {
+    void* block = mCache[sizeClass];
+    if (block != nullptr) {
+      std::memcpy(&mCache[sizeClass], block, sizeof(void*));
+      return block;
+    }
+    return HeapAllocate(sizeClass);
+  }
+  return HeapAllocate(size);
+}
+
+void GAllocator::Free(void* block, size_t size) {
+  if (block == nullptr) return;
+  size_t sizeClass = SizeClass(size);
+  std::lock_guard<std::recursive_mutex> lock(mLock);
+  if (sizeClass <= kMaxPoolSize) {
+    mPools[sizeClass]->Free(block);
+    return;
+  }
+  if (++mFreeCounter > kFreesPerMemoryCheck) {
+    mFreeCounter = 0;
+    CheckMemory();
+  }
+  if (sizeClass <= kMaxCacheSize && mCachingEnabled) {
+    std::memcpy(block, &mCache[sizeClass], sizeof(void*));
+    mCache[sizeClass] = block;
+  } else {
+    HeapFree(block);
+  }
+}
+
+void GAllocator::CheckMemory() {
+  if (sAvailableMemory() >= kLowMemoryThreshold) {
+    mCachingEnabled = true;
+  } else {
+    Purge(10000);
+    mCachingEnabled = false;
+  }
+}
+
+int64_t GAllocator::Purge(int64_t n) {
+  std::lock_guard<std::recursive_mutex> lock(mLock);
+  int64_t released = 0;
+  for (int size = kMaxCacheSize; size >= 0; --size) {
+    while (mCache[size] != nullptr) {
+      void* block = mCache[size];
+      std::memcpy(&mCache[size], block, sizeof(void*));
+      HeapFree(block);
+      released += size;
+      if (n != -1 && --n == 0) return released;
+    }
+  }
+  for (int size = 4; size <= kMaxPoolSize; size += 4) released += mPools[size]->ReleaseEmptyChunks();
+  return released;
+}
+
+int64_t GAllocator::Trim() {
+  std::lock_guard<std::recursive_mutex> lock(mLock);
+  return Purge(1000);
+}
+
+bool GAllocator::HasEmergencyReserve() { return sEmergencyReserve != nullptr; }
+
+void GAllocator::SetMemoryLowHook(MemoryLowHook hook) { sMemoryLowHook = hook; }
+
+void GAllocator::SetHeapFunctions(HeapAllocFn alloc, HeapFreeFn free) {
+  sHeapAlloc = alloc != nullptr ? alloc : &std::malloc;
+  sHeapFree = free != nullptr ? free : &std::free;
+}
+
+void GAllocator::SetAvailableMemoryProbe(AvailableMemoryFn probe) {
+  sAvailableMemory = probe != nullptr ? probe : &GAvailablePhysicalMemory;
+}
+
+void GAllocatorOutOfMemoryHandler() {
+  if (--sHandlerActivations < 0) {
+    ++sHandlerActivations;
+    throw GMemoryException();
+  }
+  try {
+    if (sEmergencyReserve != nullptr) {
+      std::free(sEmergencyReserve);
+      sEmergencyReserve = nullptr;
+    }
+    GAllocator& allocator = GAllocator::Instance();
+    {
+      std::lock_guard<std::recursive_mutex> lock(allocator.mLock);
+      allocator.mMemoryReleased = false;
+    }
+    bool payload = false;
+    if (sMemoryLowHook != nullptr) sMemoryLowHook(&payload);
+    int64_t released = allocator.Purge(-1);
+    {
+      std::lock_guard<std::recursive_mutex> lock(allocator.mLock);
+      if (released > 0) allocator.mMemoryReleased = true;
+    }
+    if (sPreviousHandler != nullptr) sPreviousHandler();
+    if (!allocator.mMemoryReleased) throw GMemoryException();
+    sEmergencyReserve = std::malloc(GAllocator::kEmergencyReserveBytes);
+  } catch (...) {
+    ++sHandlerActivations;
+    throw;
+  }
+  ++sHandlerActivations;
+}
+
+void* GAlloc(size_t size) { return GAllocator::Instance().Allocate(size); }
+void GFree(void* block, size_t size) { GAllocator::Instance().Free(block, size); }

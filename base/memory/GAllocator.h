@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+#include "base/memory/GAlloc.h"
+
+class GFixedSizePool;
+
+// The process-wide allocator behind strings, buffers, tables and the base library's small
+// objects. Blocks of up to 64 bytes come from fixed-size pools, blocks of 65 to 1,024 bytes are
+// recycled through per-size free lists while the machine has memory to spare, larger blocks go to
+// the heap. Blocks carry no header: the caller states the size when it frees.
+class GAllocator {
+ public:
+  static constexpr int kMaxPoolSize = 64;
+  static constexpr int kMaxCacheSize = 1024;
+  static constexpr int kFreesPerMemoryCheck = 1000000;
+  static constexpr uint64_t kLowMemoryThreshold = 31457280;  // 30 MiB
+  static constexpr size_t kEmergencyReserveBytes = 1048576;
+
+  // Built on first use; must first be called while the process has one thread. Never destroyed.
+  static GAllocator& Instance();
+
+  void* Allocate(size_t size);
+  void Free(void* block, size_t size);
+  // Releases cached blocks (at most n of them; -1 means all) and, once every cache list is
+  // empty, the empty pool chunks. Returns the number of bytes given back.
+  int64_t Purge(int64_t n);
+  // What an idle process gives back: at most 1,000 cached blocks.
+  int64_t Trim();
+
+  bool IsCachingEnabled() const { return mCachingEnabled; }
+  int FreeCounter() const { return mFreeCounter; }
+  const GFixedSizePool* Pool(size_t size) const { return mPools[SizeClass(size)]; }
+  static bool HasEmergencyReserve();
+
+  // Heap requests of the allocator and its pools; a failed request runs the process's
+  // allocation-failure handler, which retries or raises GMemoryException.
+  static void* HeapAllocate(size_t size);
+  static void HeapFree(void* block);
+
+  // Until the signal registry exists, "memory low" (signal 102) reaches the one hook set here.
+  // The payload is a boolean that starts false; the allocator does not read it back.
+  using MemoryLowHook = void (*)(bool* payload);
+  static void SetMemoryLowHook(MemoryLowHook hook);
+
+  // Seams for fault-injection tests: the heap functions and the free-memory probe.
+  using HeapAllocFn = void* (*)(size_t);
+  using HeapFreeFn = void (*)(void*);
+  using AvailableMemoryFn = uint64_t (*)();
+  static void SetHeapFunctions(HeapAllocFn alloc, HeapFreeFn free);
+  static void SetAvailableMemoryProbe(AvailableMemoryFn probe);
+
+  static size_t SizeClass(size_t size) { return size == 0 ? 4 : (size + 3) & ~size_t(3); }
+
+ private:
+  friend void GAllocatorOutOfMemoryHandler();
+
+  GAllocator();
+  GAllocator(const GAllocator&) = delete;
+  GAllocator& operator=(const GAllocator&) = delete;
+  void CheckMemory();
+
+  std::recursive_mutex mLock;
+  GFixedSizePool* mPools[kMaxPoolSize + 1];
+  void* mCache[kMaxCacheSize + 1];
+  bool mCachingEnabled;
+  bool mMemoryReleased;
+  int mFreeCounter;
+};
+
+// Installed as the process's new-handler by GAllocator::Instance: frees the emergency reserve,
+// signals "memory low", purges the caches and lets the failed request retry, or raises
+// GMemoryException when nothing could be freed.
+void GAllocatorOutOfMemoryHandler();
+
+// Free physical memory of the machine in bytes (the platform body).
+uint64_t GAvailablePhysicalMemory();

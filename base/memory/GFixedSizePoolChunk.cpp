@@ -1,0 +1,33 @@
+#include "base/memory/GFixedSizePoolChunk.h"
+
+#include <cstring>
+
+#include "base/memory/GAllocator.h"
+
+GFixedSizePoolChunk::GFixedSizePoolChunk(int blockSize)
+    : mData(static_cast<unsigned char*>(GAllocator::HeapAllocate(kChunkBytes))),
+      mFreeHead(0),
+      mBlockSize(blockSize),
+      mFreeCount(kChunkBytes / blockSize),
+      mBlockCount(kChunkBytes / blockSize),
+      mNext(nullptr) {
+  for (int i = 0; i + 1 < mBlockCount; ++i) {
+    uint32_t next = static_cast<uint32_t>((i + 1) * blockSize);
+    std::memcpy(mData + i * blockSize, &next, sizeof next);
+  }
+}
+
+GFixedSizePoolChunk::~GFixedSizePoolChunk() { GAllocator::HeapFree(mData); }
+
+void* GFixedSizePoolChunk::Pop() {
+  unsigned char* block = mData + mFreeHead;
+  std::memcpy(&mFreeHead, block, sizeof mFreeHead);
+  --mFreeCount;
+  return block;
+}
+
+void GFixedSizePoolChunk::Push(void* block) {
+  std::memcpy(block, &mFreeHead, sizeof mFreeHead);
+  mFreeHead = static_cast<uint32_t>(static_cast<unsigned char*>(block) - mData);
+  ++mFreeCount;
+}
