@@ -9,7 +9,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # base library
-  zlib1g-dev aglfn
+  zlib1g-dev aglfn locales
   # SOAP
   gsoap libgsoap-dev
   # PDF library stand-in
