@@ -28,7 +28,7 @@ int GUTF8Encoding::DecodeToUnicode(const GBuffer& source, GBuffer& out) {
     unsigned char b1 = from[i];
     if (b1 == 0) {
       PutUnit(to, 0);
-      result |= kReplaced;
+      result = kReplaced;
       ++i;
     } else if (b1 < 0x80) {
       PutUnit(to, b1);
