@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "base/error/GException.h"
 #include "base/memory/GFixedSizePool.h"
@@ -17,6 +18,24 @@ GAllocator::HeapAllocFn sHeapAlloc = &std::malloc;
 GAllocator::HeapFreeFn sHeapFree = &std::free;
 GAllocator::AvailableMemoryFn sAvailableMemory = &GAvailablePhysicalMemory;
 }  // namespace
+
+namespace {
+thread_local char tThreadTag;
+}  // namespace
+
+void GAllocator::Lock::Enter() {
+  const void* self = &tThreadTag;
+  if (mOwner.load(std::memory_order_relaxed) == self) {
+    ++mDepth;
+    return;
+  }
+  for (int spins = 0;; ++spins) {
+    const void* expected = nullptr;
+    if (mOwner.compare_exchange_weak(expected, self, std::memory_order_acquire, std::memory_order_relaxed)) break;
+    if (spins >= 64) std::this_thread::yield();
+  }
+  mDepth = 1;
+}
 
 GAllocator& GAllocator::Instance() {
   if (sInstance == nullptr) {
@@ -50,7 +69,7 @@ void GAllocator::HeapFree(void* block) { sHeapFree(block); }
 
 void* GAllocator::Allocate(size_t size) {
   size_t sizeClass = SizeClass(size);
-  std::lock_guard<std::recursive_mutex> lock(mLock);
+  Guard lock(mLock);
   if (sizeClass <= kMaxPoolSize) return mPools[sizeClass]->Allocate();
   if (sizeClass <= kMaxCacheSize) {
     void* block = mCache[sizeClass];
@@ -66,7 +85,7 @@ void* GAllocator::Allocate(size_t size) {
 void GAllocator::Free(void* block, size_t size) {
   if (block == nullptr) return;
   size_t sizeClass = SizeClass(size);
-  std::lock_guard<std::recursive_mutex> lock(mLock);
+  Guard lock(mLock);
   if (sizeClass <= kMaxPoolSize) {
     mPools[sizeClass]->Free(block);
     return;
@@ -93,7 +112,7 @@ void GAllocator::CheckMemory() {
 }
 
 int64_t GAllocator::Purge(int64_t n) {
-  std::lock_guard<std::recursive_mutex> lock(mLock);
+  Guard lock(mLock);
   int64_t released = 0;
   for (int size = kMaxCacheSize; size >= 0; --size) {
     while (mCache[size] != nullptr) {
@@ -109,7 +128,7 @@ int64_t GAllocator::Purge(int64_t n) {
 }
 
 int64_t GAllocator::Trim() {
-  std::lock_guard<std::recursive_mutex> lock(mLock);
+  Guard lock(mLock);
   return Purge(1000);
 }
 
@@ -138,14 +157,14 @@ void GAllocatorOutOfMemoryHandler() {
     }
     GAllocator& allocator = GAllocator::Instance();
     {
-      std::lock_guard<std::recursive_mutex> lock(allocator.mLock);
+      GAllocator::Guard lock(allocator.mLock);
       allocator.mMemoryReleased = false;
     }
     bool payload = false;
     if (sMemoryLowHook != nullptr) sMemoryLowHook(&payload);
     int64_t released = allocator.Purge(-1);
     {
-      std::lock_guard<std::recursive_mutex> lock(allocator.mLock);
+      GAllocator::Guard lock(allocator.mLock);
       if (released > 0) allocator.mMemoryReleased = true;
     }
     if (sPreviousHandler != nullptr) sPreviousHandler();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
-#include <mutex>
+
+#include <sys/single_threaded.h>
 
 #include "base/memory/GAlloc.h"
 
@@ -63,7 +65,36 @@ class GAllocator {
   GAllocator& operator=(const GAllocator&) = delete;
   void CheckMemory();
 
-  std::recursive_mutex mLock;
+  // A recursive lock cheaper than a mutex: one compare-and-swap to enter, one store to leave, and
+  // nothing at all while the process has a single thread (the C library reports when a second
+  // thread is started, before that thread runs). Waiters spin briefly, then yield.
+  class Lock {
+   public:
+    void Enter();
+    void Leave() {
+      if (--mDepth == 0) mOwner.store(nullptr, std::memory_order_release);
+    }
+
+   private:
+    std::atomic<const void*> mOwner{nullptr};
+    int mDepth = 0;
+  };
+  class Guard {
+   public:
+    explicit Guard(Lock& lock) : mLock(__libc_single_threaded ? nullptr : &lock) {
+      if (mLock != nullptr) mLock->Enter();
+    }
+    ~Guard() {
+      if (mLock != nullptr) mLock->Leave();
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+   private:
+    Lock* mLock;
+  };
+
+  Lock mLock;
   GFixedSizePool* mPools[kMaxPoolSize + 1];
   void* mCache[kMaxCacheSize + 1];
   bool mCachingEnabled;

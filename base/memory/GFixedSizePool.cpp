@@ -8,10 +8,9 @@
 GFixedSizePool::GFixedSizePool(int blockSize)
     : mBlockSize(blockSize), mChunks(nullptr), mAllocCursor(nullptr), mFreeCursor(nullptr) {}
 
-void* GFixedSizePool::Allocate() {
-  GFixedSizePoolChunk* chunk = mAllocCursor;
-  if (chunk == nullptr || chunk->mFreeCount <= 0) {
-    chunk = mChunks;
+void* GFixedSizePool::AllocateFromOtherChunk() {
+  GFixedSizePoolChunk* chunk = mChunks;
+  {
     while (chunk != nullptr && chunk->mFreeCount <= 0) chunk = chunk->mNext;
     if (chunk == nullptr) {
       void* record = GAllocator::HeapAllocate(sizeof(GFixedSizePoolChunk));
@@ -29,14 +28,11 @@ void* GFixedSizePool::Allocate() {
   return chunk->Pop();
 }
 
-void GFixedSizePool::Free(void* block) {
-  GFixedSizePoolChunk* chunk = mFreeCursor;
-  if (chunk == nullptr || !chunk->Contains(block)) {
-    chunk = mChunks;
-    while (chunk != nullptr && !chunk->Contains(block)) chunk = chunk->mNext;
-    if (chunk == nullptr) return;  // not ours: outside the contract, but never corrupt a chunk
-    mFreeCursor = chunk;
-  }
+void GFixedSizePool::FreeToOtherChunk(void* block) {
+  GFixedSizePoolChunk* chunk = mChunks;
+  while (chunk != nullptr && !chunk->Contains(block)) chunk = chunk->mNext;
+  if (chunk == nullptr) return;  // not ours: outside the contract, but never corrupt a chunk
+  mFreeCursor = chunk;
   chunk->Push(block);
 }
 

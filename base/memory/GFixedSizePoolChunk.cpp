@@ -18,16 +18,3 @@ GFixedSizePoolChunk::GFixedSizePoolChunk(int blockSize)
 }
 
 GFixedSizePoolChunk::~GFixedSizePoolChunk() { GAllocator::HeapFree(mData); }
-
-void* GFixedSizePoolChunk::Pop() {
-  unsigned char* block = mData + mFreeHead;
-  std::memcpy(&mFreeHead, block, sizeof mFreeHead);
-  --mFreeCount;
-  return block;
-}
-
-void GFixedSizePoolChunk::Push(void* block) {
-  std::memcpy(block, &mFreeHead, sizeof mFreeHead);
-  mFreeHead = static_cast<uint32_t>(static_cast<unsigned char*>(block) - mData);
-  ++mFreeCount;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // One 16 KB slab of equal blocks. The free list is threaded through the free blocks as 32-bit
 // offsets from the start of the slab (a 4-byte block cannot hold a 64-bit pointer) and is counted,
@@ -18,8 +19,17 @@ class GFixedSizePoolChunk {
     const unsigned char* p = static_cast<const unsigned char*>(block);
     return p >= mData && p < mData + kChunkBytes;
   }
-  void* Pop();
-  void Push(void* block);
+  void* Pop() {
+    unsigned char* block = mData + mFreeHead;
+    std::memcpy(&mFreeHead, block, sizeof mFreeHead);
+    --mFreeCount;
+    return block;
+  }
+  void Push(void* block) {
+    std::memcpy(block, &mFreeHead, sizeof mFreeHead);
+    mFreeHead = static_cast<uint32_t>(static_cast<unsigned char*>(block) - mData);
+    ++mFreeCount;
+  }
 
   unsigned char* mData;
   uint32_t mFreeHead;
