@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "base/error/GException.h"
@@ -200,4 +203,35 @@ TEST(FixedSizePoolTest, FreedBlocksAreReusedAndDistinct) {
   EXPECT_EQ(3, pool.ChunkCount());
   for (unsigned char* b : blocks) pool.Free(b);
   EXPECT_EQ(3 * 16384, pool.ReleaseEmptyChunks());
+}
+
+TEST(AllocatorThreadTest, ThreadsShareTheAllocatorSafely) {
+  GAllocator& a = GAllocator::Instance();
+  auto work = [&a](int seed) {
+    std::vector<std::pair<unsigned char*, size_t>> live;
+    bool intact = true;
+    for (int i = 0; i < 20000; ++i) {
+      size_t size = 1 + static_cast<size_t>((i * 37 + seed * 11) % 300);
+      unsigned char* p = static_cast<unsigned char*>(a.Allocate(size));
+      std::fill(p, p + size, static_cast<unsigned char>(seed));
+      live.emplace_back(p, size);
+      if (live.size() > 64) {
+        auto [q, n] = live.front();
+        for (size_t k = 0; k < n; ++k) intact = intact && q[k] == static_cast<unsigned char>(seed);
+        a.Free(q, n);
+        live.erase(live.begin());
+      }
+    }
+    for (auto [q, n] : live) a.Free(q, n);
+    return intact;
+  };
+  std::vector<std::thread> threads;
+  std::atomic<int> corrupted{0};
+  for (int t = 1; t <= 4; ++t) {
+    threads.emplace_back([&, t] {
+      if (!work(t)) ++corrupted;
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(0, corrupted.load());
 }
