@@ -25,6 +25,9 @@ class G8BitEncoding : public GEncoding {
   // Bytes whose code point a caller sets apart from the base table.
   void SetEntry(unsigned char byte, char16_t code) { mTable[byte] = code; }
   void Unmap(unsigned char byte) { mTable[byte] = 0; }
+  void UnmapRange(int first, int last) {
+    for (int b = first; b <= last; ++b) mTable[b] = 0;
+  }
   // Builds the inverse table and the glyph names once the byte table is final. Glyph names come
   // from the glyph list's name of each code point from U+0020 up; bytes listed in "fillers" keep
   // the filler name without being entered in the name map.

@@ -18,10 +18,9 @@ const struct {
 }  // namespace
 
 GPDFDocEncoding::GPDFDocEncoding() : G8BitEncoding("PDFDocEncoding", kGWindows1252Table) {
-  for (int b = 0x01; b <= 0x08; ++b) Unmap(static_cast<unsigned char>(b));
-  Unmap(0x0B);
-  Unmap(0x0C);
-  for (int b = 0x0E; b <= 0x17; ++b) Unmap(static_cast<unsigned char>(b));
+  UnmapRange(0x01, 0x08);
+  UnmapRange(0x0B, 0x0C);
+  UnmapRange(0x0E, 0x17);
   Unmap(0x7F);
   Unmap(0x9F);
   Unmap(0xAD);

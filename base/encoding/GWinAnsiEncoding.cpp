@@ -8,10 +8,9 @@ const char16_t kBullet = 0x2022;
 }  // namespace
 
 GWinAnsiEncoding::GWinAnsiEncoding() : G8BitEncoding("WinAnsiEncoding", kGWindows1252Table) {
-  for (int b = 0x01; b <= 0x08; ++b) Unmap(static_cast<unsigned char>(b));
-  Unmap(0x0B);
-  Unmap(0x0C);
-  for (int b = 0x0E; b <= 0x1F; ++b) Unmap(static_cast<unsigned char>(b));
+  UnmapRange(0x01, 0x08);
+  UnmapRange(0x0B, 0x0C);
+  UnmapRange(0x0E, 0x1F);
   for (unsigned char b : kBulletBytes) SetEntry(b, kBullet);
   // Codes 33 to 255 without a character of their own are named "bullet", as they show one.
   unsigned char fillers[256];

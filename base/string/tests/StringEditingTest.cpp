@@ -4,13 +4,8 @@
 
 #include "base/encoding/GEncoding.h"
 #include "base/string/GString.h"
+#include "base/string/tests/Utf8Text.h"
 
-namespace {
-std::string Utf8(const GString& s) {
-  GBuffer b = s.ToUTF8();
-  return std::string(b.Data() ? b.Data() : "", b.Length());
-}
-}  // namespace
 
 TEST(StringFormatTest, Placeholders) {
   struct Case {

@@ -6,13 +6,8 @@
 #include "base/string/GIdentifierString.h"
 #include "base/error/GException.h"
 #include "base/string/GString.h"
+#include "base/string/tests/Utf8Text.h"
 
-namespace {
-std::string Utf8(const GString& s) {
-  GBuffer b = s.ToUTF8();
-  return std::string(b.Data() ? b.Data() : "", b.Length());
-}
-}  // namespace
 
 TEST(StringTest, LiteralsAreASCII) {
   GString s("abc");
