@@ -1,7 +1,10 @@
 #include "base/error/GException.h"
 
 namespace {
-void ThrowPrivateException() { throw std::bad_alloc(); }
+// Raised by the allocation-failure handler while a context is captured, so that running out of
+// memory there gives up the context at once instead of purging the allocator's caches.
+class PrivateException {};
+void ThrowPrivateException() { throw PrivateException(); }
 }  // namespace
 
 GException::GException() : mCode(kGeneralError) { CaptureContext(); }
