@@ -97,7 +97,7 @@ file(WRITE "${OUT_DIR}/GQXCSoapC.cpp" "${serializers}")
 # 3. Operations whose result is a record answer with the record element itself, unprefixed
 #    ("GQXCgSoapJobStatus" directly in the body); gSOAP 2.8 would wrap it in
 #    "ns:OperationResponse". The server writes the record, the proxy reads exactly that element.
-string(REGEX MATCHALL "int [A-Za-z]+__[A-Za-z]+\\([^)]*[ (][A-Za-z0-9_]+ &outRecord\\)" record_ops "${schema}")
+string(REGEX MATCHALL "int [A-Za-z]+__[A-Za-z]+\\([^)]*&outRecord\\)" record_ops "${schema}")
 if(NOT record_ops)
   message(FATAL_ERROR "GQXCSoapGenerate: no operation answers with a record")
 endif()
@@ -110,12 +110,17 @@ foreach(op_decl ${record_ops})
   set(service ${service_of_${ns}})
   set(wrapper "${ns}__${op}Response")
 
+  # A class writes itself through its virtual soap_put; a plain record has a put function.
+  if(schema MATCHES "\nclass ${record}\n")
+    set(put "soap_tmp_${wrapper}.outRecord.soap_put(soap, \"${record}\", \"\")")
+  else()
+    set(put "soap_put_${record}(soap, &soap_tmp_${wrapper}.outRecord, \"${record}\", \"\")")
+  endif()
   set(file "${OUT_DIR}/GQXCSoap${service}Service.cpp")
   file(READ "${file}" text)
   qx_replace(text
     "soap_put_${wrapper}(soap, &soap_tmp_${wrapper}, \"${ns}:${op}Response\", \"\")"
-    "soap_put_${record}(soap, &soap_tmp_${wrapper}.outRecord, \"${record}\", \"\")"
-    2 "${ns}:${op} answering with ${record}")
+    "${put}" 2 "${ns}:${op} answering with ${record}")
   file(WRITE "${file}" "${text}")
 
   set(file "${OUT_DIR}/GQXCSoap${service}Proxy.cpp")
