@@ -1,7 +1,7 @@
 // The wire contract between the processes: every namespace, enumeration, record and operation
 // that crosses a process boundary, in the notation of the gSOAP generator (soapcpp2). The build
 // generates the bindings from this file (C++ namespace GQXCSoap); they are never edited by hand
-// apart from the checked fixes in GQXCSoapFixGenerated.cmake.
+// apart from the checked fixes in GQXCSoapGenerate.cmake.
 //
 // Declaration rules that the wire depends on:
 // - "ns__Name" travels as "ns:Name"; a single underscore travels as a hyphen ("tm_sec" is
@@ -106,6 +106,10 @@ volatile struct tm
     xsd__int tm_yday;
     xsd__int tm_isdst;
 };
+
+// The calendar time in gSOAP's text form (GQXCSoapDateTime.cpp). No member uses it: every date
+// travels as the nine-field record above; it can only arrive as an independent element.
+extern typedef volatile struct tm xsd__dateTime;
 
 // ---------------------------------------------------------------------------------------------
 // Enumerations: each value travels as its text; a number outside the table still travels as

@@ -164,3 +164,46 @@ TEST(SoapPrimitiveTypesTest, CalendarTimeTravelsAsNineIntegers)
     EXPECT_EQ(5, back.tm_sec);
     EXPECT_EQ(0, back.tm_hour);
 }
+
+TEST(SoapPrimitiveTypesTest, DateTimeTextIsReadInBothFormsWithItsOffset)
+{
+    SoapFragment fragment;
+    tm time{};
+    time.tm_year = 108;
+    time.tm_mon = 11;
+    time.tm_mday = 31;
+    time.tm_hour = 23;
+    time.tm_min = 34;
+    time.tm_sec = 5;
+    EXPECT_EQ("<x>2008-12-31T23:34:05Z</x>",
+              fragment.Write([&](soap* s) { return soap_out_xsd__dateTime(s, "x", -1, &time, ""); }));
+
+    struct Case
+    {
+        const char* text;
+        int error;
+        int hour;
+        int minute;
+    };
+    const std::vector<Case> cases = {
+        {"2008-12-31T23:34:05Z", SOAP_OK, 23, 34},       {"2008-12-31T23:34:05.250+02:30", SOAP_OK, 21, 4},
+        {"2008-12-31T23:34:05-01:00", SOAP_OK, 24, 34},  {"20081231T233405Z", SOAP_OK, 23, 34},
+        {"20081231T233405+0130", SOAP_OK, 22, 4},        {"2008-12-31", SOAP_TYPE, 0, 0},
+        {"2008-12-31T23:34:05 PM", SOAP_TYPE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        tm back{};
+        const int error = fragment.Read(std::string("<x>") + c.text + "</x>", [&](soap* s) {
+            return soap_in_xsd__dateTime(s, "x", &back, "xsd:dateTime") != nullptr;
+        });
+        EXPECT_EQ(c.error, error) << c.text;
+        if (c.error == SOAP_OK) {
+            EXPECT_EQ(108, back.tm_year) << c.text;
+            EXPECT_EQ(11, back.tm_mon) << c.text;
+            EXPECT_EQ(31, back.tm_mday) << c.text;
+            EXPECT_EQ(c.hour, back.tm_hour) << c.text;
+            EXPECT_EQ(c.minute, back.tm_min) << c.text;
+            EXPECT_EQ(5, back.tm_sec) << c.text;
+        }
+    }
+}

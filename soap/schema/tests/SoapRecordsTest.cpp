@@ -259,6 +259,17 @@ std::vector<RecordCase> Records()
 
 const char* const kExtendedType = "xsi:type=\"GQXCgSoapDataExtended\"";
 
+// Reads a top-level element into a record that the reader allocates, as the generic dispatch
+// does; returns null when the reading fails.
+template <typename Base>
+Base* ReadAllocated(SoapFragment& fragment, const std::string& xml,
+                    Base* (*in)(soap*, const char*, Base*, const char*), const char* type)
+{
+    Base* allocated = nullptr;
+    const int error = fragment.Read(xml, [&](soap* s) { return (allocated = in(s, "x", nullptr, type)) != nullptr; });
+    return error == SOAP_OK ? allocated : nullptr;
+}
+
 }  // namespace
 
 TEST(SoapRecordsTest, MembersTravelInWireOrder)
@@ -393,21 +404,17 @@ TEST(SoapRecordsTest, ReaderOfABaseRecordTakesTheDerivedOneWhenItAllocates)
     const std::string xml =
         fragment.Write([&](soap* s) { return soap_out_GQXCgSoapDataExtended(s, "x", -1, &extended, ""); });
 
-    GQXCgSoapDataBasic* allocated = nullptr;
-    ASSERT_EQ(SOAP_OK, fragment.Read(xml, [&](soap* s) {
-        return (allocated = soap_in_GQXCgSoapDataBasic(s, "x", nullptr, "GQXCgSoapDataBasic")) != nullptr;
-    }));
-    const auto* derived = dynamic_cast<GQXCgSoapDataExtended*>(allocated);
+    const auto* derived = dynamic_cast<GQXCgSoapDataExtended*>(
+        ReadAllocated(fragment, xml, soap_in_GQXCgSoapDataBasic, "GQXCgSoapDataBasic"));
     ASSERT_NE(nullptr, derived);
     EXPECT_EQ("Hot folder", derived->mName);
     EXPECT_EQ("comment", derived->mSessionComment);
 
     std::string untyped = xml;
     untyped.erase(untyped.find(kExtendedType) - 1, std::string(kExtendedType).size() + 1);
-    ASSERT_EQ(SOAP_OK, fragment.Read(untyped, [&](soap* s) {
-        return (allocated = soap_in_GQXCgSoapDataBasic(s, "x", nullptr, "GQXCgSoapDataBasic")) != nullptr;
-    }));
-    EXPECT_EQ(nullptr, dynamic_cast<GQXCgSoapDataExtended*>(allocated));
+    const GQXCgSoapDataBasic* basic = ReadAllocated(fragment, untyped, soap_in_GQXCgSoapDataBasic, "GQXCgSoapDataBasic");
+    ASSERT_NE(nullptr, basic);
+    EXPECT_EQ(nullptr, dynamic_cast<const GQXCgSoapDataExtended*>(basic));
 
     // Read into a record the caller holds (a job's "mProcessData"), only the base members count.
     GQXCgSoapJobInfo job;
@@ -422,11 +429,8 @@ TEST(SoapRecordsTest, ReaderOfABaseRecordTakesTheDerivedOneWhenItAllocates)
     FillPreferences(prefs);
     const std::string prefsXml =
         fragment.Write([&](soap* s) { return soap_out_GQXCgSoapPreferences(s, "x", -1, &prefs, ""); });
-    GQXCgSoapUserInformation* user = nullptr;
-    ASSERT_EQ(SOAP_OK, fragment.Read(prefsXml, [&](soap* s) {
-        return (user = soap_in_GQXCgSoapUserInformation(s, "x", nullptr, "GQXCgSoapUserInformation")) != nullptr;
-    }));
-    const auto* allocatedPrefs = dynamic_cast<GQXCgSoapPreferences*>(user);
+    const auto* allocatedPrefs = dynamic_cast<GQXCgSoapPreferences*>(
+        ReadAllocated(fragment, prefsXml, soap_in_GQXCgSoapUserInformation, "GQXCgSoapUserInformation"));
     ASSERT_NE(nullptr, allocatedPrefs);
     EXPECT_EQ(3u, allocatedPrefs->mFontFolders.size());
     EXPECT_EQ(25, allocatedPrefs->mSmtpSettings.mSmtpServerPort);
