@@ -1,0 +1,135 @@
+# Generates the SOAP bindings from the schema and applies the few fixes that make gSOAP 2.8's
+# output keep the wire form our peers rely on. Run by the build (cmake -P) with:
+#   SOAPCPP2   the soapcpp2 program
+#   IMPORT_DIR gSOAP's import folder (stlvector.h)
+#   SCHEMA     soap/schema/GQXCSoapSchema.h
+#   ENVELOPE   soap/schema/GQXCSoapEnvelope.h
+#   OUT_DIR    the folder in the build tree that receives the generated files
+#
+# Every fix states the exact text it expects in the generated code and how often; when a newer
+# generator writes something else the build stops here instead of producing bindings that talk
+# differently.
+
+cmake_minimum_required(VERSION 3.20)
+
+foreach(var SOAPCPP2 IMPORT_DIR SCHEMA ENVELOPE OUT_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "GQXCSoapGenerate: ${var} is not set")
+  endif()
+endforeach()
+
+function(qx_soapcpp2)
+  execute_process(COMMAND ${SOAPCPP2} ${ARGN}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR out MATCHES "WARNING|[Ww]arning:")
+    message(FATAL_ERROR "soapcpp2 ${ARGN} failed or warned:\n${out}")
+  endif()
+endfunction()
+
+# Replaces <old> by <new> in the variable <var>; <old> must occur exactly <count> times.
+function(qx_replace var old new count what)
+  string(LENGTH "${${var}}" full_length)
+  string(REPLACE "${old}" "" stripped "${${var}}")
+  string(LENGTH "${stripped}" stripped_length)
+  string(LENGTH "${old}" old_length)
+  math(EXPR found "(${full_length} - ${stripped_length}) / ${old_length}")
+  if(NOT found EQUAL count)
+    message(FATAL_ERROR "GQXCSoapGenerate: ${what}: expected ${count} occurrence(s) of\n"
+                        "${old}\nin the generated code, found ${found}. The generator's output "
+                        "changed; review the fix before building again.")
+  endif()
+  string(REPLACE "${old}" "${new}" replaced "${${var}}")
+  set(${var} "${replaced}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${OUT_DIR}")
+file(MAKE_DIRECTORY "${OUT_DIR}")
+qx_soapcpp2(-i -e -1 -qGQXCSoap -L -w -x -d${OUT_DIR} -I${IMPORT_DIR} ${SCHEMA})
+qx_soapcpp2(-pGQXCSoapEnvelope -L -w -x -d${OUT_DIR} ${ENVELOPE})
+
+file(READ "${SCHEMA}" schema)
+string(REPLACE ";" "," schema "${schema}")
+
+# Service prefix -> generated class name part (GQXE -> Engine: EngineService, EngineProxy).
+string(REGEX MATCHALL "//gsoap [A-Za-z]+ +service name: +[A-Za-z]+" service_lines "${schema}")
+foreach(line ${service_lines})
+  string(REGEX MATCH "//gsoap ([A-Za-z]+) +service name: +([A-Za-z]+)" unused "${line}")
+  set(service_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+endforeach()
+
+file(READ "${OUT_DIR}/GQXCSoapC.cpp" serializers)
+
+# 1. Ordinary enumerations. gSOAP 2.8 refuses a number outside the table and an empty element;
+#    our readers keep any number (the converters decide what it means) and read empty content
+#    as 0. xsd:boolean keeps its range check: it is defined as false or true.
+string(REGEX MATCHALL "\nenum [A-Za-z0-9_]+[ \n]*{" enum_heads "${schema}")
+foreach(head ${enum_heads})
+  string(REGEX MATCH "enum ([A-Za-z0-9_]+)" unused "${head}")
+  set(enum ${CMAKE_MATCH_1})
+  if(enum STREQUAL "xsd__boolean")
+    continue()
+  endif()
+  string(REGEX MATCH "soap_s2${enum}\\(struct soap \\*soap, const char \\*s, enum ${enum} \\*a\\)[^}]*n > ([0-9]+)\\)"
+         unused "${serializers}")
+  if(NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "GQXCSoapGenerate: no range check found in soap_s2${enum}")
+  endif()
+  qx_replace(serializers
+    "\t\t*a = (enum ${enum})map->code;\n\telse if (!*s)\n\t\treturn soap->error = SOAP_EMPTY;\n\telse\n\t{\tint n;\n\t\tif (soap_s2int(soap, s, &n) || n < 0 || n > ${CMAKE_MATCH_1})\n"
+    "\t\t*a = (enum ${enum})map->code;\n\telse if (!*s)\n\t\t*a = (enum ${enum})0;\n\telse\n\t{\tint n;\n\t\tif (soap_s2int(soap, s, &n))\n"
+    1 "reading of enumeration ${enum}")
+endforeach()
+
+# 2. Derived records announce their own type wherever they are written, also as a member or a
+#    list item, where gSOAP 2.8 writes none; a reader that expects the base class relies on it.
+string(REGEX MATCHALL "class [A-Za-z0-9_]+ : public [A-Za-z0-9_]+" derived_heads "${schema}")
+foreach(head ${derived_heads})
+  string(REGEX MATCH "class ([A-Za-z0-9_]+) :" unused "${head}")
+  set(class ${CMAKE_MATCH_1})
+  qx_replace(serializers
+    "SOAP_TYPE_GQXCSoap_${class}), type ? type : \"${class}\"))"
+    "SOAP_TYPE_GQXCSoap_${class}), \"${class}\"))"
+    1 "xsi:type of derived record ${class}")
+endforeach()
+
+file(WRITE "${OUT_DIR}/GQXCSoapC.cpp" "${serializers}")
+
+# 3. Operations whose result is a record answer with the record element itself, unprefixed
+#    ("GQXCgSoapJobStatus" directly in the body); gSOAP 2.8 would wrap it in
+#    "ns:OperationResponse". The server writes the record, the proxy reads exactly that element.
+string(REGEX MATCHALL "int [A-Za-z]+__[A-Za-z]+\\([^)]*&outRecord\\)" record_ops "${schema}")
+if(NOT record_ops)
+  message(FATAL_ERROR "GQXCSoapGenerate: no operation answers with a record")
+endif()
+foreach(op_decl ${record_ops})
+  string(REGEX MATCH "int ([A-Za-z]+)__([A-Za-z]+)\\(" unused "${op_decl}")
+  set(ns ${CMAKE_MATCH_1})
+  set(op ${CMAKE_MATCH_2})
+  string(REGEX MATCH "([A-Za-z0-9_]+) &outRecord\\)$" unused "${op_decl}")
+  set(record ${CMAKE_MATCH_1})
+  set(service ${service_of_${ns}})
+  set(wrapper "${ns}__${op}Response")
+
+  # A class writes itself through its virtual soap_put; a plain record has a put function.
+  if(schema MATCHES "\nclass ${record}\n")
+    set(put "soap_tmp_${wrapper}.outRecord.soap_put(soap, \"${record}\", \"\")")
+  else()
+    set(put "soap_put_${record}(soap, &soap_tmp_${wrapper}.outRecord, \"${record}\", \"\")")
+  endif()
+  set(file "${OUT_DIR}/GQXCSoap${service}Service.cpp")
+  file(READ "${file}" text)
+  qx_replace(text
+    "soap_put_${wrapper}(soap, &soap_tmp_${wrapper}, \"${ns}:${op}Response\", \"\")"
+    "${put}" 2 "${ns}:${op} answering with ${record}")
+  file(WRITE "${file}" "${text}")
+
+  set(file "${OUT_DIR}/GQXCSoap${service}Proxy.cpp")
+  file(READ "${file}" text)
+  qx_replace(text "\tstruct ${wrapper} *soap_tmp_${wrapper};\n" "" 1 "${ns}:${op} proxy")
+  qx_replace(text
+    "\tsoap_tmp_${wrapper} = soap_get_${wrapper}(soap, NULL, \"\", NULL);\n\tif (!soap_tmp_${wrapper} || soap->error)\n"
+    "\tif (!soap_get_${record}(soap, &outRecord, \"${record}\", NULL) || soap->error)\n"
+    1 "${ns}:${op} proxy reading ${record}")
+  qx_replace(text "\toutRecord = soap_tmp_${wrapper}->outRecord;\n" "" 1 "${ns}:${op} proxy")
+  file(WRITE "${file}" "${text}")
+endforeach()
