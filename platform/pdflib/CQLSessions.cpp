@@ -99,7 +99,6 @@ private:
         for (const std::string& key : dict.getKeys()) {
             if (skip && key == skip) continue;
             if (decodedStream && (key == "/Filter" || key == "/DecodeParms")) continue;
-            if (decodedStream && key == "/Length") continue;
             PutCounted(key);
             Value(dict.getKey(key));
         }

@@ -20,7 +20,7 @@ std::string Escape(const std::string& text) {
         case '\n': out += "&#10;"; break;
         case '\r': out += "&#13;"; break;
         default:
-            if (static_cast<unsigned char>(c) >= 0x20 || (c & 0x80)) out += c;
+            if (static_cast<unsigned char>(c) >= 0x20) out += c;
         }
     }
     return out;
