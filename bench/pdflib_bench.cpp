@@ -34,8 +34,10 @@ struct Corpus {
     std::string profile, actions;
     ~Corpus() {
         if (!dir.empty())
-            nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); },
-                 16, FTW_DEPTH | FTW_PHYS);
+            nftw(
+                dir.c_str(),
+                [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
+                FTW_DEPTH | FTW_PHYS);
     }
 };
 
@@ -50,13 +52,16 @@ void MakeDocument(const std::string& path, int seed) {
         for (int line = 0; line < 40; ++line)
             content += "BT /F1 10 Tf 56 " + std::to_string(780 - line * 18) + " Td (Document " +
                        std::to_string(seed) + ", page " + std::to_string(p + 1) + ", line " +
-                       std::to_string(line) + ": the quick brown fox jumps over the lazy dog) Tj ET\n";
+                       std::to_string(line) +
+                       ": the quick brown fox jumps over the lazy dog) Tj ET\n";
         QPDFObjectHandle page = QPDFObjectHandle::parse(
             "<< /Type /Page /MediaBox [0 0 595.28 841.89] /Resources << /Font << >> >> >>");
         page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
         page.replaceKey("/Contents", pdf.newStream(content));
-        page.replaceKey("/Annots", QPDFObjectHandle::parse(
-            "[<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (note) >>]"));
+        page.replaceKey(
+            "/Annots",
+            QPDFObjectHandle::parse(
+                "[<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (note) >>]"));
         pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
     QPDFWriter w(pdf, path.c_str());
@@ -119,8 +124,8 @@ void BM_StandIn(benchmark::State& state) {
             stats.size = sizeof stats;
             stats.report = &report;
             CQL_SavePdfParams save{sizeof(CQL_SavePdfParams), &doc, &out, 1, 0};
-            if (CQL_CreatePdfHandle(&open) || CQL_Process(&process) || CQL_GetReportStatsForReport(&stats) ||
-                CQL_SavePdf(&save))
+            if (CQL_CreatePdfHandle(&open) || CQL_Process(&process) ||
+                CQL_GetReportStatsForReport(&stats) || CQL_SavePdf(&save))
                 state.SkipWithError("stand-in call failed");
             hits += stats.errors + stats.warnings + stats.fixes;
             CQL_DeleteReportHandle(&report);
@@ -198,7 +203,8 @@ int DirectDocument(const std::string& input, const std::string& output) {
                                                d.hasKey("/FontFile3")));
             }
         const auto r = helper.getMediaBox().getArrayAsRectangle();
-        hits += std::fabs(r.urx - r.llx - 595.28) > 2.83 || std::fabs(r.ury - r.lly - 841.89) > 2.83;
+        hits +=
+            std::fabs(r.urx - r.llx - 595.28) > 2.83 || std::fabs(r.ury - r.lly - 841.89) > 2.83;
     }
     // Durable save, as the stand-in writes it: a temporary file synced and renamed into place.
     std::string temp = output + ".XXXXXX";

@@ -86,8 +86,8 @@ Outcome RemoveAnnotations(const ActionRule& rule, CQLDocument& doc) {
         if (!annots.isArray()) continue;
         QPDFObjectHandle kept = QPDFObjectHandle::newArray();
         for (auto& annot : annots.aitems()) {
-            QPDFObjectHandle subtype = annot.isDictionary() ? annot.getKey("/Subtype")
-                                                            : QPDFObjectHandle::newNull();
+            QPDFObjectHandle subtype =
+                annot.isDictionary() ? annot.getKey("/Subtype") : QPDFObjectHandle::newNull();
             const std::string name = subtype.isName() ? subtype.getName().substr(1) : "";
             bool remove;
             if (rule.allSubtypes)
@@ -123,7 +123,8 @@ Outcome RotatePages(const ActionRule& rule, CQLDocument& doc) {
             if (!box.isRectangle()) continue;
             const auto r = box.getArrayAsRectangle();
             QPDFObjectHandle rotate = helper.getAttribute("/Rotate", false);
-            const int turn = rotate.isInteger() ? ((rotate.getIntValueAsInt() % 360) + 360) % 360 : 0;
+            const int turn =
+                rotate.isInteger() ? ((rotate.getIntValueAsInt() % 360) + 360) % 360 : 0;
             bool landscape = std::fabs(r.urx - r.llx) > std::fabs(r.ury - r.lly);
             if (turn == 90 || turn == 270) landscape = !landscape;
             take = landscape == (rule.pages == "landscape");
@@ -168,13 +169,13 @@ void CQLActions::Apply(const ActionRule& rule, const std::string& group, CQLDocu
     Outcome done;
     try {
         switch (rule.type) {
-        case ActionType::SetInfo: done = SetInfo(rule, doc); break;
-        case ActionType::RemoveInfo: done = RemoveInfo(rule, doc); break;
-        case ActionType::RemoveJavaScript: done = RemoveJavaScript(doc); break;
-        case ActionType::RemoveAnnotations: done = RemoveAnnotations(rule, doc); break;
-        case ActionType::RotatePages: done = RotatePages(rule, doc); break;
-        case ActionType::SetVersion: done = SetVersion(rule, doc); break;
-        case ActionType::RemoveMetadata: done = RemoveMetadata(doc); break;
+            case ActionType::SetInfo: done = SetInfo(rule, doc); break;
+            case ActionType::RemoveInfo: done = RemoveInfo(rule, doc); break;
+            case ActionType::RemoveJavaScript: done = RemoveJavaScript(doc); break;
+            case ActionType::RemoveAnnotations: done = RemoveAnnotations(rule, doc); break;
+            case ActionType::RotatePages: done = RotatePages(rule, doc); break;
+            case ActionType::SetVersion: done = SetVersion(rule, doc); break;
+            case ActionType::RemoveMetadata: done = RemoveMetadata(doc); break;
         }
     } catch (const std::bad_alloc&) {
         throw;

@@ -48,10 +48,12 @@ void CheckStructure(const CheckRule& rule, const std::string& group, CQLDocument
     }
     for (const QPDFExc& w : pdf.getWarnings())
         if (seen.insert(w.getMessageDetail()).second)
-            report.Add(rule.severity, rule.id, group, 0,
-                       "Structure problem at " + (w.getObject().empty() ? "file offset " +
-                           std::to_string(w.getFilePosition()) : w.getObject()) + ": " +
-                           w.getMessageDetail());
+            report.Add(
+                rule.severity, rule.id, group, 0,
+                "Structure problem at " +
+                    (w.getObject().empty() ? "file offset " + std::to_string(w.getFilePosition())
+                                           : w.getObject()) +
+                    ": " + w.getMessageDetail());
 }
 
 void CheckJavaScript(const CheckRule& rule, const std::string& group, CQLDocument& doc,
@@ -119,9 +121,9 @@ void CheckFonts(const CheckRule& rule, const std::string& group, QPDFObjectHandl
 void CheckPageSize(const CheckRule& rule, const std::string& group, QPDFObjectHandle page,
                    int pageNumber, CQLReport& report) {
     QPDFPageObjectHelper helper(page);
-    QPDFObjectHandle box = rule.box == "/MediaBox"  ? helper.getMediaBox()
-                           : rule.box == "/CropBox" ? helper.getCropBox()
-                           : rule.box == "/TrimBox" ? helper.getTrimBox()
+    QPDFObjectHandle box = rule.box == "/MediaBox"   ? helper.getMediaBox()
+                           : rule.box == "/CropBox"  ? helper.getCropBox()
+                           : rule.box == "/TrimBox"  ? helper.getTrimBox()
                            : rule.box == "/BleedBox" ? helper.getBleedBox()
                                                      : helper.getArtBox();
     if (!box.isRectangle()) {
@@ -131,7 +133,8 @@ void CheckPageSize(const CheckRule& rule, const std::string& group, QPDFObjectHa
     const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
     const double w = std::fabs(r.urx - r.llx), h = std::fabs(r.ury - r.lly);
     auto fits = [&](double a, double b) {
-        return std::fabs(a - rule.width) <= rule.tolerance && std::fabs(b - rule.height) <= rule.tolerance;
+        return std::fabs(a - rule.width) <= rule.tolerance &&
+               std::fabs(b - rule.height) <= rule.tolerance;
     };
     // A landscape page of the paper size is of that size too.
     if (fits(w, h) || fits(h, w)) return;
@@ -155,52 +158,48 @@ bool CQLChecks::IsPageCheck(const CheckRule& rule) {
 void CQLChecks::RunOnDocument(const CheckRule& rule, const std::string& group, CQLDocument& doc,
                               CQLReport& report) {
     switch (rule.type) {
-    case CheckType::Structure:
-        CheckStructure(rule, group, doc, report);
-        break;
-    case CheckType::MaxVersion: {
-        int major, minor;
-        doc.EffectiveVersion(major, minor);
-        if (major > rule.versionMajor || (major == rule.versionMajor && minor > rule.versionMinor))
-            report.Add(rule.severity, rule.id, group, 0,
-                       "PDF version " + Version(major, minor) + " is above the maximum of " +
-                           Version(rule.versionMajor, rule.versionMinor) + ".");
-        break;
-    }
-    case CheckType::PageCount: {
-        const int n = doc.PageCount();
-        if (n < rule.minPages)
-            report.Add(rule.severity, rule.id, group, 0,
-                       "The document has " + std::to_string(n) + " pages; at least " +
-                           std::to_string(rule.minPages) + " are required.");
-        else if (rule.maxPages >= 0 && n > rule.maxPages)
-            report.Add(rule.severity, rule.id, group, 0,
-                       "The document has " + std::to_string(n) + " pages; at most " +
-                           std::to_string(rule.maxPages) + " are allowed.");
-        break;
-    }
-    case CheckType::InfoKeys: {
-        QPDFObjectHandle info = doc.Pdf().getTrailer().getKey("/Info");
-        for (const std::string& key : rule.keys) {
-            QPDFObjectHandle v = info.isDictionary() ? info.getKey("/" + key)
-                                                     : QPDFObjectHandle::newNull();
-            if (!v.isString() || v.getUTF8Value().empty())
+        case CheckType::Structure: CheckStructure(rule, group, doc, report); break;
+        case CheckType::MaxVersion: {
+            int major, minor;
+            doc.EffectiveVersion(major, minor);
+            if (major > rule.versionMajor ||
+                (major == rule.versionMajor && minor > rule.versionMinor))
                 report.Add(rule.severity, rule.id, group, 0,
-                           "Document information \"" + key + "\" is missing.");
+                           "PDF version " + Version(major, minor) + " is above the maximum of " +
+                               Version(rule.versionMajor, rule.versionMinor) + ".");
+            break;
         }
-        break;
-    }
-    case CheckType::NoJavaScript:
-        CheckJavaScript(rule, group, doc, report);
-        break;
-    case CheckType::Linearized:
-        if (!doc.Pdf().isLinearized() || !doc.Pdf().checkLinearization())
-            report.Add(rule.severity, rule.id, group, 0,
-                       "The document is not optimised for the web (linearised).");
-        break;
-    case CheckType::FontsEmbedded:
-    case CheckType::PageSize:
-        break;
+        case CheckType::PageCount: {
+            const int n = doc.PageCount();
+            if (n < rule.minPages)
+                report.Add(rule.severity, rule.id, group, 0,
+                           "The document has " + std::to_string(n) + " pages; at least " +
+                               std::to_string(rule.minPages) + " are required.");
+            else if (rule.maxPages >= 0 && n > rule.maxPages)
+                report.Add(rule.severity, rule.id, group, 0,
+                           "The document has " + std::to_string(n) + " pages; at most " +
+                               std::to_string(rule.maxPages) + " are allowed.");
+            break;
+        }
+        case CheckType::InfoKeys: {
+            QPDFObjectHandle info = doc.Pdf().getTrailer().getKey("/Info");
+            for (const std::string& key : rule.keys) {
+                QPDFObjectHandle v =
+                    info.isDictionary() ? info.getKey("/" + key) : QPDFObjectHandle::newNull();
+                if (!v.isString() || v.getUTF8Value().empty())
+                    report.Add(rule.severity, rule.id, group, 0,
+                               "Document information \"" + key + "\" is missing.");
+            }
+            break;
+        }
+        case CheckType::NoJavaScript: CheckJavaScript(rule, group, doc, report); break;
+        case CheckType::Linearized:
+            if (!doc.Pdf().isLinearized() || !doc.Pdf().checkLinearization())
+                report.Add(rule.severity, rule.id, group, 0,
+                           "The document is not optimised for the web (linearised).");
+            break;
+        case CheckType::FontsEmbedded:
+        case CheckType::PageSize: break;
     }
 }
 

@@ -1,10 +1,9 @@
 #include "platform/pdflib/CQLConfiguration.h"
 
+#include "platform/pdflib/CQLFileSystem.h"
 #include "platform/pdflib/CQLReportLayout.h"
 #include "platform/pdflib/CQLReportTexts.h"
 #include "platform/pdflib/CQLRuleFile.h"
-
-#include <sys/stat.h>
 
 namespace cql {
 namespace {
@@ -17,16 +16,6 @@ CQL_Result LoadEntry(CQLRuleEntry& entry, std::string& error) {
     entry.file = std::move(file);
     entry.stamp = stamp;
     return CQL_OK;
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The first colour profile of enabled settings that is not a file, or "".
@@ -42,45 +31,39 @@ std::string MissingColorProfile(const CQLColorSettings& color) {
 
 }  // namespace
 
-long long FileStamp(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return 0;
-    return (static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec) ^
-           (static_cast<long long>(st.st_size) << 1);
-}
-
 CQL_Result CQLConfiguration::SetLong(int32_t setting, int32_t value, std::string& error) {
     switch (setting) {
-    case CQL_SETTING_MEASUREMENT_UNIT:
-        if (value < 1 || value > 5) break;
-        mUnit = value;
-        return CQL_OK;
-    case CQL_SETTING_VOUCHED_MODE:
-        if (value != CQL_VOUCHED_MAKE && value != CQL_VOUCHED_KEEP && value != CQL_VOUCHED_REMOVE)
+        case CQL_SETTING_MEASUREMENT_UNIT:
+            if (value < 1 || value > 5) break;
+            mUnit = value;
+            return CQL_OK;
+        case CQL_SETTING_VOUCHED_MODE:
+            if (value != CQL_VOUCHED_MAKE && value != CQL_VOUCHED_KEEP &&
+                value != CQL_VOUCHED_REMOVE)
+                break;
+            mVouchedMode = value;
+            return CQL_OK;
+        case CQL_SETTING_ROLLBACK:
+            if (value != CQL_ROLLBACK_ALLOWED && value != CQL_ROLLBACK_NOT_ALLOWED) break;
+            mRollbackAllowed = value == CQL_ROLLBACK_ALLOWED;
+            return CQL_OK;
+        case CQL_SETTING_CLEAR_RULES:
+            if (value == CQL_CLEAR_PROFILE) {
+                mProfile = CQLRuleEntry();
+                return CQL_OK;
+            }
+            if (value == CQL_CLEAR_ACTION_LISTS) {
+                mActionLists.clear();
+                return CQL_OK;
+            }
             break;
-        mVouchedMode = value;
-        return CQL_OK;
-    case CQL_SETTING_ROLLBACK:
-        if (value != CQL_ROLLBACK_ALLOWED && value != CQL_ROLLBACK_NOT_ALLOWED) break;
-        mRollbackAllowed = value == CQL_ROLLBACK_ALLOWED;
-        return CQL_OK;
-    case CQL_SETTING_CLEAR_RULES:
-        if (value == CQL_CLEAR_PROFILE) {
-            mProfile = CQLRuleEntry();
+        case CQL_SETTING_REPORT_LIMIT:
+            if (value < 0) break;
+            mReportLimit = value;
             return CQL_OK;
-        }
-        if (value == CQL_CLEAR_ACTION_LISTS) {
-            mActionLists.clear();
-            return CQL_OK;
-        }
-        break;
-    case CQL_SETTING_REPORT_LIMIT:
-        if (value < 0) break;
-        mReportLimit = value;
-        return CQL_OK;
-    default:
-        error = "Setting " + std::to_string(setting) + " takes no number.";
-        return CQL_ERR_UNKNOWN_SETTING;
+        default:
+            error = "Setting " + std::to_string(setting) + " takes no number.";
+            return CQL_ERR_UNKNOWN_SETTING;
     }
     error = "Value " + std::to_string(value) + " is not correct for setting " +
             std::to_string(setting) + ".";
@@ -123,37 +106,36 @@ CQL_Result CQLConfiguration::SetString(int32_t setting, const std::string& value
     return CQL_ERR_UNKNOWN_SETTING;
 }
 
-CQL_Result CQLConfiguration::SetPath(int32_t setting, const std::string& path,
-                                     std::string& error) {
+CQL_Result CQLConfiguration::SetPath(int32_t setting, const std::string& path, std::string& error) {
     switch (setting) {
-    case CQL_SETTING_FONT_FOLDER:
-        if (path.empty()) break;
-        mFontFolders.push_back(path);
-        if (IsFolder(path)) return CQL_OK;
-        error = "Font folder " + path + " does not exist.";
-        return CQL_WARN_FONT_FOLDER;
-    case CQL_SETTING_ADD_RULES: {
-        if (path.empty()) break;
-        CQLRuleEntry entry;
-        entry.path = path;
-        if (const CQL_Result r = LoadEntry(entry, error)) return r;
-        // The file's own first line says whether it is the profile or one more action list.
-        if (entry.file->kind == CQLRuleFile::Kind::Profile)
-            mProfile = std::move(entry);
-        else
-            mActionLists.push_back(std::move(entry));
-        return CQL_OK;
-    }
-    case CQL_SETTING_REPORT_LAYOUT: {
-        mReportLayout = path;
-        if (path.empty()) return CQL_OK;
-        CQLReportLayout layout;
-        if (CQLReportLayout::Load(path, layout, error)) return CQL_OK;
-        return CQL_WARN_REPORT_LAYOUT;
-    }
-    default:
-        error = "Setting " + std::to_string(setting) + " takes no path.";
-        return CQL_ERR_UNKNOWN_SETTING;
+        case CQL_SETTING_FONT_FOLDER:
+            if (path.empty()) break;
+            mFontFolders.push_back(path);
+            if (IsFolder(path)) return CQL_OK;
+            error = "Font folder " + path + " does not exist.";
+            return CQL_WARN_FONT_FOLDER;
+        case CQL_SETTING_ADD_RULES: {
+            if (path.empty()) break;
+            CQLRuleEntry entry;
+            entry.path = path;
+            if (const CQL_Result r = LoadEntry(entry, error)) return r;
+            // The file's own first line says whether it is the profile or one more action list.
+            if (entry.file->kind == CQLRuleFile::Kind::Profile)
+                mProfile = std::move(entry);
+            else
+                mActionLists.push_back(std::move(entry));
+            return CQL_OK;
+        }
+        case CQL_SETTING_REPORT_LAYOUT: {
+            mReportLayout = path;
+            if (path.empty()) return CQL_OK;
+            CQLReportLayout layout;
+            if (CQLReportLayout::Load(path, layout, error)) return CQL_OK;
+            return CQL_WARN_REPORT_LAYOUT;
+        }
+        default:
+            error = "Setting " + std::to_string(setting) + " takes no path.";
+            return CQL_ERR_UNKNOWN_SETTING;
     }
     error = "Setting " + std::to_string(setting) + " needs a path.";
     return CQL_ERR_INVALID_ARGUMENT;

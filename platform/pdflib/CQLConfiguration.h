@@ -60,11 +60,8 @@ public:
     std::array<CQLColorSettings, 3> mColor;  // images, other objects, all objects
     CQLRuleEntry mProfile;                   // empty path: no profile
     std::vector<CQLRuleEntry> mActionLists;
-    std::string mReportLayout;               // empty: the default layout
+    std::string mReportLayout;  // empty: the default layout
     int32_t mReportLimit = 0;
 };
-
-// The modification time and size of a file as one number, 0 when it does not exist.
-long long FileStamp(const std::string& path);
 
 }  // namespace cql

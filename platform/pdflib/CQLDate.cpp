@@ -73,8 +73,8 @@ std::string CQLDate::ToIsoText() const {
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour,
                       minute, second);
     else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", year, month,
-                      day, hour, minute, second, zoneSign > 0 ? '+' : '-', zoneHour, zoneMinute);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", year, month, day,
+                      hour, minute, second, zoneSign > 0 ? '+' : '-', zoneHour, zoneMinute);
     return buf;
 }
 

@@ -205,7 +205,8 @@ CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web,
             writer.setDecodeLevel(qpdf_dl_none);
         }
         if (mForcedMajor) {
-            writer.forcePDFVersion(std::to_string(mForcedMajor) + "." + std::to_string(mForcedMinor));
+            writer.forcePDFVersion(std::to_string(mForcedMajor) + "." +
+                                   std::to_string(mForcedMinor));
             // Object streams need PDF 1.5.
             if (mForcedMajor == 1 && mForcedMinor < 5) writer.setObjectStreamMode(qpdf_o_disable);
         }

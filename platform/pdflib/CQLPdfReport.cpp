@@ -20,11 +20,11 @@ namespace {
 
 // Advance widths of Helvetica for 0x20..0x7E, in thousandths of the font size.
 const short kHelvetica[95] = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556,
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333,  278, 278, 556, 556, 556,
     556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667,
-    611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667,
-    667, 611, 278, 278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500,
-    222, 833, 556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
+    611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667,  611, 722, 667, 944, 667,
+    667, 611, 278, 278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278,  556, 556, 222, 222, 500,
+    222, 833, 556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500,  500, 334, 260, 334, 584};
 
 enum class Style { Title, Heading, Body };
 
@@ -50,12 +50,13 @@ public:
     explicit Layouter(const CQLReportLayout& layout) : mLayout(layout) {}
 
     double Size(Style s) const {
-        return s == Style::Title ? mLayout.titleFontSize
+        return s == Style::Title     ? mLayout.titleFontSize
                : s == Style::Heading ? mLayout.headingFontSize
                                      : mLayout.fontSize;
     }
     double CharWidth(unsigned char c, Style s) const {
-        double units = mLayout.font == "Courier" ? 600 : (c >= 0x20 && c < 0x7F ? kHelvetica[c - 0x20] : 556);
+        double units =
+            mLayout.font == "Courier" ? 600 : (c >= 0x20 && c < 0x7F ? kHelvetica[c - 0x20] : 556);
         // Bold faces run a little wider; wrapping on the wide side keeps lines inside the margin.
         if (s != Style::Body) units *= 1.08;
         return units * Size(s) / 1000.0;
@@ -79,7 +80,8 @@ public:
                 if (used > width - (first ? 0 : Size(item.style))) break;
                 if (text[end] == ' ') lastSpace = end;
             }
-            if (end < text.size() && lastSpace != std::string::npos && lastSpace > start) end = lastSpace;
+            if (end < text.size() && lastSpace != std::string::npos && lastSpace > start)
+                end = lastSpace;
             if (end == start && start < text.size()) ++end;  // one glyph wider than the page
             lines.push_back({text.substr(start, end - start), item.style, item.color,
                              item.indent + (first ? 0 : Size(item.style)), item.linkPage,
@@ -136,7 +138,8 @@ public:
             add(T(ReportText::SingleLineTitle), Style::Heading, mL.errorColor);
             add(T(ReportText::File) + ": " + mR.filePath, Style::Body, mL.textColor, 0, fileLink);
             add(T(ReportText::Date) + ": " + mR.date.ToIsoText(), Style::Body, mL.textColor);
-            add(T(ReportText::ErrorCode) + ": " + std::to_string(mR.errorCode), Style::Body, mL.errorColor);
+            add(T(ReportText::ErrorCode) + ": " + std::to_string(mR.errorCode), Style::Body,
+                mL.errorColor);
             add(mR.errorText, Style::Body, mL.errorColor);
             if (mR.mode == CQL_SINGLE_LINE_ENCRYPTED)
                 add(T(ReportText::EncryptedHint), Style::Body, mL.textColor);
@@ -146,7 +149,8 @@ public:
             add(T(ReportText::Document), Style::Heading, mL.headingColor);
             add(T(ReportText::File) + ": " + mR.filePath, Style::Body, mL.textColor, 0, fileLink);
             add(T(ReportText::Date) + ": " + mR.date.ToIsoText(), Style::Body, mL.textColor);
-            add(T(ReportText::Pages) + ": " + std::to_string(mR.pageCount), Style::Body, mL.textColor);
+            add(T(ReportText::Pages) + ": " + std::to_string(mR.pageCount), Style::Body,
+                mL.textColor);
             add(T(ReportText::Version) + ": " + mR.pdfVersion, Style::Body, mL.textColor);
             if (!mR.title.empty())
                 add(T(ReportText::DocumentTitle) + ": " + mR.title, Style::Body, mL.textColor);
@@ -156,14 +160,16 @@ public:
                     (mR.profileName.empty() ? T(ReportText::NoProfile) : mR.profileName),
                 Style::Body, mL.textColor);
             std::string lists;
-            for (const auto& list : mR.actionLists) lists += (lists.empty() ? "" : ", ") + list.first;
+            for (const auto& list : mR.actionLists)
+                lists += (lists.empty() ? "" : ", ") + list.first;
             add(T(ReportText::ActionLists) + ": " + (lists.empty() ? T(ReportText::None) : lists),
                 Style::Body, mL.textColor);
         }
         if (mL.showSummary) {
             add(T(ReportText::Summary), Style::Heading, mL.headingColor);
-            const ReportText labels[] = {ReportText::Errors, ReportText::Warnings, ReportText::Fixes,
-                                         ReportText::Failures, ReportText::NonCriticalFailures};
+            const ReportText labels[] = {ReportText::Errors, ReportText::Warnings,
+                                         ReportText::Fixes, ReportText::Failures,
+                                         ReportText::NonCriticalFailures};
             for (int i = 0; i < kSeverityCount; ++i)
                 add(T(labels[i]) + ": " + std::to_string(mR.counts[i]), Style::Body,
                     mR.counts[i] ? ColorOf(static_cast<Severity>(i)) : mL.textColor);
@@ -180,9 +186,9 @@ public:
                     ++hidden[h.group];
                     continue;
                 }
-                const std::string where =
-                    h.page > 0 ? T(ReportText::Page) + " " + std::to_string(h.page)
-                               : T(ReportText::WholeDocument);
+                const std::string where = h.page > 0
+                                              ? T(ReportText::Page) + " " + std::to_string(h.page)
+                                              : T(ReportText::WholeDocument);
                 add(SeverityText(h.severity) + " - " + where + ": " + h.message, Style::Body,
                     ColorOf(h.severity), indent,
                     mR.linkTarget.empty() ? -1 : (h.page > 0 ? h.page - 1 : 0));
@@ -217,7 +223,8 @@ public:
         if (mL.showComment && (!mR.sessionComment.empty() || !mR.jobComment.empty())) {
             add(T(ReportText::Comment), Style::Heading, mL.headingColor);
             if (!mR.sessionComment.empty())
-                add(T(ReportText::SessionComment) + ": " + mR.sessionComment, Style::Body, mL.textColor);
+                add(T(ReportText::SessionComment) + ": " + mR.sessionComment, Style::Body,
+                    mL.textColor);
             if (!mR.jobComment.empty()) add(mR.jobComment, Style::Body, mL.textColor);
         }
         return items;
@@ -226,10 +233,10 @@ public:
 private:
     const CQLReportLayout::Color& ColorOf(Severity s) const {
         switch (s) {
-        case Severity::Error: return mL.errorColor;
-        case Severity::Warning: return mL.warningColor;
-        case Severity::Fix: return mL.fixColor;
-        default: return mL.failureColor;
+            case Severity::Error: return mL.errorColor;
+            case Severity::Warning: return mL.warningColor;
+            case Severity::Fix: return mL.fixColor;
+            default: return mL.failureColor;
         }
     }
     std::string SeverityText(Severity s) const {
@@ -271,7 +278,9 @@ CQL_Result CQLPdfReport::Write(const CQLReport& report, const CQLReportLayout& l
     std::vector<Line> lines;
     bool firstItem = true;
     for (const Item& item : Builder(report, layout).Items()) {
-        const double space = firstItem ? 0 : item.style == Style::Heading ? layout.headingFontSize : 0;
+        const double space = firstItem                      ? 0
+                             : item.style == Style::Heading ? layout.headingFontSize
+                                                            : 0;
         layouter.Add(item, space, lines);
         firstItem = false;
     }
@@ -315,14 +324,16 @@ CQL_Result CQLPdfReport::Write(const CQLReport& report, const CQLReportLayout& l
             QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
             action.replaceKey("/S", QPDFObjectHandle::newName("/GoToR"));
             action.replaceKey("/F", QPDFObjectHandle::newUnicodeString(report.linkTarget));
-            action.replaceKey("/D", QPDFObjectHandle::parse("[" + std::to_string(line.linkPage) + " /Fit]"));
+            action.replaceKey(
+                "/D", QPDFObjectHandle::parse("[" + std::to_string(line.linkPage) + " /Fit]"));
             QPDFObjectHandle link = QPDFObjectHandle::newDictionary();
             link.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
             link.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
             link.replaceKey("/Border", QPDFObjectHandle::parse("[0 0 0]"));
-            link.replaceKey("/Rect", QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(
-                                         x, placed.second - size * 0.25,
-                                         x + layouter.Width(line.bytes, line.style), placed.second + size)));
+            link.replaceKey("/Rect",
+                            QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(
+                                x, placed.second - size * 0.25,
+                                x + layouter.Width(line.bytes, line.style), placed.second + size)));
             link.replaceKey("/A", action);
             annots.appendItem(pdf.makeIndirectObject(link));
         }
@@ -331,14 +342,15 @@ CQL_Result CQLPdfReport::Write(const CQLReport& report, const CQLReportLayout& l
             footer.replace(footer.find("%1"), 2, std::to_string(p + 1));
             footer.replace(footer.find("%2"), 2, std::to_string(pages.size()));
             const std::string bytes = Utf8ToWinAnsi(footer);
-            content += "BT\n" + Rgb(layout.textColor) + "/F1 " + Number(layout.fontSize) + " Tf\n" +
-                       Number(layout.pageWidth - layout.margin - layouter.Width(bytes, Style::Body)) +
-                       " " + Number(layout.margin) + " Td\n" + Literal(bytes) + " Tj\nET\n";
+            content +=
+                "BT\n" + Rgb(layout.textColor) + "/F1 " + Number(layout.fontSize) + " Tf\n" +
+                Number(layout.pageWidth - layout.margin - layouter.Width(bytes, Style::Body)) +
+                " " + Number(layout.margin) + " Td\n" + Literal(bytes) + " Tj\nET\n";
         }
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(
-                                         QPDFObjectHandle::Rectangle(0, 0, layout.pageWidth, layout.pageHeight)));
+        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(
+                                         0, 0, layout.pageWidth, layout.pageHeight)));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", pdf.newStream(content));
         if (annots.getArrayNItems() > 0) page.replaceKey("/Annots", annots);
@@ -347,8 +359,9 @@ CQL_Result CQLPdfReport::Write(const CQLReport& report, const CQLReportLayout& l
 
     QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
     info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(
-                                  (layout.title.empty() ? CQLReportTexts::Get(report.language, ReportText::Title)
-                                                        : layout.title) +
+                                  (layout.title.empty()
+                                       ? CQLReportTexts::Get(report.language, ReportText::Title)
+                                       : layout.title) +
                                   std::string(" - ") + report.FileName()));
     info.replaceKey("/Producer", QPDFObjectHandle::newString("Quarrix PDF library"));
     if (!applicationName.empty())

@@ -116,9 +116,9 @@ CQL_Result CQLPreflight::Run(CQLDocument& doc, CQLConfiguration& config, int32_t
     if (info.isDictionary() && info.getKey("/Title").isString())
         report.title = info.getKey("/Title").getUTF8Value();
     const auto& c = report.counts;
-    doc.SetProcessed(check,
-                     c[static_cast<int>(Severity::Error)] + c[static_cast<int>(Severity::Failure)] > 0,
-                     report.profileName);
+    doc.SetProcessed(
+        check, c[static_cast<int>(Severity::Error)] + c[static_cast<int>(Severity::Failure)] > 0,
+        report.profileName);
     if (progress.End()) return abort();
     return CQL_OK;
 }

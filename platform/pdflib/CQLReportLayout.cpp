@@ -64,30 +64,47 @@ bool CQLReportLayout::Parse(const std::string& text, CQLReportLayout& result, st
     std::map<std::string, std::function<void(const std::string&)>> setters = {
         {"Name", [&](const std::string& v) { layout.name = v; }},
         {"Title", [&](const std::string& v) { layout.title = v; }},
-        {"PageWidth", [&](const std::string& v) { layout.pageWidth = Number("PageWidth", v, 144, 14400); }},
-        {"PageHeight", [&](const std::string& v) { layout.pageHeight = Number("PageHeight", v, 144, 14400); }},
+        {"PageWidth",
+         [&](const std::string& v) { layout.pageWidth = Number("PageWidth", v, 144, 14400); }},
+        {"PageHeight",
+         [&](const std::string& v) { layout.pageHeight = Number("PageHeight", v, 144, 14400); }},
         {"Margin", [&](const std::string& v) { layout.margin = Number("Margin", v, 0, 288); }},
-        {"Font", [&](const std::string& v) {
-             if (v != "Helvetica" && v != "Courier") throw LayoutError{"Font is Helvetica or Courier"};
+        {"Font",
+         [&](const std::string& v) {
+             if (v != "Helvetica" && v != "Courier")
+                 throw LayoutError{"Font is Helvetica or Courier"};
              layout.font = v;
          }},
         {"FontSize", [&](const std::string& v) { layout.fontSize = Number("FontSize", v, 4, 72); }},
-        {"HeadingFontSize", [&](const std::string& v) { layout.headingFontSize = Number("HeadingFontSize", v, 4, 72); }},
-        {"TitleFontSize", [&](const std::string& v) { layout.titleFontSize = Number("TitleFontSize", v, 4, 72); }},
-        {"LineSpacing", [&](const std::string& v) { layout.lineSpacing = Number("LineSpacing", v, 1, 3); }},
+        {"HeadingFontSize",
+         [&](const std::string& v) {
+             layout.headingFontSize = Number("HeadingFontSize", v, 4, 72);
+         }},
+        {"TitleFontSize",
+         [&](const std::string& v) { layout.titleFontSize = Number("TitleFontSize", v, 4, 72); }},
+        {"LineSpacing",
+         [&](const std::string& v) { layout.lineSpacing = Number("LineSpacing", v, 1, 3); }},
         {"TextColor", [&](const std::string& v) { layout.textColor = ColorOf("TextColor", v); }},
-        {"HeadingColor", [&](const std::string& v) { layout.headingColor = ColorOf("HeadingColor", v); }},
+        {"HeadingColor",
+         [&](const std::string& v) { layout.headingColor = ColorOf("HeadingColor", v); }},
         {"ErrorColor", [&](const std::string& v) { layout.errorColor = ColorOf("ErrorColor", v); }},
-        {"WarningColor", [&](const std::string& v) { layout.warningColor = ColorOf("WarningColor", v); }},
+        {"WarningColor",
+         [&](const std::string& v) { layout.warningColor = ColorOf("WarningColor", v); }},
         {"FixColor", [&](const std::string& v) { layout.fixColor = ColorOf("FixColor", v); }},
-        {"FailureColor", [&](const std::string& v) { layout.failureColor = ColorOf("FailureColor", v); }},
-        {"ShowDocumentInfo", [&](const std::string& v) { layout.showDocumentInfo = Flag("ShowDocumentInfo", v); }},
+        {"FailureColor",
+         [&](const std::string& v) { layout.failureColor = ColorOf("FailureColor", v); }},
+        {"ShowDocumentInfo",
+         [&](const std::string& v) { layout.showDocumentInfo = Flag("ShowDocumentInfo", v); }},
         {"ShowSummary", [&](const std::string& v) { layout.showSummary = Flag("ShowSummary", v); }},
         {"ShowHits", [&](const std::string& v) { layout.showHits = Flag("ShowHits", v); }},
         {"ShowFixes", [&](const std::string& v) { layout.showFixes = Flag("ShowFixes", v); }},
-        {"ShowUserInformation", [&](const std::string& v) { layout.showUserInformation = Flag("ShowUserInformation", v); }},
+        {"ShowUserInformation",
+         [&](const std::string& v) {
+             layout.showUserInformation = Flag("ShowUserInformation", v);
+         }},
         {"ShowComment", [&](const std::string& v) { layout.showComment = Flag("ShowComment", v); }},
-        {"ShowPageNumbers", [&](const std::string& v) { layout.showPageNumbers = Flag("ShowPageNumbers", v); }},
+        {"ShowPageNumbers",
+         [&](const std::string& v) { layout.showPageNumbers = Flag("ShowPageNumbers", v); }},
     };
     std::set<std::string> seen;
     std::stringstream in(text);
@@ -108,7 +125,8 @@ bool CQLReportLayout::Parse(const std::string& text, CQLReportLayout& result, st
             if (key == "Type") {
                 if (value != "ReportLayout") throw LayoutError{"Type must be ReportLayout"};
             } else if (key == "Version") {
-                if (value != "1") throw LayoutError{"layout version " + value + " is not supported"};
+                if (value != "1")
+                    throw LayoutError{"layout version " + value + " is not supported"};
             } else {
                 const auto setter = setters.find(key);
                 if (setter == setters.end()) throw LayoutError{"unknown key " + key};

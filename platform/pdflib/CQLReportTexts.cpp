@@ -8,7 +8,11 @@ struct Language {
     const char* name;
 };
 
-const Language kLanguages[] = {{"enUS", "English"}, {"deDE", "Deutsch"}, {"frFR", "Fran\xC3\xA7" "ais"}};
+const Language kLanguages[] = {{"enUS", "English"},
+                               {"deDE", "Deutsch"},
+                               {"frFR",
+                                "Fran\xC3\xA7"
+                                "ais"}};
 
 // One row per ReportText, one column per language, in the order of kLanguages.
 const char* const kTexts[][3] = {
@@ -30,8 +34,12 @@ const char* const kTexts[][3] = {
     {"Errors", "Fehler", "Erreurs"},
     {"Warnings", "Warnungen", "Avertissements"},
     {"Fixes", "Korrekturen", "Corrections"},
-    {"Failures", "Ausf\xC3\xA4lle", "\xC3\x89" "checs"},
-    {"Non-critical failures", "Unkritische Ausf\xC3\xA4lle", "\xC3\x89" "checs non critiques"},
+    {"Failures", "Ausf\xC3\xA4lle",
+     "\xC3\x89"
+     "checs"},
+    {"Non-critical failures", "Unkritische Ausf\xC3\xA4lle",
+     "\xC3\x89"
+     "checs non critiques"},
     {"Results", "Ergebnisse", "R\xC3\xA9sultats"},
     {"Page", "Seite", "Page"},
     {"Document", "Dokument", "Document"},
@@ -45,11 +53,15 @@ const char* const kTexts[][3] = {
     {"Page %1 of %2", "Seite %1 von %2", "Page %1 sur %2"},
     {"Remove the document's security settings and submit it again.",
      "Entfernen Sie die Sicherheitseinstellungen des Dokuments und reichen Sie es erneut ein.",
-     "Supprimez la s\xC3\xA9" "curit\xC3\xA9 du document et soumettez-le \xC3\xA0 nouveau."},
+     "Supprimez la s\xC3\xA9"
+     "curit\xC3\xA9 du document et soumettez-le \xC3\xA0 nouveau."},
     {"Created by", "Erstellt von", "Cr\xC3\xA9\xC3\xA9 par"},
     {"Name", "Name", "Nom"},
     {"Company", "Firma", "Soci\xC3\xA9t\xC3\xA9"},
-    {"Street", "Stra\xC3\x9F" "e", "Rue"},
+    {"Street",
+     "Stra\xC3\x9F"
+     "e",
+     "Rue"},
     {"City", "Ort", "Ville"},
     {"State", "Bundesland", "R\xC3\xA9gion"},
     {"Country", "Land", "Pays"},
@@ -60,8 +72,12 @@ const char* const kTexts[][3] = {
     {"Message", "Nachricht", "Message"},
     {"Error", "Fehler", "Erreur"},
     {"Warning", "Warnung", "Avertissement"},
-    {"Failure", "Ausfall", "\xC3\x89" "chec"},
-    {"Non-critical failure", "Unkritischer Ausfall", "\xC3\x89" "chec non critique"},
+    {"Failure", "Ausfall",
+     "\xC3\x89"
+     "chec"},
+    {"Non-critical failure", "Unkritischer Ausfall",
+     "\xC3\x89"
+     "chec non critique"},
 };
 
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(ReportText::Count),

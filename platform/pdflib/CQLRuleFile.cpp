@@ -194,12 +194,18 @@ CheckRule ParseCheck(const std::vector<std::string>& tokens) {
         if (args.count("tolerance")) rule.tolerance = Length(args.at("tolerance"), "tolerance");
         if (args.count("box")) {
             const std::string box = AsciiLower(args.at("box"));
-            if (box == "media") rule.box = "/MediaBox";
-            else if (box == "crop") rule.box = "/CropBox";
-            else if (box == "trim") rule.box = "/TrimBox";
-            else if (box == "bleed") rule.box = "/BleedBox";
-            else if (box == "art") rule.box = "/ArtBox";
-            else throw ParseError{"unknown box \"" + args.at("box") + "\""};
+            if (box == "media")
+                rule.box = "/MediaBox";
+            else if (box == "crop")
+                rule.box = "/CropBox";
+            else if (box == "trim")
+                rule.box = "/TrimBox";
+            else if (box == "bleed")
+                rule.box = "/BleedBox";
+            else if (box == "art")
+                rule.box = "/ArtBox";
+            else
+                throw ParseError{"unknown box \"" + args.at("box") + "\""};
         }
     } else if (id == "info-keys") {
         const Args args = ParseArgs(tokens, {"severity", "keys"});
@@ -228,8 +234,8 @@ ActionRule ParseAction(const std::vector<std::string>& tokens) {
         rule.key = List(Required(args, "key", id), "key").at(0);
     } else if (id == "remove-javascript" || id == "remove-metadata") {
         ParseArgs(tokens, {});
-        rule.type = id == "remove-javascript" ? ActionType::RemoveJavaScript
-                                              : ActionType::RemoveMetadata;
+        rule.type =
+            id == "remove-javascript" ? ActionType::RemoveJavaScript : ActionType::RemoveMetadata;
     } else if (id == "remove-annotations") {
         const Args args = ParseArgs(tokens, {"subtypes"});
         rule.type = ActionType::RemoveAnnotations;
@@ -310,10 +316,14 @@ CQL_Result CQLRuleFile::Parse(const std::string& text, const std::string& path,
             if (colon != std::string::npos && (space == std::string::npos || colon < space)) {
                 const std::string key = trimmed.substr(0, colon);
                 const std::string value = Trim(trimmed.substr(colon + 1));
-                if (key == "name") file->name = value;
-                else if (key == "description") file->description = value;
-                else if (key == "author") file->author = value;
-                else throw ParseError{"unknown heading \"" + key + ":\""};
+                if (key == "name")
+                    file->name = value;
+                else if (key == "description")
+                    file->description = value;
+                else if (key == "author")
+                    file->author = value;
+                else
+                    throw ParseError{"unknown heading \"" + key + ":\""};
                 continue;
             }
             const std::vector<std::string> tokens = Tokenize(trimmed);

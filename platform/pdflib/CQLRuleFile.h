@@ -14,7 +14,14 @@ enum class Severity { Error = 0, Warning = 1, Fix = 2, Failure = 3, NonCriticalF
 constexpr int kSeverityCount = 5;
 
 enum class CheckType {
-    Structure, MaxVersion, FontsEmbedded, PageCount, PageSize, InfoKeys, NoJavaScript, Linearized
+    Structure,
+    MaxVersion,
+    FontsEmbedded,
+    PageCount,
+    PageSize,
+    InfoKeys,
+    NoJavaScript,
+    Linearized
 };
 
 struct CheckRule {
@@ -22,25 +29,31 @@ struct CheckRule {
     std::string id;  // the keyword of the line
     Severity severity = Severity::Error;
     int line = 0;
-    int versionMajor = 0, versionMinor = 0;  // max-version
-    int minPages = 0, maxPages = -1;         // page-count; -1: no maximum
+    int versionMajor = 0, versionMinor = 0;       // max-version
+    int minPages = 0, maxPages = -1;              // page-count; -1: no maximum
     double width = 0, height = 0, tolerance = 2;  // page-size, in points
     std::string box = "/MediaBox";
     std::vector<std::string> keys;  // info-keys
 };
 
 enum class ActionType {
-    SetInfo, RemoveInfo, RemoveJavaScript, RemoveAnnotations, RotatePages, SetVersion, RemoveMetadata
+    SetInfo,
+    RemoveInfo,
+    RemoveJavaScript,
+    RemoveAnnotations,
+    RotatePages,
+    SetVersion,
+    RemoveMetadata
 };
 
 struct ActionRule {
     ActionType type = ActionType::SetInfo;
     std::string id;
     int line = 0;
-    std::string key, value;              // set-info, remove-info
-    std::vector<std::string> subtypes;   // remove-annotations; empty: all but form fields
+    std::string key, value;             // set-info, remove-info
+    std::vector<std::string> subtypes;  // remove-annotations; empty: all but form fields
     bool allSubtypes = false;
-    int angle = 0;                       // rotate-pages
+    int angle = 0;  // rotate-pages
     std::string pages = "all";
     int versionMajor = 0, versionMinor = 0;  // set-version
 };

@@ -144,7 +144,8 @@ std::vector<CQLSession> CQLSessions::Read(QPDF& pdf) {
         s.comment = Text(item, "/Comment");
         s.user = Text(item, "/User");
         s.digest = Text(item, "/Digest");
-        s.rollbackAllowed = item.getKey("/Rollback").isBool() && item.getKey("/Rollback").getBoolValue();
+        s.rollbackAllowed =
+            item.getKey("/Rollback").isBool() && item.getKey("/Rollback").getBoolValue();
         sessions.push_back(std::move(s));
     }
     return sessions;

@@ -10,56 +10,81 @@ namespace cql {
 namespace {
 
 // Every function a test may force, so that a typing error in a test is caught.
-const char* const kFunctions[] = {
-    "CQL_Initialize", "CQL_Finalize", "CQL_CollectGarbage", "CQL_CreateConfiguration",
-    "CQL_CloseConfiguration", "CQL_SetAsCurrentConfiguration", "CQL_SetLongToSetting",
-    "CQL_SetBoolToSetting", "CQL_SetStringToSetting", "CQL_SetFilePathToSetting",
-    "CQL_FontAddDefaultSystemFontFolders", "CQL_FontRemoveDefaultSystemFolders",
-    "CQL_FontRemoveAllCustomFolders", "CQL_ConfigureColorManagement", "CQL_CheckConfiguration",
-    "CQL_CreatePdfHandle", "CQL_DeletePdfHandle", "CQL_CreateSingleLineReport", "CQL_Process",
-    "CQL_GetReportStatsForReport", "CQL_SavePdf", "CQL_SaveReport", "CQL_ExportXMLReport",
-    "CQL_DeleteReportHandle", "CQL_ResetReportLinksForReport", "CQL_GetPageCount",
-    "CQL_GetDocumentInfo", "CQL_Vigilo_GetNumSessions", "CQL_Vigilo_GetSessionInfo",
-    "CQL_RegisterProgressCallback", "CQL_RemoveProgressCallback", "CQL_GetLastErrorDescription",
-    "CQL_GetLibraryInfo", "CQL_GetReportTemplateInfo", "CQL_GetLanguageCount",
-    "CQL_GetSupportedLanguages", "CQL_ConvertOldCorvaneDB",
-    "CQL_GetConvertedMutatorFromOldCorvaneDB"};
+const char* const kFunctions[] = {"CQL_Initialize",
+                                  "CQL_Finalize",
+                                  "CQL_CollectGarbage",
+                                  "CQL_CreateConfiguration",
+                                  "CQL_CloseConfiguration",
+                                  "CQL_SetAsCurrentConfiguration",
+                                  "CQL_SetLongToSetting",
+                                  "CQL_SetBoolToSetting",
+                                  "CQL_SetStringToSetting",
+                                  "CQL_SetFilePathToSetting",
+                                  "CQL_FontAddDefaultSystemFontFolders",
+                                  "CQL_FontRemoveDefaultSystemFolders",
+                                  "CQL_FontRemoveAllCustomFolders",
+                                  "CQL_ConfigureColorManagement",
+                                  "CQL_CheckConfiguration",
+                                  "CQL_CreatePdfHandle",
+                                  "CQL_DeletePdfHandle",
+                                  "CQL_CreateSingleLineReport",
+                                  "CQL_Process",
+                                  "CQL_GetReportStatsForReport",
+                                  "CQL_SavePdf",
+                                  "CQL_SaveReport",
+                                  "CQL_ExportXMLReport",
+                                  "CQL_DeleteReportHandle",
+                                  "CQL_ResetReportLinksForReport",
+                                  "CQL_GetPageCount",
+                                  "CQL_GetDocumentInfo",
+                                  "CQL_Vigilo_GetNumSessions",
+                                  "CQL_Vigilo_GetSessionInfo",
+                                  "CQL_RegisterProgressCallback",
+                                  "CQL_RemoveProgressCallback",
+                                  "CQL_GetLastErrorDescription",
+                                  "CQL_GetLibraryInfo",
+                                  "CQL_GetReportTemplateInfo",
+                                  "CQL_GetLanguageCount",
+                                  "CQL_GetSupportedLanguages",
+                                  "CQL_ConvertOldCorvaneDB",
+                                  "CQL_GetConvertedMutatorFromOldCorvaneDB"};
 
 }  // namespace
 
 const char* DescribeResult(CQL_Result code) {
     switch (code) {
-    case CQL_ERR_NOT_INITIALISED: return "The library is not initialised.";
-    case CQL_ERR_ALREADY_INITIALISED: return "The library is initialised already.";
-    case CQL_ERR_TOO_MANY_HANDLES: return "Too many documents or configurations are open.";
-    case CQL_ERR_INVALID_ARGUMENT: return "The input argument is not valid.";
-    case CQL_ERR_BLOCK_SIZE: return "The size of a parameter block is wrong.";
-    case CQL_ERR_BUFFER_TOO_SMALL: return "An output buffer is too small.";
-    case CQL_ERR_INVALID_HANDLE: return "The handle is not valid.";
-    case CQL_ERR_UNKNOWN_SETTING: return "The setting is not known.";
-    case CQL_ERR_ENCODING: return "A text is not valid in its encoding.";
-    case CQL_ERR_ENUM_VALUE: return "The enum value is not correct.";
-    case CQL_ERR_USER_ABORT: return "The user aborted the operation.";
-    case CQL_ERR_FILE_TYPE: return "File type is not supported.";
-    case CQL_ERR_FILE_NOT_FOUND: return "The file does not exist.";
-    case CQL_ERR_FILE_READ: return "The file cannot be read.";
-    case CQL_ERR_DAMAGED: return "The PDF document is damaged and cannot be repaired.";
-    case CQL_ERR_FILE_WRITE: return "The file cannot be written.";
-    case CQL_ERR_NOT_PDF: return "Document is not a PDF document.";
-    case CQL_ERR_IS_ACTION_LIST: return "The file is an action list, not a PDF document.";
-    case CQL_ERR_IS_PROFILE: return "The file is a PDF profile, not a PDF document.";
-    case CQL_ERR_ENCRYPTED: return "Encrypted files are not supported.";
-    case CQL_ERR_REPORT: return "Could not create a report.";
-    case CQL_ERR_NO_SESSIONS: return "The document does not contain Vouched PDF information.";
-    case CQL_ERR_RULES_NOT_FOUND: return "The PDF profile or action list does not exist.";
-    case CQL_ERR_PROFILE_INVALID: return "The PDF profile is not valid.";
-    case CQL_ERR_ACTIONS_INVALID: return "The action list is not valid.";
-    case CQL_ERR_RULES_VERSION: return "The PDF profile or action list has an unknown version.";
-    case CQL_ERR_OUT_OF_MEMORY: return "Memory is getting low.";
-    case CQL_ERR_INTERNAL: return "Error in Library.";
-    case CQL_ERR_INTERNAL_STATE: return "The library's state is damaged.";
-    case CQL_ERR_NOT_IMPLEMENTED: return "Call not implemented.";
-    default: return code >= 2000 ? "The call failed." : "";
+        case CQL_ERR_NOT_INITIALISED: return "The library is not initialised.";
+        case CQL_ERR_ALREADY_INITIALISED: return "The library is initialised already.";
+        case CQL_ERR_TOO_MANY_HANDLES: return "Too many documents or configurations are open.";
+        case CQL_ERR_BUSY: return "The library is processing a document.";
+        case CQL_ERR_INVALID_ARGUMENT: return "The input argument is not valid.";
+        case CQL_ERR_BLOCK_SIZE: return "The size of a parameter block is wrong.";
+        case CQL_ERR_BUFFER_TOO_SMALL: return "An output buffer is too small.";
+        case CQL_ERR_INVALID_HANDLE: return "The handle is not valid.";
+        case CQL_ERR_UNKNOWN_SETTING: return "The setting is not known.";
+        case CQL_ERR_ENCODING: return "A text is not valid in its encoding.";
+        case CQL_ERR_ENUM_VALUE: return "The enum value is not correct.";
+        case CQL_ERR_USER_ABORT: return "The user aborted the operation.";
+        case CQL_ERR_FILE_TYPE: return "File type is not supported.";
+        case CQL_ERR_FILE_NOT_FOUND: return "The file does not exist.";
+        case CQL_ERR_FILE_READ: return "The file cannot be read.";
+        case CQL_ERR_DAMAGED: return "The PDF document is damaged and cannot be repaired.";
+        case CQL_ERR_FILE_WRITE: return "The file cannot be written.";
+        case CQL_ERR_NOT_PDF: return "Document is not a PDF document.";
+        case CQL_ERR_IS_ACTION_LIST: return "The file is an action list, not a PDF document.";
+        case CQL_ERR_IS_PROFILE: return "The file is a PDF profile, not a PDF document.";
+        case CQL_ERR_ENCRYPTED: return "Encrypted files are not supported.";
+        case CQL_ERR_REPORT: return "Could not create a report.";
+        case CQL_ERR_NO_SESSIONS: return "The document does not contain Vouched PDF information.";
+        case CQL_ERR_RULES_NOT_FOUND: return "The PDF profile or action list does not exist.";
+        case CQL_ERR_PROFILE_INVALID: return "The PDF profile is not valid.";
+        case CQL_ERR_ACTIONS_INVALID: return "The action list is not valid.";
+        case CQL_ERR_RULES_VERSION: return "The PDF profile or action list has an unknown version.";
+        case CQL_ERR_OUT_OF_MEMORY: return "Memory is getting low.";
+        case CQL_ERR_INTERNAL: return "Error in Library.";
+        case CQL_ERR_INTERNAL_STATE: return "The library's state is damaged.";
+        case CQL_ERR_NOT_IMPLEMENTED: return "Call not implemented.";
+        default: return code >= 2000 ? "The call failed." : "";
     }
 }
 
@@ -158,7 +183,8 @@ void CQLState::ReadForcedFromEnvironment() {
         const std::string rest = entry.substr(eq + 1);
         const size_t star = rest.find('*');
         const int32_t code = std::atoi(rest.substr(0, star).c_str());
-        const int32_t times = star == std::string::npos ? 0 : std::atoi(rest.substr(star + 1).c_str());
+        const int32_t times =
+            star == std::string::npos ? 0 : std::atoi(rest.substr(star + 1).c_str());
         SetForced(name.c_str(), code, times);
     }
 }

@@ -24,12 +24,30 @@ public:
 
     static CQLState& Instance();
 
+    // Flags of an entry: it needs an initialised library; it may run from inside the progress
+    // callback (it reads and changes nothing that processing is using).
+    static constexpr int kNeedsInit = 1;
+    static constexpr int kWhileProcessing = 2;
+
+    // Marks processing under way, so that a progress callback cannot close, change or free
+    // what the processing uses.
+    class ProcessingScope {
+    public:
+        explicit ProcessingScope(CQLState& state) : mState(state) { mState.mProcessing = true; }
+        ~ProcessingScope() { mState.mProcessing = false; }
+        ProcessingScope(const ProcessingScope&) = delete;
+        ProcessingScope& operator=(const ProcessingScope&) = delete;
+
+    private:
+        CQLState& mState;
+    };
+
     // The entry guard of every CQL_ function: the forced result, if any; the lock; the
     // initialisation check; and the barrier that turns every exception into a code. body is
     // called as body(std::string& error) and returns a code; the error text of a code of 2000 or
     // more becomes the last error description.
     template <class Body>
-    CQL_Result Call(const char* function, bool needsInit, Body&& body);
+    CQL_Result Call(const char* function, int flags, Body&& body);
 
     // Clears everything a Finalize clears.
     void Reset();
@@ -72,6 +90,7 @@ public:
     CQL_Handle mCurrent = 0;
     CQLProgressSettings mProgress;
     bool mFreedMemory = false;  // something large was released since the last garbage collection
+    bool mProcessing = false;
 
 private:
     bool TakeForced(const char* function, CQL_Result& code);
@@ -91,7 +110,7 @@ private:
 const char* DescribeResult(CQL_Result code);
 
 template <class Body>
-CQL_Result CQLState::Call(const char* function, bool needsInit, Body&& body) {
+CQL_Result CQLState::Call(const char* function, int flags, Body&& body) {
     if (mAnyForced.load(std::memory_order_relaxed)) {
         CQL_Result forced;
         if (TakeForced(function, forced)) {
@@ -104,8 +123,10 @@ CQL_Result CQLState::Call(const char* function, bool needsInit, Body&& body) {
     std::string error;
     CQL_Result result;
     try {
-        if (needsInit && !mInitialised) {
+        if ((flags & kNeedsInit) && !mInitialised) {
             result = CQL_ERR_NOT_INITIALISED;
+        } else if (mProcessing && !(flags & kWhileProcessing)) {
+            result = CQL_ERR_BUSY;
         } else {
             result = body(error);
         }

@@ -67,78 +67,72 @@ bool DecodeText(const void* text, int32_t encoding, std::string& utf8) {
     utf8.clear();
     if (text == nullptr) return false;
     switch (encoding) {
-    case CQL_ENC_ASCII: {
-        const auto* p = static_cast<const unsigned char*>(text);
-        for (; *p; ++p) {
-            if (*p >= 0x80) return false;
-            utf8 += static_cast<char>(*p);
-        }
-        return true;
-    }
-    case CQL_ENC_SYSTEM:
-    case CQL_ENC_UTF8:
-        utf8 = static_cast<const char*>(text);
-        return IsValidUtf8(utf8);
-    case CQL_ENC_UTF16: {
-        const auto* p = static_cast<const char16_t*>(text);
-        for (; *p; ++p) {
-            char32_t c = *p;
-            if (c >= 0xD800 && c <= 0xDBFF) {
-                const char32_t low = p[1];
-                if (low < 0xDC00 || low > 0xDFFF) return false;
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++p;
-            } else if (c >= 0xDC00 && c <= 0xDFFF) {
-                return false;
+        case CQL_ENC_ASCII: {
+            const auto* p = static_cast<const unsigned char*>(text);
+            for (; *p; ++p) {
+                if (*p >= 0x80) return false;
+                utf8 += static_cast<char>(*p);
             }
-            AppendUtf8(utf8, c);
+            return true;
         }
-        return true;
-    }
-    default:
-        return false;
+        case CQL_ENC_SYSTEM:
+        case CQL_ENC_UTF8: utf8 = static_cast<const char*>(text); return IsValidUtf8(utf8);
+        case CQL_ENC_UTF16: {
+            const auto* p = static_cast<const char16_t*>(text);
+            for (; *p; ++p) {
+                char32_t c = *p;
+                if (c >= 0xD800 && c <= 0xDBFF) {
+                    const char32_t low = p[1];
+                    if (low < 0xDC00 || low > 0xDFFF) return false;
+                    c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                    ++p;
+                } else if (c >= 0xDC00 && c <= 0xDFFF) {
+                    return false;
+                }
+                AppendUtf8(utf8, c);
+            }
+            return true;
+        }
+        default: return false;
     }
 }
 
 bool EncodeText(const std::string& utf8, int32_t encoding, std::string& bytes) {
     bytes.clear();
     switch (encoding) {
-    case CQL_ENC_ASCII: {
-        char32_t c;
-        for (size_t i = 0; i < utf8.size();) {
-            if (!NextUtf8(utf8, i, c)) {
-                ++i;
-                c = '?';
+        case CQL_ENC_ASCII: {
+            char32_t c;
+            for (size_t i = 0; i < utf8.size();) {
+                if (!NextUtf8(utf8, i, c)) {
+                    ++i;
+                    c = '?';
+                }
+                bytes += c < 0x80 ? static_cast<char>(c) : '?';
             }
-            bytes += c < 0x80 ? static_cast<char>(c) : '?';
+            return true;
         }
-        return true;
-    }
-    case CQL_ENC_SYSTEM:
-    case CQL_ENC_UTF8:
-        bytes = utf8;
-        return true;
-    case CQL_ENC_UTF16: {
-        std::u16string units;
-        char32_t c;
-        for (size_t i = 0; i < utf8.size();) {
-            if (!NextUtf8(utf8, i, c)) {
-                ++i;
-                c = 0xFFFD;
+        case CQL_ENC_SYSTEM:
+        case CQL_ENC_UTF8: bytes = utf8; return true;
+        case CQL_ENC_UTF16: {
+            std::u16string units;
+            char32_t c;
+            for (size_t i = 0; i < utf8.size();) {
+                if (!NextUtf8(utf8, i, c)) {
+                    ++i;
+                    c = 0xFFFD;
+                }
+                if (c >= 0x10000) {
+                    c -= 0x10000;
+                    units += static_cast<char16_t>(0xD800 + (c >> 10));
+                    units += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+                } else {
+                    units += static_cast<char16_t>(c);
+                }
             }
-            if (c >= 0x10000) {
-                c -= 0x10000;
-                units += static_cast<char16_t>(0xD800 + (c >> 10));
-                units += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-            } else {
-                units += static_cast<char16_t>(c);
-            }
+            bytes.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+            return true;
         }
-        bytes.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
-        return true;
-    }
-    default:
-        return false;
+        default: return false;
     }
 }
 

@@ -11,16 +11,16 @@ std::string Escape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default:
-            if (static_cast<unsigned char>(c) >= 0x20) out += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            case '\t': out += "&#9;"; break;
+            case '\n': out += "&#10;"; break;
+            case '\r': out += "&#13;"; break;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20) out += c;
         }
     }
     return out;
@@ -32,11 +32,11 @@ std::string Attr(const char* name, const std::string& value) {
 
 const char* SeverityName(Severity s) {
     switch (s) {
-    case Severity::Error: return "error";
-    case Severity::Warning: return "warning";
-    case Severity::Fix: return "fix";
-    case Severity::Failure: return "failure";
-    case Severity::NonCriticalFailure: return "noncritical";
+        case Severity::Error: return "error";
+        case Severity::Warning: return "warning";
+        case Severity::Fix: return "fix";
+        case Severity::Failure: return "failure";
+        case Severity::NonCriticalFailure: return "noncritical";
     }
     return "error";
 }
@@ -81,9 +81,9 @@ std::string CQLXmlReport::ToXml(const CQLReport& r) {
     }
     x += hits.empty() ? "  <Hits/>\n" : "  <Hits>\n" + hits + "  </Hits>\n";
     x += fixes.empty() ? "  <Fixes/>\n" : "  <Fixes>\n" + fixes + "  </Fixes>\n";
-    static const char* const kUserKeys[] = {"name", "company", "street", "city", "state",
-                                            "country", "postalCode", "phone", "fax", "email",
-                                            "message"};
+    static const char* const kUserKeys[] = {"name",  "company", "street",     "city",
+                                            "state", "country", "postalCode", "phone",
+                                            "fax",   "email",   "message"};
     std::string user;
     for (size_t i = 0; i < r.userInfo.size(); ++i)
         if (!r.userInfo[i].empty()) user += Attr(kUserKeys[i], r.userInfo[i]);

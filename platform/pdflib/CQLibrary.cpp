@@ -4,6 +4,7 @@
 
 #include "platform/pdflib/CQLAtomicFile.h"
 #include "platform/pdflib/CQLBlocks.h"
+#include "platform/pdflib/CQLFileSystem.h"
 #include "platform/pdflib/CQLState.h"
 #include "platform/pdflib/CQLPdfReport.h"
 #include "platform/pdflib/CQLReportLayout.h"
@@ -18,34 +19,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-#include <sys/stat.h>
 
-using cql::CQLState;
 using cql::CheckBlock;
+using cql::CQLState;
+using cql::IsFile;
+using cql::IsFolder;
+using cql::MakeFolders;
 
 namespace {
 
 CQLState& Lib() { return CQLState::Instance(); }
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool MakeFolders(const std::string& path) {
-    if (path.empty()) return false;
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/') continue;
-        const std::string part = path.substr(0, i);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return IsFolder(path);
-}
 
 std::string SystemTemp() {
     const char* tmp = std::getenv("TMPDIR");
@@ -100,17 +83,20 @@ extern "C" {
 /* ---- Initialisation ------------------------------------------------------------------------- */
 
 CQL_Result CQL_Initialize(const CQL_InitParams* params) {
-    return Lib().Call("CQL_Initialize", false, [&](std::string& error) -> CQL_Result {
+    return Lib().Call("CQL_Initialize", 0, [&](std::string& error) -> CQL_Result {
         CQLState& lib = Lib();
         if (const CQL_Result r = CheckBlock(params)) return r;
         if (lib.mInitialised) return CQL_ERR_ALREADY_INITIALISED;
         std::string temp, resources, defaultTemplate, networkKit;
         if (const CQL_Result r = cql::ReadOptionalPath(params->tempFolder, temp)) return r;
-        if (const CQL_Result r = cql::ReadOptionalPath(params->networkKitFolder, networkKit)) return r;
+        if (const CQL_Result r = cql::ReadOptionalPath(params->networkKitFolder, networkKit))
+            return r;
         if (const CQL_InitFolders* folders = params->folders) {
             if (const CQL_Result r = CheckBlock(folders)) return r;
-            if (const CQL_Result r = cql::ReadOptionalPath(folders->resourceFolder, resources)) return r;
-            if (const CQL_Result r = cql::ReadOptionalPath(folders->defaultReportTemplate, defaultTemplate))
+            if (const CQL_Result r = cql::ReadOptionalPath(folders->resourceFolder, resources))
+                return r;
+            if (const CQL_Result r =
+                    cql::ReadOptionalPath(folders->defaultReportTemplate, defaultTemplate))
                 return r;
         }
         lib.Reset();
@@ -123,14 +109,16 @@ CQL_Result CQL_Initialize(const CQL_InitParams* params) {
             if (env) resources = env;
         }
         if (defaultTemplate.empty() && !resources.empty()) {
-            const std::string shipped = resources + "/Report Templates/Default/ServerReportDefault.prefs";
+            const std::string shipped =
+                resources + "/Report Templates/Default/ServerReportDefault.prefs";
             if (IsFile(shipped)) defaultTemplate = shipped;
         }
         CQL_Result result = CQL_OK;
         if (temp.empty()) {
             temp = SystemTemp();
         } else if (!MakeFolders(temp)) {
-            error = "The temporary folder " + temp + " cannot be used; " + SystemTemp() + " is used.";
+            error =
+                "The temporary folder " + temp + " cannot be used; " + SystemTemp() + " is used.";
             temp = SystemTemp();
             result = CQL_WARN_TEMP_FOLDER;
         }
@@ -145,30 +133,34 @@ CQL_Result CQL_Initialize(const CQL_InitParams* params) {
 }
 
 CQL_Result CQL_Finalize(void) {
-    return Lib().Call("CQL_Finalize", true, [&](std::string&) {
+    return Lib().Call("CQL_Finalize", CQLState::kNeedsInit, [&](std::string&) {
         Lib().Reset();
         return CQL_OK;
     });
 }
 
 CQL_Result CQL_CollectGarbage(void) {
-    return Lib().Call("CQL_CollectGarbage", true, [&](std::string&) {
-        // Called on every tick of a processor's main loop: cheap unless documents were freed.
-        if (Lib().mFreedMemory) {
-            Lib().mFreedMemory = false;
-            malloc_trim(0);
-        }
-        return CQL_OK;
-    });
+    return Lib().Call("CQL_CollectGarbage", CQLState::kNeedsInit | CQLState::kWhileProcessing,
+                      [&](std::string&) {
+                          // Called on every tick of a processor's main loop: cheap unless documents
+                          // were freed.
+                          if (Lib().mFreedMemory) {
+                              Lib().mFreedMemory = false;
+                              malloc_trim(0);
+                          }
+                          return CQL_OK;
+                      });
 }
 
-/* ---- Configurations --------------------------------------------------------------------------- */
+/* ---- Configurations ---------------------------------------------------------------------------
+ */
 
 CQL_Result CQL_CreateConfiguration(CQL_Handle* configuration) {
-    return Lib().Call("CQL_CreateConfiguration", true, [&](std::string&) {
+    return Lib().Call("CQL_CreateConfiguration", CQLState::kNeedsInit, [&](std::string&) {
         CQLState& lib = Lib();
         if (configuration == nullptr) return CQL_ERR_INVALID_ARGUMENT;
-        if (lib.mConfigurations.size() >= CQLState::kMaxConfigurations) return CQL_ERR_TOO_MANY_HANDLES;
+        if (lib.mConfigurations.size() >= CQLState::kMaxConfigurations)
+            return CQL_ERR_TOO_MANY_HANDLES;
         const CQL_Handle h = lib.NewHandle();
         lib.mConfigurations[h] = std::make_unique<cql::CQLConfiguration>();
         *configuration = h;
@@ -177,7 +169,7 @@ CQL_Result CQL_CreateConfiguration(CQL_Handle* configuration) {
 }
 
 CQL_Result CQL_CloseConfiguration(CQL_Handle* configuration) {
-    return Lib().Call("CQL_CloseConfiguration", true, [&](std::string&) {
+    return Lib().Call("CQL_CloseConfiguration", CQLState::kNeedsInit, [&](std::string&) {
         CQLState& lib = Lib();
         CQL_Result r = CQL_OK;
         if (!lib.Find(lib.mConfigurations, configuration, r)) return r;
@@ -189,7 +181,7 @@ CQL_Result CQL_CloseConfiguration(CQL_Handle* configuration) {
 }
 
 CQL_Result CQL_SetAsCurrentConfiguration(CQL_Handle* configuration) {
-    return Lib().Call("CQL_SetAsCurrentConfiguration", true, [&](std::string&) {
+    return Lib().Call("CQL_SetAsCurrentConfiguration", CQLState::kNeedsInit, [&](std::string&) {
         CQLState& lib = Lib();
         CQL_Result r = CQL_OK;
         if (!lib.Find(lib.mConfigurations, configuration, r)) return r;
@@ -199,7 +191,7 @@ CQL_Result CQL_SetAsCurrentConfiguration(CQL_Handle* configuration) {
 }
 
 CQL_Result CQL_SetLongToSetting(CQL_Handle* configuration, int32_t setting, int32_t value) {
-    return Lib().Call("CQL_SetLongToSetting", true, [&](std::string& error) {
+    return Lib().Call("CQL_SetLongToSetting", CQLState::kNeedsInit, [&](std::string& error) {
         CQL_Result r = CQL_OK;
         cql::CQLConfiguration* c = Lib().Find(Lib().mConfigurations, configuration, r);
         return c ? c->SetLong(setting, value, error) : r;
@@ -207,7 +199,7 @@ CQL_Result CQL_SetLongToSetting(CQL_Handle* configuration, int32_t setting, int3
 }
 
 CQL_Result CQL_SetBoolToSetting(CQL_Handle* configuration, int32_t setting, int32_t value) {
-    return Lib().Call("CQL_SetBoolToSetting", true, [&](std::string& error) {
+    return Lib().Call("CQL_SetBoolToSetting", CQLState::kNeedsInit, [&](std::string& error) {
         CQL_Result r = CQL_OK;
         cql::CQLConfiguration* c = Lib().Find(Lib().mConfigurations, configuration, r);
         return c ? c->SetBool(setting, value, error) : r;
@@ -216,7 +208,7 @@ CQL_Result CQL_SetBoolToSetting(CQL_Handle* configuration, int32_t setting, int3
 
 CQL_Result CQL_SetStringToSetting(CQL_Handle* configuration, int32_t setting,
                                   const CQL_StringIn* value) {
-    return Lib().Call("CQL_SetStringToSetting", true, [&](std::string& error) {
+    return Lib().Call("CQL_SetStringToSetting", CQLState::kNeedsInit, [&](std::string& error) {
         CQL_Result r = CQL_OK;
         cql::CQLConfiguration* c = Lib().Find(Lib().mConfigurations, configuration, r);
         if (!c) return r;
@@ -228,7 +220,7 @@ CQL_Result CQL_SetStringToSetting(CQL_Handle* configuration, int32_t setting,
 
 CQL_Result CQL_SetFilePathToSetting(CQL_Handle* configuration, int32_t setting,
                                     const CQL_PathIn* path) {
-    return Lib().Call("CQL_SetFilePathToSetting", true, [&](std::string& error) {
+    return Lib().Call("CQL_SetFilePathToSetting", CQLState::kNeedsInit, [&](std::string& error) {
         CQL_Result r = CQL_OK;
         cql::CQLConfiguration* c = Lib().Find(Lib().mConfigurations, configuration, r);
         if (!c) return r;
@@ -240,21 +232,23 @@ CQL_Result CQL_SetFilePathToSetting(CQL_Handle* configuration, int32_t setting,
 }
 
 CQL_Result CQL_FontAddDefaultSystemFontFolders(void) {
-    return Lib().Call("CQL_FontAddDefaultSystemFontFolders", true, [&](std::string&) {
-        Lib().mDefaultFontFolders = true;
-        return CQL_OK;
-    });
+    return Lib().Call("CQL_FontAddDefaultSystemFontFolders", CQLState::kNeedsInit,
+                      [&](std::string&) {
+                          Lib().mDefaultFontFolders = true;
+                          return CQL_OK;
+                      });
 }
 
 CQL_Result CQL_FontRemoveDefaultSystemFolders(void) {
-    return Lib().Call("CQL_FontRemoveDefaultSystemFolders", true, [&](std::string&) {
-        Lib().mDefaultFontFolders = false;
-        return CQL_OK;
-    });
+    return Lib().Call("CQL_FontRemoveDefaultSystemFolders", CQLState::kNeedsInit,
+                      [&](std::string&) {
+                          Lib().mDefaultFontFolders = false;
+                          return CQL_OK;
+                      });
 }
 
 CQL_Result CQL_FontRemoveAllCustomFolders(CQL_Handle* configuration) {
-    return Lib().Call("CQL_FontRemoveAllCustomFolders", true, [&](std::string&) {
+    return Lib().Call("CQL_FontRemoveAllCustomFolders", CQLState::kNeedsInit, [&](std::string&) {
         CQL_Result r = CQL_OK;
         cql::CQLConfiguration* c = Lib().Find(Lib().mConfigurations, configuration, r);
         if (c) c->RemoveCustomFontFolders();
@@ -264,36 +258,37 @@ CQL_Result CQL_FontRemoveAllCustomFolders(CQL_Handle* configuration) {
 
 CQL_Result CQL_ConfigureColorManagement(CQL_Handle* configuration,
                                         const CQL_ColorManagement* settings) {
-    return Lib().Call("CQL_ConfigureColorManagement", true, [&](std::string& error) {
-        CQL_Result r = CQL_OK;
-        cql::CQLConfiguration* c = Lib().Find(Lib().mConfigurations, configuration, r);
-        if (!c) return r;
-        if ((r = CheckBlock(settings))) return r;
-        cql::CQLColorSettings color;
-        color.enabled = settings->enabled != 0;
-        color.renderingIntent = settings->renderingIntent;
-        color.overrideSource = settings->overrideSource != 0;
-        color.sameAsSource = settings->sameAsSource != 0;
-        color.overrideTarget = settings->overrideTarget != 0;
-        color.engine = settings->engine;
-        auto readSet = [&](const CQL_ProfileSet* set, std::array<std::string, 4>& paths) {
-            if (set == nullptr) return CQL_OK;
-            if (const CQL_Result b = CheckBlock(set)) return b;
-            const CQL_PathIn* items[] = {set->gray, set->rgb, set->cmyk, set->lab};
-            for (int i = 0; i < 4; ++i)
-                if (const CQL_Result p = cql::ReadOptionalPath(items[i], paths[i])) return p;
-            return CQL_OK;
-        };
-        if (color.enabled) {
-            if ((r = readSet(settings->source, color.source))) return r;
-            if (!color.sameAsSource && (r = readSet(settings->target, color.target))) return r;
-        }
-        return c->SetColorManagement(settings->objectKind, color, error);
-    });
+    return Lib().Call(
+        "CQL_ConfigureColorManagement", CQLState::kNeedsInit, [&](std::string& error) {
+            CQL_Result r = CQL_OK;
+            cql::CQLConfiguration* c = Lib().Find(Lib().mConfigurations, configuration, r);
+            if (!c) return r;
+            if ((r = CheckBlock(settings))) return r;
+            cql::CQLColorSettings color;
+            color.enabled = settings->enabled != 0;
+            color.renderingIntent = settings->renderingIntent;
+            color.overrideSource = settings->overrideSource != 0;
+            color.sameAsSource = settings->sameAsSource != 0;
+            color.overrideTarget = settings->overrideTarget != 0;
+            color.engine = settings->engine;
+            auto readSet = [&](const CQL_ProfileSet* set, std::array<std::string, 4>& paths) {
+                if (set == nullptr) return CQL_OK;
+                if (const CQL_Result b = CheckBlock(set)) return b;
+                const CQL_PathIn* items[] = {set->gray, set->rgb, set->cmyk, set->lab};
+                for (int i = 0; i < 4; ++i)
+                    if (const CQL_Result p = cql::ReadOptionalPath(items[i], paths[i])) return p;
+                return CQL_OK;
+            };
+            if (color.enabled) {
+                if ((r = readSet(settings->source, color.source))) return r;
+                if (!color.sameAsSource && (r = readSet(settings->target, color.target))) return r;
+            }
+            return c->SetColorManagement(settings->objectKind, color, error);
+        });
 }
 
 CQL_Result CQL_CheckConfiguration(CQL_CheckConfigurationParams* params) {
-    return Lib().Call("CQL_CheckConfiguration", true, [&](std::string&) {
+    return Lib().Call("CQL_CheckConfiguration", CQLState::kNeedsInit, [&](std::string&) {
         CQL_Result r = CheckBlock(params);
         if (r) return r;
         cql::CQLConfiguration* c = Lib().Find(Lib().mConfigurations, params->configuration, r);
@@ -312,7 +307,7 @@ CQL_Result CQL_CheckConfiguration(CQL_CheckConfigurationParams* params) {
 /* ---- Documents and reports ------------------------------------------------------------------- */
 
 CQL_Result CQL_CreatePdfHandle(CQL_OpenParams* params) {
-    return Lib().Call("CQL_CreatePdfHandle", true, [&](std::string& error) {
+    return Lib().Call("CQL_CreatePdfHandle", CQLState::kNeedsInit, [&](std::string& error) {
         CQLState& lib = Lib();
         CQL_Result r = CheckBlock(params);
         if (r) return r;
@@ -337,7 +332,7 @@ CQL_Result CQL_CreatePdfHandle(CQL_OpenParams* params) {
 }
 
 CQL_Result CQL_DeletePdfHandle(CQL_Handle* document) {
-    return Lib().Call("CQL_DeletePdfHandle", true, [&](std::string&) {
+    return Lib().Call("CQL_DeletePdfHandle", CQLState::kNeedsInit, [&](std::string&) {
         CQLState& lib = Lib();
         CQL_Result r = CQL_OK;
         if (!lib.Find(lib.mDocuments, document, r)) return r;
@@ -349,7 +344,7 @@ CQL_Result CQL_DeletePdfHandle(CQL_Handle* document) {
 }
 
 CQL_Result CQL_CreateSingleLineReport(CQL_SingleLineReportParams* params) {
-    return Lib().Call("CQL_CreateSingleLineReport", true, [&](std::string&) {
+    return Lib().Call("CQL_CreateSingleLineReport", CQLState::kNeedsInit, [&](std::string&) {
         CQLState& lib = Lib();
         CQL_Result r = CheckBlock(params);
         if (r) return r;
@@ -362,7 +357,8 @@ CQL_Result CQL_CreateSingleLineReport(CQL_SingleLineReportParams* params) {
         report->errorCode = params->errorCode;
         report->mode = params->mode;
         report->errorText = cql::DescribeResult(params->errorCode);
-        if (report->errorText.empty()) report->errorText = "Code " + std::to_string(params->errorCode);
+        if (report->errorText.empty())
+            report->errorText = "Code " + std::to_string(params->errorCode);
         report->date = cql::CQLDate::Now();
         report->language = lib.CurrentConfiguration().mLanguage;
         report->applicationName = lib.mApplicationName;
@@ -376,7 +372,7 @@ CQL_Result CQL_CreateSingleLineReport(CQL_SingleLineReportParams* params) {
 }
 
 CQL_Result CQL_Process(CQL_ProcessParams* params) {
-    return Lib().Call("CQL_Process", true, [&](std::string& error) {
+    return Lib().Call("CQL_Process", CQLState::kNeedsInit, [&](std::string& error) {
         CQLState& lib = Lib();
         CQL_Result r = CheckBlock(params);
         if (r) return r;
@@ -393,6 +389,7 @@ CQL_Result CQL_Process(CQL_ProcessParams* params) {
         }
         auto report = std::make_unique<cql::CQLReport>();
         report->applicationName = lib.mApplicationName;
+        const cql::CQLState::ProcessingScope processing(lib);
         if ((r = cql::CQLPreflight::Run(*doc, lib.CurrentConfiguration(), mode, lib.mProgress,
                                         *report, error)))
             return r;
@@ -404,22 +401,23 @@ CQL_Result CQL_Process(CQL_ProcessParams* params) {
 }
 
 CQL_Result CQL_GetReportStatsForReport(CQL_ReportStats* params) {
-    return Lib().Call("CQL_GetReportStatsForReport", true, [&](std::string&) {
-        CQL_Result r = CheckBlock(params);
-        if (r) return r;
-        cql::CQLReport* report = Lib().Find(Lib().mReports, params->report, r);
-        if (!report) return r;
-        params->errors = report->counts[0];
-        params->warnings = report->counts[1];
-        params->fixes = report->counts[2];
-        params->failures = report->counts[3];
-        params->nonCriticalFailures = report->counts[4];
-        return CQL_OK;
-    });
+    return Lib().Call("CQL_GetReportStatsForReport",
+                      CQLState::kNeedsInit | CQLState::kWhileProcessing, [&](std::string&) {
+                          CQL_Result r = CheckBlock(params);
+                          if (r) return r;
+                          cql::CQLReport* report = Lib().Find(Lib().mReports, params->report, r);
+                          if (!report) return r;
+                          params->errors = report->counts[0];
+                          params->warnings = report->counts[1];
+                          params->fixes = report->counts[2];
+                          params->failures = report->counts[3];
+                          params->nonCriticalFailures = report->counts[4];
+                          return CQL_OK;
+                      });
 }
 
 CQL_Result CQL_SavePdf(const CQL_SavePdfParams* params) {
-    return Lib().Call("CQL_SavePdf", true, [&](std::string& error) {
+    return Lib().Call("CQL_SavePdf", CQLState::kNeedsInit, [&](std::string& error) {
         CQLState& lib = Lib();
         CQL_Result r = CheckBlock(params);
         if (r) return r;
@@ -433,7 +431,7 @@ CQL_Result CQL_SavePdf(const CQL_SavePdfParams* params) {
 }
 
 CQL_Result CQL_SaveReport(const CQL_SaveReportParams* params) {
-    return Lib().Call("CQL_SaveReport", true, [&](std::string& error) {
+    return Lib().Call("CQL_SaveReport", CQLState::kNeedsInit, [&](std::string& error) {
         CQLState& lib = Lib();
         CQL_Result r = CheckBlock(params);
         if (r) return r;
@@ -448,7 +446,7 @@ CQL_Result CQL_SaveReport(const CQL_SaveReportParams* params) {
 }
 
 CQL_Result CQL_ExportXMLReport(const CQL_SaveReportParams* params) {
-    return Lib().Call("CQL_ExportXMLReport", true, [&](std::string& error) {
+    return Lib().Call("CQL_ExportXMLReport", CQLState::kNeedsInit, [&](std::string& error) {
         CQL_Result r = CheckBlock(params);
         if (r) return r;
         cql::CQLReport* report = Lib().Find(Lib().mReports, params->report, r);
@@ -460,7 +458,7 @@ CQL_Result CQL_ExportXMLReport(const CQL_SaveReportParams* params) {
 }
 
 CQL_Result CQL_DeleteReportHandle(CQL_Handle* report) {
-    return Lib().Call("CQL_DeleteReportHandle", true, [&](std::string&) {
+    return Lib().Call("CQL_DeleteReportHandle", CQLState::kNeedsInit, [&](std::string&) {
         CQLState& lib = Lib();
         CQL_Result r = CQL_OK;
         if (!lib.Find(lib.mReports, report, r)) return r;
@@ -471,7 +469,7 @@ CQL_Result CQL_DeleteReportHandle(CQL_Handle* report) {
 }
 
 CQL_Result CQL_ResetReportLinksForReport(const CQL_ReportLinksParams* params) {
-    return Lib().Call("CQL_ResetReportLinksForReport", true, [&](std::string&) {
+    return Lib().Call("CQL_ResetReportLinksForReport", CQLState::kNeedsInit, [&](std::string&) {
         CQLState& lib = Lib();
         CQL_Result r = CheckBlock(params);
         if (r) return r;
@@ -486,82 +484,91 @@ CQL_Result CQL_ResetReportLinksForReport(const CQL_ReportLinksParams* params) {
 }
 
 CQL_Result CQL_GetPageCount(CQL_PageCountParams* params) {
-    return Lib().Call("CQL_GetPageCount", true, [&](std::string&) {
-        CQL_Result r = CheckBlock(params);
-        if (r) return r;
-        params->pageCount = 0;
-        cql::CQLDocument* doc = Lib().Find(Lib().mDocuments, params->document, r);
-        if (!doc) return r;
-        params->pageCount = doc->PageCount();
-        return CQL_OK;
-    });
+    return Lib().Call("CQL_GetPageCount", CQLState::kNeedsInit | CQLState::kWhileProcessing,
+                      [&](std::string&) {
+                          CQL_Result r = CheckBlock(params);
+                          if (r) return r;
+                          params->pageCount = 0;
+                          cql::CQLDocument* doc = Lib().Find(Lib().mDocuments, params->document, r);
+                          if (!doc) return r;
+                          params->pageCount = doc->PageCount();
+                          return CQL_OK;
+                      });
 }
 
 CQL_Result CQL_GetDocumentInfo(CQL_DocumentInfo* params) {
-    return Lib().Call("CQL_GetDocumentInfo", true, [&](std::string&) {
-        CQL_Result r = CheckBlock(params);
-        if (r) return r;
-        cql::CQLDocument* doc = Lib().Find(Lib().mDocuments, params->document, r);
-        if (!doc) return r;
-        if (!IsLibraryEncoding(params->encoding)) return CQL_ERR_ENCODING;
-        QPDF& pdf = doc->Pdf();
-        const std::pair<CQL_StringOut*, const char*> texts[] = {
-            {params->title, "/Title"},       {params->author, "/Author"},
-            {params->subject, "/Subject"},   {params->keywords, "/Keywords"},
-            {params->creator, "/Creator"},   {params->producer, "/Producer"},
-            {params->trapped, "/Trapped"}};
-        for (const auto& t : texts) {
-            std::string value = InfoText(pdf, t.second);
-            if (std::strcmp(t.second, "/Trapped") == 0 && value.empty()) {
-                QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
-                if (info.isDictionary() && info.getKey("/Trapped").isName())
-                    value = info.getKey("/Trapped").getName().substr(1);
+    return Lib().Call(
+        "CQL_GetDocumentInfo", CQLState::kNeedsInit | CQLState::kWhileProcessing,
+        [&](std::string&) {
+            CQL_Result r = CheckBlock(params);
+            if (r) return r;
+            cql::CQLDocument* doc = Lib().Find(Lib().mDocuments, params->document, r);
+            if (!doc) return r;
+            if (!IsLibraryEncoding(params->encoding)) return CQL_ERR_ENCODING;
+            QPDF& pdf = doc->Pdf();
+            const std::pair<CQL_StringOut*, const char*> texts[] = {
+                {params->title, "/Title"},     {params->author, "/Author"},
+                {params->subject, "/Subject"}, {params->keywords, "/Keywords"},
+                {params->creator, "/Creator"}, {params->producer, "/Producer"},
+                {params->trapped, "/Trapped"}};
+            for (const auto& t : texts) {
+                std::string value = InfoText(pdf, t.second);
+                if (std::strcmp(t.second, "/Trapped") == 0 && value.empty()) {
+                    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+                    if (info.isDictionary() && info.getKey("/Trapped").isName())
+                        value = info.getKey("/Trapped").getName().substr(1);
+                }
+                r = cql::MergeResult(r, cql::WriteText(t.first, value, params->encoding));
             }
-            r = cql::MergeResult(r, cql::WriteText(t.first, value, params->encoding));
-        }
-        r = cql::MergeResult(r, cql::WriteDate(params->created, InfoDate(pdf, "/CreationDate")));
-        r = cql::MergeResult(r, cql::WriteDate(params->modified, InfoDate(pdf, "/ModDate")));
-        doc->EffectiveVersion(params->majorVersion, params->minorVersion);
-        return r;
-    });
+            r = cql::MergeResult(r,
+                                 cql::WriteDate(params->created, InfoDate(pdf, "/CreationDate")));
+            r = cql::MergeResult(r, cql::WriteDate(params->modified, InfoDate(pdf, "/ModDate")));
+            doc->EffectiveVersion(params->majorVersion, params->minorVersion);
+            return r;
+        });
 }
 
 CQL_Result CQL_Vigilo_GetNumSessions(CQL_SessionCount* params) {
-    return Lib().Call("CQL_Vigilo_GetNumSessions", true, [&](std::string&) {
-        CQL_Result r = CheckBlock(params);
-        if (r) return r;
-        cql::CQLDocument* doc = Lib().Find(Lib().mDocuments, params->document, r);
-        if (!doc) return r;
-        params->count = static_cast<int32_t>(doc->Sessions().size());
-        return params->count == 0 ? CQL_ERR_NO_SESSIONS : CQL_OK;
-    });
+    return Lib().Call("CQL_Vigilo_GetNumSessions",
+                      CQLState::kNeedsInit | CQLState::kWhileProcessing, [&](std::string&) {
+                          CQL_Result r = CheckBlock(params);
+                          if (r) return r;
+                          cql::CQLDocument* doc = Lib().Find(Lib().mDocuments, params->document, r);
+                          if (!doc) return r;
+                          params->count = static_cast<int32_t>(doc->Sessions().size());
+                          return params->count == 0 ? CQL_ERR_NO_SESSIONS : CQL_OK;
+                      });
 }
 
 CQL_Result CQL_Vigilo_GetSessionInfo(CQL_SessionInfo* params) {
-    return Lib().Call("CQL_Vigilo_GetSessionInfo", true, [&](std::string&) {
-        CQL_Result r = CheckBlock(params);
-        if (r) return r;
-        cql::CQLDocument* doc = Lib().Find(Lib().mDocuments, params->document, r);
-        if (!doc) return r;
-        if (doc->Sessions().empty()) return CQL_ERR_NO_SESSIONS;
-        if (params->index < 0 || static_cast<size_t>(params->index) >= doc->Sessions().size())
-            return CQL_ERR_INVALID_ARGUMENT;
-        if (!IsLibraryEncoding(params->encoding)) return CQL_ERR_ENCODING;
-        const cql::CQLSession& s = doc->Sessions()[params->index];
-        params->documentState = doc->SessionState(static_cast<size_t>(params->index));
-        params->rollbackAllowed = s.rollbackAllowed ? 1 : 0;
-        r = cql::WriteDate(params->date, s.date);
-        r = cql::MergeResult(r, cql::WriteText(params->profileName, s.profile, params->encoding));
-        r = cql::MergeResult(r, cql::WriteText(params->comment, s.comment, params->encoding));
-        r = cql::MergeResult(r, cql::WriteText(params->userName, s.user, params->encoding));
-        return r;
-    });
+    return Lib().Call(
+        "CQL_Vigilo_GetSessionInfo", CQLState::kNeedsInit | CQLState::kWhileProcessing,
+        [&](std::string&) {
+            CQL_Result r = CheckBlock(params);
+            if (r) return r;
+            cql::CQLDocument* doc = Lib().Find(Lib().mDocuments, params->document, r);
+            if (!doc) return r;
+            if (doc->Sessions().empty()) return CQL_ERR_NO_SESSIONS;
+            if (params->index < 0 || static_cast<size_t>(params->index) >= doc->Sessions().size())
+                return CQL_ERR_INVALID_ARGUMENT;
+            if (!IsLibraryEncoding(params->encoding)) return CQL_ERR_ENCODING;
+            const cql::CQLSession& s = doc->Sessions()[params->index];
+            params->documentState = doc->SessionState(static_cast<size_t>(params->index));
+            params->rollbackAllowed = s.rollbackAllowed ? 1 : 0;
+            r = cql::WriteDate(params->date, s.date);
+            r = cql::MergeResult(r,
+                                 cql::WriteText(params->profileName, s.profile, params->encoding));
+            r = cql::MergeResult(r, cql::WriteText(params->comment, s.comment, params->encoding));
+            r = cql::MergeResult(r, cql::WriteText(params->userName, s.user, params->encoding));
+            return r;
+        });
 }
 
-/* ---- Progress --------------------------------------------------------------------------------- */
+/* ---- Progress ---------------------------------------------------------------------------------
+ */
 
 CQL_Result CQL_RegisterProgressCallback(const CQL_ProgressRegistration* params) {
-    return Lib().Call("CQL_RegisterProgressCallback", true, [&](std::string&) {
+    return Lib().Call("CQL_RegisterProgressCallback", CQLState::kNeedsInit, [&](std::string&) {
         CQL_Result r = CheckBlock(params);
         if (r) return r;
         if (params->callback == nullptr) return CQL_ERR_INVALID_ARGUMENT;
@@ -578,17 +585,18 @@ CQL_Result CQL_RegisterProgressCallback(const CQL_ProgressRegistration* params) 
 }
 
 CQL_Result CQL_RemoveProgressCallback(int32_t which) {
-    return Lib().Call("CQL_RemoveProgressCallback", true, [&](std::string&) {
-        if (which != -1 && which != 0) return CQL_ERR_INVALID_ARGUMENT;
-        Lib().mProgress = cql::CQLProgressSettings();
-        return CQL_OK;
-    });
+    return Lib().Call("CQL_RemoveProgressCallback",
+                      CQLState::kNeedsInit | CQLState::kWhileProcessing, [&](std::string&) {
+                          if (which != -1 && which != 0) return CQL_ERR_INVALID_ARGUMENT;
+                          Lib().mProgress = cql::CQLProgressSettings();
+                          return CQL_OK;
+                      });
 }
 
 /* ---- Errors and information ----------------------------------------------------------------- */
 
 CQL_Result CQL_GetLastErrorDescription(CQL_ErrorDescription* params) {
-    return Lib().Call("CQL_GetLastErrorDescription", false, [&](std::string&) {
+    return Lib().Call("CQL_GetLastErrorDescription", CQLState::kWhileProcessing, [&](std::string&) {
         CQL_Result r = CheckBlock(params);
         if (r) return r;
         if (params->text == nullptr) return CQL_ERR_INVALID_ARGUMENT;
@@ -597,7 +605,7 @@ CQL_Result CQL_GetLastErrorDescription(CQL_ErrorDescription* params) {
 }
 
 CQL_Result CQL_GetLibraryInfo(CQL_LibraryInfoParams* params) {
-    return Lib().Call("CQL_GetLibraryInfo", false, [&](std::string&) {
+    return Lib().Call("CQL_GetLibraryInfo", CQLState::kWhileProcessing, [&](std::string&) {
         CQL_Result r = CheckBlock(params);
         if (r) return r;
         CQL_LibraryInfo* info = params->info;
@@ -615,16 +623,16 @@ CQL_Result CQL_GetLibraryInfo(CQL_LibraryInfoParams* params) {
         const bool wide = info->encoding == CQL_ENC_UTF16;
         info->applicationName = wide ? static_cast<const void*>(u"Quarrix PDF library")
                                      : static_cast<const void*>("Quarrix PDF library");
-        info->crypticName = wide ? static_cast<const void*>(u"qxpdf-qpdf")
-                                 : static_cast<const void*>("qxpdf-qpdf");
-        info->productCode = wide ? static_cast<const void*>(u"QXPDF-1")
-                                 : static_cast<const void*>("QXPDF-1");
+        info->crypticName =
+            wide ? static_cast<const void*>(u"qxpdf-qpdf") : static_cast<const void*>("qxpdf-qpdf");
+        info->productCode =
+            wide ? static_cast<const void*>(u"QXPDF-1") : static_cast<const void*>("QXPDF-1");
         return CQL_OK;
     });
 }
 
 CQL_Result CQL_GetReportTemplateInfo(CQL_ReportTemplateInfo* params) {
-    return Lib().Call("CQL_GetReportTemplateInfo", false, [&](std::string&) {
+    return Lib().Call("CQL_GetReportTemplateInfo", CQLState::kWhileProcessing, [&](std::string&) {
         CQL_Result r = CheckBlock(params);
         if (r) return r;
         if (!IsLibraryEncoding(params->encoding)) return CQL_ERR_ENCODING;
@@ -638,7 +646,7 @@ CQL_Result CQL_GetReportTemplateInfo(CQL_ReportTemplateInfo* params) {
 }
 
 CQL_Result CQL_GetLanguageCount(int32_t* count) {
-    return Lib().Call("CQL_GetLanguageCount", false, [&](std::string&) {
+    return Lib().Call("CQL_GetLanguageCount", CQLState::kWhileProcessing, [&](std::string&) {
         if (count == nullptr) return CQL_ERR_INVALID_ARGUMENT;
         *count = cql::CQLReportTexts::LanguageCount();
         return CQL_OK;
@@ -646,7 +654,7 @@ CQL_Result CQL_GetLanguageCount(int32_t* count) {
 }
 
 CQL_Result CQL_GetSupportedLanguages(CQL_SupportedLanguages* params) {
-    return Lib().Call("CQL_GetSupportedLanguages", false, [&](std::string&) {
+    return Lib().Call("CQL_GetSupportedLanguages", CQLState::kWhileProcessing, [&](std::string&) {
         CQL_Result r = CheckBlock(params);
         if (r) return r;
         std::string codes, names, wide, bytes;
@@ -665,10 +673,11 @@ CQL_Result CQL_GetSupportedLanguages(CQL_SupportedLanguages* params) {
     });
 }
 
-/* ---- Conversion of earlier collections -------------------------------------------------------- */
+/* ---- Conversion of earlier collections --------------------------------------------------------
+ */
 
 CQL_Result CQL_ConvertOldCorvaneDB(const CQL_ConvertOldDBParams* params) {
-    return Lib().Call("CQL_ConvertOldCorvaneDB", true, [&](std::string&) {
+    return Lib().Call("CQL_ConvertOldCorvaneDB", CQLState::kNeedsInit, [&](std::string&) {
         if (const CQL_Result r = CheckBlock(params)) return r;
         if (params->kind != CQL_COLLECTION_PROFILES && params->kind != CQL_COLLECTION_ACTION_LISTS)
             return CQL_ERR_ENUM_VALUE;
@@ -677,17 +686,20 @@ CQL_Result CQL_ConvertOldCorvaneDB(const CQL_ConvertOldDBParams* params) {
 }
 
 CQL_Result CQL_GetConvertedMutatorFromOldCorvaneDB(CQL_ConvertedMutatorParams* params) {
-    return Lib().Call("CQL_GetConvertedMutatorFromOldCorvaneDB", true, [&](std::string& error) {
-        if (const CQL_Result r = CheckBlock(params)) return r;
-        if (params->kind != CQL_COLLECTION_PROFILES && params->kind != CQL_COLLECTION_ACTION_LISTS)
-            return CQL_ERR_ENUM_VALUE;
-        if (!IsLibraryEncoding(params->encoding)) return CQL_ERR_ENCODING;
-        error = "No converted file exists for id " + std::to_string(params->id) + ".";
-        return CQL_ERR_RULES_NOT_FOUND;
-    });
+    return Lib().Call(
+        "CQL_GetConvertedMutatorFromOldCorvaneDB", CQLState::kNeedsInit, [&](std::string& error) {
+            if (const CQL_Result r = CheckBlock(params)) return r;
+            if (params->kind != CQL_COLLECTION_PROFILES &&
+                params->kind != CQL_COLLECTION_ACTION_LISTS)
+                return CQL_ERR_ENUM_VALUE;
+            if (!IsLibraryEncoding(params->encoding)) return CQL_ERR_ENCODING;
+            error = "No converted file exists for id " + std::to_string(params->id) + ".";
+            return CQL_ERR_RULES_NOT_FOUND;
+        });
 }
 
-/* ---- Test hooks ------------------------------------------------------------------------------- */
+/* ---- Test hooks -------------------------------------------------------------------------------
+ */
 
 CQL_Result CQL_Test_SetForcedResult(const char* function, int32_t code, int32_t times) {
     try {

@@ -36,48 +36,49 @@ typedef uint32_t CQL_Handle;
 
 /* ---- Result codes ------------------------------------------------------------------------- */
 #define CQL_OK 0
-#define CQL_WARN_TEMP_FOLDER 1001     /* the temporary folder is unusable; the system's is used */
-#define CQL_WARN_REPORT_LAYOUT 1002   /* the report layout is missing or invalid */
-#define CQL_WARN_FONT_FOLDER 1003     /* a font folder does not exist */
-#define CQL_WARN_COLOR_PROFILE 1004   /* a colour profile file does not exist */
-#define CQL_WARN_LANGUAGE 1005        /* the report language is not supported; English is used */
+#define CQL_WARN_TEMP_FOLDER 1001   /* the temporary folder is unusable; the system's is used */
+#define CQL_WARN_REPORT_LAYOUT 1002 /* the report layout is missing or invalid */
+#define CQL_WARN_FONT_FOLDER 1003   /* a font folder does not exist */
+#define CQL_WARN_COLOR_PROFILE 1004 /* a colour profile file does not exist */
+#define CQL_WARN_LANGUAGE 1005      /* the report language is not supported; English is used */
 #define CQL_ERR_NOT_INITIALISED 2002
 #define CQL_ERR_ALREADY_INITIALISED 2003
 #define CQL_ERR_TOO_MANY_HANDLES 2004
+#define CQL_ERR_BUSY 2005             /* called from the progress callback, which may only read */
 #define CQL_ERR_INVALID_ARGUMENT 2201 /* a missing address, handle or text, or an empty path */
 #define CQL_ERR_BLOCK_SIZE 2202       /* a parameter block's size field is wrong */
 #define CQL_ERR_BUFFER_TOO_SMALL 2203 /* an output buffer is smaller than the text */
 #define CQL_ERR_INVALID_HANDLE 2204   /* the handle is unknown or of another kind */
 #define CQL_ERR_UNKNOWN_SETTING 2205
-#define CQL_ERR_ENCODING 2206         /* unknown encoding id, or a text that is not valid in it */
-#define CQL_ERR_ENUM_VALUE 2211       /* an enum or setting value is not correct */
-#define CQL_ERR_USER_ABORT 2402       /* the progress callback asked to stop */
-#define CQL_ERR_FILE_TYPE 3001        /* the file type is not supported */
+#define CQL_ERR_ENCODING 2206   /* unknown encoding id, or a text that is not valid in it */
+#define CQL_ERR_ENUM_VALUE 2211 /* an enum or setting value is not correct */
+#define CQL_ERR_USER_ABORT 2402 /* the progress callback asked to stop */
+#define CQL_ERR_FILE_TYPE 3001  /* the file type is not supported */
 #define CQL_ERR_FILE_NOT_FOUND 3002
-#define CQL_ERR_FILE_READ 3003        /* the file cannot be read */
-#define CQL_ERR_DAMAGED 3004          /* the PDF is damaged beyond repair */
-#define CQL_ERR_FILE_WRITE 3005       /* an output file cannot be written */
-#define CQL_ERR_NOT_PDF 3017          /* no "%PDF-" in the first 1,024 bytes */
-#define CQL_ERR_IS_ACTION_LIST 3021   /* the file is one of the library's action lists */
-#define CQL_ERR_IS_PROFILE 3022       /* the file is one of the library's PDF profiles */
-#define CQL_ERR_ENCRYPTED 3027        /* encrypted files are not supported */
-#define CQL_ERR_REPORT 3402           /* could not create a report (layout missing or invalid) */
-#define CQL_ERR_NO_SESSIONS 5005      /* the document holds no vouched session information */
-#define CQL_ERR_RULES_NOT_FOUND 6001  /* a PDF profile or action list file does not exist */
-#define CQL_ERR_PROFILE_INVALID 6002  /* a PDF profile file is malformed */
-#define CQL_ERR_ACTIONS_INVALID 6003  /* an action list file is malformed */
-#define CQL_ERR_RULES_VERSION 6004    /* a profile or action list of an unknown format version */
-#define CQL_ERR_OUT_OF_MEMORY 8004    /* fatal */
-#define CQL_ERR_INTERNAL 8888         /* fatal */
-#define CQL_ERR_INTERNAL_STATE 8889   /* fatal */
+#define CQL_ERR_FILE_READ 3003       /* the file cannot be read */
+#define CQL_ERR_DAMAGED 3004         /* the PDF is damaged beyond repair */
+#define CQL_ERR_FILE_WRITE 3005      /* an output file cannot be written */
+#define CQL_ERR_NOT_PDF 3017         /* no "%PDF-" in the first 1,024 bytes */
+#define CQL_ERR_IS_ACTION_LIST 3021  /* the file is one of the library's action lists */
+#define CQL_ERR_IS_PROFILE 3022      /* the file is one of the library's PDF profiles */
+#define CQL_ERR_ENCRYPTED 3027       /* encrypted files are not supported */
+#define CQL_ERR_REPORT 3402          /* could not create a report (layout missing or invalid) */
+#define CQL_ERR_NO_SESSIONS 5005     /* the document holds no vouched session information */
+#define CQL_ERR_RULES_NOT_FOUND 6001 /* a PDF profile or action list file does not exist */
+#define CQL_ERR_PROFILE_INVALID 6002 /* a PDF profile file is malformed */
+#define CQL_ERR_ACTIONS_INVALID 6003 /* an action list file is malformed */
+#define CQL_ERR_RULES_VERSION 6004   /* a profile or action list of an unknown format version */
+#define CQL_ERR_OUT_OF_MEMORY 8004   /* fatal */
+#define CQL_ERR_INTERNAL 8888        /* fatal */
+#define CQL_ERR_INTERNAL_STATE 8889  /* fatal */
 #define CQL_ERR_NOT_IMPLEMENTED 9999
 
 /* ---- Encodings of texts --------------------------------------------------------------------- */
-#define CQL_ENC_OTHER 100000  /* never accepted */
+#define CQL_ENC_OTHER 100000 /* never accepted */
 #define CQL_ENC_ASCII 100001
 #define CQL_ENC_SYSTEM 100002 /* the system code page: UTF-8 on this platform */
 #define CQL_ENC_UTF8 100003
-#define CQL_ENC_UTF16 100004  /* char16_t units in the machine's (little-endian) order */
+#define CQL_ENC_UTF16 100004 /* char16_t units in the machine's (little-endian) order */
 
 /* ---- Sub-blocks ----------------------------------------------------------------------------- */
 typedef struct CQL_StringIn {
@@ -107,14 +108,16 @@ typedef struct CQL_Date {
     int32_t zoneHour, zoneMinute;
 } CQL_Date;
 
-/* ---- Initialisation --------------------------------------------------------------------------- */
+/* ---- Initialisation ---------------------------------------------------------------------------
+ */
 typedef struct CQL_InitFolders {
     int32_t size;
-    const CQL_PathIn* resourceFolder; /* "PDF Profiles", "Action Lists", "Report Templates" below it */
-    const CQL_PathIn* folder2;        /* reserved, may be NULL */
-    const CQL_PathIn* folder3;        /* reserved, may be NULL */
-    const CQL_PathIn* folder4;        /* reserved, may be NULL */
-    const CQL_PathIn* settingsFile;   /* reserved, may be NULL */
+    const CQL_PathIn*
+        resourceFolder;        /* "PDF Profiles", "Action Lists", "Report Templates" below it */
+    const CQL_PathIn* folder2; /* reserved, may be NULL */
+    const CQL_PathIn* folder3; /* reserved, may be NULL */
+    const CQL_PathIn* folder4; /* reserved, may be NULL */
+    const CQL_PathIn* settingsFile;          /* reserved, may be NULL */
     const CQL_PathIn* defaultReportTemplate; /* layout used when a configuration names none */
 } CQL_InitFolders;
 
@@ -129,10 +132,10 @@ typedef struct CQL_ApplicationInfo {
 
 typedef struct CQL_InitParams {
     int32_t size;
-    const CQL_PathIn* tempFolder; /* created when missing; NULL or unusable: $TMPDIR or /tmp */
-    int32_t reserved1;            /* 0 */
-    int32_t reserved2;            /* 0 */
-    const CQL_InitFolders* folders;        /* may be NULL */
+    const CQL_PathIn* tempFolder;   /* created when missing; NULL or unusable: $TMPDIR or /tmp */
+    int32_t reserved1;              /* 0 */
+    int32_t reserved2;              /* 0 */
+    const CQL_InitFolders* folders; /* may be NULL */
     const CQL_ApplicationInfo* application; /* may be NULL */
     const CQL_PathIn* networkKitFolder;     /* passed through, may be NULL */
 } CQL_InitParams;
@@ -143,7 +146,8 @@ CQL_Result CQL_Initialize(const CQL_InitParams* params);
 CQL_Result CQL_Finalize(void); /* CQL_ERR_NOT_INITIALISED when not initialised */
 CQL_Result CQL_CollectGarbage(void);
 
-/* ---- Configurations --------------------------------------------------------------------------- */
+/* ---- Configurations ---------------------------------------------------------------------------
+ */
 CQL_Result CQL_CreateConfiguration(CQL_Handle* configuration);
 CQL_Result CQL_CloseConfiguration(CQL_Handle* configuration); /* writes 0 */
 CQL_Result CQL_SetAsCurrentConfiguration(CQL_Handle* configuration);
@@ -163,14 +167,14 @@ CQL_Result CQL_SetAsCurrentConfiguration(CQL_Handle* configuration);
 #define CQL_SETTING_USER_FAX 3015
 #define CQL_SETTING_USER_EMAIL 3016
 #define CQL_SETTING_USER_MESSAGE 3017
-#define CQL_SETTING_VOUCHED_MODE 3018      /* long: CQL_VOUCHED_... */
-#define CQL_SETTING_ROLLBACK 3019          /* long: CQL_ROLLBACK_... */
-#define CQL_SETTING_SESSION_COMMENT 3020   /* string */
-#define CQL_SETTING_CHANGE_PROFILE 3021    /* bool: a vouched session records the current profile */
-#define CQL_SETTING_ADD_RULES 6001         /* path: sets the PDF profile or appends an action list */
-#define CQL_SETTING_CLEAR_RULES 6002       /* long: CQL_CLEAR_... */
-#define CQL_SETTING_REPORT_LAYOUT 7002     /* path: PDF report layout; empty: the default layout */
-#define CQL_SETTING_REPORT_LIMIT 7003      /* long: hits listed per check, 0 = all */
+#define CQL_SETTING_VOUCHED_MODE 3018    /* long: CQL_VOUCHED_... */
+#define CQL_SETTING_ROLLBACK 3019        /* long: CQL_ROLLBACK_... */
+#define CQL_SETTING_SESSION_COMMENT 3020 /* string */
+#define CQL_SETTING_CHANGE_PROFILE 3021  /* bool: a vouched session records the current profile */
+#define CQL_SETTING_ADD_RULES 6001       /* path: sets the PDF profile or appends an action list */
+#define CQL_SETTING_CLEAR_RULES 6002     /* long: CQL_CLEAR_... */
+#define CQL_SETTING_REPORT_LAYOUT 7002   /* path: PDF report layout; empty: the default layout */
+#define CQL_SETTING_REPORT_LIMIT 7003    /* long: hits listed per check, 0 = all */
 
 #define CQL_VOUCHED_MAKE 4000030
 #define CQL_VOUCHED_KEEP 4000031
@@ -205,15 +209,15 @@ typedef struct CQL_ProfileSet {
 
 typedef struct CQL_ColorManagement {
     int32_t size;
-    int32_t objectKind;    /* CQL_CM_... */
+    int32_t objectKind; /* CQL_CM_... */
     int32_t enabled;
-    int32_t renderingIntent; /* 5410001 object defined .. 5410005 perceptual */
+    int32_t renderingIntent;      /* 5410001 object defined .. 5410005 perceptual */
     const CQL_ProfileSet* source; /* only when enabled */
     const CQL_ProfileSet* target; /* only when enabled and not same-as-source */
     int32_t overrideSource;
     int32_t sameAsSource;
     int32_t overrideTarget;
-    int32_t engine; /* -1, 0 .. 5 */
+    int32_t engine;   /* -1, 0 .. 5 */
     int32_t reserved; /* 0 */
 } CQL_ColorManagement;
 
@@ -241,7 +245,7 @@ typedef struct CQL_OpenTexts {
 typedef struct CQL_OpenParams {
     int32_t size;
     const CQL_PathIn* file;
-    CQL_Handle* document; /* receives the new handle */
+    CQL_Handle* document;       /* receives the new handle */
     const CQL_OpenTexts* texts; /* may be NULL */
 } CQL_OpenParams;
 /* 3017 without "%PDF-" in the first 1,024 bytes, 3027 when encrypted, 3004 when qpdf cannot
@@ -261,7 +265,7 @@ typedef struct CQL_SingleLineReportParams {
 } CQL_SingleLineReportParams;
 CQL_Result CQL_CreateSingleLineReport(CQL_SingleLineReportParams* params);
 
-#define CQL_PROCESS_FULL 20000000         /* actions, then checks */
+#define CQL_PROCESS_FULL 20000000 /* actions, then checks */
 #define CQL_PROCESS_CHECKS_ONLY 20000001
 #define CQL_PROCESS_ACTIONS_ONLY 20000002
 
@@ -274,7 +278,7 @@ typedef struct CQL_ProcessOptions {
 typedef struct CQL_ProcessParams {
     int32_t size;
     CQL_Handle* document;
-    CQL_Handle* report; /* receives the new report handle */
+    CQL_Handle* report;                /* receives the new report handle */
     const CQL_ProcessOptions* options; /* NULL: CQL_PROCESS_FULL */
 } CQL_ProcessParams;
 /* Runs the current configuration's action lists, then its PDF profile, on the document. */
@@ -359,11 +363,11 @@ CQL_Result CQL_Vigilo_GetNumSessions(CQL_SessionCount* params);
 typedef struct CQL_SessionInfo {
     int32_t size;
     CQL_Handle* document;
-    int32_t index;         /* 0 .. count - 1, the last being the newest */
-    int32_t documentState; /* out: CQL_DOCSTATE_...; the newest session of a file changed after
-                              it was saved reads CQL_DOCSTATE_TAMPERED */
-    CQL_Date* date;        /* may be NULL */
-    int32_t encoding;      /* of the texts below */
+    int32_t index;              /* 0 .. count - 1, the last being the newest */
+    int32_t documentState;      /* out: CQL_DOCSTATE_...; the newest session of a file changed after
+                                   it was saved reads CQL_DOCSTATE_TAMPERED */
+    CQL_Date* date;             /* may be NULL */
+    int32_t encoding;           /* of the texts below */
     CQL_StringOut* profileName; /* may be NULL */
     CQL_StringOut* comment;     /* may be NULL */
     CQL_StringOut* userName;    /* may be NULL */
@@ -371,14 +375,15 @@ typedef struct CQL_SessionInfo {
 } CQL_SessionInfo;
 CQL_Result CQL_Vigilo_GetSessionInfo(CQL_SessionInfo* params);
 
-/* ---- Progress --------------------------------------------------------------------------------- */
+/* ---- Progress ---------------------------------------------------------------------------------
+ */
 /* Kinds of a progress record */
 #define CQL_PROGRESS_INITIALISING (-1)
-#define CQL_PROGRESS_DOCUMENT (-2)      /* start and end of processing, actions */
-#define CQL_PROGRESS_PAGE (-3)          /* page checks; page is 1-based */
+#define CQL_PROGRESS_DOCUMENT (-2) /* start and end of processing, actions */
+#define CQL_PROGRESS_PAGE (-3)     /* page checks; page is 1-based */
 #define CQL_PROGRESS_IDLE (-4)
 #define CQL_PROGRESS_SAVING_PDF (-5)
-#define CQL_PROGRESS_REPORT (-6)        /* assembling the report */
+#define CQL_PROGRESS_REPORT (-6) /* assembling the report */
 #define CQL_PROGRESS_SAVING_PDF_REPORT (-7)
 #define CQL_PROGRESS_SAVING_XML_REPORT (-8)
 #define CQL_PROGRESS_EXTRACTING_REPORT (-9)
@@ -390,14 +395,16 @@ typedef struct CQL_ProgressRecord {
     int32_t pageCount;
 } CQL_ProgressRecord;
 
-/* A non-zero answer stops the processing; CQL_Process then returns CQL_ERR_USER_ABORT. */
+/* A non-zero answer stops the processing; CQL_Process then returns CQL_ERR_USER_ABORT. From
+ * inside the callback only functions that read (information, counts, the last error) and
+ * CQL_RemoveProgressCallback may be called; any other gives CQL_ERR_BUSY. */
 typedef int32_t (*CQL_ProgressCallback)(double fraction, const CQL_ProgressRecord* record);
 
 typedef struct CQL_ProgressRegistration {
     int32_t size;
     CQL_ProgressCallback callback;
-    double startFraction;    /* fraction reported at the start; page fractions run from it to 1 */
-    double minimumStep;      /* page calls that advance less than this are skipped */
+    double startFraction;     /* fraction reported at the start; page fractions run from it to 1 */
+    double minimumStep;       /* page calls that advance less than this are skipped */
     int32_t maximumPageCalls; /* at most this many page calls per processing, 0 = no limit */
 } CQL_ProgressRegistration;
 /* One callback at a time; a new registration replaces the old one. */

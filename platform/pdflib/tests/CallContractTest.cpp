@@ -47,7 +47,8 @@ TEST_F(CallContractTest, BlocksOfTheWrongSizeAreRefused) {
     stats.report = &report;
     EXPECT_EQ(CQL_GetReportStatsForReport(&stats), CQL_ERR_BLOCK_SIZE);
     const std::u16string text = u"x";
-    CQL_StringIn badText{static_cast<int32_t>(sizeof(CQL_StringIn)) + 1, text.c_str(), CQL_ENC_UTF16};
+    CQL_StringIn badText{static_cast<int32_t>(sizeof(CQL_StringIn)) + 1, text.c_str(),
+                         CQL_ENC_UTF16};
     EXPECT_EQ(CQL_SetStringToSetting(&mConfiguration, CQL_SETTING_SESSION_COMMENT, &badText),
               CQL_ERR_BLOCK_SIZE);
     CQL_PathIn badPath{12, text.c_str(), CQL_ENC_UTF16, 0, 0};
@@ -61,8 +62,10 @@ TEST_F(CallContractTest, MissingAndForeignHandlesAreRefused) {
     ASSERT_EQ(Open(Pdf("a.pdf", PdfSpec()), doc), CQL_OK);
     ASSERT_EQ(Process(doc, report), CQL_OK);
     EXPECT_EQ(SetLong(CQL_SETTING_MEASUREMENT_UNIT, 2), CQL_OK);
-    EXPECT_EQ(CQL_SetLongToSetting(nullptr, CQL_SETTING_MEASUREMENT_UNIT, 2), CQL_ERR_INVALID_ARGUMENT);
-    EXPECT_EQ(CQL_SetLongToSetting(&none, CQL_SETTING_MEASUREMENT_UNIT, 2), CQL_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(CQL_SetLongToSetting(nullptr, CQL_SETTING_MEASUREMENT_UNIT, 2),
+              CQL_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(CQL_SetLongToSetting(&none, CQL_SETTING_MEASUREMENT_UNIT, 2),
+              CQL_ERR_INVALID_ARGUMENT);
     // A handle of one kind is never taken for another.
     EXPECT_EQ(CQL_SetLongToSetting(&doc, CQL_SETTING_MEASUREMENT_UNIT, 2), CQL_ERR_INVALID_HANDLE);
     EXPECT_EQ(CQL_DeletePdfHandle(&report), CQL_ERR_INVALID_HANDLE);
@@ -100,7 +103,8 @@ TEST_F(CallContractTest, SettingValuesAreChecked) {
     for (const auto& c : cases)
         EXPECT_EQ(SetLong(c.setting, c.value), c.code) << c.setting << " = " << c.value;
     EXPECT_EQ(CQL_SetBoolToSetting(&mConfiguration, CQL_SETTING_CHANGE_PROFILE, 1), CQL_OK);
-    EXPECT_EQ(CQL_SetBoolToSetting(&mConfiguration, CQL_SETTING_CHANGE_PROFILE, 2), CQL_ERR_ENUM_VALUE);
+    EXPECT_EQ(CQL_SetBoolToSetting(&mConfiguration, CQL_SETTING_CHANGE_PROFILE, 2),
+              CQL_ERR_ENUM_VALUE);
     EXPECT_EQ(SetString(CQL_SETTING_LANGUAGE, "deDE"), CQL_OK);
     EXPECT_EQ(SetString(CQL_SETTING_LANGUAGE, "xxXX"), CQL_WARN_LANGUAGE);
     EXPECT_EQ(SetString(CQL_SETTING_USER_MESSAGE, "Hello"), CQL_OK);
@@ -108,9 +112,11 @@ TEST_F(CallContractTest, SettingValuesAreChecked) {
     // A lone surrogate is not a text.
     const char16_t broken[] = {u'a', 0xD800, u'b', 0};
     CQL_StringIn text{sizeof(CQL_StringIn), broken, CQL_ENC_UTF16};
-    EXPECT_EQ(CQL_SetStringToSetting(&mConfiguration, CQL_SETTING_USER_NAME, &text), CQL_ERR_ENCODING);
+    EXPECT_EQ(CQL_SetStringToSetting(&mConfiguration, CQL_SETTING_USER_NAME, &text),
+              CQL_ERR_ENCODING);
     text.encoding = CQL_ENC_OTHER;
-    EXPECT_EQ(CQL_SetStringToSetting(&mConfiguration, CQL_SETTING_USER_NAME, &text), CQL_ERR_ENCODING);
+    EXPECT_EQ(CQL_SetStringToSetting(&mConfiguration, CQL_SETTING_USER_NAME, &text),
+              CQL_ERR_ENCODING);
 }
 
 TEST_F(CallContractTest, CheckConfigurationListsEveryProblemByTwoCalls) {
@@ -121,7 +127,8 @@ TEST_F(CallContractTest, CheckConfigurationListsEveryProblemByTwoCalls) {
     EXPECT_EQ(SetPath(CQL_SETTING_FONT_FOLDER, File("no-fonts")), CQL_WARN_FONT_FOLDER);
     std::remove(profile.c_str());
 
-    CQL_CheckConfigurationParams check{sizeof(CQL_CheckConfigurationParams), &mConfiguration, 0, nullptr};
+    CQL_CheckConfigurationParams check{sizeof(CQL_CheckConfigurationParams), &mConfiguration, 0,
+                                       nullptr};
     ASSERT_EQ(CQL_CheckConfiguration(&check), CQL_OK);
     ASSERT_EQ(check.count, 3);
     int32_t codes[3] = {};
@@ -180,7 +187,8 @@ TEST_F(CallContractTest, LibraryInformationLanguagesAndTemplates) {
     CQL_LibraryInfoParams params{sizeof(CQL_LibraryInfoParams), &info, 0, 0};
     ASSERT_EQ(CQL_GetLibraryInfo(&params), CQL_OK);
     EXPECT_EQ(info.majorVersion, 1);
-    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(info.applicationName)), u"Quarrix PDF library");
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(info.applicationName)),
+              u"Quarrix PDF library");
     info.encoding = CQL_ENC_UTF8;
     ASSERT_EQ(CQL_GetLibraryInfo(&params), CQL_OK);
     EXPECT_STREQ(static_cast<const char*>(info.productCode), "QXPDF-1");
@@ -202,7 +210,8 @@ TEST_F(CallContractTest, LibraryInformationLanguagesAndTemplates) {
 
     CQL_StringOut name{sizeof(CQL_StringOut), nullptr, 0};
     PathArg shipped(Resource("Report Templates/Default/ServerReportDefault.prefs"));
-    CQL_ReportTemplateInfo tmpl{sizeof(CQL_ReportTemplateInfo), CQL_ENC_UTF8, shipped.get(), 0, &name};
+    CQL_ReportTemplateInfo tmpl{sizeof(CQL_ReportTemplateInfo), CQL_ENC_UTF8, shipped.get(), 0,
+                                &name};
     ASSERT_EQ(CQL_GetReportTemplateInfo(&tmpl), CQL_OK);
     EXPECT_EQ(tmpl.valid, 1);
     EXPECT_EQ(name.length, 7);  // "Default"
@@ -218,8 +227,8 @@ TEST_F(CallContractTest, CollectionsOfEarlierVersionsHaveNothingToConvert) {
     convert.kind = 2;
     EXPECT_EQ(CQL_ConvertOldCorvaneDB(&convert), CQL_ERR_ENUM_VALUE);
     CQL_StringOut path{sizeof(CQL_StringOut), nullptr, 0};
-    CQL_ConvertedMutatorParams get{sizeof(CQL_ConvertedMutatorParams), CQL_COLLECTION_ACTION_LISTS, 12,
-                                   CQL_ENC_UTF8, &path};
+    CQL_ConvertedMutatorParams get{sizeof(CQL_ConvertedMutatorParams), CQL_COLLECTION_ACTION_LISTS,
+                                   12, CQL_ENC_UTF8, &path};
     EXPECT_EQ(CQL_GetConvertedMutatorFromOldCorvaneDB(&get), CQL_ERR_RULES_NOT_FOUND);
 }
 

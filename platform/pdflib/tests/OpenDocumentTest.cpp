@@ -19,9 +19,12 @@ TEST_F(OpenDocumentTest, FilesThatAreNotPdfDocumentsGiveTheirCode) {
     const struct {
         const char* name;
         CQL_Result code;
-    } cases[] = {{"text.txt", CQL_ERR_NOT_PDF},          {"late.pdf", CQL_ERR_NOT_PDF},
-                 {"garbage.pdf", CQL_ERR_DAMAGED},       {"profile.qxprofile", CQL_ERR_IS_PROFILE},
-                 {"list.qxactions", CQL_ERR_IS_ACTION_LIST}, {"missing.pdf", CQL_ERR_FILE_NOT_FOUND},
+    } cases[] = {{"text.txt", CQL_ERR_NOT_PDF},
+                 {"late.pdf", CQL_ERR_NOT_PDF},
+                 {"garbage.pdf", CQL_ERR_DAMAGED},
+                 {"profile.qxprofile", CQL_ERR_IS_PROFILE},
+                 {"list.qxactions", CQL_ERR_IS_ACTION_LIST},
+                 {"missing.pdf", CQL_ERR_FILE_NOT_FOUND},
                  {"folder.pdf", CQL_ERR_FILE_TYPE}};
     for (const auto& c : cases) {
         CQL_Handle doc = 0;
@@ -68,7 +71,9 @@ TEST_F(OpenDocumentTest, ARepairableDocumentOpensWithTheRepairAsOneFix) {
 TEST_F(OpenDocumentTest, DocumentInformationComesByTheTwoCallPattern) {
     PdfSpec spec;
     spec.version = "1.6";
-    spec.title = "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80";  // beyond the BMP too
+    spec.title =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xF0\x9F\x98\x80";  // beyond the BMP too
     CQL_Handle doc = 0;
     ASSERT_EQ(Open(Pdf("info.pdf", spec), doc), CQL_OK);
 

@@ -22,17 +22,21 @@ void MakePdf(const PdfSpec& spec, const std::string& path) {
     pdf.emptyPDF();
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
     if (spec.unembeddedFont)
-        fonts.replaceKey("/F1", pdf.makeIndirectObject(Dict(
-            pdf, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")));
+        fonts.replaceKey("/F1",
+                         pdf.makeIndirectObject(Dict(pdf,
+                                                     "<< /Type /Font /Subtype /Type1 /BaseFont "
+                                                     "/Helvetica /Encoding /WinAnsiEncoding >>")));
     if (spec.embeddedFont) {
         QPDFObjectHandle file = pdf.newStream(std::string(64, 'x'));
-        QPDFObjectHandle descriptor = pdf.makeIndirectObject(Dict(
-            pdf, "<< /Type /FontDescriptor /FontName /EmbeddedSans /Flags 32 "
+        QPDFObjectHandle descriptor = pdf.makeIndirectObject(
+            Dict(pdf,
+                 "<< /Type /FontDescriptor /FontName /EmbeddedSans /Flags 32 "
                  "/FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 /Descent -200 "
                  "/CapHeight 700 /StemV 80 >>"));
         descriptor.replaceKey("/FontFile2", file);
-        QPDFObjectHandle font = Dict(pdf, "<< /Type /Font /Subtype /TrueType /BaseFont /EmbeddedSans "
-                                          "/FirstChar 32 /LastChar 32 /Widths [500] >>");
+        QPDFObjectHandle font = Dict(pdf,
+                                     "<< /Type /Font /Subtype /TrueType /BaseFont /EmbeddedSans "
+                                     "/FirstChar 32 /LastChar 32 /Widths [500] >>");
         font.replaceKey("/FontDescriptor", descriptor);
         fonts.replaceKey("/F2", pdf.makeIndirectObject(font));
     }
@@ -44,13 +48,14 @@ void MakePdf(const PdfSpec& spec, const std::string& path) {
         if (spec.embeddedFont) content += "BT /F2 12 Tf 72 700 Td ( ) Tj ET\n";
         QPDFObjectHandle stream = pdf.newStream(content);
         if (spec.brokenStream && i == 1) {
-            stream.replaceStreamData("this is not deflated data", QPDFObjectHandle::newName("/FlateDecode"),
+            stream.replaceStreamData("this is not deflated data",
+                                     QPDFObjectHandle::newName("/FlateDecode"),
                                      QPDFObjectHandle::newNull());
         }
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(
-                                         QPDFObjectHandle::Rectangle(0, 0, spec.width, spec.height)));
+        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(
+                                         0, 0, spec.width, spec.height)));
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/Font", fonts);
         page.replaceKey("/Resources", resources);
@@ -59,14 +64,16 @@ void MakePdf(const PdfSpec& spec, const std::string& path) {
         if (spec.annotations) {
             annots.appendItem(pdf.makeIndirectObject(Dict(
                 pdf, "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (note) >>")));
-            annots.appendItem(pdf.makeIndirectObject(Dict(
-                pdf, "<< /Type /Annot /Subtype /Link /Rect [40 10 60 30] "
+            annots.appendItem(pdf.makeIndirectObject(
+                Dict(pdf,
+                     "<< /Type /Annot /Subtype /Link /Rect [40 10 60 30] "
                      "/A << /S /URI /URI (https://example.invalid/) >> >>")));
         }
         if (spec.javascript)
-            annots.appendItem(pdf.makeIndirectObject(Dict(
-                pdf, "<< /Type /Annot /Subtype /Link /Rect [70 10 90 30] "
-                     "/A << /S /JavaScript /JS (app.alert\\(1\\)) >> >>")));
+            annots.appendItem(
+                pdf.makeIndirectObject(Dict(pdf,
+                                            "<< /Type /Annot /Subtype /Link /Rect [70 10 90 30] "
+                                            "/A << /S /JavaScript /JS (app.alert\\(1\\)) >> >>")));
         if (annots.getArrayNItems() > 0) page.replaceKey("/Annots", annots);
         pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
@@ -95,8 +102,8 @@ void MakePdf(const PdfSpec& spec, const std::string& path) {
     else
         writer.forcePDFVersion(spec.version);
     if (encrypt)
-        writer.setR6EncryptionParameters(spec.userPassword.c_str(), "owner-secret", true, true, true,
-                                         true, true, true, qpdf_r3p_full, true);
+        writer.setR6EncryptionParameters(spec.userPassword.c_str(), "owner-secret", true, true,
+                                         true, true, true, true, qpdf_r3p_full, true);
     writer.write();
 }
 

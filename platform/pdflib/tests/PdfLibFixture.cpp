@@ -18,7 +18,8 @@ std::u16string ToUtf16(const std::string& utf8) {
         char32_t c;
         int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
         c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += extra + 1;
         if (c >= 0x10000) {
             c -= 0x10000;
@@ -88,8 +89,10 @@ void PdfLibTest::TearDown() {
     CQL_Test_SetForcedResult(nullptr, 0, 0);
     CQL_Finalize();
     if (!mDir.empty())
-        nftw(mDir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); },
-             16, FTW_DEPTH | FTW_PHYS);
+        nftw(
+            mDir.c_str(),
+            [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
+            FTW_DEPTH | FTW_PHYS);
 }
 
 std::string PdfLibTest::Resource(const std::string& relative) const {

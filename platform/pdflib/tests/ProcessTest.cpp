@@ -15,11 +15,15 @@ protected:
         EXPECT_EQ(SetLong(CQL_SETTING_CLEAR_RULES, CQL_CLEAR_PROFILE), CQL_OK);
         EXPECT_EQ(SetLong(CQL_SETTING_CLEAR_RULES, CQL_CLEAR_ACTION_LISTS), CQL_OK);
         if (!profile.empty()) {
-            EXPECT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\n" + profile)), CQL_OK)
+            EXPECT_EQ(
+                SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\n" + profile)),
+                CQL_OK)
                 << LastError();
         }
         if (!actions.empty()) {
-            EXPECT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("a.qxactions", "QXPDF-ACTIONS 1\n" + actions)), CQL_OK)
+            EXPECT_EQ(
+                SetPath(CQL_SETTING_ADD_RULES, Rules("a.qxactions", "QXPDF-ACTIONS 1\n" + actions)),
+                CQL_OK)
                 << LastError();
         }
         return Run(Pdf("doc.pdf", spec), doc, report);
@@ -48,11 +52,14 @@ TEST_F(ProcessTest, AnUnembeddedFontIsOneErrorNamingFontAndPage) {
     PdfSpec spec;
     spec.unembeddedFont = true;
     CQL_Handle doc = 0, report = 0;
-    EXPECT_EQ(ProcessWith("fonts-embedded severity=error\n", "", spec, doc, report), (Counts{1, 0, 0, 0, 0}));
+    EXPECT_EQ(ProcessWith("fonts-embedded severity=error\n", "", spec, doc, report),
+              (Counts{1, 0, 0, 0, 0}));
     const std::string xml = Xml(report);
-    EXPECT_NE(xml.find("<Hit severity=\"error\" rule=\"fonts-embedded\" page=\"1\">Font &quot;Helvetica&quot; "
-                       "is not embedded.</Hit>"),
-              std::string::npos)
+    EXPECT_NE(
+        xml.find(
+            "<Hit severity=\"error\" rule=\"fonts-embedded\" page=\"1\">Font &quot;Helvetica&quot; "
+            "is not embedded.</Hit>"),
+        std::string::npos)
         << xml;
 }
 
@@ -63,22 +70,43 @@ TEST_F(ProcessTest, EachCheckFindsWhatItLooksFor) {
         PdfSpec spec;
         Counts counts;
     } cases[] = {
-        {"embedded font", "fonts-embedded\n", Spec([](PdfSpec& s) { s.embeddedFont = true; }), {0, 0, 0, 0, 0}},
+        {"embedded font",
+         "fonts-embedded\n",
+         Spec([](PdfSpec& s) { s.embeddedFont = true; }),
+         {0, 0, 0, 0, 0}},
         {"too few pages", "page-count min=2 max=4\n", PdfSpec(), {1, 0, 0, 0, 0}},
-        {"too many pages", "page-count max=1 severity=warning\n", Spec([](PdfSpec& s) { s.pages = 3; }),
+        {"too many pages",
+         "page-count max=1 severity=warning\n",
+         Spec([](PdfSpec& s) { s.pages = 3; }),
          {0, 1, 0, 0, 0}},
-        {"letter pages under A4", "page-size width=210mm height=297mm severity=warning\n",
-         Spec([](PdfSpec& s) { s.pages = 2, s.width = 612, s.height = 792; }), {0, 2, 0, 0, 0}},
-        {"A4 landscape under A4", "page-size width=210mm height=297mm\n",
-         Spec([](PdfSpec& s) { s.width = 841.89, s.height = 595.28; }), {0, 0, 0, 0, 0}},
-        {"title missing", "info-keys keys=Title,Author severity=noncritical\n",
-         Spec([](PdfSpec& s) { s.title = "T"; }), {0, 0, 0, 0, 1}},
-        {"scripts", "no-javascript\n", Spec([](PdfSpec& s) { s.javascript = true; }), {2, 0, 0, 0, 0}},
-        {"no scripts", "no-javascript\n", Spec([](PdfSpec& s) { s.annotations = true; }), {0, 0, 0, 0, 0}},
+        {"letter pages under A4",
+         "page-size width=210mm height=297mm severity=warning\n",
+         Spec([](PdfSpec& s) { s.pages = 2, s.width = 612, s.height = 792; }),
+         {0, 2, 0, 0, 0}},
+        {"A4 landscape under A4",
+         "page-size width=210mm height=297mm\n",
+         Spec([](PdfSpec& s) { s.width = 841.89, s.height = 595.28; }),
+         {0, 0, 0, 0, 0}},
+        {"title missing",
+         "info-keys keys=Title,Author severity=noncritical\n",
+         Spec([](PdfSpec& s) { s.title = "T"; }),
+         {0, 0, 0, 0, 1}},
+        {"scripts",
+         "no-javascript\n",
+         Spec([](PdfSpec& s) { s.javascript = true; }),
+         {2, 0, 0, 0, 0}},
+        {"no scripts",
+         "no-javascript\n",
+         Spec([](PdfSpec& s) { s.annotations = true; }),
+         {0, 0, 0, 0, 0}},
         {"not linearised", "linearized severity=warning\n", PdfSpec(), {0, 1, 0, 0, 0}},
-        {"broken stream", "structure severity=failure\n", Spec([](PdfSpec& s) { s.brokenStream = true; }),
+        {"broken stream",
+         "structure severity=failure\n",
+         Spec([](PdfSpec& s) { s.brokenStream = true; }),
          {0, 0, 0, 1, 0}},
-        {"sound structure", "structure severity=failure\n", Spec([](PdfSpec& s) { s.pages = 3; }),
+        {"sound structure",
+         "structure severity=failure\n",
+         Spec([](PdfSpec& s) { s.pages = 3; }),
          {0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -98,19 +126,41 @@ TEST_F(ProcessTest, ActionsRunBeforeChecksAndCountAsFixes) {
         Counts counts;
     } cases[] = {
         {"set title", "", "set-info key=Title value=\"New title\"\n", PdfSpec(), {0, 0, 1, 0, 0}},
-        {"same title", "", "set-info key=Title value=Same\n", Spec([](PdfSpec& s) { s.title = "Same"; }),
+        {"same title",
+         "",
+         "set-info key=Title value=Same\n",
+         Spec([](PdfSpec& s) { s.title = "Same"; }),
          {0, 0, 0, 0, 0}},
-        {"remove title", "info-keys keys=Title\n", "remove-info key=Title\n",
-         Spec([](PdfSpec& s) { s.title = "Old"; }), {1, 0, 1, 0, 0}},
-        {"remove scripts", "no-javascript\n", "remove-javascript\n", Spec([](PdfSpec& s) { s.javascript = true; }),
+        {"remove title",
+         "info-keys keys=Title\n",
+         "remove-info key=Title\n",
+         Spec([](PdfSpec& s) { s.title = "Old"; }),
+         {1, 0, 1, 0, 0}},
+        {"remove scripts",
+         "no-javascript\n",
+         "remove-javascript\n",
+         Spec([](PdfSpec& s) { s.javascript = true; }),
          {0, 0, 1, 0, 0}},
-        {"nothing to remove", "", "remove-javascript\nremove-metadata\nremove-annotations\n", PdfSpec(),
+        {"nothing to remove",
+         "",
+         "remove-javascript\nremove-metadata\nremove-annotations\n",
+         PdfSpec(),
          {0, 0, 0, 0, 0}},
-        {"lower the version", "max-version version=1.4\n", "set-version version=1.4\n",
-         Spec([](PdfSpec& s) { s.version = "1.7"; }), {0, 0, 1, 0, 0}},
-        {"three actions", "", "remove-annotations\nremove-metadata\nrotate-pages angle=90 pages=odd\n",
-         Spec([](PdfSpec& s) { s.annotations = true, s.metadata = true, s.pages = 3; }), {0, 0, 3, 0, 0}},
-        {"landscape only", "", "rotate-pages angle=90 pages=landscape\n", PdfSpec(), {0, 0, 0, 0, 0}},
+        {"lower the version",
+         "max-version version=1.4\n",
+         "set-version version=1.4\n",
+         Spec([](PdfSpec& s) { s.version = "1.7"; }),
+         {0, 0, 1, 0, 0}},
+        {"three actions",
+         "",
+         "remove-annotations\nremove-metadata\nrotate-pages angle=90 pages=odd\n",
+         Spec([](PdfSpec& s) { s.annotations = true, s.metadata = true, s.pages = 3; }),
+         {0, 0, 3, 0, 0}},
+        {"landscape only",
+         "",
+         "rotate-pages angle=90 pages=landscape\n",
+         PdfSpec(),
+         {0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         CQL_Handle doc = 0, report = 0;
@@ -127,14 +177,19 @@ TEST_F(ProcessTest, SavedFilesCarryWhatTheActionsChanged) {
     spec.metadata = true;
     spec.pages = 2;
     CQL_Handle doc = 0, report = 0;
-    EXPECT_EQ(ProcessWith("", "set-info key=Title value=\"Gr\xC3\xBC\xC3\x9F" "e\"\nremove-annotations\n"
-                              "remove-metadata\nrotate-pages angle=90 pages=even\nset-version version=1.4\n",
-                          spec, doc, report),
-              (Counts{0, 0, 5, 0, 0}));
+    EXPECT_EQ(
+        ProcessWith("",
+                    "set-info key=Title value=\"Gr\xC3\xBC\xC3\x9F"
+                    "e\"\nremove-annotations\n"
+                    "remove-metadata\nrotate-pages angle=90 pages=even\nset-version version=1.4\n",
+                    spec, doc, report),
+        (Counts{0, 0, 5, 0, 0}));
     ASSERT_EQ(SavePdf(doc, File("out.pdf"), false, false), CQL_OK) << LastError();
     QPDF pdf;
     pdf.processFile(File("out.pdf").c_str());
-    EXPECT_EQ(pdf.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value(), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(pdf.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value(),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
     EXPECT_EQ(pdf.getPDFVersion(), "1.4");
     EXPECT_FALSE(pdf.getRoot().hasKey("/Metadata"));
     std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
@@ -150,12 +205,14 @@ TEST_F(ProcessTest, AnActionThatCannotBeAppliedIsANonCriticalFailure) {
     {
         QPDF pdf;
         pdf.processFile(path.c_str());
-        pdf.getRoot().replaceKey("/OpenAction", QPDFObjectHandle::parse(
-            "<< /S /URI /URI (https://example.invalid/) /Next << /S /JavaScript /JS (x) >> >>"));
+        pdf.getRoot().replaceKey(
+            "/OpenAction", QPDFObjectHandle::parse("<< /S /URI /URI (https://example.invalid/) "
+                                                   "/Next << /S /JavaScript /JS (x) >> >>"));
         QPDFWriter w(pdf, File("chained2.pdf").c_str());
         w.write();
     }
-    ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("a.qxactions", "QXPDF-ACTIONS 1\nremove-javascript\n")),
+    ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES,
+                      Rules("a.qxactions", "QXPDF-ACTIONS 1\nremove-javascript\n")),
               CQL_OK);
     CQL_Handle doc = 0, report = 0;
     EXPECT_EQ(Run(File("chained2.pdf"), doc, report), (Counts{0, 0, 0, 0, 1}));
@@ -169,7 +226,8 @@ TEST_F(ProcessTest, AProfileEditedBetweenDocumentsIsReadAgain) {
     spec.version = "1.6";
     CQL_Handle doc = 0, report = 0;
     EXPECT_EQ(Run(Pdf("a.pdf", spec), doc, report), (Counts{1, 0, 0, 0, 0}));
-    WriteFile(profile, "QXPDF-PROFILE 1\nmax-version version=1.7\n# longer, so the size changes too\n");
+    WriteFile(profile,
+              "QXPDF-PROFILE 1\nmax-version version=1.7\n# longer, so the size changes too\n");
     CQL_Handle doc2 = 0, report2 = 0;
     EXPECT_EQ(Run(Pdf("b.pdf", spec), doc2, report2), (Counts{0, 0, 0, 0, 0}));
     // A profile that went bad stops processing with its code.
@@ -186,9 +244,18 @@ struct ProgressCall {
 };
 std::vector<ProgressCall> gCalls;
 int gAbortAtPage = 0;
+CQL_Handle* gDocument = nullptr;  // when set, the callback tries to call back into the library
+std::vector<CQL_Result> gReentrantResults;
 
 int32_t RecordProgress(double fraction, const CQL_ProgressRecord* record) {
     gCalls.push_back({fraction, record->kind, record->page, record->pageCount});
+    if (gDocument && record->kind == CQL_PROGRESS_PAGE) {
+        CQL_PageCountParams pages{sizeof(CQL_PageCountParams), gDocument, 0};
+        gReentrantResults.push_back(CQL_GetPageCount(&pages));
+        gReentrantResults.push_back(CQL_DeletePdfHandle(gDocument));
+        gReentrantResults.push_back(CQL_Finalize());
+        gDocument = nullptr;
+    }
     return gAbortAtPage > 0 && record->kind == CQL_PROGRESS_PAGE && record->page == gAbortAtPage;
 }
 
@@ -197,7 +264,8 @@ protected:
     void Register(int32_t maximumPageCalls) {
         gCalls.clear();
         gAbortAtPage = 0;
-        CQL_ProgressRegistration r{sizeof(CQL_ProgressRegistration), RecordProgress, 0.0, 0.005, maximumPageCalls};
+        CQL_ProgressRegistration r{sizeof(CQL_ProgressRegistration), RecordProgress, 0.0, 0.005,
+                                   maximumPageCalls};
         ASSERT_EQ(CQL_RegisterProgressCallback(&r), CQL_OK);
     }
 };
@@ -252,6 +320,17 @@ TEST_F(ProgressTest, ANonZeroAnswerAbortsTheProcessing) {
     EXPECT_EQ(LastError(), "The user aborted the operation.");
     CQL_ProgressRegistration none{sizeof(CQL_ProgressRegistration), nullptr, 0.0, 0.005, 1000};
     EXPECT_EQ(CQL_RegisterProgressCallback(&none), CQL_ERR_INVALID_ARGUMENT);
+}
+
+TEST_F(ProgressTest, TheCallbackMayReadButNotFreeWhatIsBeingProcessed) {
+    Register(0);
+    CQL_Handle doc = 0, report = 0;
+    ASSERT_EQ(Open(Pdf("a.pdf", PdfSpec()), doc), CQL_OK);
+    gReentrantResults.clear();
+    gDocument = &doc;
+    EXPECT_EQ(Process(doc, report), CQL_OK);
+    EXPECT_EQ(gReentrantResults, (std::vector<CQL_Result>{CQL_OK, CQL_ERR_BUSY, CQL_ERR_BUSY}));
+    EXPECT_EQ(CQL_DeletePdfHandle(&doc), CQL_OK);
 }
 
 }  // namespace

@@ -17,11 +17,16 @@ TEST(RuleFileTest, MalformedFilesNameTheirFirstFaultyLine) {
         {"QXPDF-PROFILE\nstructure\n", CQL_ERR_PROFILE_INVALID, "line 1"},
         {"QXPDF-PROFILE 2\nstructure\n", CQL_ERR_RULES_VERSION, "version 2"},
         {"QXPDF-PROFILES 1\n", CQL_ERR_PROFILE_INVALID, "line 1"},
-        {"QXPDF-PROFILE 1\nstructure\nfonts severity=error\n", CQL_ERR_PROFILE_INVALID, "line 3: unknown check"},
-        {"QXPDF-PROFILE 1\nmax-version severity=warning\n", CQL_ERR_PROFILE_INVALID, "needs \"version=\""},
-        {"QXPDF-PROFILE 1\nmax-version version=1.x\n", CQL_ERR_PROFILE_INVALID, "not a PDF version"},
-        {"QXPDF-PROFILE 1\nstructure severity=fatal\n", CQL_ERR_PROFILE_INVALID, "unknown severity"},
-        {"QXPDF-PROFILE 1\nstructure severity=error severity=warning\n", CQL_ERR_PROFILE_INVALID, "twice"},
+        {"QXPDF-PROFILE 1\nstructure\nfonts severity=error\n", CQL_ERR_PROFILE_INVALID,
+         "line 3: unknown check"},
+        {"QXPDF-PROFILE 1\nmax-version severity=warning\n", CQL_ERR_PROFILE_INVALID,
+         "needs \"version=\""},
+        {"QXPDF-PROFILE 1\nmax-version version=1.x\n", CQL_ERR_PROFILE_INVALID,
+         "not a PDF version"},
+        {"QXPDF-PROFILE 1\nstructure severity=fatal\n", CQL_ERR_PROFILE_INVALID,
+         "unknown severity"},
+        {"QXPDF-PROFILE 1\nstructure severity=error severity=warning\n", CQL_ERR_PROFILE_INVALID,
+         "twice"},
         {"QXPDF-PROFILE 1\npage-count\n", CQL_ERR_PROFILE_INVALID, "min="},
         {"QXPDF-PROFILE 1\npage-count min=5 max=2\n", CQL_ERR_PROFILE_INVALID, "empty range"},
         {"QXPDF-PROFILE 1\npage-size width=210mm height=-2\n", CQL_ERR_PROFILE_INVALID, "negative"},
@@ -29,11 +34,13 @@ TEST(RuleFileTest, MalformedFilesNameTheirFirstFaultyLine) {
         {"QXPDF-PROFILE 1\nset-info key=Title value=x\n", CQL_ERR_PROFILE_INVALID, "unknown check"},
         {"QXPDF-PROFILE 1\ntitle: x\n", CQL_ERR_PROFILE_INVALID, "unknown heading"},
         {"QXPDF-ACTIONS 1\nstructure\n", CQL_ERR_ACTIONS_INVALID, "unknown action"},
-        {"QXPDF-ACTIONS 1\nset-info key=Title value=\"open\n", CQL_ERR_ACTIONS_INVALID, "not closed"},
+        {"QXPDF-ACTIONS 1\nset-info key=Title value=\"open\n", CQL_ERR_ACTIONS_INVALID,
+         "not closed"},
         {"QXPDF-ACTIONS 1\nrotate-pages angle=45\n", CQL_ERR_ACTIONS_INVALID, "multiple of 90"},
         {"QXPDF-ACTIONS 1\nrotate-pages angle=90 pages=first\n", CQL_ERR_ACTIONS_INVALID, "pages"},
         {"QXPDF-ACTIONS 1\nremove-javascript now\n", CQL_ERR_ACTIONS_INVALID, "key=value"},
-        {"QXPDF-ACTIONS 1\nset-info key=\"Ti tle\" value=x\n", CQL_ERR_ACTIONS_INVALID, "not a PDF name"},
+        {"QXPDF-ACTIONS 1\nset-info key=\"Ti tle\" value=x\n", CQL_ERR_ACTIONS_INVALID,
+         "not a PDF name"},
     };
     for (const auto& c : cases) {
         std::shared_ptr<const CQLRuleFile> file;
@@ -63,9 +70,10 @@ TEST(RuleFileTest, ValidFilesKeepTheirRulesInOrder) {
     EXPECT_EQ(file->actions[1].angle, -90);
     EXPECT_EQ(file->actions[1].pages, "even");
 
-    ASSERT_EQ(CQLRuleFile::Parse("QXPDF-PROFILE 1\npage-size width=8.5in height=11in tolerance=1mm\n",
-                                 "/x/Letter.qxprofile", file, error),
-              CQL_OK);
+    ASSERT_EQ(
+        CQLRuleFile::Parse("QXPDF-PROFILE 1\npage-size width=8.5in height=11in tolerance=1mm\n",
+                           "/x/Letter.qxprofile", file, error),
+        CQL_OK);
     EXPECT_EQ(file->name, "Letter");  // the file name when the file names none
     EXPECT_DOUBLE_EQ(file->checks[0].width, 612);
     EXPECT_NEAR(file->checks[0].tolerance, 2.835, 0.001);

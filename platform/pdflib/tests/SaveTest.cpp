@@ -45,7 +45,8 @@ std::vector<std::string> Listing(const std::string& dir) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.c_str());
     while (dirent* e = d ? readdir(d) : nullptr)
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+            names.push_back(e->d_name);
     if (d) closedir(d);
     return names;
 }
@@ -126,7 +127,8 @@ TEST_F(SaveTest, SavingReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(SaveTest, AVouchedSaveRecordsASessionThatAChangeTurnsTampered) {
-    ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\nname: House rules\nstructure\n")),
+    ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES,
+                      Rules("p.qxprofile", "QXPDF-PROFILE 1\nname: House rules\nstructure\n")),
               CQL_OK);
     ASSERT_EQ(SetString(CQL_SETTING_SESSION_COMMENT, "checked"), CQL_OK);
     const std::string vouched = SaveVouched("vouched", CQL_VOUCHED_MAKE);
@@ -186,8 +188,9 @@ TEST_F(SaveTest, TheVouchedSettingDecidesTheSessions) {
     EXPECT_EQ(Sessions(SaveVouched("third", CQL_VOUCHED_MAKE, second), state), 1);
     EXPECT_EQ(Sessions(SaveVouched("removed", CQL_VOUCHED_REMOVE, second), state), 0);
 
-    ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\npage-count min=2\n")),
-              CQL_OK);
+    ASSERT_EQ(
+        SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\npage-count min=2\n")),
+        CQL_OK);
     EXPECT_EQ(Sessions(SaveVouched("failed", CQL_VOUCHED_MAKE), state), 1);
     EXPECT_EQ(state, CQL_DOCSTATE_PREFLIGHT_ERRORS);
 }
