@@ -56,26 +56,22 @@ bool CQLDate::FromPdfText(const std::string& text, CQLDate& date) {
     return true;
 }
 
-std::string CQLDate::ToPdfText() const {
-    char buf[40];
+std::string CQLDate::Format(const char* utc, const char* zoned) const {
+    char buf[48];
     if (zoneSign == 0)
-        std::snprintf(buf, sizeof buf, "D:%04d%02d%02d%02d%02d%02dZ", year, month, day, hour,
-                      minute, second);
+        std::snprintf(buf, sizeof buf, utc, year, month, day, hour, minute, second);
     else
-        std::snprintf(buf, sizeof buf, "D:%04d%02d%02d%02d%02d%02d%c%02d'%02d'", year, month, day,
-                      hour, minute, second, zoneSign > 0 ? '+' : '-', zoneHour, zoneMinute);
+        std::snprintf(buf, sizeof buf, zoned, year, month, day, hour, minute, second,
+                      zoneSign > 0 ? '+' : '-', zoneHour, zoneMinute);
     return buf;
 }
 
+std::string CQLDate::ToPdfText() const {
+    return Format("D:%04d%02d%02d%02d%02d%02dZ", "D:%04d%02d%02d%02d%02d%02d%c%02d'%02d'");
+}
+
 std::string CQLDate::ToIsoText() const {
-    char buf[40];
-    if (zoneSign == 0)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour,
-                      minute, second);
-    else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", year, month, day,
-                      hour, minute, second, zoneSign > 0 ? '+' : '-', zoneHour, zoneMinute);
-    return buf;
+    return Format("%04d-%02d-%02dT%02d:%02d:%02dZ", "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d");
 }
 
 }  // namespace cql

@@ -14,6 +14,9 @@ struct CQLDate {
     static bool FromPdfText(const std::string& text, CQLDate& date);
     std::string ToPdfText() const;
     std::string ToIsoText() const;  // "2024-05-01T12:00:00Z" or with an offset
+
+private:
+    std::string Format(const char* utc, const char* zoned) const;
 };
 
 }  // namespace cql
