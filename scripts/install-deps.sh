@@ -13,7 +13,7 @@ PACKAGES=(
   # SOAP
   gsoap libgsoap-dev
   # PDF library stand-in
-  libqpdf-dev
+  libqpdf-dev qpdf
   # logger, network kit, colour, archives, images
   libsqlite3-dev libcurl4-openssl-dev liblcms2-dev libminizip-dev libpng-dev libboost-dev
 )
