@@ -25,6 +25,11 @@ class GErrorContext {
    public:
     explicit Scope(const GPathName& path) { PushPath(path); }
     Scope(int messageId, const GPathName& first, const GPathName& second) { PushMessage(messageId, first, second); }
+    // A frame keeps pointers to its paths: temporaries would be gone before the frame is read.
+    explicit Scope(const GPathName&&) = delete;
+    Scope(int, const GPathName&&, const GPathName&) = delete;
+    Scope(int, const GPathName&, const GPathName&&) = delete;
+    Scope(int, const GPathName&&, const GPathName&&) = delete;
     ~Scope() { Pop(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -32,6 +37,10 @@ class GErrorContext {
 
   static void PushPath(const GPathName& path);
   static void PushMessage(int messageId, const GPathName& first, const GPathName& second);
+  static void PushPath(const GPathName&&) = delete;
+  static void PushMessage(int, const GPathName&&, const GPathName&) = delete;
+  static void PushMessage(int, const GPathName&, const GPathName&&) = delete;
+  static void PushMessage(int, const GPathName&&, const GPathName&&) = delete;
   // Deletes the top frame; nothing when the stack is empty.
   static void Pop();
   // The top frame's text; empty when the thread has no frame.
