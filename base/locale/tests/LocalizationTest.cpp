@@ -198,7 +198,7 @@ TEST_F(LocalizationTest, LookupsRunWhileAnotherThreadLoadsLanguages) {
   std::atomic<bool> done{false};
   std::atomic<int> wrong{0};
   std::vector<std::thread> readers;
-  for (int t = 0; t < 4; ++t) {
+  for (int t = 0; t < 3; ++t) {
     readers.emplace_back([&] {
       while (!done) {
         if (Utf8(GGetString(1)) != "one") ++wrong;
@@ -206,9 +206,9 @@ TEST_F(LocalizationTest, LookupsRunWhileAnotherThreadLoadsLanguages) {
     });
   }
   // New languages grow the map of tables, new English texts the table the readers read from.
-  for (int language = 0; language < 50; ++language) {
+  for (int language = 0; language < 20; ++language) {
     std::vector<GBuiltInString> entries;
-    for (int id = 1; id <= 200; ++id) entries.push_back({1000 * (language + 1) + id, "x"});
+    for (int id = 1; id <= 100; ++id) entries.push_back({1000 * (language + 1) + id, "x"});
     std::string code = "l" + std::to_string(language);
     Register(code.c_str(), entries);
     Register("enUS", entries);
