@@ -1,30 +1,21 @@
 #pragma once
 
-// A scope guard that calls a member function of an object. Behaves like GScopeGuard: runs at
-// most once and swallows exceptions.
+#include "base/holder/GScopeGuardBase.h"
+
+// A scope guard that calls a member function of an object.
 template <class T>
-class GObjScopeGuard {
+class GObjScopeGuard : public GScopeGuardBase {
  public:
   using Method = void (T::*)();
 
-  GObjScopeGuard(T& object, Method method) : mDismissed(0), mObject(&object), mMethod(method) {}
+  GObjScopeGuard(T& object, Method method) : mObject(&object), mMethod(method) {}
   ~GObjScopeGuard() { Run(); }
-  GObjScopeGuard(const GObjScopeGuard&) = delete;
-  GObjScopeGuard& operator=(const GObjScopeGuard&) = delete;
 
   void Run() {
-    if (mDismissed != 0) return;
-    mDismissed = 1;
-    try {
-      (mObject->*mMethod)();
-    } catch (...) {
-    }
+    RunOnce([this] { (mObject->*mMethod)(); });
   }
-  void Dismiss() { mDismissed = 1; }
-  bool IsDismissed() const { return mDismissed != 0; }
 
  private:
-  unsigned char mDismissed;
   T* mObject;
   Method mMethod;
 };
