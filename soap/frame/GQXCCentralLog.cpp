@@ -1,10 +1,10 @@
 #include "soap/frame/GQXCCentralLog.h"
 
+#include <atomic>
+
 #include "base/error/GException.h"
 #include "base/string/GString.h"
 #include "soap/frame/GQXCDebugOutput.h"
-
-#include <atomic>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "soap/frame/GQXCGlobals.h"
 
+#include <atomic>
+
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/frame/GQXCServiceLocator.h"
-
-#include <atomic>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "soap/frame/GQXCLogRequest.h"
 
-#include "soap/frame/GQXCDebugOutput.h"
-
 #include <cstdio>
 #include <ctime>
+
+#include "soap/frame/GQXCDebugOutput.h"
 
 namespace {
 

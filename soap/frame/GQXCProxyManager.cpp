@@ -1,5 +1,8 @@
 #include "soap/frame/GQXCProxyManager.h"
 
+#include <atomic>
+#include <string>
+
 #include "base/encoding/GEncoding.h"
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSectionLock.h"
@@ -21,9 +24,6 @@
 #include "soap/frame/GQXWProxy.h"
 #include "soap/schema/GQXCSoapNamespaces.h"
 
-#include <atomic>
-#include <string>
-
 namespace {
 
 std::atomic<GQXCProxyManager*> gProxyManager{nullptr};
@@ -41,7 +41,9 @@ GBuffer EndpointText(const GString& address, int port) {
   return text;
 }
 
-std::string ToStdString(const GBuffer& text) { return std::string(text.Length() == 0 ? "" : text.Data(), text.Length()); }
+std::string ToStdString(const GBuffer& text) {
+  return std::string(text.Length() == 0 ? "" : text.Data(), text.Length());
+}
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "soap/frame/GQXCProxySupport.h"
 
-#include "soap/wire/GQXCSoapWireTransport.h"
-
 #include <stdsoap2.h>
 
 #include <atomic>
+
+#include "soap/wire/GQXCSoapWireTransport.h"
 
 namespace {
 

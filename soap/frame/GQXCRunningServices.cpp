@@ -1,9 +1,8 @@
 #include "soap/frame/GQXCRunningServices.h"
 
+#include "GQXCSoapH.h"
 #include "base/encoding/GEncoding.h"
 #include "soap/frame/GQXCDebugOutput.h"
-
-#include "GQXCSoapH.h"
 
 namespace {
 
@@ -117,8 +116,7 @@ void GQXCRunningServices::Apply(const GQXCRunningServicesMap& services) {
   TellChanged();
 }
 
-void GQXCRunningServices::RunningServicesToSoap(const GQXCRunningServicesMap& services,
-                                                GQXCRunningServicesWire& wire) {
+void GQXCRunningServices::RunningServicesToSoap(const GQXCRunningServicesMap& services, GQXCRunningServicesWire& wire) {
   wire.clear();
   GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(services);
   while (it.Next()) {
@@ -132,8 +130,7 @@ void GQXCRunningServices::RunningServicesToSoap(const GQXCRunningServicesMap& se
   }
 }
 
-void GQXCRunningServices::SoapToRunningServices(const GQXCRunningServicesWire& wire,
-                                                GQXCRunningServicesMap& services) {
+void GQXCRunningServices::SoapToRunningServices(const GQXCRunningServicesWire& wire, GQXCRunningServicesMap& services) {
   services.RemoveAll();
   for (const GQXCSoap::GQXCgSoapRunningServicesDictEntry& entry : wire) {
     GQXCRunningService service;

@@ -1,5 +1,7 @@
 #include "soap/frame/GQXCScheduler.h"
 
+#include <memory>
+
 #include "base/error/GException.h"
 #include "base/string/GString.h"
 #include "base/system/GBuildInfo.h"
@@ -7,8 +9,6 @@
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCMethodRequest.h"
-
-#include <memory>
 
 void GQXCScheduler::HandlePendingRequest() {
   GQXCActivationQueue* queue = GetActivationQueue();

@@ -16,6 +16,4 @@ GQXCSoapException& GQXCSoapException::operator=(const GQXCSoapException& other) 
 
 GQXCSoapException::~GQXCSoapException() = default;
 
-const GString& GQXCSoapException::GetMessage() const {
-  return mText.IsEmpty() ? GException::GetMessage() : mText;
-}
+const GString& GQXCSoapException::GetMessage() const { return mText.IsEmpty() ? GException::GetMessage() : mText; }

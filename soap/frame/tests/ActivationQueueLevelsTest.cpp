@@ -1,7 +1,10 @@
 // The activation queue's load levels: one step per Enqueue, a numbered signal and a trace line
 // per change, and the scheduler running one request per tick.
-#include "FrameTestSupport.h"
+#include <gtest/gtest.h>
 
+#include <thread>
+
+#include "FrameTestSupport.h"
 #include "base/signal/GReceiver.h"
 #include "base/thread/GCriticalSectionLock.h"
 #include "soap/frame/GQXCActivationQueue.h"
@@ -10,10 +13,6 @@
 #include "soap/frame/GQXCMethodRequestList.h"
 #include "soap/frame/GQXCOwnedPtr.h"
 #include "soap/frame/GQXCScheduler.h"
-
-#include <gtest/gtest.h>
-
-#include <thread>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Every mapper on the values it lists and on values from outside (fallbacks), in one table.
-#include "soap/frame/GQXCEnumMappers.h"
-
 #include <gtest/gtest.h>
+
+#include "soap/frame/GQXCEnumMappers.h"
 
 namespace {
 

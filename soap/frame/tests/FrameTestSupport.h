@@ -1,13 +1,13 @@
 #pragma once
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "base/error/GException.h"
 #include "base/string/GString.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCDebugOutput.h"
-
-#include <mutex>
-#include <string>
-#include <vector>
 
 // Text of a string as UTF-8, for comparisons.
 std::string Utf8(const GString& text);

@@ -1,15 +1,14 @@
 // Method requests keep copies of their arguments, run once, and are deleted by whoever owns them.
-#include "FrameTestSupport.h"
+#include <gtest/gtest.h>
 
+#include <memory>
+
+#include "FrameTestSupport.h"
 #include "base/container/GTable.h"
 #include "soap/frame/GQXCBoundRequest.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCLogRequest.h"
 #include "soap/frame/GQXCMethodRequestList.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -97,8 +96,8 @@ TEST(MethodRequestTest, EveryRequestIsNamedWithPriorityZero) {
   GQXCOwnedPtr bound = MakeMemberCallRequest(&target, &Target::Plain);
   GQXCLogRequest log;
   GQXCMethodRequestList list;
-  for (const GQXCMethodRequest* request : {bound.Get(), static_cast<GQXCMethodRequest*>(&log),
-                                           static_cast<GQXCMethodRequest*>(&list)})
+  for (const GQXCMethodRequest* request :
+       {bound.Get(), static_cast<GQXCMethodRequest*>(&log), static_cast<GQXCMethodRequest*>(&list)})
     EXPECT_EQ("GQXCMethodRequest with priority 0", Utf8(request->GetName()));
 }
 
@@ -140,7 +139,8 @@ TEST(MethodRequestTest, LogRequestWritesTheUtcDateAndItsTextAtItsLevel) {
   DebugRecorder recorder(3);
   GQXCDebugOutput::SetMessageLevel(2);
   GQXCLogRequest current;
-  current << "<< Tool::Call -- call >>" << "\n";
+  current << "<< Tool::Call -- call >>"
+          << "\n";
   current.Run();
   GQXCLogRequest quiet(5);
   quiet << "hidden\n";

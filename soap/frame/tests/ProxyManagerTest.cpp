@@ -1,6 +1,8 @@
 // The proxy manager resolves every proxy's endpoint afresh; calls go to real loopback services.
-#include "FrameTestSupport.h"
+#include <gtest/gtest.h>
 
+#include "FrameTestSupport.h"
+#include "GQXCSoapEngineService.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCProxyManager.h"
@@ -13,10 +15,6 @@
 #include "soap/frame/GQXMUProxy.h"
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/tests/SoapLoopback.h"
-
-#include "GQXCSoapEngineService.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The table of running services: what observers are told on every change, and its wire form.
-#include "FrameTestSupport.h"
-
-#include "soap/frame/GQXCRunningServices.h"
-
-#include "GQXCSoapH.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "FrameTestSupport.h"
+#include "GQXCSoapH.h"
+#include "soap/frame/GQXCRunningServices.h"
+
 namespace {
 
-std::string Text(const GBuffer& buffer) { return std::string(buffer.Length() == 0 ? "" : buffer.Data(), buffer.Length()); }
+std::string Text(const GBuffer& buffer) {
+  return std::string(buffer.Length() == 0 ? "" : buffer.Data(), buffer.Length());
+}
 
 // Logs every notification as "run <name>/<id>", "gone <name>/<id>" or "changed <count>".
 class Recorder : public GQXCRunningServicesObserver {
@@ -70,9 +70,9 @@ TEST_F(RunningServicesTest, SetAndRemoveAlwaysNotifyEveryObserverInOrder) {
   table.Set(GBuffer("Logger"), GBuffer(""), Service(7, 50400));
   table.Set(GBuffer("Logger"), GBuffer(""), Service(7, 50401));
   table.Remove(GBuffer("Cleaner"), GBuffer(""));
-  EXPECT_EQ((std::vector<std::string>{"1:run Logger/", "1:changed 1", "2:run Logger/", "2:changed 1",
-                                      "1:run Logger/", "1:changed 1", "2:run Logger/", "2:changed 1",
-                                      "1:gone Cleaner/", "1:changed 1", "2:gone Cleaner/", "2:changed 1"}),
+  EXPECT_EQ((std::vector<std::string>{"1:run Logger/", "1:changed 1", "2:run Logger/", "2:changed 1", "1:run Logger/",
+                                      "1:changed 1", "2:run Logger/", "2:changed 1", "1:gone Cleaner/", "1:changed 1",
+                                      "2:gone Cleaner/", "2:changed 1"}),
             log);
   GQXCRunningService found;
   ASSERT_TRUE(table.Find(GBuffer("Logger"), GBuffer(""), found));
@@ -88,7 +88,7 @@ TEST_F(RunningServicesTest, ApplyReportsOnlyProcessChanges) {
   EXPECT_EQ((std::vector<std::string>{"1:changed 4", "2:changed 4"}), log);
 
   log.clear();
-  map.Insert(Key("Engine"), Service(100, 50001));       // new port, same process
+  map.Insert(Key("Engine"), Service(100, 50001));              // new port, same process
   map.Insert(Key("LibProcessor", "VC"), Service(201, 51000));  // restarted
   map.Remove(Key("JobManager"));
   table.Apply(map);

@@ -1,13 +1,11 @@
 // The frame's SOAP exceptions: code 40720300, and the message of a failed call.
-#include "FrameTestSupport.h"
+#include <gtest/gtest.h>
+#include <stdsoap2.h>
 
+#include "FrameTestSupport.h"
 #include "base/locale/GLocalization.h"
 #include "soap/frame/GQXCSoapException.h"
 #include "soap/frame/GQXCgSoapException.h"
-
-#include <stdsoap2.h>
-
-#include <gtest/gtest.h>
 
 TEST(SoapExceptionTest, MessageIsTheFaultThenTheErrorNumber) {
   soap context;
