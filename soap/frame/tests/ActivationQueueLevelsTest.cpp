@@ -40,24 +40,6 @@ void Drain(GQXCActivationQueue& queue) {
   GQXCMethodRequest* request = nullptr;
   while (queue.Dequeue(request)) delete request;
 }
-
-// Appends to the log when run (and raises when asked) and when deleted.
-class Step : public GQXCMethodRequest {
- public:
-  Step(std::vector<std::string>& log, std::string name, bool raise = false)
-      : mLog(log), mName(std::move(name)), mRaise(raise) {}
-  ~Step() override { mLog.push_back("delete " + mName); }
-  void Run() override {
-    mLog.push_back("run " + mName);
-    if (mRaise) throw GSimpleException(40063);
-  }
-
- private:
-  std::vector<std::string>& mLog;
-  std::string mName;
-  bool mRaise;
-};
-
 }  // namespace
 
 TEST(ActivationQueueLevelsTest, CapacityTwentyRisesOneStepPerRequestPastEachThreshold) {
@@ -134,8 +116,8 @@ TEST(ActivationQueueLevelsTest, QueueIsFirstInFirstOutAndDeletesWhatWasNeverRun)
   std::vector<std::string> log;
   {
     GQXCActivationQueue queue(20);
-    queue.Enqueue(new Step(log, "a"));
-    GQXCOwnedPtr b(new Step(log, "b"));
+    queue.Enqueue(new LoggedRequest(log, "a"));
+    GQXCOwnedPtr b(new LoggedRequest(log, "b"));
     queue.Enqueue(b);
     EXPECT_FALSE(b.Owns());
     GQXCOwnedPtr none;
@@ -159,12 +141,12 @@ TEST(ActivationQueueLevelsTest, SchedulerLogsARaisingRequestDeletesItAndGoesOnNe
   GQXCLogRequest* open = new GQXCLogRequest;
   *open << "<< Tool::Method -- call >>\n";
   list->Append(open);
-  list->Append(new Step(log, "call", true));
+  list->Append(new LoggedRequest(log, "call", true));
   GQXCLogRequest* close = new GQXCLogRequest;
   *close << "<< Tool::Method -- stop >>\n";
   list->Append(close);
   GetActivationQueue()->Enqueue(list);
-  GetActivationQueue()->Enqueue(new Step(log, "next"));
+  GetActivationQueue()->Enqueue(new LoggedRequest(log, "next"));
 
   GQXCScheduler::HandlePendingRequest();
   EXPECT_EQ((std::vector<std::string>{"run call", "delete call"}), log);
@@ -183,7 +165,7 @@ TEST(ActivationQueueLevelsTest, SchedulerLogsARaisingRequestDeletesItAndGoesOnNe
 TEST(ActivationQueueLevelsTest, ReplacingTheQueueDeletesItsRequestsWithoutRunningThem) {
   std::vector<std::string> log;
   SetActivationQueue(new GQXCActivationQueue(20));
-  GetActivationQueue()->Enqueue(new Step(log, "old"));
+  GetActivationQueue()->Enqueue(new LoggedRequest(log, "old"));
   SetActivationQueue(new GQXCActivationQueue(20));
   EXPECT_EQ((std::vector<std::string>{"delete old"}), log);
   EXPECT_EQ(0u, GetActivationQueue()->Count());

@@ -8,6 +8,7 @@
 #include "base/string/GString.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCMethodRequest.h"
 
 // Text of a string as UTF-8, for comparisons.
 std::string Utf8(const GString& text);
@@ -38,4 +39,22 @@ class CentralLogRecorder : public GQXCCentralLogSink {
 
   std::vector<int> codes;
   std::vector<std::string> locations;
+};
+
+// A request that logs "run <name>" when it runs (and then raises when asked) and "delete <name>"
+// when it is deleted.
+class LoggedRequest : public GQXCMethodRequest {
+ public:
+  LoggedRequest(std::vector<std::string>& log, std::string name, bool raise = false)
+      : mLog(log), mName(std::move(name)), mRaise(raise) {}
+  ~LoggedRequest() override { mLog.push_back("delete " + mName); }
+  void Run() override {
+    mLog.push_back("run " + mName);
+    if (mRaise) throw GSimpleException(40063);
+  }
+
+ private:
+  std::vector<std::string>& mLog;
+  std::string mName;
+  bool mRaise;
 };

@@ -37,24 +37,6 @@ class Target {
   }
   std::vector<std::string> calls;
 };
-
-// Counts its destruction into a shared log and can raise when run.
-class Probe : public GQXCMethodRequest {
- public:
-  Probe(std::vector<std::string>& log, std::string name, bool raise = false)
-      : mLog(log), mName(std::move(name)), mRaise(raise) {}
-  ~Probe() override { mLog.push_back("delete " + mName); }
-  void Run() override {
-    mLog.push_back("run " + mName);
-    if (mRaise) throw GSimpleException(40063);
-  }
-
- private:
-  std::vector<std::string>& mLog;
-  std::string mName;
-  bool mRaise;
-};
-
 }  // namespace
 
 TEST(MethodRequestTest, FunctionRequestsRunWithCopiesMadeAtConstruction) {
@@ -105,8 +87,8 @@ TEST(MethodRequestTest, OwnedPtrDeletesOnlyWhatItStillOwns) {
   std::vector<std::string> log;
   std::unique_ptr<GQXCMethodRequest> handedOver;
   {
-    GQXCOwnedPtr kept(new Probe(log, "kept"));
-    GQXCOwnedPtr given(new Probe(log, "given"));
+    GQXCOwnedPtr kept(new LoggedRequest(log, "kept"));
+    GQXCOwnedPtr given(new LoggedRequest(log, "given"));
     handedOver.reset(given.Release());
     EXPECT_FALSE(given.Owns());
   }
@@ -122,11 +104,11 @@ TEST(MethodRequestTest, ListRunsInOrderStopsAtTheFirstRaiseAndDeletesLastToFirst
   std::vector<std::string> log;
   {
     GQXCMethodRequestList list;
-    list.Append(new Probe(log, "open"));
-    GQXCOwnedPtr call(new Probe(log, "call", true));
+    list.Append(new LoggedRequest(log, "open"));
+    GQXCOwnedPtr call(new LoggedRequest(log, "call", true));
     list.Append(call);
     EXPECT_FALSE(call.Owns());
-    list.Append(new Probe(log, "close"));
+    list.Append(new LoggedRequest(log, "close"));
     GQXCOwnedPtr empty;
     list.Append(empty);
     EXPECT_EQ(3, list.Count());
