@@ -105,8 +105,9 @@ NetKitTransfer NetKitObject::NewTransfer(int timeoutSeconds, const char* protoco
   curl_easy_setopt(e, CURLOPT_PROXY, "");
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, timeout);
   curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, timeout);
+  // libcurl's own low-speed check averages over several seconds, so a stall right after the
+  // request went out is noticed late; the progress callback measures the stall itself.
+  mStallLimit = std::chrono::seconds(timeout);
   // The debug channel is where the server's replies come from, so it is always on; nothing is
   // printed unless a trace sink is installed.
   curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
@@ -126,6 +127,9 @@ int NetKitObject::Perform(CURL* easy) {
   mReplyBuilder.clear();
   mLastReply.clear();
   mQuitting = false;
+  mLastDownloaded = 0;
+  mLastUploaded = 0;
+  mLastActivity = std::chrono::steady_clock::now();
   if (mAbort.exchange(false)) {
     return kNetKitErrInterrupted;
   }
@@ -245,6 +249,15 @@ int NetKitObject::ProgressCallback(void* user, curl_off_t dlTotal, curl_off_t dl
                                    curl_off_t ulTotal, curl_off_t ulNow) {
   auto* self = static_cast<NetKitObject*>(user);
   if (self->mAbort.load() || self->mCallbackFailed || self->mTransferError != 0) {
+    return 1;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (dlNow != self->mLastDownloaded || ulNow != self->mLastUploaded) {
+    self->mLastDownloaded = dlNow;
+    self->mLastUploaded = ulNow;
+    self->mLastActivity = now;
+  } else if (now - self->mLastActivity > self->mStallLimit) {
+    self->FailTransfer(kNetKitErrInterrupted);
     return 1;
   }
   try {

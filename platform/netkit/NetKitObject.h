@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -104,4 +105,9 @@ struct NetKitObject {
   std::string mReplyBuilder;
   std::string mLastReply;
   bool mQuitting = false;
+  // Stall detection: a transfer that moves no byte for the limit ends as timed out.
+  std::chrono::steady_clock::duration mStallLimit = std::chrono::seconds(60);
+  std::chrono::steady_clock::time_point mLastActivity;
+  curl_off_t mLastDownloaded = 0;
+  curl_off_t mLastUploaded = 0;
 };
