@@ -167,8 +167,9 @@ int NetKitObject::Perform(CURL* easy) {
     if (done || running == 0) {
       break;
     }
-    // Wakes early on socket activity or curl_multi_wakeup from Abort.
-    curl_multi_poll(mMulti, nullptr, 0, 1000, nullptr);
+    // Wakes early on socket activity or curl_multi_wakeup from Abort. The short cap matters
+    // where libcurl waits without telling which socket (an active FTP data connection).
+    curl_multi_poll(mMulti, nullptr, 0, 100, nullptr);
   }
   // Removing an unfinished transfer ends it and drops its connection.
   curl_multi_remove_handle(mMulti, easy);

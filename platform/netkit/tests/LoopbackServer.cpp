@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,7 +29,11 @@ bool WaitFor(int fd, short events, const std::atomic<bool>& stop, int timeoutMs)
 }  // namespace
 
 LoopbackConnection::LoopbackConnection(int fd, const std::atomic<bool>& stop)
-    : mFd(fd), mStop(stop) {}
+    : mFd(fd), mStop(stop) {
+  // Replies go out at once, as a real server's do, not held back for the peer's delayed ACK.
+  const int one = 1;
+  setsockopt(mFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
 
 LoopbackConnection::~LoopbackConnection() { close(mFd); }
 
