@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "HttpTestServer.h"
@@ -305,4 +306,44 @@ TEST_F(NetKitWebTest, CredentialsInTheAddressStayOutOfTheTrace) {
   EXPECT_NE(std::string::npos, text.find("HTTP > Authorization: ****")) << text;
   EXPECT_EQ(std::string::npos, text.find("Url-Secret")) << text;
   EXPECT_EQ(std::string::npos, text.find(Base64Encode("user:Url-Secret"))) << text;
+}
+
+namespace {
+
+struct Reentry {
+  NetKitObject* form = nullptr;
+  int nestedResult = -1;
+  bool throwOnData = false;
+  static int Callback(void* context, int event, int, const char* const*, const int*) {
+    auto* self = static_cast<Reentry*>(context);
+    if (event != kNetKitWebEventTransfer) return 0;
+    if (self->nestedResult == -1) {
+      self->nestedResult = NetKitDo(self->form, kNetKitWebFormReset, 0, nullptr, nullptr);
+    }
+    if (self->throwOnData) throw std::runtime_error("callback failure");
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(NetKitWebTest, CallbacksCannotReenterOrThrowThroughTheKit) {
+  HttpTestServer server([](const HttpRequest&) {
+    HttpResponse response;
+    response.body = "answer";
+    return response;
+  });
+  for (bool throwOnData : {false, true}) {
+    Reentry reentry;
+    reentry.throwOnData = throwOnData;
+    KitObject form(NetKitCreate(kNetKitWebForm, &Reentry::Callback, &reentry));
+    reentry.form = form.get();
+    PrepareForm(form, server.Url("/x"), kFields);
+    const int result = Do(form, kNetKitWebFormSubmit);
+    EXPECT_EQ(kNetKitErrBusy, reentry.nestedResult);
+    EXPECT_EQ(throwOnData ? kNetKitErrCallbackFailed : kNetKitOk, result);
+    // The component stays usable.
+    reentry.throwOnData = false;
+    EXPECT_EQ(kNetKitOk, Do(form, kNetKitWebFormSubmit));
+  }
 }
