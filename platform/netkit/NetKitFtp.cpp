@@ -225,7 +225,7 @@ int NetKitFtp::MakeFolder(const std::string& name) {
   return Perform(easy.get());
 }
 
-int NetKitFtp::Upload() {
+int NetKitFtp::CheckTransfer() const {
   if (!mLoggedOn) {
     return kNetKitErrNotConnected;
   }
@@ -234,6 +234,13 @@ int NetKitFtp::Upload() {
   }
   if (NetKitHasLineBreak(mRemoteFile)) {
     return kNetKitErrInvalidArgument;
+  }
+  return kNetKitOk;
+}
+
+int NetKitFtp::Upload() {
+  if (const int refused = CheckTransfer()) {
+    return refused;
   }
   const int fd = open(mLocalFile.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info;
@@ -259,14 +266,8 @@ int NetKitFtp::Upload() {
 }
 
 int NetKitFtp::Download() {
-  if (!mLoggedOn) {
-    return kNetKitErrNotConnected;
-  }
-  if (mRemoteFile.empty()) {
-    return kNetKitErrNoRemoteFile;
-  }
-  if (NetKitHasLineBreak(mRemoteFile)) {
-    return kNetKitErrInvalidArgument;
+  if (const int refused = CheckTransfer()) {
+    return refused;
   }
   if (mLocalFile.empty()) {
     return kNetKitErrLocalFileOpen;

@@ -26,6 +26,8 @@ class NetKitFtp : public NetKitObject {
   void Logoff();
   int ChangeFolder(const std::string& name);
   int MakeFolder(const std::string& name);
+  // The refusal of an upload or download before anything is sent, or 0.
+  int CheckTransfer() const;
   int Upload();
   int Download();
   // A transfer on the session for the file (may be empty) in the folder.

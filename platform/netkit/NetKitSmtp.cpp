@@ -1,6 +1,7 @@
 #include "platform/netkit/NetKitSmtp.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -237,6 +238,11 @@ int NetKitSmtp::Send() {
 
   if (!mMessageFile.empty()) {
     mBodyFd = open(mMessageFile.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (mBodyFd >= 0 && (fstat(mBodyFd, &info) != 0 || !S_ISREG(info.st_mode))) {
+      close(mBodyFd);
+      mBodyFd = -1;
+    }
     if (mBodyFd < 0) return kNetKitErrLocalFileOpen;
   }
   int result = kNetKitErrNoMemory;

@@ -151,6 +151,7 @@ TEST_F(NetKitSmtpTest, MissingOrUnsafeSettingsFailBeforeAnyConnection) {
       {kNetKitSmtpSendTo, "evil@x.test>\r\nRCPT TO:<other@x.test", kNetKitErrNoRecipient},
       {kNetKitSmtpSendTo, "Name\r\nBcc: other@x.test <a@x.test>", kNetKitErrNoRecipient},
       {kNetKitSmtpMessageFile, "/nonexistent/netkit/mail.msg", kNetKitErrLocalFileOpen},
+      {kNetKitSmtpMessageFile, "/", kNetKitErrLocalFileOpen},
   };
   for (const Case& c : cases) {
     PrepareMail(sink, "text\r\n");
