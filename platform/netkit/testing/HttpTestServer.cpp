@@ -1,4 +1,4 @@
-#include "HttpTestServer.h"
+#include "platform/netkit/testing/HttpTestServer.h"
 
 #include <strings.h>
 
@@ -60,7 +60,9 @@ void HttpTestServer::Serve(LoopbackConnection& connection) {
   const HttpResponse response = mResponder(request);
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
   for (const auto& header : response.headers) head += header.first + ": " + header.second + "\r\n";
-  if (!response.stall) head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  if (!response.stall && !response.withoutLength) {
+    head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  }
   head += "Connection: close\r\n\r\n";
   if (!connection.Send(head)) return;
   if (response.stall) {

@@ -1,8 +1,8 @@
-#include "SmtpSink.h"
+#include "platform/netkit/testing/SmtpSink.h"
 
 #include <cctype>
 
-#include "NetKitTestSupport.h"
+#include "platform/netkit/testing/TestFiles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LoopbackServer.h"
+#include "platform/netkit/testing/LoopbackServer.h"
 
 // A minimal SMTP server that keeps what arrives: the greeting name, authentication, the envelope
 // and the message bytes exactly as the client sent them (CR LF and dot-stuffing undone).

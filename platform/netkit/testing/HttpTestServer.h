@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "LoopbackServer.h"
+#include "platform/netkit/testing/LoopbackServer.h"
 
 struct HttpRequest {
   std::string method;
@@ -26,6 +26,8 @@ struct HttpResponse {
   // Sends the body in pieces of this size with this pause between them (0: all at once).
   size_t pieceSize = 0;
   int pauseMs = 0;
+  // Leaves out "Content-Length": the body ends where the connection closes.
+  bool withoutLength = false;
   // Sends the head and then nothing until the client goes away (at most 10 s).
   bool stall = false;
 };

@@ -1,4 +1,4 @@
-#include "FtpTestServer.h"
+#include "platform/netkit/testing/FtpTestServer.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "NetKitTestSupport.h"
+#include "platform/netkit/testing/TestFiles.h"
 
 struct FtpTestServer::Session {
   bool loggedIn = false;

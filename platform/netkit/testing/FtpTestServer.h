@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LoopbackServer.h"
+#include "platform/netkit/testing/LoopbackServer.h"
 
 // A minimal FTP server over a folder: USER, PASS, PWD, CWD, CDUP, MKD, TYPE, EPSV, PASV, EPRT,
 // PORT, SIZE, STOR, RETR, QUIT. Paths never leave the folder.
