@@ -12,6 +12,21 @@ GWebPosterBase::~GWebPosterBase() = default;
 
 namespace {
 constexpr int kDefaultTimeout = 60;
+
+// Runs an operation; afterwards, also when it throws, the sink forgets the response target and
+// moves the progress target to its end.
+template <class Operation>
+void RunReleasingTargets(GNetEventSink& sink, Operation operation) {
+  try {
+    operation();
+  } catch (...) {
+    sink.SetResponseTarget(nullptr);
+    sink.FinishProgress();
+    throw;
+  }
+  sink.SetResponseTarget(nullptr);
+  sink.FinishProgress();
+}
 constexpr int kDefaultProxyPort = 8080;
 constexpr int kUrlEncodedForm = 2;
 }  // namespace
@@ -50,7 +65,7 @@ void GWebPoster::Post(GBuffer* response, const GPathName* file, GProgressReport*
   // is sent or written.
   if (file != nullptr) ThrowIfRelativePath(*file);
   mState = kPosting;
-  try {
+  RunReleasingTargets(mFormSink, [&] {
     Check(mFormSink.Do(kNetKitWebFormReset));
     if (file != nullptr) {
       Check(mFormSink.SetText(kNetKitWebLocalFile, file->GetNativePath(), GEncoding::GetSystem()));
@@ -67,18 +82,12 @@ void GWebPoster::Post(GBuffer* response, const GPathName* file, GProgressReport*
     if (mState.load() == kAborted) mFormSink.Do(kNetKitWebFormAbort);
     Check(mFormSink.Do(kNetKitWebFormSubmit));
     if (file != nullptr) GNetClearReadOnly(*file);
-  } catch (...) {
-    mFormSink.SetResponseTarget(nullptr);
-    mFormSink.FinishProgress();
-    throw;
-  }
-  mFormSink.SetResponseTarget(nullptr);
-  mFormSink.FinishProgress();
+  });
 }
 
 void GWebPoster::Upload(GBuffer* response, GProgressReport* progress) {
   mState = kUploading;
-  try {
+  RunReleasingTargets(mUploadSink, [&] {
     Check(mUploadSink.Do(kNetKitWebUploadReset));
     for (const GNetUploadFile& upload : mUploadFiles) {
       GBuffer path;
@@ -95,13 +104,7 @@ void GWebPoster::Upload(GBuffer* response, GProgressReport* progress) {
     ResetProxy(mUploadSink);
     if (mState.load() == kAborted) mUploadSink.Do(kNetKitWebUploadAbort);
     Check(mUploadSink.Do(kNetKitWebUploadUpload));
-  } catch (...) {
-    mUploadSink.SetResponseTarget(nullptr);
-    mUploadSink.FinishProgress();
-    throw;
-  }
-  mUploadSink.SetResponseTarget(nullptr);
-  mUploadSink.FinishProgress();
+  });
 }
 
 void GWebPoster::Abort() {

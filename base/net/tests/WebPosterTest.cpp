@@ -173,15 +173,19 @@ TEST_F(WebPosterTest, ProgressFollowsTheContentLength) {
     return response;
   });
   GWebPoster poster;
-  GBuffer response;
+  // The values reported while posting to the path, with the progress standing at 100 of 1000.
+  auto valuesOf = [&](const std::string& path) {
+    RecordingProgress progress;
+    progress.SetScale(1000);
+    progress.RaiseValue(100);
+    poster.SetURL(GString(server.Url(path).c_str()));
+    GBuffer response;
+    poster.PostForm(response, &progress);
+    EXPECT_EQ(body, Bytes(response));
+    return progress.Values();
+  };
 
-  RecordingProgress measured;
-  measured.SetScale(1000);
-  measured.RaiseValue(100);
-  poster.SetURL(GString(server.Url("/length").c_str()));
-  poster.PostForm(response, &measured);
-  EXPECT_EQ(body, Bytes(response));
-  const std::vector<int> values = measured.Values();
+  const std::vector<int> values = valuesOf("/length");
   ASSERT_GT(values.size(), 3u);
   EXPECT_EQ(100, values.front());
   for (size_t i = 1; i + 1 < values.size(); ++i) {
@@ -189,15 +193,8 @@ TEST_F(WebPosterTest, ProgressFollowsTheContentLength) {
     EXPECT_LT(values[i], 1000);
   }
   EXPECT_EQ(1000, values.back());
-
   // Without a length the total stays huge: nothing moves until the end.
-  RecordingProgress unmeasured;
-  unmeasured.SetScale(1000);
-  unmeasured.RaiseValue(100);
-  poster.SetURL(GString(server.Url("/nolength").c_str()));
-  poster.PostForm(response, &unmeasured);
-  EXPECT_EQ(body, Bytes(response));
-  EXPECT_EQ((std::vector<int>{100, 1000}), unmeasured.Values());
+  EXPECT_EQ((std::vector<int>{100, 1000}), valuesOf("/nolength"));
 }
 
 TEST_F(WebPosterTest, FailuresThrowTheMappedCodes) {
