@@ -1,8 +1,13 @@
 #include "base/error/GException.h"
 
+#include "base/error/GErrorContext.h"
+#include "base/locale/GLocalization.h"
+#include "base/memory/GAllocator.h"
+
 namespace {
-// Raised by the allocation-failure handler while a context is captured, so that running out of
-// memory there gives up the context at once instead of purging the allocator's caches.
+// Raised by the allocator when an allocation fails while this thread captures a context, so that
+// running out of memory there gives up the context at once instead of purging the allocator's
+// caches.
 class PrivateException {};
 void ThrowPrivateException() { throw PrivateException(); }
 }  // namespace
@@ -28,11 +33,7 @@ GException& GException::operator=(const GException& other) {
 
 GException::~GException() = default;
 
-const GString& GException::GetMessage() const {
-  // Messages come from the localisation tables, which are not built yet.
-  static const GString empty;
-  return empty;
-}
+const GString& GException::GetMessage() const { return GGetString(mCode); }
 
 void GException::GetDescription(GString& out) const {
   out = mContext;
@@ -41,11 +42,12 @@ void GException::GetDescription(GString& out) const {
 }
 
 void GException::CaptureContext() {
-  std::new_handler kept = std::set_new_handler(&ThrowPrivateException);
+  // Only this thread fails fast: the process-wide new-handler stays in force for the others.
+  GAllocator::FailFastHandler kept = GAllocator::SetThreadFailFastHandler(&ThrowPrivateException);
   try {
-    mContext.Clear();
+    GErrorContext::GetText(mContext);
   } catch (...) {
     mContext.Clear();
   }
-  std::set_new_handler(kept);
+  GAllocator::SetThreadFailFastHandler(kept);
 }

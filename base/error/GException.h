@@ -6,7 +6,7 @@
 
 // Failures of the base library: thrown by value, caught as GException&. An exception carries a
 // numeric code (its message comes from the string tables) and the text of what the thread was
-// doing when it was built.
+// doing when it was built (the top error-context frame, GErrorContext).
 class GException {
  public:
   static constexpr int kGeneralError = 2450;
@@ -19,22 +19,23 @@ class GException {
   GException& operator=(const GException& other);
   virtual ~GException();
 
+  // The text of the code from the string tables; empty when no table has it.
   virtual const GString& GetMessage() const;
   virtual int GetCode() const { return mCode; }
   const GString& GetContext() const { return mContext; }
-  // The context, ": " when there is one, then the message.
+  // The context, ": " when there is one, then the message. Logs print exceptions through it.
   void GetDescription(GString& out) const;
 
  protected:
-  // Fills mContext from the calling thread's error-context frames. Error-context frames do not
-  // exist yet, so the context stays empty; the allocation-failure handler is already swapped as
-  // the capture will need it (an allocation failure while capturing must not purge caches).
+  // Fills mContext from the calling thread's error-context frames. An allocation failure while
+  // capturing leaves the context empty at once: it neither purges caches nor signals "memory low".
   void CaptureContext();
 
   int mCode;
   GString mContext;
 };
 
+// The class thrown for most codes.
 class GSimpleException : public GException {
  public:
   explicit GSimpleException(int code) : GException(code) {}

@@ -21,6 +21,7 @@ GAllocator::AvailableMemoryFn sAvailableMemory = &GAvailablePhysicalMemory;
 
 namespace {
 thread_local char tThreadTag;
+thread_local GAllocator::FailFastHandler tFailFastHandler = nullptr;
 }  // namespace
 
 void GAllocator::Lock::Enter() {
@@ -145,7 +146,14 @@ void GAllocator::SetAvailableMemoryProbe(AvailableMemoryFn probe) {
   sAvailableMemory = probe != nullptr ? probe : &GAvailablePhysicalMemory;
 }
 
+GAllocator::FailFastHandler GAllocator::SetThreadFailFastHandler(FailFastHandler handler) {
+  FailFastHandler previous = tFailFastHandler;
+  tFailFastHandler = handler;
+  return previous;
+}
+
 void GAllocatorOutOfMemoryHandler() {
+  if (tFailFastHandler != nullptr) tFailFastHandler();
   if (--sHandlerActivations < 0) {
     ++sHandlerActivations;
     throw GMemoryException();

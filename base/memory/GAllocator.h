@@ -48,6 +48,13 @@ class GAllocator {
   using MemoryLowHook = void (*)(bool* payload);
   static void SetMemoryLowHook(MemoryLowHook hook);
 
+  // While a thread has a fail-fast handler, an allocation failure on that thread calls it at once
+  // (it must throw) instead of purging caches and signalling "memory low". The exception
+  // constructor sets one while it captures its context: describing a failure must not start
+  // recovery work, and other threads keep the normal handling. Returns the previous handler.
+  using FailFastHandler = void (*)();
+  static FailFastHandler SetThreadFailFastHandler(FailFastHandler handler);
+
   // Seams for fault-injection tests: the heap functions and the free-memory probe.
   using HeapAllocFn = void* (*)(size_t);
   using HeapFreeFn = void (*)(void*);
