@@ -4,10 +4,21 @@
 #include <cstdlib>
 
 #include "base/encoding/GEncoding.h"
+#include "base/locale/GLocalization.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 
 namespace {
+constexpr int kDateFormatId = 2413;
+constexpr int kTimeFormatId = 2414;
+constexpr int kMonthNameBaseId = 2400;  // + month: 2401 "January" .. 2412 "December"
+
+GString TwoDigits(int value) {
+  char text[16];
+  int n = std::snprintf(text, sizeof text, "%02u", static_cast<unsigned>(value));
+  return GString(text, n, GEncoding::GetASCII());
+}
+
 // Reads up to width decimal digits at pos; false, with value unchanged, when there is none.
 bool ReadDigits(const char* text, int length, int& pos, int width, int& value) {
   int start = pos;
@@ -198,4 +209,16 @@ int GDateTime::ParsePdfDate(const GBuffer& source) {
   mSecond = second;
   Normalize();
   return fiveDigitYear ? 2 : 1;
+}
+
+void GDateTime::FormatDate(GString& out, bool keepUTC, const GString& format) const {
+  GDateTime shown = keepUTC ? *this : Shifted(1);
+  out = format.IsEmpty() ? GGetString(kDateFormatId) : format;
+  out.Format(GString(shown.mDay), GGetString(kMonthNameBaseId + shown.mMonth), GString(shown.mYear));
+}
+
+void GDateTime::FormatTime(GString& out, bool keepUTC, const GString& format) const {
+  GDateTime shown = keepUTC ? *this : Shifted(1);
+  out = format.IsEmpty() ? GGetString(kTimeFormatId) : format;
+  out.Format(TwoDigits(shown.mSecond), TwoDigits(shown.mMinute), TwoDigits(shown.mHour));
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/encoding/GEncoding.h"
+#include "base/locale/GBaseStringTables.h"
+#include "base/locale/GLocalization.h"
 #include "base/stream/tests/StreamTestBytes.h"
 #include "base/string/GString.h"
 #include "base/string/tests/Utf8Text.h"
@@ -214,4 +216,25 @@ TEST(DateTimeTest, ClockAndLocalZone) {
     strftime(expected, sizeof expected, "D:%Y%m%d%H", &local);
     EXPECT_EQ(expected, PdfDate(now).substr(0, 12));
   }
+}
+
+TEST(DateTimeTest, LocalisedDateAndTimeTexts) {
+  GLocalization::Init();
+  GRegisterBaseStringTables();
+  GDateTime date(5, 1, 2009, 14, 5, 9, true);
+  date.SetZone(-1, 5, 0);
+  GString text;
+  date.FormatTime(text, true, GString());
+  EXPECT_EQ("14:05:09", Utf8(text));
+  date.FormatDate(text, true, GString());
+  EXPECT_EQ("January 5, 2009", Utf8(text));
+  date.FormatTime(text, false, GString());
+  EXPECT_EQ("09:05:09", Utf8(text));
+  date.FormatDate(text, false, GString("%1.%3 (%2)"));
+  EXPECT_EQ("5.2009 (January)", Utf8(text));
+  GDateTime late(31, 12, 2009, 23, 30, 0, true);
+  late.SetZone(1, 1, 0);
+  late.FormatDate(text, false, GString());
+  EXPECT_EQ("January 1, 2010", Utf8(text));
+  GLocalization::Shutdown();
 }
