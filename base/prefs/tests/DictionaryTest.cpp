@@ -7,6 +7,7 @@
 #include "base/encoding/GEncoding.h"
 #include "base/prefs/GDictionary.h"
 #include "base/prefs/GStringDictionary.h"
+#include "base/prefs/tests/PrefsTestFolder.h"
 #include "base/stream/GBufferWriter.h"
 #include "base/stream/GByteSource.h"
 #include "base/stream/GStringInputStream.h"
@@ -16,14 +17,6 @@
 #include "base/text/GTextReader.h"
 
 namespace {
-std::string Utf16LE(const std::string& ascii) {
-  std::string out;
-  for (char c : ascii) {
-    out += c;
-    out += '\0';
-  }
-  return out;
-}
 
 template <class Dict>
 std::string WriteBlock(const Dict& dict, GEncoding* encoding) {
