@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/memory/GAlloc.h"
+#include "base/text/GCharClass.h"
 
 namespace {
 const char kEmptyText[2] = {0, 0};
@@ -14,9 +15,6 @@ uint32_t GrownCapacity(int needed) {
   int capacity = needed + needed / 3;
   return static_cast<uint32_t>(capacity < 8 ? 8 : capacity);
 }
-
-// Blank characters of number parsing: space, tab, LF, CR, VT and backspace (not form feed).
-bool IsBlank(unsigned char c) { return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D || c == 0x0B || c == 0x08; }
 }  // namespace
 
 GBuffer::GBuffer(const void* data, int n) : GBuffer() { Assign(data, n, n); }
@@ -371,7 +369,7 @@ double GBuffer::ToDouble() const { return std::strtod(CStr(), nullptr); }
 
 long long GBuffer::ToInt64() const {
   int i = 0;
-  while (i < mLength && IsBlank(static_cast<unsigned char>(mData[i]))) ++i;
+  while (i < mLength && IsSpace(static_cast<unsigned char>(mData[i]))) ++i;
   bool negative = false;
   if (i < mLength && (mData[i] == '-' || mData[i] == '+')) negative = mData[i++] == '-';
   unsigned long long value = 0;

@@ -1,12 +1,12 @@
 #include "base/string/GString.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "base/encoding/G8BitEncoding.h"
 #include "base/encoding/GEncoding.h"
 #include "base/encoding/GUTF8Encoding.h"
 #include "base/encoding/GUnicodeEncoding.h"
+#include "base/text/GByteUtilities.h"
 
 namespace {
 GUnicodeEncoding* Unicode() { return static_cast<GUnicodeEncoding*>(GEncoding::GetUnicode()); }
@@ -42,9 +42,9 @@ GString::GString(long long value) : mText(value), mEncoding(GEncoding::GetASCII(
 GString::GString(double value, const GBuffer& format) : mText(value, format), mEncoding(GEncoding::GetASCII()) {}
 
 GString::GString(double value, int precision) : mEncoding(GEncoding::GetASCII()) {
-  char format[8];
-  std::snprintf(format, sizeof format, "%%1.%df", precision < 0 ? 0 : precision > 9 ? 9 : precision);
-  mText.SetDouble(value, GBuffer(format));
+  GBuffer format;
+  GMakeDoubleFormat(precision, format);
+  mText.SetDouble(value, format);
 }
 
 GString::GString(GString&& other) noexcept : mText(static_cast<GBuffer&&>(other.mText)) { mEncoding.Swap(other.mEncoding); }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/string/GString.h"
+
+// The sink of progress reports (network transfers, long operations): a value that only rises
+// until it is reset, and a status text. Derived classes show them when they change.
+class GProgressReport {
+ public:
+  GProgressReport() : mValue(-1) {}
+  virtual ~GProgressReport();
+  GProgressReport(const GProgressReport&) = delete;
+  GProgressReport& operator=(const GProgressReport&) = delete;
+
+  // Stores a value greater than the current one and reports the change; smaller or equal values
+  // are ignored.
+  void RaiseValue(int32_t value);
+  void ResetValue() { mValue = -1; }
+  // Stores and reports a text that differs from the current one.
+  void SetText(const GString& text);
+
+  int32_t GetValue() const { return mValue; }
+  const GString& GetText() const { return mText; }
+
+ protected:
+  virtual void ValueChanged() {}
+  virtual void TextChanged() {}
+
+ private:
+  int32_t mValue;
+  GString mText;
+};
