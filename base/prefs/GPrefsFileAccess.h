@@ -1,13 +1,20 @@
 #pragma once
 
+#include "base/path/GPathName.h"
+
 class GBuffer;
-class GPathName;
 
 // The file work of the preference files: whole reads, replacing writes and the lock file.
 // NOTE: stands in for GFile, the file-system services and GLockFileGuard until they are merged;
 // switch the preference files to them then.
 class GPrefsFileAccess {
  public:
+  // The numbered folders of the preference levels: the user's ("Corvane Prefs Folder" in the
+  // user's application data) and the machine's (the same in the common application data).
+  static constexpr int kCommonPrefsFolder = 33;
+  static constexpr int kUserPrefsFolder = 35;
+  static GPathName GetPrefsFolder(int number);
+
   // True when a file (not a folder) stands at the path, links followed.
   static bool IsFile(const GPathName& path);
   static void ReadAll(const GPathName& path, GBuffer& bytes);
