@@ -201,13 +201,7 @@ int GDateTime::ParsePdfDate(const GBuffer& source) {
       minute -= sign * zoneMinutes;
     }
   }
-  mDay = day;
-  mMonth = month;
-  mYear = year;
-  mHour = hour;
-  mMinute = minute;
-  mSecond = second;
-  Normalize();
+  SetFields(day, month, year, hour, minute, second, true);
   return fiveDigitYear ? 2 : 1;
 }
 

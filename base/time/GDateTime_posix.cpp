@@ -6,8 +6,9 @@
 #include "base/time/GDateTime.h"
 
 namespace {
-void FillTm(struct tm& record, int day, int month, int year, int hour, int minute, int second) {
-  record = {};
+// The six calendar fields into a C record, daylight saving left to the runtime; the record's
+// other fields stay.
+void SetTmFields(struct tm& record, int day, int month, int year, int hour, int minute, int second) {
   record.tm_mday = day;
   record.tm_mon = month - 1;
   record.tm_year = year - 1900;
@@ -45,8 +46,8 @@ void GDateTime::GetLocalZone(int& sign, int& hours, int& minutes) {
 
 void GDateTime::SetFields(int day, int month, int year, int hour, int minute, int second, bool keepUTC) {
   if (!keepUTC) {
-    struct tm record;
-    FillTm(record, day, month, year, hour, minute, second);
+    struct tm record = {};
+    SetTmFields(record, day, month, year, hour, minute, second);
     errno = 0;
     time_t seconds = mktime(&record);
     struct tm utc;
@@ -69,8 +70,8 @@ void GDateTime::SetFields(int day, int month, int year, int hour, int minute, in
 }
 
 bool GDateTime::ToSeconds(int64_t& seconds) const {
-  struct tm record;
-  FillTm(record, mDay, mMonth, mYear, mHour, mMinute, mSecond);
+  struct tm record = {};
+  ToTm(record);
   record.tm_isdst = 0;
   errno = 0;
   time_t result = timegm(&record);
@@ -94,12 +95,4 @@ void GDateTime::FromTm(const struct tm& record) {
   mSecond = record.tm_sec;
 }
 
-void GDateTime::ToTm(struct tm& record) const {
-  record.tm_mday = mDay;
-  record.tm_mon = mMonth - 1;
-  record.tm_year = mYear - 1900;
-  record.tm_hour = mHour;
-  record.tm_min = mMinute;
-  record.tm_sec = mSecond;
-  record.tm_isdst = -1;
-}
+void GDateTime::ToTm(struct tm& record) const { SetTmFields(record, mDay, mMonth, mYear, mHour, mMinute, mSecond); }
