@@ -10,6 +10,7 @@
 #include "base/error/GException.h"
 #include "base/prefs/GMemoryPrefsStore.h"
 #include "base/prefs/GPrefsFile.h"
+#include "base/prefs/GPrefsFileAccess.h"
 #include "base/prefs/GSharedPrefsFile.h"
 #include "base/prefs/tests/PrefsTestFolder.h"
 #include "base/string/tests/Utf8Text.h"
@@ -305,4 +306,28 @@ TEST(PrefsStoreTest, SharedFileUsesItsLockFile) {
   GSharedPrefsFile again(folder.PathName("new/Corvane.uprefs"), GEncoding::GetUnicode());
   EXPECT_EQ("v", Get(again, "G", "k"));
   EXPECT_EQ(folder.File("x.lock"), Utf8(GSharedPrefsFile(folder.PathName("x"), nullptr).GetLockPath().GetPathString()));
+}
+
+TEST(PrefsStoreTest, LockFileErrorsAndSharing) {
+  PrefsTestFolder folder;
+  try {
+    GPrefsFileAccess::Lock lock(folder.PathName("missing/x.uprefslock"), true, false);
+    FAIL() << "no exception";
+  } catch (const GException& e) {
+    EXPECT_EQ(GPrefsFileAccess::Lock::kPathNotFound, e.GetCode());
+  }
+  std::filesystem::create_directory(folder.File("dir.uprefslock"));
+  try {
+    GPrefsFileAccess::Lock lock(folder.PathName("dir.uprefslock"), true, false);
+    FAIL() << "no exception";
+  } catch (const GException& e) {
+    EXPECT_EQ(GPrefsFileAccess::Lock::kCannotOpen, e.GetCode());
+    EXPECT_EQ(folder.File("dir.uprefslock"), Utf8(e.GetMessage()));
+  }
+
+  // Readers share the lock; a reader loads while another holds it.
+  PrefsTestFolder::Write(folder.File("s.uprefs"), "#BEGINPREFS\r\n\"G\"\r\n#BEGINDICT\r\n\"k\" \"v\"\r\n#ENDDICT\r\n");
+  GPrefsFileAccess::Lock reader(folder.PathName("s.uprefslock"), false, false);
+  GSharedPrefsFile shared(folder.PathName("s.uprefs"), GEncoding::GetUnicode());
+  EXPECT_EQ("v", Get(shared, "G", "k"));
 }
