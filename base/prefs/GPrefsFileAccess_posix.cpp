@@ -1,16 +1,12 @@
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
-#include "base/error/GCustomException.h"
 #include "base/error/GErrorContext.h"
 #include "base/error/GThrowHelpers.h"
 #include "base/path/GPathName.h"
@@ -176,31 +172,4 @@ void GPrefsFileAccess::WriteReplacing(const GPathName& path, const GBuffer& byte
     fsync(dir);
     close(dir);
   }
-}
-
-GPrefsFileAccess::Lock::Lock(const GPathName& lockPath, bool exclusive, bool ownerOnly) : mDescriptor(-1) {
-  std::string native = Native(lockPath);
-  int flags = (exclusive ? O_WRONLY : O_RDONLY) | O_CREAT | O_CLOEXEC;
-  for (;;) {
-    mDescriptor = open(native.c_str(), flags, ownerOnly ? 0600 : 0666);
-    if (mDescriptor >= 0) break;
-    if (errno == EINTR) continue;
-    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) throw GSimpleException(kPathNotFound);
-    throw GCustomException(kCannotOpen, lockPath.GetNativePath());
-  }
-  for (;;) {
-    if (flock(mDescriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return;
-    int err = errno;
-    if (err == EWOULDBLOCK || err == EINTR) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMilliseconds));
-      continue;
-    }
-    close(mDescriptor);
-    mDescriptor = -1;
-    throw GCustomException(kCannotOpen, lockPath.GetNativePath());
-  }
-}
-
-GPrefsFileAccess::Lock::~Lock() {
-  if (mDescriptor >= 0) close(mDescriptor);
 }

@@ -1,6 +1,27 @@
 #include "base/prefs/GSharedPrefsFile.h"
 
+#include <memory>
+
 #include "base/prefs/GPrefsFileAccess.h"
+#include "base/process/GLockFile.h"
+#include "base/system/GSystem.h"
+
+namespace {
+// Holds the lock file for one whole Load or Save. Unlike GLockFileGuard it pauses only after a
+// refused attempt, so that an uncontended load or save costs no sleep.
+class LockScope {
+ public:
+  LockScope(const GPathName& path, int type) : mLockFile(GLockFile::Create(path)) {
+    while (!mLockFile->Lock(type)) GSystem::Sleep(GSharedPrefsFile::kLockRetryMilliseconds);
+  }
+  ~LockScope() { mLockFile->Unlock(); }
+  LockScope(const LockScope&) = delete;
+  LockScope& operator=(const LockScope&) = delete;
+
+ private:
+  std::unique_ptr<GLockFile> mLockFile;
+};
+}  // namespace
 
 GSharedPrefsFile::GSharedPrefsFile(const GPathName& path, GEncoding* encoding, bool ownerOnly)
     : GPrefsFile(path, encoding, ownerOnly, NoLoad()) {
@@ -17,7 +38,7 @@ GPathName GSharedPrefsFile::GetLockPath() const {
 
 void GSharedPrefsFile::Load() {
   if (!PrepareLoad()) return;
-  GPrefsFileAccess::Lock lock(GetLockPath(), false, IsOwnerOnly());
+  LockScope lock(GetLockPath(), GLockFile::kReadLock);
   ReadFile();
 }
 
@@ -26,7 +47,7 @@ void GSharedPrefsFile::Save() {
   // The lock file lies beside the preference file, so a first save needs the folder first.
   GPrefsFileAccess::CreateParentFolder(GetPath());
   {
-    GPrefsFileAccess::Lock lock(GetLockPath(), true, IsOwnerOnly());
+    LockScope lock(GetLockPath(), GLockFile::kWriteLock);
     WriteFile();
   }
   mModified = false;

@@ -10,9 +10,10 @@
 #include "base/error/GException.h"
 #include "base/prefs/GMemoryPrefsStore.h"
 #include "base/prefs/GPrefsFile.h"
-#include "base/prefs/GPrefsFileAccess.h"
 #include "base/prefs/GSharedPrefsFile.h"
 #include "base/prefs/tests/PrefsTestFolder.h"
+#include "base/process/GLockFile.h"
+#include "base/process/GLockFileGuard.h"
 #include "base/string/tests/Utf8Text.h"
 
 namespace {
@@ -308,26 +309,26 @@ TEST(PrefsStoreTest, SharedFileUsesItsLockFile) {
   EXPECT_EQ(folder.File("x.lock"), Utf8(GSharedPrefsFile(folder.PathName("x"), nullptr).GetLockPath().GetPathString()));
 }
 
-TEST(PrefsStoreTest, LockFileErrorsAndSharing) {
+TEST(PrefsStoreTest, SharedFileLockErrorsAndReaders) {
   PrefsTestFolder folder;
+  // A lock file that cannot be opened fails the save and keeps the changes.
+  std::filesystem::create_directory(folder.File("d.uprefslock"));
+  GSharedPrefsFile blocked(folder.PathName("d.uprefs"), GEncoding::GetUnicode());
+  blocked.SetValue(B("G"), B("k"), GString("v"));
   try {
-    GPrefsFileAccess::Lock lock(folder.PathName("missing/x.uprefslock"), true, false);
+    blocked.Flush();
     FAIL() << "no exception";
   } catch (const GException& e) {
-    EXPECT_EQ(GPrefsFileAccess::Lock::kPathNotFound, e.GetCode());
+    EXPECT_EQ(40094, e.GetCode());
+    EXPECT_EQ(folder.File("d.uprefslock"), Utf8(e.GetMessage()));
   }
-  std::filesystem::create_directory(folder.File("dir.uprefslock"));
-  try {
-    GPrefsFileAccess::Lock lock(folder.PathName("dir.uprefslock"), true, false);
-    FAIL() << "no exception";
-  } catch (const GException& e) {
-    EXPECT_EQ(GPrefsFileAccess::Lock::kCannotOpen, e.GetCode());
-    EXPECT_EQ(folder.File("dir.uprefslock"), Utf8(e.GetMessage()));
-  }
+  EXPECT_TRUE(blocked.IsModified());
+  EXPECT_FALSE(std::filesystem::exists(folder.File("d.uprefs")));
 
-  // Readers share the lock; a reader loads while another holds it.
+  // Readers share the lock: a load goes ahead while another reader holds it.
   PrefsTestFolder::Write(folder.File("s.uprefs"), "#BEGINPREFS\r\n\"G\"\r\n#BEGINDICT\r\n\"k\" \"v\"\r\n#ENDDICT\r\n");
-  GPrefsFileAccess::Lock reader(folder.PathName("s.uprefslock"), false, false);
+  GLockFileGuard reader(folder.PathName("s.uprefslock"), GLockFile::kReadLock, false);
+  ASSERT_TRUE(reader.IsLocked());
   GSharedPrefsFile shared(folder.PathName("s.uprefs"), GEncoding::GetUnicode());
   EXPECT_EQ("v", Get(shared, "G", "k"));
 }

@@ -15,9 +15,10 @@
 
 #include "base/encoding/GEncoding.h"
 #include "base/prefs/GPrefsFile.h"
-#include "base/prefs/GPrefsFileAccess.h"
 #include "base/prefs/GSharedPrefsFile.h"
 #include "base/prefs/tests/PrefsTestFolder.h"
+#include "base/process/GLockFile.h"
+#include "base/process/GLockFileGuard.h"
 #include "base/stream/GBufferWriter.h"
 #include "base/stream/GTextWriter.h"
 #include "base/string/tests/Utf8Text.h"
@@ -46,7 +47,7 @@ int RunChild(const std::string& mode, const std::string& path) {
   if (mode == "hold-lock") {
     GSharedPrefsFile shared(pathName, GEncoding::GetUnicode());
     {
-      GPrefsFileAccess::Lock lock(shared.GetLockPath(), true, false);
+      GLockFileGuard lock(shared.GetLockPath(), GLockFile::kWriteLock, true);
       Signal("R");
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       PrefsTestFolder::Write(path + ".released", "x");
