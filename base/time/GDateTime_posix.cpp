@@ -45,27 +45,16 @@ void GDateTime::GetLocalZone(int& sign, int& hours, int& minutes) {
 }
 
 void GDateTime::SetFields(int day, int month, int year, int hour, int minute, int second, bool keepUTC) {
+  struct tm fields = {};
+  SetTmFields(fields, day, month, year, hour, minute, second);
   if (!keepUTC) {
-    struct tm record = {};
-    SetTmFields(record, day, month, year, hour, minute, second);
+    struct tm local = fields;
     errno = 0;
-    time_t seconds = mktime(&record);
+    time_t seconds = mktime(&local);
     struct tm utc;
-    if (!(seconds == static_cast<time_t>(-1) && errno != 0) && gmtime_r(&seconds, &utc) != nullptr) {
-      day = utc.tm_mday;
-      month = utc.tm_mon + 1;
-      year = utc.tm_year + 1900;
-      hour = utc.tm_hour;
-      minute = utc.tm_min;
-      second = utc.tm_sec;
-    }
+    if (!(seconds == static_cast<time_t>(-1) && errno != 0) && gmtime_r(&seconds, &utc) != nullptr) fields = utc;
   }
-  mDay = day;
-  mMonth = month;
-  mYear = year;
-  mHour = hour;
-  mMinute = minute;
-  mSecond = second;
+  FromTm(fields);
   Normalize();
 }
 
