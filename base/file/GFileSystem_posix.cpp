@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -96,6 +97,10 @@ int PlaceFile(const char* temp, const char* target, bool replace) {
 int CopyThroughTemp(const GPathName& from, const GPathName& to, bool replace, bool sync) {
   GBuffer source = PPosixNativeBytes(from);
   GBuffer target = PPosixNativeBytes(to);
+  struct stat existing;
+  // A target that is there already fails before anything is copied; placing the copy checks
+  // again, so a target that appears meanwhile is not replaced either.
+  if (!replace && lstat(target.CStr(), &existing) == 0) return EEXIST;
   int in = OpenRetrying(source.CStr(), O_RDONLY);
   if (in < 0) return errno;
   struct stat status;
@@ -133,6 +138,34 @@ int CopyThroughTemp(const GPathName& from, const GPathName& to, bool replace, bo
   }
   if (sync) err = SyncFolder(FolderOf(to));
   return err;
+}
+
+// Recreates a link beside the target under a name of its own, then puts it in place.
+int CopyLink(const GBuffer& source, const GPathName& to, bool replace) {
+  static std::atomic<unsigned> serial{0};
+  std::vector<char> text(4096);
+  ssize_t n;
+  while ((n = readlink(source.CStr(), text.data(), text.size())) >= static_cast<ssize_t>(text.size())) {
+    text.resize(2 * text.size());
+  }
+  if (n < 0) return errno;
+  text.resize(static_cast<size_t>(n));
+  text.push_back('\0');
+  GBuffer target = PPosixNativeBytes(to);
+  for (;;) {
+    GBuffer temp = FolderOf(to);
+    temp += "/.qx-link-";
+    temp += GBuffer(static_cast<int>(getpid()));
+    temp += "-";
+    temp += GBuffer(static_cast<unsigned>(serial++));
+    if (symlink(text.data(), temp.CStr()) != 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    int err = PlaceFile(temp.CStr(), target.CStr(), replace);
+    if (err != 0) unlink(temp.CStr());
+    return err;
+  }
 }
 
 void FillTimes(const struct statx& sx, PPosixFileStatus& status) {
@@ -203,7 +236,11 @@ int PPosixFileSystem::Move(const GPathName& from, const GPathName& to, bool repl
   GBuffer target = PPosixNativeBytes(to);
   int err = PlaceFile(source.CStr(), target.CStr(), replace);
   if (err == EXDEV) {
-    err = CopyThroughTemp(from, to, replace, true);
+    struct stat status;
+    // A link moves as a link; copying would put its target's content in its place.
+    err = lstat(source.CStr(), &status) != 0 ? errno
+          : S_ISLNK(status.st_mode)           ? CopyLink(source, to, replace)
+                                              : CopyThroughTemp(from, to, replace, true);
     // The copy is durable on the disk before the source goes.
     if (err == 0 && unlink(source.CStr()) != 0) err = errno;
   }

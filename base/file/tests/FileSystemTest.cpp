@@ -198,6 +198,12 @@ TEST_F(FileTest, MoveAcrossFileSystemsCopiesSyncsThenRemoves) {
   WriteFile("job.pdf", "second");
   EXPECT_EQ(183, RaisedBy([&] { GMove(Path("job.pdf"), other, moved, false); }));
   EXPECT_TRUE(Exists("job.pdf"));
+  // A shortcut moves as a shortcut, not as a copy of what it points to.
+  MakeLink(Native("job.pdf"), "job.lnk");
+  GMove(Path("job.lnk"), other, moved, false);
+  EXPECT_FALSE(Exists("job.lnk"));
+  EXPECT_TRUE(GIsAlias(moved));
+  EXPECT_EQ(Path("job.pdf"), GResolveIfAlias(moved));
   std::filesystem::remove_all(otherRoot);
 }
 
