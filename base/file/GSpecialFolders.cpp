@@ -7,6 +7,7 @@
 #include "base/file/PPosixFileSystem.h"
 #include "base/file/PPosixSpecialFolders.h"
 #include "base/path/GPathName.h"
+#include "base/process/GProcess.h"
 #include "base/thread/GCriticalSection.h"
 #include "base/thread/GCriticalSectionLock.h"
 
@@ -47,7 +48,6 @@ void ChildOf(int number, const char* leaf, GPathName& out) {
 }
 
 void ComputeBuiltIn(int number, GPathName& out) {
-  GString text;
   out.Clear();
   switch (number) {
     case -1:
@@ -63,12 +63,10 @@ void ComputeBuiltIn(int number, GPathName& out) {
       GGetAppDataFolder(out);
       break;
     case -5:
-      PPosixSpecialFolders::GetExecutablePath(text);
-      out.SetNativePath(text);
+      GGetApplicationPath(out);
       break;
     case -6:
-      PPosixSpecialFolders::GetModulePath(text);
-      out.SetNativePath(text);
+      GGetModulePath(out);
       break;
     case -7:
       GGetSystemFolder(out);
@@ -197,11 +195,9 @@ void GGetSystemFolder(GPathName& out) { GGetSpecialFolder(kCSIDLSystem, out); }
 void GGetProgramFilesFolder(GPathName& out) { GGetSpecialFolder(kCSIDLProgramFiles, out); }
 
 void GGetResourcesFolder(GPathName& out) {
-  GString module;
-  PPosixSpecialFolders::GetModulePath(module);
-  GPathName path;
-  path.SetNativePath(module);
-  out = path.GetParent();
+  GPathName module;
+  GGetModulePath(module);
+  out = module.GetParent();
   out.AppendString("Resources");
 }
 

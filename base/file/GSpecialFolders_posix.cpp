@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -9,19 +8,6 @@
 #include "base/string/GString.h"
 
 namespace {
-bool ReadLinkText(const char* link, GString& out) {
-  std::vector<char> buffer(4096);
-  for (;;) {
-    ssize_t n = readlink(link, buffer.data(), buffer.size());
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) < buffer.size()) {
-      out = GString::FromUTF8(buffer.data(), static_cast<int>(n));
-      return true;
-    }
-    buffer.resize(2 * buffer.size());
-  }
-}
-
 bool LookUpUser(struct passwd& entry, std::vector<char>& buffer) {
   struct passwd* found = nullptr;
   buffer.resize(16384);
@@ -57,20 +43,4 @@ void PPosixSpecialFolders::GetUserName(GString& out) {
   } else {
     out = GString(static_cast<unsigned>(getuid()));
   }
-}
-
-void PPosixSpecialFolders::GetExecutablePath(GString& out) {
-  if (!ReadLinkText("/proc/self/exe", out)) out.Clear();
-}
-
-void PPosixSpecialFolders::GetModulePath(GString& out) {
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(&PPosixSpecialFolders::GetModulePath), &info) != 0 && info.dli_fname != nullptr &&
-      info.dli_fname[0] == '/') {
-    out = GString::FromUTF8(info.dli_fname);
-    return;
-  }
-  // A static library's code lies in the program itself, which dladdr names as given on its
-  // command line.
-  GetExecutablePath(out);
 }

@@ -11,8 +11,4 @@ class PPosixSpecialFolders {
   static bool GetHomeFolder(GString& out);
   // The name of the user the process runs as (its numeric id when the user database lacks it).
   static void GetUserName(GString& out);
-  // The running program's file.
-  static void GetExecutablePath(GString& out);
-  // The file that holds the base library's code: the program itself, or a shared library.
-  static void GetModulePath(GString& out);
 };
