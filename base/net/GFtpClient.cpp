@@ -3,8 +3,9 @@
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GNException.h"
+#include "base/file/GFile.h"
+#include "base/file/GFileSystem.h"
 #include "base/net/GNetErrorMap.h"
-#include "base/net/GNetFiles.h"
 #include "base/net/GNetServices.h"
 #include "base/net/GNetStringTables.h"
 #include "base/path/GPathName.h"
@@ -55,7 +56,7 @@ void GFtpClient::MakeRemoteFolder(const GBuffer& folderName) {
 }
 
 void GFtpClient::Download(const GBuffer& remoteFile, const GPathName& localFile, GProgressReport* progress) {
-  if (!GNetTryDeleteFile(localFile)) throw GNException(kGNetUnableToWriteLocalFile);
+  if (!GTryDeleteFile(localFile)) throw GNException(kGNetUnableToWriteLocalFile);
   mSink.BeginProgress(progress, GNetEventSink::kUnknownTotal);
   Check(mSink.SetText(kNetKitFtpRemoteFile, remoteFile), kGFtpContextGeneral);
   Check(mSink.SetText(kNetKitFtpLocalFile, localFile.GetNativePath(), GEncoding::GetSystem()), kGFtpContextGeneral);
@@ -79,7 +80,7 @@ void GFtpClient::GetRemoteFolders(const GBuffer& remotePath, GTable<GBuffer>& fo
 }
 
 void GFtpClient::Upload(const GBuffer& remotePath, const GPathName& localFile, GProgressReport* progress) {
-  mSink.BeginProgress(progress, GNetGetFileSize(localFile));
+  mSink.BeginProgress(progress, GFile(localFile).GetSize());
   GTable<GBuffer> folders;
   GetRemoteFolders(remotePath, folders);
   for (const GBuffer& folder : folders) MakeRemoteFolder(folder);

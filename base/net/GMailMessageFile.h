@@ -22,6 +22,10 @@ class GMailMessageFile {
   GMailMessageFile(const GMailMessageFile&) = delete;
   GMailMessageFile& operator=(const GMailMessageFile&) = delete;
 
+  // The server's mail folder (the special folder that the common layer registers), or the
+  // temporary folder while none is registered.
+  static void GetMailFolder(GPathName& folder);
+
   const GPathName& GetPath() const { return mPath; }
   // Writes into the file.
   GOutputStream& Stream();

@@ -9,8 +9,8 @@
 
 #include "base/error/GErrorContext.h"
 #include "base/error/GThrowHelpers.h"
+#include "base/file/GFileSystem.h"
 #include "base/net/GMailMessageFile.h"
-#include "base/net/GNetFiles.h"
 #include "base/stream/GOutputStream.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
@@ -67,7 +67,7 @@ std::string Utf8(const GString& text) {
 GMailMessageFile::GMailMessageFile(const GPathName& folder, const GString& name) {
   ThrowIfRelativePath(folder);
   GErrorContext::Scope scope(folder);
-  GNetCreateFolder(folder);
+  if (!GFolderExists(folder)) GCreateFolder(folder);
   std::string leaf = Utf8(name);
   for (char& c : leaf) {
     if (c == '/') c = '_';

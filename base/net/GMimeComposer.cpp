@@ -1,14 +1,11 @@
 #include "base/net/GMimeComposer.h"
 
-#include <memory>
-
 #include "base/container/GTable.h"
 #include "base/error/GThrowHelpers.h"
 #include "base/file/GFileKind.h"
-#include "base/net/GNetFiles.h"
 #include "base/path/GPathName.h"
-#include "base/stream/GInputStream.h"
-#include "base/stream/GOutputStream.h"
+#include "base/stream/GFileInputStream.h"
+#include "base/stream/GFileOutputStream.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 
@@ -127,12 +124,12 @@ void MimeWriteAttachment(GOutputStream& stream, const GPathName& file) {
   WriteLine(stream, Quoted("Content-Disposition: attachment; filename=", name));
   MimeWriteLineBreak(stream);
 
-  std::unique_ptr<GInputStream> input = GNetOpenFileInput(file);
+  GFileInputStream input(file);
   GBuffer block;
   GBuffer pending;  // bytes of a group that a short read left incomplete
   GBuffer lines;
   int column = 0;
-  while (input->Read(block, kReadBlock) > 0) {
+  while (input.Read(block, kReadBlock) > 0) {
     pending += block;
     const int whole = pending.Length() - pending.Length() % 3;
     lines.SetLength(0);
@@ -161,7 +158,7 @@ void MimeWriteMessage(GOutputStream& stream, const GString& text, const GTable<G
 }
 
 void MimeWriteMessageFile(const GPathName& messageFile, const GString& text, const GTable<GPathName>& attachments) {
-  std::unique_ptr<GOutputStream> stream = GNetCreateFileOutput(messageFile);
-  MimeWriteMessage(*stream, text, attachments);
-  stream->Flush();
+  GFileOutputStream stream(messageFile, true);
+  MimeWriteMessage(stream, text, attachments);
+  stream.Close();
 }

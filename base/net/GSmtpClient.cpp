@@ -6,7 +6,6 @@
 #include "base/net/GMailMessageFile.h"
 #include "base/net/GMimeComposer.h"
 #include "base/net/GNetErrorMap.h"
-#include "base/net/GNetFiles.h"
 #include "base/net/GNetServices.h"
 #include "base/net/GNetStringTables.h"
 #include "base/path/GPathName.h"
@@ -104,7 +103,7 @@ bool GSmtpClient::SendMail(const GBuffer& server, int port, const GString& recip
   if (!Step(mSink.SetText(kNetKitSmtpOtherHeaders, headers), 0)) return false;
 
   GPathName folder;
-  GNetGetMailFolder(folder);
+  GMailMessageFile::GetMailFolder(folder);
   GMailMessageFile messageFile(folder, messageFileName);
   MimeWriteMessage(messageFile.Stream(), text, attachments);
   const int64_t size = messageFile.Close();

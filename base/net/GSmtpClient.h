@@ -11,7 +11,7 @@
 // Names and addresses reach the kit without CR and LF, and a name with characters beyond plain
 // ASCII or with any of " < > ; \ is sent as an RFC 2047 encoded word, so that no header or
 // recipient can be smuggled in through them. The message body is written to a file of its own in
-// the mail folder (GNetGetMailFolder), which is deleted when the mail has gone (or failed).
+// the mail folder (GMailMessageFile::GetMailFolder), which is deleted when the mail has gone (or failed).
 class GSmtpClient : public GSmtpClientBase {
  public:
   // GNException 10111147 when the kit is not bound.

@@ -3,8 +3,8 @@
 #include "base/encoding/GEncoding.h"
 #include "base/error/GNException.h"
 #include "base/error/GThrowHelpers.h"
+#include "base/file/GFileAttributes.h"
 #include "base/net/GNetErrorMap.h"
-#include "base/net/GNetFiles.h"
 #include "base/net/GNetServices.h"
 #include "platform/netkit/NetKit.h"
 
@@ -81,7 +81,7 @@ void GWebPoster::Post(GBuffer* response, const GPathName* file, GProgressReport*
     // An abort that came while the set-up ran was cleared by the reset: pass it on to the submit.
     if (mState.load() == kAborted) mFormSink.Do(kNetKitWebFormAbort);
     Check(mFormSink.Do(kNetKitWebFormSubmit));
-    if (file != nullptr) GNetClearReadOnly(*file);
+    if (file != nullptr) GSetReadOnly(*file, false);
   });
 }
 

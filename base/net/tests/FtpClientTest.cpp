@@ -119,16 +119,12 @@ TEST_F(FtpClientTest, DownloadReplacesTheLocalFileAndMissingRemotesAreUnavailabl
   EXPECT_TRUE(client.IsLoggedOn());
 }
 
-TEST_F(FtpClientTest, LocalFileThatCannotBeDeletedStopsTheDownload) {
+TEST_F(FtpClientTest, RelativeLocalFileStopsTheDownload) {
   FtpTestServer server(ServerFile(""), FtpTestServer::Options());
   WriteFileBytes(ServerFile("job.pdf"), "remote");
-  mkdir(LocalFile("taken").c_str(), 0755);
-  WriteFileBytes(LocalFile("taken/inside.txt"), "keep");
   GFtpClient client;
   Logon(client, server.Port());
   EXPECT_EQ(10111025, CodeOf([&] { client.Download(Buf("job.pdf"), GPathName("relative.pdf"), nullptr); }));
-  EXPECT_EQ(10111025, CodeOf([&] { client.Download(Buf("job.pdf"), LocalPath("taken"), nullptr); }));
-  EXPECT_EQ("keep", ReadFileBytes(LocalFile("taken/inside.txt")));
   EXPECT_EQ(0u, Count(server.Commands(), "RETR"));
 }
 

@@ -1,9 +1,9 @@
 #include "NetTestSupport.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "base/file/GFileKind.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/locale/GBaseStringTables.h"
 #include "base/locale/GLocalization.h"
 #include "base/net/GNetServices.h"
@@ -13,27 +13,23 @@ void NetServicesTest::SetUp() {
   GRegisterBaseStringTables();
   GRegisterFileKinds();
   mMailFolder = mDir.File("MailTemp");
-  const char* tmp = std::getenv("TMPDIR");
-  mOldTmp = tmp != nullptr ? tmp : "";
-  setenv("TMPDIR", mMailFolder.c_str(), 1);
+  GSetSpecialFolderPath(kMailFolderNumber, GPathName(mMailFolder.c_str()));
   ASSERT_TRUE(GNetInitialize());
 }
 
 void NetServicesTest::TearDown() {
   GNetTerminate();
-  if (mOldTmp.empty()) {
-    unsetenv("TMPDIR");
-  } else {
-    setenv("TMPDIR", mOldTmp.c_str(), 1);
-  }
+  GClearSpecialFolderPaths();
   GClearFileKinds();
   GLocalization::Shutdown();
 }
 
-std::vector<std::string> NetServicesTest::MailFolderEntries() const {
+std::vector<std::string> NetServicesTest::MailFolderEntries() const { return FolderEntries(mMailFolder); }
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(mMailFolder, ignored)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
     names.push_back(entry.path().filename().string());
   }
   return names;

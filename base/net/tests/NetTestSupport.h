@@ -14,7 +14,7 @@
 #include "platform/netkit/testing/TestFiles.h"
 
 // The string tables, the file kinds and the network services for one test, with a folder of its
-// own that also serves as the mail folder.
+// own and a mail folder inside it.
 class NetServicesTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -26,8 +26,11 @@ class NetServicesTest : public ::testing::Test {
 
   TempDir mDir;
   std::string mMailFolder;
-  std::string mOldTmp;
 };
+
+// The special folder that the common layer registers as the server's mail folder.
+constexpr int kMailFolderNumber = 40700005;
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 // Records every value and text a wrapper reports; a hook can look around when the text changes
 // (the mail sender sets it just before the kit sends).

@@ -10,6 +10,7 @@
 #include "NetTestSupport.h"
 #include "base/container/GTable.h"
 #include "base/error/GException.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/net/GMailSender.h"
 #include "base/net/GMimeComposer.h"
 #include "base/net/GSmtpClient.h"
@@ -135,6 +136,23 @@ TEST_F(SmtpClientTest, MessageFileIsPrivateWhileTheMailIsSent) {
   ASSERT_TRUE(Send(sender, mail, &progress));
   EXPECT_TRUE(S_ISREG(mode));
   EXPECT_EQ(0600u, mode & 0777u);
+}
+
+TEST_F(SmtpClientTest, WithoutAMailFolderTheTemporaryFolderTakesTheFile) {
+  SmtpSink sink;
+  const std::string temp = mDir.File("temp");
+  mkdir(temp.c_str(), 0700);
+  GSetSpecialFolderPath(kMailFolderNumber, GPathName());
+  GSetSpecialFolderPath(-2, GPathName(temp.c_str()));
+  Mail mail;
+  mail.port = sink.Port();
+  RecordingProgress progress;
+  std::vector<std::string> duringSend;
+  progress.onText = [&] { duringSend = FolderEntries(temp); };
+  GMailSender sender;
+  ASSERT_TRUE(Send(sender, mail, &progress));
+  EXPECT_EQ(1u, duringSend.size());
+  EXPECT_TRUE(FolderEntries(temp).empty());
 }
 
 TEST_F(SmtpClientTest, ConcurrentMailsKeepTheirOwnBodies) {
