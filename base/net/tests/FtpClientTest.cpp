@@ -29,14 +29,6 @@ class FtpClientTest : public NetServicesTest {
   void Logon(GFtpClient& client, int port, const std::string& password = "pw") {
     client.Logon(Buf("127.0.0.1"), Buf("anna"), Buf(password), 10, port);
   }
-  static int CodeOf(const std::function<void()>& operation) {
-    try {
-      operation();
-    } catch (const GNException& e) {
-      return e.GetCode();
-    }
-    return 0;
-  }
   static size_t Count(const std::vector<std::string>& commands, const std::string& prefix) {
     return static_cast<size_t>(std::count_if(commands.begin(), commands.end(), [&](const std::string& command) {
       return command.compare(0, prefix.size(), prefix) == 0;

@@ -24,15 +24,6 @@ class NetStartTest : public ::testing::Test {
     GLocalization::Shutdown();
   }
 };
-
-int CodeOf(void (*make)()) {
-  try {
-    make();
-  } catch (const GNException& e) {
-    return e.GetCode();
-  }
-  return 0;
-}
 }  // namespace
 
 TEST_F(NetStartTest, StartAndStopAreCounted) {

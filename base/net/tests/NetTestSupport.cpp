@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/error/GException.h"
 #include "base/file/GFileKind.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/locale/GBaseStringTables.h"
@@ -61,3 +62,12 @@ void RecordingProgress::TextChanged() {
 std::string Utf8Of(const GString& text) { return Bytes(text.ToUTF8()); }
 
 std::string MessageOf(int code) { return Utf8Of(GGetString(code)); }
+
+int CodeOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const GException& e) {
+    return e.GetCode();
+  }
+  return 0;
+}

@@ -57,3 +57,5 @@ inline GBuffer Buf(const std::string& text) { return GBuffer(text.data(), static
 std::string Utf8Of(const GString& text);
 // The text of a network error code.
 std::string MessageOf(int code);
+// The code of the GException that the operation throws; 0 when it throws none.
+int CodeOf(const std::function<void()>& operation);

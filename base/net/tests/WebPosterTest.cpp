@@ -30,15 +30,6 @@ struct FieldTable {
   GTable<GNetFormField> table;
 };
 
-int CodeOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const GException& e) {
-    return e.GetCode();
-  }
-  return 0;
-}
-
 HttpResponse Reply(const std::string& body) {
   HttpResponse response;
   response.body = body;
