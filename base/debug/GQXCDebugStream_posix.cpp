@@ -1,0 +1,95 @@
+#include "base/debug/GQXCDebugStream.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "base/string/GString.h"
+
+namespace {
+std::string NativeBytes(const GPathName& path) {
+  GBuffer utf8 = path.GetNativePath().ToUTF8();
+  return std::string(utf8.Data() != nullptr ? utf8.Data() : "", utf8.Length());
+}
+
+// Creates the missing folders above the file, so that "-df" works on a fresh temporary folder.
+void CreateParentFolders(const std::string& file) {
+  for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+    std::string folder = file.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return;
+  }
+}
+
+int OpenForAppend(const std::string& file) {
+  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+}
+}  // namespace
+
+bool GQXCDebugStream::AppendToFile(const GPathName& path, const GBuffer& bytes, bool& wasEmpty) {
+  std::string file = NativeBytes(path);
+  int fd = OpenForAppend(file);
+  if (fd < 0 && errno == ENOENT) {
+    CreateParentFolders(file);
+    fd = OpenForAppend(file);
+  }
+  if (fd < 0) return false;
+  struct stat info;
+  wasEmpty = ::fstat(fd, &info) == 0 && info.st_size == 0;
+  const char* data = bytes.Data();
+  int left = bytes.Length();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      ok = false;
+      break;
+    }
+    data += written;
+    left -= static_cast<int>(written);
+  }
+  ::close(fd);
+  return ok;
+}
+
+void GQXCDebugStream::SleepSeconds(int seconds) {
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::seconds(seconds));
+}
+
+int GQXCDebugStream::OpenConsole() {
+  if (!mConsoleTaken) {
+    mConsoleTaken = true;
+    // A process started from a terminal writes there; one without a terminal has no console and
+    // cannot get one, so its console lines go nowhere.
+    if (::isatty(STDOUT_FILENO)) {
+      mConsoleHandle = STDOUT_FILENO;
+    } else {
+      mConsoleHandle = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    }
+  }
+  return mConsoleHandle;
+}
+
+void GQXCDebugStream::WriteToHandle(int handle, const char* data, int n) {
+  while (handle >= 0 && n > 0) {
+    ssize_t written = ::write(handle, data, static_cast<size_t>(n));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    n -= static_cast<int>(written);
+  }
+}
+
+GPathName GQXCDebugStream::GetDefaultDumpPath() {
+  const char* temp = std::getenv("TMPDIR");
+  GPathName path(temp != nullptr && *temp != 0 ? temp : "/tmp");
+  path.AppendString(GString("Dump"));
+  path.AppendString(GString("QXDumpfile.log"));
+  return path;
+}
