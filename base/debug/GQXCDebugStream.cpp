@@ -11,6 +11,7 @@
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
 #include "base/string/GString.h"
+#include "base/system/GSystem.h"
 
 // Receives what the standard stream formats; the stream decides what becomes of it.
 class GQXCDebugStream::LineBuffer : public std::streambuf {
@@ -319,7 +320,7 @@ bool GQXCDebugStream::ParseSwitch(const GTable<GString>& arguments, IsOptionFn i
       ++index;
       seconds = arguments[index].ToInt();
     }
-    SleepSeconds(seconds);
+    if (seconds > 0) GSystem::SleepSeconds(seconds);
   } else if (is("-dl")) {
     if (hasValue) {
       ++index;

@@ -123,7 +123,6 @@ class GQXCDebugStream : public std::ostream {
   // Platform bodies.
   // Appends the bytes to the file, creating it (and missing folders) when needed; false on failure.
   static bool AppendToFile(const GPathName& path, const GBuffer& bytes, bool& wasEmpty);
-  static void SleepSeconds(int seconds);
   // The console's output handle, fetched once; -1 when the process has none.
   int OpenConsole();
   static void WriteToHandle(int handle, const char* data, int n);

@@ -5,10 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "base/string/GString.h"
 
@@ -56,10 +54,6 @@ bool GQXCDebugStream::AppendToFile(const GPathName& path, const GBuffer& bytes, 
   }
   ::close(fd);
   return ok;
-}
-
-void GQXCDebugStream::SleepSeconds(int seconds) {
-  if (seconds > 0) std::this_thread::sleep_for(std::chrono::seconds(seconds));
 }
 
 int GQXCDebugStream::OpenConsole() {
