@@ -5,8 +5,8 @@
 #include "base/string/GString.h"
 
 class GPathName;
+class GPrefsStore;
 class GQXCDebugAssertReporter;
-class GTextReader;
 
 // The trace and assert settings of the process: whether log, assert and detail messages are
 // reported and whether each also stops as an assertion, how report lines look, and per trace
@@ -34,7 +34,6 @@ class GLogSettings {
   // Reads a settings file over the present settings; a missing file changes nothing, a malformed
   // one counts up to its fault.
   void Read(const GPathName& path);
-  void Read(GTextReader& reader);
 
   bool GetLog() const { return mLog; }
   bool GetLogAssert() const { return mLogAssert; }
@@ -58,6 +57,7 @@ class GLogSettings {
 
  private:
   void SetDefaults();
+  void Apply(const GPrefsStore& store);
   // A flag changes only for a present, non-empty value that is one of the true or false words.
   void ReadFlag(const GString* value, bool& flag) const;
 

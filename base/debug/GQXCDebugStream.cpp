@@ -12,6 +12,7 @@
 #include "base/error/GException.h"
 #include "base/string/GString.h"
 #include "base/system/GSystem.h"
+#include "base/time/GDateTime.h"
 
 // Receives what the standard stream formats; the stream decides what becomes of it.
 class GQXCDebugStream::LineBuffer : public std::streambuf {
@@ -273,6 +274,14 @@ GQXCDebugStream& GQXCDebugStream::operator<<(const GException& exception) {
 GQXCDebugStream& GQXCDebugStream::operator<<(const GBuffer& bytes) {
   if (!IsActive()) return *this;
   return *this << GString(bytes, GEncoding::GetASCII());
+}
+
+GQXCDebugStream& GQXCDebugStream::operator<<(const GDateTime& date) {
+  if (!IsActive()) return *this;
+  GBuffer text;
+  date.WritePdfDate(text);
+  AppendToLine(text.Data(), text.Length());
+  return *this;
 }
 
 bool GQXCDebugStream::IsDebugSwitch(const GString& argument) {
