@@ -1,9 +1,8 @@
 #include "base/debug/GLogSettings.h"
 
-#include <cstdlib>
-
 #include "base/debug/GQXCDebugAssertReporter.h"
 #include "base/encoding/GEncoding.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GDictionary.h"
 #include "base/prefs/GPrefsFile.h"
@@ -61,10 +60,8 @@ void GLogSettings::SetAssertSink(GQXCDebugAssertReporter* sink) {
 }
 
 GPathName GLogSettings::GetDefaultSettingsPath() {
-  // NOTE: the debug folder stands in for the file-system services' one until they are merged.
-  const char* temp = std::getenv("TMPDIR");
-  GPathName path(temp != nullptr && *temp != 0 ? temp : "/tmp");
-  path.AppendString(GString("CorvaneDebug"));
+  GPathName path;
+  GGetDebugFolder(path);
   GBuffer units;
   if (!GSystem::GetLibraryModulePath(units)) return GPathName();
   GPathName module(GString(units, GEncoding::GetUnicode()));

@@ -10,6 +10,7 @@
 #include "base/debug/GQXCDebugAssertReporter.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/string/GString.h"
 #include "base/system/GSystem.h"
 #include "base/time/GDateTime.h"
@@ -66,6 +67,7 @@ const char* const kUsageLines[] = {
 };
 
 constexpr int kDefaultWaitSeconds = 30;
+constexpr int kTempFolder = -2;
 
 void WriteStdio(FILE* file, const char* data, int n) {
   std::fwrite(data, 1, static_cast<size_t>(n), file);
@@ -343,6 +345,13 @@ bool GQXCDebugStream::ParseSwitch(const GTable<GString>& arguments, IsOptionFn i
   }
   ++index;
   return true;
+}
+
+GPathName GQXCDebugStream::GetDefaultDumpPath() {
+  GPathName path = GGetSpecialFolderPath(kTempFolder);
+  path.AppendString(GString("Dump"));
+  path.AppendString(GString("QXDumpfile.log"));
+  return path;
 }
 
 GBuffer GQXCDebugStream::GetOptionsUsage(const char* indent) {

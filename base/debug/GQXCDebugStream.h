@@ -120,13 +120,14 @@ class GQXCDebugStream : public std::ostream {
   void WriteLine(const char* data, int n);
   void WriteToFile(const char* data, int n);
 
+  static GPathName GetDefaultDumpPath();
+
   // Platform bodies.
   // Appends the bytes to the file, creating it (and missing folders) when needed; false on failure.
   static bool AppendToFile(const GPathName& path, const GBuffer& bytes, bool& wasEmpty);
   // The console's output handle, fetched once; -1 when the process has none.
   int OpenConsole();
   static void WriteToHandle(int handle, const char* data, int n);
-  static GPathName GetDefaultDumpPath();
 
   std::unique_ptr<LineBuffer> mBuffer;
   const unsigned long mSerial;  // tells this stream's per-thread lines from those of others

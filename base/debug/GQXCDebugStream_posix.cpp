@@ -5,9 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "base/error/GException.h"
+#include "base/file/GFileSystem.h"
 #include "base/string/GString.h"
 
 namespace {
@@ -16,14 +17,8 @@ std::string NativeBytes(const GPathName& path) {
   return std::string(utf8.Data() != nullptr ? utf8.Data() : "", utf8.Length());
 }
 
-// Creates the missing folders above the file, so that "-df" works on a fresh temporary folder.
-void CreateParentFolders(const std::string& file) {
-  for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
-    std::string folder = file.substr(0, slash);
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return;
-  }
-}
-
+// Several processes append to one dump file (every "-df" without a path names the same one), so
+// the file is opened for appending: each line lands whole at the end, whoever wrote last.
 int OpenForAppend(const std::string& file) {
   return ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
 }
@@ -33,7 +28,12 @@ bool GQXCDebugStream::AppendToFile(const GPathName& path, const GBuffer& bytes, 
   std::string file = NativeBytes(path);
   int fd = OpenForAppend(file);
   if (fd < 0 && errno == ENOENT) {
-    CreateParentFolders(file);
+    // A fresh temporary folder has no "Dump" folder yet.
+    try {
+      GCreateFolder(path.GetParent());
+    } catch (const GException&) {
+      return false;
+    }
     fd = OpenForAppend(file);
   }
   if (fd < 0) return false;
@@ -80,10 +80,3 @@ void GQXCDebugStream::WriteToHandle(int handle, const char* data, int n) {
   }
 }
 
-GPathName GQXCDebugStream::GetDefaultDumpPath() {
-  const char* temp = std::getenv("TMPDIR");
-  GPathName path(temp != nullptr && *temp != 0 ? temp : "/tmp");
-  path.AppendString(GString("Dump"));
-  path.AppendString(GString("QXDumpfile.log"));
-  return path;
-}

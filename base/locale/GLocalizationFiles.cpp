@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
+#include "base/file/GFileSystem.h"
 #include "base/locale/GStringTable.h"
 #include "base/path/GPathName.h"
+#include "base/stream/GFileOutputStream.h"
 #include "base/stream/GTextWriter.h"
 #include "base/string/GString.h"
 #include "base/text/GTextEscaping.h"
@@ -95,23 +95,10 @@ std::vector<FileGroup> GroupTexts(const GStringTable& table) {
   for (FileGroup& group : groups) std::sort(group.ids.begin(), group.ids.end());
   return groups;
 }
-// NOTE: stands in for the file output stream of the file layer until it is merged.
-class StandInFileStream : public GOutputStream {
- public:
-  explicit StandInFileStream(const GPathName& path)
-      : mFile(path.GetNativePath().ToUTF8().CStr(), std::ios::binary | std::ios::trunc) {}
-  int Write(const GBuffer& buffer) override {
-    mFile.write(buffer.Data(), buffer.Length());
-    return buffer.Length();
-  }
-
- private:
-  std::ofstream mFile;
-};
 }  // namespace
 
 void GLocalization::WriteStringFiles(const GPathName& folder) {
-  std::filesystem::create_directories(folder.GetNativePath().ToUTF8().CStr());
+  GCreateFolder(folder);
   GString prefix;
   GetStringFilePrefix(prefix);
   GTable<GString> codes;
@@ -127,7 +114,7 @@ void GLocalization::WriteStringFiles(const GPathName& folder) {
       name += GString(static_cast<int>(i));
       name += GString(".lng");
       GPathName path(folder, name);
-      StandInFileStream out(path);
+      GFileOutputStream out(path, true);
       WriteStringFile(out, code, groups[i], *table);
     }
   }

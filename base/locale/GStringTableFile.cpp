@@ -1,15 +1,10 @@
 #include "base/locale/GStringTableFile.h"
 
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "base/encoding/GEncoding.h"
-#include "base/error/GException.h"
 #include "base/locale/GLocalization.h"
 #include "base/locale/GStringTable.h"
 #include "base/stream/GByteSource.h"
-#include "base/stream/GStringInputStream.h"
+#include "base/stream/GFileInputStream.h"
 #include "base/text/GTextReader.h"
 
 namespace {
@@ -51,13 +46,7 @@ GStringTableFile::GStringTableFile(const GPathName& path) : mPath(path), mTable(
 GStringTableFile::~GStringTableFile() = default;
 
 void GStringTableFile::Read() {
-  // NOTE: stands in for the file input stream of the file layer until it is merged.
-  std::ifstream file;
-  file.open(std::string(mPath.GetNativePath().ToUTF8().CStr()), std::ios::binary);
-  if (!file) throw GSimpleException(40010);
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  GBuffer buffer(bytes.data(), static_cast<int>(bytes.size()));
-  GStringInputStream input(buffer);
+  GFileInputStream input(mPath);
   GByteSource source(&input, kFileBufferSize);
   GTextReader reader(&source, nullptr);
   Read(reader);

@@ -1,9 +1,8 @@
 #include "base/text/GVariableMgr.h"
 
-#include <cstdlib>
-
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GStringDictionary.h"
 #include "base/string/GBuffer.h"
@@ -13,16 +12,16 @@ namespace {
 // The separator a folder value ends with. Texts are written Windows-style ("%Desktop%\x.pdf");
 // on this platform a path continues with '/', and a backslash would become part of a file name.
 constexpr char16_t kFolderSeparator = u'/';
+constexpr int kWindowsFolder = -1;
+constexpr int kTempFolder = -2;
 
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
-// NOTE: stands in for the special folders of the file-system services until they are merged.
-GPathName StandInFolder(const char* variable, const char* fallback) {
-  const char* value = std::getenv(variable);
-  return GPathName(value != nullptr && *value != 0 ? value : fallback);
+void FolderText(void (*getFolder)(GPathName&), GString& out) {
+  GPathName folder;
+  getFolder(folder);
+  out = folder.GetNativePath();
 }
-
-void NativeText(const GPathName& folder, GString& out) { out = folder.GetNativePath(); }
 }  // namespace
 
 GVariableMgr::GVariableMgr(bool safeNames, int group) : mSafeNames(safeNames) {
@@ -139,20 +138,24 @@ void GVariableMgr::GetTime(GString& out) {
   now.FormatTime(out, false, GString());
 }
 
-void GVariableMgr::GetDesktop(GString& out) { NativeText(GPathName(StandInFolder("HOME", "/"), "Desktop"), out); }
+void GVariableMgr::GetDesktop(GString& out) { FolderText(&GGetDesktopFolder, out); }
 
-void GVariableMgr::GetMyDocuments(GString& out) {
-  NativeText(GPathName(StandInFolder("HOME", "/"), "Documents"), out);
-}
+void GVariableMgr::GetMyDocuments(GString& out) { FolderText(&GGetMyDocumentsFolder, out); }
 
-void GVariableMgr::GetProgramFiles(GString& out) { NativeText(GPathName("/opt"), out); }
+void GVariableMgr::GetProgramFiles(GString& out) { FolderText(&GGetProgramFilesFolder, out); }
 
-void GVariableMgr::GetTemp(GString& out) { NativeText(StandInFolder("TMPDIR", "/tmp"), out); }
+void GVariableMgr::GetTemp(GString& out) { out = GGetSpecialFolderPath(kTempFolder).GetNativePath(); }
 
 void GVariableMgr::GetSystemDisk(GString& out) {
-  // The volume of the system folder: a drive or server share on other systems, the root here.
-  GPathName system("/");
+  // The volume of the system folder: a drive or a server share where paths have them; here,
+  // where they do not, the root folder under which the system's folders lie.
+  GPathName system = GGetSpecialFolderPath(kWindowsFolder);
   out = system.GetVolumeString();
+  if (out.IsEmpty()) {
+    GPathName root;
+    GGetRootFolder(root);
+    out = root.GetNativePath();
+  }
 }
 
 bool GVariableMgr::GetCustomVariable(const GString&, GString& value) {
