@@ -6,7 +6,7 @@
 #include "base/path/GPathName.h"
 #include "base/prefs/GDictionary.h"
 #include "base/prefs/GPrefsFile.h"
-#include "base/system/GSystem.h"
+#include "base/process/GProcess.h"
 
 namespace {
 GLogSettings* gSettings = nullptr;
@@ -62,9 +62,9 @@ void GLogSettings::SetAssertSink(GQXCDebugAssertReporter* sink) {
 GPathName GLogSettings::GetDefaultSettingsPath() {
   GPathName path;
   GGetDebugFolder(path);
-  GBuffer units;
-  if (!GSystem::GetLibraryModulePath(units)) return GPathName();
-  GPathName module(GString(units, GEncoding::GetUnicode()));
+  GPathName module;
+  GGetModulePath(module);
+  if (module.IsEmpty()) return GPathName();
   GString name = module.GetBaseName();
   name += GString(".tpr");
   path.AppendString(name);

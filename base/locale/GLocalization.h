@@ -77,6 +77,8 @@ class GLocalization {
   // At the end of a program: when "CorvaneStringFiles.prefs" lies beside the executable, writes
   // all tables of the run into a fresh dump folder for the translators.
   static void DumpUsedStrings(const GString& programName);
+  // The same with the switch file looked for in the given folder.
+  static void DumpUsedStrings(const GString& programName, const GPathName& programFolder);
 
   // First part of the names of dumped string files.
   static void SetStringFilePrefix(const GString& prefix);
