@@ -11,7 +11,7 @@
 #include "base/debug/GQXCDebugAssertReporter.h"
 #include "base/debug/GQXCDebugLevelScope.h"
 #include "base/debug/GQXCDebugStream.h"
-#include "base/debug/tests/DebugTestFolder.h"
+#include "base/prefs/tests/PrefsTestFolder.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
 #include "base/path/GPathName.h"
@@ -28,14 +28,14 @@ bool IsDashW(const GString& argument) { return GStringEqual(argument, GString("-
 
 // A stream whose dump file is a file of the test's own folder.
 struct FileStream {
-  DebugTestFolder folder;
+  PrefsTestFolder folder;
   GQXCDebugStream stream;
   std::string file = folder.File("dump.log");
   FileStream() {
     stream.SetSinkFile(true);
     stream.SetFilePath(GPathName(file.c_str()));
   }
-  std::string Text() const { return ReadFileBytes(file); }
+  std::string Text() const { return PrefsTestFolder::Read(file); }
 };
 }  // namespace
 
@@ -120,7 +120,7 @@ TEST(DebugSwitchTest, WaitTakesItsSecondsAsAValue) {
 }
 
 TEST(DebugSwitchTest, DumpFileWithoutPathLandsInTheTemporaryDumpFolder) {
-  DebugTestFolder temp;
+  PrefsTestFolder temp;
   ASSERT_EQ(0, setenv("TMPDIR", temp.Path().c_str(), 1));
   GQXCDebugStream stream;
   GTable<GString> args;
@@ -131,11 +131,11 @@ TEST(DebugSwitchTest, DumpFileWithoutPathLandsInTheTemporaryDumpFolder) {
   EXPECT_EQ(1, index);
   EXPECT_EQ(temp.File("Dump/QXDumpfile.log"), stream.GetFilePath().GetPathString().ToUTF8().CStr());
   stream << "first line " << 42 << std::endl;
-  EXPECT_EQ("first line 42\n", ReadFileBytes(temp.File("Dump/QXDumpfile.log")));
+  EXPECT_EQ("first line 42\n", PrefsTestFolder::Read(temp.File("Dump/QXDumpfile.log")));
 }
 
 TEST(DebugSwitchTest, DumpFileTakesAPathValue) {
-  DebugTestFolder folder;
+  PrefsTestFolder folder;
   std::string file = folder.File("my.log");
   GQXCDebugStream stream;
   GTable<GString> args;
@@ -145,7 +145,7 @@ TEST(DebugSwitchTest, DumpFileTakesAPathValue) {
   ASSERT_TRUE(stream.ParseSwitch(args, &IsDashW, index, freeConsole));
   EXPECT_EQ(2, index);
   stream << "a" << std::endl << "b" << std::endl;
-  EXPECT_EQ("a\nb\n", ReadFileBytes(file));
+  EXPECT_EQ("a\nb\n", PrefsTestFolder::Read(file));
   // The option after "-df" is not taken as its path.
   GQXCDebugStream other;
   Args(args, {"-df", "-w"});
@@ -281,7 +281,7 @@ TEST(DebugStreamSinkTest, UnicodeDumpFileStartsWithOneMark) {
 }
 
 TEST(DebugStreamSinkTest, UnwritableDumpFileIsIgnored) {
-  DebugTestFolder folder;
+  PrefsTestFolder folder;
   GQXCDebugStream stream;
   stream.SetSinkFile(true);
   stream.SetFilePath(GPathName(folder.Path().c_str()));  // a folder cannot be opened for appending
@@ -322,7 +322,7 @@ TEST(DebugStreamThreadTest, LinesOfThreadsStayWholeAndKeepTheirLevels) {
 }
 
 TEST(DebugAssertTest, ReportIsFramedExactly) {
-  DebugTestFolder folder;
+  PrefsTestFolder folder;
   GQXCDebugStream& stream = GQXCDebugStream::Get();
   stream.SetSinkFile(true);
   stream.SetFilePath(GPathName(folder.File("assert.log").c_str()));
@@ -340,7 +340,7 @@ TEST(DebugAssertTest, ReportIsFramedExactly) {
       "Line number: 123\n"
       "---> End ASSERT <---\n"
       "\n",
-      ReadFileBytes(folder.File("assert.log")));
+      PrefsTestFolder::Read(folder.File("assert.log")));
 }
 
 TEST(DebugAssertTest, AssertSwitchInstallsTheReporterWhenSettingsExist) {
@@ -351,7 +351,7 @@ TEST(DebugAssertTest, AssertSwitchInstallsTheReporterWhenSettingsExist) {
   bool freeConsole = true;
   GLogSettings::Set(nullptr);
   EXPECT_TRUE(stream.ParseSwitch(args, nullptr, index, freeConsole));
-  DebugTestFolder folder;
+  PrefsTestFolder folder;
   GLogSettings::Set(new GLogSettings(GPathName(folder.File("none.tpr").c_str())));
   index = 0;
   EXPECT_TRUE(stream.ParseSwitch(args, nullptr, index, freeConsole));

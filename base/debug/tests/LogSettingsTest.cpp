@@ -5,7 +5,7 @@
 
 #include "base/debug/GLogSettings.h"
 #include "base/debug/GQXCDebugAssertReporter.h"
-#include "base/debug/tests/DebugTestFolder.h"
+#include "base/prefs/tests/PrefsTestFolder.h"
 #include "base/path/GPathName.h"
 #include "base/string/tests/Utf8Text.h"
 
@@ -29,7 +29,7 @@ class LogSettingsTest : public testing::Test {
 
   int Category(const char* name) const { return mSettings->GetCategoryFlags(GBuffer(name)); }
 
-  DebugTestFolder mFolder;
+  PrefsTestFolder mFolder;
   std::string mFile = mFolder.File("QuarrixServerEngine.tpr");
   std::unique_ptr<GLogSettings> mSettings;
 };

@@ -1,71 +1,47 @@
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/file.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/container/GTable.h"
-#include "base/error/GException.h"
+#include "base/encoding/GEncoding.h"
+#include "base/file/tests/FileTestSupport.h"
 #include "base/locale/GLanguageInfo.h"
 #include "base/locale/GLanguageRegistry.h"
 #include "base/locale/GLocalization.h"
 #include "base/locale/GStringTable.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GPrefsFile.h"
-#include "base/encoding/GEncoding.h"
-#include "base/string/tests/Utf8Text.h"
 
 namespace {
-class StringFilesTest : public testing::Test {
+class StringFilesTest : public FileTest {
  protected:
   void SetUp() override {
+    FileTest::SetUp();
     GLocalization::Init();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qxfilesXXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
-    mFolder = pattern;
   }
   void TearDown() override {
     GLanguageRegistry::Set(nullptr);
     GLocalization::Shutdown();
-    std::filesystem::remove_all(mFolder);
+    FileTest::TearDown();
   }
 
+  // Writes the file; its native path.
   std::string Write(const std::string& name, const std::string& text) {
-    std::string path = mFolder + "/" + name;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    WriteFile(name, text);
+    return Native(name);
   }
-  GPathName Folder() const { return GPathName(mFolder.c_str()); }
-  GPathName Path(const std::string& name) const { return GPathName((mFolder + "/" + name).c_str()); }
+  GPathName Folder() const { return Path(); }
 
   static std::string Block(const char* language, const std::string& entries) {
     return std::string("StringTable ") + language + " WinAnsiEncoding\r\n" + entries + "EndStringTable\r\n";
   }
-
-  std::string mFolder;
 };
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::string Text(const char* code, int id) { return Utf8(GLocalization::GetLanguageString(GString(code), id)); }
-
-int CodeOf(void (*action)(const GPathName&), const GPathName& path) {
-  try {
-    action(path);
-  } catch (const GException& e) {
-    return e.GetCode();
-  }
-  return 0;
-}
 }  // namespace
 
 TEST_F(StringFilesTest, LoadReadsTheMatchingFilesInNameOrder) {
@@ -83,9 +59,9 @@ TEST_F(StringFilesTest, LoadReadsTheMatchingFilesInNameOrder) {
 
   EXPECT_EQ(0, GLocalization::LoadStringFiles(GPathName(), GString("QXMU"), 0, 4999, 4, GString()));
   EXPECT_EQ(0, GLocalization::LoadStringFiles(Path("missing"), GString("QXMU"), 0, 4999, 4, GString()));
-  EXPECT_EQ(40068, CodeOf([](const GPathName& p) {
-              GLocalization::LoadStringFiles(p, GString("QXMU"), 0, 4999, 4, GString());
-            }, GPathName("relative/lng")));
+  EXPECT_EQ(40068, RaisedBy([] {
+              GLocalization::LoadStringFiles(GPathName("relative/lng"), GString("QXMU"), 0, 4999, 4, GString());
+            }));
 }
 
 TEST_F(StringFilesTest, InitializeDefersLanguagesUntilAskedFor) {
@@ -129,14 +105,14 @@ TEST_F(StringFilesTest, DumpedFilesReadBackTheSameTexts) {
   GPathName dump = Path("dump");
   GLocalization::WriteStringFiles(dump);
 
-  std::string neutral = Bytes(mFolder + "/dump/QXE__StringFile_Neutral_0.lng");
+  std::string neutral = ReadFile("dump/QXE__StringFile_Neutral_0.lng");
   ASSERT_GE(neutral.size(), 4u);
   EXPECT_EQ("\xFF\xFE" "S", neutral.substr(0, 3));
-  std::string englishFile = Bytes(mFolder + "/dump/QXE__StringFile_enUS_0.lng");
+  std::string englishFile = ReadFile("dump/QXE__StringFile_enUS_0.lng");
   EXPECT_EQ(0u, englishFile.find("StringTable enUS WinAnsiEncoding\r\n\tString\t100,\t\"one\"\r\n"
                                  "\tString\t101,\t\"two\\nlines \\\"quoted\\\"\"\r\n"));
   EXPECT_EQ("EndStringTable\r\n", englishFile.substr(englishFile.size() - 16));
-  EXPECT_EQ('\xFF', Bytes(mFolder + "/dump/QXE__StringFile_jaJP_0.lng")[0]);
+  EXPECT_EQ('\xFF', ReadFile("dump/QXE__StringFile_jaJP_0.lng")[0]);
 
   GLocalization::Shutdown();
   GLocalization::Init();
@@ -153,7 +129,7 @@ TEST_F(StringFilesTest, DumpOfARunGoesWhereTheSwitchFileSays) {
   GLocalization::SetStringFilePrefix(GString("QXE"));
   // Without the switch file nothing happens.
   GLocalization::DumpUsedStrings(GString("Engine"), Folder());
-  EXPECT_FALSE(std::filesystem::exists(mFolder + "/StringFiles"));
+  EXPECT_FALSE(Exists("StringFiles"));
 
   {
     GPrefsFile settings(Path("CorvaneStringFiles.prefs"), GEncoding::GetUnicode());
@@ -162,9 +138,9 @@ TEST_F(StringFilesTest, DumpOfARunGoesWhereTheSwitchFileSays) {
   }
   GLocalization::DumpUsedStrings(GString("Engine"), Folder());
   GPrefsFile settings(Path("CorvaneStringFiles.prefs"), GEncoding::GetUnicode());
-  EXPECT_EQ(mFolder, Utf8(settings.GetValue(GBuffer("General"), GBuffer("OutputFolder"))));
+  EXPECT_EQ(mRoot, Utf8(settings.GetValue(GBuffer("General"), GBuffer("OutputFolder"))));
   int runs = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(mFolder + "/StringFiles")) {
+  for (const auto& entry : std::filesystem::directory_iterator(Native("StringFiles"))) {
     std::string name = entry.path().filename().string();
     EXPECT_EQ(0u, name.find("strings from run Engine UTC_")) << name;
     EXPECT_EQ(std::to_string(getpid()), name.substr(name.rfind('_') + 1));
@@ -189,7 +165,7 @@ TEST_F(StringFilesTest, LanguageListSurvivesASaveAndReload) {
     EXPECT_EQ("Doitsu", Utf8(registry.FindByPath(GPathName(german.c_str())).mLanguageNameJapaneseScript));
     EXPECT_EQ(1, registry.GetRecords().Count());
   }
-  std::string bytes = Bytes(mFolder + "/data/Languages.dat");
+  std::string bytes = ReadFile("data/Languages.dat");
   EXPECT_EQ(std::string("\xFF\xFE#\0B\0", 6), bytes.substr(0, 6)) << "a UTF-16 list";
   GLanguageRegistry registry;
   registry.Open(list);
@@ -241,5 +217,5 @@ TEST_F(StringFilesTest, BusyListIsNeitherReadNorWritten) {
     EXPECT_EQ(0, registry.GetRecords().Count());
   }
   close(held);
-  EXPECT_EQ(original, Bytes(path));
+  EXPECT_EQ(original, ReadFile("Languages.dat"));
 }

@@ -1,31 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "base/encoding/GEncoding.h"
+#include "base/file/tests/FileTestSupport.h"
 #include "base/locale/GLocalization.h"
 #include "base/locale/GStringTable.h"
 #include "base/locale/GStringTableFile.h"
 #include "base/path/GPathName.h"
 #include "base/stream/GByteSource.h"
 #include "base/stream/GStringInputStream.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/text/GTextReader.h"
 
 namespace {
-class StringTableFileTest : public testing::Test {
+class StringTableFileTest : public FileTest {
  protected:
   void SetUp() override {
+    FileTest::SetUp();
     GLocalization::Init();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qxlngXXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
-    mFolder = pattern;
   }
   void TearDown() override {
     GLocalization::Shutdown();
-    std::filesystem::remove_all(mFolder);
+    FileTest::TearDown();
   }
 
   // Reads the text as one string table file would be read.
@@ -38,14 +34,6 @@ class StringTableFileTest : public testing::Test {
     file.Read(reader);
     return file.GetLanguage();
   }
-
-  std::string WriteFile(const std::string& name, const std::string& bytes) {
-    std::string path = mFolder + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  std::string mFolder;
 };
 
 std::string Text(const char* code, int id) { return Utf8(GLocalization::GetLanguageString(GString(code), id)); }
@@ -154,8 +142,8 @@ TEST_F(StringTableFileTest, UnicodeFileIsReadFromItsPath) {
   GString unicode = GString::FromUTF8(text.c_str());
   unicode.MakeUnicode();
   std::string bytes = "\xFF\xFE" + std::string(unicode.GetText().Data(), unicode.GetText().Length());
-  std::string path = WriteFile("QXMU0001_deDE.lng", bytes);
-  GStringTableFile file(GPathName(path.c_str()));
+  WriteFile("QXMU0001_deDE.lng", bytes);
+  GStringTableFile file(Path("QXMU0001_deDE.lng"));
   file.Read();
   EXPECT_EQ("deDE", Utf8(file.GetLanguage()));
   EXPECT_EQ("Stra\xC3\x9F" "e", Text("deDE", 7));
