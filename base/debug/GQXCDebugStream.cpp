@@ -76,8 +76,21 @@ void WriteStdio(FILE* file, const char* data, int n) {
 }  // namespace
 
 std::vector<GQXCDebugStream::ThreadLine>& GQXCDebugStream::ThreadLines() {
-  thread_local std::vector<ThreadLine> lines;
-  return lines;
+  // The pointer itself is never destroyed, so code that logs while the thread's other objects are
+  // torn down (static destructors on the main thread) still finds a line to write to.
+  thread_local std::vector<ThreadLine>* lines = nullptr;
+  struct Cleanup {
+    std::vector<ThreadLine>** owner;
+    ~Cleanup() {
+      delete *owner;
+      *owner = nullptr;
+    }
+  };
+  if (lines == nullptr) {
+    lines = new std::vector<ThreadLine>;
+    thread_local Cleanup cleanup{&lines};
+  }
+  return *lines;
 }
 
 GQXCDebugStream::GQXCDebugStream()
