@@ -28,6 +28,8 @@ class PPosixIPCFile {
   // Gives up one user (the guard held) and removes the files when it was the last user.
   // Returns false when closing failed (errno tells why).
   static bool CloseUser(int file, const char* path, const char* otherPath);
+  // flock, tried again when a signal interrupts it.
+  static int Flock(int file, int operation);
   // Closes a descriptor that a forked process inherited, without touching the parent's locks.
   static void CloseInherited(int file);
 

@@ -12,22 +12,20 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 
-namespace {
-int FlockRetrying(int file, int operation) {
+int PPosixIPCFile::Flock(int file, int operation) {
   int result;
   do {
     result = flock(file, operation);
   } while (result != 0 && errno == EINTR);
   return result;
 }
-}  // namespace
 
 PPosixIPCFile::Guard::Guard(const GBuffer& root) : mFile(-1) {
   std::string path(root.Data(), root.Length());
   path += "/.guard";
   mFile = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (mFile < 0) ThrowSystemError(errno);
-  if (FlockRetrying(mFile, LOCK_EX) != 0) {
+  if (Flock(mFile, LOCK_EX) != 0) {
     int err = errno;
     close(mFile);
     ThrowSystemError(err);
@@ -40,7 +38,7 @@ int PPosixIPCFile::OpenUser(const char* path, bool create, bool& fresh) {
   fresh = false;
   int file = open(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
   if (file < 0) return -1;
-  if (FlockRetrying(file, LOCK_EX | LOCK_NB) == 0) {
+  if (Flock(file, LOCK_EX | LOCK_NB) == 0) {
     fresh = true;
     if (!create) {
       unlink(path);
@@ -56,7 +54,7 @@ int PPosixIPCFile::OpenUser(const char* path, bool create, bool& fresh) {
   }
   // Under the guard nobody else takes an exclusive lock, so this never waits; turning an
   // exclusive lock into a shared one is safe for the same reason.
-  if (FlockRetrying(file, LOCK_SH | LOCK_NB) != 0) {
+  if (Flock(file, LOCK_SH | LOCK_NB) != 0) {
     int err = errno;
     close(file);
     errno = err;
@@ -66,7 +64,7 @@ int PPosixIPCFile::OpenUser(const char* path, bool create, bool& fresh) {
 }
 
 bool PPosixIPCFile::CloseUser(int file, const char* path, const char* otherPath) {
-  if (FlockRetrying(file, LOCK_EX | LOCK_NB) == 0) {
+  if (Flock(file, LOCK_EX | LOCK_NB) == 0) {
     unlink(path);
     if (otherPath != nullptr) unlink(otherPath);
   }

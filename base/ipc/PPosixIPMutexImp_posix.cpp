@@ -80,14 +80,6 @@ void EnsureOwnProcess(PPosixIPMutexShared& shared) {
   shared.acquiring = false;
   OpenFiles(shared);
 }
-
-int FlockRetrying(int file, int operation) {
-  int result;
-  do {
-    result = flock(file, operation);
-  } while (result != 0 && errno == EINTR);
-  return result;
-}
 }  // namespace
 
 PPosixIPMutexImp::PPosixIPMutexImp(const GString& fullName) : mShared(nullptr) {
@@ -197,11 +189,11 @@ bool PPosixIPMutexImp::Acquire(long long timeoutMs) {
   bool acquired = false;
   int err = 0;
   if (timeoutMs < 0) {
-    acquired = FlockRetrying(shared.lockFile, LOCK_EX) == 0;
+    acquired = PPosixIPCFile::Flock(shared.lockFile, LOCK_EX) == 0;
     if (!acquired) err = errno;
   } else {
     for (;;) {
-      if (FlockRetrying(shared.lockFile, LOCK_EX | LOCK_NB) == 0) {
+      if (PPosixIPCFile::Flock(shared.lockFile, LOCK_EX | LOCK_NB) == 0) {
         acquired = true;
         break;
       }
@@ -239,7 +231,7 @@ void PPosixIPMutexImp::Release() {
   }
   if (--shared.depth > 0) return;
   shared.owner = std::thread::id();
-  int result = FlockRetrying(shared.lockFile, LOCK_UN);
+  int result = PPosixIPCFile::Flock(shared.lockFile, LOCK_UN);
   int err = errno;
   shared.changed.notify_all();
   if (result != 0) PPosixIPCFile::ThrowSystemError(err);

@@ -16,22 +16,33 @@
 #include "base/ipc/GIPCNames.h"
 
 // Every test gets its own IPC folder, so that tests and a user's own processes never meet.
-class IPCTest : public ::testing::Test {
+class IPCFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/qx-ipc-test-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
     mFolder = pattern;
     setenv(GIPCFolder::kEnvironmentVariable, mFolder.c_str(), 1);
-    GIPCNameTable::Create();
   }
   void TearDown() override {
-    GIPCNameTable::Destroy();
     unsetenv(GIPCFolder::kEnvironmentVariable);
     std::string command = "rm -rf '" + mFolder + "'";
     EXPECT_EQ(0, std::system(command.c_str()));
   }
   std::string mFolder;
+};
+
+// The same with the table of inter-process names, as library start-up makes it.
+class IPCTest : public IPCFolderTest {
+ protected:
+  void SetUp() override {
+    IPCFolderTest::SetUp();
+    GIPCNameTable::Create();
+  }
+  void TearDown() override {
+    GIPCNameTable::Destroy();
+    IPCFolderTest::TearDown();
+  }
 };
 
 // Two pipes between a test and a forked child: each side sends single bytes to the other.

@@ -7,19 +7,29 @@
 
 using NamedMutexTest = IPCTest;
 
-TEST_F(NamedMutexTest, TryFailsWhileAnotherProcessHoldsTheName) {
-  ChildChannel channel;
-  pid_t child = channel.Fork([](ChildChannel& c) {
-    GIPMutex mutex(kGIPCMutex, "Shared");
+namespace {
+// Forks a child that takes the mutex of the name, tells 'L' and then does the rest of its part.
+pid_t ForkHolder(ChildChannel& channel, const char* name, const std::function<void(GIPMutex&, ChildChannel&)>& rest) {
+  pid_t child = channel.Fork([&](ChildChannel& c) {
+    GIPMutex mutex(kGIPCMutex, name);
     mutex.Lock();
     c.TellParent('L');
+    rest(mutex, c);
+    return 0;
+  });
+  EXPECT_EQ('L', channel.FromChild());
+  return child;
+}
+}  // namespace
+
+TEST_F(NamedMutexTest, TryFailsWhileAnotherProcessHoldsTheName) {
+  ChildChannel channel;
+  pid_t child = ForkHolder(channel, "Shared", [](GIPMutex& mutex, ChildChannel& c) {
     c.FromParent();
     mutex.Release();
     c.TellParent('R');
     c.FromParent();
-    return 0;
   });
-  ASSERT_EQ('L', channel.FromChild());
   GIPMutex mutex(kGIPCMutex, "Shared");
   EXPECT_FALSE(mutex.Wait(0));
   EXPECT_FALSE(mutex.Wait(0));
@@ -36,14 +46,7 @@ TEST_F(NamedMutexTest, TryFailsWhileAnotherProcessHoldsTheName) {
 
 TEST_F(NamedMutexTest, MutexOfAKilledHolderIsAcquired) {
   ChildChannel channel;
-  pid_t child = channel.Fork([](ChildChannel& c) {
-    GIPMutex mutex(kGIPCMutex, "Abandoned");
-    mutex.Lock();
-    c.TellParent('L');
-    pause();
-    return 0;
-  });
-  ASSERT_EQ('L', channel.FromChild());
+  pid_t child = ForkHolder(channel, "Abandoned", [](GIPMutex&, ChildChannel&) { pause(); });
   GIPMutex mutex(kGIPCMutex, "Abandoned");
   EXPECT_FALSE(mutex.Wait(0));
   KillAndReap(child);
@@ -53,16 +56,11 @@ TEST_F(NamedMutexTest, MutexOfAKilledHolderIsAcquired) {
 
 TEST_F(NamedMutexTest, TimedWaitGivesUpAndLockWaitsForTheRelease) {
   ChildChannel channel;
-  pid_t child = channel.Fork([](ChildChannel& c) {
-    GIPMutex mutex(kGIPCMutex, "Timed");
-    mutex.Lock();
-    c.TellParent('L');
+  pid_t child = ForkHolder(channel, "Timed", [](GIPMutex& mutex, ChildChannel& c) {
     c.FromParent();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     mutex.Release();
-    return 0;
   });
-  ASSERT_EQ('L', channel.FromChild());
   GIPMutex mutex(kGIPCMutex, "Timed");
   EXPECT_FALSE(mutex.Wait(1));
   channel.TellChild('r');

@@ -54,37 +54,29 @@ TEST_F(SharedMemoryTest, BlockOfAnotherSizeRaises40168) {
 }
 
 TEST_F(SharedMemoryTest, BlockOfDeadUsersIsStaleAndMadeAnew) {
-  ChildChannel channel;
-  pid_t child = channel.Fork([](ChildChannel& c) {
-    GSharedMemory block;
-    bool created = false;
-    block.CreateOrOpen(kGlobal, "Stale", 64, created);
-    int32_t value = 99;
-    block.Write(0, &value, 4);
-    c.TellParent('C');
-    pause();
-    return 0;
-  });
-  ASSERT_EQ('C', channel.FromChild());
-  EXPECT_TRUE(GSharedMemory::Exists(kGlobal, "Stale"));
-  KillAndReap(child);
+  // A child makes the block, writes into it and is killed while it holds it.
+  auto createAndDie = [] {
+    ChildChannel channel;
+    pid_t child = channel.Fork([](ChildChannel& c) {
+      GSharedMemory block;
+      bool created = false;
+      block.CreateOrOpen(kGlobal, "Stale", 64, created);
+      int32_t value = 99;
+      block.Write(0, &value, 4);
+      c.TellParent('C');
+      pause();
+      return 0;
+    });
+    EXPECT_EQ('C', channel.FromChild());
+    EXPECT_TRUE(GSharedMemory::Exists(kGlobal, "Stale"));
+    KillAndReap(child);
+  };
+  createAndDie();
   EXPECT_FALSE(GSharedMemory::Exists(kGlobal, "Stale"));
   GSharedMemory block;
   EXPECT_EQ(2450, CodeOf([&] { block.Open(kGlobal, "Stale"); }));
 
-  ChildChannel second;
-  child = second.Fork([](ChildChannel& c) {
-    GSharedMemory block;
-    bool created = false;
-    block.CreateOrOpen(kGlobal, "Stale", 64, created);
-    int32_t value = 99;
-    block.Write(0, &value, 4);
-    c.TellParent('C');
-    pause();
-    return 0;
-  });
-  ASSERT_EQ('C', second.FromChild());
-  KillAndReap(child);
+  createAndDie();
   bool created = false;
   block.CreateOrOpen(kGlobal, "Stale", 32, created);
   EXPECT_TRUE(created) << "a stale block takes the new size";

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "base/file/GFileKind.h"
 #include "base/ipc/GIPCDispatcher.h"
-#include "base/ipc/GIPCFolder.h"
 #include "base/ipc/GIPCNames.h"
+#include "base/ipc/tests/IPCTestSupport.h"
 #include "base/locale/GLocalization.h"
 #include "base/memory/GAllocator.h"
 #include "base/process/GProcessServices.h"
@@ -43,20 +40,12 @@ Started Now() {
                  GIPCNameTable::IsCreated(), GFindFileKind(1) != nullptr};
 }
 
-class LibraryStartupTest : public ::testing::Test {
+class LibraryStartupTest : public IPCFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qx-startup-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    mFolder = pattern;
-    setenv(GIPCFolder::kEnvironmentVariable, mFolder.c_str(), 1);
-  }
   void TearDown() override {
     while (GGetLibraryStartCount() > 0) GLibraryShutdown();
-    unsetenv(GIPCFolder::kEnvironmentVariable);
-    EXPECT_EQ(0, std::system(("rm -rf '" + mFolder + "'").c_str()));
+    IPCFolderTest::TearDown();
   }
-  std::string mFolder;
 };
 }  // namespace
 
