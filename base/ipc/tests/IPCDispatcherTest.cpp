@@ -123,6 +123,20 @@ TEST_F(IPCDispatcherTest, EqualPostsBeforeATickAreDeliveredOnce) {
   EXPECT_EQ(0, WaitForExit(child));
 }
 
+TEST_F(IPCDispatcherTest, AnotherProcessGets32740BytesButNot32741) {
+  ChildChannel channel;
+  pid_t child = StartListener(channel, 1, true);
+  ASSERT_EQ('R', channel.FromChild());
+  Dispatcher().Post(kMessage, Bytes(std::string(32741, 'x')));
+  EXPECT_EQ(0, Dispatcher().GetPendingCount());
+  Dispatcher().Post(kMessage, Bytes(std::string(32740, 'y')));
+  EXPECT_EQ(0, Dispatcher().GetPendingCount());
+  channel.TellChild('t');
+  EXPECT_EQ("32740:yyyyyyyy\n", ReadReport(channel));
+  channel.TellChild('x');
+  EXPECT_EQ(0, WaitForExit(child));
+}
+
 TEST_F(IPCDispatcherTest, PostToAKilledProcessRemovesItsRegistryEntry) {
   ChildChannel channel;
   GIPCDispatcher::ReleaseReference();
