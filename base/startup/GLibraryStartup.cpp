@@ -10,6 +10,7 @@
 #include "base/locale/GBaseStringTables.h"
 #include "base/locale/GLocalization.h"
 #include "base/memory/GAllocator.h"
+#include "base/prefs/GPrefs.h"
 #include "base/process/GProcessServices.h"
 #include "base/process/PPosixProcessServicesImp.h"
 #include "base/signal/GDeferredSignalQueue.h"
@@ -46,14 +47,10 @@ void StopLanguageList() {
   // PENDING: delete GLanguageRegistry (it writes its list file) when it is merged.
 }
 
-// The preference levels read and write their files in the Unicode encoding.
-void SetPreferenceFileEncoding() {
-  // PENDING: set the preference levels' file encoding to Unicode when GPrefs is merged.
-}
 // Flushes and frees every preference level; a failure to write must not stop the shut-down.
 void StopPreferences() {
   try {
-    // PENDING: GPrefs::Shutdown() when the preference levels are merged.
+    GPrefs::Shutdown();
   } catch (const GException&) {
     // Swallowed: shut-down always completes.
   }
@@ -106,7 +103,7 @@ bool GLibraryStartup() {
   GLocalization::Init();
   StartLanguageList();
   GRegisterBaseStringTables();
-  SetPreferenceFileEncoding();
+  GPrefs::InitFileEncoding(GEncoding::GetUnicode());
   GRegisterFileKinds();
   GIPCNameTable::Create();
   GIPCDispatcher::AddReference();

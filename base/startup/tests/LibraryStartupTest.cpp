@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "base/error/GException.h"
 #include "base/file/GFileKind.h"
 #include "base/ipc/GIPCDispatcher.h"
 #include "base/ipc/GIPCNames.h"
 #include "base/ipc/tests/IPCTestSupport.h"
 #include "base/locale/GLocalization.h"
 #include "base/memory/GAllocator.h"
+#include "base/prefs/GMemoryPrefsStore.h"
+#include "base/prefs/GPrefs.h"
 #include "base/process/GProcessServices.h"
 #include "base/signal/GDeferredSignalQueue.h"
 #include "base/signal/GLibrarySignals.h"
@@ -117,4 +120,21 @@ TEST_F(LibraryStartupTest, IdleSignalGivesCachedMemoryBack) {
   GSendIdleSignal();
   EXPECT_EQ(0, allocator.Purge(-1)) << "the idle trimmer left cached blocks";
   GLibraryShutdown();
+}
+
+namespace {
+// A preference level whose file cannot be written.
+class UnwritableStore : public GMemoryPrefsStore {
+ public:
+  void Flush() override { throw GSimpleException(40006); }
+};
+}  // namespace
+
+TEST_F(LibraryStartupTest, ShutDownSwallowsFlushErrorsAndStillFreesTheLevels) {
+  ASSERT_TRUE(GLibraryStartup());
+  GPrefs::RegisterLevel(GPrefs::kUserLevel, new UnwritableStore(), true);
+  EXPECT_NO_THROW(GLibraryShutdown());
+  EXPECT_EQ(nullptr, GPrefs::GetLevel(GPrefs::kUserLevel));
+  EXPECT_EQ(0, GGetLibraryStartCount());
+  EXPECT_EQ(nullptr, GIPCDispatcher::Get()) << "the steps after the preferences ran";
 }
