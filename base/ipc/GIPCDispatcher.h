@@ -23,8 +23,6 @@ struct GIPCQueueEntry;
 class GIPCDispatcher : public GReceiver<> {
  public:
   static constexpr int kCannotOpenQueue = 40150;
-  static constexpr int kMessageTooLarge = 40153;
-  static constexpr int kUnknownVersion = 40154;
 
   // The dispatcher is made by the first reference (library start-up) and deleted with the last.
   static GIPCDispatcher* Get();
@@ -34,7 +32,8 @@ class GIPCDispatcher : public GReceiver<> {
   // The first subscription makes the queue; 40150 when no queue number could be had.
   void Subscribe(int number, GIPCReceiver* receiver);
   void Unsubscribe(int number, GIPCReceiver* receiver);
-  // Never raises for a queue: failures for one queue do not stop the others.
+  // Never raises for a queue: failures for one queue do not stop the others, and a message
+  // larger than any queue can hold (40153) is dropped for each.
   void Post(int number, const GBuffer& data);
   // Signal 101: retries the pending posts, then delivers the own queue's messages in order. An
   // exception of a receiver does not stop the delivery of the others; the first is raised again
