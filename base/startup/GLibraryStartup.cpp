@@ -5,6 +5,7 @@
 #include "base/error/GException.h"
 #include "base/file/GFileKind.h"
 #include "base/file/GRegistryFileKindDescriber.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/ipc/GIPCDispatcher.h"
 #include "base/ipc/GIPCNames.h"
 #include "base/locale/GBaseStringTables.h"
@@ -54,11 +55,6 @@ void StopPreferences() {
   } catch (const GException&) {
     // Swallowed: shut-down always completes.
   }
-}
-
-// The cache of special folders.
-void ClearSpecialFolders() {
-  // PENDING: clear the special-folder cache when the file-system services are merged.
 }
 
 // The folder of deferred string table files.
@@ -116,7 +112,7 @@ void GLibraryShutdown() {
     GIPCNameTable::Destroy();
     StopPreferences();
     GClearFileKinds();
-    ClearSpecialFolders();
+    GClearSpecialFolderPaths();
     delete sIdleTrimmer;
     sIdleTrimmer = nullptr;
     ForgetStringFileFolder();

@@ -2,10 +2,15 @@
 
 #include "base/encoding/GCodePageRegistry.h"
 #include "base/encoding/GEncoding.h"
+#include "base/file/GDirectoryIterator.h"
+#include "base/file/GFile.h"
+#include "base/file/GFileAttributes.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
 #include "base/process/GProcessServices.h"
 #include "base/system/GSystemInfo.h"
+#include "base/time/GDateTime.h"
 
 namespace {
 GSupportInfo* sInstance = nullptr;
@@ -106,9 +111,39 @@ void GSupportInfo::AppendFolderSection(GString& text) {
     text += GString(i + 1 < languages.Count() ? "," : kLineBreak);
   }
 
-  // PENDING: the special folders ("GlobalSystemFolder:" -1 to "DllPath:" -6, "ResourcePath:" 11)
-  // and the listings of the module, help, system and user preference folders, when the
-  // file-system services are merged.
+  static const struct {
+    const char* label;
+    int number;
+  } kFolders[] = {
+      {"GlobalSystemFolder:", -1}, {"GlobalTempFolder:", -2}, {"GlobalPreferences:", -3}, {"UserPreferences:", -4},
+      {"AppPath:", -5},            {"DllPath:", -6},          {"ResourcePath:", 11},
+  };
+  for (const auto& folder : kFolders) {
+    AppendLine(text, folder.label, GGetSpecialFolderPath(folder.number).GetNativePath());
+  }
+
+  GPathName programFolder = GGetSpecialFolderPath(-6).GetParent();
+  text += GString("\n*** Start Installed Module Files\n");
+  ListFolder(programFolder, 0, 4, text);
+  text += GString("*** End Installed Module Files\n");
+
+  GPathName helpFolder(programFolder, "../Help");
+  text += GString("\n*** Start Installed Help Files on Windows\n");
+  ListFolder(helpFolder, 0, 3, text);
+  text += GString("*** End Installed Help Files on Windows\n");
+
+  GPathName systemPrefs = GGetSpecialFolderPath(-3);
+  if (systemPrefs.GetLeafName() != GString(kPrefsFolderName)) systemPrefs.AppendString(kPrefsFolderName);
+  text += GString("\n*** Start System Prefs Files\n");
+  ListFolder(systemPrefs, 0, 5, text);
+  text += GString("*** End System Prefs Files\n");
+
+  GPathName userPrefs = GGetSpecialFolderPath(-4);
+  GString userPrefsText = userPrefs.GetNativePath();
+  if (userPrefsText.Find(GString(kPrefsFolderName)) < 0) userPrefs.AppendString(kPrefsFolderName);
+  text += GString("\n*** Start User Prefs Files\n");
+  ListFolder(userPrefs, 0, 1, text);
+  text += GString("*** End User Prefs Files\n");
 }
 
 void GSupportInfo::AppendFileLine(GString& text, int indent, int day, int month, int year, const GString& time,
@@ -132,10 +167,52 @@ void GSupportInfo::AppendFileLine(GString& text, int indent, int day, int month,
   text += GString(kLineBreak);
 }
 
-void GSupportInfo::ListFolder(const GPathName&, int, int, GString&) {
-  // PENDING: the folder listing when the directory iteration is merged.
+void GSupportInfo::ListFolder(const GPathName& folder, int depth, int maxDepth, GString& text) {
+  if (mFoldersWithoutContent.Contains(folder.GetLeafName())) maxDepth = 0;
+  AppendRepeated(text, "-", depth);
+  text += depth == 0 ? folder.GetNativePath() : folder.GetLeafName();
+  text += GString(kTab);
+
+  GDirectoryIterator files;
+  GPathName entry;
+  if (depth == maxDepth) {
+    int count = 0;
+    int64_t total = 0;
+    files.Start(folder, GDirectoryIterator::kFiles, 0);
+    while (files.Next(entry)) {
+      ++count;
+      GFile file(entry);
+      int64_t size = file.GetSize();
+      if (size > 0) total += size;
+    }
+    if (count > 0) {
+      text += GString(" contains ");
+      text += GString(count);
+      text += GString(" files, size = ");
+      text += GString(static_cast<long long>(total));
+    } else {
+      text += GString(" contains no files.");
+    }
+    AppendLineBreak(text);
+    return;
+  }
+  AppendLineBreak(text);
+  if (depth > maxDepth) return;
+  files.Start(folder, GDirectoryIterator::kFiles, 0);
+  while (files.Next(entry)) WriteFileLine(entry, depth + 1, text);
+  GDirectoryIterator folders;
+  folders.Start(folder, GDirectoryIterator::kFolders, 0);
+  while (folders.Next(entry)) ListFolder(entry, depth + 1, maxDepth, text);
 }
 
-void GSupportInfo::WriteFileLine(const GPathName&, int, GString&) {
-  // PENDING: the file's modification time and size when the file-system services are merged.
+void GSupportInfo::WriteFileLine(const GPathName& file, int indent, GString& text) {
+  if (mExcludedExtensions.Contains(file.GetExtension())) return;
+  GFileTimeFields modified;
+  GGetModificationTime(file, modified);
+  // The time as the file system keeps it, without conversion to the local zone.
+  GDateTime date(modified.day, modified.month, modified.year, modified.hour, modified.minute, modified.second, true);
+  GString time;
+  date.FormatTime(time, true, GString());
+  GFile sized(file);
+  AppendFileLine(text, indent, modified.day, modified.month, modified.year, time, sized.GetSize(), file.GetLeafName());
 }

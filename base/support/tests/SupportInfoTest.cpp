@@ -84,8 +84,6 @@ TEST(SupportInfoTest, NoProcessesNoSectionAndNoLanguagesNoLineBreak) {
   info.GetReport(text, false);
   std::string report = Text(text);
   EXPECT_EQ(std::string::npos, report.find("Running Processes"));
-  size_t at = report.find("Installed Languages:0");
-  ASSERT_NE(std::string::npos, at);
-  EXPECT_NE('\n', report[at + 21 < report.size() ? at + 21 : at]) << "the count is not followed by a line break";
+  EXPECT_NE(std::string::npos, report.find("Installed Languages:0GlobalSystemFolder:\t")) << report;
   GSetProcessServices(nullptr);
 }
