@@ -16,6 +16,8 @@ PACKAGES=(
   libqpdf-dev qpdf
   # logger, network kit, colour, archives, images
   libsqlite3-dev libcurl4-openssl-dev liblcms2-dev libminizip-dev libpng-dev libboost-dev
+  # the desktop's opener for documents, folders and local web pages
+  xdg-utils
 )
 
 missing=()

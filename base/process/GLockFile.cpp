@@ -1,0 +1,5 @@
+#include "base/process/GLockFile.h"
+
+#include "base/process/PPosixLockFileImp.h"
+
+GLockFile* GLockFile::Create(const GPathName& path) { return new PPosixLockFileImp(path); }

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "base/container/GTable.h"
+#include "base/encoding/GEncoding.h"
+#include "base/path/GPathName.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "base/system/GStopwatch.h"
+#include "base/system/GSystem.h"
+#include "base/system/GSystemInfo.h"
+#include "base/system/PPosixSystemInfoImp.h"
+
+namespace {
+std::string Utf8(const GString& text) {
+  GBuffer bytes = text.ToUTF8();
+  return std::string(bytes.Data() != nullptr ? bytes.Data() : "", bytes.Length());
+}
+
+std::string Utf8FromUnits(const GBuffer& units) { return Utf8(GString(units, GEncoding::GetUnicode())); }
+
+class TempFolder {
+ public:
+  TempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qx-system-XXXXXX";
+    char* made = mkdtemp(&pattern[0]);
+    if (made != nullptr) mPath = made;
+  }
+  ~TempFolder() {
+    if (!mPath.empty()) std::system(("rm -rf '" + mPath + "'").c_str());
+  }
+  const std::string& Path() const { return mPath; }
+
+ private:
+  std::string mPath;
+};
+}  // namespace
+
+TEST(StopwatchTest, StartsAtZeroAndAccumulatesOnlyWhileRunning) {
+  GStopwatch watch;
+  EXPECT_EQ(0.0, watch.GetSeconds());
+  EXPECT_FALSE(watch.IsRunning());
+  watch.Stop();  // stopping a stopped stopwatch changes nothing
+  EXPECT_EQ(0.0, watch.GetSeconds());
+
+  watch.Start();
+  GSystem::Sleep(30);
+  watch.Start();  // keeps the first start time
+  watch.Stop();
+  double first = watch.GetSeconds();
+  EXPECT_GE(first, 0.03);
+  GSystem::Sleep(20);
+  EXPECT_EQ(first, watch.GetSeconds());
+
+  watch.Start();
+  GSystem::Sleep(10);
+  EXPECT_GE(watch.GetSeconds(), first + 0.01);
+
+  watch.Restart();
+  EXPECT_TRUE(watch.IsRunning());
+  EXPECT_LT(watch.GetSeconds(), first);
+  watch.Reset();
+  EXPECT_FALSE(watch.IsRunning());
+  EXPECT_EQ(0.0, watch.GetSeconds());
+}
+
+TEST(SystemTest, VersionCodesFollowTheWindowsTable) {
+  struct Case {
+    int platform, major, minor;
+    bool server;
+    int code;
+  } cases[] = {
+      {2, 5, 0, false, 3003}, {2, 5, 0, true, 3004}, {2, 5, 1, false, 3005}, {2, 5, 2, true, 3008},
+      {2, 6, 0, false, 3009}, {2, 6, 0, true, 3010}, {2, 6, 1, false, 3000}, {2, 6, 1, true, 3000},
+      {2, 4, 0, false, 3000}, {2, 10, 0, false, 3000}, {1, 5, 1, false, 0},   {0, 6, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.code, GSystem::OSVersionCode(c.platform, c.major, c.minor, c.server))
+        << c.platform << " " << c.major << "." << c.minor << " server " << c.server;
+  }
+  EXPECT_EQ(GSystem::kOSOtherNT, GSystem::GetOSVersionCode());
+  EXPECT_EQ(GSystem::kOSOtherNT, GSystem::GetOSVersionCode());
+  EXPECT_TRUE(GSystem::IsWindows4OrLater());
+}
+
+TEST(SystemTest, NamesOfTheMachineAndTheUser) {
+  char host[256] = {};
+  ASSERT_EQ(0, gethostname(host, sizeof host - 1));
+  GString name;
+  EXPECT_TRUE(GSystem::GetComputerName(name));
+  EXPECT_EQ(std::string(host), Utf8(name));
+
+  passwd* entry = getpwuid(geteuid());
+  ASSERT_NE(nullptr, entry);
+  EXPECT_TRUE(GSystem::GetUserName(name));
+  EXPECT_EQ(std::string(entry->pw_name), Utf8(name));
+  EXPECT_EQ('/', GSystem::GetPathSeparator());
+  EXPECT_FALSE(GSystem::IsJapaneseCodePage());
+}
+
+TEST(SystemTest, ProgramAndModulePathsAreTheRunningFile) {
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  GBuffer units;
+  ASSERT_TRUE(GSystem::GetExecutablePath(units));
+  EXPECT_EQ(std::string(self), Utf8FromUnits(units));
+  // The base library is linked statically, so its module is the program.
+  ASSERT_TRUE(GSystem::GetLibraryModulePath(units));
+  EXPECT_EQ(std::string(self), Utf8FromUnits(units));
+  // An address inside the C library names that library's file.
+  ASSERT_TRUE(GSystem::GetModuleFileName(units, reinterpret_cast<const void*>(&getpid)));
+  std::string libc = Utf8FromUnits(units);
+  EXPECT_NE(std::string::npos, libc.find("libc")) << libc;
+  EXPECT_EQ('/', libc[0]);
+}
+
+TEST(SystemTest, OnlyEthernetInterfacesWithAnAddressCount) {
+  const unsigned char mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
+  const unsigned char zero[6] = {};
+  struct Case {
+    int type;
+    GBuffer address;
+    bool counts;
+  } cases[] = {
+      {6, GBuffer(mac, 6), true},   {24, GBuffer(mac, 6), false},  // software loopback
+      {23, GBuffer(mac, 6), false},                                // PPP, a modem
+      {6, GBuffer(zero, 6), false}, {6, GBuffer(mac, 5), false},  {6, GBuffer(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.counts, GSystem::IsEthernetAddress(c.type, c.address)) << c.type;
+
+  GTable<GBuffer> first;
+  GTable<GBuffer> second;
+  ASSERT_TRUE(GSystem::GetEthernetAddresses(first));
+  ASSERT_TRUE(GSystem::GetEthernetAddresses(second));
+  EXPECT_TRUE(first.Equals(second));
+  for (const GBuffer& address : first) EXPECT_TRUE(GSystem::IsEthernetAddress(6, address));
+}
+
+TEST(SystemInfoTest, InstallingReplacesAndDeletesTheOldObject) {
+  static int deleted = 0;
+  struct Counting : PPosixSystemInfoImp {
+    ~Counting() override { ++deleted; }
+  };
+  GSystemInfo::Set(new Counting);
+  GSystemInfo* second = new Counting;
+  GSystemInfo::Set(second);
+  EXPECT_EQ(1, deleted);
+  EXPECT_EQ(second, GSystemInfo::Get());
+  GSystemInfo::Set(nullptr);
+  EXPECT_EQ(2, deleted);
+  EXPECT_EQ(nullptr, GSystemInfo::Get());
+}
+
+TEST(SystemInfoTest, ReportSectionsAreLabelTabValueLinesEndedByATabLine) {
+  PPosixSystemInfoImp info;
+  GString text;
+  info.WriteProcessorInfo(text);
+  std::string processor = Utf8(text);
+  EXPECT_EQ(0u, processor.find("Num Processors:\t"));
+  EXPECT_NE(std::string::npos, processor.find("\nProcessor Architecture:\t"));
+  EXPECT_NE(std::string::npos, processor.find("  ("));
+  EXPECT_NE(std::string::npos, processor.find(")\nProcessor Level:\t"));
+  EXPECT_NE(std::string::npos, processor.find("\nProcessor Revision:\t"));
+  EXPECT_EQ("\n\t\n", processor.substr(processor.size() - 3));
+
+  text.Clear();
+  info.WriteOSInfo(text);
+  std::string os = Utf8(text);
+  for (const char* label : {"Windows Major Version:\t", "Windows Minor Version:\t", "Build number:\t",
+                            "Platform ID:\t2\n", "OS Description:\t"}) {
+    EXPECT_NE(std::string::npos, os.find(label)) << label;
+  }
+  EXPECT_EQ("\n\t\n", os.substr(os.size() - 3));
+
+  text.Clear();
+  info.WriteMemoryInfo(text);
+  std::string memory = Utf8(text);
+  size_t at = memory.find("Memory Total physical:\t");
+  ASSERT_EQ(0u, at);
+  EXPECT_GT(std::strtoull(memory.c_str() + 23, nullptr, 10), 0u);
+  for (const char* label : {"\nMemory Available physical:\t", "\nMemory Total pagefile:\t",
+                            "\nMemory Available pagefile:\t", "\nMemory Total virtual:\t",
+                            "\nMemory Available virtual:\t"}) {
+    EXPECT_NE(std::string::npos, memory.find(label)) << label;
+  }
+  EXPECT_EQ("\n\t\n", memory.substr(memory.size() - 3));
+}
+
+TEST(SystemInfoTest, FindLibraryLooksInTheFolderThenTheSystem) {
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  std::ofstream(folder.Path() + "/libqxsample.so") << "not really a library";
+  PPosixSystemInfoImp info;
+  GPathName found = info.FindLibrary(GPathName(folder.Path().c_str()), GString("libqxsample"));
+  EXPECT_EQ(folder.Path() + "/libqxsample.so", Utf8(found.GetNativePath()));
+  EXPECT_TRUE(info.FindLibrary(GPathName(folder.Path().c_str()), GString("libqxmissing")).IsEmpty());
+  EXPECT_TRUE(info.GetFileVersionText(found).IsEmpty());
+}
