@@ -106,36 +106,52 @@ bool GQXCDataString::IsUsableArgument(int index) const { return IsUsable(GetArgu
 
 void GQXCDataString::Copy(const GQXCDataString& source) {
   if (&source == this) return;
-  mStringID = source.mStringID;
-  DeleteArguments();
-  for (int i = 0; i < source.GetArgumentCount(); ++i) {
-    uint32_t kind = source.GetArgumentKind(i);
-    if (kind > kDataString) {
-      GQXCLogSupport::LogIllegalValue("GQXCDataString::Copy", "thePair.first", static_cast<int32_t>(kind));
-      continue;
+  // The new arguments are made before the old ones go, so that a source nested inside this
+  // message survives and a failure leaves this message as it was.
+  GTable<Argument> copied;
+  try {
+    for (int i = 0; i < source.GetArgumentCount(); ++i) {
+      uint32_t kind = source.GetArgumentKind(i);
+      if (kind > kDataString) {
+        GQXCLogSupport::LogIllegalValue("GQXCDataString::Copy", "thePair.first", static_cast<int32_t>(kind));
+        continue;
+      }
+      if (!source.IsUsableArgument(i)) {
+        LogUnusableArgument(source.mStringID, i, kind);
+        continue;
+      }
+      GQXCDataStringArg* holder = nullptr;
+      switch (kind) {
+        case kStringID:
+        case kInt32:
+          holder = new GQXCDataStringIntArg(source.GetIntArgument(i)->GetValue());
+          break;
+        case kString:
+          holder = new GQXCDataStringTextArg(source.GetTextArgument(i)->GetValue());
+          break;
+        case kPathName:
+          holder = new GQXCDataStringPathArg(source.GetPathArgument(i)->GetValue());
+          break;
+        default:
+          holder = new GQXCDataStringNestedArg(source.GetNestedArgument(i)->GetValue());
+          break;
+      }
+      try {
+        copied.Append(Argument(kind, holder));
+      } catch (...) {
+        delete holder;
+        throw;
+      }
     }
-    if (!source.IsUsableArgument(i)) {
-      LogUnusableArgument(source.mStringID, i, kind);
-      continue;
-    }
-    switch (kind) {
-      case kStringID:
-        AddStringID(source.GetIntArgument(i)->GetValue());
-        break;
-      case kInt32:
-        AddInt32(source.GetIntArgument(i)->GetValue());
-        break;
-      case kString:
-        AddString(source.GetTextArgument(i)->GetValue());
-        break;
-      case kPathName:
-        AddPathName(source.GetPathArgument(i)->GetValue());
-        break;
-      case kDataString:
-        AddDataString(source.GetNestedArgument(i)->GetValue());
-        break;
-    }
+    mArguments.Reserve(copied.Count());
+  } catch (...) {
+    for (Argument& argument : copied) delete argument.second;
+    throw;
   }
+  int32_t stringID = source.mStringID;
+  DeleteArguments();
+  mStringID = stringID;
+  mArguments.AppendRange(copied.Data(), copied.Count());
 }
 
 void GQXCDataString::GetReadableString(GString& out) const {

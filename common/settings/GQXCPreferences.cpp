@@ -2,14 +2,17 @@
 
 #include <initializer_list>
 
+#include "base/error/GException.h"
+#include "base/file/GFileSystem.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/locale/GLocalization.h"
+#include "common/init/GQXCCommonLayer.h"
 #include "common/log/GQXCLogSupport.h"
-#include "common/log/GQXCServerFolders.h"
+#include "common/settings/GCDefaultProfileNames.h"
 
 namespace {
 using Settings = GQXCColorManagementSettings;
-const char* const kGenericProfiles[] = {"Generic Corvane Gray.icm", "Generic Corvane RGB.icm",
-                                        "Generic Corvane CMYK.icm", "Generic Corvane Lab.icm"};
+constexpr int kICCFolder = 23;
 }  // namespace
 
 GQXCPreferences::GQXCPreferences()
@@ -21,9 +24,11 @@ GQXCPreferences::GQXCPreferences()
       mHistoryLoggingDetailed(false),
       mHistoryDeleteDaysValue(30),
       mFileDoneWritingCheck(false) {
-  GQXCServerFolders::GetTempProcessingFolder(mTempProcessingFolder);
-  mQuarantineBaseFolder = GQXCServerFolders::GetFolder(GQXCServerFolders::kQuarantined);
-  mLogFolder = GQXCServerFolders::GetFolder(GQXCServerFolders::kLogFolder);
+  GPathName temporary;
+  GGetTempFolder(temporary);
+  mTempProcessingFolder = GPathName(temporary, GString("QuarrixServerFolder"));
+  mQuarantineBaseFolder = GGetSpecialFolderPath(kQXCFolderQuarantined);
+  mLogFolder = GGetSpecialFolderPath(kQXCFolderLogFolder);
   GGetCurrentLanguageCode(mLanguage);
   FindDefaultProfiles();
 }
@@ -31,11 +36,18 @@ GQXCPreferences::GQXCPreferences()
 GQXCPreferences::~GQXCPreferences() = default;
 
 void GQXCPreferences::FindDefaultProfiles() {
-  GPathName iccFolder = GQXCServerFolders::GetICCFolder();
+  GPathName iccFolder;
+  try {
+    iccFolder = GGetSpecialFolderPath(kICCFolder);
+  } catch (const GException&) {
+    return;  // no profile folder: the profiles stay empty
+  }
   if (iccFolder.IsEmpty()) return;
+  const char* const names[] = {DefaultGrayProfileName(), DefaultRGBProfileName(), DefaultCMYKProfileName(),
+                               DefaultLabProfileName()};
   for (int space = 0; space < 4; ++space) {
-    GPathName profile(iccFolder, GString(kGenericProfiles[space]));
-    if (!GQXCServerFolders::IsExistingFile(profile)) continue;
+    GPathName profile(iccFolder, GString(names[space]));
+    if (!GSafeFileExists(profile)) continue;
     for (int32_t dataType : {Settings::kImageData, Settings::kOtherData}) {
       switch (space) {
         case 0:

@@ -6,6 +6,7 @@
 #include "base/path/GPathName.h"
 #include "common/message/GQXCDataString.h"
 #include "common/message/GQXCDataStringIntArg.h"
+#include "common/message/GQXCDataStringNestedArg.h"
 #include "common/message/GQXCDataStringTextArg.h"
 #include "common/message/GQXCException.h"
 #include "common/testsupport/QXCTestSupport.h"
@@ -142,6 +143,10 @@ TEST_F(DataStringTest, CopyReplacesArgumentsAndSkipsUnusableOnes) {
   EXPECT_EQ(2, copy.GetArgumentCount());
   copy = copy;
   EXPECT_EQ(2, copy.GetArgumentCount());
+
+  // A message nested inside the target survives being copied into it.
+  copy = copy.GetNestedArgument(1)->GetValue();
+  EXPECT_EQ(std::to_string(kOnlyFirst) + "|7", Describe(copy));
 }
 
 TEST_F(DataStringTest, EqualityComparesKindsAndValuesInOrder) {

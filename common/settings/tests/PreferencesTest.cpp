@@ -1,19 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/settings/GQXCPreferences.h"
-#include "common/testsupport/QXCTestSupport.h"
+#include "common/testsupport/QXCServerRootTest.h"
 
 using qxctest::Describe;
 
 namespace {
 using Settings = GQXCColorManagementSettings;
 
-class PreferencesTest : public testing::Test {
+// Each test has its own root folder: the defaults come from the server folders and the ICC folder.
+class PreferencesTest : public qxctest::ServerRootTest {
  protected:
-  static void SetUpTestSuite() { qxctest::UseEnglishTexts(); }
+  std::string ICCFolder() { return Utf8(GGetSpecialFolderPath(23).GetInternalString()); }
   qxctest::ScopedTransport mLogger;
 };
 
@@ -53,6 +56,30 @@ TEST_F(PreferencesTest, NewPreferencesHoldTheDefaults) {
   EXPECT_EQ(0, p.GetFontFolders().Count());
   EXPECT_TRUE(p.GetAdminEmailAddress().IsEmpty());
   EXPECT_TRUE(p.GetUserInfoName().IsEmpty());
+
+  GPathName temporary;
+  GGetTempFolder(temporary);
+  EXPECT_EQ(GPathName(temporary, GString("QuarrixServerFolder")), p.GetTempProcessingFolder());
+  EXPECT_EQ(GGetSpecialFolderPath(kQXCFolderQuarantined), p.GetQuarantineBaseFolder());
+  EXPECT_EQ(GGetSpecialFolderPath(kQXCFolderLogFolder), p.GetLogFolder());
+  EXPECT_EQ("Quarantined", Utf8(p.GetQuarantineBaseFolder().GetLeafName()));
+  // No generic profile in the ICC folder: every profile stays empty.
+  for (int i = 0; i < Settings::kProfileCount; ++i) {
+    EXPECT_TRUE(p.GetColorManagementSettings().GetProfileByIndex(i, false).IsEmpty()) << i;
+  }
+}
+
+TEST_F(PreferencesTest, GenericProfilesThatExistBecomeTheDefaults) {
+  std::filesystem::create_directories(ICCFolder());
+  std::ofstream(ICCFolder() + "/Generic Corvane RGB.icm") << "profile";
+  GQXCPreferences p;
+  GPathName rgb(GPathName(ICCFolder().c_str()), GString("Generic Corvane RGB.icm"));
+  for (int32_t dataType : {Settings::kImageData, Settings::kOtherData}) {
+    EXPECT_EQ(rgb, p.GetColorManagementSourceRGB(dataType));
+    EXPECT_EQ(rgb, p.GetColorManagementTargetRGB(dataType));
+    EXPECT_TRUE(p.GetColorManagementSourceGray(dataType).IsEmpty());
+    EXPECT_TRUE(p.GetColorManagementTargetLab(dataType).IsEmpty());
+  }
 }
 
 // Changes every member to a value that no default has.
