@@ -8,7 +8,7 @@
 #include "base/locale/GLocalization.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "common/log/GQXCLogSupport.h"
-#include "common/settings/GCDefaultProfileNames.h"
+#include "common/colour/GCDefaultProfileNames.h"
 
 namespace {
 using Settings = GQXCColorManagementSettings;
