@@ -162,6 +162,15 @@ int ReadMessage(GPushbackInputStream& source, GQXCDataString& message, int depth
   return taken;
 }
 
+void DebugCaught(const GException& e) {
+  if (!GQXCDebugLine::IsActive()) return;
+  GString line("caught GException in GQXCLogSupport::LogBackupEvents: ");
+  GString description;
+  e.GetDescription(description);
+  line += description;
+  GQXCDebugLine::Write(line);
+}
+
 void DebugReadable(const char* prefix, const GQXCDataString& message) {
   if (!GQXCDebugLine::IsActive()) return;
   GString line(prefix);
@@ -263,13 +272,7 @@ bool GQXCLogSupport::LogBackupEvents() {
       }
     } catch (const GException& e) {
       allSent = false;
-      if (GQXCDebugLine::IsActive()) {
-        GString line("caught GException in GQXCLogSupport::LogBackupEvents: ");
-        GString description;
-        e.GetDescription(description);
-        line += description;
-        GQXCDebugLine::Write(line);
-      }
+      DebugCaught(e);
     }
   }
   GQXCDebugLine::WriteText("GQXCLogSupport::LogBackupEvents done");
@@ -304,13 +307,7 @@ void GQXCLogSupport::GetBackupEvents(GTable<GString>& texts) {
       GQXCDataString message;
       if (GQXCLogBackupFiles::Read(file, message)) texts.Append(message.ToString());
     } catch (const GException& e) {
-      if (GQXCDebugLine::IsActive()) {
-        GString line("caught GException in GQXCLogSupport::LogBackupEvents: ");
-        GString description;
-        e.GetDescription(description);
-        line += description;
-        GQXCDebugLine::Write(line);
-      }
+      DebugCaught(e);
     }
   }
 }
