@@ -6,13 +6,13 @@
 #include <mutex>
 
 #include "base/container/GTable.h"
+#include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/path/GPathName.h"
 #include "base/stream/GOutputStream.h"
 #include "base/stream/GPushbackInputStream.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
-#include "common/log/GQXCDebugLine.h"
 #include "common/log/GQXCLogBackupFiles.h"
 #include "common/log/GQXCLogTransport.h"
 #include "common/log/GQXCTokenizer.h"
@@ -163,19 +163,14 @@ int ReadMessage(GPushbackInputStream& source, GQXCDataString& message, int depth
 }
 
 void DebugCaught(const GException& e) {
-  if (!GQXCDebugLine::IsActive()) return;
-  GString line("caught GException in GQXCLogSupport::LogBackupEvents: ");
-  GString description;
-  e.GetDescription(description);
-  line += description;
-  GQXCDebugLine::Write(line);
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) debug << "caught GException in GQXCLogSupport::LogBackupEvents: " << e << std::endl;
 }
 
+// The message's text is built only when the line goes somewhere.
 void DebugReadable(const char* prefix, const GQXCDataString& message) {
-  if (!GQXCDebugLine::IsActive()) return;
-  GString line(prefix);
-  line += message.ToString();
-  GQXCDebugLine::Write(line);
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) debug << prefix << message.ToString() << std::endl;
 }
 }  // namespace
 
@@ -242,7 +237,7 @@ int GQXCLogSupport::ReadDataString(GPushbackInputStream& source, GQXCDataString&
 }
 
 bool GQXCLogSupport::LogBackupEvents() {
-  GQXCDebugLine::WriteText("GQXCLogSupport::LogBackupEvents start");
+  GQXCDebugStream::Get() << "GQXCLogSupport::LogBackupEvents start" << std::endl;
   bool allSent = true;
   GTable<GPathName> files;
   GQXCLogBackupFiles::List(files);
@@ -253,10 +248,9 @@ bool GQXCLogSupport::LogBackupEvents() {
       GQXCDataString message;
       if (!GQXCLogBackupFiles::Read(file, message)) {
         allSent = false;
-        if (GQXCDebugLine::IsActive()) {
-          GString line("GQXCLogSupport::LogBackupEvents: kept unreadable back-up file ");
-          line += file.GetInternalString();
-          GQXCDebugLine::Write(line);
+        GQXCDebugStream& debug = GQXCDebugStream::Get();
+        if (debug.IsActive()) {
+          debug << "GQXCLogSupport::LogBackupEvents: kept unreadable back-up file " << file << std::endl;
         }
         continue;
       }
@@ -275,7 +269,7 @@ bool GQXCLogSupport::LogBackupEvents() {
       DebugCaught(e);
     }
   }
-  GQXCDebugLine::WriteText("GQXCLogSupport::LogBackupEvents done");
+  GQXCDebugStream::Get() << "GQXCLogSupport::LogBackupEvents done" << std::endl;
   if (!allSent) return false;
   GTable<GPathName> left;
   GQXCLogBackupFiles::List(left);

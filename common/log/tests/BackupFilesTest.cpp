@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/container/GTable.h"
+#include "base/debug/GQXCDebugStream.h"
 #include "common/log/GQXCLogBackupFiles.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/testsupport/QXCServerRootTest.h"
@@ -186,5 +187,34 @@ TEST_F(BackupFilesTest, UnregisteredServerFolderLosesTheMessageQuietly) {
   GQXCLogSupport::Log(Numbered(1));
   EXPECT_FALSE(std::filesystem::exists("Logs In Progress"));
   EXPECT_TRUE(GQXCLogSupport::LogBackupEvents());
+}
+// Sends the debug stream's lines to a file of the test while it lives.
+class DebugFile {
+ public:
+  explicit DebugFile(const std::string& path) : mPath(path) {
+    GQXCDebugStream::Get().SetFilePath(GPathName(path.c_str()));
+    GQXCDebugStream::Get().SetSinkFile(true);
+  }
+  ~DebugFile() { GQXCDebugStream::Get().SetSinkFile(false); }
+  std::string Text() const { return Slurp(mPath); }
+
+ private:
+  std::string mPath;
+};
+
+TEST_F(BackupFilesTest, ProblemsAreWrittenToTheDebugStream) {
+  DebugFile debug(mRoot + "/debug.log");
+  WriteFile(BackupFolder().substr(mRoot.size() + 1) + "/Log damaged 0001.log", "garbage");
+  MakeLink(mRoot + "/missing", BackupFolder().substr(mRoot.size() + 1) + "/Log dangling 0002.log");
+  GQXCLogSupport::LogBackupEvents();
+  const std::string folder = BackupFolder();
+  GClearSpecialFolderPaths();
+  GQXCLogSupport::Log(Numbered(7));
+  std::string text = debug.Text();
+  EXPECT_EQ(0u, text.find("GQXCLogSupport::LogBackupEvents start\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("kept unreadable back-up file " + folder + "/Log damaged 0001.log\n"));
+  EXPECT_NE(std::string::npos, text.find("caught GException in GQXCLogSupport::LogBackupEvents: "));
+  EXPECT_NE(std::string::npos, text.find("GQXCLogSupport::LogBackupEvents done\n"));
+  EXPECT_NE(std::string::npos, text.find("Failed to log: The Quarrix Server Cleaner failed to delete file file7.pdf: error 7\n"));
 }
 }  // namespace
