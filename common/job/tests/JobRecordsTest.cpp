@@ -86,3 +86,42 @@ TEST(JobStatusTest, AssignmentCopiesEveryField) {
 }
 
 }  // namespace
+
+#include "common/job/GQXCJobInfo.h"
+
+namespace {
+
+TEST(JobInfoTest, CopyCarriesTheProcessingSettingsAndUserInformation) {
+  GQXCJobInfo job;
+  job.SetHotFolderID(GString("hf1"));
+  job.SetFileToProcess(GPathName("/in/a.pdf"));
+  job.SetJobID(12);
+  job.SetLanguage(GString("deDE"));
+  job.GetProcessData().SetSuccessOutputFolderPath(GPathName("/ok"));
+  job.GetProcessData().AddActionList(GPathName("/fix.kfp"));
+  job.GetUserInformation().SetUserInfoMessage(GString("hello"));
+  const GQXCJobInfo copy(job);
+  EXPECT_EQ("hf1", Utf8(copy.GetHotFolderID()));
+  EXPECT_EQ("/in/a.pdf", Utf8(copy.GetFileToProcess().GetInternalString()));
+  EXPECT_EQ(12, copy.GetJobID());
+  EXPECT_EQ("deDE", Utf8(copy.GetLanguage()));
+  EXPECT_EQ("/ok", Utf8(copy.GetFolderPath(GQXCDataBasic::kSuccessOutput).GetInternalString()));
+  EXPECT_EQ(1, copy.GetActionLists().Count());
+  EXPECT_EQ("hello", Utf8(copy.GetUserInfoMessage()));
+}
+
+TEST(JobInfoTest, OptimisedSaveUnlessDoNotOptimise) {
+  GQXCJobInfo job;
+  const struct {
+    int32_t optimisation;
+    bool optimised;
+    bool web;
+  } rows[] = {{0, true, true}, {1, true, false}, {2, false, false}};
+  for (const auto& r : rows) {
+    job.GetProcessData().SetOptimisation(r.optimisation);
+    EXPECT_EQ(r.optimised, job.GetOptimizedSave()) << r.optimisation;
+    EXPECT_EQ(r.web, job.IsOptimiseForWeb()) << r.optimisation;
+  }
+}
+
+}  // namespace
