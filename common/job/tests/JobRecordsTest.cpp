@@ -125,3 +125,41 @@ TEST(JobInfoTest, OptimisedSaveUnlessDoNotOptimise) {
 }
 
 }  // namespace
+
+#include "common/job/GQXCLogHistory.h"
+
+namespace {
+
+TEST(LogHistoryTest, CopyKeepsMessagesAndTables) {
+  GQXCLogHistory h;
+  EXPECT_EQ(0, h.mUniqueID);
+  EXPECT_EQ(0, h.mSpecialEvents.Count());
+  h.mInputFileName = GString("a.pdf");
+  h.mPreflightStatus = GQXCDataString(41000001);
+  h.mSpecialEvents.Append(GQXCLogHistory::MessagePair(GQXCDataString(1), GQXCDataString(2)));
+  h.mErrorAndWarningsID.Append(40720002);
+  h.mUniqueID = int64_t(1) << 40;
+  GQXCLogHistory copy(h);
+  GQXCLogHistory assigned;
+  assigned = copy;
+  for (const GQXCLogHistory* c : {&copy, &assigned}) {
+    EXPECT_EQ("a.pdf", Utf8(c->mInputFileName));
+    EXPECT_EQ(41000001, c->mPreflightStatus.GetStringID());
+    ASSERT_EQ(1, c->mSpecialEvents.Count());
+    EXPECT_EQ(2, c->mSpecialEvents[0].second.GetStringID());
+    ASSERT_EQ(1, c->mErrorAndWarningsID.Count());
+    EXPECT_EQ(int64_t(1) << 40, c->mUniqueID);
+  }
+}
+
+TEST(LogHistoryTest, January1980AtNoon) {
+  GDateTime d;
+  GQXCLogHistory::SetDateToJanuary1980(d);
+  EXPECT_EQ(1, d.GetDay());
+  EXPECT_EQ(1, d.GetMonth());
+  EXPECT_EQ(1980, d.GetYear());
+  EXPECT_EQ(12, d.GetHour());
+  EXPECT_EQ(0, d.GetMinute());
+}
+
+}  // namespace
