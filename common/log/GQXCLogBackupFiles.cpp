@@ -89,7 +89,7 @@ void GQXCLogBackupFiles::Store(const GQXCDataString& message) {
   GPathName file = WriteHiddenFile(folder, message);
   GString prefix = NamePrefix();
   for (int tries = 0; tries < kNumberRange; ++tries) {
-    char digits[8];
+    char digits[16];
     std::snprintf(digits, sizeof digits, " %04d", NextNumber());
     GString leaf = prefix;
     leaf += GString(digits);

@@ -52,7 +52,10 @@ TEST_F(CommonLayerTest, FirstStartRegistersTheTextsAndTheFolders) {
   for (int i = 0; i < GQXCStringTableInitCount; ++i) {
     const GBuiltInString& row = GQXCStringTableInit[i];
     EXPECT_TRUE(ids.insert(row.id).second) << row.id;
-    EXPECT_EQ(row.text, Utf8(GGetString(row.id))) << row.id;
+    // Registered texts end their lines with CR LF.
+    std::string text = row.text;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    EXPECT_EQ(text, Utf8(GGetString(row.id))) << row.id;
   }
   const int ranges[][2] = {{40100000, 40100004}, {40600000, 40600000}, {40700000, 40700015}, {40700017, 40700019},
                            {40700021, 40700036}, {40720000, 40720004}, {40720010, 40720062}, {40720100, 40720105},

@@ -171,6 +171,7 @@ TEST_F(BackupFilesTest, OneEventAtATime) {
 
 TEST_F(BackupFilesTest, WhenEveryNameIsTakenTheMessageIsLostCleanly) {
   std::string prefix = "Log " + Program() + std::to_string(getpid()) + " ";
+  std::filesystem::create_directories(BackupFolder());
   for (int n = 0; n < 10000; ++n) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%04d", n);

@@ -16,6 +16,11 @@ using Settings = GQXCColorManagementSettings;
 // Each test has its own root folder: the defaults come from the server folders and the ICC folder.
 class PreferencesTest : public qxctest::ServerRootTest {
  protected:
+  // The ICC folder lies beside the program by default; the test's own stands in for it.
+  void SetUp() override {
+    qxctest::ServerRootTest::SetUp();
+    GSetSpecialFolderPath(23, Path("ICC"));
+  }
   std::string ICCFolder() { return Utf8(GGetSpecialFolderPath(23).GetInternalString()); }
   qxctest::ScopedTransport mLogger;
 };
