@@ -4,24 +4,13 @@
 #include <vector>
 
 #include "common/hotfolder/GQXCDataBasic.h"
-#include "common/testsupport/QXCTestSupport.h"
-
-using qxctest::Describe;
+#include "common/hotfolder/tests/LoggingFixture.h"
 
 namespace {
 constexpr int32_t kImage = GQXCColorManagementSettings::kImageData;
 constexpr int32_t kOther = GQXCColorManagementSettings::kOtherData;
 
-class DataBasicTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() { qxctest::UseEnglishTexts(); }
-  std::vector<std::string> Logged() {
-    std::vector<std::string> out;
-    for (const GQXCDataString& m : mLogger->Messages()) out.push_back(Describe(m));
-    return out;
-  }
-  qxctest::ScopedTransport mLogger;
-};
+using DataBasicTest = LoggingFixture;
 
 std::vector<std::string> Paths(const GTable<GPathName>& list) {
   std::vector<std::string> out;

@@ -4,25 +4,14 @@
 #include <vector>
 
 #include "common/hotfolder/GQXCDataExtended.h"
-#include "common/testsupport/QXCTestSupport.h"
-
-using qxctest::Describe;
+#include "common/hotfolder/tests/LoggingFixture.h"
 
 namespace {
 using D = GQXCDataExtended;
 constexpr int32_t kImage = GQXCColorManagementSettings::kImageData;
 constexpr int32_t kOther = GQXCColorManagementSettings::kOtherData;
 
-class DataExtendedTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() { qxctest::UseEnglishTexts(); }
-  std::vector<std::string> Logged() {
-    std::vector<std::string> out;
-    for (const GQXCDataString& m : mLogger->Messages()) out.push_back(Describe(m));
-    return out;
-  }
-  qxctest::ScopedTransport mLogger;
-};
+using DataExtendedTest = LoggingFixture;
 
 std::string P(const GPathName& p) { return Utf8(p.GetInternalString()); }
 
