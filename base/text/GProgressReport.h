@@ -5,8 +5,8 @@
 #include "base/string/GString.h"
 
 // The sink of progress reports (network transfers, long operations): a value that only rises
-// until it is reset, a scale (the value that stands for done) and a status text. Derived classes
-// show them when they change.
+// until it is reset, the scale that a complete task reaches (100 unless the owner sets another),
+// and a status text. Derived classes show them when they change.
 class GProgressReport {
  public:
   static constexpr int32_t kDefaultScale = 100;
@@ -24,7 +24,6 @@ class GProgressReport {
   void SetText(const GString& text);
 
   int32_t GetValue() const { return mValue; }
-  // Network transfers move the value from where it stands up to the scale.
   int32_t GetScale() const { return mScale; }
   void SetScale(int32_t scale) { mScale = scale; }
   const GString& GetText() const { return mText; }
