@@ -1,0 +1,119 @@
+#include "soap/frame/GQXCActivationQueue.h"
+
+#include "base/signal/GSignal.h"
+#include "base/string/GString.h"
+#include "base/thread/GCriticalSectionLock.h"
+#include "soap/frame/GQXCCentralLog.h"
+#include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCOwnedPtr.h"
+
+namespace {
+
+const int kNoSignal = -1;
+
+// f times the capacity, truncated toward zero, as the level comparisons use it.
+unsigned Threshold(double factor, unsigned capacity) {
+  return static_cast<unsigned>(factor * static_cast<double>(capacity));
+}
+
+}  // namespace
+
+GQXCActivationQueue::GQXCActivationQueue(unsigned capacity) : mCapacity(capacity), mLevel(eGreen) {}
+
+GQXCActivationQueue::~GQXCActivationQueue() {
+  for (GQXCMethodRequest* request : mRequests) delete request;
+}
+
+void GQXCActivationQueue::Enqueue(GQXCMethodRequest* request) {
+  if (request == nullptr) return;
+  GCriticalSectionLock hold(mLock);
+  try {
+    UpdateLevel(static_cast<unsigned>(mRequests.size()));
+    mRequests.push_back(request);
+  } catch (...) {
+    // The queue owns the request from the call on, also when it cannot keep it.
+    delete request;
+    throw;
+  }
+}
+
+void GQXCActivationQueue::Enqueue(GQXCOwnedPtr& request) {
+  if (request.Owns()) Enqueue(request.Release());
+}
+
+bool GQXCActivationQueue::Dequeue(GQXCMethodRequest*& request) {
+  GCriticalSectionLock hold(mLock);
+  if (mRequests.empty()) {
+    request = nullptr;
+    return false;
+  }
+  request = mRequests.front();
+  mRequests.pop_front();
+  return true;
+}
+
+int GQXCActivationQueue::GetLevel() const {
+  GCriticalSectionLock hold(mLock);
+  return mLevel;
+}
+
+std::size_t GQXCActivationQueue::Count() const {
+  GCriticalSectionLock hold(mLock);
+  return mRequests.size();
+}
+
+void GQXCActivationQueue::UpdateLevel(unsigned n) {
+  const unsigned c = mCapacity;
+  switch (mLevel) {
+    case eGreen:
+      if (n > c) EnterLevel(eYellow, eSignalYellowEntered, "Entering Yellow Level for Request stack", n, " > ");
+      break;
+    case eYellow:
+      if (n > Threshold(1.10, c))
+        EnterLevel(eOrange, eSignalOrangeEntered, "Entering Orange Level for Request stack", n, " >  1.10 * ");
+      else if (n < Threshold(0.95, c))
+        EnterLevel(eGreen, eSignalGreenReentered, "Re-entering Green Level for Request stack", n, " < 0.95 * ");
+      break;
+    case eOrange:
+      if (n > Threshold(1.20, c))
+        EnterLevel(eRed, eSignalRedEntered, "Entering Red Level for Request stack", n, " > 1.20 * ");
+      else if (n < Threshold(1.05, c))
+        EnterLevel(eYellow, eSignalYellowReentered, "Re-entering Yellow Level for Request stack", n, " < 1.05 * ");
+      break;
+    case eRed:
+      if (n > Threshold(1.30, c))
+        EnterLevel(eCritical, eSignalCriticalEntered, "Entering Critical Level for Request stack", n, " > 1.30 * ");
+      else if (n < Threshold(1.15, c))
+        EnterLevel(eOrange, eSignalOrangeReentered, "Re-entering Orange Level for Request stack", n, " < 1.15 * ");
+      break;
+    case eCritical:
+      if (n > Threshold(1.40, c))
+        EnterLevel(eEmergencyQuit, eSignalEmergencyQuitEntered, "Entering Emergency Quit Level for Request stack", n,
+                   " > 1.40 * ");
+      else if (n < Threshold(1.25, c))
+        EnterLevel(eRed, eSignalRedReentered, "Re-entering Red Level for Request stack", n, " < 1.25 * ");
+      break;
+    case eEmergencyQuit:
+      GQXCDebugOutput::Write(GString("Emergency Quit Level for Request stack: still adding requests ...\n"));
+      if (n < Threshold(1.35, c))
+        EnterLevel(eCritical, kNoSignal, "Re-entering Critical Level for Request stack", n, " < 1.35 * ");
+      break;
+    default:
+      GQXCCentralLog::LogIllegalValue(GString("GQXCActivationQueue::Enqueue"), GString("mLevel"), mLevel);
+      break;
+  }
+}
+
+void GQXCActivationQueue::EnterLevel(int level, int signal, const char* text, unsigned n, const char* comparison) {
+  mLevel = level;
+  GString line(text);
+  line += GString(n);
+  line += GString(comparison);
+  line += GString(mCapacity);
+  line += GString("\n");
+  GQXCDebugOutput::Write(line);
+  if (signal != kNoSignal) {
+    GEmptyMessage message = false;
+    GSignal<GEmptyMessage>::Get(signal)->Emit(message);
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+class GException;
+class GString;
+
+// Receives what the frame reports to the process's central log.
+class GQXCCentralLogSink {
+ public:
+  virtual ~GQXCCentralLogSink();
+  // An exception caught at the location ("<class>::<method>" or a longer text).
+  virtual void LogException(const GException& exception, const GString& location) = 0;
+  // Message 40700018: an enumeration or selector value that the component cannot handle.
+  virtual void LogIllegalValue(const GString& location, const GString& parameter, int value) = 0;
+};
+
+// The frame's way into the central log function, which the process installs at start-up. Until
+// one is installed, reports go to the debug output at level 0, so nothing is lost silently.
+class GQXCCentralLog {
+ public:
+  // Installs the sink (not owned; null removes it).
+  static void SetSink(GQXCCentralLogSink* sink);
+
+  static void LogException(const GException& exception, const GString& location);
+  static void LogIllegalValue(const GString& location, const GString& parameter, int value);
+};

@@ -1,0 +1,74 @@
+#include "soap/frame/GQXCDebugOutput.h"
+
+#include "base/string/GString.h"
+#include "base/thread/GCriticalSection.h"
+#include "base/thread/GCriticalSectionLock.h"
+
+namespace {
+
+struct DebugState {
+  GCriticalSection lock;
+  int messageLevel = 1;
+  int switchLevel = 0;
+  GQXCDebugSink* sink = nullptr;
+};
+
+DebugState& State() {
+  static DebugState state;
+  return state;
+}
+
+}  // namespace
+
+GQXCDebugSink::~GQXCDebugSink() = default;
+
+int GQXCDebugOutput::GetMessageLevel() {
+  GCriticalSectionLock hold(State().lock);
+  return State().messageLevel;
+}
+
+void GQXCDebugOutput::SetMessageLevel(int level) {
+  GCriticalSectionLock hold(State().lock);
+  State().messageLevel = level;
+}
+
+int GQXCDebugOutput::GetSwitchLevel() {
+  GCriticalSectionLock hold(State().lock);
+  return State().switchLevel;
+}
+
+void GQXCDebugOutput::SetSwitchLevel(int level) {
+  GCriticalSectionLock hold(State().lock);
+  State().switchLevel = level;
+}
+
+void GQXCDebugOutput::SetSink(GQXCDebugSink* sink) {
+  GCriticalSectionLock hold(State().lock);
+  State().sink = sink;
+}
+
+bool GQXCDebugOutput::IsEnabled() {
+  DebugState& state = State();
+  GCriticalSectionLock hold(state.lock);
+  return state.sink != nullptr && state.messageLevel <= state.switchLevel;
+}
+
+void GQXCDebugOutput::Write(const GString& text) {
+  DebugState& state = State();
+  GCriticalSectionLock hold(state.lock);
+  if (state.sink != nullptr && state.messageLevel <= state.switchLevel) state.sink->WriteDebugText(text);
+}
+
+void GQXCDebugOutput::WriteAt(int level, const GString& text) {
+  DebugState& state = State();
+  GCriticalSectionLock hold(state.lock);
+  const int previous = state.messageLevel;
+  state.messageLevel = level;
+  try {
+    Write(text);
+  } catch (...) {
+    state.messageLevel = previous;
+    throw;
+  }
+  state.messageLevel = previous;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+class GString;
+
+// Receives the lines that pass the debug output's level switch.
+class GQXCDebugSink {
+ public:
+  virtual ~GQXCDebugSink();
+  virtual void WriteDebugText(const GString& text) = 0;
+};
+
+// The process's debug stream as the frame writes to it: a current message level and a switch
+// level ("-dl" 0 to 6). Text written while the message level is above the switch level is
+// dropped, and so is everything while no sink is installed. Every call may come from any thread.
+class GQXCDebugOutput {
+ public:
+  static int GetMessageLevel();
+  static void SetMessageLevel(int level);
+  static int GetSwitchLevel();
+  static void SetSwitchLevel(int level);
+  // Installs the sink (not owned; null removes it).
+  static void SetSink(GQXCDebugSink* sink);
+
+  static bool IsEnabled();
+  // Writes at the current message level.
+  static void Write(const GString& text);
+  // Writes at the given level; the message level is back to what it was afterwards.
+  static void WriteAt(int level, const GString& text);
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "GQXCSoapCleanerProxy.h"
+#include "soap/frame/GQXCProxy.h"
+
+// Calls the cleaner (GQXCL).
+class GQXCLProxy : public GQXCProxy<GQXCSoap::CleanerProxy> {};

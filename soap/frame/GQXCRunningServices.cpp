@@ -1,0 +1,157 @@
+#include "soap/frame/GQXCRunningServices.h"
+
+#include "GQXCSoapH.h"
+#include "base/encoding/GEncoding.h"
+#include "soap/frame/GQXCDebugOutput.h"
+
+namespace {
+
+void TraceChange(const char* what, const GQXCServiceKey& key) {
+  GString line(what);
+  line += GString(key.GetServiceName(), GEncoding::GetASCII());
+  line += GString(" - ");
+  line += GString(key.GetInstanceID(), GEncoding::GetASCII());
+  line += GString("\n");
+  GQXCDebugOutput::Write(line);
+}
+
+// Present in the other map with the same process id.
+bool SameProcess(const GQXCRunningServicesMap& map, const GQXCServiceKey& key, const GQXCRunningService& service) {
+  const GQXCRunningService* other = map.Find(key);
+  return other != nullptr && other->mProcessID == service.mProcessID;
+}
+
+std::string ToWire(const GBuffer& utf8) { return std::string(utf8.Length() == 0 ? "" : utf8.Data(), utf8.Length()); }
+
+// Names and ids are 8-bit ASCII texts in the process and UTF-8 on the wire.
+std::string ToWireName(const GBuffer& ascii) { return ToWire(GString(ascii, GEncoding::GetASCII()).ToUTF8()); }
+
+GBuffer FromWireName(const std::string& text) {
+  GBuffer ascii;
+  GString::FromUTF8(text.c_str(), static_cast<int>(text.size())).ConvertTo(ascii, GEncoding::GetASCII());
+  return ascii;
+}
+
+}  // namespace
+
+GQXCRunningServicesObserver::~GQXCRunningServicesObserver() = default;
+
+GQXCRunningServices::~GQXCRunningServices() = default;
+
+void GQXCRunningServices::AddObserver(GQXCRunningServicesObserver* observer) { mObservers.Append(observer); }
+
+bool GQXCRunningServices::Find(const GBuffer& serviceName, const GBuffer& instanceID,
+                               GQXCRunningService& service) const {
+  return mServices.Lookup(GQXCServiceKey(serviceName, instanceID), service);
+}
+
+bool GQXCRunningServices::Contains(const GBuffer& serviceName, const GBuffer& instanceID) const {
+  return mServices.Contains(GQXCServiceKey(serviceName, instanceID));
+}
+
+void GQXCRunningServices::GetInstanceIDs(const GBuffer& serviceName, GTable<GBuffer>& ids) const {
+  GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(mServices);
+  while (it.Next()) {
+    if (GBufferEqual(it.Key().GetServiceName(), serviceName)) ids.Append(it.Key().GetInstanceID());
+  }
+}
+
+void GQXCRunningServices::Set(const GBuffer& serviceName, const GBuffer& instanceID,
+                              const GQXCRunningService& service) {
+  const GQXCServiceKey key(serviceName, instanceID);
+  mServices.Insert(key, service);
+  for (int i = 0; i < mObservers.Count(); ++i) {
+    mObservers[i]->ServiceIsRunning(serviceName, instanceID);
+    mObservers[i]->RunningServicesChanged(mServices);
+  }
+}
+
+void GQXCRunningServices::Remove(const GBuffer& serviceName, const GBuffer& instanceID) {
+  mServices.Remove(GQXCServiceKey(serviceName, instanceID));
+  for (int i = 0; i < mObservers.Count(); ++i) {
+    mObservers[i]->ServiceIsNotRunning(serviceName, instanceID);
+    mObservers[i]->RunningServicesChanged(mServices);
+  }
+}
+
+bool GQXCRunningServices::RemoveServicesOfProcess(int processID) {
+  bool erased = false;
+  GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(mServices);
+  while (it.Next()) {
+    if (it.Value().mProcessID != processID) continue;
+    const GQXCServiceKey key = it.Key();
+    mServices.Remove(key);
+    erased = true;
+    TellNotRunning(key);
+  }
+  if (erased) TellChanged();
+  return erased;
+}
+
+void GQXCRunningServices::Update(const GQXCRunningServicesWire& services) {
+  GQXCRunningServicesMap map;
+  SoapToRunningServices(services, map);
+  Apply(map);
+}
+
+void GQXCRunningServices::Apply(const GQXCRunningServicesMap& services) {
+  const GQXCRunningServicesMap old(mServices);
+  mServices = services;
+  {
+    GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(old);
+    while (it.Next()) {
+      if (SameProcess(mServices, it.Key(), it.Value())) continue;
+      TraceChange("\t- service is not running: ", it.Key());
+      TellNotRunning(it.Key());
+    }
+  }
+  {
+    GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(mServices);
+    while (it.Next()) {
+      if (SameProcess(old, it.Key(), it.Value())) continue;
+      TraceChange("\t- service is running: ", it.Key());
+      TellRunning(it.Key());
+    }
+  }
+  TellChanged();
+}
+
+void GQXCRunningServices::RunningServicesToSoap(const GQXCRunningServicesMap& services, GQXCRunningServicesWire& wire) {
+  wire.clear();
+  GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(services);
+  while (it.Next()) {
+    GQXCSoap::GQXCgSoapRunningServicesDictEntry entry;
+    entry.mFirst = ToWireName(it.Key().GetServiceName());
+    entry.mSecond = ToWireName(it.Key().GetInstanceID());
+    entry.mRunningService.mProcessID = it.Value().mProcessID;
+    entry.mRunningService.mCurrentPort = it.Value().mCurrentPort;
+    entry.mRunningService.mIPAddress = ToWire(it.Value().mIPAddress.ToUTF8());
+    wire.push_back(entry);
+  }
+}
+
+void GQXCRunningServices::SoapToRunningServices(const GQXCRunningServicesWire& wire, GQXCRunningServicesMap& services) {
+  services.RemoveAll();
+  for (const GQXCSoap::GQXCgSoapRunningServicesDictEntry& entry : wire) {
+    GQXCRunningService service;
+    service.mProcessID = entry.mRunningService.mProcessID;
+    service.mCurrentPort = entry.mRunningService.mCurrentPort;
+    service.mIPAddress = GString::FromUTF8(entry.mRunningService.mIPAddress.c_str(),
+                                           static_cast<int>(entry.mRunningService.mIPAddress.size()));
+    services.Insert(GQXCServiceKey(FromWireName(entry.mFirst), FromWireName(entry.mSecond)), service);
+  }
+}
+
+void GQXCRunningServices::TellRunning(const GQXCServiceKey& key) {
+  for (int i = 0; i < mObservers.Count(); ++i)
+    mObservers[i]->ServiceIsRunning(key.GetServiceName(), key.GetInstanceID());
+}
+
+void GQXCRunningServices::TellNotRunning(const GQXCServiceKey& key) {
+  for (int i = 0; i < mObservers.Count(); ++i)
+    mObservers[i]->ServiceIsNotRunning(key.GetServiceName(), key.GetInstanceID());
+}
+
+void GQXCRunningServices::TellChanged() {
+  for (int i = 0; i < mObservers.Count(); ++i) mObservers[i]->RunningServicesChanged(mServices);
+}
