@@ -35,8 +35,10 @@ class GHashTable {
  public:
   static constexpr uint32_t kOccupied = 0x80000000u;
 
-  GHashTable() : mSlots(nullptr), mCapacity(0), mCount(0), mIterations(0) {
-    mCapacity = GHashTableNextSize(7);
+  GHashTable() : GHashTable(7) {}
+  // Starts with the first size of the list that is not below the hint.
+  explicit GHashTable(int sizeHint) : mSlots(nullptr), mCapacity(0), mCount(0), mIterations(0) {
+    mCapacity = GHashTableNextSize(sizeHint);
     mSlots = static_cast<Slot*>(GAlloc(BlockBytes(mCapacity)));
     Clear();
   }

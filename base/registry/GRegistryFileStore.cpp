@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/prefs/GDictionaryText.h"
 #include "base/stream/GStringInputStream.h"
 #include "base/string/GBuffer.h"
 #include "base/text/GTextReader.h"
@@ -36,39 +37,14 @@ std::string ValueKey(const std::string& key, const GString& name) { return key +
 
 bool IsWord(const GString& word, const char* expected) { return GStringEqual(word, GString(expected)); }
 
-bool StartsWithHash(const GString& word) {
-  GString unicode = word;
-  unicode.MakeUnicode();
-  return unicode.UnitLength() > 0 && unicode.UnitAt(0) == u'#';
-}
-
 using Entries = std::vector<std::pair<GString, GString>>;
 
-// One dictionary block: "#BEGINDICT", lines of a quoted name and a quoted value, and a line
-// that starts with '#'. A blank line or a line without its value ends the block as a failure.
-bool ReadBlock(GTextReader& reader, Entries& entries) {
-  GString word;
-  reader.SkipBlanks(true);
-  if (!reader.ReadWord(word) || !IsWord(word, "#BEGINDICT")) return false;
-  reader.SkipBlanks(true);
-  for (;;) {
-    reader.SkipBlanks(false);
-    GString name;
-    GString rest;
-    if (reader.ReadQuotedToken(name)) {
-      reader.SkipBlanks(false);
-      GString value;
-      if (!reader.ReadQuotedToken(value)) return false;
-      reader.ReadLine(rest);
-      entries.emplace_back(name, value);
-      continue;
-    }
-    reader.SkipBlanks(true);
-    if (!reader.ReadWord(word) || !StartsWithHash(word)) return false;
-    reader.ReadLine(rest);
-    return true;
-  }
+void AddEntry(void* target, const GString& name, const GString& value) {
+  static_cast<Entries*>(target)->emplace_back(name, value);
 }
+
+// One dictionary block; a blank line or a line without its value ends it as a failure.
+bool ReadBlock(GTextReader& reader, Entries& entries) { return GReadDictionaryBlock(reader, AddEntry, &entries); }
 }  // namespace
 
 GRegistryFileStore::GRegistryFileStore() { AddDefaults(); }
