@@ -7,18 +7,16 @@
 
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "soap/frame/GQXCSoapText.h"
 #include "engine/shared/GQXCDumpFile.h"
 
 namespace {
 
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.Length() == 0 ? "" : bytes.Data(), bytes.Length());
-}
+using GQXCSoapText::FromString;
 
 // Text mode of the dumps: every line end is CR LF.
 std::string WithCrLf(const GString& text) {
-  const std::string plain = Utf8(text);
+  const std::string plain = FromString(text);
   std::string out;
   out.reserve(plain.size() + plain.size() / 16);
   for (size_t i = 0; i < plain.size(); ++i) {
@@ -31,7 +29,7 @@ std::string WithCrLf(const GString& text) {
 class Folder {
  public:
   explicit Folder(const GString& folder) : mFd(-1) {
-    const std::string path = Utf8(folder);
+    const std::string path = FromString(folder);
     if (!path.empty() && path[0] == '/') mFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   ~Folder() {

@@ -6,6 +6,7 @@
 
 #include "base/string/GBuffer.h"
 #include "base/text/GTextEscaping.h"
+#include "soap/frame/GQXCSoapText.h"
 #include "engine/shared/GQXCConsole.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCServiceNames.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.Length() == 0 ? "" : bytes.Data(), bytes.Length());
-}
+using GQXCSoapText::FromString;
 
 const char kWrongWatchdogPort[] =
     "\nWrong usage of the '-w' option, option ignored.\n"
@@ -149,7 +147,7 @@ bool GQXCServerCommandLine::IsOption(const GString& argument) {
 }
 
 bool GQXCServerCommandLine::ParseInt32(const GString& text, int& value) {
-  const std::string digits = Utf8(text);
+  const std::string digits = FromString(text);
   if (digits.empty()) return false;
   errno = 0;
   char* end = nullptr;

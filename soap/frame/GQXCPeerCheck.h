@@ -5,7 +5,9 @@
 // Who may talk to a server of this system. The servers listen on the loopback address only, but
 // every local user can reach that, so a connection is served only when the peer's user id is the
 // server's own, root's, or that of a member of the administrators' group configured for the
-// installation (QX_ADMIN_GROUP, by name; none when unset).
+// installation (QX_ADMIN_GROUP, by name; none when unset). For a TCP connection the peer's user is
+// the owner of the client's socket as the kernel's socket table records it (SO_PEERCRED only
+// describes Unix-domain peers).
 class GQXCPeerCheck {
  public:
   static constexpr long kUnknownUser = -1;

@@ -1,26 +1,21 @@
 #include "soap/frame/GQXCSoapServiceLocator.h"
 
-#include <sstream>
 #include <string>
 
 #include "base/encoding/GEncoding.h"
 #include "base/holder/GRangeList.h"
 #include "soap/frame/GQXCDebugOutput.h"
 #include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXCgSoapException.h"
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 
 namespace {
 
-std::string Bytes(const GBuffer& text) { return std::string(text.Length() == 0 ? "" : text.Data(), text.Length()); }
-
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return Bytes(bytes);
-}
-
-GString FromUtf8(const std::string& text) { return GString::FromUTF8(text.c_str(), static_cast<int>(text.size())); }
+using GQXCSoapText::FromBuffer;
+using GQXCSoapText::FromString;
+using GQXCSoapText::ToString;
 
 // A proxy of the process's manager aimed at this locator's watchdog. The manager's own watchdog
 // proxies always call 127.0.0.1:50700; a process started with another "-w" port must find its
@@ -31,15 +26,13 @@ GAutoPtr<GQXWProxy> WatchdogProxy(const GString& address, int port) {
     proxy = manager->GetWatchdogProxy();
   else
     proxy = GAutoPtr<GQXWProxy>(new GQXWProxy);
-  proxy->SetEndpoint(GQXCSoapWireTransport::Endpoint(Utf8(address), port));
+  proxy->SetEndpoint(GQXCSoapWireTransport::Endpoint(FromString(address), port));
   return proxy;
 }
 
 void TraceFailure(const char* what, GQXWProxy& proxy) {
-  std::ostringstream fault;
-  proxy.soap_stream_fault(fault);
   GString line(what);
-  line += FromUtf8(fault.str());
+  line += GQXCSoapText::FaultText(&proxy);
   line += GString("\n");
   GQXCDebugOutput::Write(line);
 }
@@ -56,17 +49,17 @@ void GQXCSoapServiceLocator::GetPossibleListenLocations(const GBuffer& serviceNa
                                                         GString& ipAddress, int& port, GRangeList& portRange) {
   GAutoPtr<GQXWProxy> proxy = WatchdogProxy(mWatchdogAddress, mWatchdogPort);
   GQXCSoap::GQXWgSoapGetPossibleListenLocations answer{};
-  if (proxy->GetPossibleListenLocations(Bytes(serviceName), Bytes(instanceID), answer) != SOAP_OK) {
+  if (proxy->GetPossibleListenLocations(FromBuffer(serviceName), FromBuffer(instanceID), answer) != SOAP_OK) {
     TraceFailure("GQXCSoapServiceLocator::GetPossibleListenLocations failed.", *proxy);
     ipAddress = GString();
     port = -1;
     portRange.Clear();
     return;
   }
-  ipAddress = FromUtf8(answer.mIPAddress);
+  ipAddress = ToString(answer.mIPAddress);
   port = answer.mPortNumber;
   portRange.Clear();
-  portRange.Parse(FromUtf8(answer.mPortNumberRange));
+  portRange.Parse(ToString(answer.mPortNumberRange));
 }
 
 void GQXCSoapServiceLocator::SetListenLocation(const GBuffer& serviceName, const GBuffer& instanceID,
@@ -74,7 +67,7 @@ void GQXCSoapServiceLocator::SetListenLocation(const GBuffer& serviceName, const
   GAutoPtr<GQXWProxy> proxy = WatchdogProxy(mWatchdogAddress, mWatchdogPort);
   int unused = 0;
   const int error =
-      proxy->SetListenLocation(Bytes(serviceName), Bytes(instanceID), Utf8(ipAddress), port, processID, unused);
+      proxy->SetListenLocation(FromBuffer(serviceName), FromBuffer(instanceID), FromString(ipAddress), port, processID, unused);
   if (error != SOAP_OK) {
     TraceFailure("GQXCSoapServiceLocator::SetListenLocation failed.", *proxy);
     throw GQXCgSoapException(error, proxy.Get());
@@ -90,20 +83,20 @@ void GQXCSoapServiceLocator::GetConnectLocation(const GBuffer& serviceName, cons
   }
   GAutoPtr<GQXWProxy> proxy = WatchdogProxy(mWatchdogAddress, mWatchdogPort);
   GQXCSoap::GQXWgSoapGetConnectLocation answer{};
-  if (proxy->GetConnectLocation(Bytes(serviceName), Bytes(instanceID), answer) != SOAP_OK) {
+  if (proxy->GetConnectLocation(FromBuffer(serviceName), FromBuffer(instanceID), answer) != SOAP_OK) {
     TraceFailure("GQXCSoapServiceLocator::GetConnectLocation failed\n", *proxy);
     ipAddress = GString();
     port = -1;
     return;
   }
-  ipAddress = FromUtf8(answer.mIPAddress);
+  ipAddress = ToString(answer.mIPAddress);
   port = answer.mPortNumber;
 }
 
 void GQXCSoapServiceLocator::ServiceStarted(const GBuffer& serviceName, const GBuffer& instanceID, int port) {
   GAutoPtr<GQXWProxy> proxy = WatchdogProxy(mWatchdogAddress, mWatchdogPort);
   int unused = 0;
-  const int error = proxy->ServiceStarted(Bytes(serviceName), Bytes(instanceID), port, unused);
+  const int error = proxy->ServiceStarted(FromBuffer(serviceName), FromBuffer(instanceID), port, unused);
   if (error != SOAP_OK) {
     TraceFailure("GQXCSoapServiceLocator::ServiceStarted failed.", *proxy);
     throw GQXCgSoapException(error, proxy.Get());
@@ -113,5 +106,5 @@ void GQXCSoapServiceLocator::ServiceStarted(const GBuffer& serviceName, const GB
 void GQXCSoapServiceLocator::ServiceStopped(const GBuffer& serviceName, const GBuffer& instanceID) {
   GAutoPtr<GQXWProxy> proxy = WatchdogProxy(mWatchdogAddress, mWatchdogPort);
   int unused = 0;
-  proxy->ServiceStopped(Bytes(serviceName), Bytes(instanceID), unused);
+  proxy->ServiceStopped(FromBuffer(serviceName), FromBuffer(instanceID), unused);
 }

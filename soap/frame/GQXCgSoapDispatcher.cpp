@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "base/error/GException.h"
@@ -13,15 +13,10 @@
 #include "base/system/GBuildInfo.h"
 #include "soap/frame/GQXCDebugOutput.h"
 #include "soap/frame/GQXCServerSocket.h"
+#include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXCgSoapConnection.h"
 
 namespace {
-
-GString FaultText(soap* context) {
-  std::ostringstream fault;
-  soap_stream_fault(context, fault);
-  return GString::FromUTF8(fault.str().c_str(), static_cast<int>(fault.str().size()));
-}
 
 [[noreturn]] void CrashProcess(const GString& text) {
   // Level 0: the line is written whenever the debug stream has a sink at all.
@@ -67,7 +62,7 @@ void GQXCgSoapWorker(GQXCgSoapConnection& job) {
     GString line("GQXCgSoapServer::GQXCgSoapWorker (");
     line += GString(job.GetSocket());
     line += GString("):");
-    line += FaultText(job.GetContext());
+    line += GQXCSoapText::FaultText(job.GetContext());
     line += GString("\n");
     GQXCDebugOutput::Write(line);
   }
@@ -82,9 +77,9 @@ void GQXCgSoapDispatcher::Dispatch(GQXCgSoapConnection* job) {
   }
   try {
     std::thread([this, job] { Serve(job); }).detach();
-  } catch (...) {
+  } catch (const std::system_error&) {
     Finish(job);
-    throw;
+    throw GSimpleException(kNoThreadResources);
   }
 }
 

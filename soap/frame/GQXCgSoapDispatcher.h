@@ -11,6 +11,9 @@ class GQXCgSoapConnection;
 // service can wait for the last one before the service goes away.
 class GQXCgSoapDispatcher {
  public:
+  // The base library's code for a thread that could not be started for lack of resources.
+  static constexpr int kNoThreadResources = 40253;
+
   GQXCgSoapDispatcher() = default;
   GQXCgSoapDispatcher(const GQXCgSoapDispatcher&) = delete;
   GQXCgSoapDispatcher& operator=(const GQXCgSoapDispatcher&) = delete;
@@ -18,7 +21,7 @@ class GQXCgSoapDispatcher {
   ~GQXCgSoapDispatcher();
 
   // Takes ownership of the job and starts its thread. When no thread can be started the job is
-  // deleted (its connection closed) and the exception passes on.
+  // deleted (its connection closed) and GSimpleException kNoThreadResources is raised.
   void Dispatch(GQXCgSoapConnection* job);
   // Shuts the live connections down, so that a thread waiting for a silent client returns, and
   // waits until every connection thread has finished its job.

@@ -5,7 +5,7 @@
 
 #include <chrono>
 #include <memory>
-#include <sstream>
+#include <system_error>
 
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
@@ -19,6 +19,7 @@
 #include "soap/frame/GQXCServerSocket.h"
 #include "soap/frame/GQXCServiceLocator.h"
 #include "soap/frame/GQXCSoapException.h"
+#include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXCgSoapConnection.h"
 #include "soap/frame/GQXCgSoapDispatcher.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
@@ -29,12 +30,6 @@ namespace {
 const char kLoopback[] = "127.0.0.1";
 
 GString Ascii(const GBuffer& text) { return GString(text, GEncoding::GetASCII()); }
-
-GString FaultText(soap* context) {
-  std::ostringstream fault;
-  soap_stream_fault(context, fault);
-  return GString::FromUTF8(fault.str().c_str(), static_cast<int>(fault.str().size()));
-}
 
 int32_t FirstValue(const GRangeList& range) {
   int32_t start = 0;
@@ -101,7 +96,11 @@ void GQXCgSoapServerBase::Start() {
       mAcceptEnded = false;
       mParkChanged.notify_all();
     }
-    mAcceptThread = std::thread([this, port] { RunAcceptThread(port); });
+    try {
+      mAcceptThread = std::thread([this, port] { RunAcceptThread(port); });
+    } catch (const std::system_error&) {
+      throw GSimpleException(GQXCgSoapDispatcher::kNoThreadResources);
+    }
     std::unique_lock<std::mutex> hold(mParkLock);
     mParkChanged.wait(hold, [this] { return mRunning || mParked != nullptr || mAcceptEnded; });
     if (mRunning) mPort = port;
@@ -211,7 +210,7 @@ void GQXCgSoapServerBase::Accept(soap* master) {
   if (!soap_valid_socket(socket)) {
     if (mStopRequested || master->errnum == 0) return;
     GString line("GQXCgSoapServer: ");
-    line += FaultText(master);
+    line += GQXCSoapText::FaultText(master);
     line += GString("\n");
     GQXCDebugOutput::Write(line);
     // A listening socket in error (it was shut down, the system ran out of descriptors) must not
