@@ -6,6 +6,7 @@
 
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
+#include "base/file/GSpecialFolders.h"
 
 namespace {
 using Units = std::u16string;
@@ -189,9 +190,12 @@ void GPathName::SetPortablePath(const GString& portable) {
 GString GPathName::GetFileURL() const {
   GString path = mPath;
   if (IsRelative()) {
-    GString current;
-    GetCurrentFolder(current);
-    GPathName absolute(current);
+    GPathName absolute;
+    try {
+      GGetCurrentFolder(absolute);
+    } catch (const GException&) {
+      absolute.Clear();  // a current folder that is gone leaves the path relative
+    }
     absolute.AppendString(mPath);
     path = absolute.mPath;
   }

@@ -12,7 +12,4 @@ class PPosixPathNameImp {
   virtual const GString& GetPathString() const = 0;
   virtual void ToNative(const GString& in, GString& out) const = 0;
   virtual void ToInternal(const GString& in, GString& out) const = 0;
-
-  // The process's current folder in internal form (empty when the system cannot tell).
-  static void GetCurrentFolder(GString& out);
 };

@@ -10,6 +10,7 @@
 #include "base/path/GPathName.h"
 #include "base/prefs/GMemoryPrefsStore.h"
 #include "base/prefs/GPrefsFile.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/prefs/GPrefsFileAccess.h"
 #include "base/prefs/GSharedPrefsFile.h"
 #include "base/string/GString.h"
@@ -61,8 +62,9 @@ const GBuffer& SharingGroup() {
 void GPrefs::InitFileEncoding(GEncoding* encoding) { S().fileEncoding.Set(encoding); }
 
 void GPrefs::Initialize(const GString& productName, int flags) {
-  InitializeIn(GPrefsFileAccess::GetPrefsFolder(GPrefsFileAccess::kUserPrefsFolder),
-               GPrefsFileAccess::GetPrefsFolder(GPrefsFileAccess::kCommonPrefsFolder), productName, flags);
+  InitializeIn(GGetSpecialFolderPath(GPrefsFileAccess::kUserPrefsFolder),
+               GGetSpecialFolderPath(GPrefsFileAccess::kCommonPrefsFolder), productName,
+               flags);
 }
 
 void GPrefs::InitializeIn(const GPathName& userFolder, const GPathName& commonFolder, const GString& productName,

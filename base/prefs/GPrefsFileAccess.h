@@ -5,15 +5,12 @@
 class GBuffer;
 
 // The file work of the preference files: their folders, whole reads and replacing writes.
-// NOTE: stands in for GFile and the file-system services (special folders 33 and 35, folder
-// creation) until they are merged; switch the preference files to them then.
 class GPrefsFileAccess {
  public:
-  // The numbered folders of the preference levels: the user's ("Corvane Prefs Folder" in the
-  // user's application data) and the machine's (the same in the common application data).
+  // The numbered special folders of the preference levels: the user's ("Corvane Prefs Folder" in
+  // the user's application data) and the machine's (the same in the common application data).
   static constexpr int kCommonPrefsFolder = 33;
   static constexpr int kUserPrefsFolder = 35;
-  static GPathName GetPrefsFolder(int number);
 
   // True when a file (not a folder) stands at the path, links followed.
   static bool IsFile(const GPathName& path);

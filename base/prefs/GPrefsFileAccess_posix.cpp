@@ -98,22 +98,6 @@ class TemporaryFile {
 };
 }  // namespace
 
-GPathName GPrefsFileAccess::GetPrefsFolder(int number) {
-  std::string folder;
-  if (number == kUserPrefsFolder) {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (data != nullptr && *data == '/') {
-      folder = data;
-    } else {
-      folder = std::string(home != nullptr && *home == '/' ? home : "/tmp") + "/.local/share";
-    }
-  } else {
-    folder = "/var/lib";
-  }
-  return GPathName((folder + "/Corvane Prefs Folder").c_str());
-}
-
 bool GPrefsFileAccess::IsFile(const GPathName& path) {
   struct stat st;
   return stat(Native(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

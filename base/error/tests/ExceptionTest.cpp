@@ -19,18 +19,11 @@
 #include "base/locale/GLocalization.h"
 #include "base/memory/GAllocator.h"
 #include "base/path/GPathName.h"
+#include "base/locale/tests/BaseStringTablesEnvironment.h"
 #include "base/string/tests/Utf8Text.h"
 
 namespace {
-class StringTables : public testing::Environment {
- public:
-  void SetUp() override {
-    GLocalization::Init();
-    GRegisterBaseStringTables();
-  }
-  void TearDown() override { GLocalization::Shutdown(); }
-};
-testing::Environment* const gTables = testing::AddGlobalTestEnvironment(new StringTables);
+testing::Environment* const gTables = testing::AddGlobalTestEnvironment(new BaseStringTablesEnvironment);
 
 std::string Description(const GException& e) {
   GString out("stale");

@@ -4,6 +4,7 @@
 
 #include "base/container/GHashTable.h"
 #include "base/error/GException.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/path/GPathName.h"
 #include "base/string/tests/Utf8Text.h"
 
@@ -194,10 +195,10 @@ TEST(PathNameTest, BeginsWithCountsCharacters) {
 TEST(PathNameTest, FileURL) {
   EXPECT_EQ("file:///my%20files/a.pdf", Utf8(GPathName("/my files/a.pdf").GetFileURL()));
   EXPECT_EQ("file:////srv/share/a", Utf8(GPathName("//srv/share/a").GetFileURL()));
-  GString current;
-  PPosixPathNameImp::GetCurrentFolder(current);
+  GPathName current;
+  GGetCurrentFolder(current);
   ASSERT_FALSE(current.IsEmpty());
-  EXPECT_EQ("file://" + Utf8(GPathName(current).GetPathString()) + "/a%20b", Utf8(GPathName("a b").GetFileURL()));
+  EXPECT_EQ("file://" + Utf8(current.GetPathString()) + "/a%20b", Utf8(GPathName("a b").GetFileURL()));
 }
 
 TEST(PathNameTest, PositionsCountUtf16Units) {
