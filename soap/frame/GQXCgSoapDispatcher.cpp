@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <system_error>
-#include <thread>
 
 #include "base/error/GException.h"
 #include "base/string/GString.h"
+#include "base/system/GStartThread.h"
 #include "base/system/GBuildInfo.h"
 #include "soap/frame/GQXCDebugOutput.h"
 #include "soap/frame/GQXCServerSocket.h"
@@ -75,11 +74,23 @@ void GQXCgSoapDispatcher::Dispatch(GQXCgSoapConnection* job) {
     std::lock_guard<std::mutex> hold(mLock);
     mJobs[job] = job->GetSocket();
   }
+  struct Start {
+    GQXCgSoapDispatcher* dispatcher;
+    GQXCgSoapConnection* job;
+  };
+  auto* start = new Start{this, job};
   try {
-    std::thread([this, job] { Serve(job); }).detach();
-  } catch (const std::system_error&) {
+    GStartThread(
+        [](void* argument) {
+          const Start started = *static_cast<Start*>(argument);
+          delete static_cast<Start*>(argument);
+          started.dispatcher->Serve(started.job);
+        },
+        start);
+  } catch (const GException&) {
+    delete start;
     Finish(job);
-    throw GSimpleException(kNoThreadResources);
+    throw;
   }
 }
 

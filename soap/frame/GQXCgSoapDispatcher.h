@@ -21,7 +21,7 @@ class GQXCgSoapDispatcher {
   ~GQXCgSoapDispatcher();
 
   // Takes ownership of the job and starts its thread. When no thread can be started the job is
-  // deleted (its connection closed) and GSimpleException kNoThreadResources is raised.
+  // deleted (its connection closed) and the base library's GException passes on.
   void Dispatch(GQXCgSoapConnection* job);
   // Shuts the live connections down, so that a thread waiting for a silent client returns, and
   // waits until every connection thread has finished its job.
