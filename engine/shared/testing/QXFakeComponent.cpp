@@ -36,6 +36,7 @@
 #include "base/string/GString.h"
 #include "base/system/GStopwatch.h"
 #include "engine/shared/GQXCDebugDump.h"
+#include "engine/shared/GQXCDumpPrinters.h"
 #include "engine/shared/GQXCDumpStream.h"
 #include "engine/shared/GQXCMainLoop.h"
 #include "engine/shared/GQXCServerCommandLine.h"
@@ -131,7 +132,15 @@ class FakeDump : public GQXCDebugDump {
  protected:
   void WriteStatus(GQXCDumpStream& out) override {
     out << "Quit calls: " << gQuitCalls.load() << "\nUpdateRunningServices calls: " << gUpdateCalls.load()
-        << "\nDumpDebugInfo calls: " << gDumpCalls.load() << "\n";
+        << "\nDumpDebugInfo calls: " << gDumpCalls.load() << "\nRunning services:";
+    if (GQXCRunningServices* table = GetRunningServices()) {
+      GTable<GBuffer> names;
+      for (const char* name : {"WatchDog", "Engine", "Cleaner", "FolderInputMonitor", "LibProcessManager", "Logger"})
+        if (table->Contains(GBuffer(name), GBuffer())) names.Append(GBuffer(name));
+      GQXCDumpPrinters::WriteBufferTable(out, names);
+    } else {
+      out << "\n";
+    }
   }
 };
 

@@ -54,6 +54,12 @@ class FakeComponentTest : public ::testing::Test {
     int unused = 0;
     return proxy.Quit(unused);
   }
+  int Update(std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> services) {
+    GQXLogProxy proxy;
+    proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
+    int unused = 0;
+    return proxy.UpdateRunningServices(services, unused);
+  }
   int Dump(const std::string& folder) {
     GQXLogProxy proxy;
     proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
@@ -73,13 +79,22 @@ TEST_F(FakeComponentTest, RegistersAnswersDumpsAndQuits) {
   EXPECT_GT(listening.processID, 0);
   EXPECT_EQ(1, Ping());
 
+  std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> services(2);
+  services[0].mFirst = "WatchDog";
+  services[0].mRunningService = {1, 50700, "127.0.0.1"};
+  services[1].mFirst = "Engine";
+  services[1].mRunningService = {2, 50001, "127.0.0.1"};
+  ASSERT_EQ(SOAP_OK, Update(services));
+
   TempFolder folder;
   ASSERT_EQ(SOAP_OK, Dump(folder.Path()));
   ASSERT_EQ(SOAP_OK, Dump(folder.Path()));
   ASSERT_EQ(SOAP_OK, Quit());
   EXPECT_EQ(0, program->WaitForExit());
   // The queued dumps ran before the queued quit.
-  EXPECT_EQ(2u, CountOf(ReadFile(folder.File("FakeComponentStatusInfo.log")), "QXFakeComponentDumpDebugInfo - "));
+  const std::string status = ReadFile(folder.File("FakeComponentStatusInfo.log"));
+  EXPECT_EQ(2u, CountOf(status, "QXFakeComponentDumpDebugInfo - "));
+  EXPECT_EQ(2u, CountOf(status, "Running services:\r\n\tWatchDog\r\n\tEngine\r\n"));
   EXPECT_EQ(1u, CountOf(ReadFile(folder.File("SupportInfo.log")), "SupportInfo - "));
   GQXCFakeWatchdog::Report stopped;
   EXPECT_TRUE(watchdog.WaitForReport("ServiceStopped", "Logger", "", stopped));
