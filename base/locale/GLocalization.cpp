@@ -247,6 +247,13 @@ GStringTable* GLocalization::GetOrCreateTable(const GString& code) {
   return GetOrCreateTableLocked(s, code);
 }
 
+void GLocalization::GetTableCodes(GTable<GString>& codes) {
+  State& s = S();
+  std::shared_lock<std::shared_mutex> lock(s.lock);
+  GHashTableIterator<GString, GStringTable*> it(s.tables);
+  while (it.Next()) codes.Append(it.Key());
+}
+
 const GTable<GString>& GLocalization::GetInstalledLanguages() {
   State& s = S();
   {

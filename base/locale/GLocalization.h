@@ -37,6 +37,8 @@ class GLocalization {
   // and the result is false.
   static bool SetLanguage(const GString& code);
   static GStringTable* GetOrCreateTable(const GString& code);
+  // The code of every table, "Neutral" included, in the order of the language map.
+  static void GetTableCodes(GTable<GString>& codes);
   // Registered languages in the order their tables were made, then the languages of the deferred
   // string files; computed once and kept until Shutdown.
   static const GTable<GString>& GetInstalledLanguages();
@@ -54,6 +56,29 @@ class GLocalization {
   static bool HasDeferredStringFiles();
   static void SetStringFileLoader(GStringFileLoader* loader);  // takes ownership
   static int LoadDeferredStringFiles(const GString& code);
+
+  // String table files (".lng"); these live with the file reader (GLocalizationFiles.cpp).
+  // A name passes when its extension is "lng" (any case) and its base name, made upper case,
+  // begins with the prefix (compared as passed, so prefixes are upper case), contains the code
+  // made upper case, and has digitCount characters after the prefix whose leading decimal number
+  // lies in lowest..highest.
+  static bool IsStringFileName(const GPathName& path, const GString& prefix, int lowest, int highest, int digitCount,
+                               const GString& code);
+  // Reads every file of the folder that passes the rule, in listing order (a later file's text
+  // replaces an earlier one's); returns the number read. An empty folder path reads nothing.
+  static int LoadStringFiles(const GPathName& folder, const GString& prefix, int lowest, int highest, int digitCount,
+                             const GString& code);
+  // With a translators' switch file ("wc*.lng") in the folder, loads every file of the prefix and
+  // of "WC" at once; otherwise remembers the folder and loads a language's files when it is first
+  // asked for. Installs the string-file reader as the localisation's loader.
+  static void Initialize(const GPathName& folder, const GString& prefix, int lowest, int highest, int digitCount);
+  // Writes every table into string table files in the folder, one per language and encoding.
+  static void WriteStringFiles(const GPathName& folder);
+  // At the end of a program: when "CorvaneStringFiles.prefs" lies beside the executable, writes
+  // all tables of the run into a fresh dump folder for the translators.
+  static void DumpUsedStrings(const GString& programName);
+  // The same with the switch file looked for in the given folder.
+  static void DumpUsedStrings(const GString& programName, const GPathName& programFolder);
 
   // First part of the names of dumped string files.
   static void SetStringFilePrefix(const GString& prefix);

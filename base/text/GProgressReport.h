@@ -5,10 +5,13 @@
 #include "base/string/GString.h"
 
 // The sink of progress reports (network transfers, long operations): a value that only rises
-// until it is reset, and a status text. Derived classes show them when they change.
+// until it is reset, the scale that a complete task reaches (100 unless the owner sets another),
+// and a status text. Derived classes show them when they change.
 class GProgressReport {
  public:
-  GProgressReport() : mValue(-1) {}
+  static constexpr int32_t kDefaultScale = 100;
+
+  GProgressReport() : mValue(-1), mScale(kDefaultScale) {}
   virtual ~GProgressReport();
   GProgressReport(const GProgressReport&) = delete;
   GProgressReport& operator=(const GProgressReport&) = delete;
@@ -21,6 +24,8 @@ class GProgressReport {
   void SetText(const GString& text);
 
   int32_t GetValue() const { return mValue; }
+  int32_t GetScale() const { return mScale; }
+  void SetScale(int32_t scale) { mScale = scale; }
   const GString& GetText() const { return mText; }
 
  protected:
@@ -29,5 +34,6 @@ class GProgressReport {
 
  private:
   int32_t mValue;
+  int32_t mScale;
   GString mText;
 };

@@ -1,0 +1,82 @@
+#include "base/debug/GQXCDebugStream.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "base/error/GException.h"
+#include "base/file/GFileSystem.h"
+#include "base/string/GString.h"
+
+namespace {
+std::string NativeBytes(const GPathName& path) {
+  GBuffer utf8 = path.GetNativePath().ToUTF8();
+  return std::string(utf8.Data() != nullptr ? utf8.Data() : "", utf8.Length());
+}
+
+// Several processes append to one dump file (every "-df" without a path names the same one), so
+// the file is opened for appending: each line lands whole at the end, whoever wrote last.
+int OpenForAppend(const std::string& file) {
+  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+}
+}  // namespace
+
+bool GQXCDebugStream::AppendToFile(const GPathName& path, const GBuffer& bytes, bool& wasEmpty) {
+  std::string file = NativeBytes(path);
+  int fd = OpenForAppend(file);
+  if (fd < 0 && errno == ENOENT) {
+    // A fresh temporary folder has no "Dump" folder yet.
+    try {
+      GCreateFolder(path.GetParent());
+    } catch (const GException&) {
+      return false;
+    }
+    fd = OpenForAppend(file);
+  }
+  if (fd < 0) return false;
+  struct stat info;
+  wasEmpty = ::fstat(fd, &info) == 0 && info.st_size == 0;
+  const char* data = bytes.Data();
+  int left = bytes.Length();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      ok = false;
+      break;
+    }
+    data += written;
+    left -= static_cast<int>(written);
+  }
+  ::close(fd);
+  return ok;
+}
+
+int GQXCDebugStream::OpenConsole() {
+  if (!mConsoleTaken) {
+    mConsoleTaken = true;
+    // A process started from a terminal writes there; one without a terminal has no console and
+    // cannot get one, so its console lines go nowhere.
+    if (::isatty(STDOUT_FILENO)) {
+      mConsoleHandle = STDOUT_FILENO;
+    } else {
+      mConsoleHandle = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    }
+  }
+  return mConsoleHandle;
+}
+
+void GQXCDebugStream::WriteToHandle(int handle, const char* data, int n) {
+  while (handle >= 0 && n > 0) {
+    ssize_t written = ::write(handle, data, static_cast<size_t>(n));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    n -= static_cast<int>(written);
+  }
+}
+

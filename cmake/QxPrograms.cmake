@@ -1,0 +1,38 @@
+# The programs of the product and the names by which each knows itself: the executable, its long
+# name, its program name (also its cryptic name) and its module code. The version record of each
+# program is built from this table (qx_program_identity), never from names typed into the code.
+set(QX_APPLICATION_NAME "Corvane Quarrix Server")
+set(QX_PROGRAMS
+  "QuarrixServer|Corvane Quarrix Server|QuarrixServerMonitor|QXMU"
+  "QuarrixServerEngine|Corvane Quarrix Server Engine|QuarrixServerEngine|QXE"
+  "QuarrixServerLogger|Corvane Quarrix Server Logger|QuarrixServerLogger|QXLOG"
+  "QuarrixServerLibProcessor|Corvane Quarrix Server LibProcessor|QuarrixServerLibProcessor|QXLP"
+  "QuarrixServerWatchdog|Corvane Quarrix Server Watchdog|QuarrixServerWatchdog|QXW"
+  "QuarrixServerCleaner|Corvane Quarrix Server Cleaner|QuarrixServerCleaner|QXCL"
+  "QuarrixServerLibProcessMgr|Corvane Quarrix Server LibProcessManager|QuarrixServerLibProcessManager|QXLPM"
+  "QuarrixServerFolderInputMonitor|Corvane Quarrix Server Folder Input Monitor|QuarrixServerFolderInputMonitor|QXFIM"
+)
+
+# qx_program_identity(<target> PROGRAM <executable name>)
+# Gives the target the identity of that program of the table (GGetProgramIdentity).
+function(qx_program_identity target)
+  cmake_parse_arguments(ARG "" "PROGRAM" "" ${ARGN})
+  set(found "")
+  foreach(row ${QX_PROGRAMS})
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 executable)
+    if(executable STREQUAL ARG_PROGRAM)
+      set(found "${fields}")
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "qx_program_identity: ${ARG_PROGRAM} is not a program of the product")
+  endif()
+  list(GET found 1 QX_IDENTITY_LONG_NAME)
+  list(GET found 2 QX_IDENTITY_PROGRAM_NAME)
+  list(GET found 3 QX_IDENTITY_MODULE_CODE)
+  set(QX_IDENTITY_TARGET ${target})
+  set(out ${CMAKE_BINARY_DIR}/generated/identity/${target}_GProgramIdentity.cpp)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/GProgramIdentity.cpp.in ${out} @ONLY)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
