@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/debug/GQXCDebugStream.h"
+#include "base/encoding/GEncoding.h"
 #include "base/string/GBuffer.h"
 #include "base/text/GTextEscaping.h"
 #include "soap/frame/GQXCSoapText.h"
@@ -35,24 +37,9 @@ GQXCServerCommandLine::GQXCServerCommandLine(const GString& usageHeader)
 GQXCServerCommandLine::~GQXCServerCommandLine() = default;
 
 GString GQXCServerCommandLine::GetDebugOptionsUsage(const GString& indent) {
-  static const char* const kLines[] = {
-      "-c :show console (Windows only).",
-      "-dc: Log to the console.",
-      "-dd: Log to the debugger.",
-      "-df (path) : log info to file.",
-      " path : Optional. The location of the output file, cross platform description.",
-      "-ds : Log info to stdout.",
-      "-dw (time) : Wait <time> in seconds as soon as this flag is encountered, to attach your debugger. Default "
-      "is 30.",
-      "-dl: level of information logged. Value going from 0 (minimum) to 6 (maximum) - 3 = normal level.",
-      "-dsoap: Log the soap communication."};
-  GString usage;
-  for (const char* line : kLines) {
-    usage += indent;
-    usage += GString(line);
-    usage += GString("\n");
-  }
-  return usage;
+  const GBuffer prefix = indent.ToUTF8();
+  const GBuffer usage = GQXCDebugStream::GetOptionsUsage(prefix.CStr());
+  return GString(usage, GEncoding::GetASCII());
 }
 
 GString GQXCServerCommandLine::GetUsage() const {
@@ -135,11 +122,13 @@ void GQXCServerCommandLine::ParseWatchdogPort(const GTable<GString>& arguments, 
 bool GQXCServerCommandLine::ParseOwnOption(const GTable<GString>&, int&) { return false; }
 
 bool GQXCServerCommandLine::ParseDebugSwitch(const GTable<GString>& arguments, int& index) {
-  if (arguments[index] == GString("-c")) {
-    mKeepConsole = true;
-    return true;
-  }
-  return false;
+  int next = index;
+  bool freeConsole = !mKeepConsole;
+  if (!GQXCDebugStream::Get().ParseSwitch(arguments, &IsOption, next, freeConsole)) return false;
+  mKeepConsole = !freeConsole;
+  // The stream moved past the switch and its value; the parse loop moves past the last one.
+  index = next - 1;
+  return true;
 }
 
 bool GQXCServerCommandLine::IsOption(const GString& argument) {

@@ -39,14 +39,15 @@ class GQXCServerCommandLine {
   // Installs the process's locator client for the watchdog on 127.0.0.1 and the parsed port.
   void InstallServiceLocator() const;
 
-  // The debug switches' usage lines, each the indent, the text and a line end.
+  // The debug switches' usage lines (the debug stream's), each the indent, the text and a line end.
   static GString GetDebugOptionsUsage(const GString& indent);
 
  protected:
   // A process's own option at arguments[index]: takes it (and its values, advancing index to the
   // last one it used) and answers true; false for an option it does not know.
   virtual bool ParseOwnOption(const GTable<GString>& arguments, int& index);
-  // A shared debug switch at arguments[index] ("-c" included), taken like an own option.
+  // A shared debug switch at arguments[index] ("-c" included), taken like an own option by the
+  // process's debug stream.
   virtual bool ParseDebugSwitch(const GTable<GString>& arguments, int& index);
   // Writes to the standard output; the text is also kept for GetOutput.
   virtual void Print(const GString& text);

@@ -9,8 +9,8 @@
 #include "base/error/GException.h"
 #include "base/string/GString.h"
 #include "base/system/GStartThread.h"
-#include "base/system/GBuildInfo.h"
 #include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCProductName.h"
 #include "soap/frame/GQXCServerSocket.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXCgSoapConnection.h"
@@ -39,7 +39,7 @@ void GQXCgSoapWorker(GQXCgSoapConnection& job) {
   try {
     result = job.Serve();
   } catch (const GException& exception) {
-    GString line(GBuildInfo::ProductName());
+    GString line(GQXCProductFullName());
     line += GString(" Thread crashing! ");
     GString description;
     exception.GetDescription(description);
@@ -47,13 +47,13 @@ void GQXCgSoapWorker(GQXCgSoapConnection& job) {
     line += GString("\n");
     CrashProcess(line);
   } catch (const std::exception& exception) {
-    GString line(GBuildInfo::ProductName());
+    GString line(GQXCProductFullName());
     line += GString(" Thread crashing! ");
     line += GString::FromUTF8(exception.what());
     line += GString("\n");
     CrashProcess(line);
   } catch (...) {
-    GString line(GBuildInfo::ProductName());
+    GString line(GQXCProductFullName());
     line += GString("Thread crashing!\n");
     CrashProcess(line);
   }

@@ -11,9 +11,9 @@
 #include "base/error/GException.h"
 #include "base/holder/GRangeList.h"
 #include "base/signal/GLibrarySignals.h"
-#include "base/system/GBuildInfo.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCProductName.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCPeerCheck.h"
 #include "soap/frame/GQXCServerSocket.h"
@@ -200,7 +200,7 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   try {
     while (!mStopRequested) Accept(master);
   } catch (const GException& exception) {
-    GQXCCentralLog::LogException(exception, GString(GBuildInfo::ProductName()));
+    GQXCCentralLog::LogException(exception, GQXCProductFullName());
     Park(new GQXCSoapException("Caught exception in server."));
   }
 }

@@ -33,8 +33,12 @@
 #include "GQXCSoapLoggerService.h"
 #include "base/error/GException.h"
 #include "base/string/GBuffer.h"
+#include "base/startup/GLibraryStartup.h"
 #include "base/string/GString.h"
+#include "base/support/GSupportInfo.h"
+#include "base/system/GBuildInfo.h"
 #include "base/system/GStopwatch.h"
+#include "base/system/GVersionInfo.h"
 #include "engine/shared/GQXCDebugDump.h"
 #include "engine/shared/GQXCDumpPrinters.h"
 #include "engine/shared/GQXCDumpStream.h"
@@ -265,7 +269,26 @@ void DumpOnMainThread(const GString& folder, int triState) {
 
 }  // namespace
 
+static int RunComponent(int argc, char** argv);
+
 int main(int argc, char** argv) {
+  if (!GLibraryStartup()) {
+    GLibraryShutdown();
+    return 2;
+  }
+  GVersionInfo::Set(new GVersionInfo("Quarrix Fake Component", GBuildInfo::ProductName(), "QXFakeComponent",
+                                     "QXFakeComponent", "QXFC", "QX", GBuildInfo::VersionMajor(),
+                                     GBuildInfo::ProductMinorVersion(), GBuildInfo::BuildType(),
+                                     GBuildInfo::PrereleaseNumber(), GBuildInfo::BuildNumber(), 1, GString()));
+  GSupportInfo::SetInstance(new GSupportInfo);
+  const int exitCode = RunComponent(argc, argv);
+  GSupportInfo::SetInstance(nullptr);
+  GVersionInfo::Set(nullptr);
+  GLibraryShutdown();
+  return exitCode;
+}
+
+static int RunComponent(int argc, char** argv) {
   CommandLine options;
   options.Parse(argc - 1, argv + 1);
   const GBuffer instance(options.mInstance.c_str());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/debug/GQXCDebugStream.h"
 #include "base/string/GBuffer.h"
 #include "engine/shared/GQXCServerCommandLine.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -132,6 +133,18 @@ TEST(ServerCommandLine, TheUsageListsTheSharedSwitchesAndTheProcessesOwn) {
   Parse(noPort, {"-w", "50800"});
   EXPECT_EQ(50700, noPort.GetWatchdogPort());
   EXPECT_EQ(0u, noPort.Output().find(kWrongOption));
+}
+
+TEST(ServerCommandLine, TheDebugSwitchesGoToTheDebugStream) {
+  GQXCDebugStream& stream = GQXCDebugStream::Get();
+  const int level = stream.GetConfiguredLevel();
+  TestCommandLine line;
+  Parse(line, {"-dl", "5", "-w", "50800", "-q", "2"});
+  EXPECT_EQ(5, stream.GetConfiguredLevel());
+  EXPECT_EQ(50800, line.GetWatchdogPort());
+  EXPECT_EQ("2", line.mQueue);
+  EXPECT_EQ("", line.Output());
+  stream.SetConfiguredLevel(level);
 }
 
 TEST(ServerCommandLine, UnescapesWhenTheProcessAsksForIt) {

@@ -11,6 +11,9 @@
 #include "engine/shared/GQXCDebugDump.h"
 #include "engine/shared/GQXCDumpStream.h"
 #include "engine/shared/GQXCSupportInfo.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/system/GVersionInfo.h"
+#include "soap/frame/GQXCDebugOutput.h"
 
 namespace {
 
@@ -82,6 +85,56 @@ TEST(DebugDump, NeverWritesThroughALink) {
   EXPECT_TRUE(S_ISREG(info.st_mode));
   ASSERT_EQ(0, ::lstat(folder.File("TestStatusInfo.log").c_str(), &info));
   EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+// Puts the process's debug stream back as it was.
+class DebugStreamState {
+ public:
+  DebugStreamState()
+      : mSinks(GQXCDebugStream::Get().GetSinks()), mLevel(GQXCDebugStream::Get().GetConfiguredLevel()) {}
+  ~DebugStreamState() {
+    GQXCDebugStream& stream = GQXCDebugStream::Get();
+    stream.SetSinkFile((mSinks & GQXCDebugStream::kSinkFile) != 0);
+    stream.SetConfiguredLevel(mLevel);
+  }
+
+ private:
+  int mSinks;
+  int mLevel;
+};
+
+TEST(DebugDump, TheDebugFileHoldsTheLinesBetweenOnAndOff) {
+  DebugStreamState restore;
+  ASSERT_EQ(0, GQXCDebugStream::Get().GetSinks()) << "another sink is on";
+  TempFolder folder;
+  TestDump dump;
+  GQXCDebugOutput::Write(GString("before\n"));
+  dump.Dump(Path(folder.Path()), GQXCDebugDump::eOn);
+  EXPECT_EQ(GQXCDebugStream::kMaxLevel, GQXCDebugStream::Get().GetConfiguredLevel());
+  GQXCDebugOutput::WriteAt(6, GString("between\n"));
+  dump.Dump(Path(folder.Path()), GQXCDebugDump::eLatent);
+  GQXCDebugOutput::Write(GString("still on\n"));
+  dump.Dump(Path(folder.Path()), GQXCDebugDump::eOff);
+  GQXCDebugOutput::Write(GString("after\n"));
+  EXPECT_EQ(0, GQXCDebugStream::Get().GetSinks());
+
+  const std::string debug = ReadFile(folder.File("TestDebugInfo.log"));
+  EXPECT_EQ(std::string::npos, debug.find("before"));
+  EXPECT_NE(std::string::npos, debug.find("between"));
+  EXPECT_NE(std::string::npos, debug.find("still on"));
+  EXPECT_EQ(std::string::npos, debug.find("after"));
+  EXPECT_EQ(3u, CountOf(ReadFile(folder.File("TestStatusInfo.log")), "GQXTDumpDebugInfo - "));
+}
+
+TEST(SupportInfo, TheVersionTextComesFromTheVersionRecord) {
+  GVersionInfo::Set(new GVersionInfo("Corvane Quarrix Server Engine", "Corvane Quarrix Server", "QuarrixServerEngine",
+                                     "QuarrixServerEngine", "QXE", "QX", 8, 300, 4, 0, 1234, 1, GString()));
+  const GBuffer text = GQXCGetVersionText().ToUTF8();
+  GVersionInfo::Set(nullptr);
+  const std::string version(text.CStr());
+  EXPECT_EQ(0u, version.find("Application: Corvane Quarrix Server Engine\nBuildDate: "));
+  EXPECT_NE(std::string::npos, version.find("\nBuildType: 4\nBuildNumber: 1234\nVersion: 08, update 3 Build 1234"));
+  EXPECT_NE('\n', version.back());
 }
 
 TEST(SupportInfo, TheHeaderIsFramedAndEndsWithTheVersionText) {

@@ -80,10 +80,13 @@ TEST_F(FakeComponentTest, RegistersAnswersDumpsAndQuits) {
   EXPECT_EQ(1, Ping());
 
   std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> services(2);
-  services[0].mFirst = "WatchDog";
-  services[0].mRunningService = {1, 50700, "127.0.0.1"};
-  services[1].mFirst = "Engine";
-  services[1].mRunningService = {2, 50001, "127.0.0.1"};
+  const char* names[] = {"WatchDog", "Engine"};
+  for (int i = 0; i < 2; ++i) {
+    services[i].mFirst = names[i];
+    services[i].mRunningService.mProcessID = i + 1;
+    services[i].mRunningService.mCurrentPort = 50700 + i;
+    services[i].mRunningService.mIPAddress = "127.0.0.1";
+  }
   ASSERT_EQ(SOAP_OK, Update(services));
 
   TempFolder folder;
