@@ -207,12 +207,12 @@ void GSupportInfo::ListFolder(const GPathName& folder, int depth, int maxDepth, 
 
 void GSupportInfo::WriteFileLine(const GPathName& file, int indent, GString& text) {
   if (mExcludedExtensions.Contains(file.GetExtension())) return;
-  GFileTimeFields modified;
-  GGetModificationTime(file, modified);
-  // The time as the file system keeps it, without conversion to the local zone.
-  GDateTime date(modified.day, modified.month, modified.year, modified.hour, modified.minute, modified.second, true);
+  // The time as the file system keeps it (UTC fields), without conversion to the local zone.
+  GDateTime date;
+  GGetModificationTime(file, date);
   GString time;
   date.FormatTime(time, true, GString());
   GFile sized(file);
-  AppendFileLine(text, indent, modified.day, modified.month, modified.year, time, sized.GetSize(), file.GetLeafName());
+  AppendFileLine(text, indent, date.GetDay(), date.GetMonth(), date.GetYear(), time, sized.GetSize(),
+                 file.GetLeafName());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/time/GDateTime.h"
+
 #include <string>
 
 #include <sys/stat.h>
@@ -29,13 +31,7 @@ class SupportFoldersTest : public FileTest {
   // Writes the file and gives it a fixed modification time (UTC).
   void WriteDated(const std::string& relative, size_t size) {
     WriteFile(relative, std::string(size, 'x'));
-    GFileTimeFields time;
-    time.year = 2009;
-    time.month = 11;
-    time.day = 5;
-    time.hour = 14;
-    time.minute = 3;
-    time.second = 12;
+    GDateTime time(5, 11, 2009, 14, 3, 12, true);
     GSetFileTime(Path(relative), false, time);
   }
   std::string List(const std::string& relative, int depth, int maxDepth) {
