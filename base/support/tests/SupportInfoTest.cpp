@@ -64,7 +64,7 @@ TEST(SupportInfoTest, LinesAndInstance) {
   EXPECT_EQ(nullptr, GSupportInfo::GetInstance());
 }
 
-TEST(SupportInfoTest, ShortReportHoldsOnlyTheVersionSection) {
+TEST(SupportInfoTest, ProcessSectionListsTheVisibleProcessesOfTheFullReport) {
   GSetProcessServices(new ListedProcesses({"QuarrixServer"}));
   GSupportInfo info;
   GString shortText;
