@@ -1,10 +1,12 @@
 # qx_add_layer(<target> <dir> [LIBS ...])
-# One static library per layer: every .cpp below <dir> that is not in a tests/ folder.
+# One static library per layer: every .cpp below <dir> that is not in a tests/, testing/ or tools/
+# folder (testing/ holds fakes and helpers that test programs share, built apart).
 # Sources are globbed so that adding a class means adding its two files, nothing else.
 function(qx_add_layer target dir)
   cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
   list(FILTER srcs EXCLUDE REGEX "/tests/")
+  list(FILTER srcs EXCLUDE REGEX "/testing/")
   list(FILTER srcs EXCLUDE REGEX "/tools/")
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "FtpTestServer.h"
-#include "LoopbackServer.h"
+#include "platform/netkit/testing/FtpTestServer.h"
+#include "platform/netkit/testing/LoopbackServer.h"
 #include "NetKitTestSupport.h"
 
 namespace {

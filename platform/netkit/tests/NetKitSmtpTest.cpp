@@ -2,9 +2,9 @@
 
 #include <regex>
 
-#include "LoopbackServer.h"
+#include "platform/netkit/testing/LoopbackServer.h"
 #include "NetKitTestSupport.h"
-#include "SmtpSink.h"
+#include "platform/netkit/testing/SmtpSink.h"
 
 namespace {
 

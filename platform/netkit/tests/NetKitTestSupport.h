@@ -6,26 +6,8 @@
 #include <vector>
 
 #include "platform/netkit/NetKit.h"
-
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& Path() const { return mPath; }
-  std::string File(const std::string& name) const { return mPath + "/" + name; }
-
- private:
-  std::string mPath;
-};
-
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);
-bool FileExists(const std::string& path);
-// Deterministic bytes that include CR, LF, NUL and '.' so that any text conversion shows.
-std::string BinaryBytes(size_t count);
-std::string Base64Decode(const std::string& text);
-std::string Base64Encode(const std::string& bytes);
+#include "platform/netkit/testing/TestFiles.h"
+#include "platform/netkit/testing/TraceLog.h"
 
 // Records the events a component sends; thread-safe because an abort test reads it elsewhere.
 class EventLog {
@@ -42,19 +24,6 @@ class EventLog {
  private:
   mutable std::mutex mMutex;
   std::vector<Event> mEvents;
-};
-
-// Collects the kit's trace lines while alive.
-class TraceLog {
- public:
-  TraceLog();
-  ~TraceLog();
-  std::string Text() const;
-
- private:
-  static void Callback(void* context, const char* line);
-  mutable std::mutex mMutex;
-  std::string mText;
 };
 
 struct KitDeleter {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "HttpTestServer.h"
-#include "LoopbackServer.h"
+#include "platform/netkit/testing/HttpTestServer.h"
+#include "platform/netkit/testing/LoopbackServer.h"
 #include "NetKitTestSupport.h"
 
 namespace {

@@ -1,0 +1,35 @@
+#include "base/net/GNetServices.h"
+
+#include "base/error/GNException.h"
+#include "base/net/GNetComponentFactory.h"
+#include "base/net/GNetStringTables.h"
+#include "platform/netkit/NetKit.h"
+
+namespace {
+int gStartCount = 0;
+bool gKitBound = false;
+}  // namespace
+
+bool GNetInitialize() {
+  if (gStartCount++ > 0) return true;
+  GRegisterNetStringTables();
+  gKitBound = NetKitBind() != 0;
+  GNetComponentFactory::Set(GNetComponentFactory::CreateDefault());
+  return true;
+}
+
+void GNetTerminate() {
+  if (gStartCount == 0) return;
+  if (--gStartCount > 0) return;
+  GNetComponentFactory::Set(nullptr);
+  if (gKitBound) NetKitUnbind();
+  gKitBound = false;
+}
+
+bool GNetIsKitBound() { return gKitBound; }
+
+void GNetCheckKitBound() {
+  if (!gKitBound) throw GNException(kGNetKitNotLoaded);
+}
+
+bool GNetOpenURL(const GString& text) { return GNetOpenInBrowser(text); }

@@ -1,0 +1,45 @@
+#include "common/init/GQXCCommonLayer.h"
+
+#include <atomic>
+
+#include "base/file/GFileSystem.h"
+#include "base/file/GSpecialFolders.h"
+#include "base/locale/GLocalization.h"
+#include "base/path/GPathName.h"
+#include "base/string/GString.h"
+#include "common/init/GQXCStringTableInit.h"
+
+namespace {
+constexpr int kSharedPrefsFolder = 33;
+constexpr int kUserPrefsFolder = 35;
+
+void RegisterCreated(int32_t number, const GPathName& folder) {
+  GCreateFolder(folder);
+  GSetSpecialFolderPath(number, folder);
+}
+}  // namespace
+
+void GQXCInitCommonLayer(uint32_t flags) {
+  static std::atomic<int> starts{0};
+  if (starts.fetch_add(1) != 0) return;
+  GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXCStringTableInit,
+                                     GQXCStringTableInitCount, false);
+  GQXCRegisterServerFolders(flags);
+}
+
+void GQXCRegisterServerFolders(uint32_t flags) {
+  // The same folder as the processes' preference sub-folder "Quarrix Server".
+  GPathName server(GGetSpecialFolderPath(kSharedPrefsFolder), GString("Quarrix Server"));
+  GSetSpecialFolderPath(kQXCFolderServer, server);
+  if ((flags & kQXCCreateServerFolders) != 0) {
+    RegisterCreated(kQXCFolderData, server);
+    const char* const subFolders[] = {"HotFolders", "LogFolder", "Quarantined", "CleanData", "MailTemp",
+                                      "JobsInTransit"};
+    for (int i = 0; i < 6; ++i) RegisterCreated(kQXCFolderHotFolders + i, GPathName(server, GString(subFolders[i])));
+    RegisterCreated(kQXCFolderCommonLinks,
+                    GPathName(GGetSpecialFolderPath(kSharedPrefsFolder), GString("Common Links")));
+  }
+  GPathName user(GGetSpecialFolderPath(kUserPrefsFolder), GString("Quarrix Server"));
+  GSetSpecialFolderPath(kQXCFolderUserServer, user);
+  if ((flags & kQXCCreateUserFolder) != 0) RegisterCreated(kQXCFolderUserData, user);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+class GPathName;
+class GQXCDataString;
+template <class T>
+class GTable;
+
+// The back-up files of the central log in "Logs In Progress" of the server folder, one message
+// each, shared by every process of the machine. A file appears under its final name only when it
+// is complete, so a replay running in another process never reads a half-written one.
+class GQXCLogBackupFiles {
+ public:
+  static GPathName GetFolder();
+  // Writes the message into a new file "Log <program><pid> NNNN.log"; raises GException when no
+  // file could be made or written (40063 when every number is taken).
+  static void Store(const GQXCDataString& message);
+  // The back-up files in the folder's listing order; none when the folder does not exist.
+  static void List(GTable<GPathName>& files);
+  // Reads the file's message; false when its content is not a stored message. Raises GException
+  // when the file cannot be read.
+  static bool Read(const GPathName& file, GQXCDataString& message);
+  // False when the file could not be removed.
+  static bool Remove(const GPathName& file);
+};

@@ -1,0 +1,307 @@
+#include "common/log/GQXCLogSupport.h"
+
+#include <exception>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+
+#include "base/container/GTable.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
+#include "base/path/GPathName.h"
+#include "base/stream/GOutputStream.h"
+#include "base/stream/GPushbackInputStream.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "common/log/GQXCLogBackupFiles.h"
+#include "common/log/GQXCLogTransport.h"
+#include "common/log/GQXCTokenizer.h"
+#include "common/message/GQXCDataString.h"
+#include "common/message/GQXCDataStringIntArg.h"
+#include "common/message/GQXCDataStringNestedArg.h"
+#include "common/message/GQXCDataStringPathArg.h"
+#include "common/message/GQXCDataStringTextArg.h"
+#include "common/message/GQXCMessageIds.h"
+
+namespace {
+struct TransportSlot {
+  std::mutex lock;
+  std::shared_ptr<GQXCLogTransport> transport;
+};
+
+TransportSlot& Slot() {
+  // Never destroyed: code run while static objects are torn down may still log.
+  static TransportSlot* slot = new TransportSlot;
+  return *slot;
+}
+
+std::shared_ptr<GQXCLogTransport> CurrentTransport() {
+  TransportSlot& slot = Slot();
+  std::lock_guard<std::mutex> hold(slot.lock);
+  return slot.transport;
+}
+
+bool Send(const GQXCDataString& message) {
+  std::shared_ptr<GQXCLogTransport> transport = CurrentTransport();
+  return transport != nullptr && transport->LogMessage(message) == 0;
+}
+
+void AppendInteger(GBuffer& out, int32_t value) {
+  out += GBuffer(static_cast<int>(value));
+  out.AppendChar(' ');
+}
+
+void AppendMessage(GBuffer& out, const GQXCDataString& message) {
+  int usable = 0;
+  for (int i = 0; i < message.GetArgumentCount(); ++i) {
+    if (message.IsUsableArgument(i)) ++usable;
+  }
+  out += "D ";
+  AppendInteger(out, message.GetStringID());
+  AppendInteger(out, usable);
+  for (int i = 0; i < message.GetArgumentCount(); ++i) {
+    uint32_t kind = message.GetArgumentKind(i);
+    if (kind > GQXCDataString::kDataString) {
+      GQXCLogSupport::LogIllegalValue("GQXCLogSupport::WriteDataString", "thePair.first", static_cast<int32_t>(kind));
+      continue;
+    }
+    // An argument that cannot be written is left out (and counted out), so that the file stays
+    // readable; a lone tag would make every later token unreadable.
+    if (!message.IsUsableArgument(i)) {
+      GQXCDataString report(kQXCMsgArgumentNotFound);
+      report.AddInt32(message.GetStringID());
+      report.AddInt32(i);
+      report.AddInt32(static_cast<int32_t>(kind));
+      GQXCLogSupport::Log(report);
+      continue;
+    }
+    switch (kind) {
+      case GQXCDataString::kStringID:
+        out += "I ";
+        AppendInteger(out, message.GetIntArgument(i)->GetValue());
+        break;
+      case GQXCDataString::kInt32:
+        out += "N ";
+        AppendInteger(out, message.GetIntArgument(i)->GetValue());
+        break;
+      case GQXCDataString::kString:
+        out += "S ";
+        GQXCTokenizer::AppendTextToken(message.GetTextArgument(i)->GetValue(), out);
+        out.AppendChar(' ');
+        break;
+      case GQXCDataString::kPathName:
+        out += "P ";
+        GQXCTokenizer::AppendTextToken(message.GetPathArgument(i)->GetValue().GetInternalString(), out);
+        out.AppendChar(' ');
+        break;
+      case GQXCDataString::kDataString:
+        out += "D ";
+        AppendMessage(out, message.GetNestedArgument(i)->GetValue());
+        out.AppendChar(' ');
+        break;
+    }
+  }
+}
+
+int GiveBack(GPushbackInputStream& source, int taken) {
+  if (taken > 0) source.Unread(taken);
+  return 0;
+}
+
+int ReadMessage(GPushbackInputStream& source, GQXCDataString& message, int depth) {
+  if (depth > GQXCLogSupport::kMaxNesting) return 0;
+  if (GQXCTokenizer::ExpectCharacter(source, 'D') == 0) return 0;
+  int taken = 1 + GQXCTokenizer::SkipWhiteSpace(source);
+  int32_t id = 0;
+  int n = GQXCTokenizer::ReadIntegerToken(source, id);
+  if (n == 0) return GiveBack(source, taken);
+  taken += n;
+  message.SetStringID(id);
+  int32_t count = 0;
+  n = GQXCTokenizer::ReadIntegerToken(source, count);
+  if (n == 0) return GiveBack(source, taken);
+  taken += n;
+  for (int32_t i = 0; i < count; ++i) {
+    char tag = 0;
+    for (char candidate : {'I', 'N', 'S', 'P', 'D'}) {
+      if (GQXCTokenizer::ExpectCharacter(source, candidate) != 0) {
+        tag = candidate;
+        break;
+      }
+    }
+    // A byte that is no tag ends the arguments: the message keeps what was read.
+    if (tag == 0) break;
+    taken += 1 + GQXCTokenizer::SkipWhiteSpace(source);
+    if (tag == 'I' || tag == 'N') {
+      int32_t value = 0;
+      n = GQXCTokenizer::ReadIntegerToken(source, value);
+      if (n == 0) return GiveBack(source, taken);
+      if (tag == 'I') {
+        message.AddStringID(value);
+      } else {
+        message.AddInt32(value);
+      }
+    } else if (tag == 'S' || tag == 'P') {
+      GString text;
+      n = GQXCTokenizer::ReadTextToken(source, text);
+      if (n == 0) return GiveBack(source, taken);
+      if (tag == 'S') {
+        message.AddString(text);
+      } else {
+        message.AddPathName(GPathName(text));
+      }
+    } else {
+      GQXCDataString nested;
+      n = ReadMessage(source, nested, depth + 1);
+      if (n == 0) return GiveBack(source, taken);
+      n += GQXCTokenizer::SkipWhiteSpace(source);
+      message.AddDataString(nested);
+    }
+    taken += n;
+  }
+  return taken;
+}
+
+void DebugCaught(const GException& e) {
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) debug << "caught GException in GQXCLogSupport::LogBackupEvents: " << e << std::endl;
+}
+
+// The message's text is built only when the line goes somewhere.
+void DebugReadable(const char* prefix, const GQXCDataString& message) {
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) debug << prefix << message.ToString() << std::endl;
+}
+}  // namespace
+
+void GQXCLogSupport::SetTransport(GQXCLogTransport* transport) {
+  std::shared_ptr<GQXCLogTransport> next(transport);
+  std::shared_ptr<GQXCLogTransport> previous;
+  TransportSlot& slot = Slot();
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    previous.swap(slot.transport);
+    slot.transport = next;
+  }
+}
+
+bool GQXCLogSupport::HasTransport() { return CurrentTransport() != nullptr; }
+
+void GQXCLogSupport::Log(const GQXCDataString& message) {
+  try {
+    if (Send(message)) return;
+    GQXCLogBackupFiles::Store(message);
+  } catch (const GException&) {
+    DebugReadable("Failed to log: ", message);
+  } catch (const std::exception&) {
+    DebugReadable("Failed to log: ", message);
+  }
+}
+
+void GQXCLogSupport::LogIllegalValue(const char* location, const char* parameter, int32_t value) {
+  GQXCDataString message(kQXCMsgIllegalValue);
+  message.AddString(GString(location));
+  message.AddString(GString(parameter));
+  message.AddInt32(value);
+  Log(message);
+}
+
+void GQXCLogSupport::ExceptionToDataString(const GException& exception, const GString& location,
+                                           GQXCDataString& message) {
+  message.Reset();
+  message.AddStringID(exception.GetCode());
+  if (exception.GetContext().IsEmpty()) {
+    message.SetStringID(kQXCMsgExceptionCaught);
+  } else {
+    message.SetStringID(kQXCMsgException);
+    message.AddString(exception.GetContext());
+  }
+  message.AddString(location);
+}
+
+void GQXCLogSupport::LogException(const GException& exception, const GString& location) {
+  GQXCDataString message;
+  ExceptionToDataString(exception, location, message);
+  Log(message);
+}
+
+void GQXCLogSupport::WriteDataString(const GQXCDataString& message, GOutputStream& target) {
+  GBuffer text;
+  AppendMessage(text, message);
+  target.Write(text);
+}
+
+int GQXCLogSupport::ReadDataString(GPushbackInputStream& source, GQXCDataString& message) {
+  message.Reset();
+  return ReadMessage(source, message, 0);
+}
+
+bool GQXCLogSupport::LogBackupEvents() {
+  GQXCDebugStream::Get() << "GQXCLogSupport::LogBackupEvents start" << std::endl;
+  bool allSent = true;
+  GTable<GPathName> files;
+  GQXCLogBackupFiles::List(files);
+  for (const GPathName& file : files) {
+    // One file that cannot be read or sent must not hold back the others, nor make the files
+    // already sent go out a second time.
+    try {
+      GQXCDataString message;
+      if (!GQXCLogBackupFiles::Read(file, message)) {
+        allSent = false;
+        GQXCDebugStream& debug = GQXCDebugStream::Get();
+        if (debug.IsActive()) {
+          debug << "GQXCLogSupport::LogBackupEvents: kept unreadable back-up file " << file << std::endl;
+        }
+        continue;
+      }
+      if (!Send(message)) {
+        allSent = false;
+        continue;
+      }
+      if (!GQXCLogBackupFiles::Remove(file)) {
+        DebugReadable(
+            "logging problem in GQXCLogSupport::LogBackupEvents: can't remove log (and will be logged multiple "
+            "times): ",
+            message);
+      }
+    } catch (const GException& e) {
+      allSent = false;
+      DebugCaught(e);
+    }
+  }
+  GQXCDebugStream::Get() << "GQXCLogSupport::LogBackupEvents done" << std::endl;
+  if (!allSent) return false;
+  GTable<GPathName> left;
+  GQXCLogBackupFiles::List(left);
+  return left.Count() == 0;
+}
+
+bool GQXCLogSupport::LogOneBackupEvent() {
+  GTable<GPathName> files;
+  GQXCLogBackupFiles::List(files);
+  for (const GPathName& file : files) {
+    GQXCDataString message;
+    // A file that cannot be read stays for a person to look at; the next one is drained instead.
+    try {
+      if (!GQXCLogBackupFiles::Read(file, message)) continue;
+    } catch (const GException&) {
+      continue;
+    }
+    if (!Send(message)) return false;
+    return GQXCLogBackupFiles::Remove(file);
+  }
+  return false;
+}
+
+void GQXCLogSupport::GetBackupEvents(GTable<GString>& texts) {
+  GTable<GPathName> files;
+  GQXCLogBackupFiles::List(files);
+  for (const GPathName& file : files) {
+    try {
+      GQXCDataString message;
+      if (GQXCLogBackupFiles::Read(file, message)) texts.Append(message.ToString());
+    } catch (const GException& e) {
+      DebugCaught(e);
+    }
+  }
+}
