@@ -221,12 +221,12 @@ void GSupportInfo::ListFolder(const GPathName& folder, int depth, int maxDepth, 
 
 void GSupportInfo::WriteFileLine(const GPathName& file, int indent, GString& text) {
   if (mExcludedExtensions.Contains(file.GetExtension())) return;
-  GFileTimeFields modified;
+  GDateTime modified;
   GGetModificationTime(file, modified);
   // The time as the file system keeps it, without conversion to the local zone.
-  GDateTime date(modified.day, modified.month, modified.year, modified.hour, modified.minute, modified.second, true);
   GString time;
-  date.FormatTime(time, true, GString());
+  modified.FormatTime(time, true, GString());
   GFile sized(file);
-  AppendFileLine(text, indent, modified.day, modified.month, modified.year, time, sized.GetSize(), file.GetLeafName());
+  AppendFileLine(text, indent, modified.GetDay(), modified.GetMonth(), modified.GetYear(), time, sized.GetSize(),
+                 file.GetLeafName());
 }

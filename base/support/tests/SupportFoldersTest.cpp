@@ -11,6 +11,7 @@
 #include "base/startup/GLibraryStartup.h"
 #include "base/support/GSupportInfo.h"
 #include "base/system/GVersionInfo.h"
+#include "base/time/GDateTime.h"
 
 namespace {
 // A started library over a folder of the test's own, where the special folders point.
@@ -30,14 +31,7 @@ class SupportFoldersTest : public FileTest {
   // Writes the file and gives it a fixed modification time (UTC).
   void WriteDated(const std::string& relative, size_t size) {
     WriteFile(relative, std::string(size, 'x'));
-    GFileTimeFields time;
-    time.year = 2009;
-    time.month = 11;
-    time.day = 5;
-    time.hour = 14;
-    time.minute = 3;
-    time.second = 12;
-    GSetFileTime(Path(relative), false, time);
+    GSetFileTime(Path(relative), false, GDateTime(5, 11, 2009, 14, 3, 12, true));
   }
   std::string List(const std::string& relative, int depth, int maxDepth) {
     GString text;
