@@ -329,6 +329,13 @@ void GLocalization::SetDeferredStringFiles(const GPathName& folder, const GStrin
   s.files.digits = digitCount;
 }
 
+void GLocalization::ForgetDeferredStringFiles() {
+  State& s = S();
+  std::unique_lock<std::shared_mutex> lock(s.lock);
+  s.deferred = false;
+  s.files = DeferredFiles();
+}
+
 bool GLocalization::HasDeferredStringFiles() {
   State& s = S();
   std::shared_lock<std::shared_mutex> lock(s.lock);

@@ -54,6 +54,8 @@ class GLocalization {
   static void SetDeferredStringFiles(const GPathName& folder, const GString& prefix, int lowest, int highest,
                                      int digitCount);
   static bool HasDeferredStringFiles();
+  // Forgets the folder (library shut-down), so that nothing is loaded on demand any more.
+  static void ForgetDeferredStringFiles();
   static void SetStringFileLoader(GStringFileLoader* loader);  // takes ownership
   static int LoadDeferredStringFiles(const GString& code);
 

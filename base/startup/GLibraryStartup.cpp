@@ -1,5 +1,6 @@
 #include "base/startup/GLibraryStartup.h"
 
+#include "base/debug/GLogSettings.h"
 #include "base/encoding/GCodePageRegistry.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
@@ -9,6 +10,7 @@
 #include "base/ipc/GIPCDispatcher.h"
 #include "base/ipc/GIPCNames.h"
 #include "base/locale/GBaseStringTables.h"
+#include "base/locale/GLanguageRegistry.h"
 #include "base/locale/GLocalization.h"
 #include "base/memory/GAllocator.h"
 #include "base/prefs/GPrefs.h"
@@ -29,25 +31,6 @@ int sLibraryCount = 0;
 int sPlatformCount = 0;
 GIdleMemoryTrimmer* sIdleTrimmer = nullptr;
 
-// Steps whose services live in other parts of the library. Each names what it stands for; the
-// ones without a body wait for their service to be merged.
-
-// The log and assert settings (GLogSettings), which read the program's settings file.
-void StartLogSettings() {
-  // PENDING: create GLogSettings when the log and assert settings are merged.
-}
-void StopLogSettings() {
-  // PENDING: delete GLogSettings when the log and assert settings are merged.
-}
-
-// The installed-language list (GLanguageRegistry).
-void StartLanguageList() {
-  // PENDING: create GLanguageRegistry when the installed-language list is merged.
-}
-void StopLanguageList() {
-  // PENDING: delete GLanguageRegistry (it writes its list file) when it is merged.
-}
-
 // Flushes and frees every preference level; a failure to write must not stop the shut-down.
 void StopPreferences() {
   try {
@@ -57,10 +40,6 @@ void StopPreferences() {
   }
 }
 
-// The folder of deferred string table files.
-void ForgetStringFileFolder() {
-  // PENDING: forget the deferred string-file folder when the string table files are merged.
-}
 }  // namespace
 
 int GGetLibraryStartCount() { return sLibraryCount; }
@@ -95,9 +74,9 @@ bool GLibraryStartup() {
   GDeferredSignalQueue::Create();
   sIdleTrimmer = new GIdleMemoryTrimmer();
   GProgress::Set(new GProgress());
-  StartLogSettings();
+  GLogSettings::Set(new GLogSettings());
   GLocalization::Init();
-  StartLanguageList();
+  GLanguageRegistry::Set(new GLanguageRegistry());
   GRegisterBaseStringTables();
   GPrefs::InitFileEncoding(GEncoding::GetUnicode());
   GRegisterFileKinds();
@@ -115,11 +94,11 @@ void GLibraryShutdown() {
     GClearSpecialFolderPaths();
     delete sIdleTrimmer;
     sIdleTrimmer = nullptr;
-    ForgetStringFileFolder();
+    GLocalization::ForgetDeferredStringFiles();
     GDeferredSignalQueue::Destroy();
-    StopLanguageList();
+    GLanguageRegistry::Set(nullptr);
     GLocalization::Shutdown();
-    StopLogSettings();
+    GLogSettings::Set(nullptr);
     GProgress::Set(nullptr);
     GUninstallEncodings();
     GPlatformShutdown();

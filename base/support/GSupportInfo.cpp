@@ -10,6 +10,7 @@
 #include "base/path/GPathName.h"
 #include "base/process/GProcessServices.h"
 #include "base/system/GSystemInfo.h"
+#include "base/system/GVersionInfo.h"
 #include "base/time/GDateTime.h"
 
 namespace {
@@ -66,8 +67,21 @@ void GSupportInfo::GetReport(GString& text, bool shortReport) {
 }
 
 void GSupportInfo::AppendVersionSection(GString& text) {
-  // PENDING: the lines "Application:", "BuildDate:", "BuildType:", "BuildNumber:", "Version:",
-  // "Cryptic name:" and "Productcode:" from GVersionInfo when the version information is merged.
+  if (GVersionInfo* version = GVersionInfo::Get()) {
+    GString value;
+    version->GetApplicationName(value);
+    AppendLine(text, "Application:", value);
+    version->GetBuildDate(value);
+    AppendLine(text, "BuildDate:", value);
+    AppendLine(text, "BuildType:", GString(version->GetBuildType()));
+    AppendLine(text, "BuildNumber:", GString(version->GetBuildNumber()));
+    version->GetFullVersionText(value);
+    AppendLine(text, "Version:", value);
+    version->GetCrypticName(value);
+    AppendLine(text, "Cryptic name:", value);
+    version->GetProductCode(value);
+    AppendLine(text, "Productcode:", value);
+  }
   AppendLineBreak(text);
 }
 
@@ -207,12 +221,12 @@ void GSupportInfo::ListFolder(const GPathName& folder, int depth, int maxDepth, 
 
 void GSupportInfo::WriteFileLine(const GPathName& file, int indent, GString& text) {
   if (mExcludedExtensions.Contains(file.GetExtension())) return;
-  // The time as the file system keeps it (UTC fields), without conversion to the local zone.
-  GDateTime date;
-  GGetModificationTime(file, date);
+  GDateTime modified;
+  GGetModificationTime(file, modified);
+  // The time as the file system keeps it, without conversion to the local zone.
   GString time;
-  date.FormatTime(time, true, GString());
+  modified.FormatTime(time, true, GString());
   GFile sized(file);
-  AppendFileLine(text, indent, date.GetDay(), date.GetMonth(), date.GetYear(), time, sized.GetSize(),
+  AppendFileLine(text, indent, modified.GetDay(), modified.GetMonth(), modified.GetYear(), time, sized.GetSize(),
                  file.GetLeafName());
 }

@@ -13,20 +13,19 @@
 #include "base/ipc/GIPCSessions.h"
 #include "base/ipc/tests/IPCTestSupport.h"
 #include "base/signal/GLibrarySignals.h"
+#include "base/stream/tests/StreamTestBytes.h"
 #include "base/string/GBuffer.h"
 
 namespace {
 constexpr int kMessage = 300;
 
-std::string Text(const GBuffer& b) { return std::string(b.Data() != nullptr ? b.Data() : "", b.Length()); }
-GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int>(s.size())); }
 
 class RecordingReceiver : public GIPCReceiver {
  public:
   void HandleMessage(const GIPCMessage& message) override {
     senders.push_back(message.mSender);
     numbers.push_back(message.mNumber);
-    data.push_back(Text(message.mData));
+    data.push_back(Bytes(message.mData));
   }
   std::vector<int> senders;
   std::vector<int> numbers;
@@ -101,7 +100,7 @@ TEST_F(IPCDispatcherTest, PostReachesAnotherProcessOnItsTick) {
   pid_t child = StartListener(channel, 1, false);
   ASSERT_EQ('R', channel.FromChild());
   EXPECT_EQ(1, RegisteredQueuesOf(child));
-  Dispatcher().Post(kMessage, Bytes("hello"));
+  Dispatcher().Post(kMessage, ToBuffer("hello"));
   EXPECT_EQ("5:hello\n", ReadReport(channel));
   channel.TellChild('x');
   EXPECT_EQ(0, WaitForExit(child));
@@ -112,11 +111,11 @@ TEST_F(IPCDispatcherTest, EqualPostsBeforeATickAreDeliveredOnce) {
   ChildChannel channel;
   pid_t child = StartListener(channel, 3, true);
   ASSERT_EQ('R', channel.FromChild());
-  Dispatcher().Post(kMessage, Bytes("same"));
-  Dispatcher().Post(kMessage, Bytes("same"));
-  Dispatcher().Post(kMessage, Bytes("other"));
-  Dispatcher().Post(kMessage + 1, Bytes("same"));  // another number is another message
-  Dispatcher().Post(kMessage, Bytes("last"));
+  Dispatcher().Post(kMessage, ToBuffer("same"));
+  Dispatcher().Post(kMessage, ToBuffer("same"));
+  Dispatcher().Post(kMessage, ToBuffer("other"));
+  Dispatcher().Post(kMessage + 1, ToBuffer("same"));  // another number is another message
+  Dispatcher().Post(kMessage, ToBuffer("last"));
   channel.TellChild('t');
   EXPECT_EQ("4:same\n5:other\n4:last\n", ReadReport(channel));
   channel.TellChild('x');
@@ -127,9 +126,9 @@ TEST_F(IPCDispatcherTest, AnotherProcessGets32740BytesButNot32741) {
   ChildChannel channel;
   pid_t child = StartListener(channel, 1, true);
   ASSERT_EQ('R', channel.FromChild());
-  Dispatcher().Post(kMessage, Bytes(std::string(32741, 'x')));
+  Dispatcher().Post(kMessage, ToBuffer(std::string(32741, 'x')));
   EXPECT_EQ(0, Dispatcher().GetPendingCount());
-  Dispatcher().Post(kMessage, Bytes(std::string(32740, 'y')));
+  Dispatcher().Post(kMessage, ToBuffer(std::string(32740, 'y')));
   EXPECT_EQ(0, Dispatcher().GetPendingCount());
   channel.TellChild('t');
   EXPECT_EQ("32740:yyyyyyyy\n", ReadReport(channel));
@@ -150,11 +149,11 @@ TEST_F(IPCDispatcherTest, PostToAKilledProcessRemovesItsRegistryEntry) {
   });
   GIPCDispatcher::AddReference();
   ASSERT_EQ('R', channel.FromChild());
-  Dispatcher().Post(kMessage, Bytes("first"));  // this process now holds the registry too
+  Dispatcher().Post(kMessage, ToBuffer("first"));  // this process now holds the registry too
   EXPECT_EQ(1, RegisteredQueuesOf(child));
   KillAndReap(child);
   EXPECT_EQ(1, RegisteredQueuesOf(child));
-  Dispatcher().Post(kMessage, Bytes("anyone?"));
+  Dispatcher().Post(kMessage, ToBuffer("anyone?"));
   EXPECT_EQ(0, RegisteredQueuesOf(child));
   EXPECT_EQ(0, Dispatcher().GetPendingCount());
 }
@@ -163,11 +162,11 @@ TEST_F(IPCDispatcherTest, OwnPostArrivesOnTheNextTickAnd32740BytesIsTheLimit) {
   RecordingReceiver receiver;
   receiver.Subscribe(kMessage);
   EXPECT_TRUE(Dispatcher().IsListening());
-  Dispatcher().Post(kMessage, Bytes(std::string(32741, 'x')));
+  Dispatcher().Post(kMessage, ToBuffer(std::string(32741, 'x')));
   EXPECT_EQ(0, Dispatcher().GetPendingCount()) << "a message no queue can hold is not kept";
   Tick();
   EXPECT_TRUE(receiver.data.empty());
-  Dispatcher().Post(kMessage, Bytes(std::string(32740, 'y')));
+  Dispatcher().Post(kMessage, ToBuffer(std::string(32740, 'y')));
   EXPECT_TRUE(receiver.data.empty());
   Tick();
   ASSERT_EQ(1u, receiver.data.size());
@@ -180,9 +179,9 @@ TEST_F(IPCDispatcherTest, OwnPostArrivesOnTheNextTickAnd32740BytesIsTheLimit) {
 TEST_F(IPCDispatcherTest, FullQueueKeepsThePostPendingUntilThereIsRoom) {
   RecordingReceiver receiver;
   receiver.Subscribe(kMessage);
-  Dispatcher().Post(kMessage, Bytes(std::string(32730, 'a')));
-  Dispatcher().Post(kMessage, Bytes("late"));
-  Dispatcher().Post(kMessage, Bytes("late"));
+  Dispatcher().Post(kMessage, ToBuffer(std::string(32730, 'a')));
+  Dispatcher().Post(kMessage, ToBuffer("late"));
+  Dispatcher().Post(kMessage, ToBuffer("late"));
   EXPECT_EQ(1, Dispatcher().GetPendingCount());
   Tick();
   ASSERT_EQ(1u, receiver.data.size());
@@ -200,8 +199,8 @@ TEST_F(IPCDispatcherTest, FailingReceiverCostsNoOtherDelivery) {
   RecordingReceiver recording;
   failing.Subscribe(kMessage);
   recording.Subscribe(kMessage);
-  Dispatcher().Post(kMessage, Bytes("one"));
-  Dispatcher().Post(kMessage, Bytes("two"));
+  Dispatcher().Post(kMessage, ToBuffer("one"));
+  Dispatcher().Post(kMessage, ToBuffer("two"));
   EXPECT_THROW(Tick(), std::runtime_error);
   EXPECT_EQ(2, failing.calls);
   EXPECT_EQ((std::vector<std::string>{"one", "two"}), recording.data);
@@ -219,8 +218,8 @@ TEST_F(IPCDispatcherTest, ReceiversMayUnsubscribeDuringADelivery) {
   RecordingReceiver stays;
   once.Subscribe(kMessage);
   stays.Subscribe(kMessage);
-  Dispatcher().Post(kMessage, Bytes("1"));
-  Dispatcher().Post(kMessage, Bytes("2"));
+  Dispatcher().Post(kMessage, ToBuffer("1"));
+  Dispatcher().Post(kMessage, ToBuffer("2"));
   Tick();
   EXPECT_EQ(1u, once.data.size());
   EXPECT_EQ(2u, stays.data.size());
@@ -232,7 +231,7 @@ TEST_F(IPCDispatcherTest, ReceiversMayUnsubscribeDuringADelivery) {
 TEST_F(IPCDispatcherTest, DamagedRecordEndsTheReadWithoutLosingWhatCameBefore) {
   RecordingReceiver receiver;
   receiver.Subscribe(kMessage);
-  Dispatcher().Post(kMessage, Bytes("good"));
+  Dispatcher().Post(kMessage, ToBuffer("good"));
   {
     GIPCMessageQueue queue;
     queue.OpenQueue(GIPCSessions::GetCurrentSessionID(), GIPCCurrentProcessId(), Dispatcher().GetQueueNumber());
@@ -247,7 +246,7 @@ TEST_F(IPCDispatcherTest, DamagedRecordEndsTheReadWithoutLosingWhatCameBefore) {
   }
   Tick();
   EXPECT_EQ((std::vector<std::string>{"good"}), receiver.data);
-  Dispatcher().Post(kMessage, Bytes("after"));
+  Dispatcher().Post(kMessage, ToBuffer("after"));
   Tick();
   EXPECT_EQ(2u, receiver.data.size()) << "the damaged queue was emptied";
 }
@@ -273,11 +272,11 @@ TEST_F(IPCDispatcherTest, PostReachesListenersOfOtherSessions) {
   ASSERT_NE(0, number);
   GIPCMessageQueue queue;
   queue.CreateQueue(77, GIPCCurrentProcessId(), number);
-  Dispatcher().Post(kMessage, Bytes("everyone"));
+  Dispatcher().Post(kMessage, ToBuffer("everyone"));
   GTable<GIPCMessage> messages;
   queue.ReadMessages(messages);
   ASSERT_EQ(1, messages.Count());
-  EXPECT_EQ("everyone", Text(messages[0].mData));
+  EXPECT_EQ("everyone", Bytes(messages[0].mData));
 }
 
 TEST_F(IPCDispatcherTest, RegistryHoldsAtMost1024Entries) {

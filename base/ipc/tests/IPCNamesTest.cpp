@@ -8,31 +8,26 @@
 #include "base/ipc/tests/IPCTestSupport.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/tests/Utf8Text.h"
+#include "base/stream/tests/StreamTestBytes.h"
 
 using IPCNamesTest = IPCTest;
 
-namespace {
-std::string Text(const GString& s) {
-  GBuffer utf8 = s.ToUTF8();
-  return std::string(utf8.Data() != nullptr ? utf8.Data() : "", utf8.Length());
-}
-std::string Text(const GBuffer& b) { return std::string(b.Data() != nullptr ? b.Data() : "", b.Length()); }
-}  // namespace
 
 TEST_F(IPCNamesTest, NameTableAndPrefixes) {
-  EXPECT_EQ("P", Text(GIPCName(1)));
-  EXPECT_EQ("MQ", Text(GIPCName(101)));
-  EXPECT_EQ("GIPC", Text(GIPCName(201)));
-  EXPECT_EQ("GIPCTest", Text(GIPCName(202)));
-  EXPECT_EQ("", Text(GIPCName(4)));
+  EXPECT_EQ("P", Utf8(GIPCName(1)));
+  EXPECT_EQ("MQ", Utf8(GIPCName(101)));
+  EXPECT_EQ("GIPC", Utf8(GIPCName(201)));
+  EXPECT_EQ("GIPCTest", Utf8(GIPCName(202)));
+  EXPECT_EQ("", Utf8(GIPCName(4)));
   EXPECT_STREQ("CvnShL", GIPCKindPrefix(3));
   EXPECT_STREQ("", GIPCKindPrefix(4));
   EXPECT_EQ(253, GIPCMaxNameLength());
-  EXPECT_EQ("Global\\CvnMtxX", Text(GIPCMutexName(kGIPCMutex, "X")));
-  EXPECT_EQ("Global\\", Text(GIPCSessions::GetSessionPrefix(-1)));
-  EXPECT_EQ("Session\\12\\", Text(GIPCSessions::GetSessionPrefix(12)));
+  EXPECT_EQ("Global\\CvnMtxX", Utf8(GIPCMutexName(kGIPCMutex, "X")));
+  EXPECT_EQ("Global\\", Utf8(GIPCSessions::GetSessionPrefix(-1)));
+  EXPECT_EQ("Session\\12\\", Utf8(GIPCSessions::GetSessionPrefix(12)));
   GIPCNameTable::Destroy();
-  EXPECT_EQ("", Text(GIPCName(1)));
+  EXPECT_EQ("", Utf8(GIPCName(1)));
 }
 
 TEST_F(IPCNamesTest, NamesMapToFilesThatStayInTheirFolder) {
@@ -52,8 +47,8 @@ TEST_F(IPCNamesTest, NamesMapToFilesThatStayInTheirFolder) {
     GBuffer folder;
     GBuffer file;
     GIPCFolder::MapName(GString::FromUTF8(c.name), ".lock", folder, file);
-    EXPECT_EQ(c.folder, Text(folder)) << c.name;
-    EXPECT_EQ(c.file, Text(file)) << c.name;
+    EXPECT_EQ(c.folder, Bytes(folder)) << c.name;
+    EXPECT_EQ(c.file, Bytes(file)) << c.name;
   }
   GBuffer folder;
   GBuffer file;

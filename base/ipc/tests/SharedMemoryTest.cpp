@@ -1,4 +1,5 @@
 #include "base/error/GException.h"
+#include "base/file/tests/FileTestSupport.h"
 #include "base/ipc/GIPMutexBase.h"
 #include "base/ipc/GSharedMemory.h"
 #include "base/ipc/GSharedMemoryStream.h"
@@ -10,15 +11,6 @@ using SharedMemoryTest = IPCTest;
 
 namespace {
 const GString kGlobal("Global\\");
-
-int CodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const GException& e) {
-    return e.GetCode();
-  }
-  return 0;
-}
 }  // namespace
 
 TEST_F(SharedMemoryTest, BlockOfAnotherSizeRaises40168) {
@@ -36,7 +28,7 @@ TEST_F(SharedMemoryTest, BlockOfAnotherSizeRaises40168) {
   ASSERT_EQ('C', channel.FromChild());
   GSharedMemory block;
   bool created = true;
-  EXPECT_EQ(40168, CodeOf([&] { block.CreateOrOpen(kGlobal, "Sized", 200, created); }));
+  EXPECT_EQ(40168, RaisedBy([&] { block.CreateOrOpen(kGlobal, "Sized", 200, created); }));
   EXPECT_FALSE(block.IsOpen());
   block.CreateOrOpen(kGlobal, "Sized", 100, created);
   EXPECT_FALSE(created);
@@ -48,7 +40,7 @@ TEST_F(SharedMemoryTest, BlockOfAnotherSizeRaises40168) {
   GSharedMemory opened;
   opened.Open(kGlobal, "Sized");
   EXPECT_EQ(100, opened.Size());
-  EXPECT_EQ(2456, CodeOf([&] { opened.Read(97, &value, 4); }));
+  EXPECT_EQ(2456, RaisedBy([&] { opened.Read(97, &value, 4); }));
   channel.TellChild('x');
   EXPECT_EQ(0, WaitForExit(child));
 }
@@ -74,7 +66,7 @@ TEST_F(SharedMemoryTest, BlockOfDeadUsersIsStaleAndMadeAnew) {
   createAndDie();
   EXPECT_FALSE(GSharedMemory::Exists(kGlobal, "Stale"));
   GSharedMemory block;
-  EXPECT_EQ(2450, CodeOf([&] { block.Open(kGlobal, "Stale"); }));
+  EXPECT_EQ(2450, RaisedBy([&] { block.Open(kGlobal, "Stale"); }));
 
   createAndDie();
   bool created = false;
@@ -138,18 +130,18 @@ TEST_F(SharedMemoryTest, StreamReadsAndWritesTypedValuesAtTheCursor) {
   };
   for (const Case& c : cases) {
     stream.SetCursor(c.cursor);
-    EXPECT_EQ(c.code, CodeOf(c.action)) << "cursor " << c.cursor;
+    EXPECT_EQ(c.code, RaisedBy(c.action)) << "cursor " << c.cursor;
     EXPECT_EQ(c.cursor, stream.GetCursor());
   }
   stream.SetCursor(20);
   stream.WriteInt(-1);  // a negative length
   stream.SetCursor(20);
-  EXPECT_EQ(40161, CodeOf([&] { stream.ReadBuffer(text); }));
+  EXPECT_EQ(40161, RaisedBy([&] { stream.ReadBuffer(text); }));
   EXPECT_EQ(20, stream.GetCursor());
   stream.SetCursor(20);
   stream.WriteInt(9);  // more than is left
   stream.SetCursor(20);
-  EXPECT_EQ(40161, CodeOf([&] { stream.ReadBuffer(text); }));
+  EXPECT_EQ(40161, RaisedBy([&] { stream.ReadBuffer(text); }));
   EXPECT_EQ(20, stream.GetCursor());
 }
 
@@ -183,6 +175,6 @@ TEST_F(SharedMemoryTest, NestedLocksHoldTheNamedMutexOnce) {
 
 TEST_F(SharedMemoryTest, OpeningAMissingStreamRaises) {
   GSharedMemoryStream stream;
-  EXPECT_EQ(2450, CodeOf([&] { stream.Open(kGlobal, "Missing"); }));
+  EXPECT_EQ(2450, RaisedBy([&] { stream.Open(kGlobal, "Missing"); }));
   EXPECT_FALSE(stream.IsOpen());
 }

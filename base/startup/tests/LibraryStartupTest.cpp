@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "base/debug/GLogSettings.h"
 #include "base/error/GException.h"
 #include "base/file/GFileKind.h"
 #include "base/ipc/GIPCDispatcher.h"
 #include "base/ipc/GIPCNames.h"
 #include "base/ipc/tests/IPCTestSupport.h"
+#include "base/locale/GLanguageRegistry.h"
 #include "base/locale/GLocalization.h"
 #include "base/memory/GAllocator.h"
 #include "base/prefs/GMemoryPrefsStore.h"
@@ -27,20 +29,30 @@ struct Started {
   GSystemInfo* systemInfo;
   GClipboard* clipboard;
   GProcessServices* processes;
+  GLogSettings* logSettings;
+  GLanguageRegistry* languages;
   bool deferredQueue;
   bool names;
   bool fileKinds;
   bool operator==(const Started& o) const {
     return dispatcher == o.dispatcher && progress == o.progress && systemInfo == o.systemInfo &&
-           clipboard == o.clipboard && processes == o.processes && deferredQueue == o.deferredQueue &&
+           clipboard == o.clipboard && processes == o.processes && logSettings == o.logSettings &&
+           languages == o.languages && deferredQueue == o.deferredQueue &&
            names == o.names && fileKinds == o.fileKinds;
   }
 };
 
 Started Now() {
-  return Started{GIPCDispatcher::Get(), GProgress::Get(),           GSystemInfo::Get(),
-                 GClipboard::Get(),     GGetProcessServices(),      GDeferredSignalQueue::IsCreated(),
-                 GIPCNameTable::IsCreated(), GFindFileKind(1) != nullptr};
+  return Started{GIPCDispatcher::Get(),
+                 GProgress::Get(),
+                 GSystemInfo::Get(),
+                 GClipboard::Get(),
+                 GGetProcessServices(),
+                 GLogSettings::Get(),
+                 GLanguageRegistry::Get(),
+                 GDeferredSignalQueue::IsCreated(),
+                 GIPCNameTable::IsCreated(),
+                 GFindFileKind(1) != nullptr};
 }
 
 class LibraryStartupTest : public IPCFolderTest {
@@ -64,6 +76,8 @@ TEST_F(LibraryStartupTest, TwoStartsAndTwoStopsRunEachStepSetOnce) {
   EXPECT_NE(nullptr, first.systemInfo);
   EXPECT_NE(nullptr, first.clipboard);
   EXPECT_NE(nullptr, first.processes);
+  EXPECT_NE(nullptr, first.logSettings);
+  EXPECT_NE(nullptr, first.languages);
   EXPECT_TRUE(first.deferredQueue);
   EXPECT_TRUE(first.names);
   EXPECT_TRUE(first.fileKinds);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "base/time/GDateTime.h"
-
 #include <string>
 
 #include <sys/stat.h>
@@ -12,6 +10,8 @@
 #include "base/ipc/GIPCFolder.h"
 #include "base/startup/GLibraryStartup.h"
 #include "base/support/GSupportInfo.h"
+#include "base/system/GVersionInfo.h"
+#include "base/time/GDateTime.h"
 
 namespace {
 // A started library over a folder of the test's own, where the special folders point.
@@ -31,8 +31,7 @@ class SupportFoldersTest : public FileTest {
   // Writes the file and gives it a fixed modification time (UTC).
   void WriteDated(const std::string& relative, size_t size) {
     WriteFile(relative, std::string(size, 'x'));
-    GDateTime time(5, 11, 2009, 14, 3, 12, true);
-    GSetFileTime(Path(relative), false, time);
+    GSetFileTime(Path(relative), false, GDateTime(5, 11, 2009, 14, 3, 12, true));
   }
   std::string List(const std::string& relative, int depth, int maxDepth) {
     GString text;
@@ -102,4 +101,23 @@ TEST_F(SupportFoldersTest, ReportListsTheSpecialFoldersAndThePreferenceFolders) 
   EXPECT_NE(std::string::npos,
             report.find("*** Start User Prefs Files\n" + Native("users/Corvane Prefs Folder") +
                         "\t\n-me\t contains 1 files, size = 40\n*** End User Prefs Files\n"));
+}
+
+TEST_F(SupportFoldersTest, ShortReportIsTheVersionSection) {
+  GVersionInfo::Set(new GVersionInfo("Quarrix Server Engine", "QuarrixServerEngine", "QuarrixServerEngine", "QXE",
+                                     "GQXE", "QX-8", 8, 300, GVersionInfo::kRelease, 0, 123, 0, GString()));
+  GString version;
+  GVersionInfo::Get()->GetFullVersionText(version);
+  GString date;
+  GVersionInfo::Get()->GetBuildDate(date);
+  GString text;
+  mInfo.GetReport(text, true);
+  EXPECT_EQ("Application:\tQuarrixServerEngine\nBuildDate:\t" + Utf8(date) + "\nBuildType:\t4\nBuildNumber:\t123\n" +
+                "Version:\t" + Utf8(version) + "\nCryptic name:\tQXE\nProductcode:\tQX-8\n\n",
+            Utf8(text));
+  GString full;
+  mInfo.GetReport(full, false);
+  EXPECT_EQ(0u, Utf8(full).find(Utf8(text)));
+  EXPECT_GT(Utf8(full).size(), Utf8(text).size() + 100);
+  GVersionInfo::Set(nullptr);
 }

@@ -8,13 +8,9 @@
 #include "base/support/GSupportInfo.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/tests/Utf8Text.h"
 
 namespace {
-std::string Text(const GString& s) {
-  GBuffer utf8 = s.ToUTF8();
-  return std::string(utf8.Data() != nullptr ? utf8.Data() : "", utf8.Length());
-}
-
 // Process services that list a fixed set of names.
 class ListedProcesses : public GProcessServices {
  public:
@@ -40,17 +36,17 @@ class ListedProcesses : public GProcessServices {
 TEST(SupportInfoTest, FileLineLaysOutDateTimeSizeAndName) {
   GString text;
   GSupportInfo::AppendFileLine(text, 1, 5, 11, 2009, "14:03:12", 1234, "report.pdf");
-  EXPECT_EQ(" 05/11/09 14:03:12        1234 report.pdf\n", Text(text));
+  EXPECT_EQ(" 05/11/09 14:03:12        1234 report.pdf\n", Utf8(text));
   text.Clear();
   GSupportInfo::AppendFileLine(text, 0, 31, 1, 2000, "00:00:00", 12345678901LL, "big");
-  EXPECT_EQ("31/01/00 00:00:00  12345678901 big\n", Text(text));
+  EXPECT_EQ("31/01/00 00:00:00  12345678901 big\n", Utf8(text));
 }
 
 TEST(SupportInfoTest, LinesAndInstance) {
   GString text;
   GSupportInfo::AppendLine(text, "Language:", "enUS");
   GSupportInfo::AppendLineBreak(text);
-  EXPECT_EQ("Language:\tenUS\n\n", Text(text));
+  EXPECT_EQ("Language:\tenUS\n\n", Utf8(text));
 
   EXPECT_EQ(nullptr, GSupportInfo::GetInstance());
   GSupportInfo* first = new GSupportInfo();
@@ -64,16 +60,16 @@ TEST(SupportInfoTest, LinesAndInstance) {
   EXPECT_EQ(nullptr, GSupportInfo::GetInstance());
 }
 
-TEST(SupportInfoTest, ShortReportHoldsOnlyTheVersionSection) {
+TEST(SupportInfoTest, ProcessSectionListsTheVisibleProcessesOfTheFullReport) {
   GSetProcessServices(new ListedProcesses({"QuarrixServer"}));
   GSupportInfo info;
   GString shortText;
   info.GetReport(shortText, true);
   GString fullText;
   info.GetReport(fullText, false);
-  EXPECT_EQ(std::string::npos, Text(shortText).find("Running Processes"));
-  EXPECT_EQ(0u, Text(fullText).find(Text(shortText)));
-  EXPECT_NE(std::string::npos, Text(fullText).find("\n*** Running Processes visible for this user: *** \nQuarrixServer\n\n"));
+  EXPECT_EQ(std::string::npos, Utf8(shortText).find("Running Processes"));
+  EXPECT_EQ(0u, Utf8(fullText).find(Utf8(shortText)));
+  EXPECT_NE(std::string::npos, Utf8(fullText).find("\n*** Running Processes visible for this user: *** \nQuarrixServer\n\n"));
   GSetProcessServices(nullptr);
 }
 
@@ -82,7 +78,7 @@ TEST(SupportInfoTest, NoProcessesNoSectionAndNoLanguagesNoLineBreak) {
   GSupportInfo info;
   GString text;
   info.GetReport(text, false);
-  std::string report = Text(text);
+  std::string report = Utf8(text);
   EXPECT_EQ(std::string::npos, report.find("Running Processes"));
   EXPECT_NE(std::string::npos, report.find("Installed Languages:0GlobalSystemFolder:\t")) << report;
   GSetProcessServices(nullptr);
