@@ -1,6 +1,6 @@
 # qx_add_layer(<target> <dir> [LIBS ...])
 # One static library per layer: every .cpp below <dir> that is not in a tests/, testing/ or tools/
-# folder (testing/ holds helpers that several test programs share).
+# folder (testing/ holds fakes and helpers that test programs share, built apart).
 # Sources are globbed so that adding a class means adding its two files, nothing else.
 function(qx_add_layer target dir)
   cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})

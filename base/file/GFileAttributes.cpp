@@ -8,6 +8,7 @@
 #include "base/file/GAlias.h"
 #include "base/file/PPosixFileSystem.h"
 #include "base/path/GPathName.h"
+#include "base/time/GDateTime.h"
 
 namespace {
 constexpr int kNotSupported = 50;
@@ -83,38 +84,27 @@ void GSetReadOnly(const GPathName& path, bool readOnly) {
   GChangeFileAttributes(path, kGFileAttributeReadOnly, readOnly, true);
 }
 
-void GGetFileTime(const GPathName& path, bool creation, GFileTimeFields& out) {
+void GGetFileTime(const GPathName& path, bool creation, GDateTime& out) {
   GErrorContext::Scope scope(path);
   GPathName target = GResolveIfAlias(path);
   PPosixFileStatus status = PPosixFileSystem::GetStatus(target, true);
   if (status.error != 0) throw PWin32SystemException(status.error);
   time_t seconds = static_cast<time_t>(creation ? status.createdSeconds : status.modifiedSeconds);
-  int32_t nanos = creation ? status.createdNanos : status.modifiedNanos;
-  struct tm fields;
+  struct tm fields = {};
   gmtime_r(&seconds, &fields);
-  out.year = fields.tm_year + 1900;
-  out.month = fields.tm_mon + 1;
-  out.day = fields.tm_mday;
-  out.hour = fields.tm_hour;
-  out.minute = fields.tm_min;
-  out.second = fields.tm_sec;
-  out.millisecond = nanos / 1000000;
+  out.SetFields(fields.tm_mday, fields.tm_mon + 1, fields.tm_year + 1900, fields.tm_hour, fields.tm_min,
+                fields.tm_sec, true);
 }
 
-void GGetCreationTime(const GPathName& path, GFileTimeFields& out) { GGetFileTime(path, true, out); }
+void GGetCreationTime(const GPathName& path, GDateTime& out) { GGetFileTime(path, true, out); }
 
-void GGetModificationTime(const GPathName& path, GFileTimeFields& out) { GGetFileTime(path, false, out); }
+void GGetModificationTime(const GPathName& path, GDateTime& out) { GGetFileTime(path, false, out); }
 
-void GSetFileTime(const GPathName& path, bool creation, const GFileTimeFields& time) {
+void GSetFileTime(const GPathName& path, bool creation, const GDateTime& time) {
   GErrorContext::Scope scope(path);
   GPathName target = GResolveIfAlias(path);
   struct tm fields = {};
-  fields.tm_year = time.year - 1900;
-  fields.tm_mon = time.month - 1;
-  fields.tm_mday = time.day;
-  fields.tm_hour = time.hour;
-  fields.tm_min = time.minute;
-  fields.tm_sec = time.second;
+  time.ToTm(fields);
   int64_t seconds = timegm(&fields);
   int error = PPosixFileSystem::SetTime(target, creation, seconds, kStoredMilliseconds * 1000000);
   if (error != 0) throw PWin32SystemException(error);

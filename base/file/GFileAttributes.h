@@ -1,5 +1,6 @@
 #pragma once
 
+class GDateTime;
 class GPathName;
 
 // File attribute bits, as Windows numbers them. Read-only is a file without any write
@@ -12,17 +13,6 @@ enum {
   kGFileAttributeReparsePoint = 0x400,  // a symbolic link
 };
 
-// A file time as UTC calendar fields.
-struct GFileTimeFields {
-  int year = 0;
-  int month = 0;  // 1 to 12
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int millisecond = 0;
-};
-
 int GGetFileAttributes(const GPathName& path, bool followShortcut);
 // True when any bit of the mask is set.
 bool GTestFileAttributes(const GPathName& path, int mask, bool followShortcut);
@@ -31,11 +21,11 @@ void GChangeFileAttributes(const GPathName& path, int mask, bool set, bool follo
 bool GIsHidden(const GPathName& path);
 void GSetReadOnly(const GPathName& path, bool readOnly);
 
-// The creation time is the birth time where the file system keeps one, else the modification
-// time.
-void GGetFileTime(const GPathName& path, bool creation, GFileTimeFields& out);
-void GGetCreationTime(const GPathName& path, GFileTimeFields& out);
-void GGetModificationTime(const GPathName& path, GFileTimeFields& out);
+// File times to the second, as UTC fields; the zone of the date stays as it is. The creation time
+// is the birth time where the file system keeps one, else the modification time.
+void GGetFileTime(const GPathName& path, bool creation, GDateTime& out);
+void GGetCreationTime(const GPathName& path, GDateTime& out);
+void GGetModificationTime(const GPathName& path, GDateTime& out);
 // Sets the modification time (with 777 milliseconds, as the time was always written). The file
 // systems here cannot set a birth time: asking for the creation time raises error 50.
-void GSetFileTime(const GPathName& path, bool creation, const GFileTimeFields& time);
+void GSetFileTime(const GPathName& path, bool creation, const GDateTime& time);

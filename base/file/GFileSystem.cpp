@@ -9,6 +9,7 @@
 #include "base/error/GThrowHelpers.h"
 #include "base/error/PWin32SystemException.h"
 #include "base/file/GAlias.h"
+#include "base/file/GFileKind.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/file/PPosixFileSystem.h"
 #include "base/path/GPathName.h"
@@ -148,6 +149,11 @@ bool GCreateNewFile(const GPathName& path) {
   throw PWin32SystemException(error);
 }
 
+bool GCreateNewFileOfKind(GPathName& path, const GFileKind& kind, bool setExtension) {
+  if (setExtension) path.SetExtension(kind.GetExtension());
+  return GCreateNewFile(path);
+}
+
 void GCopyFile(const GPathName& source, const GPathName& target, bool overwrite) {
   GErrorContext::Scope scope(kCopyingMessage, source, target);
   GPathName from = GResolveIfAlias(source);
@@ -187,18 +193,27 @@ void GMove(const GPathName& source, const GPathName& folder, bool replace) {
   GMove(source, folder, newPath, replace);
 }
 
-void GRename(GPathName& path, const GString& newLeaf) {
+namespace {
+// A null kind keeps the new leaf's own extension.
+void RenameTo(GPathName& path, const GString& newLeaf, const GFileKind* kind) {
   CheckLeafName(newLeaf);
   GPathName from = path;
-  GString leaf = newLeaf;
-  if (GIsAlias(from) && !EndsWithLnk(leaf)) leaf = GStringConcat(leaf, GString(".lnk"));
-  GPathName to(from.GetParent(), leaf);
+  GPathName to(from.GetParent(), newLeaf);
+  if (kind != nullptr) to.SetExtension(kind->GetExtension());
+  if (GIsAlias(from) && !EndsWithLnk(newLeaf)) to.SetLeafName(GStringConcat(to.GetLeafName(), GString(".lnk")));
   GErrorContext::Scope scope(kMovingMessage, from, to);
   if (!GFileExists(from)) throw PWin32SystemException(kFileNotFound);
   int error = PPosixFileSystem::RenameNoReplace(from, to);
   if (error != 0) throw PWin32SystemException(error);
   path = to;
 }
+}  // namespace
+
+void GRename(GPathName& path, const GString& newLeaf, const GFileKind& kind, bool setExtension) {
+  RenameTo(path, newLeaf, setExtension ? &kind : nullptr);
+}
+
+void GRename(GPathName& path, const GString& newLeaf) { RenameTo(path, newLeaf, nullptr); }
 
 bool GDeleteFile(const GPathName& path) {
   GErrorContext::Scope scope(path);
@@ -240,7 +255,8 @@ bool GTryDeleteFile(const GPathName& path) {
   }
 }
 
-void GMakeUniquePath(const GPathName& templatePath, bool isFile, GPathName& out) {
+namespace {
+void MakeUniquePath(const GPathName& templatePath, bool isFile, GPathName& out, const GFileKind* kind) {
   ThrowIfRelativePath(templatePath);
   GPathName folder = templatePath.GetParent();
   if (!GFolderExists(folder)) GCreateFolder(folder);
@@ -275,6 +291,7 @@ void GMakeUniquePath(const GPathName& templatePath, bool isFile, GPathName& out)
     name.EraseChars(start, length);
     name.InsertAt(start, field);
     GPathName candidate(folder, name);
+    if (isFile && kind != nullptr) candidate.SetExtension(kind->GetExtension());
     if (isFile ? GCreateNewFile(candidate) : GCreateFolder(candidate)) {
       out = candidate;
       return;
@@ -282,6 +299,22 @@ void GMakeUniquePath(const GPathName& templatePath, bool isFile, GPathName& out)
   }
   out.Clear();
   throw GSimpleException(kUniqueFailed);
+}
+}  // namespace
+
+void GMakeUniquePath(const GPathName& templatePath, bool isFile, GPathName& out, const GFileKind& kind,
+                     bool setExtension) {
+  MakeUniquePath(templatePath, isFile, out, setExtension ? &kind : nullptr);
+}
+
+void GMakeUniquePath(const GPathName& templatePath, bool isFile, GPathName& out) {
+  MakeUniquePath(templatePath, isFile, out, nullptr);
+}
+
+GFileKind GGetFileKindByExtension(const GPathName& path) {
+  GPathName named = path;
+  if (GIsAlias(path)) GResolveAlias(path, named);
+  return *GFindOrAddFileKind(named.GetExtension());
 }
 
 bool GIsFileInUse(const GPathName& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+class GFileKind;
 class GPathName;
 class GString;
 
@@ -22,6 +23,9 @@ bool GCreateFolder(const GPathName& path);
 // Creates an empty file that must not exist yet (missing folders first); false when something
 // of that name exists, which stays untouched.
 bool GCreateNewFile(const GPathName& path);
+// As GCreateNewFile; with setExtension the path first takes the kind's extension, so that on
+// return it names the file that was asked for.
+bool GCreateNewFileOfKind(GPathName& path, const GFileKind& kind, bool setExtension);
 
 // Copies a file; the target's folder is created when missing. Without overwrite an existing
 // target fails (error 80). A shortcut source copies its target's content.
@@ -33,8 +37,9 @@ void GCopyFileInto(const GPathName& source, const GPathName& folder, GPathName& 
 // systems the file is copied, synced and only then removed from its source.
 void GMove(const GPathName& source, const GPathName& folder, GPathName& newPath, bool replace);
 void GMove(const GPathName& source, const GPathName& folder, bool replace);
-// Renames a file in its folder, never over an existing name; a shortcut keeps its ".lnk". On
-// success the path becomes the new path.
+// Renames a file in its folder, never over an existing name; with setExtension the new name takes
+// the kind's extension. A shortcut keeps its ".lnk". On success the path becomes the new path.
+void GRename(GPathName& path, const GString& newLeaf, const GFileKind& kind, bool setExtension);
 void GRename(GPathName& path, const GString& newLeaf);
 // True when something was deleted; false when there was nothing to delete. A link is deleted
 // itself, never its target.
@@ -45,9 +50,15 @@ bool GTryDeleteFile(const GPathName& path);
 
 // Creates a new folder (isFile false) or empty file beside the template, named after it with a
 // number in place of its 'X' field ("_X..." first, else the first 'X'; "XXXXX" is inserted when
-// there is none: at the end of a folder name, before a file's extension). Raises 40063 when
-// every number is taken.
+// there is none: at the end of a folder name, before a file's extension). With setExtension a
+// file takes the kind's extension. Raises 40063 when every number is taken.
+void GMakeUniquePath(const GPathName& templatePath, bool isFile, GPathName& out, const GFileKind& kind,
+                     bool setExtension);
 void GMakeUniquePath(const GPathName& templatePath, bool isFile, GPathName& out);
+
+// The kind registered for the path's extension (a shortcut's target's), made on the spot and
+// registered when the extension is new.
+GFileKind GGetFileKindByExtension(const GPathName& path);
 
 // True when the file cannot be locked exclusively now (held by another opener), is missing, or
 // is a folder.

@@ -1,5 +1,8 @@
 #include "soap/frame/GQXCDebugOutput.h"
 
+#include <ostream>
+
+#include "base/debug/GQXCDebugStream.h"
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSection.h"
 #include "base/thread/GCriticalSectionLock.h"
@@ -50,13 +53,24 @@ void GQXCDebugOutput::SetSink(GQXCDebugSink* sink) {
 bool GQXCDebugOutput::IsEnabled() {
   DebugState& state = State();
   GCriticalSectionLock hold(state.lock);
-  return state.sink != nullptr && state.messageLevel <= state.switchLevel;
+  if (state.sink == nullptr) {
+    const GQXCDebugStream& stream = GQXCDebugStream::Get();
+    return stream.GetSinks() != 0 && state.messageLevel <= stream.GetConfiguredLevel();
+  }
+  return state.messageLevel <= state.switchLevel;
 }
 
 void GQXCDebugOutput::Write(const GString& text) {
   DebugState& state = State();
   GCriticalSectionLock hold(state.lock);
-  if (state.sink != nullptr && state.messageLevel <= state.switchLevel) state.sink->WriteDebugText(text);
+  if (state.sink == nullptr) {
+    // The process's debug stream, with its sinks and its level switch ("-dl").
+    GQXCDebugStream& stream = GQXCDebugStream::Get();
+    stream.SetLineLevel(state.messageLevel);
+    stream << text << std::flush;
+    return;
+  }
+  if (state.messageLevel <= state.switchLevel) state.sink->WriteDebugText(text);
 }
 
 void GQXCDebugOutput::WriteAt(int level, const GString& text) {

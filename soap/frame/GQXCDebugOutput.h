@@ -10,8 +10,10 @@ class GQXCDebugSink {
 };
 
 // The process's debug stream as the frame writes to it: a current message level and a switch
-// level ("-dl" 0 to 6). Text written while the message level is above the switch level is
-// dropped, and so is everything while no sink is installed. Every call may come from any thread.
+// level ("-dl" 0 to 6). Without an installed sink the text goes to the process's GQXCDebugStream
+// at the message level, filtered by that stream's own level switch and sinks; an installed sink
+// (a test's recorder) takes it instead, filtered by the switch level here. Every call may come
+// from any thread.
 class GQXCDebugOutput {
  public:
   static int GetMessageLevel();

@@ -6,10 +6,12 @@
 
 #include "base/file/GAlias.h"
 #include "base/file/GFileAttributes.h"
+#include "base/file/GFileKind.h"
 #include "base/file/GFileSystem.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/file/GVolume.h"
 #include "base/file/tests/FileTestSupport.h"
+#include "base/time/GDateTime.h"
 
 namespace {
 mode_t ModeOf(const std::string& native) {
@@ -192,9 +194,9 @@ TEST_F(FileTest, MoveAcrossFileSystemsCopiesSyncsThenRemoves) {
   GPathName moved;
   GMove(Path("job.pdf"), other, moved, false);
   EXPECT_FALSE(Exists("job.pdf"));
-  GFileTimeFields time;
+  GDateTime time;
   GGetModificationTime(moved, time);
-  EXPECT_EQ(2001, time.year);
+  EXPECT_EQ(2001, time.GetYear());
   WriteFile("job.pdf", "second");
   EXPECT_EQ(183, RaisedBy([&] { GMove(Path("job.pdf"), other, moved, false); }));
   EXPECT_TRUE(Exists("job.pdf"));
@@ -292,31 +294,26 @@ TEST_F(FileTest, AttributesReadOnlyAndHidden) {
 
 TEST_F(FileTest, FileTimesAreUtcAndSetWith777Milliseconds) {
   WriteFile("f.txt", "x");
-  GFileTimeFields time;
-  time.year = 2009;
-  time.month = 11;
-  time.day = 5;
-  time.hour = 23;
-  time.minute = 59;
-  time.second = 58;
+  GDateTime time(5, 11, 2009, 23, 59, 58, true);
   GSetFileTime(Path("f.txt"), false, time);
   struct stat status;
   ASSERT_EQ(0, stat(Native("f.txt").c_str(), &status));
   EXPECT_EQ(1257465598, status.st_mtim.tv_sec);
   EXPECT_EQ(777000000, status.st_mtim.tv_nsec);
 
-  GFileTimeFields read;
+  // The fields read are UTC whatever zone the date carries, and the zone stays.
+  GDateTime read(1, 1, 2000, 0, 0, 0, -1, 5, 30);
   GGetModificationTime(Path("f.txt"), read);
-  EXPECT_EQ(2009, read.year);
-  EXPECT_EQ(11, read.month);
-  EXPECT_EQ(5, read.day);
-  EXPECT_EQ(23, read.hour);
-  EXPECT_EQ(59, read.minute);
-  EXPECT_EQ(58, read.second);
-  EXPECT_EQ(777, read.millisecond);
+  EXPECT_EQ(time, read);
+  EXPECT_EQ(23, read.GetHour());
+  EXPECT_EQ(58, read.GetSecond());
+  EXPECT_EQ(-1, read.GetZoneSign());
+  EXPECT_EQ(5, read.GetZoneHours());
+  EXPECT_EQ(30, read.GetZoneMinutes());
   GGetCreationTime(Path("f.txt"), read);
-  EXPECT_GE(read.year, 2020);
+  EXPECT_GE(read.GetYear(), 2020);
   EXPECT_EQ(50, RaisedBy([&] { GSetFileTime(Path("f.txt"), true, time); }));
+  EXPECT_EQ(2, RaisedBy([&] { GGetModificationTime(Path("missing"), read); }));
 }
 
 TEST_F(FileTest, MountRootsAndDriveTypes) {
@@ -368,4 +365,101 @@ TEST_F(FileTest, InUseWhenMissingOrAFolder) {
   EXPECT_TRUE(GIsFileInUse(Path("missing")));
   EXPECT_TRUE(GIsFileInUse(Path("folder")));
   EXPECT_FALSE(GIsFileInUse(Path("free.txt")));
+}
+
+namespace {
+class FileKindPathTest : public FileTest {
+ protected:
+  void SetUp() override {
+    FileTest::SetUp();
+    GClearFileKinds();
+    GRegisterFileKinds();
+  }
+  void TearDown() override {
+    GClearFileKinds();
+    FileTest::TearDown();
+  }
+  const GFileKind& Pdf() const { return *GFindFileKind(1); }
+};
+}  // namespace
+
+TEST_F(FileKindPathTest, NewFileOfKindTakesTheKindsExtensionWhenAsked) {
+  GPathName path = Path("a/Report.txt");
+  EXPECT_TRUE(GCreateNewFileOfKind(path, Pdf(), true));
+  EXPECT_EQ(Path("a/Report.pdf"), path);
+  EXPECT_TRUE(Exists("a/Report.pdf"));
+  EXPECT_FALSE(Exists("a/Report.txt"));
+  EXPECT_FALSE(GCreateNewFileOfKind(path, Pdf(), true));
+
+  GPathName plain = Path("a/Notes");
+  EXPECT_TRUE(GCreateNewFileOfKind(plain, Pdf(), false));
+  EXPECT_EQ(Path("a/Notes"), plain);
+}
+
+TEST_F(FileKindPathTest, UniqueFilesOfAKindCarryItsExtension) {
+  GPathName file;
+  GMakeUniquePath(Path("out/Report_XXX.txt"), true, file, Pdf(), true);
+  std::string leaf = Utf8(file.GetLeafName());
+  EXPECT_EQ("Report_", leaf.substr(0, 7));
+  EXPECT_EQ(".pdf", leaf.substr(10));
+  EXPECT_TRUE(GFileExists(file));
+
+  GMakeUniquePath(Path("out/Scan"), true, file, Pdf(), true);
+  leaf = Utf8(file.GetLeafName());
+  EXPECT_EQ(13u, leaf.size()) << leaf;
+  EXPECT_EQ(".pdf", leaf.substr(9));
+  EXPECT_TRUE(GFileExists(file));
+
+  // A folder never takes the extension; without the flag the template's stays.
+  GPathName folder;
+  GMakeUniquePath(Path("out/Job"), false, folder, Pdf(), true);
+  EXPECT_EQ(8u, Utf8(folder.GetLeafName()).size());
+  EXPECT_TRUE(GFolderExists(folder));
+  GMakeUniquePath(Path("out/Log_XX.txt"), true, file, Pdf(), false);
+  EXPECT_EQ(".txt", Utf8(file.GetLeafName()).substr(6));
+
+  // The names taken are those with the kind's extension, not the template's.
+  for (int i = 0; i < 10; ++i) WriteFile("full/Report_" + std::to_string(i) + ".pdf", "");
+  GPathName out = Path("stale");
+  EXPECT_EQ(40063, RaisedBy([&] { GMakeUniquePath(Path("full/Report_X.txt"), true, out, Pdf(), true); }));
+  EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST_F(FileKindPathTest, RenameToAKindsExtension) {
+  WriteFile("Report.txt", "r");
+  MakeLink(Native("Report.txt"), "Report.lnk");
+  GPathName file = Path("Report.txt");
+  GRename(file, "Final", Pdf(), true);
+  EXPECT_EQ(Path("Final.pdf"), file);
+  EXPECT_EQ("r", ReadFile("Final.pdf"));
+  GRename(file, "Draft.txt", Pdf(), false);
+  EXPECT_EQ(Path("Draft.txt"), file);
+
+  // A shortcut keeps ".lnk" after the kind's extension.
+  GPathName shortcut = Path("Report.lnk");
+  GRename(shortcut, "Summary", Pdf(), true);
+  EXPECT_EQ(Path("Summary.pdf.lnk"), shortcut);
+  EXPECT_TRUE(GIsAlias(shortcut));
+}
+
+TEST_F(FileKindPathTest, KindByExtensionFollowsShortcuts) {
+  WriteFile("settings.joboptions", "j");
+  MakeLink(Native("settings.joboptions"), "settings.lnk");
+  struct Case {
+    const char* relative;
+    int number;
+    const char* extension;
+  } cases[] = {
+      {"missing/Report.PDF", 1, "pdf"},
+      {"settings.lnk", 12, "joboptions"},
+      {"settings.joboptions", 12, "joboptions"},
+      {"data.zzq", 0, "zzq"},
+  };
+  for (const Case& c : cases) {
+    GFileKind kind = GGetFileKindByExtension(Path(c.relative));
+    EXPECT_EQ(c.number, kind.GetNumber()) << c.relative;
+    EXPECT_EQ(c.extension, Utf8(kind.GetExtension())) << c.relative;
+  }
+  ASSERT_NE(nullptr, GFindFileKind(0));
+  EXPECT_EQ("zzq", Utf8(GFindFileKind(0)->GetExtension()));
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+class GBuffer;
+class GQXCDumpStream;
+class GString;
+template <class T>
+class GTable;
+
+// The printers that render the values shared by the processes' dumps, each writing into the
+// stream and returning it. The labels are those the support staff read in every dump.
+namespace GQXCDumpPrinters {
+
+// Clean-up file types: " none" (0), " all" (15), else " NonPDF" (2), " Original" (8),
+// " Processed" (4), " Reports" (1), in this order.
+GQXCDumpStream& WriteCleanUpFileTypes(GQXCDumpStream& out, int fileTypes);
+// "Low" (0), "Normal" (50), "High" (100), else "unknown priority".
+GQXCDumpStream& WritePriority(GQXCDumpStream& out, int priority);
+GQXCDumpStream& WriteHotFolderSummary(GQXCDumpStream& out, const GString& name, bool active, int priority);
+// The SMTP settings without the password, which no dump prints.
+GQXCDumpStream& WriteSmtpSettings(GQXCDumpStream& out, const GString& serverName, int serverPort,
+                                  const GString& userName);
+GQXCDumpStream& WriteAppUpdateSettings(GQXCDumpStream& out, int updateNotification, bool sendEmail,
+                                       int emailUpdateNotification);
+GQXCDumpStream& WriteUserInformationShort(GQXCDumpStream& out, const GString& name, const GString& company,
+                                          const GString& email);
+GQXCDumpStream& WriteCleanHotFolderFolders(GQXCDumpStream& out, const GString& reportFolder,
+                                           const GString& nonPdfFolder, const GString& originalFolder,
+                                           const GString& processedFolder);
+GQXCDumpStream& WriteJobFolder(GQXCDumpStream& out, const GString& uid, const GString& path, bool active,
+                               int subFolderHandling, bool preferOSCalls);
+GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const GString& uid, const GTable<GString>& newFiles,
+                                   const GTable<GString>& deletedFiles);
+// Each text after "\n\t", then a line end.
+GQXCDumpStream& WriteBufferTable(GQXCDumpStream& out, const GTable<GBuffer>& texts);
+// "eStateUnknown" (0) to "eStatePending" (4), else "***Invalid Enum Value: " and the number.
+GQXCDumpStream& WriteHotFolderState(GQXCDumpStream& out, int state);
+// The name of a job status ("eAccepted" ...), "eOther" for a value without one.
+GQXCDumpStream& WriteJobStatusName(GQXCDumpStream& out, int status);
+// The name of a preflight state ("eNotEnsured" ...), "Unknown enum value" for any other.
+GQXCDumpStream& WritePreflightState(GQXCDumpStream& out, int state);
+
+}  // namespace GQXCDumpPrinters

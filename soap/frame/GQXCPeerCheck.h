@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// Who may talk to a server of this system. The servers listen on the loopback address only, but
+// every local user can reach that, so a connection is served only when the peer's user id is the
+// server's own, root's, or that of a member of the administrators' group configured for the
+// installation (QX_ADMIN_GROUP, by name; none when unset). For a TCP connection the peer's user is
+// the owner of the client's socket as the kernel's socket table records it (SO_PEERCRED only
+// describes Unix-domain peers).
+class GQXCPeerCheck {
+ public:
+  static constexpr long kUnknownUser = -1;
+
+  // The group by name; empty: no group, only the server's own user and root.
+  static void SetAdministratorsGroup(const std::string& name);
+  static std::string GetAdministratorsGroup();
+
+  // Whether the peer of an accepted loopback connection may be served; peerUser receives the
+  // peer's user id, or kUnknownUser when the system cannot tell (such a peer is refused).
+  static bool IsPeerAllowed(int socket, long& peerUser);
+  static bool IsUserAllowed(long user);
+
+ private:
+  static bool IsGroupMember(long user, const std::string& group);
+};

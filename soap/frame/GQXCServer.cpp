@@ -1,0 +1,3 @@
+#include "soap/frame/GQXCServer.h"
+
+GQXCServer::~GQXCServer() = default;

@@ -1,0 +1,129 @@
+#include "soap/frame/GQXCgSoapDispatcher.h"
+
+#include <stdsoap2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "base/error/GException.h"
+#include "base/string/GString.h"
+#include "base/system/GStartThread.h"
+#include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCProductName.h"
+#include "soap/frame/GQXCServerSocket.h"
+#include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXCgSoapConnection.h"
+
+namespace {
+
+[[noreturn]] void CrashProcess(const GString& text) {
+  // Level 0: the line is written whenever the debug stream has a sink at all.
+  GQXCDebugOutput::WriteAt(0, text);
+  std::fflush(nullptr);
+  // Other threads still run: no static destructors, the watchdog starts the process afresh.
+  std::_Exit(1);
+}
+
+}  // namespace
+
+void GQXCgSoapWorker(GQXCgSoapConnection& job) {
+  if (job.GetSocket() < 0) {
+    GString line("GQXCgSoapServer::GQXCgSoapWorker: ");
+    line += GString(job.GetSocket());
+    line += GString(" is not a valid socket. \n");
+    GQXCDebugOutput::Write(line);
+    return;
+  }
+  int result = SOAP_OK;
+  try {
+    result = job.Serve();
+  } catch (const GException& exception) {
+    GString line(GQXCProductFullName());
+    line += GString(" Thread crashing! ");
+    GString description;
+    exception.GetDescription(description);
+    line += description;
+    line += GString("\n");
+    CrashProcess(line);
+  } catch (const std::exception& exception) {
+    GString line(GQXCProductFullName());
+    line += GString(" Thread crashing! ");
+    line += GString::FromUTF8(exception.what());
+    line += GString("\n");
+    CrashProcess(line);
+  } catch (...) {
+    GString line(GQXCProductFullName());
+    line += GString("Thread crashing!\n");
+    CrashProcess(line);
+  }
+  if (result != SOAP_OK) {
+    GString line("GQXCgSoapServer::GQXCgSoapWorker (");
+    line += GString(job.GetSocket());
+    line += GString("):");
+    line += GQXCSoapText::FaultText(job.GetContext());
+    line += GString("\n");
+    GQXCDebugOutput::Write(line);
+  }
+}
+
+GQXCgSoapDispatcher::~GQXCgSoapDispatcher() { ShutdownAndWait(); }
+
+void GQXCgSoapDispatcher::Dispatch(GQXCgSoapConnection* job) {
+  {
+    std::lock_guard<std::mutex> hold(mLock);
+    mJobs[job] = job->GetSocket();
+  }
+  struct Start {
+    GQXCgSoapDispatcher* dispatcher;
+    GQXCgSoapConnection* job;
+  };
+  auto* start = new Start{this, job};
+  try {
+    GStartThread(
+        [](void* argument) {
+          const Start started = *static_cast<Start*>(argument);
+          delete static_cast<Start*>(argument);
+          started.dispatcher->Serve(started.job);
+        },
+        start);
+  } catch (const GException&) {
+    delete start;
+    Finish(job);
+    throw;
+  }
+}
+
+void GQXCgSoapDispatcher::Serve(GQXCgSoapConnection* job) {
+  try {
+    GQXCgSoapWorker(*job);
+  } catch (const GException&) {
+  }
+  Finish(job);
+}
+
+void GQXCgSoapDispatcher::Finish(GQXCgSoapConnection* job) {
+  {
+    // Once the job closes its socket the number may belong to another file at once.
+    std::lock_guard<std::mutex> hold(mLock);
+    mJobs[job] = -1;
+  }
+  delete job;
+  std::lock_guard<std::mutex> hold(mLock);
+  mJobs.erase(job);
+  // Notified under the lock: the waiter may destroy the dispatcher as soon as it sees the set
+  // empty, and this thread must not touch it after that.
+  mFinished.notify_all();
+}
+
+void GQXCgSoapDispatcher::ShutdownAndWait() {
+  std::unique_lock<std::mutex> hold(mLock);
+  for (const auto& entry : mJobs)
+    if (entry.second >= 0) GQXCServerSocket::Shutdown(entry.second);
+  mFinished.wait(hold, [this] { return mJobs.empty(); });
+}
+
+int GQXCgSoapDispatcher::Count() const {
+  std::lock_guard<std::mutex> hold(mLock);
+  return static_cast<int>(mJobs.size());
+}

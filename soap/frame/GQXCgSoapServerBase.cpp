@@ -1,0 +1,287 @@
+#include "soap/frame/GQXCgSoapServerBase.h"
+
+#include <stdsoap2.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <system_error>
+
+#include "base/encoding/GEncoding.h"
+#include "base/error/GException.h"
+#include "base/holder/GRangeList.h"
+#include "base/signal/GLibrarySignals.h"
+#include "soap/frame/GQXCCentralLog.h"
+#include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCProductName.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCPeerCheck.h"
+#include "soap/frame/GQXCServerSocket.h"
+#include "soap/frame/GQXCServiceLocator.h"
+#include "soap/frame/GQXCSoapException.h"
+#include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXCgSoapConnection.h"
+#include "soap/frame/GQXCgSoapDispatcher.h"
+#include "soap/wire/GQXCSoapWireTransport.h"
+
+namespace {
+
+// The servers listen on the loopback address only, whatever address the locator names.
+const char kLoopback[] = "127.0.0.1";
+
+GString Ascii(const GBuffer& text) { return GString(text, GEncoding::GetASCII()); }
+
+int32_t FirstValue(const GRangeList& range) {
+  int32_t start = 0;
+  int64_t length = 0;
+  range.GetRange(0, start, length);
+  return start;
+}
+
+}  // namespace
+
+GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuffer& instanceID)
+    : mServiceName(serviceName),
+      mInstanceID(instanceID),
+      mPort(-1),
+      mDispatcher(new GQXCgSoapDispatcher),
+      mRunning(false),
+      mStopRequested(false),
+      mSubscribed(false),
+      mParked(nullptr),
+      mTakenCount(0),
+      mAcceptEnded(false),
+      mListeningSocket(-1) {}
+
+GQXCgSoapServerBase::~GQXCgSoapServerBase() {
+  Shutdown();
+  delete mDispatcher;
+  delete mParked;
+}
+
+void GQXCgSoapServerBase::Shutdown() {
+  if (mRunning || mAcceptThread.joinable()) Stop();
+  mDispatcher->ShutdownAndWait();
+}
+
+void GQXCgSoapServerBase::Start() {
+  GRangeList range;
+  int startPort = -1;
+  mAddress = GString();
+  if (GQXCServiceLocator* locator = GetServiceLocator())
+    locator->GetPossibleListenLocations(mServiceName, mInstanceID, mAddress, startPort, range);
+  if (mAddress.IsEmpty() || startPort < 0) throw GQXCSoapException();
+  if (mAddress != GString(kLoopback)) {
+    GString line("GQXCgSoapServer: ");
+    line += Ascii(mServiceName);
+    line += GString(" listens on ");
+    line += GString(kLoopback);
+    line += GString(", not on ");
+    line += mAddress;
+    line += GString("\n");
+    GQXCDebugOutput::Write(line);
+    mAddress = GString(kLoopback);
+  }
+
+  const int32_t ports = range.Count();
+  int32_t previous = startPort - 1;
+  for (int32_t tries = 0; tries < ports && !mRunning; ++tries) {
+    int32_t port = range.Next(previous);
+    if (port == previous) port = FirstValue(range);
+    WaitForAcceptThread();
+    {
+      std::lock_guard<std::mutex> hold(mParkLock);
+      delete mParked;
+      mParked = nullptr;
+      mAcceptEnded = false;
+      mParkChanged.notify_all();
+    }
+    try {
+      mAcceptThread = std::thread([this, port] { RunAcceptThread(port); });
+    } catch (const std::system_error&) {
+      throw GSimpleException(GQXCgSoapDispatcher::kNoThreadResources);
+    }
+    std::unique_lock<std::mutex> hold(mParkLock);
+    mParkChanged.wait(hold, [this] { return mRunning || mParked != nullptr || mAcceptEnded; });
+    if (mRunning) mPort = port;
+    previous = port;
+  }
+  if (!mRunning) {
+    WaitForAcceptThread();
+    throw GQXCSoapException();
+  }
+
+  GString line("The Service ");
+  line += Ascii(mServiceName);
+  line += GString(" with ID ");
+  line += Ascii(mInstanceID);
+  line += GString(" is running on ");
+  line += mAddress;
+  line += GString(":");
+  line += GString(mPort);
+  line += GString("\n");
+  GQXCDebugOutput::Write(line);
+
+  try {
+    if (GQXCServiceLocator* locator = GetServiceLocator())
+      locator->SetListenLocation(mServiceName, mInstanceID, mAddress, mPort, static_cast<int>(::getpid()));
+  } catch (const GException&) {
+    mStopRequested = true;
+    WakeAcceptThread();
+    WaitForAcceptThread();
+    throw;
+  }
+  Subscribe(kRepeaterSignal);
+  mSubscribed = true;
+}
+
+void GQXCgSoapServerBase::Stop() {
+  mStopRequested = true;
+  WakeAcceptThread();
+  WaitForAcceptThread();
+  if (mSubscribed) {
+    Unsubscribe(kRepeaterSignal);
+    mSubscribed = false;
+  }
+  mPort = -1;
+}
+
+void GQXCgSoapServerBase::WaitForAcceptThread() {
+  if (mAcceptThread.joinable() && mAcceptThread.get_id() != std::this_thread::get_id()) mAcceptThread.join();
+}
+
+// The accept loop notices the stop request when an accept returns; shutting the listening socket
+// down makes that happen at once instead of at the end of the accept time-out.
+void GQXCgSoapServerBase::WakeAcceptThread() {
+  std::lock_guard<std::mutex> hold(mParkLock);
+  GQXCServerSocket::Shutdown(mListeningSocket);
+}
+
+void GQXCgSoapServerBase::RunAcceptThread(int port) {
+  try {
+    AcceptLoop(port);
+  } catch (const GException&) {
+    GQXCDebugOutput::Write(GString("Server worker thread has crashed unexpectedly!\n"));
+  }
+  std::lock_guard<std::mutex> hold(mParkLock);
+  mAcceptEnded = true;
+  mParkChanged.notify_all();
+}
+
+void GQXCgSoapServerBase::AcceptLoop(int port) {
+  struct RunningReset {
+    GQXCgSoapServerBase* server;
+    soap* master;
+    ~RunningReset() {
+      std::lock_guard<std::mutex> hold(server->mParkLock);
+      server->mListeningSocket = -1;
+      if (soap_valid_socket(master->master)) {
+        GQXCServerSocket::Close(master->master);
+        master->master = SOAP_INVALID_SOCKET;
+      }
+      server->mRunning = false;
+    }
+  };
+  ResetMaster();
+  soap* master = GetMaster();
+  RunningReset reset{this, master};
+  GQXCSoapWireTransport::PrepareServer(master);
+  master->accept_timeout = kAcceptTimeoutSeconds;
+  if (GQXCSoapWireTransport::BindLoopback(master, port, kBacklog) < 0) {
+    Park(new GQXCSoapException("No valid master socket."));
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(mParkLock);
+    mListeningSocket = master->master;
+    mRunning = true;
+    mParkChanged.notify_all();
+  }
+  try {
+    while (!mStopRequested) Accept(master);
+  } catch (const GException& exception) {
+    GQXCCentralLog::LogException(exception, GQXCProductFullName());
+    Park(new GQXCSoapException("Caught exception in server."));
+  }
+}
+
+void GQXCgSoapServerBase::Accept(soap* master) {
+  const SOAP_SOCKET socket = soap_accept(master);
+  if (!soap_valid_socket(socket)) {
+    if (mStopRequested || master->errnum == 0) return;
+    GString line("GQXCgSoapServer: ");
+    line += GQXCSoapText::FaultText(master);
+    line += GString("\n");
+    GQXCDebugOutput::Write(line);
+    // A listening socket in error (it was shut down, the system ran out of descriptors) must not
+    // turn this loop into a busy one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return;
+  }
+  long peerUser = GQXCPeerCheck::kUnknownUser;
+  if (!GQXCPeerCheck::IsPeerAllowed(socket, peerUser)) {
+    GString line("GQXCgSoapServer: ");
+    line += Ascii(mServiceName);
+    line += GString(" refused a connection of user ");
+    line += GString(static_cast<long long>(peerUser));
+    line += GString("\n");
+    GQXCDebugOutput::Write(line);
+    master->socket = SOAP_INVALID_SOCKET;
+    GQXCServerSocket::Close(socket);
+    return;
+  }
+  GQXCgSoapConnection* job = CopyService();
+  master->socket = SOAP_INVALID_SOCKET;
+  mDispatcher->Dispatch(job);
+}
+
+void GQXCgSoapServerBase::Park(GQXCSoapException* exception) { ThrowInMainThread(exception, false); }
+
+void GQXCgSoapServerBase::ThrowInMainThread(GQXCSoapException* exception, bool wait) {
+  std::unique_ptr<GQXCSoapException> owned(exception);
+  GString line("GQXCgSoapServer: ");
+  line += Ascii(mServiceName);
+  if (!mInstanceID.IsEmpty()) {
+    line += GString(" (");
+    line += Ascii(mInstanceID);
+    line += GString(")");
+  }
+  line += GString(" : Going to throw an exception in main thread: ");
+  line += exception->GetMessage();
+  line += GString("\n");
+  GQXCDebugOutput::Write(line);
+
+  std::unique_lock<std::mutex> hold(mParkLock);
+  mParkChanged.wait(hold, [this] { return mParked == nullptr; });
+  mParked = owned.release();
+  const unsigned taken = mTakenCount;
+  mParkChanged.notify_all();
+  if (wait) mParkChanged.wait(hold, [this, taken] { return mTakenCount != taken; });
+}
+
+bool GQXCgSoapServerBase::HasParkedException() const {
+  std::lock_guard<std::mutex> hold(mParkLock);
+  return mParked != nullptr;
+}
+
+int GQXCgSoapServerBase::GetConnectionCount() const { return mDispatcher->Count(); }
+
+void GQXCgSoapServerBase::Receive(int number, GEmptyMessage&) {
+  if (number != kRepeaterSignal) return;
+  std::unique_ptr<GQXCSoapException> parked;
+  {
+    std::lock_guard<std::mutex> hold(mParkLock);
+    if (mParked == nullptr) return;
+    parked.reset(mParked);
+    mParked = nullptr;
+    ++mTakenCount;
+    mParkChanged.notify_all();
+  }
+  GString line("GQXCgSoapServer: throwing exception \"");
+  line += parked->GetMessage();
+  line += GString("\" coming from another thread.\n");
+  GQXCDebugOutput::Write(line);
+  GQXCSoapException copy(*parked);
+  parked.reset();
+  throw copy;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "base/signal/GReceiver.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "soap/frame/GQXCServer.h"
+
+struct soap;
+class GQXCgSoapConnection;
+class GQXCgSoapDispatcher;
+class GQXCSoapException;
+
+// The SOAP server of one service of this process, apart from the generated service class that
+// GQXCgSoapServer adds. Start asks the process's locator where the service may listen, binds the
+// first free port of its range on 127.0.0.1, accepts on a thread of its own (accept time-out
+// 5 s, backlog 100) and serves every connection on a thread with its own copy of the service
+// object; then it tells the locator the port. Connections from users other than the server's own,
+// root and the administrators' group are closed unserved. An exception of the server's threads is
+// parked and raised on the main thread at the next repeater tick (signal 101).
+class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
+ public:
+  static constexpr int kAcceptTimeoutSeconds = 5;
+  static constexpr int kBacklog = 100;
+
+  ~GQXCgSoapServerBase() override;
+
+  // Raises GQXCSoapException when the locator knows no place for the service or no port of its
+  // range can be bound; a GException of the locator's SetListenLocation passes on after the
+  // accept thread has ended. A server is started once.
+  void Start() override;
+  // Ends accepting and waits for the accept thread; connections being served go on.
+  void Stop() override;
+  // Signal 101 on the main thread: raises the parked exception, if any, as a GQXCSoapException.
+  void Receive(int number, GEmptyMessage& message) override;
+
+  // Parks an exception for the main thread (taking ownership), after any exception parked
+  // earlier was taken; with wait set, returns only once the main thread has taken it.
+  void ThrowInMainThread(GQXCSoapException* exception, bool wait);
+
+  const GBuffer& GetServiceName() const { return mServiceName; }
+  const GBuffer& GetInstanceID() const { return mInstanceID; }
+  const GString& GetAddress() const { return mAddress; }
+  int GetPort() const { return mPort; }
+  bool IsRunning() const { return mRunning; }
+  bool HasParkedException() const;
+  // Connections being served at the moment.
+  int GetConnectionCount() const;
+
+ protected:
+  GQXCgSoapServerBase(const GBuffer& serviceName, const GBuffer& instanceID);
+
+  // The service object's context: bound and accepted on by the accept thread only.
+  virtual soap* GetMaster() = 0;
+  // Puts the service object's context back to a fresh state with its namespace table.
+  virtual void ResetMaster() = 0;
+  // A job with a copy of the service object that carries the socket just accepted.
+  virtual GQXCgSoapConnection* CopyService() = 0;
+
+  // Stops accepting, shuts down and waits for every connection still served. The derived class
+  // calls it in its destructor, before its service object goes.
+  void Shutdown();
+
+ private:
+  void RunAcceptThread(int port);
+  void AcceptLoop(int port);
+  void Accept(soap* master);
+  void Park(GQXCSoapException* exception);
+  void WaitForAcceptThread();
+  void WakeAcceptThread();
+
+  GBuffer mServiceName;
+  GBuffer mInstanceID;
+  int mPort;
+  GString mAddress;
+  GQXCgSoapDispatcher* mDispatcher;
+  std::thread mAcceptThread;
+  std::atomic<bool> mRunning;
+  std::atomic<bool> mStopRequested;
+  bool mSubscribed;
+
+  // Guards the parked exception and the accept thread's state that Start and Stop wait for.
+  mutable std::mutex mParkLock;
+  std::condition_variable mParkChanged;
+  GQXCSoapException* mParked;
+  unsigned mTakenCount;
+  bool mAcceptEnded;
+  int mListeningSocket;
+};

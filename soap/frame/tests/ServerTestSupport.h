@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GQXCSoapCleanerService.h"
+#include "base/holder/GRangeList.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "soap/frame/GQXCServiceLocator.h"
+
+// A cleaner service for the server tests: Ping answers Pong; GetSupportInfo answers "support"
+// or, when told to, raises an exception out of the operation.
+class TestCleanerService : public GQXCSoap::CleanerService {
+ public:
+  int Ping(GQXCSoap::GQXCgSoapControlEnum& pong) override;
+  int GetSupportInfo(std::string& text) override;
+  bool mThrow = false;
+};
+
+// A locator answering one place to listen and recording what the servers report.
+class RecordingLocator : public GQXCServiceLocator {
+ public:
+  RecordingLocator(const char* address, int startPort, const char* range);
+  void GetPossibleListenLocations(const GBuffer&, const GBuffer&, GString& address, int& port,
+                                  GRangeList& range) override;
+  void SetListenLocation(const GBuffer& name, const GBuffer& id, const GString& address, int port,
+                         int processID) override;
+  void GetConnectLocation(const GBuffer&, const GBuffer&, GString& address, int& port) override;
+
+  GString mAddress;
+  int mStartPort;
+  GString mRange;
+  bool mFailSet = false;
+  std::vector<int> mReportedPorts;
+  std::vector<int> mReportedProcesses;
+};
+
+// A listening socket on 127.0.0.1:port, closed when the holder ends; Port() is -1 when the port
+// is taken (port 0: a free port chosen by the system).
+class PortHolder {
+ public:
+  explicit PortHolder(int port = 0);
+  ~PortHolder();
+  PortHolder(PortHolder&& other) noexcept;
+  PortHolder(const PortHolder&) = delete;
+  PortHolder& operator=(const PortHolder&) = delete;
+  int Port() const { return mPort; }
+
+ private:
+  int mSocket;
+  int mPort;
+};
+
+// A connection to 127.0.0.1:port that sends nothing until the holder ends.
+class SilentClient {
+ public:
+  explicit SilentClient(int port);
+  ~SilentClient();
+  bool IsConnected() const { return mSocket >= 0; }
+
+ private:
+  int mSocket;
+};
+
+// Calls Ping of the cleaner service at the port; true when it answered Pong.
+bool PingCleaner(int port);
