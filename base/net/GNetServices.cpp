@@ -3,6 +3,7 @@
 #include "base/error/GNException.h"
 #include "base/net/GNetComponentFactory.h"
 #include "base/net/GNetStringTables.h"
+#include "base/startup/GLibraryStartup.h"
 #include "platform/netkit/NetKit.h"
 
 namespace {
@@ -12,6 +13,7 @@ bool gKitBound = false;
 
 bool GNetInitialize() {
   if (gStartCount++ > 0) return true;
+  GLibraryStartup();
   GRegisterNetStringTables();
   gKitBound = NetKitBind() != 0;
   GNetComponentFactory::Set(GNetComponentFactory::CreateDefault());
@@ -24,6 +26,7 @@ void GNetTerminate() {
   GNetComponentFactory::Set(nullptr);
   if (gKitBound) NetKitUnbind();
   gKitBound = false;
+  GLibraryShutdown();
 }
 
 bool GNetIsKitBound() { return gKitBound; }

@@ -2,9 +2,10 @@
 
 class GString;
 
-// Start and stop of the network services, counted: only the first GNetInitialize registers the
-// network and mail texts, binds the network kit and installs the component factory; only the
-// last GNetTerminate removes the factory and unbinds the kit. A kit that cannot be bound leaves
+// Start and stop of the network services, counted: only the first GNetInitialize starts the base
+// library, registers the network and mail texts, binds the network kit and installs the
+// component factory; only the last GNetTerminate removes the factory, unbinds the kit and stops
+// the library. A kit that cannot be bound leaves
 // the services started without network functions: every wrapper construction then throws
 // GNException 10111147. The programs call these from their start-up and shut-down code; wrappers
 // and holders must be gone before the last GNetTerminate.

@@ -4,7 +4,7 @@
 
 #include "NetTestSupport.h"
 #include "base/error/GNException.h"
-#include "base/locale/GLocalization.h"
+#include "base/startup/GLibraryStartup.h"
 #include "base/net/GFtpClient.h"
 #include "base/net/GMailSender.h"
 #include "base/net/GNetComponentFactory.h"
@@ -14,14 +14,12 @@
 #include "base/net/GWebPoster.h"
 
 namespace {
-// Each test starts from stopped services and its own string tables.
-class NetStartTest : public ::testing::Test {
+// Each test starts from stopped services.
+class NetStartTest : public NetIsolatedTest {
  protected:
-  void SetUp() override { GLocalization::Init(); }
   void TearDown() override {
-    while (GNetComponentFactory::Get() != nullptr) GNetTerminate();
+    NetIsolatedTest::TearDown();
     unsetenv("QX_NETKIT_UNAVAILABLE");
-    GLocalization::Shutdown();
   }
 };
 }  // namespace
@@ -32,7 +30,9 @@ TEST_F(NetStartTest, StartAndStopAreCounted) {
   GNetComponentFactory* factory = GNetComponentFactory::Get();
   ASSERT_NE(nullptr, factory);
   EXPECT_TRUE(GNetIsKitBound());
+  EXPECT_EQ(1, GGetLibraryStartCount());
   EXPECT_TRUE(GNetInitialize());
+  EXPECT_EQ(1, GGetLibraryStartCount());
   EXPECT_EQ(factory, GNetComponentFactory::Get());
 
   GNetTerminate();
@@ -41,6 +41,7 @@ TEST_F(NetStartTest, StartAndStopAreCounted) {
   GNetTerminate();
   EXPECT_EQ(nullptr, GNetComponentFactory::Get());
   EXPECT_FALSE(GNetIsKitBound());
+  EXPECT_EQ(0, GGetLibraryStartCount());
   // One stop too many leaves the count at 0: the next start does the work again.
   GNetTerminate();
   EXPECT_TRUE(GNetInitialize());

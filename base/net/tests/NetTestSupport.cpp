@@ -1,28 +1,38 @@
 #include "NetTestSupport.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/error/GException.h"
-#include "base/file/GFileKind.h"
 #include "base/file/GSpecialFolders.h"
-#include "base/locale/GBaseStringTables.h"
+#include "base/ipc/GIPCFolder.h"
 #include "base/locale/GLocalization.h"
+#include "base/net/GNetComponentFactory.h"
 #include "base/net/GNetServices.h"
 
+void NetIsolatedTest::SetUp() {
+  const std::string folder = mDir.File("ipc");
+  mkdir(folder.c_str(), 0700);
+  setenv(GIPCFolder::kEnvironmentVariable, folder.c_str(), 1);
+}
+
+void NetIsolatedTest::TearDown() {
+  while (GNetComponentFactory::Get() != nullptr) GNetTerminate();
+  unsetenv(GIPCFolder::kEnvironmentVariable);
+}
+
 void NetServicesTest::SetUp() {
-  GLocalization::Init();
-  GRegisterBaseStringTables();
-  GRegisterFileKinds();
+  NetIsolatedTest::SetUp();
+  ASSERT_TRUE(GNetInitialize());
   mMailFolder = mDir.File("MailTemp");
   GSetSpecialFolderPath(kMailFolderNumber, GPathName(mMailFolder.c_str()));
-  ASSERT_TRUE(GNetInitialize());
 }
 
 void NetServicesTest::TearDown() {
   GNetTerminate();
-  GClearSpecialFolderPaths();
-  GClearFileKinds();
-  GLocalization::Shutdown();
+  NetIsolatedTest::TearDown();
 }
 
 std::vector<std::string> NetServicesTest::MailFolderEntries() const { return FolderEntries(mMailFolder); }

@@ -13,9 +13,19 @@
 #include "base/text/GProgressReport.h"
 #include "platform/netkit/testing/TestFiles.h"
 
-// The string tables, the file kinds and the network services for one test, with a folder of its
-// own and a mail folder inside it.
-class NetServicesTest : public ::testing::Test {
+// A folder of the test's own, which also takes the inter-process objects of the library start.
+// The network services are stopped again at the end, however often a test started them.
+class NetIsolatedTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TempDir mDir;
+};
+
+// The network services (and with them the base library) started for one test, with a mail folder
+// inside the test's folder.
+class NetServicesTest : public NetIsolatedTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -24,7 +34,6 @@ class NetServicesTest : public ::testing::Test {
   // The names in the test's mail folder.
   std::vector<std::string> MailFolderEntries() const;
 
-  TempDir mDir;
   std::string mMailFolder;
 };
 
