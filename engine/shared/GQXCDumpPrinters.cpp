@@ -4,6 +4,10 @@
 #include "base/encoding/GEncoding.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "common/settings/GQXCAppUpdateSettings.h"
+#include "common/settings/GQXCCleanUpData.h"
+#include "common/settings/GQXCSmtpSettings.h"
+#include "common/settings/GQXCUserInformation.h"
 #include "engine/shared/GQXCDumpStream.h"
 
 namespace GQXCDumpPrinters {
@@ -25,6 +29,36 @@ GQXCDumpStream& WriteCleanUpFileTypes(GQXCDumpStream& out, int fileTypes) {
   if (fileTypes & 4) out << " Processed";
   if (fileTypes & 1) out << " Reports";
   return out;
+}
+
+GQXCDumpStream& WriteCleanUpData(GQXCDumpStream& out, const GQXCCleanUpData& data) {
+  auto flag = [](bool value) { return value ? "true" : "false"; };
+  out << "\n------ GQXCCleanUpData ------- \n"
+      << "mDeleteDaysCheck = " << flag(data.GetDeleteDaysCheck()) << "\n"
+      << "mDeleteDaysValue = " << data.GetDeleteDaysValue() << "\n"
+      << "mDeleteMBCheck = " << flag(data.GetDeleteMBCheck()) << "\n"
+      << "mDeleteMBValue = " << data.GetDeleteMBValue() << "\n"
+      << "mDeleteNumberCheck = " << flag(data.GetDeleteNumberCheck()) << "\n"
+      << "mDeleteNumberValue = " << data.GetDeleteNumberValue() << "\n"
+      << "mDeleteFileTypes =";
+  WriteCleanUpFileTypes(out, data.GetDeleteFileTypes());
+  return out << "\nmDeleteEmptySubFoldersCheck = " << flag(data.GetDeleteEmptySubfoldersCheck()) << "\n"
+             << "------ end GQXCCleanUpData ------- \n";
+}
+
+GQXCDumpStream& WriteSmtpSettings(GQXCDumpStream& out, const GQXCSmtpSettings& settings) {
+  return WriteSmtpSettings(out, settings.GetSmtpServerName(), settings.GetSmtpServerPort(),
+                           settings.GetSmtpUserName());
+}
+
+GQXCDumpStream& WriteAppUpdateSettings(GQXCDumpStream& out, const GQXCAppUpdateSettings& settings) {
+  return WriteAppUpdateSettings(out, settings.mApplicationUpdateNotification, settings.mSendEmailChecked,
+                                settings.mSendEmailUpdateNotification);
+}
+
+GQXCDumpStream& WriteUserInformationShort(GQXCDumpStream& out, const GQXCUserInformation& information) {
+  return WriteUserInformationShort(out, information.GetUserInfoName(), information.GetUserInfoCompany(),
+                                   information.GetUserInfoEmail());
 }
 
 GQXCDumpStream& WritePriority(GQXCDumpStream& out, int priority) {

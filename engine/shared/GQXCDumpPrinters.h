@@ -1,7 +1,11 @@
 #pragma once
 
 class GBuffer;
+class GQXCCleanUpData;
 class GQXCDumpStream;
+class GQXCSmtpSettings;
+class GQXCUserInformation;
+struct GQXCAppUpdateSettings;
 class GString;
 template <class T>
 class GTable;
@@ -13,6 +17,12 @@ namespace GQXCDumpPrinters {
 // Clean-up file types: " none" (0), " all" (15), else " NonPDF" (2), " Original" (8),
 // " Processed" (4), " Reports" (1), in this order.
 GQXCDumpStream& WriteCleanUpFileTypes(GQXCDumpStream& out, int fileTypes);
+// A line end, then the rule's members one per line between "------ GQXCCleanUpData ------- " and
+// "------ end GQXCCleanUpData ------- ".
+GQXCDumpStream& WriteCleanUpData(GQXCDumpStream& out, const GQXCCleanUpData& data);
+GQXCDumpStream& WriteSmtpSettings(GQXCDumpStream& out, const GQXCSmtpSettings& settings);
+GQXCDumpStream& WriteAppUpdateSettings(GQXCDumpStream& out, const GQXCAppUpdateSettings& settings);
+GQXCDumpStream& WriteUserInformationShort(GQXCDumpStream& out, const GQXCUserInformation& information);
 // "Low" (0), "Normal" (50), "High" (100), else "unknown priority".
 GQXCDumpStream& WritePriority(GQXCDumpStream& out, int priority);
 GQXCDumpStream& WriteHotFolderSummary(GQXCDumpStream& out, const GString& name, bool active, int priority);

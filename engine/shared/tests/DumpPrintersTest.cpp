@@ -5,6 +5,8 @@
 
 #include "base/container/GTable.h"
 #include "base/string/GBuffer.h"
+#include "common/settings/GQXCCleanUpData.h"
+#include "common/settings/GQXCSmtpSettings.h"
 #include "engine/shared/GQXCDumpPrinters.h"
 #include "engine/shared/GQXCDumpStream.h"
 
@@ -65,6 +67,30 @@ TEST(DumpPrinters, RecordsPrintTheirLabelsAndNoSecret) {
   names.Append(GBuffer("Engine"));
   names.Append(GBuffer("p1"));
   EXPECT_EQ("\n\tEngine\n\tp1\n", Printed([&](GQXCDumpStream& o) { WriteBufferTable(o, names); }));
+}
+
+TEST(DumpPrinters, TheCleanUpRuleOneMemberPerLine) {
+  GQXCCleanUpData data;
+  data.SetDeleteDaysCheck(true);
+  data.SetDeleteDaysValue(30);
+  data.SetDeleteMBValue(10);
+  data.SetDeleteNumberValue(50);
+  data.SetDeleteFileTypes(15);
+  EXPECT_EQ(
+      "\n------ GQXCCleanUpData ------- \nmDeleteDaysCheck = true\nmDeleteDaysValue = 30\nmDeleteMBCheck = false\n"
+      "mDeleteMBValue = 10\nmDeleteNumberCheck = false\nmDeleteNumberValue = 50\nmDeleteFileTypes = all\n"
+      "mDeleteEmptySubFoldersCheck = false\n------ end GQXCCleanUpData ------- \n",
+      Printed([&](GQXCDumpStream& o) { WriteCleanUpData(o, data); }));
+}
+
+TEST(DumpPrinters, TheSmtpPasswordIsNeverPrinted) {
+  GQXCSmtpSettings settings;
+  settings.SetSmtpServerName(GString("mail.example"));
+  settings.SetSmtpUserName(GString("admin"));
+  settings.SetSmtpPassword(GString("s3cret"));
+  const std::string printed = Printed([&](GQXCDumpStream& o) { WriteSmtpSettings(o, settings); });
+  EXPECT_NE(std::string::npos, printed.find("mail.example"));
+  EXPECT_EQ(std::string::npos, printed.find("s3cret"));
 }
 
 }  // namespace
