@@ -50,7 +50,7 @@ protected:
     std::string File(const std::string& name) const { return mDir + "/" + name; }
     std::string Resource(const std::string& relative) const;
 
-    // Writes a PDF of the spec into the test folder and returns its path.
+    // Writes a PDF made to that description into the test folder and returns its path.
     std::string Pdf(const std::string& name, const PdfSpec& spec);
     // Writes a rule file (profile or action list) into the test folder and returns its path.
     std::string Rules(const std::string& name, const std::string& text);
