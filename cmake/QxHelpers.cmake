@@ -1,27 +1,41 @@
-# qx_add_layer(<target> <dir> [LIBS ...])
+# qx_add_layer(<target> <dir> [LIBS ...] [EXCLUDE <subdir> ...])
 # One static library per layer: every .cpp below <dir> that is not in a tests/, testing/ or tools/
-# folder (testing/ holds fakes and helpers that test programs share, built apart).
+# folder (testing/ holds fakes and helpers that test programs share, built apart). EXCLUDE names
+# sub-folders that form a layer of their own (one that sits higher in the link order).
 # Sources are globbed so that adding a class means adding its two files, nothing else.
 function(qx_add_layer target dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
   list(FILTER srcs EXCLUDE REGEX "/tests/")
   list(FILTER srcs EXCLUDE REGEX "/testing/")
   list(FILTER srcs EXCLUDE REGEX "/tools/")
+  if(NOT srcs)
+    # A layer whose first class is still to come.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_LIBS})
+    return()
+  endif()
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# qx_add_tests(<layer-dir> LIBS ...)
+# qx_add_tests(<layer-dir> LIBS ... [EXCLUDE <subdir> ...])
 # Every tests/ folder below <layer-dir> becomes one GoogleTest program named after its path
 # (base/string/tests -> base_string_tests), registered with CTest test by test.
 function(qx_add_tests dir)
   if(NOT QX_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${dir}/*/tests/*.cpp ${dir}/tests/*.cpp)
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER test_srcs EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
   set(test_dirs "")
   foreach(src ${test_srcs})
     get_filename_component(d ${src} DIRECTORY)
