@@ -1,0 +1,48 @@
+#pragma once
+
+// Single values between the wire records and the data classes; every record converter is built
+// from these. Texts travel as UTF-8, paths in their internal form ('/' separators), lists in order.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "base/container/GTable.h"
+#include "common/job/GQXCLogHistory.h"
+
+class GBuffer;
+class GDateTime;
+class GPathName;
+class GRangeList;
+class GString;
+class GQXCDataString;
+struct GQXCgSoapDataString;
+struct GQXCgSoapDataStringPair;
+
+GString SoapStringToGString(const std::string& text);
+// An empty text clears the target.
+void GStringToSoapString(const GString& text, std::string& target);
+
+// Service names, instance ids and processor ids: ASCII bytes on this side.
+GBuffer SoapStringToGBuffer(const std::string& text);
+void GBufferToSoapString(const GBuffer& bytes, std::string& target);
+
+GPathName SoapStringToPathName(const std::string& text);
+void PathNameToSoapString(const GPathName& path, std::string& target);
+
+// The list is cleared, then parsed from the text.
+void SoapStringToRangeList(const std::string& text, GRangeList& target);
+// "a-b,c,...": each bound plus offset; an open bound is left out, a one-value range is one number.
+GString RangeListToText(const GRangeList& ranges, int offset);
+
+// Day, month and year, hour, minute and second; weekday, day of year and daylight flag ignored.
+GDateTime SoapToDateTime(const struct tm& date);
+
+void SoapToPathList(const std::vector<std::string>& source, GTable<GPathName>& target);
+void PathListToSoap(const GTable<GPathName>& source, std::vector<std::string>& target);
+
+void SoapToDataStringList(const std::vector<GQXCgSoapDataString>& source, GTable<GQXCDataString>& target);
+void DataStringListToSoap(const GTable<GQXCDataString>& source, std::vector<GQXCgSoapDataString>& target);
+
+void SoapToDataStringPairList(const std::vector<GQXCgSoapDataStringPair>& source,
+                              GTable<GQXCLogHistory::MessagePair>& target);
