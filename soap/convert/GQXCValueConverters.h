@@ -16,8 +16,10 @@ class GPathName;
 class GRangeList;
 class GString;
 class GQXCDataString;
+namespace GQXCSoap {
 struct GQXCgSoapDataString;
 struct GQXCgSoapDataStringPair;
+}  // namespace GQXCSoap
 
 GString SoapStringToGString(const std::string& text);
 // An empty text clears the target.
@@ -41,8 +43,8 @@ GDateTime SoapToDateTime(const struct tm& date);
 void SoapToPathList(const std::vector<std::string>& source, GTable<GPathName>& target);
 void PathListToSoap(const GTable<GPathName>& source, std::vector<std::string>& target);
 
-void SoapToDataStringList(const std::vector<GQXCgSoapDataString>& source, GTable<GQXCDataString>& target);
-void DataStringListToSoap(const GTable<GQXCDataString>& source, std::vector<GQXCgSoapDataString>& target);
+void SoapToDataStringList(const std::vector<GQXCSoap::GQXCgSoapDataString>& source, GTable<GQXCDataString>& target);
+void DataStringListToSoap(const GTable<GQXCDataString>& source, std::vector<GQXCSoap::GQXCgSoapDataString>& target);
 
-void SoapToDataStringPairList(const std::vector<GQXCgSoapDataStringPair>& source,
+void SoapToDataStringPairList(const std::vector<GQXCSoap::GQXCgSoapDataStringPair>& source,
                               GTable<GQXCLogHistory::MessagePair>& target);
