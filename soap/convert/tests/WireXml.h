@@ -1,0 +1,26 @@
+#pragma once
+
+#include <stdsoap2.h>
+
+#include <sstream>
+#include <string>
+
+#include "soap/schema/GQXCSoapNamespaces.h"
+
+// The XML of one wire record, so that two records can be compared member for member (nested
+// records and lists included) without a hand-written comparison per record.
+template <class Record>
+std::string WireXml(const Record& record) {
+  soap* context = soap_new();
+  soap_set_namespaces(context, GQXCSoapNamespaces());
+  std::ostringstream out;
+  context->os = &out;
+  soap_begin_send(context);
+  record.soap_out(context, "record", -1, "");
+  soap_end_send(context);
+  context->os = nullptr;
+  soap_destroy(context);
+  soap_end(context);
+  soap_free(context);
+  return out.str();
+}
