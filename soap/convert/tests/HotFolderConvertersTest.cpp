@@ -172,7 +172,7 @@ TEST_F(HotFolderConvertersTest, EveryMemberOfADefinitionSurvivesTheRoundTrip) {
     SoapToDataExtended(sent, data);
     Wire back;
     DataExtendedToSoap(data, back);
-    EXPECT_EQ(WireXml(sent), WireXml(back));
+    EXPECT_EQ(XML(GQXCgSoapDataExtended, sent), XML(GQXCgSoapDataExtended, back));
 
     // The data class holds each value under its own name, not merely something that converts back.
     for (const FolderRow& row : kFolders) {
@@ -228,11 +228,17 @@ TEST_F(HotFolderConvertersTest, EnumerationsOutsideTheirRangeArriveAsFallbacks) 
        [](Wire& w, int v) { w.mCMSettings.mObjectType = GQXCColorManagementSettings_ObjectType(v); },
        [](const Extended& d) { return d.GetColorManagementObjectType(); }, GQXCColorManagementSettings::kAllObjectsSame},
       {"mRenderingIntent",
-       [](Wire& w, int v) { w.mCMSettings.mImageData.mRenderingIntent = GQXCColorManagementObject_RenderingIntent(v); },
+       [](Wire& w, int v) {
+         w.mCMSettings.mImageData.mRenderingIntent = GQXCColorManagementObject_RenderingIntent(v);
+         w.mCMSettings.mOtherData.mRenderingIntent = GQXCColorManagementObject_RenderingIntent(v);
+       },
        [](const Extended& d) { return d.GetColorManagementSettings().GetImageData().mRenderingIntent; },
        GQXCColorManagementObject::kObjectDefined},
       {"mEngineType",
-       [](Wire& w, int v) { w.mCMSettings.mImageData.mEngineType = GCColorManipulationEnums_EngineType(v); },
+       [](Wire& w, int v) {
+         w.mCMSettings.mImageData.mEngineType = GCColorManipulationEnums_EngineType(v);
+         w.mCMSettings.mOtherData.mEngineType = GCColorManipulationEnums_EngineType(v);
+       },
        [](const Extended& d) { return d.GetColorManagementSettings().GetImageData().mEngineType; },
        GQXCColorManagementObject::kPlatformEngine},
       {"mWarningFixFoldersBehavior",
@@ -248,6 +254,7 @@ TEST_F(HotFolderConvertersTest, EnumerationsOutsideTheirRangeArriveAsFallbacks) 
       {"mProcessingState", [](Wire& w, int v) { w.mProcessingState = GQXCDataExtended_ProcessingState(v); },
        [](const Extended& d) { return d.GetProcessingState(); }, Extended::kProcessingStateIdle},
   };
+  // The object type falls back to "all objects the same", so both colour records get each value.
   for (int value : {99, 7}) {
     Wire w = Filled(false);
     for (const Row& row : rows) row.put(w, value);
@@ -347,7 +354,7 @@ TEST_F(HotFolderConvertersTest, ColourObjectEndsWithTheWireTargets) {
   EXPECT_EQ("/icc/img-dst-lab.icc", Text(data.mTargetLab));
   GQXCgSoapColorManagementObject back;
   ColorManagementObjectToSoap(data, back);
-  EXPECT_EQ(WireXml(w), WireXml(back));
+  EXPECT_EQ(XML(GQXCgSoapColorManagementObject, w), XML(GQXCgSoapColorManagementObject, back));
 }
 
 TEST_F(HotFolderConvertersTest, PartRecordsRoundTripOnTheirOwn) {
@@ -356,7 +363,7 @@ TEST_F(HotFolderConvertersTest, PartRecordsRoundTripOnTheirOwn) {
   SoapToEmailConfig(w.mEmailConfig, mail);
   GQXCgSoapEmailConfig mailBack;
   EmailConfigToSoap(mail, mailBack);
-  EXPECT_EQ(WireXml(w.mEmailConfig), WireXml(mailBack));
+  EXPECT_EQ(XML(GQXCgSoapEmailConfig, w.mEmailConfig), XML(GQXCgSoapEmailConfig, mailBack));
 
   GQXCNamingConventions names;
   SoapToNamingConventions(w.mNamingConventions, names);
@@ -364,20 +371,20 @@ TEST_F(HotFolderConvertersTest, PartRecordsRoundTripOnTheirOwn) {
   EXPECT_EQ("rep-xml", Utf8(names.GetNamingConvention(GQXCNamingConventions::kReportXML)));
   GQXCgSoapNamingConventions namesBack;
   NamingConventionsToSoap(names, namesBack);
-  EXPECT_EQ(WireXml(w.mNamingConventions), WireXml(namesBack));
+  EXPECT_EQ(XML(GQXCgSoapNamingConventions, w.mNamingConventions), XML(GQXCgSoapNamingConventions, namesBack));
 
   GQXCColorManagementSettings colour;
   SoapToColorManagementSettings(w.mCMSettings, colour);
   GQXCgSoapColorManagementSettings colourBack;
   ColorManagementSettingsToSoap(colour, colourBack);
-  EXPECT_EQ(WireXml(w.mCMSettings), WireXml(colourBack));
+  EXPECT_EQ(XML(GQXCgSoapColorManagementSettings, w.mCMSettings), XML(GQXCgSoapColorManagementSettings, colourBack));
 
   Basic basic;
   SoapToDataBasic(w, basic);
   GQXCgSoapDataBasic basicBack;
   DataBasicToSoap(basic, basicBack);
   const GQXCgSoapDataBasic sentBasic = w;  // the record's own serializer would write the derived one
-  EXPECT_EQ(WireXml(sentBasic), WireXml(basicBack));
+  EXPECT_EQ(XML(GQXCgSoapDataBasic, sentBasic), XML(GQXCgSoapDataBasic, basicBack));
 }
 
 }  // namespace

@@ -48,10 +48,10 @@ TEST_F(JobInfoConvertersTest, JobGoesOutWithItsSettingsAndUser) {
 
   GQXCgSoapDataBasic settings;
   DataBasicToSoap(job.GetProcessData(), settings);
-  EXPECT_EQ(WireXml(settings), WireXml(w.mProcessData));
+  EXPECT_EQ(XML(GQXCgSoapDataBasic, settings), XML(GQXCgSoapDataBasic, w.mProcessData));
   GQXCgSoapUserInformation user;
   UserInformationToSoap(job.GetUserInformation(), user);
-  EXPECT_EQ(WireXml(user), WireXml(w.mUserInformation));
+  EXPECT_EQ(XML(GQXCgSoapUserInformation, user), XML(GQXCgSoapUserInformation, w.mUserInformation));
 
   job.GetProcessData().SetOptimisation(GQXCDataBasic::kOptimiseForWeb);
   job.SetHotFolderName(GString());

@@ -101,7 +101,7 @@ TEST_F(SettingsConvertersTest, EveryPreferenceSurvivesTheRoundTrip) {
     GQXCgSoapPreferences back;
     back.mDisableOptimizedSave = true;
     PreferencesToSoap(prefs, back);
-    EXPECT_EQ(WireXml(sent), WireXml(back));
+    EXPECT_EQ(XML(GQXCgSoapPreferences, sent), XML(GQXCgSoapPreferences, back));
 
     EXPECT_EQ("user-10 \xC3\xA9", Utf8(prefs.GetUserInfoMessage()));
     EXPECT_EQ("/data/quarantine", Utf8(prefs.GetQuarantineBaseFolder().GetInternalString()));
@@ -167,14 +167,14 @@ TEST_F(SettingsConvertersTest, UserInformationAndSmtpRoundTripOnTheirOwn) {
   EXPECT_EQ("user-6 \xC3\xA9", Utf8(info.GetUserInfoPostalCode()));
   GQXCgSoapUserInformation userBack;
   UserInformationToSoap(info, userBack);
-  EXPECT_EQ(WireXml(user), WireXml(userBack));
+  EXPECT_EQ(XML(GQXCgSoapUserInformation, user), XML(GQXCgSoapUserInformation, userBack));
 
   GQXCSmtpSettings smtp;
   SoapToSmtpSettings(w.mSmtpSettings, smtp);
   EXPECT_EQ(0, smtp.GetSmtpServerPort());
   GQXCgSoapSmtpSettings smtpBack;
   SmtpSettingsToSoap(smtp, smtpBack);
-  EXPECT_EQ(WireXml(w.mSmtpSettings), WireXml(smtpBack));
+  EXPECT_EQ(XML(GQXCgSoapSmtpSettings, w.mSmtpSettings), XML(GQXCgSoapSmtpSettings, smtpBack));
 }
 
 std::vector<std::string> WireValues(const GQXCgSoapCleanUpData& w) {

@@ -10,13 +10,13 @@
 // The XML of one wire record, so that two records can be compared member for member (nested
 // records and lists included) without a hand-written comparison per record.
 template <class Record>
-std::string WireXml(const Record& record) {
+std::string WireXml(int (*writer)(soap*, const char*, int, const Record*, const char*), const Record& record) {
   soap* context = soap_new();
   soap_set_namespaces(context, GQXCSoapNamespaces());
   std::ostringstream out;
   context->os = &out;
   soap_begin_send(context);
-  record.soap_out(context, "record", -1, "");
+  writer(context, "record", -1, &record, "");
   soap_end_send(context);
   context->os = nullptr;
   soap_destroy(context);
@@ -24,3 +24,6 @@ std::string WireXml(const Record& record) {
   soap_free(context);
   return out.str();
 }
+
+// The record's own writer: XML(GQXCgSoapSmtpSettings, smtp).
+#define XML(Type, record) WireXml<GQXCSoap::Type>(GQXCSoap::soap_out_##Type, record)
