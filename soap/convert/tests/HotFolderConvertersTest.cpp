@@ -65,7 +65,7 @@ void FillColour(GQXCgSoapColorManagementObject& o, const std::string& tag, bool 
   o.mSourceCMYK = "/icc/" + tag + "-src-cmyk.icc";
   o.mSourceLab = "/icc/" + tag + "-src-lab.icc";
   o.mOverrideSource = flip;
-  o.mSameAsSource = false;
+  o.mSameAsSource = flip;  // the targets still differ from the sources
   o.mTargetGray = "/icc/" + tag + "-dst-gray.icc";
   o.mTargetRGB = "/icc/" + tag + "-dst-rgb.icc";
   o.mTargetCMYK = "/icc/" + tag + "-dst-cmyk.icc";

@@ -33,7 +33,7 @@ void FillColour(GQXCgSoapColorManagementObject& o, const std::string& tag, bool 
   o.mSourceCMYK = "/icc/" + tag + "-cmyk";
   o.mSourceLab = "/icc/" + tag + "-lab";
   o.mOverrideSource = !flip;
-  o.mSameAsSource = false;
+  o.mSameAsSource = flip;  // the targets still differ from the sources
   o.mTargetGray = "/icc/" + tag + "-out-gray";
   o.mTargetRGB = "/icc/" + tag + "-out-rgb";
   o.mTargetCMYK = "/icc/" + tag + "-out-cmyk";
