@@ -77,6 +77,8 @@ void WatchdogTest::StartRunner() {
   mRunner = new GQXWRunner();
   GQXWRunner* runner = mRunner;
   mLoop = std::thread([runner] { runner->Run(); });
+  // The server reports its own place once it listens.
+  ASSERT_EQ(mPort, WaitForService("WatchDog"));
 }
 
 void WatchdogTest::StopRunner() {
