@@ -2,45 +2,7 @@
 
 #include "base/encoding/GEncoding.h"
 #include "base/string/GString.h"
-
-namespace {
-// Escaping of quoted tokens: TAB, every line end (CR, LF, CR LF, LF CR), the double quote and the
-// backslash. NOTE: stands in for GQuoteString of the text utilities until they are merged; switch
-// WriteQuoted to it then.
-GString QuoteText(const GString& text) {
-  GBuffer wide;
-  text.ConvertTo(wide, GEncoding::GetUnicode());
-  int count = wide.WideLength();
-  GBuffer out;
-  out.AppendWideChar(u'"');
-  for (int i = 0; i < count; ++i) {
-    char16_t unit = wide.WideAt(i);
-    switch (unit) {
-      case u'\t':
-        out.AppendWideChar(u'\\');
-        out.AppendWideChar(u't');
-        break;
-      case u'\r':
-      case u'\n': {
-        char16_t other = unit == u'\r' ? u'\n' : u'\r';
-        if (i + 1 < count && wide.WideAt(i + 1) == other) ++i;
-        out.AppendWideChar(u'\\');
-        out.AppendWideChar(u'n');
-        break;
-      }
-      case u'"':
-      case u'\\':
-        out.AppendWideChar(u'\\');
-        out.AppendWideChar(unit);
-        break;
-      default:
-        out.AppendWideChar(unit);
-    }
-  }
-  out.AppendWideChar(u'"');
-  return GString(out, GEncoding::GetUnicode());
-}
-}  // namespace
+#include "base/text/GTextEscaping.h"
 
 GTextWriter::GTextWriter(GOutputStream* target, GEncoding* encoding)
     : mTarget(target), mOwns(false), mWriteCR(true), mWriteLF(true) {
@@ -77,7 +39,11 @@ int GTextWriter::Write(const GString& text) {
 
 int GTextWriter::Write(const char* ascii) { return Write(GString(ascii != nullptr ? ascii : "")); }
 
-int GTextWriter::WriteQuoted(const GString& text) { return Write(QuoteText(text)); }
+int GTextWriter::WriteQuoted(const GString& text) {
+  GString quoted(text);
+  GQuoteString(quoted);
+  return Write(quoted);
+}
 
 int GTextWriter::WriteLineEnd() {
   int count = 0;

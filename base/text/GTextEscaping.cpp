@@ -75,6 +75,19 @@ void NormalizeLineEnds(GBuffer& text) {
   text.Swap(out);
 }
 
+// In UTF-8 the other two introducers are the characters U+0080 and U+00A5 (C2 80, C2 A5); the
+// lone bytes 80 and A5 are parts of other characters there, and taking them for escapes would
+// corrupt text such as "\xC4\x80n".
+int Utf8IntroducerLength(const GBuffer& text, int i) {
+  unsigned char c = text.ByteAt(i);
+  if (c == 0x5C) return 1;
+  if (c == 0xC2 && i + 1 < text.Length()) {
+    unsigned char next = text.ByteAt(i + 1);
+    if (next == 0x80 || next == 0xA5) return 2;
+  }
+  return 0;
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -141,6 +154,37 @@ void GQuoteString(GString& s) {
 
 void UnescapeTextUnits(GBuffer& units) { Unescape<Units>(units); }
 void UnescapeTextBytes(GBuffer& bytes) { Unescape<Bytes>(bytes); }
+
+void UnescapeTextUtf8(GBuffer& bytes) {
+  GBuffer out;
+  out.Reserve(bytes.Length());
+  int n = bytes.Length();
+  int i = 0;
+  while (i < n) {
+    int intro = Utf8IntroducerLength(bytes, i);
+    if (intro == 0 || i + intro >= n) {
+      out.AppendChar(bytes.Data()[i++]);
+      continue;
+    }
+    char next = bytes.Data()[i + intro];
+    if (next == '"' || next == '\'' || next == '\\') {
+      out.AppendChar(next);
+    } else if (next == 'n') {
+      PutLineEnd<Bytes>(out);
+    } else if (next == 't') {
+      out.AppendChar('\t');
+    } else {
+      // Both characters stay; the second is copied whole.
+      int end = i + intro + 1;
+      while (end < n && (bytes.ByteAt(end) & 0xC0) == 0x80) ++end;
+      out.Append(bytes.Data() + i, end - i);
+      i = end;
+      continue;
+    }
+    i += intro + 1;
+  }
+  bytes.Swap(out);
+}
 void NormalizeLineEndsUnits(GBuffer& units) { NormalizeLineEnds<Units>(units); }
 void NormalizeLineEndsBytes(GBuffer& bytes) { NormalizeLineEnds<Bytes>(bytes); }
 

@@ -22,6 +22,8 @@ void GQuoteString(GString& s);
 // line end; by t a TAB; by anything else both characters stay.
 void UnescapeTextUnits(GBuffer& units);
 void UnescapeTextBytes(GBuffer& bytes);
+// The same on UTF-8 text, where the other introducers are the characters U+0080 and U+00A5.
+void UnescapeTextUtf8(GBuffer& bytes);
 
 // Every CR, LF and CR LF becomes the configured line end (LF CR is two line ends).
 void NormalizeLineEndsUnits(GBuffer& units);

@@ -2,97 +2,13 @@
 
 #include "base/encoding/GEncoding.h"
 #include "base/string/GString.h"
+#include "base/text/GTextEscaping.h"
 
 namespace {
 constexpr int kSkipChunkChars = 20;
 constexpr int kReadChunkChars = 256;
 
 bool IsUnicode(GEncoding* encoding) { return encoding != nullptr && encoding->GetKind() == GEncoding::kUnicode; }
-
-// Unescaping of quoted tokens. NOTE: stands in for UnescapeTextBytes and UnescapeTextUnits of the
-// text utilities until they are merged; the line end of an escaped n is CR LF, the style that
-// the library start-up sets.
-//
-// Besides the backslash, U+0080 and U+00A5 introduce an escape, for texts written on systems
-// whose code page shows the backslash as another sign. In UTF-8 those two characters are the
-// sequences C2 80 and C2 A5; the lone bytes 80 and A5 are parts of other characters there, and
-// taking them for escapes would corrupt text such as "\xC4\x80n".
-int IntroducerLength(const GBuffer& text, int i, bool utf8) {
-  unsigned char c = text.ByteAt(i);
-  if (c == 0x5C) return 1;
-  if (!utf8) return (c == 0x80 || c == 0xA5) ? 1 : 0;
-  if (c == 0xC2 && i + 1 < text.Length()) {
-    unsigned char next = text.ByteAt(i + 1);
-    if (next == 0x80 || next == 0xA5) return 2;
-  }
-  return 0;
-}
-
-void UnescapeBytes(const GBuffer& text, bool utf8, GBuffer& out) {
-  int n = text.Length();
-  for (int i = 0; i < n;) {
-    int intro = IntroducerLength(text, i, utf8);
-    if (intro == 0 || i + intro >= n) {
-      out.AppendChar(text.Data()[i++]);
-      continue;
-    }
-    char next = text.Data()[i + intro];
-    switch (next) {
-      case '"':
-      case '\'':
-      case '\\':
-        out.AppendChar(next);
-        break;
-      case 'n':
-        out.Append("\r\n", 2);
-        break;
-      case 't':
-        out.AppendChar('\t');
-        break;
-      default: {
-        // Both characters stay; in UTF-8 the second is copied whole.
-        int end = i + intro + 1;
-        if (utf8) {
-          while (end < n && (text.ByteAt(end) & 0xC0) == 0x80) ++end;
-        }
-        out.Append(text.Data() + i, end - i);
-        i = end;
-        continue;
-      }
-    }
-    i += intro + 1;
-  }
-}
-
-void UnescapeUnits(const GBuffer& text, GBuffer& out) {
-  int n = text.WideLength();
-  for (int i = 0; i < n; ++i) {
-    char16_t unit = text.WideAt(i);
-    bool intro = unit == 0x5C || unit == 0x80 || unit == 0xA5;
-    if (!intro || i + 1 >= n) {
-      out.AppendWideChar(unit);
-      continue;
-    }
-    char16_t next = text.WideAt(++i);
-    switch (next) {
-      case u'"':
-      case u'\'':
-      case u'\\':
-        out.AppendWideChar(next);
-        break;
-      case u'n':
-        out.AppendWideChar(u'\r');
-        out.AppendWideChar(u'\n');
-        break;
-      case u't':
-        out.AppendWideChar(u'\t');
-        break;
-      default:
-        out.AppendWideChar(unit);
-        out.AppendWideChar(next);
-    }
-  }
-}
 }  // namespace
 
 GTextReader::GTextReader(GPushbackInputStream* source, GEncoding* encoding)
@@ -283,13 +199,14 @@ bool GTextReader::ReadQuotedToken(GString& out) {
       // The closing quote lies in the last chunk, so stepping back stays within it.
       mSource->Unread(text.Length() - i * mCharWidth);
       text.SetLength(i * mCharWidth);
-      GBuffer unescaped;
       if (mTwoByteChars) {
-        UnescapeUnits(text, unescaped);
+        UnescapeTextUnits(text);
+      } else if (mEncoding.Get()->GetKind() == GEncoding::kUTF8) {
+        UnescapeTextUtf8(text);
       } else {
-        UnescapeBytes(text, mEncoding.Get()->GetKind() == GEncoding::kUTF8, unescaped);
+        UnescapeTextBytes(text);
       }
-      out.Set(unescaped, mEncoding.Get());
+      out.Set(text, mEncoding.Get());
       return ReadChars(chunk, 1) == mCharWidth;
     }
     search = chars;

@@ -161,6 +161,9 @@ const GBuiltInString GQXCStringTableInit[] = {
     {40331000, "%1 failed (%2)"},
     {40331100, "Sending Hot Folder for validation"},
     {40331200, "Sending updated Hot Folders to Quarrix Server User Interface"},
+    // The job data's activity text formats this one itself, so every process that shows job
+    // progress needs it, not only the monitor.
+    {41103015, "Processing page %1 of %2"},
 };
 
 const int GQXCStringTableInitCount = static_cast<int>(sizeof GQXCStringTableInit / sizeof GQXCStringTableInit[0]);

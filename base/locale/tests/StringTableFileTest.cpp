@@ -11,6 +11,7 @@
 #include "base/stream/GByteSource.h"
 #include "base/stream/GStringInputStream.h"
 #include "base/text/GTextReader.h"
+#include "base/text/tests/LibraryLineEnds.h"
 
 namespace {
 class StringTableFileTest : public FileTest {

@@ -15,6 +15,7 @@
 #include "base/process/GLockFile.h"
 #include "base/process/GLockFileGuard.h"
 #include "base/string/tests/Utf8Text.h"
+#include "base/text/tests/LibraryLineEnds.h"
 
 namespace {
 GBuffer B(const char* text) { return GBuffer(text); }

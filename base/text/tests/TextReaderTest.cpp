@@ -11,6 +11,7 @@
 #include "base/string/GString.h"
 #include "base/string/tests/Utf8Text.h"
 #include "base/text/GTextReader.h"
+#include "base/text/tests/LibraryLineEnds.h"
 
 namespace {
 // A reader as the file readers build it: text through a 1,024-byte source.

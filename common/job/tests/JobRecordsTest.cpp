@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "base/locale/GBuiltInString.h"
 #include "base/locale/GLocalization.h"
 #include "common/job/GQXCJobData.h"
@@ -44,9 +46,10 @@ TEST(JobDataTest, ProgressAndStepQueries) {
 }
 
 TEST(JobDataTest, InfoTextFillsThePageNumbers) {
-  static const GBuiltInString kTexts[] = {{41103015, "Processing page %1 of %2"}, {41100001, "Saving"}};
-  GLocalization::Init();
-  GLocalization::RegisterStringTable("enUS", "WinAnsiEncoding", kTexts, 2, false);
+  // The page text comes from the common layer's own table.
+  qxctest::UseEnglishTexts();
+  static const GBuiltInString kTexts[] = {{41100001, "Saving"}};
+  GLocalization::RegisterStringTable("enUS", "WinAnsiEncoding", kTexts, 1, false);
   GString text("stale");
   GQXCJobData d(GString("job"), 1, 2, 50, -1, 3, 10);
   d.GetInfoText(text);
@@ -59,30 +62,91 @@ TEST(JobDataTest, InfoTextFillsThePageNumbers) {
   EXPECT_EQ("Saving", Utf8(text));
 }
 
-TEST(JobStatusTest, AssignmentCopiesEveryField) {
+TEST(JobStatusTest, DefaultsMeanNothingReportedAndAssignmentCopiesEveryField) {
   GQXCJobStatus s;
+  EXPECT_EQ(0, s.mJobID);
+  EXPECT_TRUE(s.mJobName.IsEmpty());
+  EXPECT_EQ(GQXCJobStatus::kBeginOfList, s.mStatus);
   EXPECT_EQ(-1, s.mPage);
+  EXPECT_EQ(-1, s.mTotalPages);
   EXPECT_EQ(-1.0, s.mProgress);
+  EXPECT_EQ(0, s.mStep);
+  EXPECT_EQ(0, s.mTotalSteps);
+  const GQXCJobStatusInfo& i = s.mStatusInfo;
+  EXPECT_EQ(GQXCJobStatusInfo::kLatent, i.mProcessIsSuccess);
+  EXPECT_EQ(GQXCJobStatusInfo::kSettingConfig, i.mProgressStep);
+  for (const GPathName* p : {&i.mOriginal, &i.mOriginalParent, &i.mResult, &i.mResultParent, &i.mResultTemp,
+                             &i.mReportPDF, &i.mReportPDFTemp, &i.mReportXML, &i.mReportParent}) {
+    EXPECT_TRUE(p->GetInternalString().IsEmpty());
+  }
+  EXPECT_FALSE(i.mNonPDF);
+  for (int32_t n : {i.mNbErrors, i.mNbWarnings, i.mNbFixes, i.mNbFailures, i.mNbNonCritFailures, i.mNbPages,
+                    i.mMajorPDFVersion, i.mMinorPDFVersion}) {
+    EXPECT_EQ(-1, n);
+  }
+  for (const GString* t : {&i.mTitle, &i.mAuthor, &i.mSubject, &i.mKeywords, &i.mCreator, &i.mProducer,
+                           &i.mLastErrorDescription}) {
+    EXPECT_TRUE(t->IsEmpty());
+  }
+  EXPECT_EQ(GQXCJobStatusInfo::kNotInitialized, i.mPreflightStatus);
+  EXPECT_EQ(0, i.mLibraryError);
+  EXPECT_EQ(0, i.mProcessorID.Length());
+  EXPECT_FALSE(i.mOriginalFileRemoved);
+
   s.mJobID = 7;
   s.mJobName = GString("a.pdf");
-  s.mStatus = GQXCJobStatus::kRejected;
+  s.mStatus = GQXCJobStatus::kProcessingPage;
+  s.mPage = 3;
+  s.mTotalPages = 10;
   s.mProgress = 0.5;
-  s.mStatusInfo.mResult = GPathName("/out/a.pdf");
-  s.mStatusInfo.mNbFixes = 4;
-  s.mStatusInfo.mProducer = GString("producer");
-  s.mStatusInfo.mProcessorID = GBuffer("proc");
-  s.mStatusInfo.mOriginalFileRemoved = 1;
+  s.mStep = 2;
+  s.mTotalSteps = 5;
+  GQXCJobStatusInfo& w = s.mStatusInfo;
+  w.mProcessIsSuccess = GQXCJobStatusInfo::kOn;
+  w.mProgressStep = GQXCJobStatusInfo::kMovingOriginal;
+  w.mOriginal = GPathName("/in/a.pdf");
+  w.mReportParent = GPathName("/reports");
+  w.mNonPDF = true;
+  w.mNbErrors = 1;
+  w.mNbPages = 12;
+  w.mProducer = GString("producer");
+  w.mMinorPDFVersion = 7;
+  w.mPreflightStatus = GQXCJobStatusInfo::kTampered;
+  w.mLibraryError = 42;
+  w.mLastErrorDescription = GString("broken xref");
+  w.mProcessorID = GBuffer("proc");
+  w.mOriginalFileRemoved = true;
+
   GQXCJobStatus copy;
   copy = s;
+  // The copy stands on its own: changing the source afterwards leaves it as it was.
+  s.mJobName = GString("other");
+  s.mStatusInfo.mOriginal = GPathName("/elsewhere");
+  s.mStatusInfo.mProcessorID = GBuffer("x");
   EXPECT_EQ(7, copy.mJobID);
   EXPECT_EQ("a.pdf", Utf8(copy.mJobName));
-  EXPECT_EQ(2, copy.mStatus);
+  EXPECT_EQ(7, copy.mStatus);
+  EXPECT_EQ(3, copy.mPage);
+  EXPECT_EQ(10, copy.mTotalPages);
   EXPECT_EQ(0.5, copy.mProgress);
-  EXPECT_EQ("/out/a.pdf", Utf8(copy.mStatusInfo.mResult.GetInternalString()));
-  EXPECT_EQ(4, copy.mStatusInfo.mNbFixes);
-  EXPECT_EQ("producer", Utf8(copy.mStatusInfo.mProducer));
-  EXPECT_EQ(s.mStatusInfo.mProcessorID.Length(), copy.mStatusInfo.mProcessorID.Length());
-  EXPECT_EQ(1, copy.mStatusInfo.mOriginalFileRemoved);
+  EXPECT_EQ(2, copy.mStep);
+  EXPECT_EQ(5, copy.mTotalSteps);
+  const GQXCJobStatusInfo& c = copy.mStatusInfo;
+  EXPECT_EQ(2, c.mProcessIsSuccess);
+  EXPECT_EQ(6, c.mProgressStep);
+  EXPECT_EQ("/in/a.pdf", Utf8(c.mOriginal.GetInternalString()));
+  EXPECT_EQ("/reports", Utf8(c.mReportParent.GetInternalString()));
+  EXPECT_TRUE(c.mNonPDF);
+  EXPECT_EQ(1, c.mNbErrors);
+  EXPECT_EQ(12, c.mNbPages);
+  EXPECT_EQ(-1, c.mNbWarnings);
+  EXPECT_EQ("producer", Utf8(c.mProducer));
+  EXPECT_EQ(7, c.mMinorPDFVersion);
+  EXPECT_EQ(5, c.mPreflightStatus);
+  EXPECT_EQ(42, c.mLibraryError);
+  EXPECT_EQ("broken xref", Utf8(c.mLastErrorDescription));
+  EXPECT_EQ("proc", std::string(c.mProcessorID.Data()));
+  EXPECT_TRUE(c.mOriginalFileRemoved);
 }
 
 }  // namespace

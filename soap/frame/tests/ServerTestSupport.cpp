@@ -57,6 +57,10 @@ void RecordingLocator::GetConnectLocation(const GBuffer&, const GBuffer&, GStrin
 PortHolder::PortHolder(int port) : mSocket(::socket(AF_INET, SOCK_STREAM, 0)), mPort(-1) {
   sockaddr_in address = Loopback(port);
   socklen_t length = sizeof address;
+  // As the server binds: a connection of an earlier test lingering in TIME-WAIT on this port must
+  // not make the port look taken.
+  int on = 1;
+  if (mSocket >= 0) ::setsockopt(mSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (mSocket >= 0 && ::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
       ::listen(mSocket, 4) == 0 && ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
     mPort = ntohs(address.sin_port);

@@ -59,9 +59,18 @@ TEST_F(SoapServerTest, WalksTheRangeFromTheStartPortAndWrapsOnce) {
   SetServiceLocator(new GQXCSoapServiceLocator(GBuffer("WatchDog"), GString("127.0.0.1"), watchdog.GetPort()));
 
   std::vector<PortHolder> held;
+  // The range lies in Linux's ephemeral ports, so another program may hold one of them for a
+  // while (a connection lingering in TIME-WAIT does). A port this test cannot bind, even with the
+  // server's own options, is one the server cannot bind either: it is just as taken.
   for (int port = 50105; port <= 50200; ++port) {
-    held.emplace_back(port);
-    ASSERT_EQ(port, held.back().Port()) << "port " << port << " is in use by another program";
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      PortHolder holder(port);
+      if (holder.Port() == port) {
+        held.push_back(std::move(holder));
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   CleanerServer first(kCleaner, kNoInstance);
   first.Start();
