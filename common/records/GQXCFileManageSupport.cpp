@@ -270,7 +270,10 @@ int GQXCFileManageSupport::GetDataExtendedFromFolder(const GPathName& exportFold
     // definition and names as they were.
     GQXCDataExtended read(definition);
     GBuffer hotFolderKey(kHotFolderKey);
-    bool loaded = !file.HasRecord(hotFolderKey) || file.ReadDataExtended(hotFolderKey, read);
+    // Without a stored record the definition keeps the caller's contents, whose paths are not the
+    // export's to check.
+    bool stored = file.HasRecord(hotFolderKey);
+    bool loaded = !stored || file.ReadDataExtended(hotFolderKey, read);
     GBuffer group(kExtraGroup);
     for (int type = 0; loaded && type <= 21; ++type) {
       if (!IsFolderType(type) || !read.IsFolderPathRelative(type)) continue;
@@ -280,7 +283,7 @@ int GQXCFileManageSupport::GetDataExtendedFromFolder(const GPathName& exportFold
     OriginalNames names;
     GBuffer namesKey(kOriginalNamesKey);
     if (loaded && file.Contains(group, namesKey)) ReadDictionaryText(file.GetValue(group, namesKey), names);
-    if (loaded && ResourcesStayInside(read) && NamesStayInside(names)) {
+    if (loaded && (!stored || ResourcesStayInside(read)) && NamesStayInside(names)) {
       definition = read;
       originalNames = names;
       return kOk;
