@@ -77,6 +77,12 @@ void GQXCRecordFile::WriteRecord(const GBuffer& key, const GQXCgSoapDataExtended
   StoreXml(key, xml.str());
 }
 
+void GQXCRecordFile::WriteRecord(const GBuffer& key, const GQXCSoap::GQXCgSoapJobInfo& record) {
+  std::ostringstream xml;
+  if (GQXCWriteRecordXml(record, xml, false) != SOAP_OK) throw GSimpleException(GException::kGeneralError);
+  StoreXml(key, xml.str());
+}
+
 bool GQXCRecordFile::ReadRecord(const GBuffer& key, GQXCgSoapDataExtended& record) const {
   if (!HasRecord(key)) return false;
   GBuffer utf8 = mFile->GetValue(GBuffer(kXMLDataGroup), key).ToUTF8();

@@ -11,6 +11,7 @@ class GPrefsFile;
 class GQXCDataExtended;
 namespace GQXCSoap {
 class GQXCgSoapDataExtended;
+struct GQXCgSoapJobInfo;
 }  // namespace GQXCSoap
 
 // A preference file in the Unicode encoding that keeps data objects as the XML of their wire
@@ -39,6 +40,7 @@ class GQXCRecordFile {
 
   // The same on the wire record itself.
   void WriteRecord(const GBuffer& key, const GQXCSoap::GQXCgSoapDataExtended& record);
+  void WriteRecord(const GBuffer& key, const GQXCSoap::GQXCgSoapJobInfo& record);
   bool ReadRecord(const GBuffer& key, GQXCSoap::GQXCgSoapDataExtended& record) const;
   bool HasRecord(const GBuffer& key) const;
 
