@@ -27,7 +27,6 @@ namespace {
 using OriginalNames = GQXCFileManageSupport::OriginalNames;
 using Record = GQXCColorManagementObject;
 
-constexpr int kImageData = GQXCColorManagementSettings::kImageData;
 constexpr int kColorFolderCount = 4;  // other-objects source and target, image source and target
 
 // The four profiles of a record, gray, RGB, CMYK and Lab, as sources or as targets.
@@ -217,6 +216,9 @@ int GQXCFileManageSupport::CopyHotFolderResources(const GPathName& exportFolder,
     } catch (const GException& e) {
       ReportCopyFailure("colour space", e);
       bits |= kColorProfileNotCopied;
+      GQXCColorManagementSettings cleared = rewritten.GetColorManagementSettings();
+      for (int i = 0; i < GQXCColorManagementSettings::kProfileCount; ++i) cleared.SetProfileByIndex(i, GPathName());
+      rewritten.SetColorManagementSettings(cleared);
     }
   }
 

@@ -279,6 +279,18 @@ TEST_F(FileManageSupportTest, CopyFailuresAreReportedAndLeaveNoOutsidePath) {
   D imported;
   FMS::OriginalNames names;
   EXPECT_EQ(0, FMS::GetDataExtendedFromFolder(Export(), imported, names));
+
+  // A file in the way of a colour folder: its profiles are dropped, the others still copied.
+  WriteFile("blocked/CMSource", "in the way");
+  OwnColours(exported, CMS::kAllObjectsSame, true, false, true, false, Src("icc"));
+  rewritten = exported;
+  EXPECT_EQ(FMS::kColorProfileNotCopied & FMS::CopyHotFolderResources(Path("blocked"), exported, true, rewritten),
+            FMS::kColorProfileNotCopied);
+  const CMS& colours = rewritten.GetColorManagementSettings();
+  for (int i = 0; i < CMS::kProfileCount; ++i) {
+    const GPathName& path = colours.GetProfileByIndex(i, false);
+    EXPECT_TRUE(i % 8 < 4 ? path.IsEmpty() : P(path).rfind("CMTarget/", 0) == 0) << i << " " << P(path);
+  }
 }
 
 TEST_F(FileManageSupportTest, RelativeOutputFolderIsStoredAndRestored) {
