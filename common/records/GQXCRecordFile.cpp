@@ -5,6 +5,7 @@
 #include "GQXCSoapH.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
+#include "base/error/GThrowHelpers.h"
 #include "base/file/GFileSystem.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GPrefsFile.h"
@@ -44,6 +45,8 @@ GQXCRecordFile::GQXCRecordFile(const GPathName& path)
 GQXCRecordFile::~GQXCRecordFile() = default;
 
 void GQXCRecordFile::WriteVersion() {
+  // A relative path would land wherever the process happens to run.
+  ThrowIfRelativePath(mFile->GetPath());
   const GVersionInfo* info = GVersionInfo::Get();
   if (info == nullptr) throw GSimpleException(GException::kGeneralError);
   GBuffer group(kMainGroup);

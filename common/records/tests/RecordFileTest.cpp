@@ -120,7 +120,9 @@ TEST_F(RecordFileTest, SavingReplacesTheFileWhole) {
   EXPECT_EQ("Renamed", Utf8(read.GetName()));
 }
 
-TEST_F(RecordFileTest, WritingWithoutVersionInformationFails) {
+TEST_F(RecordFileTest, WritingWithoutVersionOrOnARelativePathFails) {
+  GQXCRecordFile relative(GPathName("HFDefinition.txt"));
+  EXPECT_THROW(relative.WriteVersion(), GException);
   GVersionInfo::Set(nullptr);
   GQXCRecordFile file(File());
   EXPECT_THROW(file.WriteVersion(), GException);
