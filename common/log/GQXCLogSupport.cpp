@@ -199,9 +199,13 @@ void GQXCLogSupport::Log(const GQXCDataString& message) {
 }
 
 void GQXCLogSupport::LogIllegalValue(const char* location, const char* parameter, int32_t value) {
+  LogIllegalValue(GString(location), GString(parameter), value);
+}
+
+void GQXCLogSupport::LogIllegalValue(const GString& location, const GString& parameter, int32_t value) {
   GQXCDataString message(kQXCMsgIllegalValue);
-  message.AddString(GString(location));
-  message.AddString(GString(parameter));
+  message.AddString(location);
+  message.AddString(parameter);
   message.AddInt32(value);
   Log(message);
 }

@@ -25,6 +25,7 @@ class GQXCLogSupport {
   static void Log(const GQXCDataString& message);
   // 40700018: an illegal enumeration or selector value met at the location ("Class::Method").
   static void LogIllegalValue(const char* location, const char* parameter, int32_t value);
+  static void LogIllegalValue(const GString& location, const GString& parameter, int32_t value);
   static void LogException(const GException& exception, const GString& location);
   static void ExceptionToDataString(const GException& exception, const GString& location, GQXCDataString& message);
 

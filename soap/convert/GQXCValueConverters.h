@@ -3,12 +3,9 @@
 // Single values between the wire records and the data classes; every record converter is built
 // from these. Texts travel as UTF-8, paths in their internal form ('/' separators), lists in order.
 
-#include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "base/container/GTable.h"
-#include "common/job/GQXCLogHistory.h"
 
 class GBuffer;
 class GDateTime;
@@ -16,8 +13,13 @@ class GPathName;
 class GRangeList;
 class GString;
 class GQXCDataString;
+template <class T>
+class GTable;
+struct tm;
+namespace GQXCSoap {
 struct GQXCgSoapDataString;
 struct GQXCgSoapDataStringPair;
+}  // namespace GQXCSoap
 
 GString SoapStringToGString(const std::string& text);
 // An empty text clears the target.
@@ -37,12 +39,15 @@ GString RangeListToText(const GRangeList& ranges, int offset);
 
 // Day, month and year, hour, minute and second; weekday, day of year and daylight flag ignored.
 GDateTime SoapToDateTime(const struct tm& date);
+// The six date and time fields; weekday and day of year 0, the daylight flag -1 (unknown).
+void DateTimeToSoap(const GDateTime& date, struct tm& target);
 
 void SoapToPathList(const std::vector<std::string>& source, GTable<GPathName>& target);
 void PathListToSoap(const GTable<GPathName>& source, std::vector<std::string>& target);
 
-void SoapToDataStringList(const std::vector<GQXCgSoapDataString>& source, GTable<GQXCDataString>& target);
-void DataStringListToSoap(const GTable<GQXCDataString>& source, std::vector<GQXCgSoapDataString>& target);
+void SoapToDataStringList(const std::vector<GQXCSoap::GQXCgSoapDataString>& source, GTable<GQXCDataString>& target);
+void DataStringListToSoap(const GTable<GQXCDataString>& source, std::vector<GQXCSoap::GQXCgSoapDataString>& target);
 
-void SoapToDataStringPairList(const std::vector<GQXCgSoapDataStringPair>& source,
-                              GTable<GQXCLogHistory::MessagePair>& target);
+// The pair type is GQXCLogHistory::MessagePair.
+void SoapToDataStringPairList(const std::vector<GQXCSoap::GQXCgSoapDataStringPair>& source,
+                              GTable<std::pair<GQXCDataString, GQXCDataString>>& target);

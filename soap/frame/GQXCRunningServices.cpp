@@ -2,6 +2,7 @@
 
 #include "GQXCSoapH.h"
 #include "base/encoding/GEncoding.h"
+#include "base/thread/GCriticalSectionLock.h"
 #include "soap/frame/GQXCDebugOutput.h"
 
 namespace {
@@ -42,14 +43,17 @@ void GQXCRunningServices::AddObserver(GQXCRunningServicesObserver* observer) { m
 
 bool GQXCRunningServices::Find(const GBuffer& serviceName, const GBuffer& instanceID,
                                GQXCRunningService& service) const {
+  GCriticalSectionLock hold(mLock);
   return mServices.Lookup(GQXCServiceKey(serviceName, instanceID), service);
 }
 
 bool GQXCRunningServices::Contains(const GBuffer& serviceName, const GBuffer& instanceID) const {
+  GCriticalSectionLock hold(mLock);
   return mServices.Contains(GQXCServiceKey(serviceName, instanceID));
 }
 
 void GQXCRunningServices::GetInstanceIDs(const GBuffer& serviceName, GTable<GBuffer>& ids) const {
+  GCriticalSectionLock hold(mLock);
   GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(mServices);
   while (it.Next()) {
     if (GBufferEqual(it.Key().GetServiceName(), serviceName)) ids.Append(it.Key().GetInstanceID());
@@ -58,8 +62,10 @@ void GQXCRunningServices::GetInstanceIDs(const GBuffer& serviceName, GTable<GBuf
 
 void GQXCRunningServices::Set(const GBuffer& serviceName, const GBuffer& instanceID,
                               const GQXCRunningService& service) {
-  const GQXCServiceKey key(serviceName, instanceID);
-  mServices.Insert(key, service);
+  {
+    GCriticalSectionLock hold(mLock);
+    mServices.Insert(GQXCServiceKey(serviceName, instanceID), service);
+  }
   for (int i = 0; i < mObservers.Count(); ++i) {
     mObservers[i]->ServiceIsRunning(serviceName, instanceID);
     mObservers[i]->RunningServicesChanged(mServices);
@@ -67,7 +73,10 @@ void GQXCRunningServices::Set(const GBuffer& serviceName, const GBuffer& instanc
 }
 
 void GQXCRunningServices::Remove(const GBuffer& serviceName, const GBuffer& instanceID) {
-  mServices.Remove(GQXCServiceKey(serviceName, instanceID));
+  {
+    GCriticalSectionLock hold(mLock);
+    mServices.Remove(GQXCServiceKey(serviceName, instanceID));
+  }
   for (int i = 0; i < mObservers.Count(); ++i) {
     mObservers[i]->ServiceIsNotRunning(serviceName, instanceID);
     mObservers[i]->RunningServicesChanged(mServices);
@@ -75,17 +84,18 @@ void GQXCRunningServices::Remove(const GBuffer& serviceName, const GBuffer& inst
 }
 
 bool GQXCRunningServices::RemoveServicesOfProcess(int processID) {
-  bool erased = false;
-  GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(mServices);
-  while (it.Next()) {
-    if (it.Value().mProcessID != processID) continue;
-    const GQXCServiceKey key = it.Key();
-    mServices.Remove(key);
-    erased = true;
-    TellNotRunning(key);
+  GTable<GQXCServiceKey> erased;
+  {
+    GCriticalSectionLock hold(mLock);
+    GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(mServices);
+    while (it.Next()) {
+      if (it.Value().mProcessID == processID) erased.Append(it.Key());
+    }
+    for (const GQXCServiceKey& key : erased) mServices.Remove(key);
   }
-  if (erased) TellChanged();
-  return erased;
+  for (const GQXCServiceKey& key : erased) TellNotRunning(key);
+  if (erased.Count() != 0) TellChanged();
+  return erased.Count() != 0;
 }
 
 void GQXCRunningServices::Update(const GQXCRunningServicesWire& services) {
@@ -95,8 +105,12 @@ void GQXCRunningServices::Update(const GQXCRunningServicesWire& services) {
 }
 
 void GQXCRunningServices::Apply(const GQXCRunningServicesMap& services) {
-  const GQXCRunningServicesMap old(mServices);
-  mServices = services;
+  GQXCRunningServicesMap old;
+  {
+    GCriticalSectionLock hold(mLock);
+    old = mServices;
+    mServices = services;
+  }
   {
     GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(old);
     while (it.Next()) {

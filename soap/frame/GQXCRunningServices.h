@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/container/GTable.h"
+#include "base/thread/GCriticalSection.h"
 #include "soap/frame/GQXCRunningServicesObserver.h"
 
 namespace GQXCSoap {
@@ -13,7 +14,9 @@ using GQXCRunningServicesWire = std::vector<GQXCSoap::GQXCgSoapRunningServicesDi
 // The table of the SOAP services running at the moment, keyed by service name and instance id.
 // The watchdog keeps the master copy and pushes it after every change; every other process
 // replaces its replica with each push. Observers (not owned) learn of every change in the order
-// they were added. The table has no lock: callers run on the main thread or hold the process lock.
+// they were added. Changes come from the main thread or under the process lock; the look-ups may
+// also come from other threads (a proxy made for a log line on a server thread), so the entries
+// have a lock of their own, never held while observers are told.
 class GQXCRunningServices {
  public:
   GQXCRunningServices() = default;
@@ -59,5 +62,6 @@ class GQXCRunningServices {
   void TellChanged();
 
   GTable<GQXCRunningServicesObserver*> mObservers;
+  mutable GCriticalSection mLock;
   GQXCRunningServicesMap mServices;
 };
