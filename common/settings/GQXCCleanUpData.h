@@ -3,8 +3,10 @@
 #include <cstdint>
 
 // The cleaner's rules for output files: by age, by folder size and by file count, which kinds of
-// output file they apply to, and whether empty sub-folders go too. Setters are virtual, in wire
-// order.
+// output file they apply to, and whether empty sub-folders go too. The setters are virtual and
+// store what they are given unchecked; their slot order is fixed (the empty-subfolders setter
+// before the three file-type operations, although its member comes last), the getters are not
+// virtual.
 class GQXCCleanUpData {
  public:
   enum DeleteFileTypes : int32_t { kNone = 0, kReports = 1, kNonPdf = 2, kProcessed = 4, kOriginal = 8 };

@@ -93,6 +93,8 @@ class GQXCPreferences : public GQXCUserInformation {
   int32_t GetFoldersTimeCheck() const { return mFoldersTimeCheck; }
   int32_t GetProcessingDelay() const { return mProcessingDelay; }
   const GQXCCleanUpData& GetCleanUpData() const { return mCleanUpData; }
+  // The record itself, so that the clean-up converters fill it in place.
+  GQXCCleanUpData& GetCleanUpData() { return mCleanUpData; }
   bool GetDeleteDaysCheck() const { return mCleanUpData.GetDeleteDaysCheck(); }
   int32_t GetDeleteDaysValue() const { return mCleanUpData.GetDeleteDaysValue(); }
   bool GetDeleteMBCheck() const { return mCleanUpData.GetDeleteMBCheck(); }

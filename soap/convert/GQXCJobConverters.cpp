@@ -9,6 +9,19 @@
 #include "soap/convert/GQXCValueConverters.h"
 #include "soap/frame/GQXCEnumMappers.h"
 
+namespace {
+// The six document-information texts, named alike in the log history and the job status.
+template <class Wire, class Record>
+void SoapToDocumentInfo(const Wire& source, Record& target) {
+  target.mTitle = SoapStringToGString(source.mTitle);
+  target.mAuthor = SoapStringToGString(source.mAuthor);
+  target.mSubject = SoapStringToGString(source.mSubject);
+  target.mKeywords = SoapStringToGString(source.mKeywords);
+  target.mCreator = SoapStringToGString(source.mCreator);
+  target.mProducer = SoapStringToGString(source.mProducer);
+}
+}  // namespace
+
 void SoapToLogHistory(const GQXCSoap::GQXCgSoapLogHistory& source, GQXCLogHistory& target) {
   target.mDatetime = SoapToDateTime(source.mDatetime);
   target.mInputFileName = SoapStringToGString(source.mInputFileName);
@@ -29,12 +42,7 @@ void SoapToLogHistory(const GQXCSoap::GQXCgSoapLogHistory& source, GQXCLogHistor
   target.mNrWarnings = source.mNrWarnings;
   target.mNrFixes = source.mNrFixes;
   target.mNrPages = source.mNrPages;
-  target.mTitle = SoapStringToGString(source.mTitle);
-  target.mAuthor = SoapStringToGString(source.mAuthor);
-  target.mSubject = SoapStringToGString(source.mSubject);
-  target.mKeywords = SoapStringToGString(source.mKeywords);
-  target.mCreator = SoapStringToGString(source.mCreator);
-  target.mProducer = SoapStringToGString(source.mProducer);
+  SoapToDocumentInfo(source, target);
   target.mMajorPDFVersion = source.mMajorPDFVersion;
   target.mMinorPDFVersion = source.mMinorPDFVersion;
   target.mUniqueID = source.mUniqueID;
@@ -82,12 +90,7 @@ void SoapToJobStatusInfo(const GQXCSoap::GQXCgSoapJobStatusInfo& source, GQXCJob
   target.mNbFailures = source.mNbFailures;
   target.mNbNonCritFailures = source.mNbNonCritFailures;
   target.mNbPages = source.mNbPages;
-  target.mTitle = SoapStringToGString(source.mTitle);
-  target.mAuthor = SoapStringToGString(source.mAuthor);
-  target.mSubject = SoapStringToGString(source.mSubject);
-  target.mKeywords = SoapStringToGString(source.mKeywords);
-  target.mCreator = SoapStringToGString(source.mCreator);
-  target.mProducer = SoapStringToGString(source.mProducer);
+  SoapToDocumentInfo(source, target);
   target.mMajorPDFVersion = source.mMajorPDFVersion;
   target.mMinorPDFVersion = source.mMinorPDFVersion;
   target.mPreflightStatus = SoapToEnumDocumentState(static_cast<int>(source.mPreflightStatus));
