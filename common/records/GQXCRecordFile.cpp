@@ -12,7 +12,9 @@
 #include "base/system/GVersionInfo.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/records/GQXCRecordXml.h"
+#include "common/job/GQXCJobInfo.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
+#include "soap/convert/GQXCJobInfoConverters.h"
 
 using GQXCSoap::GQXCgSoapDataExtended;
 
@@ -62,6 +64,12 @@ void GQXCRecordFile::WriteVersion() {
 void GQXCRecordFile::WriteDataExtended(const GBuffer& key, const GQXCDataExtended& definition) {
   GQXCgSoapDataExtended record;
   DataExtendedToSoap(definition, record);
+  WriteRecord(key, record);
+}
+
+void GQXCRecordFile::WriteJobInfo(const GBuffer& key, const GQXCJobInfo& job) {
+  GQXCSoap::GQXCgSoapJobInfo record;
+  JobInfoToSoap(job, record);
   WriteRecord(key, record);
 }
 

@@ -9,6 +9,7 @@ class GBuffer;
 class GPathName;
 class GPrefsFile;
 class GQXCDataExtended;
+class GQXCJobInfo;
 namespace GQXCSoap {
 class GQXCgSoapDataExtended;
 struct GQXCgSoapJobInfo;
@@ -38,7 +39,10 @@ class GQXCRecordFile {
   // definition; otherwise the definition receives the record read.
   bool ReadDataExtended(const GBuffer& key, GQXCDataExtended& definition) const;
 
-  // The same on the wire record itself.
+  // Converts the job record and stores its XML under the key.
+  void WriteJobInfo(const GBuffer& key, const GQXCJobInfo& job);
+
+  // The same on the wire records themselves.
   void WriteRecord(const GBuffer& key, const GQXCSoap::GQXCgSoapDataExtended& record);
   void WriteRecord(const GBuffer& key, const GQXCSoap::GQXCgSoapJobInfo& record);
   bool ReadRecord(const GBuffer& key, GQXCSoap::GQXCgSoapDataExtended& record) const;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/prefs/GPrefsFile.h"
+#include "common/job/GQXCJobInfo.h"
 #include "common/records/GQXCRecordFile.h"
 #include "common/records/tests/RecordsFixture.h"
 
@@ -64,6 +65,22 @@ TEST_F(RecordFileTest, WrittenFileHoldsMainAndOneRecord) {
   GQXCDataExtended read;
   ASSERT_TRUE(again.ReadDataExtended(GBuffer("HotFolder"), read));
   EXPECT_EQ(XmlOf(Sample()), XmlOf(read));
+}
+
+TEST_F(RecordFileTest, JobRecordIsStoredAsTheSameTypedElement) {
+  GQXCJobInfo job;
+  job.SetHotFolderName(U("Proofs \xC3\xBC"));
+  {
+    GQXCRecordFile file(File());
+    file.WriteJobInfo(GBuffer("Job"), job);
+    file.WriteVersion();
+  }
+  GPrefsFile prefs(File(), GEncoding::GetUnicode());
+  std::string xml = Utf8(prefs.GetValue(GBuffer("XMLData"), GBuffer("Job")));
+  EXPECT_EQ(0u, xml.rfind("<QXElement ", 0)) << xml;
+  EXPECT_NE(std::string::npos, xml.substr(0, xml.find('>')).find("xsi:type=\"QXType\"")) << xml;
+  EXPECT_NE(std::string::npos, xml.find("<mHotFolderName>Proofs \xC3\xBC</mHotFolderName>")) << xml;
+  EXPECT_NE(std::string::npos, xml.find("<mProcessData>")) << xml;
 }
 
 TEST_F(RecordFileTest, MissingOrBrokenRecordLeavesTheDefinitionAlone) {
