@@ -22,6 +22,7 @@
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXMUProxy.h"
 #include "watchdog/GQXWGlobals.h"
+#include "watchdog/GQXWSoapCalls.h"
 #if __has_include("watchdog/GQXWProcessMonitor.h")
 #include "watchdog/GQXWProcessMonitor.h"
 #define QXW_HAS_PROCESS_MONITOR 1
@@ -139,6 +140,7 @@ void GQXWServiceLocator::ServiceStopped(const GBuffer& serviceName, const GBuffe
 }
 
 void GQXWServiceLocator::SendServiceStatusUpdates() {
+  TraceRunningServicesInDetail("GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents");
   GQXCDebugStream::Get() << "GQXWServiceLocator::SendServiceStatusUpdates()" << std::endl;
   GQXCRunningServices* services = GetRunningServices();
   GQXCProxyManager* proxies = GetProxyManager();

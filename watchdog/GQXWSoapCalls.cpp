@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GQXCSoapH.h"
+#include "base/debug/GQXCDebugLevelScope.h"
 #include "base/debug/GQXCDebugStream.h"
 #include "base/holder/GAutoPtr.h"
 #include "base/string/GBuffer.h"
@@ -59,7 +60,21 @@ GQXCSoap::GQXCWatchdogEnums_WatchdogStatus StatusToSoap(int status) {
 
 }  // namespace
 
+void TraceRunningServicesInDetail(const char* caller) {
+  GQXCDebugStream& trace = GQXCDebugStream::Get();
+  if (trace.GetConfiguredLevel() < GQXCDebugStream::kMaxLevel) return;
+  GQXCDebugLevelScope level(trace, GQXCDebugStream::kMaxLevel);
+  trace << caller << " " << GDateTime() << std::endl;
+  GQXCRunningServices* services = GetRunningServices();
+  if (services == nullptr) return;
+  GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(services->GetServices());
+  while (it.Next())
+    trace << "ServiceName: " << it.Key().GetServiceName() << " - InstanceID: " << it.Key().GetInstanceID()
+          << " - ProcessID: " << it.Value().mProcessID << " - Port: " << it.Value().mCurrentPort << std::endl;
+}
+
 void SendQuitMessagesToAllComponents() {
+  TraceRunningServicesInDetail("GQXWSoapCalls::SendQuitMessagesToAllComponents");
   GQXCDebugStream& trace = GQXCDebugStream::Get();
   trace << "GQXWSoapCalls::SendQuitMessagesToAllComponents start: " << GDateTime() << std::endl;
   GQXCRunningServices* services = GetRunningServices();
@@ -107,6 +122,7 @@ bool SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, i
 }
 
 void SendWatchdogStatusUpdatesToMonitors(int status, int typeProcesses, const GTable<int32_t>& processNameStringIDs) {
+  TraceRunningServicesInDetail("GQXWSoapCalls::SendWatchdogStatusUpdatesToMonitors");
   GQXCRunningServices* services = GetRunningServices();
   if (services == nullptr) return;
   GTable<GBuffer> monitors;

@@ -21,6 +21,9 @@ bool SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, i
 // The same to every monitor instance of the running-services table, in table order.
 void SendWatchdogStatusUpdatesToMonitors(int status, int typeProcesses, const GTable<int32_t>& processNameStringIDs);
 
+// At the most detailed debug level: the caller's name, the time and the running-services table.
+void TraceRunningServicesInDetail(const char* caller);
+
 // Reports a failed call: "Failed: " and the fault text to the debug log, and event 40331000
 // ("%1 failed (%2)") with what (a string id) and the fault text on one line.
 void WriteFailedEvent(int32_t whatStringID, const GString& faultText);

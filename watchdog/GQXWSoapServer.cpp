@@ -224,7 +224,7 @@ int GQXWSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap:
     return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
 #ifdef QXW_HAS_DUMP
   GCriticalSectionLock hold(GetProcessCriticalSection());
-  GQXWDumpDebugInfo(folder, triState);
+  GQXWDumpDebugInfo(ToString(inLogFolderPath), triState);
 #else
   (void)triState;
 #endif

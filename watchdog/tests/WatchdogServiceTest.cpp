@@ -259,3 +259,26 @@ TEST_F(WatchdogServiceTest, BadRequestsGetAFaultAndChangeNothing) {
 }
 
 }  // namespace
+
+#if __has_include("watchdog/GQXWProcessMonitor.h")
+namespace {
+
+TEST_F(WatchdogServiceTest, QuitAsksTheComponentsToQuitAndEndsTheLoopOnceNoneIsLeft) {
+  StartRunner();
+  auto logger = StartComponent("Logger");
+  auto cleaner = StartComponent("Cleaner");
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Watchdog()->Quit(false, unused));
+  EXPECT_EQ(0, logger->WaitForExit());
+  EXPECT_EQ(0, cleaner->WaitForExit());
+  // The watchdog ends its loop by itself once nothing it watches is left.
+  bool ended = false;
+  for (int i = 0; i < 2000 && !ended; ++i) {
+    ended = *mLoopEnded;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+#endif

@@ -76,7 +76,11 @@ void WatchdogTest::End() {
 void WatchdogTest::StartRunner() {
   mRunner = new GQXWRunner();
   GQXWRunner* runner = mRunner;
-  mLoop = std::thread([runner] { runner->Run(); });
+  auto ended = mLoopEnded = std::make_shared<std::atomic<bool>>(false);
+  mLoop = std::thread([runner, ended] {
+    runner->Run();
+    *ended = true;
+  });
   // The server reports its own place once it listens.
   ASSERT_EQ(mPort, WaitForService("WatchDog"));
 }

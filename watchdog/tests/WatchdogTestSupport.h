@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,8 @@ class WatchdogTest : public ::testing::Test {
   bool mStarted = false;
   GQXWRunner* mRunner = nullptr;
   std::thread mLoop;
+  // Set once the runner's loop has returned by itself or by StopRunner.
+  std::shared_ptr<std::atomic<bool>> mLoopEnded;
 };
 
 // A peer served in the test's own process that records every Quit, UpdateRunningServices,
