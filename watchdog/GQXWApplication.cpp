@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/container/GTable.h"
 #include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
 #include "base/encoding/GEncoding.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/locale/GLocalization.h"
@@ -51,8 +53,8 @@ bool IsOption(const GString& argument) { return !argument.IsEmpty() && argument.
 
 bool StartsWith(const GString& text, const char* prefix) {
   const GBuffer bytes = text.ToUTF8();
-  const GBuffer start(prefix);
-  return bytes.Length() >= start.Length() && std::string(bytes.CStr(), static_cast<size_t>(start.Length())) == start.CStr();
+  const size_t length = std::strlen(prefix);
+  return static_cast<size_t>(bytes.Length()) >= length && std::strncmp(bytes.CStr(), prefix, length) == 0;
 }
 
 // A port from 1 to 65535, decimal digits only.
@@ -157,7 +159,11 @@ void EndWatchdogApplication() {
   SetServiceLocator(nullptr);
   DestroyProxyManager();
   GVersionInfo::Set(nullptr);
-  GPrefs::Shutdown();
+  try {
+    GPrefs::Shutdown();
+  } catch (const GException&) {
+    // The end goes on: the defaults are written again at the next start.
+  }
 }
 
 int GetWatchdogPort() { return State().watchdogPort; }

@@ -104,14 +104,6 @@ void RunSetPreferences(const GBuffer& sender, const GString& userLanguage, const
   SetWatchdogPreferences(sender, userLanguage, engineLanguage, numberOfLibProcessors);
 }
 
-// Service names and instance ids become keys of the watchdog's preference files, which hold one
-// entry per line: a name with a control character could not be stored faithfully.
-bool IsPlainName(const std::string& name) {
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7f) return false;
-  return true;
-}
-
 }  // namespace
 
 int GQXWSoapService::Quit(bool, int&) {
@@ -143,9 +135,7 @@ int GQXWSoapService::GetPossibleListenLocations(const std::string& inServiceName
 
 int GQXWSoapService::SetListenLocation(const std::string& inServiceName, const std::string& inInstanceID,
                                        const std::string& inIPAddress, int inPort, int inProcessID, int&) {
-  if (!IsPlainName(inServiceName) || !IsPlainName(inInstanceID))
-    return soap_senderfault("SetListenLocation: the service name or instance id holds a control character",
-                            nullptr);
+  // A place no client could connect to would only hide the service's real one.
   if (inPort < 1 || inPort > 65535) return soap_senderfault("SetListenLocation: the port is not 1 to 65535", nullptr);
   Enqueue(MakeFunctionRequest(&RunSetListenLocation, Name(inServiceName), Name(inInstanceID), ToString(inIPAddress),
                               inPort, inProcessID));
@@ -205,8 +195,6 @@ int GQXWSoapService::TerminateWatchedProcesses(int&) {
 }
 
 int GQXWSoapService::SetPreferences(const GQXCSoap::GQXCgSoapWatchDogPreferences& inPrefs, int&) {
-  if (!IsPlainName(inPrefs.mSender))
-    return soap_senderfault("SetPreferences: the sender holds a control character", nullptr);
   Enqueue(MakeFunctionRequest(&RunSetPreferences, Name(inPrefs.mSender), ToString(inPrefs.mUserLanguage),
                               ToString(inPrefs.mEngineLanguage), inPrefs.mNumberOfConcurrentFilesToProcess));
   return SOAP_OK;

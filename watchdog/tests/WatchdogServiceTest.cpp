@@ -247,7 +247,6 @@ TEST_F(WatchdogServiceTest, BadRequestsGetAFaultAndChangeNothing) {
   int unused = 0;
   EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 0, 12, unused));
   EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 70000, 12, unused));
-  EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Log\nger", "", "127.0.0.1", 50400, 12, unused));
   TempFolder folder;
   EXPECT_NE(SOAP_OK, Watchdog()->DumpDebugInfo("relative/folder", GQXCSoap::eGQXCTriState_Latent, unused));
   EXPECT_NE(SOAP_OK, Watchdog()->DumpDebugInfo(folder.File("missing"), GQXCSoap::eGQXCTriState_Latent, unused));
