@@ -1,8 +1,7 @@
 #include "watchdog/GQXWGlobals.h"
 
-#if __has_include("watchdog/GQXWProcessMonitor.h")
+#ifdef QXW_HAS_PROCESS_MONITOR
 #include "watchdog/GQXWProcessMonitor.h"
-#define QXW_HAS_PROCESS_MONITOR 1
 #endif
 
 namespace {

@@ -7,9 +7,8 @@
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWSoapCalls.h"
 #include "watchdog/GQXWSoapServer.h"
-#if __has_include("watchdog/GQXWProcessMonitor.h")
+#ifdef QXW_HAS_PROCESS_MONITOR
 #include "watchdog/GQXWProcessMonitor.h"
-#define QXW_HAS_PROCESS_MONITOR 1
 #endif
 
 namespace {

@@ -23,9 +23,8 @@
 #include "soap/frame/GQXMUProxy.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWSoapCalls.h"
-#if __has_include("watchdog/GQXWProcessMonitor.h")
+#ifdef QXW_HAS_PROCESS_MONITOR
 #include "watchdog/GQXWProcessMonitor.h"
-#define QXW_HAS_PROCESS_MONITOR 1
 #endif
 
 namespace {

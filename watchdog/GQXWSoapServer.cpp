@@ -22,13 +22,11 @@
 #include "soap/frame/GQXCSoapText.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
-#if __has_include("watchdog/GQXWProcessMonitor.h")
+#ifdef QXW_HAS_PROCESS_MONITOR
 #include "watchdog/GQXWProcessMonitor.h"
-#define QXW_HAS_PROCESS_MONITOR 1
 #endif
-#if __has_include("watchdog/GQXWDumpDebugInfo.h")
+#ifdef QXW_HAS_DUMP
 #include "watchdog/GQXWDumpDebugInfo.h"
-#define QXW_HAS_DUMP 1
 #endif
 
 namespace {

@@ -216,20 +216,23 @@ TEST_F(WatchdogServiceTest, MonitorsAreToldTheStatusAndAnUnknownStatusGoesAsRunn
 }
 
 TEST_F(WatchdogServiceTest, SetPreferencesStoresTheLanguagesAndTellsTheMonitors) {
+  // The runner's start takes the table from the session file; the monitors come afterwards.
+  StartRunner();
   RecordingPeers peers;
   peers.Add("Monitor", "m1", true);
   peers.Add("Monitor", "m2");
-  StartRunner();
   GQXCSoap::GQXCgSoapWatchDogPreferences prefs;
   prefs.mSender = "alice";
   prefs.mUserLanguage = "deDE";
   prefs.mEngineLanguage = "frFR";
   prefs.mNumberOfConcurrentFilesToProcess = 7;
+  // A monitor that comes up may be greeted with the number already; only what follows counts.
+  const size_t before = peers.CallsWith("UpdateConcurrentFiles").size();
   int unused = 0;
   ASSERT_EQ(SOAP_OK, Watchdog()->SetPreferences(prefs, unused));
-  EXPECT_TRUE(Eventually([&] { return peers.LastConcurrentFiles() == 7; }));
   // The failing monitor did not keep the other from being told.
-  EXPECT_EQ(2u, peers.CallsWith("UpdateConcurrentFiles").size());
+  EXPECT_TRUE(Eventually([&] { return peers.CallsWith("UpdateConcurrentFiles").size() == before + 2; }));
+  EXPECT_EQ(7, peers.LastConcurrentFiles());
   GCriticalSectionLock hold(GetProcessCriticalSection());
   EXPECT_EQ("deDE", SystemValue("UserLanguages", "alice"));
   EXPECT_EQ("frFR", SystemValue("General", "Language"));
@@ -259,7 +262,7 @@ TEST_F(WatchdogServiceTest, BadRequestsGetAFaultAndChangeNothing) {
 
 }  // namespace
 
-#if __has_include("watchdog/GQXWProcessMonitor.h")
+#ifdef QXW_HAS_PROCESS_MONITOR
 namespace {
 
 TEST_F(WatchdogServiceTest, QuitAsksTheComponentsToQuitAndEndsTheLoopOnceNoneIsLeft) {

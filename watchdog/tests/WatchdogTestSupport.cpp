@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include <unistd.h>
+
 #include "GQXCSoapCleanerService.h"
 #include "GQXCSoapEngineService.h"
 #include "GQXCSoapFolderInputMonitorService.h"
@@ -269,7 +271,7 @@ int RecordingPeers::Add(const std::string& serviceName, const std::string& insta
     port = Launch(mState, std::make_shared<MonitorRecorder>(state, name, fault));
   if (port <= 0) return -1;
   GQXCRunningService entry;
-  entry.mProcessID = 1;
+  entry.mProcessID = static_cast<int>(getpid());
   entry.mCurrentPort = port;
   entry.mIPAddress = GString("127.0.0.1");
   GCriticalSectionLock hold(GetProcessCriticalSection());

@@ -57,7 +57,7 @@ class RecordingPeers {
   RecordingPeers();
   ~RecordingPeers();
   // Serves the service's namespace on a free port and enters it in the running-services table
-  // (process id 1); "fault" makes every call answer a fault. Returns the port.
+  // (the test's own process id); "fault" makes every call answer a fault. Returns the port.
   int Add(const std::string& serviceName, const std::string& instanceID = "", bool fault = false);
   std::vector<std::string> Calls() const;
   // The calls whose text contains the part.
