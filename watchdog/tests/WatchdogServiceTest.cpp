@@ -284,3 +284,19 @@ TEST_F(WatchdogServiceTest, QuitAsksTheComponentsToQuitAndEndsTheLoopOnceNoneIsL
 
 }  // namespace
 #endif
+
+#ifdef QXW_HAS_DUMP
+namespace {
+
+TEST_F(WatchdogServiceTest, DumpDebugInfoWritesTheStatusIntoTheGivenFolder) {
+  StartRunner();
+  TempFolder folder;
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Watchdog()->DumpDebugInfo(folder.Path(), GQXCSoap::eGQXCTriState_Latent, unused));
+  ASSERT_EQ(SOAP_OK, Watchdog()->DumpDebugInfo(folder.Path(), static_cast<GQXCSoap::GQXCTriState>(7), unused));
+  // Answered at once: the reports are there when the calls return.
+  EXPECT_EQ(2u, CountOf(ReadFile(folder.File("WatchdogStatusInfo.log")), "GQXWDumpDebugInfo - "));
+}
+
+}  // namespace
+#endif
