@@ -32,12 +32,10 @@ bool IsExecutableFile(const std::string& file) {
   return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && faccessat(AT_FDCWD, file.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
-int WaitFor(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+void WaitFor(pid_t pid) {
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return status;
 }
 
 // Spawn attributes of a fresh process: default signal handling (a server that ignores SIGPIPE
@@ -110,7 +108,7 @@ bool PPosixFindProgramInPath(const GString& name, GPathName& program) {
   return false;
 }
 
-int PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wait) {
+void PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wait) {
   std::vector<std::string> items;
   items.reserve(static_cast<size_t>(argv.Count()));
   for (const GString& item : argv) {
@@ -126,8 +124,10 @@ int PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wait
   std::string file = NativeUtf8(program);
   int err = posix_spawn(&pid, file.c_str(), attributes.Actions(), attributes.Attributes(), pointers.data(), environ);
   if (err != 0) throw PWin32SystemException(GWin32ErrorFromErrno(err));
-  if (wait) return WaitFor(pid);
-  // Nobody else waits for a program started this way; a thread of its own reaps it when it ends.
-  std::thread(WaitFor, pid).detach();
-  return 0;
+  if (wait) {
+    WaitFor(pid);
+  } else {
+    // Nobody else waits for a program started this way; a thread of its own reaps it when it ends.
+    std::thread(WaitFor, pid).detach();
+  }
 }

@@ -13,7 +13,5 @@ PPosixFileType PPosixGetFileType(const GPathName& path);
 // The first executable file of that name in the folders of $PATH.
 bool PPosixFindProgramInPath(const GString& name, GPathName& program);
 // posix_spawn of the program with the argument vector (the first item is argv[0]); raises
-// PWin32SystemException when it cannot start. With the wait flag the result is the program's
-// wait status (as waitpid gives it; -1 when the system kept none,
-// as with SIGCHLD ignored), else 0.
-int PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wait);
+// PWin32SystemException when it cannot start.
+void PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wait);
