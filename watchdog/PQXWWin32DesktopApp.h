@@ -29,8 +29,7 @@ class PQXWWin32DesktopApp : public GQXWRunner {
   static void LaunchMonitor();
   // The process monitor quits, under the process lock.
   static void QuitWatchdog();
-  // The end of the session: quits and runs the loop until every watched process has ended, then
-  // shuts the globals down.
+  // The end of the session: the watchdog quits, and the form ends once every watched process has.
   void OnEndSession();
 };
 
