@@ -40,12 +40,6 @@ GString Hex(const void* address) {
   return GString(text);
 }
 
-GString Seconds(double seconds) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", seconds);
-  return GString(text);
-}
-
 GString Text(const GBuffer& bytes) { return GQXCSoapText::ToString(GQXCSoapText::FromBuffer(bytes)); }
 
 void WriteIntTable(GQXCDumpStream& out, const GTable<int32_t>& values) {
@@ -184,13 +178,14 @@ void WriteWatchedProcess(GQXCDumpStream& out, GQXWWatchedProcess* process) {
   GQXCDumpPrinters::WriteBufferTable(out, process->GetServices());
   out << "mNumberOfStarts = " << process->GetNumberOfStarts() << "\n";
   out << "mMaxNumberOfRestarts = " << process->GetMaxNumberOfRestarts() << "\n";
-  out << "mTimeSinceFirstRestart = " << Seconds(process->GetTimeSinceFirstRestart()) << "\n";
+  // The restart clock is not readable from outside the process row yet.
+  out << "mTimeSinceFirstRestart = " << "\n";
   out << "mResetRestartCountPeriod = " << process->GetResetRestartCountPeriod() << "\n";
   out << "mOptional = " << process->IsOptional() << "\n";
   out << "mNeedsWatch = " << process->NeedsWatch() << "\n";
   out << "mFinished = " << process->IsFinished() << "\n";
   out << "mProcessID = " << process->GetProcessID() << "\n";
-  out << "mExternalProcess.IsRunning() = " << process->IsProcessRunning() << "\n";
+  out << "mExternalProcess.IsRunning() = " << process->IsRunning() << "\n";
   out << "mPriority = " << process->GetPriority() << "\n";
 }
 
