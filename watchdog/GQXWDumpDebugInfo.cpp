@@ -6,6 +6,7 @@
 
 #include "base/container/GHashTable.h"
 #include "base/container/GTable.h"
+#include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "base/time/GDateTime.h"
@@ -204,7 +205,7 @@ void WriteRunningServices(GQXCDumpStream& out, const GQXCRunningServices* servic
 
 }  // namespace GQXWDumpWriters
 
-void GQXWDumpDebugInfo(const GString& logFolder, int triState) {
+void GQXWDumpDebugInfo(const GPathName& logFolder, int triState) {
   const int known = triState == GQXCDebugDump::eLatent || triState == GQXCDebugDump::eOn ? triState : GQXCDebugDump::eOff;
-  WatchdogDump(known).Dump(logFolder, known);
+  WatchdogDump(known).Dump(logFolder.GetNativePath(), known);
 }

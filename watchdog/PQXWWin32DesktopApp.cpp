@@ -13,6 +13,7 @@
 #include "base/startup/GLibraryStartup.h"
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSection.h"
+#include "base/thread/GCriticalSectionLock.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "watchdog/GQXWApplication.h"
 #include "watchdog/GQXWGlobals.h"
