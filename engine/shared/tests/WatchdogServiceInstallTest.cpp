@@ -17,7 +17,7 @@
 
 namespace {
 
-class WatchdogService : public ::testing::Test {
+class WatchdogServiceInstall : public ::testing::Test {
  protected:
   void SetUp() override {
     mUnitFolder = mRoot.Path() + "/etc/systemd/system";
@@ -75,7 +75,7 @@ const char* EntryOf(const std::string& folder) {
 
 GPathName Path(const std::string& path) { return GPathName(GString::FromUTF8(path.c_str())); }
 
-TEST_F(WatchdogService, InstallWritesADemandStartUnitWithTheRestartLimitsAndReloads) {
+TEST_F(WatchdogServiceInstall, InstallWritesADemandStartUnitWithTheRestartLimitsAndReloads) {
   InstallWatchdogService(Path("/opt/Quarrix Server/100%$HOME\"x/QuarrixServerWatchdog"));
   EXPECT_EQ(UnitPath(), std::string(GQXCGetWatchdogUnitPath().GetNativePath().ToUTF8().CStr()));
   const std::string unit = ReadFile(UnitPath());
@@ -95,7 +95,7 @@ TEST_F(WatchdogService, InstallWritesADemandStartUnitWithTheRestartLimitsAndRelo
   EXPECT_EQ(0644u, info.st_mode & 0777u);
 }
 
-TEST_F(WatchdogService, ErrorsCarryTheServiceManagersNumbers) {
+TEST_F(WatchdogServiceInstall, ErrorsCarryTheServiceManagersNumbers) {
   const GPathName program = Path("/opt/quarrix/QuarrixServerWatchdog");
   // Nothing installed yet.
   EXPECT_EQ(1060, ErrorOf([] { UninstallWatchdogService(); }));
@@ -129,7 +129,7 @@ TEST_F(WatchdogService, ErrorsCarryTheServiceManagersNumbers) {
   }
 }
 
-TEST_F(WatchdogService, StartAndUninstallCallSystemctlAndRemoveTheUnit) {
+TEST_F(WatchdogServiceInstall, StartAndUninstallCallSystemctlAndRemoveTheUnit) {
   InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog"));
   const char* const arguments[] = {"/opt/quarrix/QuarrixServerWatchdog", "startservice"};
   StartWatchdogService(2, arguments);
@@ -140,7 +140,7 @@ TEST_F(WatchdogService, StartAndUninstallCallSystemctlAndRemoveTheUnit) {
   EXPECT_EQ(nullptr, EntryOf(mUnitFolder));
 }
 
-TEST_F(WatchdogService, AMissingSystemctlFailsWithItsSystemError) {
+TEST_F(WatchdogServiceInstall, AMissingSystemctlFailsWithItsSystemError) {
   setenv("QX_SYSTEMCTL", mRoot.File("missing").c_str(), 1);
   EXPECT_EQ(2, ErrorOf([] { InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog")); }));
 }
