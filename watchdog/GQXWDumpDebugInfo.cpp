@@ -205,7 +205,7 @@ void WriteRunningServices(GQXCDumpStream& out, const GQXCRunningServices* servic
 
 }  // namespace GQXWDumpWriters
 
-void GQXWDumpDebugInfo(const GPathName& logFolder, int triState) {
+void GQXWDumpDebugInfo(const GString& logFolder, int triState) {
   const int known = triState == GQXCDebugDump::eLatent || triState == GQXCDebugDump::eOn ? triState : GQXCDebugDump::eOff;
-  WatchdogDump(known).Dump(logFolder.GetNativePath(), known);
+  WatchdogDump(known).Dump(logFolder, known);
 }

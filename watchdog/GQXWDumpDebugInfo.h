@@ -4,7 +4,7 @@ class GQXCDumpStream;
 class GQXCRunningServices;
 class GQXWProcessMonitor;
 class GQXWWatchedProcess;
-class GPathName;
+class GString;
 
 // The watchdog's DumpDebugInfo: switches "WatchdogDebugInfo.log" in the folder on or off (tri-state
 // 0 off, 1 latent, 2 on; any other value counts as off), appends a status report of the process
@@ -12,7 +12,7 @@ class GPathName;
 // to every running service of the table, in a fixed order; a service that fails adds a line to
 // the status file. Never raises: what goes wrong ends the dump there. Runs with the process lock
 // held, so the main loop waits while the relayed calls are made.
-void GQXWDumpDebugInfo(const GPathName& logFolder, int triState);
+void GQXWDumpDebugInfo(const GString& logFolder, int triState);
 
 // The blocks of the status report; an object that does not exist ends its block after its
 // "Address = " line.

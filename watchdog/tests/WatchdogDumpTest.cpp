@@ -7,7 +7,6 @@
 
 #include "WatchdogTestSupport.h"
 #include "base/debug/GQXCDebugStream.h"
-#include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSectionLock.h"
@@ -19,7 +18,7 @@
 
 namespace {
 
-GPathName Folder(const std::string& path) { return GPathName(GString::FromUTF8(path.c_str())); }
+GString Folder(const std::string& path) { return GString::FromUTF8(path.c_str()); }
 
 class WatchdogDumpTest : public WatchdogTest {
  protected:
