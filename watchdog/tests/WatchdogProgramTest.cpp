@@ -70,7 +70,7 @@ int WaitForExit(pid_t pid, int timeoutMs = 30000) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int Run(const std::vector<std::string>& arguments) { return WaitForExit(Spawn(arguments)); }
+int RunProgram(const std::vector<std::string>& arguments) { return WaitForExit(Spawn(arguments)); }
 
 bool Accepts(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -126,7 +126,7 @@ TEST_F(WatchdogProgramTest, CommandWordsInstallStartAndRemoveTheService) {
       {"startservice", 0, true},  {"uninstall", 0, false}, {"uninstall", 1, false},
   };
   for (const Step& step : steps) {
-    EXPECT_EQ(step.exitCode, Run({step.word})) << step.word;
+    EXPECT_EQ(step.exitCode, RunProgram({step.word})) << step.word;
     EXPECT_EQ(step.unitAfter, UnitExists()) << step.word;
   }
   EXPECT_EQ("daemon-reload\nstart corvane-quarrix-server-watchdog.service\ndaemon-reload\n",
@@ -134,11 +134,11 @@ TEST_F(WatchdogProgramTest, CommandWordsInstallStartAndRemoveTheService) {
 }
 
 TEST_F(WatchdogProgramTest, TheUnitStartsTheProgramItWasInstalledFrom) {
-  ASSERT_EQ(0, Run({"install"}));
+  ASSERT_EQ(0, RunProgram({"install"}));
   EXPECT_NE(std::string::npos, ReadFile(UnitPath()).find("ExecStart=\"" + WatchdogProgram() + "\"\n"));
 }
 
-TEST_F(WatchdogProgramTest, HelpEndsTheDesktopFormAtOnce) { EXPECT_EQ(0, Run({"-h"})); }
+TEST_F(WatchdogProgramTest, HelpEndsTheDesktopFormAtOnce) { EXPECT_EQ(0, RunProgram({"-h"})); }
 
 // A command word with a further argument is no command: the watchdog runs and ignores the word.
 TEST_F(WatchdogProgramTest, TheServiceFormQuitsOnTheStopSignal) {
