@@ -75,7 +75,7 @@ bool PQXWWin32DesktopApp::IsFinished() {
   // thread, as the window messages would be.
   if (gSessionEnded.exchange(false)) OnEndSession();
   if (gQuitSignalled.exchange(false)) QuitWatchdog();
-  return IsWatchdogFinished();
+  return GQXWRunner::IsFinished();
 }
 
 void PQXWWin32DesktopApp::OnTrayMessage(int mouseMessage) {
