@@ -1,6 +1,7 @@
 // The watchdog's debug dump: its status reports, the blocks of the process monitor and the
 // running-services table, and the relay to the running services with a line per failed call.
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <string>
@@ -91,18 +92,16 @@ TEST_F(WatchdogDumpTest, TheProcessMonitorBlockListsTheWatchedProcesses) {
   EXPECT_EQ(CountOf(status, "GQXWWatchedProcess\r\n"), CountOf(status, "mPriority = "));
 }
 
-TEST_F(WatchdogDumpTest, AnUnwritableFolderStillSwitchesTheDebugLog) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+TEST_F(WatchdogDumpTest, AStatusFileThatCannotBeWrittenStillSwitchesTheDebugLog) {
   ASSERT_TRUE(Start());
   TempFolder logs;
-  ASSERT_EQ(0, chmod(logs.Path().c_str(), 0555));
+  // A folder in the status file's place cannot be written, whoever runs the test.
+  ASSERT_EQ(0, mkdir(logs.File("WatchdogStatusInfo.log").c_str(), 0755));
   const int sinks = GQXCDebugStream::Get().GetSinks();
   Dump(logs.Path(), 2);
   EXPECT_NE(0, GQXCDebugStream::Get().GetSinks() & GQXCDebugStream::kSinkFile);
   Dump(logs.Path(), 0);
   EXPECT_EQ(sinks & GQXCDebugStream::kSinkFile, GQXCDebugStream::Get().GetSinks() & GQXCDebugStream::kSinkFile);
-  EXPECT_NE(0, access(logs.File("WatchdogStatusInfo.log").c_str(), F_OK));
-  ASSERT_EQ(0, chmod(logs.Path().c_str(), 0755));
 }
 
 }  // namespace
