@@ -82,13 +82,14 @@ endforeach()
 
 # 2. Derived records announce their own type wherever they are written, also as a member or a
 #    list item, where gSOAP 2.8 writes none; a reader that expects the base class relies on it.
+#    A type named by the caller still wins: record files put every record as "QXType".
 string(REGEX MATCHALL "class [A-Za-z0-9_]+ : public [A-Za-z0-9_]+" derived_heads "${schema}")
 foreach(head ${derived_heads})
   string(REGEX MATCH "class ([A-Za-z0-9_]+) :" unused "${head}")
   set(class ${CMAKE_MATCH_1})
   qx_replace(serializers
     "SOAP_TYPE_GQXCSoap_${class}), type ? type : \"${class}\"))"
-    "SOAP_TYPE_GQXCSoap_${class}), \"${class}\"))"
+    "SOAP_TYPE_GQXCSoap_${class}), type && *type ? type : \"${class}\"))"
     1 "xsi:type of derived record ${class}")
 endforeach()
 

@@ -1,0 +1,91 @@
+#include "watchdog/GQXWRunner.h"
+
+#include "base/error/GException.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCScheduler.h"
+#include "watchdog/GQXWGlobals.h"
+#include "watchdog/GQXWSoapCalls.h"
+#include "watchdog/GQXWSoapServer.h"
+#if __has_include("watchdog/GQXWProcessMonitor.h")
+#include "watchdog/GQXWProcessMonitor.h"
+#define QXW_HAS_PROCESS_MONITOR 1
+#endif
+
+namespace {
+
+// Wire values of the status the monitors are told at the end, and of its list kind.
+constexpr int kStatusQuit = 4;
+constexpr int kProcessesInError = 0;
+
+GQXWRunner* gRunner = nullptr;
+
+void ClearSingletons() {
+  // The queue goes first: no request may run against a process monitor that is gone.
+  SetActivationQueue(nullptr);
+  SetProcessMonitor(nullptr);
+}
+
+}  // namespace
+
+GQXWRunner::GQXWRunner() : mTickCounter(0) {
+  try {
+    SetActivationQueue(new GQXCActivationQueue(kQueueCapacity));
+#ifdef QXW_HAS_PROCESS_MONITOR
+    SetProcessMonitor(new GQXWProcessMonitor());
+#endif
+    SetTickSleep(kSleepMilliseconds);
+    AddServer(new GQXWSoapServer());
+  } catch (const GException&) {
+    ClearSingletons();
+    throw;
+  }
+}
+
+GQXWRunner::~GQXWRunner() {
+  try {
+    SendWatchdogStatusUpdatesToMonitors(kStatusQuit, kProcessesInError, GTable<int32_t>());
+  } catch (const GException&) {
+  }
+  ClearSingletons();
+  if (gRunner == this) gRunner = nullptr;
+}
+
+void GQXWRunner::Tick() {
+  if (mTickCounter == kCheckEveryTicks) {
+#ifdef QXW_HAS_PROCESS_MONITOR
+    if (GQXWProcessMonitor* monitor = GetProcessMonitor()) monitor->CheckProcesses();
+#endif
+    mTickCounter = 0;
+  }
+  GQXCScheduler::HandlePendingRequest();
+  ++mTickCounter;
+}
+
+bool GQXWRunner::IsQuitRequested() { return GQXCMainLoop::IsQuitRequested() || IsFinished(); }
+
+bool GQXWRunner::IsFinished() {
+#ifdef QXW_HAS_PROCESS_MONITOR
+  GQXWProcessMonitor* monitor = GetProcessMonitor();
+  return monitor != nullptr && monitor->IsFinished();
+#else
+  return false;
+#endif
+}
+
+GQXWRunner* GetWatchdogRunner() { return gRunner; }
+
+void SetWatchdogRunner(GQXWRunner* runner) {
+  if (runner == gRunner) return;
+  GQXWRunner* old = gRunner;
+  gRunner = runner;
+  delete old;
+}
+
+GQXWRunner* CreateWatchdogRunner() { return new GQXWRunner(); }
+
+void WatchdogTick() {
+  if (gRunner != nullptr) gRunner->Tick();
+}
+
+bool IsWatchdogFinished() { return gRunner != nullptr && gRunner->IsFinished(); }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/shared/GQXCMainLoop.h"
+
+// The watchdog's main loop: runs one queued served request per pass and the process check every
+// 250 passes, with a 2 ms sleep between passes, until the finished test holds. It owns the
+// scheduler's activation queue and the process monitor (process-wide singletons) and the
+// watchdog's SOAP server. The service form derives from it with its own finished test.
+class GQXWRunner : public GQXCMainLoop {
+ public:
+  static constexpr int kCheckEveryTicks = 250;
+  static constexpr unsigned kQueueCapacity = 2000;
+  static constexpr int kSleepMilliseconds = 2;
+
+  // Builds the queue, the process monitor (which builds the process table and adopts running
+  // processes) and the SOAP server. A GException clears the singletons built and passes on.
+  GQXWRunner();
+  // Tells the monitors the status Quit, then deletes the process monitor and the queue.
+  ~GQXWRunner() override;
+
+  void Tick() override;
+  bool IsQuitRequested() override;
+  // The finished test: true once the process monitor has quit and no watched process is left.
+  virtual bool IsFinished();
+
+  int GetTickCounter() const { return mTickCounter; }
+
+ private:
+  int mTickCounter;
+};
+
+// The process's runner (null before it is installed); installing deletes the previous one.
+GQXWRunner* GetWatchdogRunner();
+void SetWatchdogRunner(GQXWRunner* runner);
+
+// The runner's construction, tick and finished test under their plain names.
+GQXWRunner* CreateWatchdogRunner();
+void WatchdogTick();
+bool IsWatchdogFinished();

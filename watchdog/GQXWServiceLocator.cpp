@@ -1,0 +1,175 @@
+#include "watchdog/GQXWServiceLocator.h"
+
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/holder/GAutoPtr.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "base/holder/GRangeList.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCLProxy.h"
+#include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCRunningService.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCServiceNames.h"
+#include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXEProxy.h"
+#include "soap/frame/GQXFIMProxy.h"
+#include "soap/frame/GQXLPMProxy.h"
+#include "soap/frame/GQXLPProxy.h"
+#include "soap/frame/GQXLogProxy.h"
+#include "soap/frame/GQXMUProxy.h"
+#include "watchdog/GQXWGlobals.h"
+#include "watchdog/GQXWSoapCalls.h"
+#if __has_include("watchdog/GQXWProcessMonitor.h")
+#include "watchdog/GQXWProcessMonitor.h"
+#define QXW_HAS_PROCESS_MONITOR 1
+#endif
+
+namespace {
+
+const char kLoopback[] = "127.0.0.1";
+
+struct DefaultLocation {
+  const char* serviceName;
+  const char* instanceID;
+  const char* range;
+};
+
+// The monitor's callback range (50100-50200) is kept by the monitor's own locator.
+const DefaultLocation kDefaults[] = {
+    {GQXCServiceNames::kEngine, "", "50000-50100"},
+    {GQXCServiceNames::kFolderInputMonitor, "", "50200-50300"},
+    {GQXCServiceNames::kCleaner, "", "50300-50400"},
+    {GQXCServiceNames::kLogger, "", "50400-50500"},
+    {GQXCServiceNames::kLibProcessManager, "", "50500-50600"},
+    {GQXCServiceNames::kLibProcessScheduler, "", "50600-50700"},
+    {GQXCServiceNames::kJobManager, "", "50900-51000"},
+    {GQXCServiceNames::kLibProcessor, "VC", "51000-51100"},
+    {GQXCServiceNames::kWatchDog, "", "50700"},
+};
+
+void Trace(const char* operation, const GBuffer& serviceName, const GBuffer& instanceID) {
+  GQXCDebugStream::Get() << operation << " " << serviceName << " " << instanceID << std::endl;
+}
+
+template <class Proxy>
+void Push(GAutoPtr<Proxy> proxy, const GQXCRunningServicesWire& wire, const GString& failure) {
+  int unused = 0;
+  if (proxy->UpdateRunningServices(wire, unused) != SOAP_OK)
+    GQXCDebugStream::Get() << failure << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+}
+
+GString InstanceFailure(const char* text, const GBuffer& instanceID) {
+  GString failure(text);
+  failure += GString::FromUTF8(instanceID.CStr(), instanceID.Length());
+  failure += GString(" :");
+  return failure;
+}
+
+bool IsQuitting() {
+#ifdef QXW_HAS_PROCESS_MONITOR
+  GQXWProcessMonitor* monitor = GetProcessMonitor();
+  return monitor != nullptr && monitor->IsQuitting();
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+GQXWServiceLocator::GQXWServiceLocator(GPrefsStore* settings, GPrefsStore* session, int watchdogPort)
+    : GQXCPrefsServiceLocator(settings, session), mWatchdogPort(watchdogPort) {
+  for (const DefaultLocation& location : kDefaults)
+    AddPossibleListenLocation(GBuffer(location.serviceName), GBuffer(location.instanceID), GString(kLoopback),
+                              GRangeList(GString(location.range)));
+}
+
+GQXWServiceLocator::~GQXWServiceLocator() = default;
+
+void GQXWServiceLocator::AddLibProcessorLocations(int count) {
+  for (int k = 1; k <= count; ++k) {
+    GBuffer instance("p");
+    instance += GBuffer(k);
+    const int first = kLibProcessorFirstPort + kLibProcessorPorts * (k - 1);
+    GString range(first);
+    range += GString("-");
+    range += GString(first + kLibProcessorPorts - 1);
+    AddPossibleListenLocation(GBuffer(GQXCServiceNames::kLibProcessor), instance, GString(kLoopback),
+                              GRangeList(range));
+  }
+}
+
+void GQXWServiceLocator::GetPossibleListenLocations(const GBuffer& serviceName, const GBuffer& instanceID,
+                                                    GString& ipAddress, int& port, GRangeList& portRange) {
+  if (mWatchdogPort != kWatchdogPort && instanceID.IsEmpty() &&
+      GBufferEqual(serviceName, GBuffer(GQXCServiceNames::kWatchDog))) {
+    ipAddress = GString(kLoopback);
+    port = mWatchdogPort;
+    portRange = GRangeList(GString(mWatchdogPort));
+    return;
+  }
+  GQXCPrefsServiceLocator::GetPossibleListenLocations(serviceName, instanceID, ipAddress, port, portRange);
+}
+
+void GQXWServiceLocator::SetListenLocation(const GBuffer& serviceName, const GBuffer& instanceID,
+                                           const GString& ipAddress, int port, int processID) {
+  Trace("GQXWServiceLocator::SetListenLocation", serviceName, instanceID);
+  GQXCPrefsServiceLocator::SetListenLocation(serviceName, instanceID, ipAddress, port, processID);
+  if (GQXCRunningServices* services = GetRunningServices()) {
+    GQXCRunningService entry;
+    entry.mProcessID = processID;
+    entry.mCurrentPort = port;
+    entry.mIPAddress = ipAddress;
+    services->Set(serviceName, instanceID, entry);
+  }
+  SendServiceStatusUpdates();
+}
+
+void GQXWServiceLocator::ServiceStarted(const GBuffer& serviceName, const GBuffer& instanceID, int) {
+  Trace("GQXWServiceLocator::ServiceStarted", serviceName, instanceID);
+  SendServiceStatusUpdates();
+}
+
+void GQXWServiceLocator::ServiceStopped(const GBuffer& serviceName, const GBuffer& instanceID) {
+  Trace("GQXWServiceLocator::ServiceStopped", serviceName, instanceID);
+  if (GQXCRunningServices* services = GetRunningServices()) services->Remove(serviceName, instanceID);
+  if (!IsQuitting()) SendServiceStatusUpdates();
+}
+
+void GQXWServiceLocator::SendServiceStatusUpdates() {
+  TraceRunningServicesInDetail("GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents");
+  GQXCDebugStream::Get() << "GQXWServiceLocator::SendServiceStatusUpdates()" << std::endl;
+  GQXCRunningServices* services = GetRunningServices();
+  GQXCProxyManager* proxies = GetProxyManager();
+  if (services == nullptr || proxies == nullptr) return;
+  GQXCRunningServicesWire wire;
+  GQXCRunningServices::RunningServicesToSoap(services->GetServices(), wire);
+  const GBuffer none;
+  const char* const prefix = "GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents for ";
+  auto failure = [prefix](const char* name) { return GStringConcat(GString(prefix), GString(name)); };
+  if (services->Contains(GBuffer(GQXCServiceNames::kEngine), none))
+    Push(proxies->GetEngineProxy(), wire, failure("Engine "));
+  if (services->Contains(GBuffer(GQXCServiceNames::kLogger), none))
+    Push(proxies->GetLoggerProxy(), wire, failure("Logger "));
+  if (services->Contains(GBuffer(GQXCServiceNames::kFolderInputMonitor), none))
+    Push(proxies->GetFolderInputMonitorProxy(), wire, failure("FolderInputMonitor "));
+  if (services->Contains(GBuffer(GQXCServiceNames::kCleaner), none))
+    Push(proxies->GetCleanerProxy(), wire, failure("Cleaner "));
+  GTable<GBuffer> monitors;
+  services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
+  for (int i = 0; i < monitors.Count(); ++i)
+    Push(proxies->GetMonitorProxy(monitors[i]), wire,
+         InstanceFailure("GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents for MonitorUI ", monitors[i]));
+  if (services->Contains(GBuffer(GQXCServiceNames::kLibProcessManager), none))
+    Push(proxies->GetLibProcessManagerProxy(), wire, failure("LibProcessMgr "));
+  GTable<GBuffer> processors;
+  services->GetInstanceIDs(GBuffer(GQXCServiceNames::kLibProcessor), processors);
+  for (int i = 0; i < processors.Count(); ++i)
+    Push(proxies->GetLibProcessorProxy(processors[i]), wire,
+         InstanceFailure("GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents for LibProcessor ", processors[i]));
+}
+
+GQXWServiceLocator* GetWatchdogServiceLocator() { return dynamic_cast<GQXWServiceLocator*>(GetServiceLocator()); }

@@ -1,0 +1,144 @@
+#include "watchdog/GQXWSoapCalls.h"
+
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "base/debug/GQXCDebugLevelScope.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/holder/GAutoPtr.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "base/time/GDateTime.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCLProxy.h"
+#include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCServiceNames.h"
+#include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXEProxy.h"
+#include "soap/frame/GQXFIMProxy.h"
+#include "soap/frame/GQXLPMProxy.h"
+#include "soap/frame/GQXLPProxy.h"
+#include "soap/frame/GQXLogProxy.h"
+#include "soap/frame/GQXMUProxy.h"
+
+namespace {
+
+// "%1 failed (%2)"
+constexpr int32_t kFailedEvent = 40331000;
+
+bool IsRunning(const GQXCRunningServices& services, const char* name) {
+  return services.Contains(GBuffer(name), GBuffer());
+}
+
+void TraceFailure(const GString& text, soap* proxy) {
+  GQXCDebugStream::Get() << text << GQXCSoapText::FaultText(proxy) << std::endl;
+}
+
+template <class Proxy>
+void Quit(GAutoPtr<Proxy> proxy, const GString& failure) {
+  int unused = 0;
+  if (proxy->Quit(unused) != SOAP_OK) TraceFailure(failure, proxy.Get());
+}
+
+GQXCSoap::GQXCWatchdogEnums_WatchdogStatus StatusToSoap(int status) {
+  switch (status) {
+    case 0:
+      return GQXCSoap::eGQXCWatchdogEnums_WatchdogStatus_Starting;
+    case 2:
+      return GQXCSoap::eGQXCWatchdogEnums_WatchdogStatus_Quitting;
+    case 3:
+      return GQXCSoap::eGQXCWatchdogEnums_WatchdogStatus_QuittingBeforeRestart;
+    case 4:
+      return GQXCSoap::eGQXCWatchdogEnums_WatchdogStatus_Quit;
+    default:
+      return GQXCSoap::eGQXCWatchdogEnums_WatchdogStatus_Running;
+  }
+}
+
+}  // namespace
+
+void TraceRunningServicesInDetail(const char* caller) {
+  GQXCDebugStream& trace = GQXCDebugStream::Get();
+  if (trace.GetConfiguredLevel() < GQXCDebugStream::kMaxLevel) return;
+  GQXCDebugLevelScope level(trace, GQXCDebugStream::kMaxLevel);
+  trace << caller << " " << GDateTime() << std::endl;
+  GQXCRunningServices* services = GetRunningServices();
+  if (services == nullptr) return;
+  GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(services->GetServices());
+  while (it.Next())
+    trace << "ServiceName: " << it.Key().GetServiceName() << " - InstanceID: " << it.Key().GetInstanceID()
+          << " - ProcessID: " << it.Value().mProcessID << " - Port: " << it.Value().mCurrentPort << std::endl;
+}
+
+void SendQuitMessagesToAllComponents() {
+  TraceRunningServicesInDetail("GQXWSoapCalls::SendQuitMessagesToAllComponents");
+  GQXCDebugStream& trace = GQXCDebugStream::Get();
+  trace << "GQXWSoapCalls::SendQuitMessagesToAllComponents start: " << GDateTime() << std::endl;
+  GQXCRunningServices* services = GetRunningServices();
+  GQXCProxyManager* proxies = GetProxyManager();
+  if (services != nullptr && proxies != nullptr) {
+    if (IsRunning(*services, GQXCServiceNames::kEngine))
+      Quit(proxies->GetEngineProxy(), "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for engine: ");
+    if (IsRunning(*services, GQXCServiceNames::kCleaner))
+      Quit(proxies->GetCleanerProxy(), "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for cleaner: ");
+    if (IsRunning(*services, GQXCServiceNames::kFolderInputMonitor))
+      Quit(proxies->GetFolderInputMonitorProxy(),
+           "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for folder input monitor: ");
+    GTable<GBuffer> processors;
+    services->GetInstanceIDs(GBuffer(GQXCServiceNames::kLibProcessor), processors);
+    for (int i = 0; i < processors.Count(); ++i) {
+      GString failure("GQXWSoapCalls::SendQuitMessagesToAllComponents: error for lib processor ");
+      failure += GString::FromUTF8(processors[i].CStr(), processors[i].Length());
+      failure += GString(":");
+      Quit(proxies->GetLibProcessorProxy(processors[i]), failure);
+    }
+    if (IsRunning(*services, GQXCServiceNames::kLibProcessManager))
+      Quit(proxies->GetLibProcessManagerProxy(),
+           "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for lib process manager: ");
+    if (IsRunning(*services, GQXCServiceNames::kLogger))
+      Quit(proxies->GetLoggerProxy(), "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for logger: ");
+  }
+  trace << "GQXWSoapCalls::SendQuitMessagesToAllComponents stop:" << GDateTime() << std::endl;
+}
+
+bool SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, int typeProcesses,
+                                        const GTable<int32_t>& processNameStringIDs) {
+  GQXCProxyManager* proxies = GetProxyManager();
+  if (proxies == nullptr) return false;
+  GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(instanceID);
+  std::vector<int> ids;
+  ids.reserve(processNameStringIDs.Count());
+  for (int i = 0; i < processNameStringIDs.Count(); ++i) ids.push_back(processNameStringIDs[i]);
+  const GQXCSoap::GQXCWatchdogEnums_TypeProcesses type =
+      typeProcesses == 0 ? GQXCSoap::eGQXCWatchdogEnums_TypeProcesses_ProcessesInError
+                         : GQXCSoap::eGQXCWatchdogEnums_TypeProcesses_ProcessesWaitingFor;
+  int unused = 0;
+  if (proxy->UpdateWatchdogStatus(StatusToSoap(status), type, ids, unused) == SOAP_OK) return true;
+  TraceFailure(GString("GQXWSoapCalls::SendWatchdogStatusUpdatesToMonitor: error: "), proxy.Get());
+  return false;
+}
+
+void SendWatchdogStatusUpdatesToMonitors(int status, int typeProcesses, const GTable<int32_t>& processNameStringIDs) {
+  TraceRunningServicesInDetail("GQXWSoapCalls::SendWatchdogStatusUpdatesToMonitors");
+  GQXCRunningServices* services = GetRunningServices();
+  if (services == nullptr) return;
+  GTable<GBuffer> monitors;
+  services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
+  for (int i = 0; i < monitors.Count(); ++i)
+    SendWatchdogStatusUpdatesToMonitor(monitors[i], status, typeProcesses, processNameStringIDs);
+}
+
+void WriteFailedEvent(int32_t whatStringID, const GString& faultText) {
+  GQXCDebugStream::Get() << "Failed: " << faultText << std::endl;
+  // The event text is one line in the log views.
+  GBuffer oneLine = faultText.ToUTF8();
+  for (int i = 0; i < oneLine.Length(); ++i)
+    if (oneLine.Data()[i] == '\r' || oneLine.Data()[i] == '\n') oneLine.Data()[i] = ' ';
+  GQXCDataString event(kFailedEvent);
+  event.AddStringID(whatStringID);
+  event.AddString(GString::FromUTF8(oneLine.CStr(), oneLine.Length()));
+  GQXCLogSupport::Log(event);
+}

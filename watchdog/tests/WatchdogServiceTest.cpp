@@ -1,0 +1,283 @@
+// The watchdog's served operations and outgoing calls on loopback: the locator operations for a
+// real component program, the running-services pushes, the quit order and SetPreferences.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "WatchdogTestSupport.h"
+#include "base/prefs/GPrefs.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "base/system/GSystem.h"
+#include "base/thread/GCriticalSectionLock.h"
+#include "engine/shared/GQXCMainLoop.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCRunningService.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCServiceLocator.h"
+#include "soap/frame/GQXLogProxy.h"
+#include "soap/frame/GQXWProxy.h"
+#include "soap/wire/GQXCSoapWireTransport.h"
+#include "watchdog/GQXWPreferences.h"
+#include "watchdog/GQXWServiceLocator.h"
+#include "watchdog/GQXWSoapCalls.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class WatchdogServiceTest : public WatchdogTest {
+ protected:
+  void SetUp() override {
+    WatchdogTest::SetUp();
+    ASSERT_TRUE(Start());
+  }
+
+  std::unique_ptr<GQXWProxy> Watchdog() {
+    auto proxy = std::make_unique<GQXWProxy>();
+    proxy->SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", mPort));
+    return proxy;
+  }
+
+  // Waits until the condition holds (checked under the process lock); false after 20 s.
+  template <class Condition>
+  static bool Eventually(Condition condition) {
+    for (int i = 0; i < 2000; ++i) {
+      {
+        GCriticalSectionLock hold(GetProcessCriticalSection());
+        if (condition()) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  static bool IsRegistered(const char* service) {
+    return GetRunningServices()->Contains(GBuffer(service), GBuffer());
+  }
+};
+
+TEST_F(WatchdogServiceTest, AComponentFindsItsPortRegistersAndIsFound) {
+  StartRunner();
+  auto logger = StartComponent("Logger");
+  const int port = WaitForService("Logger");
+  ASSERT_GT(port, 0);
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GQXCRunningService entry;
+    ASSERT_TRUE(GetRunningServices()->Find(GBuffer("Logger"), GBuffer(), entry));
+    EXPECT_GT(entry.mProcessID, 0);
+    EXPECT_TRUE(entry.mIPAddress == GString("127.0.0.1"));
+    // The session file remembers the port, so that a restarted logger asks for it first.
+    EXPECT_TRUE(GPrefs::GetValueAt(GQXWPreferences::kSessionLevel, GBuffer("ServiceLocations"),
+                                   GBuffer("Logger PortNumber")) == GString(port));
+  }
+  auto watchdog = Watchdog();
+  GQXCSoap::GQXWgSoapGetConnectLocation connect;
+  ASSERT_EQ(SOAP_OK, watchdog->GetConnectLocation("Logger", "", connect));
+  EXPECT_EQ("127.0.0.1", connect.mIPAddress);
+  EXPECT_EQ(port, connect.mPortNumber);
+  GQXCSoap::GQXWgSoapGetPossibleListenLocations possible;
+  ASSERT_EQ(SOAP_OK, watchdog->GetPossibleListenLocations("Logger", "", possible));
+  EXPECT_EQ("127.0.0.1", possible.mIPAddress);
+  EXPECT_EQ(port, possible.mPortNumber);
+  EXPECT_NE(std::string::npos, possible.mPortNumberRange.find(std::to_string(port)));
+  // A service nobody knows gets nothing, and the call itself succeeds.
+  ASSERT_EQ(SOAP_OK, watchdog->GetPossibleListenLocations("Nobody", "", possible));
+  EXPECT_EQ("", possible.mIPAddress);
+  EXPECT_EQ(0, possible.mPortNumber);
+  EXPECT_EQ("", possible.mPortNumberRange);
+
+  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+  ASSERT_EQ(SOAP_OK, watchdog->Ping(pong));
+  EXPECT_EQ(GQXCSoap::eGQXCgSoapControl_Pong, pong);
+  GQXCSoap::GQXWgSoapIsRunningAsLoginItem login;
+  ASSERT_EQ(SOAP_OK, watchdog->IsRunningAsLoginItem(login));
+  EXPECT_FALSE(login.mRunningAsLoginItem);
+  GString user;
+  GSystem::GetUserName(user);
+  EXPECT_TRUE(GString::FromUTF8(login.mLogInUser.c_str()) == user);
+
+  // The logger's own quit ends with ServiceStopped, which takes it out of the table.
+  GQXLogProxy proxy;
+  proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, proxy.Quit(unused));
+  EXPECT_EQ(0, logger->WaitForExit());
+  EXPECT_TRUE(Eventually([] { return !IsRegistered("Logger"); }));
+  // Where it listened is still known.
+  ASSERT_EQ(SOAP_OK, watchdog->GetConnectLocation("Logger", "", connect));
+  EXPECT_EQ(port, connect.mPortNumber);
+}
+
+TEST_F(WatchdogServiceTest, EveryComponentReceivesTheTableWhenItChanges) {
+  StartRunner();
+  auto logger = StartComponent("Logger");
+  auto cleaner = StartComponent("Cleaner");
+  const int loggerPort = WaitForService("Logger");
+  // The logger learns of the cleaner through the push; its dump lists what it knows.
+  TempFolder dumps;
+  bool known = false;
+  for (int i = 0; i < 100 && !known; ++i) {
+    GQXLogProxy proxy;
+    proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", loggerPort));
+    int unused = 0;
+    ASSERT_EQ(SOAP_OK, proxy.DumpDebugInfo(dumps.Path(), GQXCSoap::eGQXCTriState_Latent, unused));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    known = ReadFile(dumps.File("FakeComponentStatusInfo.log"))
+                .find("Running services:\r\n\tWatchDog\r\n\tCleaner\r\n\tLogger\r\n") != std::string::npos;
+  }
+  EXPECT_TRUE(known) << ReadFile(dumps.File("FakeComponentStatusInfo.log"));
+}
+
+TEST_F(WatchdogServiceTest, PushesGoToEveryComponentInOrderPastAFailure) {
+  RecordingPeers peers;
+  for (const char* name : {"LibProcessManager", "Cleaner", "Logger", "FolderInputMonitor"}) peers.Add(name);
+  peers.Add("Engine", "", true);
+  peers.Add("LibProcessor", "p1");
+  peers.Add("Monitor", "m1");
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GQXWServiceLocator::SendServiceStatusUpdates();
+  }
+  EXPECT_EQ((Calls{"Engine UpdateRunningServices", "Logger UpdateRunningServices",
+                   "FolderInputMonitor UpdateRunningServices", "Cleaner UpdateRunningServices",
+                   "Monitor:m1 UpdateRunningServices", "LibProcessManager UpdateRunningServices",
+                   "LibProcessor:p1 UpdateRunningServices"}),
+            peers.Calls());
+}
+
+TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
+  RecordingPeers peers;
+  const int port = peers.Add("Logger");
+  GQXCServiceLocator* locator = GetServiceLocator();
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, 41);
+    locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, 42);
+    GQXCRunningService entry;
+    ASSERT_TRUE(GetRunningServices()->Find(GBuffer("Logger"), GBuffer(), entry));
+    EXPECT_EQ(42, entry.mProcessID);
+    // A stopped service leaves the table; the push goes to those left.
+    locator->ServiceStopped(GBuffer("Logger"), GBuffer());
+    EXPECT_FALSE(IsRegistered("Logger"));
+  }
+  EXPECT_EQ((Calls{"Logger UpdateRunningServices", "Logger UpdateRunningServices"}), peers.Calls());
+}
+
+TEST_F(WatchdogServiceTest, QuitGoesToRunningComponentsInTheirOrder) {
+  const struct {
+    std::vector<std::string> running;
+    Calls quits;
+  } cases[] = {
+      {{"Logger", "LibProcessManager", "FolderInputMonitor", "Cleaner", "Engine"},
+       {"Engine Quit", "Cleaner Quit", "FolderInputMonitor Quit", "LibProcessor:p1 Quit", "LibProcessManager Quit",
+        "Logger Quit"}},
+      // A component that is gone is not called; the others keep their order.
+      {{"Logger", "Engine", "LibProcessManager"},
+       {"Engine Quit", "LibProcessor:p1 Quit", "LibProcessManager Quit", "Logger Quit"}},
+  };
+  for (const auto& each : cases) {
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      SetRunningServices(new GQXCRunningServices);
+    }
+    RecordingPeers peers;
+    for (const std::string& name : each.running) peers.Add(name, "", name == "Cleaner");
+    peers.Add("LibProcessor", "p1");
+    peers.Add("Monitor", "m1");
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      SendQuitMessagesToAllComponents();
+    }
+    // The monitors are not asked to quit.
+    EXPECT_EQ(each.quits, peers.Calls());
+  }
+}
+
+TEST_F(WatchdogServiceTest, MonitorsAreToldTheStatusAndAnUnknownStatusGoesAsRunning) {
+  RecordingPeers peers;
+  peers.Add("Monitor", "m1");
+  GTable<int32_t> ids;
+  ids.Append(40720401);
+  ids.Append(40720408);
+  const struct {
+    int status;
+    int type;
+    std::vector<int> sent;
+  } cases[] = {{3, 1, {3, 1, 40720401, 40720408}}, {9, 0, {1, 0, 40720401, 40720408}}, {0, 5, {0, 1, 40720401, 40720408}}};
+  for (const auto& each : cases) {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    SendWatchdogStatusUpdatesToMonitors(each.status, each.type, ids);
+    EXPECT_EQ(each.sent, peers.LastStatus()) << each.status;
+  }
+}
+
+TEST_F(WatchdogServiceTest, SetPreferencesStoresTheLanguagesAndTellsTheMonitors) {
+  RecordingPeers peers;
+  peers.Add("Monitor", "m1", true);
+  peers.Add("Monitor", "m2");
+  StartRunner();
+  GQXCSoap::GQXCgSoapWatchDogPreferences prefs;
+  prefs.mSender = "alice";
+  prefs.mUserLanguage = "deDE";
+  prefs.mEngineLanguage = "frFR";
+  prefs.mNumberOfConcurrentFilesToProcess = 7;
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Watchdog()->SetPreferences(prefs, unused));
+  EXPECT_TRUE(Eventually([&] { return peers.LastConcurrentFiles() == 7; }));
+  // The failing monitor did not keep the other from being told.
+  EXPECT_EQ(2u, peers.CallsWith("UpdateConcurrentFiles").size());
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  EXPECT_EQ("deDE", SystemValue("UserLanguages", "alice"));
+  EXPECT_EQ("frFR", SystemValue("General", "Language"));
+  EXPECT_EQ("7", SystemValue("ProcessMonitoring", "NumberOfLibProcessors"));
+  EXPECT_EQ(7, GetNumberOfLibProcessors());
+  // Saved at once.
+  const std::string file = ReadFile(SystemPrefsPath());
+  std::string wide;
+  for (char c : std::string("frFR")) wide += std::string(1, c) + '\0';
+  EXPECT_NE(std::string::npos, file.find(wide));
+}
+
+TEST_F(WatchdogServiceTest, BadRequestsGetAFaultAndChangeNothing) {
+  StartRunner();
+  int unused = 0;
+  EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 0, 12, unused));
+  EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 70000, 12, unused));
+  TempFolder folder;
+  EXPECT_NE(SOAP_OK, Watchdog()->DumpDebugInfo("relative/folder", GQXCSoap::eGQXCTriState_Latent, unused));
+  EXPECT_NE(SOAP_OK, Watchdog()->DumpDebugInfo(folder.File("missing"), GQXCSoap::eGQXCTriState_Latent, unused));
+  // A good one afterwards is taken.
+  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 50400, 12, unused));
+  EXPECT_TRUE(Eventually([] { return IsRegistered("Logger"); }));
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  EXPECT_EQ(1, GetRunningServices()->GetServices().Count() - (IsRegistered("WatchDog") ? 1 : 0));
+}
+
+}  // namespace
+
+#if __has_include("watchdog/GQXWProcessMonitor.h")
+namespace {
+
+TEST_F(WatchdogServiceTest, QuitAsksTheComponentsToQuitAndEndsTheLoopOnceNoneIsLeft) {
+  StartRunner();
+  auto logger = StartComponent("Logger");
+  auto cleaner = StartComponent("Cleaner");
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Watchdog()->Quit(false, unused));
+  EXPECT_EQ(0, logger->WaitForExit());
+  EXPECT_EQ(0, cleaner->WaitForExit());
+  // The watchdog ends its loop by itself once nothing it watches is left.
+  bool ended = false;
+  for (int i = 0; i < 2000 && !ended; ++i) {
+    ended = *mLoopEnded;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+#endif
