@@ -35,9 +35,9 @@ std::string UnitFolder() {
   return folder + "/etc/systemd/system";
 }
 
-// A value in double quotes as systemd reads it back: C escapes inside the quotes, "%%" for the
-// specifier sign and, where variables are expanded, "$$" for the dollar sign.
-std::string QuoteForUnit(const std::string& value, bool expandsVariables) {
+// A value in double quotes as systemd reads it back: C escapes inside the quotes and "%%" for
+// the specifier sign.
+std::string QuoteForUnit(const std::string& value) {
   std::string out = "\"";
   for (char c : value) {
     if (c == '\\' || c == '"') {
@@ -45,8 +45,6 @@ std::string QuoteForUnit(const std::string& value, bool expandsVariables) {
       out += c;
     } else if (c == '%') {
       out += "%%";
-    } else if (c == '$' && expandsVariables) {
-      out += "$$";
     } else {
       out += c;
     }
@@ -62,6 +60,13 @@ bool HasControlCharacter(const std::string& value) {
   return false;
 }
 
+// systemd refuses a program path with a quote or a backslash in it, escaped or not, and takes
+// a dollar sign there as it stands (only the arguments have their variables expanded).
+bool IsUsableProgramPath(const std::string& program) {
+  return !program.empty() && program[0] == '/' && !HasControlCharacter(program) &&
+         program.find_first_of("\"\\") == std::string::npos;
+}
+
 std::string MakeUnitText(const std::string& program) {
   std::string text;
   text += "[Unit]\n";
@@ -74,7 +79,7 @@ std::string MakeUnitText(const std::string& program) {
   text += "StartLimitBurst=3\n";
   text += "\n[Service]\n";
   text += "Type=simple\n";
-  text += "ExecStart=" + QuoteForUnit(program, true) + "\n";
+  text += "ExecStart=" + QuoteForUnit(program) + "\n";
   text += "Restart=on-failure\n";
   text += "RestartSec=0\n";
   // Exit code 1 is a failure the watchdog reported itself (as a service reports its stop with an
@@ -85,7 +90,7 @@ std::string MakeUnitText(const std::string& program) {
   // A watchdog installed into another root keeps running in that root.
   const std::string root = PPosixGetEnvironment("QX_ROOT");
   if (!root.empty() && !HasControlCharacter(root)) {
-    text += "Environment=" + QuoteForUnit("QX_ROOT=" + root, false) + "\n";
+    text += "Environment=" + QuoteForUnit("QX_ROOT=" + root) + "\n";
   }
   // Present so that an administrator may enable it; installing never does.
   text += "\n[Install]\n";
@@ -115,7 +120,7 @@ GPathName GQXCGetWatchdogUnitPath() {
 
 void InstallWatchdogService(const GPathName& executablePath) {
   const std::string program = Utf8(executablePath.GetNativePath());
-  if (executablePath.IsRelative() || program.empty() || HasControlCharacter(program)) {
+  if (executablePath.IsRelative() || !IsUsableProgramPath(program)) {
     throw PWin32SystemException(kErrorInvalidName);
   }
   PPosixWriteNewUnitFile(UnitFolder(), kGQXCWatchdogUnitName, MakeUnitText(program));

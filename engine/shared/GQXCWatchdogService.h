@@ -20,7 +20,8 @@ extern const char kGQXCWatchdogServiceName[];
 // The unit's file name.
 extern const char kGQXCWatchdogUnitName[];
 
-// The program path must be absolute; the unit names it in double quotes.
+// The program path must be absolute, without a quote, a backslash or a control character, which
+// a unit cannot name; the unit names it in double quotes.
 void InstallWatchdogService(const GPathName& executablePath);
 void UninstallWatchdogService();
 // A unit's command line is fixed when it is written, so the start arguments cannot reach the

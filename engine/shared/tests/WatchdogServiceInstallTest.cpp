@@ -76,13 +76,13 @@ const char* EntryOf(const std::string& folder) {
 GPathName Path(const std::string& path) { return GPathName(GString::FromUTF8(path.c_str())); }
 
 TEST_F(WatchdogServiceInstall, InstallWritesADemandStartUnitWithTheRestartLimitsAndReloads) {
-  InstallWatchdogService(Path("/opt/Quarrix Server/100%$HOME\"x/QuarrixServerWatchdog"));
+  InstallWatchdogService(Path("/opt/Quarrix Server/100%$HOME/QuarrixServerWatchdog"));
   EXPECT_EQ(UnitPath(), std::string(GQXCGetWatchdogUnitPath().GetNativePath().ToUTF8().CStr()));
   const std::string unit = ReadFile(UnitPath());
   EXPECT_NE(std::string::npos, unit.find("Description=Corvane Quarrix Server Watchdog\n"));
-  // The path in quotes, its specifier, variable and quote signs escaped, names exactly the program.
-  EXPECT_NE(std::string::npos,
-            unit.find("ExecStart=\"/opt/Quarrix Server/100%%$$HOME\\\"x/QuarrixServerWatchdog\"\n"));
+  // The path in quotes, its specifier sign doubled, names exactly the program (systemd expands no
+  // variables in the program's path).
+  EXPECT_NE(std::string::npos, unit.find("ExecStart=\"/opt/Quarrix Server/100%%$HOME/QuarrixServerWatchdog\"\n"));
   for (const char* line : {"StartLimitIntervalSec=86400\n", "StartLimitBurst=3\n", "Restart=on-failure\n",
                            "RestartSec=0\n", "KillMode=mixed\n"}) {
     EXPECT_NE(std::string::npos, unit.find(line)) << line;
@@ -104,6 +104,7 @@ TEST_F(WatchdogServiceInstall, ErrorsCarryTheServiceManagersNumbers) {
   // A path a unit cannot name.
   EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("relative/QuarrixServerWatchdog")); }));
   EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("/opt/a\nExecStartPre=/bin/evil")); }));
+  EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("/opt/a\"b/QuarrixServerWatchdog")); }));
   EXPECT_NE(0, access(UnitPath().c_str(), F_OK));
 
   // A second installation leaves the first unit as it was.
