@@ -39,6 +39,10 @@ void GQXCDebugDump::WriteStatus(GQXCDumpStream&) {}
 
 void GQXCDebugDump::WriteExtraFiles(const GString&) {}
 
+GString GQXCDebugDump::GetTimeText() const { return GQXCDumpTimeText(); }
+
+bool GQXCDebugDump::WritesSupportInfoLog() const { return true; }
+
 void GQXCDebugDump::Dump(const GString& folder, int triState) {
   try {
     DumpFiles(folder, triState);
@@ -54,13 +58,13 @@ void GQXCDebugDump::DumpFiles(const GString& folder, int triState) {
   GQXCSetDebugFileLogging(triState, GQXCDumpFile::Join(folder, debugName.CStr()));
 
   GQXCDumpStream out;
-  out << kGQXCDumpRule << "\n" << mDumper << "DumpDebugInfo - " << GQXCDumpTimeText() << "\n" << kGQXCDumpRule << "\n";
+  out << kGQXCDumpRule << "\n" << mDumper << "DumpDebugInfo - " << GetTimeText() << "\n" << kGQXCDumpRule << "\n";
   WriteStatus(out);
   GQXCWriteSupportInfoHeader(out);
   out << "\n";
   const GBuffer statusName = GetStatusFileName().ToUTF8();
   GQXCDumpFile::Append(folder, statusName.CStr(), out.GetText());
 
-  GQXCWriteSupportInfoLog(folder);
+  if (WritesSupportInfoLog()) GQXCWriteSupportInfoLog(folder);
   WriteExtraFiles(folder);
 }

@@ -31,6 +31,11 @@ class GQXCDebugDump {
   virtual void WriteStatus(GQXCDumpStream& out);
   // Files of the process beyond the shared ones (the engine's library information).
   virtual void WriteExtraFiles(const GString& folder);
+  // The date and time that heads a status block (GQXCDumpTimeText unless the process's dump
+  // prints another form).
+  virtual GString GetTimeText() const;
+  // Whether the dump rewrites "SupportInfo.log"; not every process's dump does.
+  virtual bool WritesSupportInfoLog() const;
 
  private:
   void DumpFiles(const GString& folder, int triState);

@@ -33,6 +33,8 @@ class GQXCRunningServices {
   // Appends the instance id of every entry of the service, in table order, to what ids holds.
   void GetInstanceIDs(const GBuffer& serviceName, GTable<GBuffer>& ids) const;
   const GQXCRunningServicesMap& GetServices() const { return mServices; }
+  // For the debug dumps.
+  int GetObserverCount() const { return mObservers.Count(); }
 
   // Inserts or replaces, then tells every observer ServiceIsRunning and RunningServicesChanged,
   // also when nothing changed.

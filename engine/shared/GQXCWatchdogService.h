@@ -1,0 +1,32 @@
+#pragma once
+
+class GPathName;
+
+// The watchdog's service registration, shared by the watchdog's command words and the monitor,
+// which installs the service itself. The service is a systemd unit: installing writes the unit
+// (started on request only, never enabled), removing deletes it, starting asks systemctl. A unit
+// that is running when it is removed keeps running; systemd forgets it once it stops.
+//
+// The unit folder is "etc/systemd/system" under the special folders' root (QX_ROOT), and the
+// systemctl program may be named by QX_SYSTEMCTL, so that tests need neither root nor systemd.
+// systemctl runs from an argument vector, never through a shell.
+//
+// Failures raise PWin32SystemException with the service manager's error number: 1073 when the
+// service exists already, 1060 when it does not exist, 5 without the rights, 123 for a program
+// path a unit cannot name, 1053 when systemctl reports any other failure.
+
+// "Corvane Quarrix Server Watchdog": the service's name and its display name.
+extern const char kGQXCWatchdogServiceName[];
+// The unit's file name.
+extern const char kGQXCWatchdogUnitName[];
+
+// The program path must be absolute, without a quote, a backslash or a control character, which
+// a unit cannot name; the unit names it in double quotes.
+void InstallWatchdogService(const GPathName& executablePath);
+void UninstallWatchdogService();
+// A unit's command line is fixed when it is written, so the start arguments cannot reach the
+// service; the watchdog would only ignore them.
+void StartWatchdogService(int argumentCount, const char* const* arguments);
+
+// Where the unit lies.
+GPathName GQXCGetWatchdogUnitPath();

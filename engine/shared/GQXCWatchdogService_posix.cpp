@@ -1,0 +1,121 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "base/error/PWin32SystemException.h"
+#include "engine/shared/PPosixWatchdogService.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kErrorServiceExists = 1073;
+constexpr int kErrorServiceDoesNotExist = 1060;
+
+[[noreturn]] void ThrowErrno(int err, GErrnoCall call = GErrnoCall::kGeneral) {
+  const int win32 = GWin32ErrorFromErrno(err, call);
+  throw PWin32SystemException(win32 != 0 ? win32 : GWin32ErrorFromErrno(EIO));
+}
+
+class Folder {
+ public:
+  explicit Folder(const std::string& path) : mFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~Folder() {
+    if (mFd >= 0) ::close(mFd);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  int Fd() const { return mFd; }
+
+ private:
+  int mFd;
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void PPosixWriteNewUnitFile(const std::string& folder, const std::string& name, const std::string& text) {
+  Folder directory(folder);
+  if (directory.Fd() < 0) ThrowErrno(errno, GErrnoCall::kFolder);
+  struct stat info {};
+  if (::fstatat(directory.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    throw PWin32SystemException(kErrorServiceExists);
+  }
+  const std::string temporary = "." + name + "." + std::to_string(::getpid()) + ".tmp";
+  ::unlinkat(directory.Fd(), temporary.c_str(), 0);
+  const int fd =
+      ::openat(directory.Fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowErrno(errno, GErrnoCall::kCreateFile);
+  int err = 0;
+  // The unit is read by systemd whatever this process's umask.
+  if (::fchmod(fd, 0644) != 0 || !WriteAll(fd, text) || ::fsync(fd) != 0) err = errno != 0 ? errno : EIO;
+  ::close(fd);
+  if (err == 0 && ::renameat2(directory.Fd(), temporary.c_str(), directory.Fd(), name.c_str(), RENAME_NOREPLACE) != 0) {
+    err = errno;
+  }
+  if (err != 0) {
+    ::unlinkat(directory.Fd(), temporary.c_str(), 0);
+    if (err == EEXIST) throw PWin32SystemException(kErrorServiceExists);
+    ThrowErrno(err);
+  }
+  ::fsync(directory.Fd());
+}
+
+void PPosixRemoveUnitFile(const std::string& folder, const std::string& name) {
+  Folder directory(folder);
+  if (directory.Fd() < 0) {
+    if (errno == ENOENT) throw PWin32SystemException(kErrorServiceDoesNotExist);
+    ThrowErrno(errno, GErrnoCall::kFolder);
+  }
+  if (::unlinkat(directory.Fd(), name.c_str(), 0) != 0) {
+    if (errno == ENOENT) throw PWin32SystemException(kErrorServiceDoesNotExist);
+    ThrowErrno(errno);
+  }
+}
+
+bool PPosixUnitFileExists(const std::string& folder, const std::string& name) {
+  struct stat info {};
+  return ::lstat((folder + "/" + name).c_str(), &info) == 0;
+}
+
+int PPosixRunAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> items;
+  items.push_back(program);
+  items.insert(items.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& item : items) argv.push_back(&item[0]);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  pid_t pid = -1;
+  const int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (err != 0) ThrowErrno(err);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string PPosixGetEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}

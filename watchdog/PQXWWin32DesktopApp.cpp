@@ -1,0 +1,170 @@
+#include "watchdog/PQXWWin32DesktopApp.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <exception>
+
+#include "base/error/GException.h"
+#include "base/locale/GBuiltInString.h"
+#include "base/locale/GLocalization.h"
+#include "base/path/GPathName.h"
+#include "base/process/GProcess.h"
+#include "base/startup/GLibraryStartup.h"
+#include "base/string/GString.h"
+#include "base/thread/GCriticalSection.h"
+#include "base/thread/GCriticalSectionLock.h"
+#include "soap/frame/GQXCCentralLog.h"
+#include "watchdog/GQXWApplication.h"
+#include "watchdog/GQXWGlobals.h"
+#include "watchdog/GQXWPreferences.h"
+#if __has_include("watchdog/GQXWProcessMonitor.h")
+#include "watchdog/GQXWProcessMonitor.h"
+#define QXW_HAS_PROCESS_MONITOR 1
+#endif
+
+namespace {
+
+const GBuiltInString kTrayTexts[] = {
+    {40900000, "Open Corvane Quarrix Server"},
+    {40900001, "Quit Quarrix Server processing engine"},
+    {40900010, "Sending the new number of concurrent files to one or more UIs"},
+};
+
+const char kMonitorProgram[] = "QuarrixServer";
+
+// What the signals ask for, set by their handler and carried out by the loop on the main thread.
+std::atomic<bool> gQuitSignalled{false};
+std::atomic<bool> gSessionEnded{false};
+
+void OnQuitSignal(int) { gQuitSignalled = true; }
+void OnHangUp(int) { gSessionEnded = true; }
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  action.sa_handler = OnQuitSignal;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnHangUp;
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+// What the desktop form has set up, so that its end undoes exactly that, once.
+bool gLibraryStarted = false;
+bool gApplicationStarted = false;
+
+void LogTrayException(const GException& exception) {
+  GQXCCentralLog::LogException(exception, GString("PQXWWin32DesktopApp"));
+}
+
+class ShutdownAtEnd {
+ public:
+  ShutdownAtEnd() = default;
+  ~ShutdownAtEnd() { ShutdownWatchdogGlobals(); }
+  ShutdownAtEnd(const ShutdownAtEnd&) = delete;
+  ShutdownAtEnd& operator=(const ShutdownAtEnd&) = delete;
+};
+
+}  // namespace
+
+PQXWWin32DesktopApp::PQXWWin32DesktopApp() = default;
+
+PQXWWin32DesktopApp::~PQXWWin32DesktopApp() = default;
+
+bool PQXWWin32DesktopApp::IsFinished() {
+  // The loop asks under the process lock, once a pass: the signals are handled here, on the main
+  // thread, as the window messages would be.
+  if (gSessionEnded.exchange(false)) OnEndSession();
+  if (gQuitSignalled.exchange(false)) QuitWatchdog();
+  return GQXWRunner::IsFinished();
+}
+
+void PQXWWin32DesktopApp::OnTrayMessage(int mouseMessage) {
+  if (mouseMessage == kLeftButtonDoubleClick) {
+    LaunchMonitor();
+  }
+  // The right button shows the menu, which a front end draws; its choice comes to OnMenuChoice.
+}
+
+void PQXWWin32DesktopApp::OnMenuChoice(int itemID) {
+  try {
+    const GString language = GetUserLanguage();
+    if (!language.IsEmpty()) GLocalization::SetLanguage(language);
+  } catch (const GException& e) {
+    LogTrayException(e);
+  }
+  if (itemID == kMenuOpenMonitor) LaunchMonitor();
+  if (itemID == kMenuQuit) QuitWatchdog();
+}
+
+void PQXWWin32DesktopApp::LaunchMonitor() {
+  try {
+    GPathName program;
+    GGetApplicationPath(program);
+    program = program.GetParent();
+    program.AppendString(GString(kMonitorProgram));
+    GLaunchProcess(program, false, GString());
+  } catch (const GException& e) {
+    LogTrayException(e);
+  }
+}
+
+void PQXWWin32DesktopApp::QuitWatchdog() {
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+#ifdef QXW_HAS_PROCESS_MONITOR
+  GQXWProcessMonitor* monitor = GetProcessMonitor();
+  if (monitor != nullptr && !monitor->IsQuitting()) monitor->Quit();
+#else
+  if (GetWatchdogRunner() != nullptr) GetWatchdogRunner()->RequestQuit();
+#endif
+}
+
+void PQXWWin32DesktopApp::OnEndSession() {
+  // The loop goes on until the last watched process has ended; the desktop form then ends.
+  QuitWatchdog();
+}
+
+int RunDesktopApp(int argumentCount, const char* const* arguments) {
+  gLibraryStarted = GLibraryStartup();
+  if (!gLibraryStarted) {
+    GLibraryShutdown();
+    return 0;
+  }
+  ShutdownAtEnd shutdown;
+  try {
+    GLocalization::RegisterStringTable("enUS", "WinAnsiEncoding", kTrayTexts,
+                                       static_cast<int>(sizeof kTrayTexts / sizeof kTrayTexts[0]), false);
+    if (!StartWatchdogApplication(argumentCount, arguments)) return 0;
+    gApplicationStarted = true;
+    InstallSignalHandlers();
+    SetWatchdogRunner(new PQXWWin32DesktopApp());
+    // Starts the SOAP server under the process lock, runs the passes until the process monitor
+    // has finished, and stops the server again.
+    GetWatchdogRunner()->Run();
+    return 0;
+  } catch (const GException& e) {
+    LogTrayException(e);
+  } catch (const std::exception&) {
+  }
+  return 1;
+}
+
+void ShutdownWatchdogGlobals() {
+  // The runner's end removes nothing from a tray here, but tells the monitors the watchdog quit.
+  if (GetWatchdogRunner() != nullptr) {
+    try {
+      SetWatchdogRunner(nullptr);
+    } catch (const GException&) {
+    }
+  }
+  if (gApplicationStarted) {
+    gApplicationStarted = false;
+    EndWatchdogApplication();
+  }
+  if (gLibraryStarted) {
+    gLibraryStarted = false;
+    GLibraryShutdown();
+  }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "watchdog/GQXWRunner.h"
+
+// The watchdog started from a session rather than by the service manager. This system has no
+// notification area, so the form has no icon and no menu; what the menu offers is here as plain
+// operations (open the monitor, quit) for a front end to call. SIGTERM and SIGINT act as the quit
+// message, SIGHUP as the end of the session.
+class PQXWWin32DesktopApp : public GQXWRunner {
+ public:
+  // Menu item ids and the callback message of the icon, kept for a front end.
+  static constexpr int kMenuOpenMonitor = 1001;
+  static constexpr int kMenuQuit = 1002;
+  static constexpr int kTrayMessage = 1025;
+  static constexpr int kLeftButtonDoubleClick = 0x203;
+  static constexpr int kRightButtonUp = 0x205;
+
+  PQXWWin32DesktopApp();
+  ~PQXWWin32DesktopApp() override;
+
+  bool IsFinished() override;
+
+  // A mouse message of the icon: a double click opens the monitor; the menu's choice, given as
+  // its item id, is carried out.
+  void OnTrayMessage(int mouseMessage);
+  void OnMenuChoice(int itemID);
+  // Starts the monitor program "QuarrixServer" from the watchdog's own folder, without arguments
+  // and without waiting; a failure is logged.
+  static void LaunchMonitor();
+  // The process monitor quits, under the process lock.
+  static void QuitWatchdog();
+  // The end of the session: the watchdog quits, and the form ends once every watched process has.
+  void OnEndSession();
+};
+
+// The desktop form: 0, or 1 when an exception ended it.
+int RunDesktopApp(int argumentCount, const char* const* arguments);
+// Ends the desktop form's globals; a second call does nothing.
+void ShutdownWatchdogGlobals();

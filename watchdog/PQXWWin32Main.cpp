@@ -1,0 +1,238 @@
+#include "watchdog/PQXWWin32Main.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
+#include "base/error/PWin32SystemException.h"
+#include "base/path/GPathName.h"
+#include "base/process/GProcess.h"
+#include "base/startup/GLibraryStartup.h"
+#include "engine/shared/GQXCWatchdogService.h"
+#include "watchdog/GQXWApplication.h"
+#include "watchdog/GQXWGlobals.h"
+#if __has_include("watchdog/GQXWProcessMonitor.h")
+#include "watchdog/GQXWProcessMonitor.h"
+#define QXW_HAS_PROCESS_MONITOR 1
+#endif
+#include "watchdog/GQXWRunner.h"
+#include "watchdog/PQXWWin32DesktopApp.h"
+
+namespace {
+
+PQXWWin32Main::Status gStatus;
+int gCheckPoint = 1;
+// The stop event: set by the stop control, which arrives as a signal, and never reset.
+std::atomic<bool> gStopRequested{false};
+
+void OnStopSignal(int) { PQXWWin32Main::SvcCtrlHandler(SIGTERM); }
+
+// Holds the base library for the duration of a command word or of the service.
+class LibraryScope {
+ public:
+  LibraryScope() : mStarted(GLibraryStartup()) {}
+  ~LibraryScope() { GLibraryShutdown(); }
+  LibraryScope(const LibraryScope&) = delete;
+  LibraryScope& operator=(const LibraryScope&) = delete;
+  bool IsStarted() const { return mStarted; }
+
+ private:
+  bool mStarted;
+};
+
+void TraceCommandFailure(const char* method, const GException& exception) {
+  GQXCDebugStream::Get() << "catch( GException& inException ) in PQXWWin32Main::" << method << "\n\t" << exception
+                         << "\n";
+}
+
+// The service's runner: the watchdog's loop with the service's finished test.
+class ServiceRunner : public GQXWRunner {
+ public:
+  bool IsFinished() override { return IsWatchdogServiceFinished(); }
+};
+
+void ReportSvcError(const GException& exception) {
+  try {
+    const int code = exception.GetCode();
+    const int win32 = code == PWin32SystemException::kCode
+                          ? static_cast<const PWin32SystemException&>(exception).GetWin32Error()
+                          : PQXWWin32Main::kErrorServiceSpecific;
+    gStatus.mServiceSpecificExitCode = code;
+    PQXWWin32Main::ReportSvcStatus(PQXWWin32Main::kStopped, win32, 0);
+  } catch (const GException&) {
+  }
+}
+
+const char* StateName(int state) {
+  switch (state) {
+    case PQXWWin32Main::kStopped:
+      return "stopped";
+    case PQXWWin32Main::kStartPending:
+      return "start pending";
+    case PQXWWin32Main::kStopPending:
+      return "stop pending";
+    case PQXWWin32Main::kRunning:
+      return "running";
+    default:
+      return "unknown";
+  }
+}
+
+}  // namespace
+
+bool PQXWWin32Main::SvcInstall() {
+  LibraryScope library;
+  if (!library.IsStarted()) return false;
+  try {
+    GPathName program;
+    GGetApplicationPath(program);
+    InstallWatchdogService(program);
+    return true;
+  } catch (const GException& e) {
+    TraceCommandFailure("SvcInstall", e);
+  }
+  return false;
+}
+
+bool PQXWWin32Main::SvcUninstall() {
+  LibraryScope library;
+  if (!library.IsStarted()) return false;
+  try {
+    UninstallWatchdogService();
+    return true;
+  } catch (const GException& e) {
+    TraceCommandFailure("SvcUninstall", e);
+  }
+  return false;
+}
+
+bool PQXWWin32Main::SvcStartService(int argumentCount, const char* const* arguments) {
+  LibraryScope library;
+  if (!library.IsStarted()) return false;
+  try {
+    StartWatchdogService(argumentCount, arguments);
+    return true;
+  } catch (const GException& e) {
+    TraceCommandFailure("SvcStartService", e);
+  }
+  return false;
+}
+
+int PQXWWin32Main::SvcMain(int argumentCount, const char* const* arguments) {
+  gStatus = Status();
+  gCheckPoint = 1;
+  gStopRequested = false;
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(SIGTERM, &action, nullptr) != 0) {
+    gStatus.mServiceSpecificExitCode = 0;
+    ReportSvcStatus(kStopped, GWin32ErrorFromErrno(errno), 0);
+    return 1;
+  }
+  if (ReportSvcStatus(kStartPending, 0, 3000)) SvcRun(argumentCount, arguments);
+  return gStatus.mWin32ExitCode == 0 ? 0 : 1;
+}
+
+void PQXWWin32Main::SvcRun(int argumentCount, const char* const* arguments) {
+  const bool started = GLibraryStartup();
+  if (started) {
+    try {
+      ReportSvcStatus(kRunning, 0, 0);
+      if (StartWatchdogApplication(argumentCount, arguments)) {
+        try {
+          SetWatchdogRunner(new ServiceRunner());
+          GetWatchdogRunner()->Run();
+        } catch (...) {
+          // The runner's end tells the monitors the watchdog quit, whatever stopped it.
+          SetWatchdogRunner(nullptr);
+          EndWatchdogApplication();
+          throw;
+        }
+        SetWatchdogRunner(nullptr);
+        EndWatchdogApplication();
+      }
+      gStatus.mServiceSpecificExitCode = 0;
+      ReportSvcStatus(kStopped, 0, 0);
+    } catch (const GException& e) {
+      ReportSvcError(e);
+    } catch (const std::exception& e) {
+      GQXCDebugStream::Get() << "PQXWWin32Main::SvcRun: " << e.what() << "\n";
+    }
+  }
+  GLibraryShutdown();
+  if (gStatus.mCurrentState != kStopped) {
+    gStatus.mServiceSpecificExitCode = 0;
+    ReportSvcStatus(kStopped, kErrorServiceSpecific, 0);
+  }
+}
+
+void PQXWWin32Main::SvcCtrlHandler(int control) {
+  // Only the stop control exists here; the main thread's finished test reports the stop pending
+  // state, because a signal handler may do no more than set a flag.
+  if (control == SIGTERM) gStopRequested = true;
+}
+
+bool PQXWWin32Main::ReportSvcStatus(int state, int win32ExitCode, int waitHint) {
+  gStatus.mCurrentState = state;
+  gStatus.mWin32ExitCode = win32ExitCode;
+  gStatus.mWaitHint = waitHint;
+  gStatus.mControlsAccepted = state == kStartPending ? 0 : 1;
+  if (state == kRunning || state == kStopped) {
+    gStatus.mCheckPoint = 0;
+  } else {
+    gStatus.mCheckPoint = gCheckPoint++;
+  }
+  GQXCDebugStream::Get() << "Watchdog service " << StateName(state) << " (exit code " << win32ExitCode
+                         << ", service code " << gStatus.mServiceSpecificExitCode << ")\n";
+  // The journal keeps the standard error of a service: a stop with an error is seen there.
+  if (state == kStopped && win32ExitCode != 0) {
+    std::fprintf(stderr, "%s stopped with error %d (code %d)\n", kGQXCWatchdogServiceName, win32ExitCode,
+                 gStatus.mServiceSpecificExitCode);
+  }
+  return true;
+}
+
+const PQXWWin32Main::Status& PQXWWin32Main::GetStatus() { return gStatus; }
+
+bool PQXWWin32Main::IsStopRequested() { return gStopRequested; }
+
+bool IsWatchdogServiceFinished() {
+#ifndef QXW_HAS_PROCESS_MONITOR
+  return gStopRequested;
+#else
+  GQXWProcessMonitor* monitor = GetProcessMonitor();
+  if (monitor == nullptr) return true;
+  if (monitor->IsFinished()) return true;
+  if (monitor->IsQuitting()) return false;
+  if (gStopRequested) {
+    if (PQXWWin32Main::GetStatus().mCurrentState == PQXWWin32Main::kRunning) {
+      PQXWWin32Main::ReportSvcStatus(PQXWWin32Main::kStopPending, 0, 0);
+    }
+    monitor->Quit();
+  }
+  return false;
+#endif
+}
+
+int WatchdogMain(int argumentCount, const char* const* arguments) {
+  if (argumentCount == 2) {
+    const char* word = arguments[1];
+    if (std::strcmp(word, "install") == 0) return PQXWWin32Main::SvcInstall() ? 0 : 1;
+    if (std::strcmp(word, "uninstall") == 0) return PQXWWin32Main::SvcUninstall() ? 0 : 1;
+    if (std::strcmp(word, "startservice") == 0) {
+      return PQXWWin32Main::SvcStartService(argumentCount, arguments) ? 0 : 1;
+    }
+  }
+  // systemd names each run of a service it starts; any other start is the desktop form.
+  const char* invocation = std::getenv("INVOCATION_ID");
+  if (invocation != nullptr && invocation[0] != '\0') return PQXWWin32Main::SvcMain(argumentCount, arguments);
+  return RunDesktopApp(argumentCount, arguments);
+}

@@ -1,0 +1,162 @@
+// The watchdog program run as a child process: its command words against a unit folder under the
+// test's root and a fake systemctl, and its service and desktop forms ended by their signals.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WatchdogTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+std::string WatchdogProgram() {
+#ifdef QX_WATCHDOG_PROGRAM
+  return QX_WATCHDOG_PROGRAM;
+#else
+  // Beside the test programs' folder: <build>/watchdog/watchdog_tests and <build>/bin.
+  char self[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
+  path = path.substr(0, path.rfind('/'));
+  path = path.substr(0, path.rfind('/'));
+  return path + "/bin/QuarrixServerWatchdog";
+#endif
+}
+
+// Starts the program with the arguments and the test's environment, its output discarded.
+pid_t Spawn(const std::vector<std::string>& arguments) {
+  std::vector<std::string> items{WatchdogProgram()};
+  items.insert(items.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& item : items) argv.push_back(&item[0]);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return err == 0 ? pid : -1;
+}
+
+// The exit code; -1 when it did not end in time (it is killed then), 128 + signal when a signal
+// ended it.
+int WaitForExit(pid_t pid, int timeoutMs = 30000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunProgram(const std::vector<std::string>& arguments) { return WaitForExit(Spawn(arguments)); }
+
+bool Accepts(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return ok;
+}
+
+bool WaitUntilServing(int port, int timeoutMs = 20000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (Accepts(port)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+class WatchdogProgramTest : public WatchdogTest {
+ protected:
+  void SetUp() override {
+    WatchdogTest::SetUp();
+    mUnitFolder = mRoot->Path() + "/etc/systemd/system";
+    ASSERT_EQ(0, std::system(("mkdir -p '" + mUnitFolder + "'").c_str()));
+    const std::string systemctl = mRoot->File("systemctl");
+    WriteFile(systemctl, "#!/bin/sh\necho \"$*\" >> '" + mRoot->File("calls") + "'\n");
+    ASSERT_EQ(0, chmod(systemctl.c_str(), 0755));
+    setenv("QX_SYSTEMCTL", systemctl.c_str(), 1);
+    unsetenv("INVOCATION_ID");
+  }
+  void TearDown() override {
+    unsetenv("QX_SYSTEMCTL");
+    unsetenv("INVOCATION_ID");
+    WatchdogTest::TearDown();
+  }
+  std::string UnitPath() const { return mUnitFolder + "/corvane-quarrix-server-watchdog.service"; }
+  bool UnitExists() const { return access(UnitPath().c_str(), F_OK) == 0; }
+
+  std::string mUnitFolder;
+};
+
+TEST_F(WatchdogProgramTest, CommandWordsInstallStartAndRemoveTheService) {
+  struct Step {
+    const char* word;
+    int exitCode;
+    bool unitAfter;
+  };
+  const Step steps[] = {
+      {"startservice", 1, false}, {"uninstall", 1, false}, {"install", 0, true},   {"install", 1, true},
+      {"startservice", 0, true},  {"uninstall", 0, false}, {"uninstall", 1, false},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(step.exitCode, RunProgram({step.word})) << step.word;
+    EXPECT_EQ(step.unitAfter, UnitExists()) << step.word;
+  }
+  EXPECT_EQ("daemon-reload\nstart corvane-quarrix-server-watchdog.service\ndaemon-reload\n",
+            ReadFile(mRoot->File("calls")));
+}
+
+TEST_F(WatchdogProgramTest, TheUnitStartsTheProgramItWasInstalledFrom) {
+  ASSERT_EQ(0, RunProgram({"install"}));
+  EXPECT_NE(std::string::npos, ReadFile(UnitPath()).find("ExecStart=\"" + WatchdogProgram() + "\"\n"));
+}
+
+TEST_F(WatchdogProgramTest, HelpEndsTheDesktopFormAtOnce) { EXPECT_EQ(0, RunProgram({"-h"})); }
+
+// A command word with a further argument is no command: the watchdog runs and ignores the word.
+TEST_F(WatchdogProgramTest, TheServiceFormQuitsOnTheStopSignal) {
+  setenv("INVOCATION_ID", "0123456789abcdef", 1);
+  const pid_t pid = Spawn({"install", "-w", std::to_string(mPort)});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntilServing(mPort));
+  EXPECT_FALSE(UnitExists());
+  kill(pid, SIGTERM);
+  EXPECT_EQ(0, WaitForExit(pid));
+}
+
+TEST_F(WatchdogProgramTest, TheDesktopFormQuitsOnInterrupt) {
+  const pid_t pid = Spawn({"-w", std::to_string(mPort)});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntilServing(mPort));
+  kill(pid, SIGINT);
+  EXPECT_EQ(0, WaitForExit(pid));
+}
+
+}  // namespace
