@@ -20,6 +20,7 @@
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWServiceLocator.h"
 #include "watchdog/GQXWSoapCalls.h"
@@ -263,6 +264,8 @@ TEST_F(WatchdogServiceTest, BadRequestsGetAFaultAndChangeNothing) {
 }  // namespace
 
 #ifdef QXW_HAS_PROCESS_MONITOR
+#include "watchdog/GQXWProcessMonitor.h"
+
 namespace {
 
 TEST_F(WatchdogServiceTest, QuitAsksTheComponentsToQuitAndEndsTheLoopOnceNoneIsLeft) {
@@ -280,6 +283,19 @@ TEST_F(WatchdogServiceTest, QuitAsksTheComponentsToQuitAndEndsTheLoopOnceNoneIsL
     if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(ended);
+}
+
+TEST_F(WatchdogServiceTest, AServiceThatStopsWhileTheWatchdogQuitsLeavesWithoutAPush) {
+  StartRunner();
+  RecordingPeers peers;
+  peers.Add("Logger");
+  peers.Add("Engine");
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  GetProcessMonitor()->Quit();
+  EXPECT_EQ((Calls{"Engine Quit", "Logger Quit"}), peers.Calls());
+  GetServiceLocator()->ServiceStopped(GBuffer("Engine"), GBuffer());
+  EXPECT_FALSE(IsRegistered("Engine"));
+  EXPECT_EQ((Calls{"Engine Quit", "Logger Quit"}), peers.Calls());
 }
 
 }  // namespace

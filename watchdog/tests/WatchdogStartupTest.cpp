@@ -137,6 +137,13 @@ TEST_F(WatchdogStartupTest, ServiceLocationDefaultsLeaveAnAdministratorsRange) {
   GString text;
   range.Format(text);
   EXPECT_TRUE(text == GString("41000-41010"));
+  // A service that listened once is handed its port again first, with its range.
+  GetServiceLocator()->SetListenLocation(GBuffer("Engine"), GBuffer(), GString("127.0.0.1"), 50003, 77);
+  GetServiceLocator()->GetPossibleListenLocations(GBuffer("Engine"), GBuffer(), address, port, range);
+  range.Format(text);
+  EXPECT_TRUE(address == GString("127.0.0.1"));
+  EXPECT_EQ(50003, port);
+  EXPECT_TRUE(text == GString("50000-50100"));
   // The watchdog itself listens where "-w" said.
   GetServiceLocator()->GetPossibleListenLocations(GBuffer("WatchDog"), GBuffer(), address, port, range);
   EXPECT_EQ(mPort, port);
