@@ -32,7 +32,7 @@ GString JoinArguments(const GTable<GString>& args) {
 // The file is there to be started: an empty or relative path counts as missing.
 bool ExecutableExists(const GPathName& path) {
   if (path.IsEmpty() || path.IsRelative()) return false;
-  return GFileExists(path);
+  return GSafeFileExists(path);
 }
 
 GString ExecutableName(const GPathName& path) { return path.GetLeafName(); }
