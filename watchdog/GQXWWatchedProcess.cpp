@@ -73,8 +73,8 @@ void GQXWWatchedProcess::Init(const GTable<GString>& args, const GTable<GString>
   mNumberOfStarts = 0;
   mFinished = false;
   mPriority = 0;
-  mMaxNumberOfRestarts = GetMaxNumberOfRestarts();
-  mResetRestartCountPeriod = GetResetRestartCountPeriod();
+  mMaxNumberOfRestarts = ::GetMaxNumberOfRestarts();
+  mResetRestartCountPeriod = ::GetResetRestartCountPeriod();
   mOptional = HasOption(options, "optional");
   mNeedsWatch = !HasOption(options, "notwatched");
   mPriority = PriorityFromOptions(options);

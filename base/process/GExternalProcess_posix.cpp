@@ -1,7 +1,7 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -52,6 +52,10 @@ int ExitCodeOf(const siginfo_t& info) {
   return info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
 }
 
+// Direct system calls: the C library's header of these lacks C linkage in this version.
+int PidfdOpen(int pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+int PidfdSendSignal(int fd, int signal) { return static_cast<int>(syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0)); }
+
 void Reap(pid_t pid) {
   int status;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -67,7 +71,7 @@ GExternalProcessImp* GExternalProcessImp::Attach(int processID, const GString* e
 
 PPosixExternalProcessImp::PPosixExternalProcessImp(int processID, const GString* executableName) {
   if (processID <= 0) throw PWin32SystemException(kFileNotFound);
-  int fd = pidfd_open(processID, 0);
+  int fd = PidfdOpen(processID);
   if (fd < 0) throw PWin32SystemException(errno == ESRCH ? kFileNotFound : GWin32ErrorFromErrno(errno));
   mPidfd = fd;
   mProcessID = processID;
@@ -124,7 +128,7 @@ bool PPosixExternalProcessImp::Start(const GPathName& path, const GTable<GString
   mChild = true;
   // Our unreaped child cannot lose its id, so opening the handle afterwards is safe; without a
   // handle (no descriptors left) the child is still reaped and signalled by its id.
-  mPidfd = pidfd_open(mProcessID, 0);
+  mPidfd = PidfdOpen(mProcessID);
   return true;
 }
 
@@ -186,7 +190,7 @@ bool PPosixExternalProcessImp::SetPriority(int code) {
 bool PPosixExternalProcessImp::Kill() {
   if (mProcessID <= 0) return false;
   if (!IsRunning()) return true;
-  int result = mPidfd >= 0 ? pidfd_send_signal(mPidfd, SIGKILL, nullptr, 0) : kill(mProcessID, SIGKILL);
+  int result = mPidfd >= 0 ? PidfdSendSignal(mPidfd, SIGKILL) : kill(mProcessID, SIGKILL);
   if (result != 0 && errno != ESRCH) return false;
   // The caller looks at the process next (a restart in the same pass): let it be gone by then.
   WaitForEnd(kKillWaitMilliseconds);
