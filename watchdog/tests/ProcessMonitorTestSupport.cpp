@@ -12,11 +12,16 @@
 #include <sstream>
 #include <thread>
 
+#include "base/file/GSpecialFolders.h"
+#include "base/locale/GLocalization.h"
 #include "base/prefs/GMemoryPrefsStore.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsStore.h"
 #include "base/string/GBuffer.h"
+#include "base/startup/GLibraryStartup.h"
 #include "base/string/GString.h"
+#include "common/init/GQXCCommonLayer.h"
+#include "common/init/GQXCStringTableInit.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
@@ -68,7 +73,15 @@ int FreeLoopbackPort() {
 }
 
 ProcessMonitorFixture::ProcessMonitorFixture() : mRoot(TempFolderPath()) {
+  // The process services (process list, application path) and the line ends of the quoted texts
+  // come with the library's start; the texts of the log messages and the folder of the log's
+  // back-up files with the common layer's, which registers them only once per program.
+  EXPECT_TRUE(GLibraryStartup());
   setenv("QX_ROOT", mRoot.c_str(), 1);
+  GClearSpecialFolderPaths();
+  GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXCStringTableInit,
+                                     GQXCStringTableInitCount, false);
+  GQXCRegisterServerFolders(kQXCCreateServerFolders);
   GPrefs::RegisterLevel(GPrefs::kSystemLevel, new GMemoryPrefsStore, true);
   GPrefs::RegisterLevel(GQXWPreferences::kSessionLevel, new GMemoryPrefsStore, true);
   SetRunningServices(new GQXCRunningServices);
@@ -101,6 +114,8 @@ ProcessMonitorFixture::~ProcessMonitorFixture() {
   DestroyProxyManager();
   SetRunningServices(nullptr);
   GPrefs::Shutdown();
+  GClearSpecialFolderPaths();
+  GLibraryShutdown();
   unsetenv("QX_ROOT");
   RemoveTree(mRoot);
 }

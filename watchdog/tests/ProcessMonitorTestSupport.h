@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcessGuard.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
 
 class GQXWProcessMonitor;
 
-// A watchdog without its SOAP server: its own root folder, the system preference file and the
-// session file as stores in memory, the running-services table, the proxy manager, and a fake
+// A watchdog without its SOAP server: the base library started as in the watchdog program, the
+// common layer's English texts and its server folders (where log messages wait for the logger)
+// in its own root folder, the system preference file and the session file as stores in memory, the running-services table, the proxy manager, and a fake
 // locator that the started fake components register with. What they report is copied into the
-// running-services table before every check pass, as the watchdog's locator would.
+// running-services table before every check pass, as the watchdog's locator would. Every process
+// the test or the watchdog code started is killed when the test ends, whatever its outcome.
 class ProcessMonitorFixture : public ::testing::Test {
  protected:
   ProcessMonitorFixture();
@@ -39,6 +42,8 @@ class ProcessMonitorFixture : public ::testing::Test {
   void Sync();
   int RowPID(const std::string& processName, const std::string& instance = "") const;
 
+  // First, so that it ends the processes last, after the monitor has had its chance.
+  ChildProcessGuard mChildren;
   std::string mRoot;
   GQXCFakeWatchdog mLocator;
   std::unique_ptr<GQXWProcessMonitor> mMonitor;

@@ -15,6 +15,14 @@
 // code 3 at once), so a test can change the behaviour of a running process. Once its service is
 // announced the program prints "QXFakeComponent <service> <instance> listening on <port>".
 // Exit codes: 0 after a Quit, 2 when it could not start, 3 when told to die.
+//
+// When the environment variable QX_DIE_WITH_PARENT holds the process id of the program that
+// starts it, the component is killed as soon as that program ends, even when the program crashed
+// or was killed: a test that fails half-way leaves no server behind to hold its output open.
+#include <sys/prctl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -271,7 +279,17 @@ void DumpOnMainThread(const GString& folder, int triState) {
 
 static int RunComponent(int argc, char** argv);
 
+// Asks the kernel to kill this process when its parent ends. The parent may have ended before
+// the request was made; then this process is no longer its child and leaves at once.
+static void DieWithParentWhenAsked() {
+  const char* parent = std::getenv("QX_DIE_WITH_PARENT");
+  if (parent == nullptr || *parent == '\0') return;
+  const long expected = std::atol(parent);
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || (expected > 0 && getppid() != expected)) std::_Exit(2);
+}
+
 int main(int argc, char** argv) {
+  DieWithParentWhenAsked();
   if (!GLibraryStartup()) {
     GLibraryShutdown();
     return 2;
