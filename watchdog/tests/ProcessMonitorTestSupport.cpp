@@ -103,12 +103,10 @@ ProcessMonitorFixture::ProcessMonitorFixture() : mRoot(TempFolderPath()) {
 }
 
 ProcessMonitorFixture::~ProcessMonitorFixture() {
+  // No check pass here: it would start again every row whose process was not running. What the
+  // monitor cannot end, the guard of the children does.
   if (mMonitor) {
     mMonitor->TerminateWatchedProcesses();
-    for (int i = 0; i < 100 && mMonitor->GetWatchedProcesses().Count() > 0; ++i) {
-      mMonitor->CheckProcesses();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     mMonitor.reset();
   }
   DestroyProxyManager();
