@@ -5,10 +5,10 @@
 // starts its components in sessions of their own) is killed and reaped. A component left running
 // would keep the test's output open and stall the test driver until its time-out.
 //
-// While it lives, stand-in components started by the thread that made the guard also ask to be
-// killed when that thread ends (QX_DIE_WITH_PARENT), so that a test program that crashes or is
-// killed leaves nothing behind either. Make it on the thread that starts the components: the
-// kernel ties that request to the starting thread, not to the process.
+// While it lives, the stand-in components the test starts ask to be killed when the process that
+// started them ends (QX_DIE_WITH_PARENT), so that a test program that crashes or is killed leaves
+// nothing behind either. The kernel ties that request to the starting thread, not to its process:
+// a component started on another thread (a runner's loop) ends with that thread.
 class ChildProcessGuard {
  public:
   explicit ChildProcessGuard(bool dieWithParent = true);
