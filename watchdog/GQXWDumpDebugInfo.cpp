@@ -28,11 +28,8 @@
 #include "soap/frame/GQXLPSProxy.h"
 #include "soap/frame/GQXLogProxy.h"
 #include "watchdog/GQXWGlobals.h"
-#if __has_include("watchdog/GQXWProcessMonitor.h")
 #include "watchdog/GQXWProcessMonitor.h"
 #include "watchdog/GQXWWatchedProcess.h"
-#define QXW_HAS_PROCESS_MONITOR 1
-#endif
 
 namespace {
 
@@ -46,7 +43,6 @@ GString Hex(const void* address) {
 
 GString Text(const GBuffer& bytes) { return GQXCSoapText::ToString(GQXCSoapText::FromBuffer(bytes)); }
 
-#ifdef QXW_HAS_PROCESS_MONITOR
 void WriteIntTable(GQXCDumpStream& out, const GTable<int32_t>& values) {
   for (int i = 0; i < values.Count(); ++i) out << "\n\t" << static_cast<int>(values[i]);
   out << "\n";
@@ -56,7 +52,6 @@ void WriteStringTable(GQXCDumpStream& out, const GTable<GString>& texts) {
   for (int i = 0; i < texts.Count(); ++i) out << "\n\t" << texts[i];
   out << "\n";
 }
-#endif
 
 void WriteBlockHead(GQXCDumpStream& out, const char* name, int dashes, const void* address) {
   out << "\n" << name << "\n" << GString(std::string(static_cast<size_t>(dashes), '-').c_str()) << "\n";
@@ -153,7 +148,6 @@ namespace GQXWDumpWriters {
 
 void WriteProcessMonitor(GQXCDumpStream& out, const GQXWProcessMonitor* monitor) {
   WriteBlockHead(out, "GQXWProcessMonitor", 18, monitor);
-#ifdef QXW_HAS_PROCESS_MONITOR
   if (monitor == nullptr) return;
   out << "mStatus = " << monitor->GetStatus() << "\n";
   out << "mProcessesNameStringIDsUI = ";
@@ -170,12 +164,10 @@ void WriteProcessMonitor(GQXCDumpStream& out, const GQXWProcessMonitor* monitor)
   WriteIntTable(out, monitor->GetStringIDsProcessesInError());
   out << "mPingInterval = " << monitor->GetPingInterval() << "\n";
   out << "mNumberOfLibProcessors = " << monitor->GetNumberOfLibProcessors() << "\n";
-#endif
 }
 
 void WriteWatchedProcess(GQXCDumpStream& out, GQXWWatchedProcess* process) {
   WriteBlockHead(out, "GQXWWatchedProcess", 18, process);
-#ifdef QXW_HAS_PROCESS_MONITOR
   if (process == nullptr) return;
   out << "mProcessName = " << Text(process->GetProcessName()) << "\n";
   out << "mProcessNameStringID = " << process->GetProcessNameStringID() << "\n";
@@ -196,7 +188,6 @@ void WriteWatchedProcess(GQXCDumpStream& out, GQXWWatchedProcess* process) {
   out << "mProcessID = " << process->GetProcessID() << "\n";
   out << "mExternalProcess.IsRunning() = " << process->IsRunning() << "\n";
   out << "mPriority = " << process->GetPriority() << "\n";
-#endif
 }
 
 void WriteRunningServices(GQXCDumpStream& out, const GQXCRunningServices* services) {

@@ -18,10 +18,7 @@
 #include "watchdog/GQXWApplication.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
-#if __has_include("watchdog/GQXWProcessMonitor.h")
 #include "watchdog/GQXWProcessMonitor.h"
-#define QXW_HAS_PROCESS_MONITOR 1
-#endif
 
 namespace {
 
@@ -113,12 +110,8 @@ void PQXWWin32DesktopApp::LaunchMonitor() {
 
 void PQXWWin32DesktopApp::QuitWatchdog() {
   GCriticalSectionLock hold(GetProcessCriticalSection());
-#ifdef QXW_HAS_PROCESS_MONITOR
   GQXWProcessMonitor* monitor = GetProcessMonitor();
   if (monitor != nullptr && !monitor->IsQuitting()) monitor->Quit();
-#else
-  if (GetWatchdogRunner() != nullptr) GetWatchdogRunner()->RequestQuit();
-#endif
 }
 
 void PQXWWin32DesktopApp::OnEndSession() {

@@ -17,10 +17,7 @@
 #include "engine/shared/GQXCWatchdogService.h"
 #include "watchdog/GQXWApplication.h"
 #include "watchdog/GQXWGlobals.h"
-#if __has_include("watchdog/GQXWProcessMonitor.h")
 #include "watchdog/GQXWProcessMonitor.h"
-#define QXW_HAS_PROCESS_MONITOR 1
-#endif
 #include "watchdog/GQXWRunner.h"
 #include "watchdog/PQXWWin32DesktopApp.h"
 
@@ -205,9 +202,6 @@ const PQXWWin32Main::Status& PQXWWin32Main::GetStatus() { return gStatus; }
 bool PQXWWin32Main::IsStopRequested() { return gStopRequested; }
 
 bool IsWatchdogServiceFinished() {
-#ifndef QXW_HAS_PROCESS_MONITOR
-  return gStopRequested;
-#else
   GQXWProcessMonitor* monitor = GetProcessMonitor();
   if (monitor == nullptr) return true;
   if (monitor->IsFinished()) return true;
@@ -219,7 +213,6 @@ bool IsWatchdogServiceFinished() {
     monitor->Quit();
   }
   return false;
-#endif
 }
 
 int WatchdogMain(int argumentCount, const char* const* arguments) {

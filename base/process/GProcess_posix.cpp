@@ -108,7 +108,9 @@ bool PPosixFindProgramInPath(const GString& name, GPathName& program) {
   return false;
 }
 
-void PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wait) {
+namespace {
+// Starts the program in a session of its own unless the caller waits for it.
+pid_t Spawn(const GPathName& program, const GTable<GString>& argv, bool ownSession) {
   std::vector<std::string> items;
   items.reserve(static_cast<size_t>(argv.Count()));
   for (const GString& item : argv) {
@@ -119,11 +121,17 @@ void PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wai
   for (std::string& item : items) pointers.push_back(&item[0]);
   pointers.push_back(nullptr);
 
-  SpawnAttributes attributes(!wait);
+  SpawnAttributes attributes(ownSession);
   pid_t pid = -1;
   std::string file = NativeUtf8(program);
   int err = posix_spawn(&pid, file.c_str(), attributes.Actions(), attributes.Attributes(), pointers.data(), environ);
   if (err != 0) throw PWin32SystemException(GWin32ErrorFromErrno(err));
+  return pid;
+}
+}  // namespace
+
+void PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wait) {
+  pid_t pid = Spawn(program, argv, !wait);
   if (wait) {
     WaitFor(pid);
   } else {
@@ -131,3 +139,5 @@ void PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wai
     std::thread(WaitFor, pid).detach();
   }
 }
+
+int PPosixSpawnChild(const GPathName& program, const GTable<GString>& argv) { return Spawn(program, argv, true); }

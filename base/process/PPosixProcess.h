@@ -15,3 +15,6 @@ bool PPosixFindProgramInPath(const GString& name, GPathName& program);
 // posix_spawn of the program with the argument vector (the first item is argv[0]); raises
 // PWin32SystemException when it cannot start.
 void PPosixSpawn(const GPathName& program, const GTable<GString>& argv, bool wait);
+// As PPosixSpawn without waiting, but the caller owns the child: it must reap it (waitid on a
+// pidfd, waitpid), and until then the process id cannot be handed on to another process.
+int PPosixSpawnChild(const GPathName& program, const GTable<GString>& argv);

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,10 +7,12 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "base/container/GTable.h"
 #include "base/error/PWin32SystemException.h"
+#include "base/path/GPathName.h"
+#include "base/process/PPosixProcess.h"
+#include "base/string/GString.h"
 #include "engine/shared/PPosixWatchdogService.h"
-
-extern char** environ;
 
 namespace {
 
@@ -95,19 +96,10 @@ bool PPosixUnitFileExists(const std::string& folder, const std::string& name) {
 }
 
 int PPosixRunAndWait(const std::string& program, const std::vector<std::string>& arguments) {
-  std::vector<std::string> items;
-  items.push_back(program);
-  items.insert(items.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& item : items) argv.push_back(&item[0]);
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  pid_t pid = -1;
-  const int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (err != 0) ThrowErrno(err);
+  GTable<GString> argv;
+  argv.Append(GString::FromUTF8(program.c_str()));
+  for (const std::string& argument : arguments) argv.Append(GString::FromUTF8(argument.c_str()));
+  const pid_t pid = PPosixSpawnChild(GPathName(GString::FromUTF8(program.c_str())), argv);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;

@@ -41,6 +41,8 @@ GQXCRunningServices::~GQXCRunningServices() = default;
 
 void GQXCRunningServices::AddObserver(GQXCRunningServicesObserver* observer) { mObservers.Append(observer); }
 
+void GQXCRunningServices::RemoveObserver(GQXCRunningServicesObserver* observer) { mObservers.Remove(observer); }
+
 bool GQXCRunningServices::Find(const GBuffer& serviceName, const GBuffer& instanceID,
                                GQXCRunningService& service) const {
   GCriticalSectionLock hold(mLock);

@@ -25,6 +25,8 @@ class GQXCRunningServices {
   ~GQXCRunningServices();
 
   void AddObserver(GQXCRunningServicesObserver* observer);
+  // An observer that goes away before the table leaves it first.
+  void RemoveObserver(GQXCRunningServicesObserver* observer);
 
   // Copies the entry into service and answers true when the key is present; else false and the
   // out value stays as it was.

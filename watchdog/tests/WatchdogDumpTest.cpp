@@ -75,7 +75,6 @@ TEST_F(WatchdogDumpTest, ReportsAppendAndEveryFailedRelayIsListedInOrder) {
   EXPECT_NE(0, access(logs.File("SupportInfo.log").c_str(), F_OK));
 }
 
-#if __has_include("watchdog/GQXWProcessMonitor.h")
 TEST_F(WatchdogDumpTest, TheProcessMonitorBlockListsTheWatchedProcesses) {
   ASSERT_TRUE(Start());
   StartRunner();
@@ -92,7 +91,6 @@ TEST_F(WatchdogDumpTest, TheProcessMonitorBlockListsTheWatchedProcesses) {
   EXPECT_NE(std::string::npos, status.find("mProcessName = QuarrixServerEngine\r\n"));
   EXPECT_EQ(CountOf(status, "GQXWWatchedProcess\r\n"), CountOf(status, "mPriority = "));
 }
-#endif
 
 TEST_F(WatchdogDumpTest, AStatusFileThatCannotBeWrittenStillSwitchesTheDebugLog) {
   ASSERT_TRUE(Start());

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcessGuard.h"
 #include "SharedTestSupport.h"
 
 class GQXWRunner;
@@ -40,6 +41,8 @@ class WatchdogTest : public ::testing::Test {
   std::string SystemPrefsPath() const;
   static std::string SystemValue(const std::string& group, const std::string& key);
 
+  // First, so that it ends whatever the test started after everything else is torn down.
+  ChildProcessGuard mChildren;
   std::unique_ptr<TempFolder> mRoot;
   int mPort = -1;
   bool mStarted = false;

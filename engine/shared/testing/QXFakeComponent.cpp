@@ -15,6 +15,16 @@
 // code 3 at once), so a test can change the behaviour of a running process. Once its service is
 // announced the program prints "QXFakeComponent <service> <instance> listening on <port>".
 // Exit codes: 0 after a Quit, 2 when it could not start, 3 when told to die.
+//
+// When the environment variable QX_DIE_WITH_PARENT is set (to the process id of the test program),
+// the component is killed as soon as the process that started it ends, even when that one crashed
+// or was killed, and it does not start at all when the test program is already gone: a test that
+// fails half-way leaves no server behind to hold its output open.
+#include <errno.h>
+#include <sys/prctl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -271,7 +281,20 @@ void DumpOnMainThread(const GString& folder, int triState) {
 
 static int RunComponent(int argc, char** argv);
 
+// Asks the kernel to kill this process when its parent ends. A parent that ended before the
+// request was made shows as a change of the parent, or, when it ended even before the first
+// look, as a test program that no longer runs.
+static void DieWithParentWhenAsked() {
+  const char* testProgram = std::getenv("QX_DIE_WITH_PARENT");
+  if (testProgram == nullptr || *testProgram == '\0') return;
+  const pid_t parent = getppid();
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) std::_Exit(2);
+  const long test = std::atol(testProgram);
+  if (test > 0 && test != parent && kill(static_cast<pid_t>(test), 0) != 0 && errno == ESRCH) std::_Exit(2);
+}
+
 int main(int argc, char** argv) {
+  DieWithParentWhenAsked();
   if (!GLibraryStartup()) {
     GLibraryShutdown();
     return 2;

@@ -1,0 +1,138 @@
+// The process monitor's periodic check pass and the ping pass at its beginning.
+#include "GQXCSoapH.h"
+#include "base/encoding/GEncoding.h"
+#include "base/holder/GAutoPtr.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
+#include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCLProxy.h"
+#include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXEProxy.h"
+#include "soap/frame/GQXFIMProxy.h"
+#include "soap/frame/GQXJMProxy.h"
+#include "soap/frame/GQXLPMProxy.h"
+#include "soap/frame/GQXLPProxy.h"
+#include "soap/frame/GQXLPSProxy.h"
+#include "soap/frame/GQXLogProxy.h"
+#include "watchdog/GQXWProcessMonitor.h"
+#include "watchdog/GQXWServiceLocator.h"
+#include "watchdog/GQXWSoapCalls.h"
+#include "watchdog/GQXWWatchedProcess.h"
+
+namespace {
+constexpr int32_t kEventRestarted = 40700031;
+
+// A call that fails for any reason (refused, timed out, a fault) is no answer.
+template <class Proxy>
+bool Answers(GAutoPtr<Proxy> proxy) {
+  if (proxy.Get() == nullptr) return false;
+  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+  return proxy->Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong;
+}
+
+bool Is(const GBuffer& name, const char* wanted) { return GBufferEqual(name, GBuffer(wanted)); }
+
+GString Ascii(const GBuffer& bytes) { return GString(bytes, GEncoding::GetASCII()); }
+
+void AppendUnique(GTable<int32_t>& list, int32_t id) {
+  if (list.Find(id) < 0) list.Append(id);
+}
+}  // namespace
+
+bool PingComponent(const GBuffer& processName, const GBuffer& instanceID) {
+  GQXCProxyManager* manager = GetProxyManager();
+  if (Is(processName, GQXWProcessMonitor::kCleaner)) return manager && Answers(manager->GetCleanerProxy());
+  if (Is(processName, GQXWProcessMonitor::kEngine))
+    return manager && Answers(manager->GetEngineProxy()) && Answers(manager->GetJobManagerProxy()) &&
+           Answers(manager->GetLibProcessSchedulerProxy());
+  if (Is(processName, GQXWProcessMonitor::kFolderInputMonitor))
+    return manager && Answers(manager->GetFolderInputMonitorProxy());
+  if (Is(processName, GQXWProcessMonitor::kLibProcessMgr))
+    return manager && Answers(manager->GetLibProcessManagerProxy());
+  if (Is(processName, GQXWProcessMonitor::kLibProcessor))
+    return manager && Answers(manager->GetLibProcessorProxy(instanceID));
+  if (Is(processName, GQXWProcessMonitor::kLogger)) return manager && Answers(manager->GetLoggerProxy());
+  // The site script and anything else serve nothing to ask.
+  return true;
+}
+
+void GQXWProcessMonitor::PingProcesses() {
+  if (mPingInterval <= 0 || mPingStopwatch.GetSeconds() <= mPingInterval) return;
+  for (GQXWWatchedProcess* process : mWatchedProcesses) {
+    if (!process->AreServicesRegistered()) continue;
+    if (PingComponent(process->GetProcessName(), process->GetInstanceID())) continue;
+    if (!process->Kill()) {
+      GString line("GQXWProcessMonitor::PingProcesses: could not end ");
+      line += Ascii(process->GetProcessName());
+      line += GString(" ");
+      line += Ascii(process->GetInstanceID());
+      line += GString(" although it doesn't pong\n");
+      GQXCDebugOutput::Write(line);
+    }
+  }
+  mPingStopwatch.Restart();
+}
+
+void GQXWProcessMonitor::CheckProcesses() {
+  PingProcesses();
+
+  GTable<int32_t> waiting;
+  GTable<int32_t> crashed;
+  bool servicesRemoved = false;
+  const bool quitting = mStatus == kQuitting || mStatus == kQuittingBeforeRestart;
+  GQXCRunningServices* table = GetRunningServices();
+  // From the last row to the first: the processors start first and the site script last.
+  for (int i = mWatchedProcesses.Count() - 1; i >= 0; --i) {
+    GQXWWatchedProcess* process = mWatchedProcesses[i];
+    const GBuffer& name = process->GetProcessName();
+    const GBuffer& instance = process->GetInstanceID();
+    if (process->IsRunning()) {
+      if (quitting || !process->AreServicesRegistered()) waiting.Append(process->GetProcessNameStringID());
+      continue;
+    }
+    if (!quitting && mStatus != kQuit && table != nullptr && table->RemoveServicesOfProcess(process->GetProcessID())) {
+      servicesRemoved = true;
+      crashed.Append(process->GetProcessNameStringID());
+    }
+    if (process->IsFinished() || quitting) {
+      WriteComponentPID(name, instance, -1);
+      if (mStatus == kQuitting || process->IsFinished()) {
+        mWatchedProcesses.RemoveAt(i);
+        delete process;
+      }
+    } else if (process->Start()) {
+      WriteComponentPID(name, instance, process->GetProcessID());
+      waiting.Append(process->GetProcessNameStringID());
+    } else {
+      WriteComponentPID(name, instance, -1);
+      AppendUnique(mStringIDsProcessesInError, process->GetProcessNameStringID());
+    }
+  }
+
+  if (mStatus == kStarting && waiting.Count() == 0) {
+    mStatus = kRunning;
+    if (mStringIDsProcessesInError.Count() > 0) {
+      mTypeProcessesUI = kProcessesInError;
+      mProcessesNameStringIDsUI.CopyFrom(mStringIDsProcessesInError);
+    } else {
+      mTypeProcessesUI = kProcessesWaitingFor;
+      mProcessesNameStringIDsUI.RemoveAll();
+    }
+    SendWatchdogStatusUpdatesToMonitors(mStatus, mTypeProcessesUI, mProcessesNameStringIDsUI);
+  } else if (mStatus == kQuittingBeforeRestart && waiting.Count() == 0) {
+    SetStatusForAll(kStarting);
+  } else {
+    SetStatus(mStatus, waiting);
+  }
+
+  if (servicesRemoved) {
+    GQXWServiceLocator::SendServiceStatusUpdates();
+    for (int32_t id : crashed) {
+      GQXCDataString event(kEventRestarted);
+      event.AddStringID(id);
+      GQXCLogSupport::Log(event);
+    }
+  }
+}

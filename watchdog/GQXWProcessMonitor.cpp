@@ -1,0 +1,485 @@
+#include "watchdog/GQXWProcessMonitor.h"
+
+#include <memory>
+
+#include "GQXCSoapH.h"
+#include "base/container/GHashTable.h"
+#include "base/encoding/GEncoding.h"
+#include "base/error/GException.h"
+#include "base/path/GPathName.h"
+#include "base/prefs/GDictionary.h"
+#include "base/prefs/GDictionaryText.h"
+#include "base/prefs/GPrefs.h"
+#include "base/prefs/GPrefsStore.h"
+#include "base/process/GProcess.h"
+#include "base/process/GProcessServices.h"
+#include "base/stream/GByteSource.h"
+#include "base/stream/GStringInputStream.h"
+#include "base/text/GStringUtilities.h"
+#include "base/text/GTextEscaping.h"
+#include "base/text/GTextReader.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
+#include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCServiceNames.h"
+#include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXMUProxy.h"
+#include "watchdog/GQXWPreferences.h"
+#include "watchdog/GQXWServiceLocator.h"
+#include "watchdog/GQXWSoapCalls.h"
+#include "watchdog/GQXWWatchedProcess.h"
+
+namespace {
+constexpr int32_t kEventCannotAddProcess = 40700009;
+constexpr int32_t kSendingConcurrentFiles = 40900010;
+
+constexpr int32_t kEngineStringID = 40720401;
+constexpr int32_t kCleanerStringID = 40720402;
+constexpr int32_t kFolderInputMonitorStringID = 40720403;
+constexpr int32_t kLibProcessMgrStringID = 40720405;
+constexpr int32_t kLibProcessorStringID = 40720408;
+constexpr int32_t kLoggerStringID = 40720409;
+
+const char kStartSuffix[] = " Start";
+const char kPathSuffix[] = " ApplicationPath";
+const char kArgumentsSuffix[] = " ExtraArguments";
+const char kOptionsSuffix[] = " WatchdogOptions";
+const char kPIDSuffix[] = " PID";
+
+GBuffer Concat(const GBuffer& a, const char* b) {
+  GBuffer out(a);
+  out.Append(b, static_cast<int>(std::char_traits<char>::length(b)));
+  return out;
+}
+
+// process name + suffix (+ " " + instance id).
+GBuffer MakeKey(const GBuffer& processName, const char* suffix, const GBuffer& instanceID) {
+  GBuffer key = Concat(processName, suffix);
+  if (!instanceID.IsEmpty()) {
+    key.Append(" ", 1);
+    key.Append(instanceID.Data(), instanceID.Length());
+  }
+  return key;
+}
+
+GString Ascii(const GBuffer& bytes) { return GString(bytes, GEncoding::GetASCII()); }
+
+// Parts separated by single blanks; a value that is one empty part gives none.
+void SplitAtBlanks(const GString& value, GTable<GString>& parts) {
+  parts.RemoveAll();
+  GSplitString(value, GString(" "), parts, true);
+  if (parts.Count() == 1 && parts[0].IsEmpty()) parts.RemoveAll();
+}
+
+bool SameList(const GTable<int32_t>& a, const GTable<int32_t>& b) {
+  if (a.Count() != b.Count()) return false;
+  for (int i = 0; i < a.Count(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+void Trace(const GString& text) { GQXCDebugOutput::Write(text); }
+
+GString Quoted(const GString& text) {
+  GString quoted(text);
+  GQuoteString(quoted);
+  return quoted;
+}
+
+// A text of the session file read back through the dictionary reader.
+class TextSource {
+ public:
+  explicit TextSource(const GString& text)
+      : mBytes(text.ToUTF8()), mInput(mBytes), mSource(&mInput, GByteSource::kTextChunkSize),
+        mReader(&mSource, GEncoding::GetUTF8()) {}
+  GTextReader& Reader() { return mReader; }
+
+ private:
+  GBuffer mBytes;
+  GStringInputStream mInput;
+  GByteSource mSource;
+  GTextReader mReader;
+};
+
+struct LoadTarget {
+  GQXCRunningServicesMap* services;
+  bool damaged;
+};
+
+GBuffer AsciiBytes(const GString& text) {
+  GBuffer bytes;
+  text.ConvertTo(bytes, GEncoding::GetASCII());
+  return bytes;
+}
+
+void StoreLoadedEntry(void* target, const GString& key, const GString& value) {
+  LoadTarget& load = *static_cast<LoadTarget*>(target);
+  TextSource keySource(key);
+  GString serviceName;
+  GString instanceID;
+  GTextReader& keyReader = keySource.Reader();
+  GBuffer separator;
+  if (!keyReader.ReadQuotedToken(serviceName) || keyReader.Read(separator, 1) != 1 ||
+      !keyReader.ReadQuotedToken(instanceID)) {
+    load.damaged = true;
+    return;
+  }
+  GDictionary fields;
+  TextSource valueSource(value);
+  fields.ReadText(valueSource.Reader());
+  GQXCRunningService service;
+  if (const GString* pid = fields.Find(GBuffer("ProcessID"))) service.mProcessID = pid->ToInt();
+  if (const GString* port = fields.Find(GBuffer("CurrentPort"))) service.mCurrentPort = port->ToInt();
+  if (const GString* address = fields.Find(GBuffer("IPAddress"))) service.mIPAddress = *address;
+  load.services->Insert(GQXCServiceKey(AsciiBytes(serviceName), AsciiBytes(instanceID)), service);
+}
+
+GPrefsStore* SessionStore() { return GPrefs::GetLevel(GQXWPreferences::kSessionLevel); }
+
+void SaveSessionStore() {
+  if (GPrefsStore* store = SessionStore()) store->Flush();
+}
+}  // namespace
+
+// Keeps the session file's copy of the running-services table current.
+class GQXWProcessMonitor::ServicesSaver : public GQXCRunningServicesObserver {
+ public:
+  explicit ServicesSaver(GQXWProcessMonitor& monitor) : mMonitor(monitor) {}
+  void ServiceIsRunning(const GBuffer&, const GBuffer&) override {}
+  void ServiceIsNotRunning(const GBuffer&, const GBuffer&) override {}
+  void RunningServicesChanged(const GQXCRunningServicesMap&) override { mMonitor.SaveRunningServices(); }
+
+ private:
+  GQXWProcessMonitor& mMonitor;
+};
+
+// A monitor that comes up learns the watchdog's status and the number of concurrent files.
+class GQXWProcessMonitor::MonitorGreeter : public GQXCRunningServicesObserver {
+ public:
+  explicit MonitorGreeter(GQXWProcessMonitor& monitor) : mMonitor(monitor) {}
+  void ServiceIsRunning(const GBuffer& serviceName, const GBuffer& instanceID) override {
+    if (!GBufferEqual(serviceName, GBuffer(GQXCServiceNames::kMonitor))) return;
+    try {
+      SendWatchdogStatusUpdatesToMonitor(instanceID, mMonitor.mStatus, mMonitor.mTypeProcessesUI,
+                                         mMonitor.mProcessesNameStringIDsUI);
+      GQXCProxyManager* manager = GetProxyManager();
+      if (manager == nullptr) return;
+      GAutoPtr<GQXMUProxy> proxy = manager->GetMonitorProxy(instanceID);
+      int unused = 0;
+      if (proxy->UpdateConcurrentFiles(::GetNumberOfLibProcessors(), unused) != SOAP_OK)
+        WriteFailedEvent(kSendingConcurrentFiles, GQXCSoapText::FaultText(proxy->GetContext()));
+    } catch (const GException&) {
+      // A monitor that cannot be told now asks again when it registers anew.
+    }
+  }
+  void ServiceIsNotRunning(const GBuffer&, const GBuffer&) override {}
+  void RunningServicesChanged(const GQXCRunningServicesMap&) override {}
+
+ private:
+  GQXWProcessMonitor& mMonitor;
+};
+
+GQXWProcessMonitor::GQXWProcessMonitor()
+    : mStatus(kStarting),
+      mTypeProcessesUI(kProcessesWaitingFor),
+      mPingInterval(30),
+      mNumberOfLibProcessors(2),
+      mServicesSaver(nullptr),
+      mMonitorGreeter(nullptr) {
+  mPingInterval = ::GetPingInterval();
+  mNumberOfLibProcessors = ::GetNumberOfLibProcessors();
+
+  struct Row {
+    const char* name;
+    int32_t stringID;
+    const char* instance;
+    const char* services[3];
+    const char* argument;
+  };
+  static const Row kRows[] = {
+      {kCustomInit, 0, "", {}, nullptr},
+      {kEngine,
+       kEngineStringID,
+       "",
+       {GQXCServiceNames::kEngine, GQXCServiceNames::kJobManager, GQXCServiceNames::kLibProcessScheduler},
+       nullptr},
+      {kCleaner, kCleanerStringID, "", {GQXCServiceNames::kCleaner}, nullptr},
+      {kFolderInputMonitor, kFolderInputMonitorStringID, "", {GQXCServiceNames::kFolderInputMonitor}, nullptr},
+      {kLibProcessMgr, kLibProcessMgrStringID, "", {GQXCServiceNames::kLibProcessManager}, nullptr},
+      {kLogger, kLoggerStringID, "", {GQXCServiceNames::kLogger}, nullptr},
+      {kLibProcessor, kLibProcessorStringID, "VC", {GQXCServiceNames::kLibProcessor}, "-v"},
+  };
+  for (const Row& row : kRows) {
+    GQXWWatchedProcess* process = CreateWatchedProcess(GBuffer(row.name), row.stringID, GBuffer(row.instance));
+    if (process == nullptr) continue;
+    for (const char* service : row.services)
+      if (service != nullptr) process->AddService(GBuffer(service));
+    if (row.argument != nullptr) process->AddArgument(GString(row.argument));
+    AppendRow(process);
+  }
+
+  if (GQXWServiceLocator* locator = GetWatchdogServiceLocator()) locator->AddLibProcessorLocations(mNumberOfLibProcessors);
+  RegisterLibProcessorDefaults(mNumberOfLibProcessors);
+  for (int k = 1; k <= mNumberOfLibProcessors; ++k) {
+    GBuffer instance("p");
+    GBuffer number(k);
+    instance.Append(number.Data(), number.Length());
+    GQXWWatchedProcess* process = CreateWatchedProcess(GBuffer(kLibProcessor), kLibProcessorStringID, instance);
+    if (process == nullptr) continue;
+    process->AddService(GBuffer(GQXCServiceNames::kLibProcessor));
+    process->AddArgument(GString("-i"));
+    process->AddArgument(Ascii(instance));
+    AppendRow(process);
+  }
+
+  if (GQXCRunningServices* table = GetRunningServices()) {
+    GQXCRunningServicesMap loaded;
+    LoadRunningServices(loaded);
+    table->Apply(loaded);
+    mServicesSaver = new ServicesSaver(*this);
+    mMonitorGreeter = new MonitorGreeter(*this);
+    table->AddObserver(mServicesSaver);
+    table->AddObserver(mMonitorGreeter);
+    RemoveStaleServices();
+  }
+  mPingStopwatch.Start();
+}
+
+GQXWProcessMonitor::~GQXWProcessMonitor() {
+  if (GQXCRunningServices* table = GetRunningServices()) {
+    table->RemoveObserver(mServicesSaver);
+    table->RemoveObserver(mMonitorGreeter);
+  }
+  delete mServicesSaver;
+  delete mMonitorGreeter;
+  for (GQXWWatchedProcess* process : mWatchedProcesses) delete process;
+}
+
+void GQXWProcessMonitor::AppendRow(GQXWWatchedProcess* process) { mWatchedProcesses.Append(process); }
+
+void GQXWProcessMonitor::RemoveStaleServices() {
+  GQXCRunningServices* table = GetRunningServices();
+  GTable<int> stale;
+  {
+    GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(table->GetServices());
+    while (it.Next()) {
+      const int pid = it.Value().mProcessID;
+      if (IsWatchedProcessID(pid)) continue;
+      if (GBufferEqual(it.Key().GetServiceName(), GBuffer(GQXCServiceNames::kMonitor)) && pid > 0) {
+        GProcessServices* services = GGetProcessServices();
+        if (services != nullptr && services->IsProcessRunning(pid)) continue;
+      }
+      if (stale.Find(pid) < 0) stale.Append(pid);
+    }
+  }
+  bool removed = false;
+  for (int pid : stale) removed = table->RemoveServicesOfProcess(pid) || removed;
+  if (removed) GQXWServiceLocator::SendServiceStatusUpdates();
+}
+
+GQXWWatchedProcess* GQXWProcessMonitor::CreateWatchedProcess(const GBuffer& processName, int stringID,
+                                                             const GBuffer& instanceID) {
+  GTable<GString> arguments;
+  try {
+    if (!IsComponentEnabled(processName, instanceID)) return nullptr;
+    GPathName path;
+    GTable<GString> options;
+    GetComponentLaunchSettings(processName, instanceID, path, arguments, options);
+    const int pid = ReadComponentPID(processName, instanceID);
+    if (pid > 0 && CanAdoptProcess(pid, path))
+      return new GQXWWatchedProcess(processName, stringID, instanceID, path, arguments, options, pid);
+    return new GQXWWatchedProcess(processName, stringID, instanceID, path, arguments, options);
+  } catch (const GException&) {
+    GString joined;
+    GJoinStrings(arguments, GString(" "), joined);
+    GQXCDataString event(kEventCannotAddProcess);
+    event.AddString(Ascii(processName));
+    event.AddString(Ascii(instanceID));
+    event.AddString(joined);
+    GQXCLogSupport::Log(event);
+    return nullptr;
+  }
+}
+
+void GQXWProcessMonitor::GetComponentLaunchSettings(const GBuffer& processName, const GBuffer& instanceID,
+                                                    GPathName& path, GTable<GString>& arguments,
+                                                    GTable<GString>& options) {
+  const GBuffer group(GQXWPreferences::kGroupStartup);
+  const bool customInit = GBufferEqual(processName, GBuffer(kCustomInit));
+  GPathName base;
+  GGetApplicationPath(base);
+  base = base.GetParent();
+
+  const GBuffer pathKey = MakeKey(processName, kPathSuffix, instanceID);
+  const GString stored = GPrefs::GetString(group, pathKey);
+  if (stored.IsEmpty()) {
+    // Programs carry no extension here; the site script is a shell script.
+    GString file = Ascii(processName);
+    if (customInit) file += GString(".sh");
+    path = base;
+    path.AppendString(file);
+    GPrefs::SetString(GPrefs::kSystemLevel, group, pathKey, file);
+  } else {
+    GPathName given(stored);
+    if (given.IsRelative()) {
+      path = base;
+      path.Append(given);
+    } else {
+      path = given;
+    }
+  }
+
+  const GBuffer argumentsKey = MakeKey(processName, kArgumentsSuffix, instanceID);
+  if (!customInit && !GPrefs::Contains(group, argumentsKey)) {
+    const bool processor = GBufferEqual(processName, GBuffer(kLibProcessor));
+    GPrefs::SetString(GPrefs::kSystemLevel, group, argumentsKey, GString(processor ? "-s" : ""));
+  }
+  SplitAtBlanks(GPrefs::GetString(group, argumentsKey), arguments);
+
+  const GBuffer optionsKey = MakeKey(processName, kOptionsSuffix, instanceID);
+  if (!GPrefs::Contains(group, optionsKey)) GPrefs::SetString(GPrefs::kSystemLevel, group, optionsKey, GString());
+  SplitAtBlanks(GPrefs::GetString(group, optionsKey), options);
+  GPrefs::FlushAll();
+}
+
+bool GQXWProcessMonitor::IsComponentEnabled(const GBuffer& processName, const GBuffer& instanceID) {
+  const GBuffer group(GQXWPreferences::kGroupStartup);
+  const GBuffer key = MakeKey(processName, kStartSuffix, instanceID);
+  return !GPrefs::Contains(group, key) || GPrefs::GetBoolean(group, key);
+}
+
+int GQXWProcessMonitor::ReadComponentPID(const GBuffer& processName, const GBuffer& instanceID) {
+  GPrefsStore* store = SessionStore();
+  if (store == nullptr) return 0;
+  return store->GetValue(GBuffer(kSessionGroup), MakeKey(processName, kPIDSuffix, instanceID)).ToInt();
+}
+
+void GQXWProcessMonitor::WriteComponentPID(const GBuffer& processName, const GBuffer& instanceID, int pid) {
+  GPrefsStore* store = SessionStore();
+  if (store == nullptr) return;
+  const GBuffer group(kSessionGroup);
+  const GBuffer key = MakeKey(processName, kPIDSuffix, instanceID);
+  const GString value(pid);
+  // A process refused by its start limit is written on every pass; the file changes only when
+  // the id does.
+  if (store->Contains(group, key) && store->GetValue(group, key) == value) return;
+  store->SetValue(group, key, value);
+  SaveSessionStore();
+}
+
+bool GQXWProcessMonitor::CanAdoptProcess(int pid, const GPathName& executablePath) const {
+  GProcessServices* services = GGetProcessServices();
+  if (services == nullptr) return false;
+  GTable<int> ids;
+  services->FindProcessIDs(executablePath.GetLeafName(), ids, false);
+  return ids.Find(pid) >= 0 && !IsWatchedProcessID(pid);
+}
+
+bool GQXWProcessMonitor::IsWatchedProcessID(int pid) const {
+  for (const GQXWWatchedProcess* process : mWatchedProcesses)
+    if (process->GetProcessID() == pid) return true;
+  return false;
+}
+
+void GQXWProcessMonitor::SaveRunningServices() {
+  GPrefsStore* store = SessionStore();
+  GQXCRunningServices* table = GetRunningServices();
+  if (store == nullptr || table == nullptr) return;
+  const GString lineEnd("\r\n");
+  GString text("#BEGINDICT");
+  text += lineEnd;
+  GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(table->GetServices());
+  while (it.Next()) {
+    GString key = Quoted(Ascii(it.Key().GetServiceName()));
+    key += GString(",");
+    key += Quoted(Ascii(it.Key().GetInstanceID()));
+    const GQXCRunningService& service = it.Value();
+    GString entry("#BEGINDICT");
+    entry += lineEnd;
+    const GString fields[3][2] = {{GString("ProcessID"), GString(service.mProcessID)},
+                                  {GString("CurrentPort"), GString(service.mCurrentPort)},
+                                  {GString("IPAddress"), service.mIPAddress}};
+    for (const auto& field : fields) {
+      entry += Quoted(field[0]);
+      entry += GString(" ");
+      entry += Quoted(field[1]);
+      entry += lineEnd;
+    }
+    entry += GString("#ENDDICT");
+    entry += lineEnd;
+    text += Quoted(key);
+    text += GString(" ");
+    text += Quoted(entry);
+    text += lineEnd;
+  }
+  text += GString("#ENDDICT");
+  text += lineEnd;
+  store->SetValue(GBuffer(kSessionGroup), GBuffer(kRunningServicesKey), text);
+  SaveSessionStore();
+}
+
+bool GQXWProcessMonitor::LoadRunningServices(GQXCRunningServicesMap& services) {
+  services.RemoveAll();
+  GPrefsStore* store = SessionStore();
+  if (store == nullptr) return false;
+  const GString& text = store->GetValue(GBuffer(kSessionGroup), GBuffer(kRunningServicesKey));
+  if (text.IsEmpty()) return false;
+  TextSource source(text);
+  LoadTarget target{&services, false};
+  const bool ended = GReadDictionaryBlock(source.Reader(), &StoreLoadedEntry, &target);
+  return ended && !target.damaged;
+}
+
+void GQXWProcessMonitor::SetStatus(int status, const GTable<int32_t>& list) {
+  int type = kProcessesWaitingFor;
+  const GTable<int32_t>* shown = &list;
+  if (status == kRunning && mStringIDsProcessesInError.Count() > 0) {
+    shown = &mStringIDsProcessesInError;
+    type = kProcessesInError;
+  }
+  if (status == mStatus && type == mTypeProcessesUI && SameList(*shown, mProcessesNameStringIDsUI)) return;
+  GTable<int32_t> copy;
+  copy.CopyFrom(*shown);
+  mStatus = status;
+  mTypeProcessesUI = type;
+  mProcessesNameStringIDsUI.CopyFrom(copy);
+  SendWatchdogStatusUpdatesToMonitors(mStatus, mTypeProcessesUI, mProcessesNameStringIDsUI);
+}
+
+void GQXWProcessMonitor::SetStatusForAll(int status) {
+  GTable<int32_t> all;
+  for (const GQXWWatchedProcess* process : mWatchedProcesses) all.Append(process->GetProcessNameStringID());
+  SetStatus(status, all);
+}
+
+void GQXWProcessMonitor::Quit() {
+  SetStatusForAll(kQuitting);
+  SendQuitMessagesToAllComponents();
+}
+
+void GQXWProcessMonitor::RestartWatchedProcesses() {
+  SetStatusForAll(kQuittingBeforeRestart);
+  SendQuitMessagesToAllComponents();
+  mStringIDsProcessesInError.RemoveAll();
+  for (GQXWWatchedProcess* process : mWatchedProcesses) process->ResetStartCount();
+}
+
+void GQXWProcessMonitor::TerminateWatchedProcesses() {
+  for (GQXWWatchedProcess* process : mWatchedProcesses) {
+    if (!process->Terminate()) {
+      GString line("GQXWProcessMonitor::TerminateWatchedProcesses: could not end ");
+      line += Ascii(process->GetProcessName());
+      line += GString(" ");
+      line += Ascii(process->GetInstanceID());
+      line += GString("\n");
+      Trace(line);
+    }
+  }
+}
+
+bool GQXWProcessMonitor::IsQuitting() const { return mStatus == kQuitting || mStatus == kQuittingBeforeRestart; }
+
+bool GQXWProcessMonitor::IsFinished() const { return mStatus == kQuitting && mWatchedProcesses.Count() == 0; }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "base/container/GTable.h"
+#include "base/path/GPathName.h"
+#include "base/process/GExternalProcess.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "base/system/GStopwatch.h"
+
+// One server process instance that the watchdog starts, watches and, within its start limit,
+// restarts. Only the watchdog's main thread uses these objects.
+class GQXWWatchedProcess {
+ public:
+  // Priority codes of the options; they are the process's nice value.
+  static constexpr int kLowPriority = 10;
+  static constexpr int kLowestPriority = 20;
+  static constexpr int kAboveNormalPriority = -10;
+  static constexpr int kHighPriority = -19;
+  static constexpr int kRealTimePriority = -20;
+  static constexpr int kNormalPriority = 0;
+
+  // Fresh form: no process yet. The start limit and the reset period are read from the
+  // watchdog's preferences.
+  GQXWWatchedProcess(const GBuffer& processName, int processNameStringID, const GBuffer& instanceID,
+                     const GPathName& executablePath, const GTable<GString>& args, const GTable<GString>& options);
+  // Adopted form: attached to a running process of the executable's file name; raises
+  // PWin32SystemException when that process cannot be held (it ended, or its id now names
+  // another program).
+  GQXWWatchedProcess(const GBuffer& processName, int processNameStringID, const GBuffer& instanceID,
+                     const GPathName& executablePath, const GTable<GString>& args, const GTable<GString>& options,
+                     int processID);
+  GQXWWatchedProcess(const GQXWWatchedProcess&) = delete;
+  GQXWWatchedProcess& operator=(const GQXWWatchedProcess&) = delete;
+  ~GQXWWatchedProcess();
+
+  void AddService(const GBuffer& serviceName);
+  void AddArgument(const GString& argument);
+
+  // False only when the start limit refuses the start. A missing executable ends the row
+  // (finished) and counts as done; a failed creation is logged and counts against the limit.
+  bool Start();
+  // Lets the start count fall back once the reset period has passed since the first restart.
+  bool IsRunning();
+  // Ends the process; on success it is not started again.
+  bool Terminate();
+  // Ends the process; the next check pass restarts it.
+  bool Kill();
+  void ResetStartCount();
+  // Every service of the process, with its instance id, is in the running-services table.
+  bool AreServicesRegistered() const;
+
+  const GBuffer& GetProcessName() const { return mProcessName; }
+  int GetProcessNameStringID() const { return mProcessNameStringID; }
+  const GBuffer& GetInstanceID() const { return mInstanceID; }
+  int GetProcessID() const { return mProcessID; }
+  bool IsFinished() const { return mFinished; }
+
+  // What the debug dump and the tests look at.
+  const GPathName& GetExecutablePath() const { return mExecutablePath; }
+  const GTable<GString>& GetArguments() const { return mArgs; }
+  const GTable<GBuffer>& GetServices() const { return mServices; }
+  int GetNumberOfStarts() const { return mNumberOfStarts; }
+  int GetMaxNumberOfRestarts() const { return mMaxNumberOfRestarts; }
+  int GetResetRestartCountPeriod() const { return mResetRestartCountPeriod; }
+  bool IsOptional() const { return mOptional; }
+  bool NeedsWatch() const { return mNeedsWatch; }
+  int GetPriority() const { return mPriority; }
+
+  // The option words in effect: the priority code of the first priority word present, by the
+  // order of the options table.
+  static int PriorityFromOptions(const GTable<GString>& options);
+
+ private:
+  void Init(const GTable<GString>& args, const GTable<GString>& options);
+
+  GBuffer mProcessName;
+  int mProcessNameStringID;
+  GBuffer mInstanceID;
+  GPathName mExecutablePath;
+  GTable<GString> mArgs;
+  GTable<GBuffer> mServices;
+  int mNumberOfStarts;
+  int mMaxNumberOfRestarts;
+  GStopwatch mTimeSinceFirstRestart;
+  int mResetRestartCountPeriod;
+  bool mOptional;
+  bool mNeedsWatch;
+  bool mFinished;
+  int mProcessID;
+  GExternalProcess* mExternalProcess;
+  int mPriority;
+};

@@ -1,0 +1,82 @@
+// The check pass against real fake components: a process that dies is restarted until its start
+// limit, one that stops answering Ping is killed and started again.
+#include <signal.h>
+
+#include "ProcessMonitorTestSupport.h"
+#include "common/log/GQXCLogSupport.h"
+#include "base/string/GString.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "watchdog/GQXWProcessMonitor.h"
+#include "watchdog/GQXWWatchedProcess.h"
+
+namespace {
+
+bool Logged(const std::string& part) {
+  GTable<GString> events;
+  GQXCLogSupport::GetBackupEvents(events);
+  for (const GString& event : events) {
+    const GBuffer bytes = event.ToUTF8();
+    if (std::string(bytes.Length() ? bytes.Data() : "", bytes.Length()).find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class PingPassTest : public ProcessMonitorFixture {};
+
+TEST_F(PingPassTest, ProcessThatDiesIsRestartedUntilItsStartLimit) {
+  OnlyRows({"QuarrixServerLogger"});
+  RunFake("QuarrixServerLogger", "Logger", "-dieafter 200");
+  SetMonitoring("MaxNumberOfRestarts", "2");
+  ASSERT_TRUE(PassUntil([&] { return Monitor().GetStringIDsProcessesInError().Count() > 0; }));
+  EXPECT_EQ(3, mLocator.CountCalls("ServiceStarted"));
+  ASSERT_TRUE(PassUntil([&] { return Monitor().GetStatus() == GQXWProcessMonitor::kRunning; }));
+  EXPECT_EQ(GQXWProcessMonitor::kProcessesInError, Monitor().GetTypeProcessesUI());
+  ASSERT_EQ(1, Monitor().GetProcessesNameStringIDsUI().Count());
+  EXPECT_EQ(40720409, Monitor().GetProcessesNameStringIDsUI()[0]);
+  // The row stays, refused, and the session keeps no id for it.
+  EXPECT_EQ(1, Monitor().GetWatchedProcesses().Count());
+  EXPECT_EQ("-1", GetSession("QuarrixServerLogger PID"));
+  EXPECT_FALSE(GetRunningServices()->Contains(GBuffer("Logger"), GBuffer()));
+  EXPECT_TRUE(Logged("has restarted Quarrix Server Logger because of an unexpected problem"));
+}
+
+TEST_F(PingPassTest, ProcessThatStopsAnsweringPingIsKilledAndStartedAgain) {
+  const std::string control = mRoot + "/control";
+  WriteTextFile(control, "ping-answer\n");
+  OnlyRows({"QuarrixServerLibProcessor p1"});
+  RunFake("QuarrixServerLibProcessor p1", "LibProcessor", "-control " + control);
+  SetMonitoring("PingInterval", "1");
+  ASSERT_TRUE(PassUntil([&] { return Monitor().GetStatus() == GQXWProcessMonitor::kRunning; }));
+  const int first = RowPID("QuarrixServerLibProcessor", "p1");
+  ASSERT_GT(first, 0);
+
+  WriteTextFile(control, "ping-fault\n");
+  ASSERT_TRUE(PassUntil([&] {
+    const int now = RowPID("QuarrixServerLibProcessor", "p1");
+    return now > 0 && now != first;
+  }));
+  EXPECT_NE(0, kill(first, 0));
+  EXPECT_TRUE(Logged("has restarted Quarrix Server Processor"));
+  EXPECT_EQ(std::to_string(RowPID("QuarrixServerLibProcessor", "p1")), GetSession("QuarrixServerLibProcessor PID p1"));
+  WriteTextFile(control, "ping-answer\n");
+}
+
+TEST_F(PingPassTest, WithoutPingIntervalOnlyEndedProcessesAreRestarted) {
+  const std::string control = mRoot + "/control";
+  WriteTextFile(control, "ping-fault\n");
+  OnlyRows({"QuarrixServerLogger"});
+  RunFake("QuarrixServerLogger", "Logger", "-control " + control);
+  ASSERT_TRUE(PassUntil([&] { return Monitor().GetStatus() == GQXWProcessMonitor::kRunning; }));
+  const int first = RowPID("QuarrixServerLogger");
+  // Two seconds of passes: a ping pass would have come twice.
+  EXPECT_FALSE(PassUntil([&] { return RowPID("QuarrixServerLogger") != first; }, 2000));
+  WriteTextFile(control, "die\n");
+  ASSERT_TRUE(PassUntil([&] {
+    const int now = RowPID("QuarrixServerLogger");
+    return now > 0 && now != first;
+  }));
+  WriteTextFile(control, "ping-answer\n");
+}
+
+}  // namespace
