@@ -1,8 +1,6 @@
 #include "watchdog/GQXWGlobals.h"
 
-#ifdef QXW_HAS_PROCESS_MONITOR
 #include "watchdog/GQXWProcessMonitor.h"
-#endif
 
 namespace {
 GQXWProcessMonitor* gProcessMonitor = nullptr;
@@ -14,9 +12,5 @@ void SetProcessMonitor(GQXWProcessMonitor* monitor) {
   if (monitor == gProcessMonitor) return;
   GQXWProcessMonitor* old = gProcessMonitor;
   gProcessMonitor = monitor;
-#ifdef QXW_HAS_PROCESS_MONITOR
   delete old;
-#else
-  (void)old;
-#endif
 }

@@ -7,9 +7,7 @@
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWSoapCalls.h"
 #include "watchdog/GQXWSoapServer.h"
-#ifdef QXW_HAS_PROCESS_MONITOR
 #include "watchdog/GQXWProcessMonitor.h"
-#endif
 
 namespace {
 
@@ -30,9 +28,7 @@ void ClearSingletons() {
 GQXWRunner::GQXWRunner() : mTickCounter(0) {
   try {
     SetActivationQueue(new GQXCActivationQueue(kQueueCapacity));
-#ifdef QXW_HAS_PROCESS_MONITOR
     SetProcessMonitor(new GQXWProcessMonitor());
-#endif
     SetTickSleep(kSleepMilliseconds);
     AddServer(new GQXWSoapServer());
   } catch (const GException&) {
@@ -52,9 +48,7 @@ GQXWRunner::~GQXWRunner() {
 
 void GQXWRunner::Tick() {
   if (mTickCounter == kCheckEveryTicks) {
-#ifdef QXW_HAS_PROCESS_MONITOR
     if (GQXWProcessMonitor* monitor = GetProcessMonitor()) monitor->CheckProcesses();
-#endif
     mTickCounter = 0;
   }
   GQXCScheduler::HandlePendingRequest();
@@ -64,12 +58,8 @@ void GQXWRunner::Tick() {
 bool GQXWRunner::IsQuitRequested() { return GQXCMainLoop::IsQuitRequested() || IsFinished(); }
 
 bool GQXWRunner::IsFinished() {
-#ifdef QXW_HAS_PROCESS_MONITOR
   GQXWProcessMonitor* monitor = GetProcessMonitor();
   return monitor != nullptr && monitor->IsFinished();
-#else
-  return false;
-#endif
 }
 
 GQXWRunner* GetWatchdogRunner() { return gRunner; }

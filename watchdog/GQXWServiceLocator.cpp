@@ -23,9 +23,7 @@
 #include "soap/frame/GQXMUProxy.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWSoapCalls.h"
-#ifdef QXW_HAS_PROCESS_MONITOR
 #include "watchdog/GQXWProcessMonitor.h"
-#endif
 
 namespace {
 
@@ -69,12 +67,8 @@ GString InstanceFailure(const char* text, const GBuffer& instanceID) {
 }
 
 bool IsQuitting() {
-#ifdef QXW_HAS_PROCESS_MONITOR
   GQXWProcessMonitor* monitor = GetProcessMonitor();
   return monitor != nullptr && monitor->IsQuitting();
-#else
-  return false;
-#endif
 }
 
 }  // namespace

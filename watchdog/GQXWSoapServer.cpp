@@ -22,12 +22,8 @@
 #include "soap/frame/GQXCSoapText.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
-#ifdef QXW_HAS_PROCESS_MONITOR
 #include "watchdog/GQXWProcessMonitor.h"
-#endif
-#ifdef QXW_HAS_DUMP
 #include "watchdog/GQXWDumpDebugInfo.h"
-#endif
 
 namespace {
 
@@ -64,7 +60,6 @@ GQXCLogRequest* ArrivalTrace(const char* text) {
 enum MonitorOperation { eQuit, eRestart, eTerminate };
 
 void RunMonitorOperation(int operation) {
-#ifdef QXW_HAS_PROCESS_MONITOR
   GQXWProcessMonitor* monitor = GetProcessMonitor();
   if (monitor == nullptr) return;
   switch (operation) {
@@ -78,9 +73,6 @@ void RunMonitorOperation(int operation) {
       monitor->TerminateWatchedProcesses();
       break;
   }
-#else
-  (void)operation;
-#endif
 }
 
 void RunSetListenLocation(const GBuffer& serviceName, const GBuffer& instanceID, const GString& address, int port,
@@ -208,12 +200,8 @@ int GQXWSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap:
   const GPathName folder(ToString(inLogFolderPath));
   if (inLogFolderPath.empty() || inLogFolderPath[0] != '/' || !GFolderExists(folder))
     return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
-#ifdef QXW_HAS_DUMP
   GCriticalSectionLock hold(GetProcessCriticalSection());
   GQXWDumpDebugInfo(ToString(inLogFolderPath), triState);
-#else
-  (void)triState;
-#endif
   return SOAP_OK;
 }
 

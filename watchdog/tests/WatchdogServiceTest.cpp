@@ -22,6 +22,7 @@
 #include "soap/wire/GQXCSoapWireTransport.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
+#include "watchdog/GQXWProcessMonitor.h"
 #include "watchdog/GQXWServiceLocator.h"
 #include "watchdog/GQXWSoapCalls.h"
 
@@ -261,13 +262,6 @@ TEST_F(WatchdogServiceTest, BadRequestsGetAFaultAndChangeNothing) {
   EXPECT_EQ(1, GetRunningServices()->GetServices().Count() - (IsRegistered("WatchDog") ? 1 : 0));
 }
 
-}  // namespace
-
-#ifdef QXW_HAS_PROCESS_MONITOR
-#include "watchdog/GQXWProcessMonitor.h"
-
-namespace {
-
 TEST_F(WatchdogServiceTest, QuitAsksTheComponentsToQuitAndEndsTheLoopOnceNoneIsLeft) {
   StartRunner();
   auto logger = StartComponent("Logger");
@@ -298,12 +292,6 @@ TEST_F(WatchdogServiceTest, AServiceThatStopsWhileTheWatchdogQuitsLeavesWithoutA
   EXPECT_EQ((Calls{"Engine Quit", "Logger Quit"}), peers.Calls());
 }
 
-}  // namespace
-#endif
-
-#ifdef QXW_HAS_DUMP
-namespace {
-
 TEST_F(WatchdogServiceTest, DumpDebugInfoWritesTheStatusIntoTheGivenFolder) {
   StartRunner();
   TempFolder folder;
@@ -315,4 +303,3 @@ TEST_F(WatchdogServiceTest, DumpDebugInfoWritesTheStatusIntoTheGivenFolder) {
 }
 
 }  // namespace
-#endif
