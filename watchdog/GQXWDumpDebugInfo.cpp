@@ -179,14 +179,13 @@ void WriteWatchedProcess(GQXCDumpStream& out, GQXWWatchedProcess* process) {
   GQXCDumpPrinters::WriteBufferTable(out, process->GetServices());
   out << "mNumberOfStarts = " << process->GetNumberOfStarts() << "\n";
   out << "mMaxNumberOfRestarts = " << process->GetMaxNumberOfRestarts() << "\n";
-  // The restart clock is not readable from outside the process row yet.
-  out << "mTimeSinceFirstRestart = " << "\n";
+  out << "mTimeSinceFirstRestart = " << static_cast<int>(process->GetTimeSinceFirstRestart()) << "\n";
   out << "mResetRestartCountPeriod = " << process->GetResetRestartCountPeriod() << "\n";
   out << "mOptional = " << process->IsOptional() << "\n";
   out << "mNeedsWatch = " << process->NeedsWatch() << "\n";
   out << "mFinished = " << process->IsFinished() << "\n";
   out << "mProcessID = " << process->GetProcessID() << "\n";
-  out << "mExternalProcess.IsRunning() = " << process->IsRunning() << "\n";
+  out << "mExternalProcess.IsRunning() = " << process->IsProcessRunning() << "\n";
   out << "mPriority = " << process->GetPriority() << "\n";
 }
 

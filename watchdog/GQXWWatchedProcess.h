@@ -65,6 +65,10 @@ class GQXWWatchedProcess {
   bool IsOptional() const { return mOptional; }
   bool NeedsWatch() const { return mNeedsWatch; }
   int GetPriority() const { return mPriority; }
+  // Seconds since the first restart, on the clock the start-count reset reads.
+  double GetTimeSinceFirstRestart() const { return mTimeSinceFirstRestart.GetSeconds(); }
+  // Whether the process runs at this moment, without the start-count reset of IsRunning.
+  bool IsProcessRunning() const { return mExternalProcess != nullptr && mExternalProcess->IsRunning(); }
 
   // The option words in effect: the priority code of the first priority word present, by the
   // order of the options table.

@@ -23,19 +23,7 @@ extern char** environ;
 
 namespace {
 
-std::string WatchdogProgram() {
-#ifdef QX_WATCHDOG_PROGRAM
-  return QX_WATCHDOG_PROGRAM;
-#else
-  // Beside the test programs' folder: <build>/watchdog/watchdog_tests and <build>/bin.
-  char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
-  path = path.substr(0, path.rfind('/'));
-  path = path.substr(0, path.rfind('/'));
-  return path + "/bin/QuarrixServerWatchdog";
-#endif
-}
+std::string WatchdogProgram() { return QX_WATCHDOG_PROGRAM; }
 
 // Starts the program with the arguments and the test's environment, its output discarded.
 pid_t Spawn(const std::vector<std::string>& arguments) {
