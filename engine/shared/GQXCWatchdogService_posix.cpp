@@ -12,6 +12,7 @@
 #include "base/path/GPathName.h"
 #include "base/process/PPosixProcess.h"
 #include "base/string/GString.h"
+#include "engine/shared/PPosixFolderFd.h"
 #include "engine/shared/PPosixWatchdogService.h"
 
 namespace {
@@ -24,35 +25,10 @@ constexpr int kErrorServiceDoesNotExist = 1060;
   throw PWin32SystemException(win32 != 0 ? win32 : GWin32ErrorFromErrno(EIO));
 }
 
-class Folder {
- public:
-  explicit Folder(const std::string& path) : mFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~Folder() {
-    if (mFd >= 0) ::close(mFd);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  int Fd() const { return mFd; }
-
- private:
-  int mFd;
-};
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 void PPosixWriteNewUnitFile(const std::string& folder, const std::string& name, const std::string& text) {
-  Folder directory(folder);
+  PPosixFolderFd directory(folder);
   if (directory.Fd() < 0) ThrowErrno(errno, GErrnoCall::kFolder);
   struct stat info {};
   if (::fstatat(directory.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -65,7 +41,7 @@ void PPosixWriteNewUnitFile(const std::string& folder, const std::string& name, 
   if (fd < 0) ThrowErrno(errno, GErrnoCall::kCreateFile);
   int err = 0;
   // The unit is read by systemd whatever this process's umask.
-  if (::fchmod(fd, 0644) != 0 || !WriteAll(fd, text) || ::fsync(fd) != 0) err = errno != 0 ? errno : EIO;
+  if (::fchmod(fd, 0644) != 0 || !PPosixWriteAll(fd, text) || ::fsync(fd) != 0) err = errno != 0 ? errno : EIO;
   ::close(fd);
   if (err == 0 && ::renameat2(directory.Fd(), temporary.c_str(), directory.Fd(), name.c_str(), RENAME_NOREPLACE) != 0) {
     err = errno;
@@ -79,7 +55,7 @@ void PPosixWriteNewUnitFile(const std::string& folder, const std::string& name, 
 }
 
 void PPosixRemoveUnitFile(const std::string& folder, const std::string& name) {
-  Folder directory(folder);
+  PPosixFolderFd directory(folder);
   if (directory.Fd() < 0) {
     if (errno == ENOENT) throw PWin32SystemException(kErrorServiceDoesNotExist);
     ThrowErrno(errno, GErrnoCall::kFolder);
