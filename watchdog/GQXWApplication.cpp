@@ -19,6 +19,7 @@
 #include "base/system/GVersionInfo.h"
 #include "base/text/GStringUtilities.h"
 #include "common/init/GQXCCommonLayer.h"
+#include "soap/convert/GQXCLoggerLogTransport.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
@@ -151,10 +152,14 @@ bool StartWatchdogApplication(const GTable<GString>& given) {
   GPrefs::FlushAll();
   CreateProxyManager();
   GetProxyManager()->SetTimeout(kProxyTimeout);
+  // From here on the central log reaches the logger; while it is not up, messages wait in
+  // back-up files.
+  GQXCLoggerLogTransport::Install();
   return true;
 }
 
 void EndWatchdogApplication() {
+  GQXCLoggerLogTransport::Remove();
   SetRunningServices(nullptr);
   SetServiceLocator(nullptr);
   DestroyProxyManager();
