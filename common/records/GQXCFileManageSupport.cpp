@@ -9,8 +9,9 @@
 #include "base/error/GThrowHelpers.h"
 #include "base/file/GFileSystem.h"
 #include "base/prefs/GDictionaryText.h"
+#include "base/stream/GBufferWriter.h"
 #include "base/stream/GStringInputStream.h"
-#include "base/text/GTextEscaping.h"
+#include "base/stream/GTextWriter.h"
 #include "base/text/GTextReader.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/records/GQXCRecordFile.h"
@@ -322,21 +323,16 @@ void GQXCFileManageSupport::CopyFileIntoFolder(const GPathName& file, const GPat
 }
 
 void GQXCFileManageSupport::WriteDictionary(const OriginalNames& names, GString& out) {
-  GString lineEnd = GGetLineEnd();
-  out = GStringConcat("#BEGINDICT", lineEnd);
-  GHashTableIterator<GPathName, GString> it(names);
-  while (it.Next()) {
-    GString key = it.Key().GetInternalString();
-    GString value = it.Value();
-    GQuoteString(key);
-    GQuoteString(value);
-    out += key;
-    out += " ";
-    out += value;
-    out += lineEnd;
+  GBuffer text;
+  {
+    GBufferWriter textOut(text);
+    GTextWriter writer(&textOut, GEncoding::GetUTF8());
+    GWriteDictionaryBegin(writer);
+    GHashTableIterator<GPathName, GString> it(names);
+    while (it.Next()) GWriteDictionaryEntry(writer, it.Key().GetInternalString(), it.Value());
+    GWriteDictionaryEnd(writer);
   }
-  out += "#ENDDICT";
-  out += lineEnd;
+  out = GString::FromUTF8(text.Length() == 0 ? "" : text.Data(), text.Length());
 }
 
 bool GQXCFileManageSupport::ReadDictionary(GTextReader& reader, OriginalNames& names) {

@@ -9,6 +9,7 @@
 #include "common/settings/GQXCColorManagementSettings.h"
 #include "common/settings/GQXCEmailConfig.h"
 #include "common/settings/GQXCNamingConventions.h"
+#include "soap/convert/GQXCMemberLink.h"
 #include "soap/convert/GQXCValueConverters.h"
 #include "soap/frame/GQXCEnumMappers.h"
 
@@ -18,11 +19,7 @@ namespace {
 
 // The twenty output folders in wire order. The leading folders (success, error) stand before the
 // ones that follow them, so a definition's follow rule can never overwrite a received path.
-struct FolderPathMember {
-  std::string GQXCgSoapDataBasic::*wire;
-  void (GQXCDataBasic::*set)(const GPathName&);
-  const GPathName& (GQXCDataBasic::*get)() const;
-};
+using FolderPathMember = GQXCMemberLink<GQXCgSoapDataBasic, std::string, GQXCDataBasic, const GPathName&>;
 
 #define QX_FOLDER(name) \
   { &GQXCgSoapDataBasic::m##name, &GQXCDataBasic::Set##name, &GQXCDataBasic::Get##name }
@@ -42,11 +39,7 @@ const FolderPathMember kFolderPaths[] = {
 #undef QX_FOLDER
 
 // The twenty-one relative-path flags in wire order, again leaders before followers.
-struct RelativeFlagMember {
-  bool GQXCgSoapDataExtended::*wire;
-  void (GQXCDataExtended::*set)(bool);
-  bool (GQXCDataExtended::*get)() const;
-};
+using RelativeFlagMember = GQXCMemberLink<GQXCgSoapDataExtended, bool, GQXCDataExtended, bool>;
 
 #define QX_RELATIVE(name) \
   { &GQXCgSoapDataExtended::mIsRelative##name, &GQXCDataExtended::SetIsRelative##name, \

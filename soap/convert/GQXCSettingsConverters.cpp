@@ -8,6 +8,7 @@
 #include "common/settings/GQXCSmtpSettings.h"
 #include "common/settings/GQXCUserInformation.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
+#include "soap/convert/GQXCMemberLink.h"
 #include "soap/convert/GQXCValueConverters.h"
 #include "soap/frame/GQXCEnumMappers.h"
 
@@ -16,11 +17,7 @@ using namespace GQXCSoap;
 namespace {
 
 // The eleven texts in wire order.
-struct UserTextMember {
-  std::string GQXCgSoapUserInformation::*wire;
-  void (GQXCUserInformation::*set)(const GString&);
-  const GString& (GQXCUserInformation::*get)() const;
-};
+using UserTextMember = GQXCMemberLink<GQXCgSoapUserInformation, std::string, GQXCUserInformation, const GString&>;
 
 #define QX_USER_TEXT(name) \
   { &GQXCgSoapUserInformation::mUserInfo##name, &GQXCUserInformation::SetUserInfo##name, \

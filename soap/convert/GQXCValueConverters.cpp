@@ -24,15 +24,9 @@ void GStringToSoapString(const GString& text, std::string& target) {
   target = GQXCSoapText::FromString(text);
 }
 
-GBuffer SoapStringToGBuffer(const std::string& text) {
-  GBuffer ascii;
-  GQXCSoapText::ToString(text).ConvertTo(ascii, GEncoding::GetASCII());
-  return ascii;
-}
+GBuffer SoapStringToGBuffer(const std::string& text) { return GQXCSoapText::ToName(text); }
 
-void GBufferToSoapString(const GBuffer& bytes, std::string& target) {
-  GStringToSoapString(GString(bytes, GEncoding::GetASCII()), target);
-}
+void GBufferToSoapString(const GBuffer& bytes, std::string& target) { target = GQXCSoapText::FromName(bytes); }
 
 GPathName SoapStringToPathName(const std::string& text) {
   GPathName path;

@@ -4,6 +4,7 @@
 #include "base/encoding/GEncoding.h"
 #include "base/thread/GCriticalSectionLock.h"
 #include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCSoapText.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ void TraceChange(const char* what, const GQXCServiceKey& key) {
 bool SameProcess(const GQXCRunningServicesMap& map, const GQXCServiceKey& key, const GQXCRunningService& service) {
   const GQXCRunningService* other = map.Find(key);
   return other != nullptr && other->mProcessID == service.mProcessID;
-}
-
-std::string ToWire(const GBuffer& utf8) { return std::string(utf8.Length() == 0 ? "" : utf8.Data(), utf8.Length()); }
-
-// Names and ids are 8-bit ASCII texts in the process and UTF-8 on the wire.
-std::string ToWireName(const GBuffer& ascii) { return ToWire(GString(ascii, GEncoding::GetASCII()).ToUTF8()); }
-
-GBuffer FromWireName(const std::string& text) {
-  GBuffer ascii;
-  GString::FromUTF8(text.c_str(), static_cast<int>(text.size())).ConvertTo(ascii, GEncoding::GetASCII());
-  return ascii;
 }
 
 }  // namespace
@@ -137,11 +127,11 @@ void GQXCRunningServices::RunningServicesToSoap(const GQXCRunningServicesMap& se
   GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(services);
   while (it.Next()) {
     GQXCSoap::GQXCgSoapRunningServicesDictEntry entry;
-    entry.mFirst = ToWireName(it.Key().GetServiceName());
-    entry.mSecond = ToWireName(it.Key().GetInstanceID());
+    entry.mFirst = GQXCSoapText::FromName(it.Key().GetServiceName());
+    entry.mSecond = GQXCSoapText::FromName(it.Key().GetInstanceID());
     entry.mRunningService.mProcessID = it.Value().mProcessID;
     entry.mRunningService.mCurrentPort = it.Value().mCurrentPort;
-    entry.mRunningService.mIPAddress = ToWire(it.Value().mIPAddress.ToUTF8());
+    entry.mRunningService.mIPAddress = GQXCSoapText::FromString(it.Value().mIPAddress);
     wire.push_back(entry);
   }
 }
@@ -152,9 +142,8 @@ void GQXCRunningServices::SoapToRunningServices(const GQXCRunningServicesWire& w
     GQXCRunningService service;
     service.mProcessID = entry.mRunningService.mProcessID;
     service.mCurrentPort = entry.mRunningService.mCurrentPort;
-    service.mIPAddress = GString::FromUTF8(entry.mRunningService.mIPAddress.c_str(),
-                                           static_cast<int>(entry.mRunningService.mIPAddress.size()));
-    services.Insert(GQXCServiceKey(FromWireName(entry.mFirst), FromWireName(entry.mSecond)), service);
+    service.mIPAddress = GQXCSoapText::ToString(entry.mRunningService.mIPAddress);
+    services.Insert(GQXCServiceKey(GQXCSoapText::ToName(entry.mFirst), GQXCSoapText::ToName(entry.mSecond)), service);
   }
 }
 

@@ -9,7 +9,7 @@
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCLogHistory.h"
 #include "soap/convert/GQXCJobConverters.h"
-#include "soap/convert/GQXCRunningServicesConverters.h"
+#include "soap/frame/GQXCRunningServices.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ TEST(JobConvertersTest, RunningServicesKeepTheLaterOfTwoEqualKeys) {
   GQXCRunningServicesMap map;
   GQXCRunningService stale;
   map.Insert(GQXCServiceKey(GBuffer("Engine"), GBuffer()), stale);
-  SoapToRunningServices(wire, map);
+  GQXCRunningServices::SoapToRunningServices(wire, map);
   EXPECT_EQ(map.Count(), 2);
   EXPECT_FALSE(map.Contains(GQXCServiceKey(GBuffer("Engine"), GBuffer())));
   const GQXCRunningService* processor = map.Find(GQXCServiceKey(GBuffer("LibProcessor"), GBuffer("p1")));

@@ -1,8 +1,0 @@
-#include "soap/convert/GQXCRunningServicesConverters.h"
-
-#include "soap/frame/GQXCRunningServices.h"
-
-void SoapToRunningServices(const std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry>& source,
-                           GQXCRunningServicesMap& target) {
-  GQXCRunningServices::SoapToRunningServices(source, target);
-}
