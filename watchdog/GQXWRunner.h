@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/shared/GQXCMainLoop.h"
+#include "server/GQXCMainLoop.h"
 
 // The watchdog's main loop: runs one queued served request per pass and the process check every
 // 250 passes, with a 2 ms sleep between passes, until the finished test holds. It owns the

@@ -11,7 +11,7 @@
 #include "base/system/GVersionInfo.h"
 #include "base/thread/GCriticalSectionLock.h"
 #include "base/time/GDateTime.h"
-#include "engine/shared/GQXCMainLoop.h"
+#include "server/GQXCMainLoop.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"

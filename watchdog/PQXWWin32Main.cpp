@@ -14,7 +14,7 @@
 #include "base/path/GPathName.h"
 #include "base/process/GProcess.h"
 #include "base/startup/GLibraryStartup.h"
-#include "engine/shared/GQXCWatchdogService.h"
+#include "server/GQXCWatchdogService.h"
 #include "watchdog/GQXWApplication.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWProcessMonitor.h"

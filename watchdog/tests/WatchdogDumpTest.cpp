@@ -11,7 +11,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSectionLock.h"
-#include "engine/shared/GQXCMainLoop.h"
+#include "server/GQXCMainLoop.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCRunningService.h"
 #include "soap/frame/GQXCRunningServices.h"

@@ -12,7 +12,7 @@
 #include "base/string/GString.h"
 #include "base/system/GSystem.h"
 #include "base/thread/GCriticalSectionLock.h"
-#include "engine/shared/GQXCMainLoop.h"
+#include "server/GQXCMainLoop.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCRunningService.h"
 #include "soap/frame/GQXCRunningServices.h"

@@ -22,7 +22,7 @@
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSectionLock.h"
 #include "common/init/GQXCCommonLayer.h"
-#include "engine/shared/GQXCMainLoop.h"
+#include "server/GQXCMainLoop.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCRunningService.h"
 #include "soap/frame/GQXCRunningServices.h"

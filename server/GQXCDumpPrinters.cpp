@@ -1,0 +1,161 @@
+#include "server/GQXCDumpPrinters.h"
+
+#include "base/container/GTable.h"
+#include "base/encoding/GEncoding.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "common/settings/GQXCAppUpdateSettings.h"
+#include "common/settings/GQXCCleanUpData.h"
+#include "common/settings/GQXCSmtpSettings.h"
+#include "common/settings/GQXCUserInformation.h"
+#include "server/GQXCDumpStream.h"
+
+namespace GQXCDumpPrinters {
+
+namespace {
+
+GQXCDumpStream& WriteList(GQXCDumpStream& out, const GTable<GString>& texts) {
+  for (int i = 0; i < texts.Count(); ++i) out << (i == 0 ? "" : ", ") << texts[i];
+  return out;
+}
+
+}  // namespace
+
+GQXCDumpStream& WriteCleanUpFileTypes(GQXCDumpStream& out, int fileTypes) {
+  if (fileTypes == 0) return out << " none";
+  if (fileTypes == 15) return out << " all";
+  if (fileTypes & 2) out << " NonPDF";
+  if (fileTypes & 8) out << " Original";
+  if (fileTypes & 4) out << " Processed";
+  if (fileTypes & 1) out << " Reports";
+  return out;
+}
+
+GQXCDumpStream& WriteCleanUpData(GQXCDumpStream& out, const GQXCCleanUpData& data) {
+  auto flag = [](bool value) { return value ? "true" : "false"; };
+  out << "\n------ GQXCCleanUpData ------- \n"
+      << "mDeleteDaysCheck = " << flag(data.GetDeleteDaysCheck()) << "\n"
+      << "mDeleteDaysValue = " << data.GetDeleteDaysValue() << "\n"
+      << "mDeleteMBCheck = " << flag(data.GetDeleteMBCheck()) << "\n"
+      << "mDeleteMBValue = " << data.GetDeleteMBValue() << "\n"
+      << "mDeleteNumberCheck = " << flag(data.GetDeleteNumberCheck()) << "\n"
+      << "mDeleteNumberValue = " << data.GetDeleteNumberValue() << "\n"
+      << "mDeleteFileTypes =";
+  WriteCleanUpFileTypes(out, data.GetDeleteFileTypes());
+  return out << "\nmDeleteEmptySubFoldersCheck = " << flag(data.GetDeleteEmptySubfoldersCheck()) << "\n"
+             << "------ end GQXCCleanUpData ------- \n";
+}
+
+GQXCDumpStream& WriteSmtpSettings(GQXCDumpStream& out, const GQXCSmtpSettings& settings) {
+  return WriteSmtpSettings(out, settings.GetSmtpServerName(), settings.GetSmtpServerPort(),
+                           settings.GetSmtpUserName());
+}
+
+GQXCDumpStream& WriteAppUpdateSettings(GQXCDumpStream& out, const GQXCAppUpdateSettings& settings) {
+  return WriteAppUpdateSettings(out, settings.mApplicationUpdateNotification, settings.mSendEmailChecked,
+                                settings.mSendEmailUpdateNotification);
+}
+
+GQXCDumpStream& WriteUserInformationShort(GQXCDumpStream& out, const GQXCUserInformation& information) {
+  return WriteUserInformationShort(out, information.GetUserInfoName(), information.GetUserInfoCompany(),
+                                   information.GetUserInfoEmail());
+}
+
+GQXCDumpStream& WritePriority(GQXCDumpStream& out, int priority) {
+  switch (priority) {
+    case 0:
+      return out << "Low";
+    case 50:
+      return out << "Normal";
+    case 100:
+      return out << "High";
+    default:
+      return out << "unknown priority";
+  }
+}
+
+GQXCDumpStream& WriteHotFolderSummary(GQXCDumpStream& out, const GString& name, bool active, int priority) {
+  out << "\n\t - Name: " << name << "\n\t - Active: " << active << "\n\t - Priority: ";
+  return WritePriority(out, priority);
+}
+
+GQXCDumpStream& WriteSmtpSettings(GQXCDumpStream& out, const GString& serverName, int serverPort,
+                                  const GString& userName) {
+  return out << "\n\t - Server Name: " << serverName << "\n\t - Server Port: " << serverPort
+             << "\n\t - User Name: " << userName;
+}
+
+GQXCDumpStream& WriteAppUpdateSettings(GQXCDumpStream& out, int updateNotification, bool sendEmail,
+                                       int emailUpdateNotification) {
+  out << "\n\t - Update Notification: " << updateNotification << "\n\t - Send Email Update Notification: ";
+  if (sendEmail) return out << emailUpdateNotification;
+  return out << "no";
+}
+
+GQXCDumpStream& WriteUserInformationShort(GQXCDumpStream& out, const GString& name, const GString& company,
+                                          const GString& email) {
+  return out << "\n\t - Name   : " << name << "\n\t - Company: " << company << "\n\t - E-mail : " << email;
+}
+
+GQXCDumpStream& WriteCleanHotFolderFolders(GQXCDumpStream& out, const GString& reportFolder,
+                                           const GString& nonPdfFolder, const GString& originalFolder,
+                                           const GString& processedFolder) {
+  return out << "\n\t - Report Folder Path: " << reportFolder << "\n\t - Non PDF Folder Path: " << nonPdfFolder
+             << "\n\t - Original PDF Folder Path: " << originalFolder
+             << "\n\t - Processed PDF Folder Path: " << processedFolder;
+}
+
+GQXCDumpStream& WriteJobFolder(GQXCDumpStream& out, const GString& uid, const GString& path, bool active,
+                               int subFolderHandling, bool preferOSCalls) {
+  return out << "\n\t - UID : " << uid << "\n\t - Path : " << path << "\n\t - Active : " << active
+             << "\n\t - SubFolder Handling : " << subFolderHandling << "\n\t - Prefer OS Calls : " << preferOSCalls;
+}
+
+GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const GString& uid, const GTable<GString>& newFiles,
+                                   const GTable<GString>& deletedFiles) {
+  out << "\n\t - UID : " << uid << "\n\t - New Files : ";
+  WriteList(out, newFiles);
+  out << "\n\t - Deleted Files : ";
+  return WriteList(out, deletedFiles);
+}
+
+GQXCDumpStream& WriteBufferTable(GQXCDumpStream& out, const GTable<GBuffer>& texts) {
+  for (const GBuffer& text : texts) out << "\n\t" << GString(text, GEncoding::GetASCII());
+  return out << "\n";
+}
+
+GQXCDumpStream& WriteHotFolderState(GQXCDumpStream& out, int state) {
+  static const char* const kNames[] = {"eStateUnknown", "eStateOK", "eStateError", "eStateWarning", "eStatePending"};
+  if (state >= 0 && state <= 4) return out << kNames[state];
+  return out << "***Invalid Enum Value: " << state;
+}
+
+GQXCDumpStream& WriteJobStatusName(GQXCDumpStream& out, int status) {
+  static const char* const kNames[] = {nullptr,
+                                       "eAccepted",
+                                       "eRejected",
+                                       nullptr,
+                                       "eJobDone",
+                                       "eLibraryInitialising",
+                                       "eProcessingDoc",
+                                       "eProcessingPage",
+                                       "eLibraryIdle",
+                                       "eSavingPdfDocument",
+                                       "eProcessingReport",
+                                       "eSavingPdfReport",
+                                       "eSavingXMLReport",
+                                       "eExtractingReport"};
+  const int count = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+  if (status >= 0 && status < count && kNames[status] != nullptr) return out << kNames[status];
+  return out << "eOther";
+}
+
+GQXCDumpStream& WritePreflightState(GQXCDumpStream& out, int state) {
+  static const char* const kNames[] = {"eNotEnsured",   "eNotPreflighted",  "ePreflightErrors",
+                                       "ePreflightOK",  "eEditedUnensured", "eTampered"};
+  if (state == -1) return out << "eNotInitialized";
+  if (state >= 0 && state <= 5) return out << kNames[state];
+  return out << "Unknown enum value";
+}
+
+}  // namespace GQXCDumpPrinters

@@ -1,0 +1,142 @@
+#include "server/GQXCWatchdogService.h"
+
+#include <string>
+#include <vector>
+
+#include "base/error/PWin32SystemException.h"
+#include "base/file/GSpecialFolders.h"
+#include "base/path/GPathName.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "server/PPosixWatchdogService.h"
+
+const char kGQXCWatchdogServiceName[] = "Corvane Quarrix Server Watchdog";
+const char kGQXCWatchdogUnitName[] = "corvane-quarrix-server-watchdog.service";
+
+namespace {
+
+constexpr int kErrorAccessDenied = 5;
+constexpr int kErrorInvalidName = 123;
+constexpr int kErrorServiceRequestTimeout = 1053;
+constexpr int kErrorServiceDoesNotExist = 1060;
+
+const char kDefaultSystemctl[] = "/usr/bin/systemctl";
+
+std::string Utf8(const GString& text) {
+  const GBuffer bytes = text.ToUTF8();
+  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
+}
+
+std::string UnitFolder() {
+  GPathName root;
+  GGetRootFolder(root);
+  std::string folder = Utf8(root.GetNativePath());
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  return folder + "/etc/systemd/system";
+}
+
+// A value in double quotes as systemd reads it back: C escapes inside the quotes and "%%" for
+// the specifier sign.
+std::string QuoteForUnit(const std::string& value) {
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else if (c == '%') {
+      out += "%%";
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// A line break in a value would end the unit's line and let the rest be read as settings.
+bool HasControlCharacter(const std::string& value) {
+  for (unsigned char c : value) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// systemd refuses a program path with a quote or a backslash in it, escaped or not, and takes
+// a dollar sign there as it stands (only the arguments have their variables expanded).
+bool IsUsableProgramPath(const std::string& program) {
+  return !program.empty() && program[0] == '/' && !HasControlCharacter(program) &&
+         program.find_first_of("\"\\") == std::string::npos;
+}
+
+std::string MakeUnitText(const std::string& program) {
+  std::string text;
+  text += "[Unit]\n";
+  text += "Description=";
+  text += kGQXCWatchdogServiceName;
+  text += "\n";
+  // The service manager restarts the watchdog at once after its first and second failure within
+  // a day and leaves it stopped after the third: three starts a day, counting the first.
+  text += "StartLimitIntervalSec=86400\n";
+  text += "StartLimitBurst=3\n";
+  text += "\n[Service]\n";
+  text += "Type=simple\n";
+  text += "ExecStart=" + QuoteForUnit(program) + "\n";
+  text += "Restart=on-failure\n";
+  text += "RestartSec=0\n";
+  // Exit code 1 is a failure the watchdog reported itself (as a service reports its stop with an
+  // error code); only a crash is a failure that restarts it.
+  text += "RestartPreventExitStatus=1\n";
+  // A stop reaches the watchdog alone, which then quits the server processes in their order.
+  text += "KillMode=mixed\n";
+  // A watchdog installed into another root keeps running in that root.
+  const std::string root = PPosixGetEnvironment("QX_ROOT");
+  if (!root.empty() && !HasControlCharacter(root)) {
+    text += "Environment=" + QuoteForUnit("QX_ROOT=" + root) + "\n";
+  }
+  // Present so that an administrator may enable it; installing never does.
+  text += "\n[Install]\n";
+  text += "WantedBy=multi-user.target\n";
+  return text;
+}
+
+std::string Systemctl() {
+  const std::string program = PPosixGetEnvironment("QX_SYSTEMCTL");
+  return program.empty() ? std::string(kDefaultSystemctl) : program;
+}
+
+// systemctl's exit codes follow the LSB: 4 for missing rights, 5 for a unit it does not know.
+void RunSystemctl(const std::vector<std::string>& arguments) {
+  const int code = PPosixRunAndWait(Systemctl(), arguments);
+  if (code == 0) return;
+  if (code == 4) throw PWin32SystemException(kErrorAccessDenied);
+  if (code == 5) throw PWin32SystemException(kErrorServiceDoesNotExist);
+  throw PWin32SystemException(kErrorServiceRequestTimeout);
+}
+
+}  // namespace
+
+GPathName GQXCGetWatchdogUnitPath() {
+  return GPathName(GString::FromUTF8((UnitFolder() + "/" + kGQXCWatchdogUnitName).c_str()));
+}
+
+void InstallWatchdogService(const GPathName& executablePath) {
+  const std::string program = Utf8(executablePath.GetNativePath());
+  if (executablePath.IsRelative() || !IsUsableProgramPath(program)) {
+    throw PWin32SystemException(kErrorInvalidName);
+  }
+  PPosixWriteNewUnitFile(UnitFolder(), kGQXCWatchdogUnitName, MakeUnitText(program));
+  // As with a service whose failure actions could not be set, the unit stays when systemd cannot
+  // be told about it; the next start makes systemd read it.
+  RunSystemctl({"daemon-reload"});
+}
+
+void UninstallWatchdogService() {
+  PPosixRemoveUnitFile(UnitFolder(), kGQXCWatchdogUnitName);
+  RunSystemctl({"daemon-reload"});
+}
+
+void StartWatchdogService(int, const char* const*) {
+  if (!PPosixUnitFileExists(UnitFolder(), kGQXCWatchdogUnitName)) {
+    throw PWin32SystemException(kErrorServiceDoesNotExist);
+  }
+  RunSystemctl({"start", kGQXCWatchdogUnitName});
+}

@@ -1,0 +1,349 @@
+// A stand-in server process for the tests of the processes that start, ping, update and quit
+// others (the watchdog above all). Built from the shared server frame like every real server:
+// it takes the shared command line, registers its service with the watchdog's locator, serves
+// Ping, Quit, UpdateRunningServices, DumpDebugInfo and GetSupportInfo, and runs the main loop
+// until it is told to quit.
+//
+//   qx-fake-component -n <service> [-i <instance>] [-w <watchdog port>]
+//                     [-ping answer|fault|hang] [-ignorequit] [-dieafter <ms>] [-control <file>]
+//
+// <service> is one of "Cleaner", "Engine", "FolderInputMonitor", "LibProcessor",
+// "LibProcessManager", "Logger". "-ping fault" answers Ping with a SOAP fault, "-ping hang"
+// never answers; "-ignorequit" answers Quit without quitting; "-dieafter" ends the process with
+// exit code 3 after that many milliseconds. The control file, read once a second, may hold the
+// words "ping-answer", "ping-fault", "ping-hang", "ignore-quit", "honour-quit" and "die" (exit
+// code 3 at once), so a test can change the behaviour of a running process. Once its service is
+// announced the program prints "QXFakeComponent <service> <instance> listening on <port>".
+// Exit codes: 0 after a Quit, 2 when it could not start, 3 when told to die.
+//
+// When the environment variable QX_DIE_WITH_PARENT is set (to the process id of the test program),
+// the component is killed as soon as the process that started it ends, even when that one crashed
+// or was killed, and it does not start at all when the test program is already gone: a test that
+// fails half-way leaves no server behind to hold its output open.
+#include <errno.h>
+#include <sys/prctl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GQXCSoapCleanerService.h"
+#include "GQXCSoapEngineService.h"
+#include "GQXCSoapFolderInputMonitorService.h"
+#include "GQXCSoapLibProcessMgrService.h"
+#include "GQXCSoapLibProcessorService.h"
+#include "GQXCSoapLoggerService.h"
+#include "base/error/GException.h"
+#include "base/string/GBuffer.h"
+#include "base/startup/GLibraryStartup.h"
+#include "base/string/GString.h"
+#include "base/support/GSupportInfo.h"
+#include "base/system/GBuildInfo.h"
+#include "base/system/GStopwatch.h"
+#include "base/system/GVersionInfo.h"
+#include "server/GQXCDebugDump.h"
+#include "server/GQXCDumpPrinters.h"
+#include "server/GQXCDumpStream.h"
+#include "server/GQXCMainLoop.h"
+#include "server/GQXCServerCommandLine.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCFunctionRequest.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCScheduler.h"
+#include "soap/frame/GQXCServiceLocator.h"
+#include "soap/frame/GQXCgSoapServer.h"
+
+namespace {
+
+enum PingMode { kPingAnswer, kPingFault, kPingHang };
+
+std::atomic<int> gPingMode{kPingAnswer};
+std::atomic<bool> gIgnoreQuit{false};
+std::atomic<int> gQuitCalls{0};
+std::atomic<int> gUpdateCalls{0};
+std::atomic<int> gDumpCalls{0};
+
+class FakeComponent;
+FakeComponent* gComponent = nullptr;
+
+[[noreturn]] void Die() {
+  std::fflush(nullptr);
+  std::_Exit(3);
+}
+
+void QuitOnMainThread();
+void ApplyRunningServices(const GQXCRunningServicesWire& services);
+void DumpOnMainThread(const GString& folder, int triState);
+
+template <class Generated>
+class FakeService : public Generated {
+ public:
+  int Ping(GQXCSoap::GQXCgSoapControlEnum& pong) override {
+    switch (gPingMode.load()) {
+      case kPingFault:
+        return this->soap_receiverfault("The fake component does not answer Ping", nullptr);
+      case kPingHang:
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      default:
+        pong = GQXCSoap::eGQXCgSoapControl_Pong;
+        return SOAP_OK;
+    }
+  }
+  int Quit(int&) override {
+    ++gQuitCalls;
+    if (!gIgnoreQuit) Enqueue(MakeFunctionRequest(&QuitOnMainThread));
+    return SOAP_OK;
+  }
+  int UpdateRunningServices(std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> services, int&) override {
+    ++gUpdateCalls;
+    Enqueue(MakeFunctionRequest(&ApplyRunningServices, services));
+    return SOAP_OK;
+  }
+  int DumpDebugInfo(const std::string& folder, GQXCSoap::GQXCTriState state, int&) override {
+    ++gDumpCalls;
+    Enqueue(MakeFunctionRequest(&DumpOnMainThread, GString::FromUTF8(folder.c_str(), static_cast<int>(folder.size())),
+                                static_cast<int>(state)));
+    return SOAP_OK;
+  }
+  int GetSupportInfo(std::string& text) override {
+    text = "QXFakeComponent";
+    return SOAP_OK;
+  }
+
+ private:
+  static void Enqueue(GQXCOwnedPtr request) {
+    if (GQXCActivationQueue* queue = GetActivationQueue()) queue->Enqueue(request);
+  }
+};
+
+GQXCgSoapServerBase* MakeServer(const std::string& name, const GBuffer& instance) {
+  const GBuffer service(name.c_str());
+  if (name == "Cleaner") return new GQXCgSoapServer<FakeService<GQXCSoap::CleanerService>>(service, instance);
+  if (name == "Engine") return new GQXCgSoapServer<FakeService<GQXCSoap::EngineService>>(service, instance);
+  if (name == "FolderInputMonitor")
+    return new GQXCgSoapServer<FakeService<GQXCSoap::FolderInputMonitorService>>(service, instance);
+  if (name == "LibProcessor") return new GQXCgSoapServer<FakeService<GQXCSoap::LibProcessorService>>(service, instance);
+  if (name == "LibProcessManager")
+    return new GQXCgSoapServer<FakeService<GQXCSoap::LibProcessMgrService>>(service, instance);
+  if (name == "Logger") return new GQXCgSoapServer<FakeService<GQXCSoap::LoggerService>>(service, instance);
+  return nullptr;
+}
+
+class FakeDump : public GQXCDebugDump {
+ public:
+  FakeDump() : GQXCDebugDump("FakeComponent", "QXFakeComponent") {}
+
+ protected:
+  void WriteStatus(GQXCDumpStream& out) override {
+    out << "Quit calls: " << gQuitCalls.load() << "\nUpdateRunningServices calls: " << gUpdateCalls.load()
+        << "\nDumpDebugInfo calls: " << gDumpCalls.load() << "\nRunning services:";
+    if (GQXCRunningServices* table = GetRunningServices()) {
+      GTable<GBuffer> names;
+      for (const char* name : {"WatchDog", "Engine", "Cleaner", "FolderInputMonitor", "LibProcessManager", "Logger"})
+        if (table->Contains(GBuffer(name), GBuffer())) names.Append(GBuffer(name));
+      GQXCDumpPrinters::WriteBufferTable(out, names);
+    } else {
+      out << "\n";
+    }
+  }
+};
+
+class CommandLine : public GQXCServerCommandLine {
+ public:
+  CommandLine() : GQXCServerCommandLine(GString("qx-fake-component -n service [-i instance] [-h] [-w port]")) {
+    SetOwnOptionsUsage(
+        GString("\tn: the service name.\n\ti: the instance id.\n\tping answer|fault|hang: how Ping is answered.\n"
+                "\tignorequit: Quit is answered but ignored.\n\tdieafter ms: exit code 3 after ms milliseconds.\n"
+                "\tcontrol file: behaviour words read once a second.\n"));
+  }
+
+  std::string mService;
+  std::string mInstance;
+  std::string mControl;
+  long mDieAfter = -1;
+
+ protected:
+  bool ParseOwnOption(const GTable<GString>& arguments, int& index) override {
+    const std::string option = Text(arguments[index]);
+    const bool hasValue = index + 1 < arguments.Count();
+    const std::string value = hasValue ? Text(arguments[index + 1]) : std::string();
+    if (option == "-ignorequit") {
+      gIgnoreQuit = true;
+      return true;
+    }
+    if (!hasValue) return false;
+    if (option == "-n") {
+      mService = value;
+    } else if (option == "-i") {
+      mInstance = value;
+    } else if (option == "-control") {
+      mControl = value;
+    } else if (option == "-dieafter") {
+      mDieAfter = std::atol(value.c_str());
+    } else if (option == "-ping" && (value == "answer" || value == "fault" || value == "hang")) {
+      gPingMode = value == "answer" ? kPingAnswer : value == "fault" ? kPingFault : kPingHang;
+    } else {
+      return false;
+    }
+    ++index;
+    return true;
+  }
+
+ private:
+  static std::string Text(const GString& text) {
+    const GBuffer bytes = text.ToUTF8();
+    return std::string(bytes.Length() == 0 ? "" : bytes.Data(), bytes.Length());
+  }
+};
+
+class FakeComponent : public GQXCMainLoop {
+ public:
+  FakeComponent(const CommandLine& options)
+      : mService(options.mService.c_str()),
+        mInstance(options.mInstance.c_str()),
+        mControl(options.mControl),
+        mDieAfter(options.mDieAfter) {
+    SetTickSleep(2);
+  }
+
+  void Tick() override {
+    GQXCScheduler::HandlePendingRequest();
+    if (mDieAfter >= 0 && mLife.GetSeconds() * 1000.0 >= static_cast<double>(mDieAfter)) Die();
+    if (!mControl.empty() && mControlCheck.GetSeconds() >= 1.0) {
+      mControlCheck.Restart();
+      ReadControlFile();
+    }
+  }
+
+  void OnStart() override {
+    mLife.Start();
+    mControlCheck.Start();
+    GQXCServiceLocator* locator = GetServiceLocator();
+    if (locator != nullptr) locator->ServiceStarted(mService, mInstance, mPort);
+    std::printf("QXFakeComponent %s %s listening on %d\n", mService.CStr(), mInstance.CStr(), mPort);
+    std::fflush(stdout);
+  }
+
+  void OnStop() override {
+    if (GQXCServiceLocator* locator = GetServiceLocator()) locator->ServiceStopped(mService, mInstance);
+  }
+
+  void SetPort(int port) { mPort = port; }
+  FakeDump& GetDump() { return mDump; }
+
+ private:
+  void ReadControlFile() {
+    std::ifstream file(mControl);
+    std::string word;
+    while (file >> word) {
+      if (word == "ping-answer") gPingMode = kPingAnswer;
+      if (word == "ping-fault") gPingMode = kPingFault;
+      if (word == "ping-hang") gPingMode = kPingHang;
+      if (word == "ignore-quit") gIgnoreQuit = true;
+      if (word == "honour-quit") gIgnoreQuit = false;
+      if (word == "die") Die();
+    }
+  }
+
+  GBuffer mService;
+  GBuffer mInstance;
+  std::string mControl;
+  long mDieAfter;
+  int mPort = -1;
+  GStopwatch mLife;
+  GStopwatch mControlCheck;
+  FakeDump mDump;
+};
+
+void QuitOnMainThread() {
+  if (gComponent != nullptr) gComponent->RequestQuit();
+}
+
+void ApplyRunningServices(const GQXCRunningServicesWire& services) {
+  if (GQXCRunningServices* table = GetRunningServices()) table->Update(services);
+}
+
+void DumpOnMainThread(const GString& folder, int triState) {
+  if (gComponent != nullptr) gComponent->GetDump().Dump(folder, triState);
+}
+
+}  // namespace
+
+static int RunComponent(int argc, char** argv);
+
+// Asks the kernel to kill this process when its parent ends. A parent that ended before the
+// request was made shows as a change of the parent, or, when it ended even before the first
+// look, as a test program that no longer runs.
+static void DieWithParentWhenAsked() {
+  const char* testProgram = std::getenv("QX_DIE_WITH_PARENT");
+  if (testProgram == nullptr || *testProgram == '\0') return;
+  const pid_t parent = getppid();
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) std::_Exit(2);
+  const long test = std::atol(testProgram);
+  if (test > 0 && test != parent && kill(static_cast<pid_t>(test), 0) != 0 && errno == ESRCH) std::_Exit(2);
+}
+
+int main(int argc, char** argv) {
+  DieWithParentWhenAsked();
+  if (!GLibraryStartup()) {
+    GLibraryShutdown();
+    return 2;
+  }
+  GVersionInfo::Set(new GVersionInfo("Quarrix Fake Component", GBuildInfo::ProductName(), "QXFakeComponent",
+                                     "QXFakeComponent", "QXFC", "QX", GBuildInfo::VersionMajor(),
+                                     GBuildInfo::ProductMinorVersion(), GBuildInfo::BuildType(),
+                                     GBuildInfo::PrereleaseNumber(), GBuildInfo::BuildNumber(), 1, GString()));
+  GSupportInfo::SetInstance(new GSupportInfo);
+  const int exitCode = RunComponent(argc, argv);
+  GSupportInfo::SetInstance(nullptr);
+  GVersionInfo::Set(nullptr);
+  GLibraryShutdown();
+  return exitCode;
+}
+
+static int RunComponent(int argc, char** argv) {
+  CommandLine options;
+  options.Parse(argc - 1, argv + 1);
+  const GBuffer instance(options.mInstance.c_str());
+  GQXCgSoapServerBase* server = MakeServer(options.mService, instance);
+  if (server == nullptr) {
+    std::fprintf(stderr, "qx-fake-component: unknown service \"%s\"\n", options.mService.c_str());
+    return 2;
+  }
+  options.InstallServiceLocator();
+  CreateProxyManager();
+  SetRunningServices(new GQXCRunningServices);
+  SetActivationQueue(new GQXCActivationQueue(2000));
+
+  int exitCode = 0;
+  {
+    FakeComponent component(options);
+    gComponent = &component;
+    component.AddServer(server);
+    try {
+      component.StartServers();
+      component.SetPort(server->GetPort());
+      component.Run();
+    } catch (const GException& exception) {
+      GString description;
+      exception.GetDescription(description);
+      const GBuffer text = description.ToUTF8();
+      std::fprintf(stderr, "qx-fake-component: %s (%d)\n", text.CStr(), exception.GetCode());
+      exitCode = 2;
+    }
+    gComponent = nullptr;
+  }
+  SetActivationQueue(nullptr);
+  DestroyProxyManager();
+  return exitCode;
+}

@@ -1,0 +1,149 @@
+// The watchdog's service registration against a unit folder under a test root and a fake
+// systemctl that records its arguments, so neither root nor systemd is needed.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "SharedTestSupport.h"
+#include "base/error/PWin32SystemException.h"
+#include "base/path/GPathName.h"
+#include "base/string/GString.h"
+#include "server/GQXCWatchdogService.h"
+
+namespace {
+
+class WatchdogServiceInstall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mUnitFolder = mRoot.Path() + "/etc/systemd/system";
+    ASSERT_EQ(0, std::system(("mkdir -p '" + mUnitFolder + "'").c_str()));
+    mSystemctl = mRoot.File("systemctl");
+    // Records each call's arguments on a line; exits with the code in the file "exit", if any.
+    WriteFile(mSystemctl,
+              "#!/bin/sh\n"
+              "echo \"$*\" >> '" + mRoot.File("calls") + "'\n"
+              "[ -f '" + mRoot.File("exit") + "' ] && exit $(cat '" + mRoot.File("exit") + "')\n"
+              "exit 0\n");
+    ASSERT_EQ(0, chmod(mSystemctl.c_str(), 0755));
+    setenv("QX_ROOT", mRoot.Path().c_str(), 1);
+    setenv("QX_SYSTEMCTL", mSystemctl.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("QX_ROOT");
+    unsetenv("QX_SYSTEMCTL");
+  }
+
+  std::string UnitPath() const { return mUnitFolder + "/" + kGQXCWatchdogUnitName; }
+  std::string Calls() const { return access(mRoot.File("calls").c_str(), F_OK) == 0 ? ReadFile(mRoot.File("calls")) : ""; }
+  void SystemctlExits(int code) { WriteFile(mRoot.File("exit"), std::to_string(code) + "\n"); }
+
+  template <class Call>
+  int ErrorOf(Call call) {
+    try {
+      call();
+    } catch (const PWin32SystemException& e) {
+      return e.GetWin32Error();
+    }
+    return 0;
+  }
+
+  TempFolder mRoot;
+  std::string mUnitFolder;
+  std::string mSystemctl;
+};
+
+// The name of the first entry of the folder, or none.
+const char* EntryOf(const std::string& folder) {
+  static std::string name;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return nullptr;
+  const char* found = nullptr;
+  while (dirent* entry = readdir(dir)) {
+    if (std::string(entry->d_name) == "." || std::string(entry->d_name) == "..") continue;
+    name = entry->d_name;
+    found = name.c_str();
+    break;
+  }
+  closedir(dir);
+  return found;
+}
+
+GPathName Path(const std::string& path) { return GPathName(GString::FromUTF8(path.c_str())); }
+
+TEST_F(WatchdogServiceInstall, InstallWritesADemandStartUnitWithTheRestartLimitsAndReloads) {
+  InstallWatchdogService(Path("/opt/Quarrix Server/100%$HOME/QuarrixServerWatchdog"));
+  EXPECT_EQ(UnitPath(), std::string(GQXCGetWatchdogUnitPath().GetNativePath().ToUTF8().CStr()));
+  const std::string unit = ReadFile(UnitPath());
+  EXPECT_NE(std::string::npos, unit.find("Description=Corvane Quarrix Server Watchdog\n"));
+  // The path in quotes, its specifier sign doubled, names exactly the program (systemd expands no
+  // variables in the program's path).
+  EXPECT_NE(std::string::npos, unit.find("ExecStart=\"/opt/Quarrix Server/100%%$HOME/QuarrixServerWatchdog\"\n"));
+  for (const char* line : {"StartLimitIntervalSec=86400\n", "StartLimitBurst=3\n", "Restart=on-failure\n",
+                           "RestartSec=0\n", "KillMode=mixed\n"}) {
+    EXPECT_NE(std::string::npos, unit.find(line)) << line;
+  }
+  // Runs as root, and installing never enables it.
+  EXPECT_EQ(std::string::npos, unit.find("User="));
+  EXPECT_EQ("daemon-reload\n", Calls());
+  struct stat info {};
+  ASSERT_EQ(0, stat(UnitPath().c_str(), &info));
+  EXPECT_EQ(0644u, info.st_mode & 0777u);
+}
+
+TEST_F(WatchdogServiceInstall, ErrorsCarryTheServiceManagersNumbers) {
+  const GPathName program = Path("/opt/quarrix/QuarrixServerWatchdog");
+  // Nothing installed yet.
+  EXPECT_EQ(1060, ErrorOf([] { UninstallWatchdogService(); }));
+  EXPECT_EQ(1060, ErrorOf([] { StartWatchdogService(0, nullptr); }));
+  EXPECT_EQ("", Calls());
+  // A path a unit cannot name.
+  EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("relative/QuarrixServerWatchdog")); }));
+  EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("/opt/a\nExecStartPre=/bin/evil")); }));
+  EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("/opt/a\"b/QuarrixServerWatchdog")); }));
+  EXPECT_NE(0, access(UnitPath().c_str(), F_OK));
+
+  // A second installation leaves the first unit as it was.
+  InstallWatchdogService(program);
+  const std::string first = ReadFile(UnitPath());
+  EXPECT_EQ(1073, ErrorOf([] { InstallWatchdogService(Path("/other/QuarrixServerWatchdog")); }));
+  EXPECT_EQ(first, ReadFile(UnitPath()));
+
+  // systemctl's own failures: missing rights, an unknown unit, anything else.
+  SystemctlExits(4);
+  EXPECT_EQ(5, ErrorOf([] { StartWatchdogService(0, nullptr); }));
+  SystemctlExits(5);
+  EXPECT_EQ(1060, ErrorOf([] { StartWatchdogService(0, nullptr); }));
+  SystemctlExits(1);
+  EXPECT_EQ(1053, ErrorOf([] { StartWatchdogService(0, nullptr); }));
+
+  // A unit folder this user may not write.
+  if (geteuid() != 0) {
+    ASSERT_EQ(0, chmod(mUnitFolder.c_str(), 0555));
+    EXPECT_EQ(5, ErrorOf([] { UninstallWatchdogService(); }));
+    EXPECT_EQ(0, access(UnitPath().c_str(), F_OK));
+    ASSERT_EQ(0, chmod(mUnitFolder.c_str(), 0755));
+  }
+}
+
+TEST_F(WatchdogServiceInstall, StartAndUninstallCallSystemctlAndRemoveTheUnit) {
+  InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog"));
+  const char* const arguments[] = {"/opt/quarrix/QuarrixServerWatchdog", "startservice"};
+  StartWatchdogService(2, arguments);
+  UninstallWatchdogService();
+  EXPECT_NE(0, access(UnitPath().c_str(), F_OK));
+  EXPECT_EQ("daemon-reload\nstart corvane-quarrix-server-watchdog.service\ndaemon-reload\n", Calls());
+  // No temporary file is left beside the units.
+  EXPECT_EQ(nullptr, EntryOf(mUnitFolder));
+}
+
+TEST_F(WatchdogServiceInstall, AMissingSystemctlFailsWithItsSystemError) {
+  setenv("QX_SYSTEMCTL", mRoot.File("missing").c_str(), 1);
+  EXPECT_EQ(2, ErrorOf([] { InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog")); }));
+}
+
+}  // namespace
