@@ -8,21 +8,21 @@
 namespace cql {
 
 class CQLAtomicFile {
-public:
-    CQLAtomicFile() = default;
-    CQLAtomicFile(const CQLAtomicFile&) = delete;
-    CQLAtomicFile& operator=(const CQLAtomicFile&) = delete;
-    ~CQLAtomicFile();  // removes the temporary file unless it was committed
+ public:
+  CQLAtomicFile() = default;
+  CQLAtomicFile(const CQLAtomicFile&) = delete;
+  CQLAtomicFile& operator=(const CQLAtomicFile&) = delete;
+  ~CQLAtomicFile();  // removes the temporary file unless it was committed
 
-    // Creates the temporary file in the target's folder; false with a description on failure.
-    bool Open(const std::string& target, std::string& error);
-    FILE* Stream() { return mStream; }
-    // Flushes, syncs and renames the file over the target.
-    bool Commit(std::string& error);
+  // Creates the temporary file in the target's folder; false with a description on failure.
+  bool Open(const std::string& target, std::string& error);
+  FILE* Stream() { return mStream; }
+  // Flushes, syncs and renames the file over the target.
+  bool Commit(std::string& error);
 
-private:
-    std::string mTarget, mTemp;
-    FILE* mStream = nullptr;
+ private:
+  std::string mTarget, mTemp;
+  FILE* mStream = nullptr;
 };
 
 }  // namespace cql

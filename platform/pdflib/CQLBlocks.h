@@ -12,8 +12,8 @@ struct CQLDate;
 // A block must be given and carry its own size.
 template <class Block>
 CQL_Result CheckBlock(const Block* block) {
-    if (block == nullptr) return CQL_ERR_INVALID_ARGUMENT;
-    return block->size == static_cast<int32_t>(sizeof(Block)) ? CQL_OK : CQL_ERR_BLOCK_SIZE;
+  if (block == nullptr) return CQL_ERR_INVALID_ARGUMENT;
+  return block->size == static_cast<int32_t>(sizeof(Block)) ? CQL_OK : CQL_ERR_BLOCK_SIZE;
 }
 
 // A text that must be given (it may be empty).
@@ -34,8 +34,8 @@ CQL_Result WriteDate(CQL_Date* block, const CQLDate& date);
 
 // Keeps the first non-zero code, and lets an error replace an earlier warning.
 inline CQL_Result MergeResult(CQL_Result kept, CQL_Result next) {
-    if (kept == CQL_OK || (kept < 2000 && next > 2000)) return next;
-    return kept;
+  if (kept == CQL_OK || (kept < 2000 && next > 2000)) return next;
+  return kept;
 }
 
 }  // namespace cql

@@ -24,205 +24,201 @@ constexpr size_t kHeaderWindow = 1024;
 // qpdf would print warnings and linearisation checks to the process's output; the library
 // reports them itself.
 std::shared_ptr<QPDFLogger> SilentLogger() {
-    static const std::shared_ptr<QPDFLogger> logger = [] {
-        auto l = QPDFLogger::create();
-        l->setInfo(l->discard());
-        l->setWarn(l->discard());
-        l->setError(l->discard());
-        return l;
-    }();
-    return logger;
+  static const std::shared_ptr<QPDFLogger> logger = [] {
+    auto l = QPDFLogger::create();
+    l->setInfo(l->discard());
+    l->setWarn(l->discard());
+    l->setError(l->discard());
+    return l;
+  }();
+  return logger;
 }
 
 bool ParseVersion(const std::string& text, int& major, int& minor) {
-    return std::sscanf(text.c_str(), "%d.%d", &major, &minor) == 2;
+  return std::sscanf(text.c_str(), "%d.%d", &major, &minor) == 2;
 }
 
 }  // namespace
 
 CQLDocument::~CQLDocument() = default;
 
-CQL_Result CQLDocument::Open(const std::string& path, std::unique_ptr<CQLDocument>& document,
-                             std::string& error) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        error = path + ": " + std::strerror(errno);
-        return errno == ENOENT || errno == ENOTDIR ? CQL_ERR_FILE_NOT_FOUND : CQL_ERR_FILE_READ;
+CQL_Result CQLDocument::Open(const std::string& path, std::unique_ptr<CQLDocument>& document, std::string& error) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    error = path + ": " + std::strerror(errno);
+    return errno == ENOENT || errno == ENOTDIR ? CQL_ERR_FILE_NOT_FOUND : CQL_ERR_FILE_READ;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + " is not a file.";
+    return CQL_ERR_FILE_TYPE;
+  }
+  std::string head(kHeaderWindow, '\0');
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      error = path + " cannot be read: " + std::strerror(errno);
+      return CQL_ERR_FILE_READ;
     }
-    if (!S_ISREG(st.st_mode)) {
-        error = path + " is not a file.";
-        return CQL_ERR_FILE_TYPE;
+    in.read(&head[0], kHeaderWindow);
+    head.resize(static_cast<size_t>(in.gcount()));
+  }
+  if (head.find("%PDF-") == std::string::npos) {
+    CQLRuleFile::Kind kind;
+    if (CQLRuleFile::SniffKind(head, kind)) {
+      error = path + " is a " + (kind == CQLRuleFile::Kind::Profile ? "PDF profile" : "action list") +
+              ", not a PDF document.";
+      return kind == CQLRuleFile::Kind::Profile ? CQL_ERR_IS_PROFILE : CQL_ERR_IS_ACTION_LIST;
     }
-    std::string head(kHeaderWindow, '\0');
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            error = path + " cannot be read: " + std::strerror(errno);
-            return CQL_ERR_FILE_READ;
-        }
-        in.read(&head[0], kHeaderWindow);
-        head.resize(static_cast<size_t>(in.gcount()));
-    }
-    if (head.find("%PDF-") == std::string::npos) {
-        CQLRuleFile::Kind kind;
-        if (CQLRuleFile::SniffKind(head, kind)) {
-            error = path + " is a " +
-                    (kind == CQLRuleFile::Kind::Profile ? "PDF profile" : "action list") +
-                    ", not a PDF document.";
-            return kind == CQLRuleFile::Kind::Profile ? CQL_ERR_IS_PROFILE : CQL_ERR_IS_ACTION_LIST;
-        }
-        error = path + " is not a PDF document.";
-        return CQL_ERR_NOT_PDF;
-    }
+    error = path + " is not a PDF document.";
+    return CQL_ERR_NOT_PDF;
+  }
 
-    std::unique_ptr<CQLDocument> doc(new CQLDocument());
-    doc->mPath = path;
-    doc->mPdf = std::make_unique<QPDF>();
-    QPDF& pdf = *doc->mPdf;
-    pdf.setLogger(SilentLogger());
-    pdf.setSuppressWarnings(true);
-    try {
-        pdf.processFile(path.c_str());
-        if (pdf.isEncrypted()) {
-            error = path + " is encrypted.";
-            return CQL_ERR_ENCRYPTED;
-        }
-        pdf.getAllPages();  // a page tree qpdf cannot walk makes the document unusable
-    } catch (const QPDFExc& e) {
-        error = e.what();
-        return e.getErrorCode() == qpdf_e_password ? CQL_ERR_ENCRYPTED : CQL_ERR_DAMAGED;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return CQL_ERR_DAMAGED;
+  std::unique_ptr<CQLDocument> doc(new CQLDocument());
+  doc->mPath = path;
+  doc->mPdf = std::make_unique<QPDF>();
+  QPDF& pdf = *doc->mPdf;
+  pdf.setLogger(SilentLogger());
+  pdf.setSuppressWarnings(true);
+  try {
+    pdf.processFile(path.c_str());
+    if (pdf.isEncrypted()) {
+      error = path + " is encrypted.";
+      return CQL_ERR_ENCRYPTED;
     }
-    const std::vector<QPDFExc> warnings = pdf.getWarnings();
-    if (!warnings.empty()) {
-        doc->mRepaired = true;
-        doc->mRepairNote = warnings.front().getMessageDetail();
-    }
-    try {
-        doc->mSessions = CQLSessions::Read(pdf);
-        // Judged on the file as it came, before any action changes the document.
-        if (!doc->mSessions.empty())
-            doc->mTampered = CQLSessions::Digest(pdf) != doc->mSessions.back().digest;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        doc->mSessions.clear();  // unreadable records are no records
-    }
-    document = std::move(doc);
-    return CQL_OK;
+    pdf.getAllPages();  // a page tree qpdf cannot walk makes the document unusable
+  } catch (const QPDFExc& e) {
+    error = e.what();
+    return e.getErrorCode() == qpdf_e_password ? CQL_ERR_ENCRYPTED : CQL_ERR_DAMAGED;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return CQL_ERR_DAMAGED;
+  }
+  const std::vector<QPDFExc> warnings = pdf.getWarnings();
+  if (!warnings.empty()) {
+    doc->mRepaired = true;
+    doc->mRepairNote = warnings.front().getMessageDetail();
+  }
+  try {
+    doc->mSessions = CQLSessions::Read(pdf);
+    // Judged on the file as it came, before any action changes the document.
+    if (!doc->mSessions.empty()) doc->mTampered = CQLSessions::Digest(pdf) != doc->mSessions.back().digest;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    doc->mSessions.clear();  // unreadable records are no records
+  }
+  document = std::move(doc);
+  return CQL_OK;
 }
 
 int CQLDocument::PageCount() { return static_cast<int>(mPdf->getAllPages().size()); }
 
 void CQLDocument::EffectiveVersion(int& major, int& minor) {
-    if (mForcedMajor) {
-        major = mForcedMajor;
-        minor = mForcedMinor;
-        return;
-    }
-    major = 1, minor = 0;
-    ParseVersion(mPdf->getPDFVersion(), major, minor);
-    // The catalog may raise the header's version.
-    QPDFObjectHandle v = mPdf->getRoot().getKey("/Version");
-    int cmaj, cmin;
-    if (v.isName() && ParseVersion(v.getName().substr(1), cmaj, cmin) &&
-        (cmaj > major || (cmaj == major && cmin > minor))) {
-        major = cmaj;
-        minor = cmin;
-    }
+  if (mForcedMajor) {
+    major = mForcedMajor;
+    minor = mForcedMinor;
+    return;
+  }
+  major = 1, minor = 0;
+  ParseVersion(mPdf->getPDFVersion(), major, minor);
+  // The catalog may raise the header's version.
+  QPDFObjectHandle v = mPdf->getRoot().getKey("/Version");
+  int cmaj, cmin;
+  if (v.isName() && ParseVersion(v.getName().substr(1), cmaj, cmin) &&
+      (cmaj > major || (cmaj == major && cmin > minor))) {
+    major = cmaj;
+    minor = cmin;
+  }
 }
 
 void CQLDocument::ForceVersion(int major, int minor) {
-    mForcedMajor = major;
-    mForcedMinor = minor;
-    mPdf->getRoot().removeKey("/Version");
+  mForcedMajor = major;
+  mForcedMinor = minor;
+  mPdf->getRoot().removeKey("/Version");
 }
 
 void CQLDocument::SetProcessed(bool withProfile, bool withErrors, const std::string& profileName) {
-    mProcessed = true;
-    mProcessedWithProfile = withProfile;
-    mProcessedWithErrors = withErrors;
-    mProcessedProfile = profileName;
+  mProcessed = true;
+  mProcessedWithProfile = withProfile;
+  mProcessedWithErrors = withErrors;
+  mProcessedProfile = profileName;
 }
 
 int32_t CQLDocument::SessionState(size_t index) {
-    const CQLSession& s = mSessions.at(index);
-    return index + 1 == mSessions.size() && mTampered ? CQL_DOCSTATE_TAMPERED : s.state;
+  const CQLSession& s = mSessions.at(index);
+  return index + 1 == mSessions.size() && mTampered ? CQL_DOCSTATE_TAMPERED : s.state;
 }
 
-CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web,
-                             const CQLConfiguration& config, std::string& error) {
-    std::vector<CQLSession> sessions = mSessions;
-    if (config.mVouchedMode == CQL_VOUCHED_REMOVE) {
-        sessions.clear();
-    } else if (config.mVouchedMode == CQL_VOUCHED_MAKE || !sessions.empty()) {
-        CQLSession s;
-        s.date = CQLDate::Now();
-        s.state = !mProcessed || !mProcessedWithProfile ? CQL_DOCSTATE_NOT_PREFLIGHTED
-                  : mProcessedWithErrors                ? CQL_DOCSTATE_PREFLIGHT_ERRORS
-                                                        : CQL_DOCSTATE_PREFLIGHT_OK;
-        // A vouched document stays bound to its profile unless the caller moves it to the
-        // profile it was processed with now.
-        const std::string current = config.mProfile.file ? mProcessedProfile : std::string();
-        s.profile = (config.mChangeProfile || sessions.empty()) ? current : sessions.back().profile;
-        s.comment = config.mSessionComment;
-        s.user = config.mUserInfo[0];
-        s.rollbackAllowed = config.mRollbackAllowed;
-        // Without rollback the document carries only its newest session.
-        if (!config.mRollbackAllowed) sessions.clear();
-        sessions.push_back(s);
-    }
+CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web, const CQLConfiguration& config,
+                             std::string& error) {
+  std::vector<CQLSession> sessions = mSessions;
+  if (config.mVouchedMode == CQL_VOUCHED_REMOVE) {
+    sessions.clear();
+  } else if (config.mVouchedMode == CQL_VOUCHED_MAKE || !sessions.empty()) {
+    CQLSession s;
+    s.date = CQLDate::Now();
+    s.state = !mProcessed || !mProcessedWithProfile ? CQL_DOCSTATE_NOT_PREFLIGHTED
+              : mProcessedWithErrors                ? CQL_DOCSTATE_PREFLIGHT_ERRORS
+                                                    : CQL_DOCSTATE_PREFLIGHT_OK;
+    // A vouched document stays bound to its profile unless the caller moves it to the
+    // profile it was processed with now.
+    const std::string current = config.mProfile.file ? mProcessedProfile : std::string();
+    s.profile = (config.mChangeProfile || sessions.empty()) ? current : sessions.back().profile;
+    s.comment = config.mSessionComment;
+    s.user = config.mUserInfo[0];
+    s.rollbackAllowed = config.mRollbackAllowed;
+    // Without rollback the document carries only its newest session.
+    if (!config.mRollbackAllowed) sessions.clear();
+    sessions.push_back(s);
+  }
 
-    CQLAtomicFile file;
-    if (!file.Open(target, error)) return CQL_ERR_FILE_WRITE;
-    QPDFObjectHandle root = mPdf->getRoot();
-    QPDFObjectHandle previous = root.getKey(CQLSessions::kKey);
-    auto restore = [&] {
-        if (previous.isNull())
-            root.removeKey(CQLSessions::kKey);
-        else
-            root.replaceKey(CQLSessions::kKey, previous);
-    };
-    try {
-        root.removeKey(CQLSessions::kKey);
-        if (!sessions.empty()) {
-            sessions.back().digest = CQLSessions::Digest(*mPdf);
-            root.replaceKey(CQLSessions::kKey, CQLSessions::ToObject(sessions));
-        }
-        QPDFWriter writer(*mPdf, target.c_str(), file.Stream(), false);
-        if (optimise) {
-            writer.setObjectStreamMode(qpdf_o_generate);
-            writer.setCompressStreams(true);
-            writer.setDecodeLevel(qpdf_dl_generalized);
-        } else {
-            // Without optimisation the streams and object streams stay as they came.
-            writer.setObjectStreamMode(qpdf_o_preserve);
-            writer.setCompressStreams(false);
-            writer.setDecodeLevel(qpdf_dl_none);
-        }
-        if (mForcedMajor) {
-            writer.forcePDFVersion(std::to_string(mForcedMajor) + "." +
-                                   std::to_string(mForcedMinor));
-            // Object streams need PDF 1.5.
-            if (mForcedMajor == 1 && mForcedMinor < 5) writer.setObjectStreamMode(qpdf_o_disable);
-        }
-        writer.setLinearization(web);
-        writer.write();
-        restore();
-    } catch (const std::bad_alloc&) {
-        restore();
-        throw;
-    } catch (const std::exception& e) {
-        restore();
-        error = "Cannot write " + target + ": " + e.what();
-        return CQL_ERR_FILE_WRITE;
+  CQLAtomicFile file;
+  if (!file.Open(target, error)) return CQL_ERR_FILE_WRITE;
+  QPDFObjectHandle root = mPdf->getRoot();
+  QPDFObjectHandle previous = root.getKey(CQLSessions::kKey);
+  auto restore = [&] {
+    if (previous.isNull())
+      root.removeKey(CQLSessions::kKey);
+    else
+      root.replaceKey(CQLSessions::kKey, previous);
+  };
+  try {
+    root.removeKey(CQLSessions::kKey);
+    if (!sessions.empty()) {
+      sessions.back().digest = CQLSessions::Digest(*mPdf);
+      root.replaceKey(CQLSessions::kKey, CQLSessions::ToObject(sessions));
     }
-    if (!file.Commit(error)) return CQL_ERR_FILE_WRITE;
-    return CQL_OK;
+    QPDFWriter writer(*mPdf, target.c_str(), file.Stream(), false);
+    if (optimise) {
+      writer.setObjectStreamMode(qpdf_o_generate);
+      writer.setCompressStreams(true);
+      writer.setDecodeLevel(qpdf_dl_generalized);
+    } else {
+      // Without optimisation the streams and object streams stay as they came.
+      writer.setObjectStreamMode(qpdf_o_preserve);
+      writer.setCompressStreams(false);
+      writer.setDecodeLevel(qpdf_dl_none);
+    }
+    if (mForcedMajor) {
+      writer.forcePDFVersion(std::to_string(mForcedMajor) + "." + std::to_string(mForcedMinor));
+      // Object streams need PDF 1.5.
+      if (mForcedMajor == 1 && mForcedMinor < 5) writer.setObjectStreamMode(qpdf_o_disable);
+    }
+    writer.setLinearization(web);
+    writer.write();
+    restore();
+  } catch (const std::bad_alloc&) {
+    restore();
+    throw;
+  } catch (const std::exception& e) {
+    restore();
+    error = "Cannot write " + target + ": " + e.what();
+    return CQL_ERR_FILE_WRITE;
+  }
+  if (!file.Commit(error)) return CQL_ERR_FILE_WRITE;
+  return CQL_OK;
 }
 
 }  // namespace cql

@@ -15,49 +15,48 @@ namespace cql {
 class CQLConfiguration;
 
 class CQLDocument {
-public:
-    ~CQLDocument();
+ public:
+  ~CQLDocument();
 
-    // 3002 missing, 3003 unreadable, 3017 not a PDF (3021/3022 one of the library's own rule
-    // files), 3027 encrypted, 3004 damaged beyond repair.
-    static CQL_Result Open(const std::string& path, std::unique_ptr<CQLDocument>& document,
-                           std::string& error);
+  // 3002 missing, 3003 unreadable, 3017 not a PDF (3021/3022 one of the library's own rule
+  // files), 3027 encrypted, 3004 damaged beyond repair.
+  static CQL_Result Open(const std::string& path, std::unique_ptr<CQLDocument>& document, std::string& error);
 
-    QPDF& Pdf() { return *mPdf; }
-    const std::string& Path() const { return mPath; }
-    int PageCount();
+  QPDF& Pdf() { return *mPdf; }
+  const std::string& Path() const { return mPath; }
+  int PageCount();
 
-    // The version the document will be written with.
-    void EffectiveVersion(int& major, int& minor);
-    void ForceVersion(int major, int minor);
+  // The version the document will be written with.
+  void EffectiveVersion(int& major, int& minor);
+  void ForceVersion(int major, int minor);
 
-    // The sessions of the file as it was opened, and the state of one; the newest session of a
-    // document whose content no longer matches its digest is tampered.
-    const std::vector<CQLSession>& Sessions() const { return mSessions; }
-    int32_t SessionState(size_t index);
+  // The sessions of the file as it was opened, and the state of one; the newest session of a
+  // document whose content no longer matches its digest is tampered.
+  const std::vector<CQLSession>& Sessions() const { return mSessions; }
+  int32_t SessionState(size_t index);
 
-    // Records the outcome of processing, for the session a later save adds.
-    void SetProcessed(bool withProfile, bool withErrors, const std::string& profileName);
+  // Records the outcome of processing, for the session a later save adds.
+  void SetProcessed(bool withProfile, bool withErrors, const std::string& profileName);
 
-    // Writes the document in its current state to target, adding or removing the vouched session
-    // the configuration asks for.
-    CQL_Result Save(const std::string& target, bool optimise, bool web,
-                    const CQLConfiguration& config, std::string& error);
+  // Writes the document in its current state to target, adding or removing the vouched session
+  // the configuration asks for.
+  CQL_Result Save(const std::string& target, bool optimise, bool web, const CQLConfiguration& config,
+                  std::string& error);
 
-    bool mRepaired = false;
-    std::string mRepairNote;
-    std::string mJobName, mJobComment;
+  bool mRepaired = false;
+  std::string mRepairNote;
+  std::string mJobName, mJobComment;
 
-private:
-    CQLDocument() = default;
+ private:
+  CQLDocument() = default;
 
-    std::string mPath;
-    std::unique_ptr<QPDF> mPdf;
-    std::vector<CQLSession> mSessions;
-    bool mTampered = false;
-    int mForcedMajor = 0, mForcedMinor = 0;
-    bool mProcessed = false, mProcessedWithProfile = false, mProcessedWithErrors = false;
-    std::string mProcessedProfile;
+  std::string mPath;
+  std::unique_ptr<QPDF> mPdf;
+  std::vector<CQLSession> mSessions;
+  bool mTampered = false;
+  int mForcedMajor = 0, mForcedMinor = 0;
+  bool mProcessed = false, mProcessedWithProfile = false, mProcessedWithErrors = false;
+  std::string mProcessedProfile;
 };
 
 }  // namespace cql

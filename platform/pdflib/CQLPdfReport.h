@@ -11,11 +11,10 @@ struct CQLReport;
 struct CQLReportLayout;
 
 class CQLPdfReport {
-public:
-    // Writes the report to target (through a temporary file); 3005 when it cannot be written.
-    static CQL_Result Write(const CQLReport& report, const CQLReportLayout& layout,
-                            const std::string& applicationName, const std::string& target,
-                            std::string& error);
+ public:
+  // Writes the report to target (through a temporary file); 3005 when it cannot be written.
+  static CQL_Result Write(const CQLReport& report, const CQLReportLayout& layout, const std::string& applicationName,
+                          const std::string& target, std::string& error);
 };
 
 }  // namespace cql

@@ -4,8 +4,8 @@ namespace cql {
 namespace {
 
 struct Language {
-    const char* code;
-    const char* name;
+  const char* code;
+  const char* name;
 };
 
 const Language kLanguages[] = {{"enUS", "English"},
@@ -80,13 +80,12 @@ const char* const kTexts[][3] = {
      "chec non critique"},
 };
 
-static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(ReportText::Count),
-              "one row per report text");
+static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(ReportText::Count), "one row per report text");
 
 int IndexOf(const std::string& code) {
-    for (int i = 0; i < CQLReportTexts::LanguageCount(); ++i)
-        if (code == kLanguages[i].code) return i;
-    return -1;
+  for (int i = 0; i < CQLReportTexts::LanguageCount(); ++i)
+    if (code == kLanguages[i].code) return i;
+  return -1;
 }
 
 }  // namespace
@@ -97,8 +96,8 @@ const char* CQLReportTexts::Name(int index) { return kLanguages[index].name; }
 bool CQLReportTexts::IsSupported(const std::string& code) { return IndexOf(code) >= 0; }
 
 const char* CQLReportTexts::Get(const std::string& language, ReportText text) {
-    const int index = IndexOf(language);
-    return kTexts[static_cast<int>(text)][index < 0 ? 0 : index];
+  const int index = IndexOf(language);
+  return kTexts[static_cast<int>(text)][index < 0 ? 0 : index];
 }
 
 }  // namespace cql

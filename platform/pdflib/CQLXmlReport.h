@@ -8,8 +8,8 @@ namespace cql {
 struct CQLReport;
 
 class CQLXmlReport {
-public:
-    static std::string ToXml(const CQLReport& report);
+ public:
+  static std::string ToXml(const CQLReport& report);
 };
 
 }  // namespace cql

@@ -82,62 +82,61 @@ typedef uint32_t CQL_Handle;
 
 /* ---- Sub-blocks ----------------------------------------------------------------------------- */
 typedef struct CQL_StringIn {
-    int32_t size;     /* sizeof(CQL_StringIn) */
-    const void* text; /* zero-terminated */
-    int32_t encoding;
+  int32_t size;     /* sizeof(CQL_StringIn) */
+  const void* text; /* zero-terminated */
+  int32_t encoding;
 } CQL_StringIn;
 
 typedef struct CQL_StringOut {
-    int32_t size;   /* sizeof(CQL_StringOut) */
-    void* buffer;   /* NULL on the first call of the two-call pattern */
-    int32_t length; /* in: capacity in bytes; out: byte length of the text without terminator */
+  int32_t size;   /* sizeof(CQL_StringOut) */
+  void* buffer;   /* NULL on the first call of the two-call pattern */
+  int32_t length; /* in: capacity in bytes; out: byte length of the text without terminator */
 } CQL_StringOut;
 
 typedef struct CQL_PathIn {
-    int32_t size;     /* sizeof(CQL_PathIn) */
-    const void* text; /* zero-terminated POSIX path */
-    int32_t encoding;
-    int32_t reserved1; /* 0 */
-    int32_t reserved2; /* 0 */
+  int32_t size;     /* sizeof(CQL_PathIn) */
+  const void* text; /* zero-terminated POSIX path */
+  int32_t encoding;
+  int32_t reserved1; /* 0 */
+  int32_t reserved2; /* 0 */
 } CQL_PathIn;
 
 typedef struct CQL_Date {
-    int32_t size; /* sizeof(CQL_Date) */
-    int32_t year, month, day, hour, minute, second;
-    int32_t zoneSign; /* -1 west of UTC, 0 UTC or unknown, +1 east */
-    int32_t zoneHour, zoneMinute;
+  int32_t size; /* sizeof(CQL_Date) */
+  int32_t year, month, day, hour, minute, second;
+  int32_t zoneSign; /* -1 west of UTC, 0 UTC or unknown, +1 east */
+  int32_t zoneHour, zoneMinute;
 } CQL_Date;
 
 /* ---- Initialisation ---------------------------------------------------------------------------
  */
 typedef struct CQL_InitFolders {
-    int32_t size;
-    const CQL_PathIn*
-        resourceFolder;        /* "PDF Profiles", "Action Lists", "Report Templates" below it */
-    const CQL_PathIn* folder2; /* reserved, may be NULL */
-    const CQL_PathIn* folder3; /* reserved, may be NULL */
-    const CQL_PathIn* folder4; /* reserved, may be NULL */
-    const CQL_PathIn* settingsFile;          /* reserved, may be NULL */
-    const CQL_PathIn* defaultReportTemplate; /* layout used when a configuration names none */
+  int32_t size;
+  const CQL_PathIn* resourceFolder;        /* "PDF Profiles", "Action Lists", "Report Templates" below it */
+  const CQL_PathIn* folder2;               /* reserved, may be NULL */
+  const CQL_PathIn* folder3;               /* reserved, may be NULL */
+  const CQL_PathIn* folder4;               /* reserved, may be NULL */
+  const CQL_PathIn* settingsFile;          /* reserved, may be NULL */
+  const CQL_PathIn* defaultReportTemplate; /* layout used when a configuration names none */
 } CQL_InitFolders;
 
 typedef struct CQL_ApplicationInfo {
-    int32_t size;
-    int32_t encoding;
-    const void* applicationName; /* shown in reports as their creator */
-    const void* productVersion;
-    const void* fileVersion;
-    const void* companyName;
+  int32_t size;
+  int32_t encoding;
+  const void* applicationName; /* shown in reports as their creator */
+  const void* productVersion;
+  const void* fileVersion;
+  const void* companyName;
 } CQL_ApplicationInfo;
 
 typedef struct CQL_InitParams {
-    int32_t size;
-    const CQL_PathIn* tempFolder;   /* created when missing; NULL or unusable: $TMPDIR or /tmp */
-    int32_t reserved1;              /* 0 */
-    int32_t reserved2;              /* 0 */
-    const CQL_InitFolders* folders; /* may be NULL */
-    const CQL_ApplicationInfo* application; /* may be NULL */
-    const CQL_PathIn* networkKitFolder;     /* passed through, may be NULL */
+  int32_t size;
+  const CQL_PathIn* tempFolder;           /* created when missing; NULL or unusable: $TMPDIR or /tmp */
+  int32_t reserved1;                      /* 0 */
+  int32_t reserved2;                      /* 0 */
+  const CQL_InitFolders* folders;         /* may be NULL */
+  const CQL_ApplicationInfo* application; /* may be NULL */
+  const CQL_PathIn* networkKitFolder;     /* passed through, may be NULL */
 } CQL_InitParams;
 
 /* Without a resource folder in the folders block the library takes the folder named by the
@@ -186,21 +185,19 @@ CQL_Result CQL_SetAsCurrentConfiguration(CQL_Handle* configuration);
 
 CQL_Result CQL_SetLongToSetting(CQL_Handle* configuration, int32_t setting, int32_t value);
 CQL_Result CQL_SetBoolToSetting(CQL_Handle* configuration, int32_t setting, int32_t value);
-CQL_Result CQL_SetStringToSetting(CQL_Handle* configuration, int32_t setting,
-                                  const CQL_StringIn* value);
-CQL_Result CQL_SetFilePathToSetting(CQL_Handle* configuration, int32_t setting,
-                                    const CQL_PathIn* path);
+CQL_Result CQL_SetStringToSetting(CQL_Handle* configuration, int32_t setting, const CQL_StringIn* value);
+CQL_Result CQL_SetFilePathToSetting(CQL_Handle* configuration, int32_t setting, const CQL_PathIn* path);
 
 CQL_Result CQL_FontAddDefaultSystemFontFolders(void);
 CQL_Result CQL_FontRemoveDefaultSystemFolders(void);
 CQL_Result CQL_FontRemoveAllCustomFolders(CQL_Handle* configuration);
 
 typedef struct CQL_ProfileSet {
-    int32_t size;
-    const CQL_PathIn* gray;
-    const CQL_PathIn* rgb;
-    const CQL_PathIn* cmyk;
-    const CQL_PathIn* lab;
+  int32_t size;
+  const CQL_PathIn* gray;
+  const CQL_PathIn* rgb;
+  const CQL_PathIn* cmyk;
+  const CQL_PathIn* lab;
 } CQL_ProfileSet;
 
 #define CQL_CM_IMAGES 1
@@ -208,45 +205,44 @@ typedef struct CQL_ProfileSet {
 #define CQL_CM_ALL_OBJECTS 3
 
 typedef struct CQL_ColorManagement {
-    int32_t size;
-    int32_t objectKind; /* CQL_CM_... */
-    int32_t enabled;
-    int32_t renderingIntent;      /* 5410001 object defined .. 5410005 perceptual */
-    const CQL_ProfileSet* source; /* only when enabled */
-    const CQL_ProfileSet* target; /* only when enabled and not same-as-source */
-    int32_t overrideSource;
-    int32_t sameAsSource;
-    int32_t overrideTarget;
-    int32_t engine;   /* -1, 0 .. 5 */
-    int32_t reserved; /* 0 */
+  int32_t size;
+  int32_t objectKind; /* CQL_CM_... */
+  int32_t enabled;
+  int32_t renderingIntent;      /* 5410001 object defined .. 5410005 perceptual */
+  const CQL_ProfileSet* source; /* only when enabled */
+  const CQL_ProfileSet* target; /* only when enabled and not same-as-source */
+  int32_t overrideSource;
+  int32_t sameAsSource;
+  int32_t overrideTarget;
+  int32_t engine;   /* -1, 0 .. 5 */
+  int32_t reserved; /* 0 */
 } CQL_ColorManagement;
 
-CQL_Result CQL_ConfigureColorManagement(CQL_Handle* configuration,
-                                        const CQL_ColorManagement* settings);
+CQL_Result CQL_ConfigureColorManagement(CQL_Handle* configuration, const CQL_ColorManagement* settings);
 
 /* Two calls: codes NULL gives the count of problems of the configuration (missing or malformed
  * profile and action list files, layout, font folders, colour profiles); then an array of that
  * many codes is filled. */
 typedef struct CQL_CheckConfigurationParams {
-    int32_t size;
-    CQL_Handle* configuration;
-    int32_t count; /* in: capacity of codes; out: number of codes */
-    int32_t* codes;
+  int32_t size;
+  CQL_Handle* configuration;
+  int32_t count; /* in: capacity of codes; out: number of codes */
+  int32_t* codes;
 } CQL_CheckConfigurationParams;
 CQL_Result CQL_CheckConfiguration(CQL_CheckConfigurationParams* params);
 
 /* ---- Documents and reports ------------------------------------------------------------------- */
 typedef struct CQL_OpenTexts {
-    int32_t size;
-    const CQL_StringIn* jobName;    /* shown in the report when not empty; may be NULL */
-    const CQL_StringIn* jobComment; /* shown in the report when not empty; may be NULL */
+  int32_t size;
+  const CQL_StringIn* jobName;    /* shown in the report when not empty; may be NULL */
+  const CQL_StringIn* jobComment; /* shown in the report when not empty; may be NULL */
 } CQL_OpenTexts;
 
 typedef struct CQL_OpenParams {
-    int32_t size;
-    const CQL_PathIn* file;
-    CQL_Handle* document;       /* receives the new handle */
-    const CQL_OpenTexts* texts; /* may be NULL */
+  int32_t size;
+  const CQL_PathIn* file;
+  CQL_Handle* document;       /* receives the new handle */
+  const CQL_OpenTexts* texts; /* may be NULL */
 } CQL_OpenParams;
 /* 3017 without "%PDF-" in the first 1,024 bytes, 3027 when encrypted, 3004 when qpdf cannot
  * read it; a file that needed repair opens and its report counts the repair as one fix. */
@@ -257,11 +253,11 @@ CQL_Result CQL_DeletePdfHandle(CQL_Handle* document); /* writes 0 */
 #define CQL_SINGLE_LINE_ENCRYPTED 3
 
 typedef struct CQL_SingleLineReportParams {
-    int32_t size;
-    int32_t errorCode;
-    const CQL_PathIn* file;
-    CQL_Handle* report; /* receives the new handle */
-    int32_t mode;       /* CQL_SINGLE_LINE_... */
+  int32_t size;
+  int32_t errorCode;
+  const CQL_PathIn* file;
+  CQL_Handle* report; /* receives the new handle */
+  int32_t mode;       /* CQL_SINGLE_LINE_... */
 } CQL_SingleLineReportParams;
 CQL_Result CQL_CreateSingleLineReport(CQL_SingleLineReportParams* params);
 
@@ -270,75 +266,75 @@ CQL_Result CQL_CreateSingleLineReport(CQL_SingleLineReportParams* params);
 #define CQL_PROCESS_ACTIONS_ONLY 20000002
 
 typedef struct CQL_ProcessOptions {
-    int32_t size;
-    int32_t mode;     /* CQL_PROCESS_... */
-    int32_t reserved; /* 0 */
+  int32_t size;
+  int32_t mode;     /* CQL_PROCESS_... */
+  int32_t reserved; /* 0 */
 } CQL_ProcessOptions;
 
 typedef struct CQL_ProcessParams {
-    int32_t size;
-    CQL_Handle* document;
-    CQL_Handle* report;                /* receives the new report handle */
-    const CQL_ProcessOptions* options; /* NULL: CQL_PROCESS_FULL */
+  int32_t size;
+  CQL_Handle* document;
+  CQL_Handle* report;                /* receives the new report handle */
+  const CQL_ProcessOptions* options; /* NULL: CQL_PROCESS_FULL */
 } CQL_ProcessParams;
 /* Runs the current configuration's action lists, then its PDF profile, on the document. */
 CQL_Result CQL_Process(CQL_ProcessParams* params);
 
 typedef struct CQL_ReportStats {
-    int32_t size;
-    CQL_Handle* report;
-    int32_t errors, warnings, fixes, failures, nonCriticalFailures;
+  int32_t size;
+  CQL_Handle* report;
+  int32_t errors, warnings, fixes, failures, nonCriticalFailures;
 } CQL_ReportStats;
 CQL_Result CQL_GetReportStatsForReport(CQL_ReportStats* params);
 
 typedef struct CQL_SavePdfParams {
-    int32_t size;
-    CQL_Handle* document;
-    const CQL_PathIn* target; /* written to a temporary file in its folder, then renamed */
-    int32_t optimise;         /* object streams and compressed streams */
-    int32_t optimiseForWeb;   /* linearised */
+  int32_t size;
+  CQL_Handle* document;
+  const CQL_PathIn* target; /* written to a temporary file in its folder, then renamed */
+  int32_t optimise;         /* object streams and compressed streams */
+  int32_t optimiseForWeb;   /* linearised */
 } CQL_SavePdfParams;
 CQL_Result CQL_SavePdf(const CQL_SavePdfParams* params);
 
 typedef struct CQL_SaveReportParams {
-    int32_t size;
-    CQL_Handle* report;
-    const CQL_PathIn* target;
+  int32_t size;
+  CQL_Handle* report;
+  const CQL_PathIn* target;
 } CQL_SaveReportParams;
 CQL_Result CQL_SaveReport(const CQL_SaveReportParams* params);      /* PDF report */
 CQL_Result CQL_ExportXMLReport(const CQL_SaveReportParams* params); /* UTF-8 XML report */
 CQL_Result CQL_DeleteReportHandle(CQL_Handle* report);              /* writes 0 */
 
 typedef struct CQL_ReportLinksParams {
-    int32_t size;
-    CQL_Handle* document;
-    CQL_Handle* report;
-    const CQL_PathIn* linkTarget; /* the PDF report's hits link to pages of this file */
+  int32_t size;
+  CQL_Handle* document;
+  CQL_Handle* report;
+  const CQL_PathIn* linkTarget; /* the PDF report's hits link to pages of this file */
 } CQL_ReportLinksParams;
 CQL_Result CQL_ResetReportLinksForReport(const CQL_ReportLinksParams* params);
 
 typedef struct CQL_PageCountParams {
-    int32_t size;
-    CQL_Handle* document;
-    int32_t pageCount; /* 0 when the call fails */
+  int32_t size;
+  CQL_Handle* document;
+  int32_t pageCount; /* 0 when the call fails */
 } CQL_PageCountParams;
 CQL_Result CQL_GetPageCount(CQL_PageCountParams* params);
 
 typedef struct CQL_DocumentInfo {
-    int32_t size;
-    CQL_Handle* document;
-    int32_t encoding; /* of the texts below */
-    CQL_StringOut* title;
-    CQL_StringOut* author;
-    CQL_StringOut* subject;
-    CQL_StringOut* keywords;
-    CQL_StringOut* creator;
-    CQL_StringOut* producer;
-    CQL_StringOut* trapped;
-    CQL_Date* created;  /* may be NULL; zeros when the document has no date */
-    CQL_Date* modified; /* may be NULL */
-    int32_t majorVersion;
-    int32_t minorVersion;
+  int32_t size;
+  CQL_Handle* document;
+  int32_t encoding; /* of the texts below */
+  CQL_StringOut* title;
+  CQL_StringOut* author;
+  CQL_StringOut* subject;
+  CQL_StringOut* keywords;
+  CQL_StringOut* creator;
+  CQL_StringOut* producer;
+  CQL_StringOut* trapped;
+  CQL_Date* created;  /* may be NULL; zeros when the document has no date */
+  CQL_Date* modified; /* may be NULL */
+  int32_t majorVersion;
+  int32_t minorVersion;
 } CQL_DocumentInfo;
 /* Two calls. Any text block may be NULL. The texts are those of the document in memory, so a
  * title set by an action list shows. */
@@ -353,25 +349,25 @@ CQL_Result CQL_GetDocumentInfo(CQL_DocumentInfo* params);
 #define CQL_DOCSTATE_TAMPERED 3000007
 
 typedef struct CQL_SessionCount {
-    int32_t size;
-    CQL_Handle* document;
-    int32_t count;
+  int32_t size;
+  CQL_Handle* document;
+  int32_t count;
 } CQL_SessionCount;
 /* The sessions recorded in the file as it was opened; 5005 when it holds none. */
 CQL_Result CQL_Vigilo_GetNumSessions(CQL_SessionCount* params);
 
 typedef struct CQL_SessionInfo {
-    int32_t size;
-    CQL_Handle* document;
-    int32_t index;              /* 0 .. count - 1, the last being the newest */
-    int32_t documentState;      /* out: CQL_DOCSTATE_...; the newest session of a file changed after
-                                   it was saved reads CQL_DOCSTATE_TAMPERED */
-    CQL_Date* date;             /* may be NULL */
-    int32_t encoding;           /* of the texts below */
-    CQL_StringOut* profileName; /* may be NULL */
-    CQL_StringOut* comment;     /* may be NULL */
-    CQL_StringOut* userName;    /* may be NULL */
-    int32_t rollbackAllowed;    /* out */
+  int32_t size;
+  CQL_Handle* document;
+  int32_t index;              /* 0 .. count - 1, the last being the newest */
+  int32_t documentState;      /* out: CQL_DOCSTATE_...; the newest session of a file changed after
+                                 it was saved reads CQL_DOCSTATE_TAMPERED */
+  CQL_Date* date;             /* may be NULL */
+  int32_t encoding;           /* of the texts below */
+  CQL_StringOut* profileName; /* may be NULL */
+  CQL_StringOut* comment;     /* may be NULL */
+  CQL_StringOut* userName;    /* may be NULL */
+  int32_t rollbackAllowed;    /* out */
 } CQL_SessionInfo;
 CQL_Result CQL_Vigilo_GetSessionInfo(CQL_SessionInfo* params);
 
@@ -389,10 +385,10 @@ CQL_Result CQL_Vigilo_GetSessionInfo(CQL_SessionInfo* params);
 #define CQL_PROGRESS_EXTRACTING_REPORT (-9)
 
 typedef struct CQL_ProgressRecord {
-    int32_t size;
-    int32_t kind;
-    int32_t page;
-    int32_t pageCount;
+  int32_t size;
+  int32_t kind;
+  int32_t page;
+  int32_t pageCount;
 } CQL_ProgressRecord;
 
 /* A non-zero answer stops the processing; CQL_Process then returns CQL_ERR_USER_ABORT. From
@@ -401,11 +397,11 @@ typedef struct CQL_ProgressRecord {
 typedef int32_t (*CQL_ProgressCallback)(double fraction, const CQL_ProgressRecord* record);
 
 typedef struct CQL_ProgressRegistration {
-    int32_t size;
-    CQL_ProgressCallback callback;
-    double startFraction;     /* fraction reported at the start; page fractions run from it to 1 */
-    double minimumStep;       /* page calls that advance less than this are skipped */
-    int32_t maximumPageCalls; /* at most this many page calls per processing, 0 = no limit */
+  int32_t size;
+  CQL_ProgressCallback callback;
+  double startFraction;     /* fraction reported at the start; page fractions run from it to 1 */
+  double minimumStep;       /* page calls that advance less than this are skipped */
+  int32_t maximumPageCalls; /* at most this many page calls per processing, 0 = no limit */
 } CQL_ProgressRegistration;
 /* One callback at a time; a new registration replaces the old one. */
 CQL_Result CQL_RegisterProgressCallback(const CQL_ProgressRegistration* params);
@@ -413,40 +409,40 @@ CQL_Result CQL_RemoveProgressCallback(int32_t which); /* -1 removes every callba
 
 /* ---- Errors and information ----------------------------------------------------------------- */
 typedef struct CQL_ErrorDescription {
-    int32_t size;
-    CQL_StringOut* text;
-    int32_t encoding;
-    int32_t reserved;
+  int32_t size;
+  CQL_StringOut* text;
+  int32_t encoding;
+  int32_t reserved;
 } CQL_ErrorDescription;
 /* The description of the last call that returned an error (empty when none did). */
 CQL_Result CQL_GetLastErrorDescription(CQL_ErrorDescription* params);
 
 typedef struct CQL_LibraryInfo {
-    int32_t size;
-    int32_t encoding; /* of the three texts; they stay owned by the library */
-    int32_t majorVersion, minorVersion, buildType, releaseNumber, buildNumber;
-    int32_t limit1; /* documents open at once */
-    int32_t limit2; /* configurations at once */
-    int32_t limit3; /* pages per document, 0 = no limit */
-    const void* applicationName;
-    const void* crypticName;
-    const void* productCode;
+  int32_t size;
+  int32_t encoding; /* of the three texts; they stay owned by the library */
+  int32_t majorVersion, minorVersion, buildType, releaseNumber, buildNumber;
+  int32_t limit1; /* documents open at once */
+  int32_t limit2; /* configurations at once */
+  int32_t limit3; /* pages per document, 0 = no limit */
+  const void* applicationName;
+  const void* crypticName;
+  const void* productCode;
 } CQL_LibraryInfo;
 
 typedef struct CQL_LibraryInfoParams {
-    int32_t size;
-    CQL_LibraryInfo* info;
-    int32_t reserved1;
-    int32_t reserved2;
+  int32_t size;
+  CQL_LibraryInfo* info;
+  int32_t reserved1;
+  int32_t reserved2;
 } CQL_LibraryInfoParams;
 CQL_Result CQL_GetLibraryInfo(CQL_LibraryInfoParams* params);
 
 typedef struct CQL_ReportTemplateInfo {
-    int32_t size;
-    int32_t encoding; /* of name */
-    const CQL_PathIn* file;
-    int32_t valid;       /* out: 1 when the file is a valid report layout */
-    CQL_StringOut* name; /* out when valid: the layout's name (two calls) */
+  int32_t size;
+  int32_t encoding; /* of name */
+  const CQL_PathIn* file;
+  int32_t valid;       /* out: 1 when the file is a valid report layout */
+  CQL_StringOut* name; /* out when valid: the layout's name (two calls) */
 } CQL_ReportTemplateInfo;
 CQL_Result CQL_GetReportTemplateInfo(CQL_ReportTemplateInfo* params);
 
@@ -455,10 +451,10 @@ CQL_Result CQL_GetLanguageCount(int32_t* count);
 /* Three lists, each text ended by a zero: codes in ASCII, names in the system code page, names
  * in UTF-16. Two calls; any block may be NULL. */
 typedef struct CQL_SupportedLanguages {
-    int32_t size;
-    CQL_StringOut* codes;
-    CQL_StringOut* namesSystem;
-    CQL_StringOut* namesUnicode;
+  int32_t size;
+  CQL_StringOut* codes;
+  CQL_StringOut* namesSystem;
+  CQL_StringOut* namesUnicode;
 } CQL_SupportedLanguages;
 CQL_Result CQL_GetSupportedLanguages(CQL_SupportedLanguages* params);
 
@@ -467,19 +463,19 @@ CQL_Result CQL_GetSupportedLanguages(CQL_SupportedLanguages* params);
 #define CQL_COLLECTION_ACTION_LISTS 3
 
 typedef struct CQL_ConvertOldDBParams {
-    int32_t size;
-    int32_t kind; /* CQL_COLLECTION_... */
-    int32_t flag; /* 0 */
+  int32_t size;
+  int32_t kind; /* CQL_COLLECTION_... */
+  int32_t flag; /* 0 */
 } CQL_ConvertOldDBParams;
 /* This library keeps no collections of an earlier format: there is nothing to convert. */
 CQL_Result CQL_ConvertOldCorvaneDB(const CQL_ConvertOldDBParams* params);
 
 typedef struct CQL_ConvertedMutatorParams {
-    int32_t size;
-    int32_t kind; /* CQL_COLLECTION_... */
-    int32_t id;
-    int32_t encoding;
-    CQL_StringOut* path;
+  int32_t size;
+  int32_t kind; /* CQL_COLLECTION_... */
+  int32_t id;
+  int32_t encoding;
+  CQL_StringOut* path;
 } CQL_ConvertedMutatorParams;
 /* CQL_ERR_RULES_NOT_FOUND: no converted file exists for the id. */
 CQL_Result CQL_GetConvertedMutatorFromOldCorvaneDB(CQL_ConvertedMutatorParams* params);

@@ -4,7 +4,4 @@
 // and defines the global "namespaces" table of the program.
 #include "Watchdog.nsmap"
 
-const Namespace* GQXCSoapNamespaces()
-{
-    return namespaces;
-}
+const Namespace* GQXCSoapNamespaces() { return namespaces; }

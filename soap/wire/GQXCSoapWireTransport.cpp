@@ -11,53 +11,43 @@ namespace {
 
 // gSOAP writes the HTTP request line and header through this hook; writing nothing leaves the
 // bare document on the connection. The answer's HTTP framing is still read as usual.
-int PostBareDocument(soap*, const char*, const char*, int, const char*, const char*, ULONG64)
-{
-    return SOAP_OK;
-}
+int PostBareDocument(soap*, const char*, const char*, int, const char*, const char*, ULONG64) { return SOAP_OK; }
 
-void PrepareContext(soap* context)
-{
-    soap_set_namespaces(context, GQXCSoapNamespaces());
-    context->socket_flags = MSG_NOSIGNAL;
-    // Plain mode would drop the HTTP framing of our answers and refuse framed requests.
-    soap_clr_imode(context, SOAP_ENC_PLAIN | SOAP_IO_KEEPALIVE);
-    soap_clr_omode(context, SOAP_ENC_PLAIN | SOAP_IO_KEEPALIVE);
+void PrepareContext(soap* context) {
+  soap_set_namespaces(context, GQXCSoapNamespaces());
+  context->socket_flags = MSG_NOSIGNAL;
+  // Plain mode would drop the HTTP framing of our answers and refuse framed requests.
+  soap_clr_imode(context, SOAP_ENC_PLAIN | SOAP_IO_KEEPALIVE);
+  soap_clr_omode(context, SOAP_ENC_PLAIN | SOAP_IO_KEEPALIVE);
 }
 
 }  // namespace
 
-std::string GQXCSoapWireTransport::Endpoint(const std::string& address, int port)
-{
-    return address + ":" + std::to_string(port);
+std::string GQXCSoapWireTransport::Endpoint(const std::string& address, int port) {
+  return address + ":" + std::to_string(port);
 }
 
-void GQXCSoapWireTransport::PrepareClient(soap* context, const Timeouts& timeouts)
-{
-    PrepareContext(context);
-    context->connect_timeout = timeouts.connectSeconds;
-    context->send_timeout = timeouts.sendSeconds;
-    context->recv_timeout = timeouts.receiveSeconds;
-    context->fpost = PostBareDocument;
+void GQXCSoapWireTransport::PrepareClient(soap* context, const Timeouts& timeouts) {
+  PrepareContext(context);
+  context->connect_timeout = timeouts.connectSeconds;
+  context->send_timeout = timeouts.sendSeconds;
+  context->recv_timeout = timeouts.receiveSeconds;
+  context->fpost = PostBareDocument;
 }
 
-void GQXCSoapWireTransport::PrepareServer(soap* context)
-{
-    PrepareContext(context);
-    context->bind_flags = SO_REUSEADDR;
+void GQXCSoapWireTransport::PrepareServer(soap* context) {
+  PrepareContext(context);
+  context->bind_flags = SO_REUSEADDR;
 }
 
-int GQXCSoapWireTransport::BindLoopback(soap* context, int port, int backlog)
-{
-    if (!soap_valid_socket(soap_bind(context, "127.0.0.1", port, backlog)))
-        return -1;
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (getsockname(context->master, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        soap_receiver_fault(context, "The bound port cannot be read", nullptr);
-        return -1;
-    }
-    if (address.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
-    return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+int GQXCSoapWireTransport::BindLoopback(soap* context, int port, int backlog) {
+  if (!soap_valid_socket(soap_bind(context, "127.0.0.1", port, backlog))) return -1;
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getsockname(context->master, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    soap_receiver_fault(context, "The bound port cannot be read", nullptr);
+    return -1;
+  }
+  if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+  return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
 }

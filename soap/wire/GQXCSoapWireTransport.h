@@ -9,31 +9,29 @@ struct soap;
 // server answers with an HTTP/1.1 response ("200 OK", or "500 Internal Server Error" carrying a
 // fault) and closes the connection. A server also takes a request that does come with HTTP
 // framing. These calls prepare a gSOAP context (a generated proxy or service object) for that.
-class GQXCSoapWireTransport
-{
-public:
-    // Every outgoing call has finite time-outs so that a hung peer cannot freeze a main loop.
-    struct Timeouts
-    {
-        int connectSeconds = 10;
-        int sendSeconds = 30;
-        int receiveSeconds = 30;
-    };
+class GQXCSoapWireTransport {
+ public:
+  // Every outgoing call has finite time-outs so that a hung peer cannot freeze a main loop.
+  struct Timeouts {
+    int connectSeconds = 10;
+    int sendSeconds = 30;
+    int receiveSeconds = 30;
+  };
 
-    // The endpoint form of a peer: "127.0.0.1:50700" (address, colon, port, no scheme).
-    static std::string Endpoint(const std::string& address, int port);
+  // The endpoint form of a peer: "127.0.0.1:50700" (address, colon, port, no scheme).
+  static std::string Endpoint(const std::string& address, int port);
 
-    // A client context: the process's namespace table, the time-outs, no SIGPIPE on a closed
-    // peer, one exchange per connection, and the hook that sends every request as the bare
-    // document, also when a caller passes an "http://" endpoint.
-    static void PrepareClient(soap* context, const Timeouts& timeouts);
+  // A client context: the process's namespace table, the time-outs, no SIGPIPE on a closed
+  // peer, one exchange per connection, and the hook that sends every request as the bare
+  // document, also when a caller passes an "http://" endpoint.
+  static void PrepareClient(soap* context, const Timeouts& timeouts);
 
-    // A server context (the master that binds and accepts, whose copies serve): the process's
-    // namespace table, SO_REUSEADDR on the listening socket, no SIGPIPE, one exchange per
-    // connection, and answers with HTTP framing to bare and framed requests alike.
-    static void PrepareServer(soap* context);
+  // A server context (the master that binds and accepts, whose copies serve): the process's
+  // namespace table, SO_REUSEADDR on the listening socket, no SIGPIPE, one exchange per
+  // connection, and answers with HTTP framing to bare and framed requests alike.
+  static void PrepareServer(soap* context);
 
-    // Binds the context's master socket to 127.0.0.1 and the port (0: a free port chosen by the
-    // system) with the given backlog; returns the bound port, or -1 with the context's error set.
-    static int BindLoopback(soap* context, int port, int backlog);
+  // Binds the context's master socket to 127.0.0.1 and the port (0: a free port chosen by the
+  // system) with the given backlog; returns the bound port, or -1 with the context's error set.
+  static int BindLoopback(soap* context, int port, int backlog);
 };

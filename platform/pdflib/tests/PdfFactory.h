@@ -6,18 +6,18 @@
 namespace cqltest {
 
 struct PdfSpec {
-    std::string version = "1.4";
-    int pages = 1;
-    double width = 595.28, height = 841.89;  // A4 portrait
-    bool unembeddedFont = false;             // pages use Helvetica without embedding it
-    bool embeddedFont = false;               // pages use a font with a font file
-    std::string title;
-    bool javascript = false;    // an open action and a link annotation that run scripts
-    bool annotations = false;   // a text annotation and a link on every page
-    bool metadata = false;      // an XMP metadata stream in the catalog
-    bool brokenStream = false;  // the first page's content claims Flate but is not
-    std::string userPassword;   // encrypts when not empty
-    bool encryptWithoutPassword = false;
+  std::string version = "1.4";
+  int pages = 1;
+  double width = 595.28, height = 841.89;  // A4 portrait
+  bool unembeddedFont = false;             // pages use Helvetica without embedding it
+  bool embeddedFont = false;               // pages use a font with a font file
+  std::string title;
+  bool javascript = false;    // an open action and a link annotation that run scripts
+  bool annotations = false;   // a text annotation and a link on every page
+  bool metadata = false;      // an XMP metadata stream in the catalog
+  bool brokenStream = false;  // the first page's content claims Flate but is not
+  std::string userPassword;   // encrypts when not empty
+  bool encryptWithoutPassword = false;
 };
 
 // Writes the document; throws on failure.

@@ -15,184 +15,179 @@ namespace {
 
 // Runs the qpdf tool and returns its standard output; exit status through status.
 std::string RunQpdf(const std::vector<std::string>& args, int& status) {
-    int out[2];
-    if (pipe(out) != 0) return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    std::string tool = QX_QPDF_TOOL;
-    argv.push_back(&tool[0]);
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid;
-    const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    status = -1;
-    if (rc == 0) waitpid(pid, &status, 0);
-    return text;
+  int out[2];
+  if (pipe(out) != 0) return "";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<char*> argv;
+  std::string tool = QX_QPDF_TOOL;
+  argv.push_back(&tool[0]);
+  std::vector<std::string> copy = args;
+  for (std::string& a : copy) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  pid_t pid;
+  const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  status = -1;
+  if (rc == 0) waitpid(pid, &status, 0);
+  return text;
 }
 
 std::vector<std::string> Listing(const std::string& dir) {
-    std::vector<std::string> names;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = d ? readdir(d) : nullptr)
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.push_back(e->d_name);
-    if (d) closedir(d);
-    return names;
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  while (dirent* e = d ? readdir(d) : nullptr)
+    if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+  if (d) closedir(d);
+  return names;
 }
 
 class SaveTest : public PdfLibTest {
-protected:
-    int32_t Sessions(const std::string& path, int32_t& state) {
-        CQL_Handle doc = 0;
-        EXPECT_EQ(Open(path, doc), CQL_OK) << LastError();
-        CQL_SessionCount count{sizeof(CQL_SessionCount), &doc, -1};
-        const CQL_Result r = CQL_Vigilo_GetNumSessions(&count);
-        state = 0;
-        if (r == CQL_OK) {
-            CQL_StringOut profile{sizeof(CQL_StringOut), nullptr, 0};
-            CQL_SessionInfo info{};
-            info.size = sizeof info;
-            info.document = &doc;
-            info.index = count.count - 1;
-            info.encoding = CQL_ENC_UTF8;
-            info.profileName = &profile;
-            EXPECT_EQ(CQL_Vigilo_GetSessionInfo(&info), CQL_OK);
-            state = info.documentState;
-            mLastProfileLength = profile.length;
-        } else {
-            EXPECT_EQ(r, CQL_ERR_NO_SESSIONS);
-        }
-        CQL_DeletePdfHandle(&doc);
-        return r == CQL_OK ? count.count : 0;
+ protected:
+  int32_t Sessions(const std::string& path, int32_t& state) {
+    CQL_Handle doc = 0;
+    EXPECT_EQ(Open(path, doc), CQL_OK) << LastError();
+    CQL_SessionCount count{sizeof(CQL_SessionCount), &doc, -1};
+    const CQL_Result r = CQL_Vigilo_GetNumSessions(&count);
+    state = 0;
+    if (r == CQL_OK) {
+      CQL_StringOut profile{sizeof(CQL_StringOut), nullptr, 0};
+      CQL_SessionInfo info{};
+      info.size = sizeof info;
+      info.document = &doc;
+      info.index = count.count - 1;
+      info.encoding = CQL_ENC_UTF8;
+      info.profileName = &profile;
+      EXPECT_EQ(CQL_Vigilo_GetSessionInfo(&info), CQL_OK);
+      state = info.documentState;
+      mLastProfileLength = profile.length;
+    } else {
+      EXPECT_EQ(r, CQL_ERR_NO_SESSIONS);
     }
-    // Processes a fresh document under a small profile and saves it vouched as asked.
-    std::string SaveVouched(const std::string& name, int32_t mode, const std::string& from = "") {
-        EXPECT_EQ(SetLong(CQL_SETTING_VOUCHED_MODE, mode), CQL_OK);
-        CQL_Handle doc = 0, report = 0;
-        Run(from.empty() ? Pdf(name + ".in.pdf", PdfSpec()) : from, doc, report);
-        const std::string out = File(name + ".pdf");
-        EXPECT_EQ(SavePdf(doc, out, true, false), CQL_OK) << LastError();
-        CQL_DeletePdfHandle(&doc);
-        CQL_DeleteReportHandle(&report);
-        return out;
-    }
-    int32_t mLastProfileLength = 0;
+    CQL_DeletePdfHandle(&doc);
+    return r == CQL_OK ? count.count : 0;
+  }
+  // Processes a fresh document under a small profile and saves it vouched as asked.
+  std::string SaveVouched(const std::string& name, int32_t mode, const std::string& from = "") {
+    EXPECT_EQ(SetLong(CQL_SETTING_VOUCHED_MODE, mode), CQL_OK);
+    CQL_Handle doc = 0, report = 0;
+    Run(from.empty() ? Pdf(name + ".in.pdf", PdfSpec()) : from, doc, report);
+    const std::string out = File(name + ".pdf");
+    EXPECT_EQ(SavePdf(doc, out, true, false), CQL_OK) << LastError();
+    CQL_DeletePdfHandle(&doc);
+    CQL_DeleteReportHandle(&report);
+    return out;
+  }
+  int32_t mLastProfileLength = 0;
 };
 
 TEST_F(SaveTest, OptimisingWritesObjectStreamsAndTheWebFlagLinearises) {
-    PdfSpec spec;
-    spec.pages = 5;
-    spec.unembeddedFont = true;
-    CQL_Handle doc = 0;
-    ASSERT_EQ(Open(Pdf("in.pdf", spec), doc), CQL_OK);
-    ASSERT_EQ(SavePdf(doc, File("plain.pdf"), false, false), CQL_OK);
-    ASSERT_EQ(SavePdf(doc, File("small.pdf"), true, false), CQL_OK);
-    ASSERT_EQ(SavePdf(doc, File("web.pdf"), true, true), CQL_OK);
-    EXPECT_EQ(ReadFile(File("plain.pdf")).find("/ObjStm"), std::string::npos);
-    EXPECT_NE(ReadFile(File("small.pdf")).find("/ObjStm"), std::string::npos);
+  PdfSpec spec;
+  spec.pages = 5;
+  spec.unembeddedFont = true;
+  CQL_Handle doc = 0;
+  ASSERT_EQ(Open(Pdf("in.pdf", spec), doc), CQL_OK);
+  ASSERT_EQ(SavePdf(doc, File("plain.pdf"), false, false), CQL_OK);
+  ASSERT_EQ(SavePdf(doc, File("small.pdf"), true, false), CQL_OK);
+  ASSERT_EQ(SavePdf(doc, File("web.pdf"), true, true), CQL_OK);
+  EXPECT_EQ(ReadFile(File("plain.pdf")).find("/ObjStm"), std::string::npos);
+  EXPECT_NE(ReadFile(File("small.pdf")).find("/ObjStm"), std::string::npos);
 
-    QPDF web;
-    web.processFile(File("web.pdf").c_str());
-    EXPECT_TRUE(web.isLinearized());
-    EXPECT_EQ(web.getAllPages().size(), 5u);
-    int status = 0;
-    const std::string check = RunQpdf({"--check", File("web.pdf")}, status);
-    EXPECT_EQ(status, 0) << check;
-    EXPECT_NE(check.find("File is linearized"), std::string::npos) << check;
-    EXPECT_NE(RunQpdf({"--check", File("plain.pdf")}, status).find("File is not linearized"),
-              std::string::npos);
+  QPDF web;
+  web.processFile(File("web.pdf").c_str());
+  EXPECT_TRUE(web.isLinearized());
+  EXPECT_EQ(web.getAllPages().size(), 5u);
+  int status = 0;
+  const std::string check = RunQpdf({"--check", File("web.pdf")}, status);
+  EXPECT_EQ(status, 0) << check;
+  EXPECT_NE(check.find("File is linearized"), std::string::npos) << check;
+  EXPECT_NE(RunQpdf({"--check", File("plain.pdf")}, status).find("File is not linearized"), std::string::npos);
 }
 
 TEST_F(SaveTest, SavingReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
-    CQL_Handle doc = 0;
-    ASSERT_EQ(Open(Pdf("in.pdf", PdfSpec()), doc), CQL_OK);
-    WriteFile(File("out.pdf"), "an older output");
-    ASSERT_EQ(SavePdf(doc, File("out.pdf"), true, false), CQL_OK);
-    EXPECT_EQ(ReadFile(File("out.pdf")).compare(0, 5, "%PDF-"), 0);
-    EXPECT_EQ(SavePdf(doc, File("missing/out.pdf"), true, false), CQL_ERR_FILE_WRITE);
-    EXPECT_NE(LastError().find("missing/out.pdf"), std::string::npos);
-    const std::vector<std::string> names = Listing(Dir());
-    for (const std::string& name : names) EXPECT_NE(name.compare(0, 7, ".qxpdf-"), 0) << name;
+  CQL_Handle doc = 0;
+  ASSERT_EQ(Open(Pdf("in.pdf", PdfSpec()), doc), CQL_OK);
+  WriteFile(File("out.pdf"), "an older output");
+  ASSERT_EQ(SavePdf(doc, File("out.pdf"), true, false), CQL_OK);
+  EXPECT_EQ(ReadFile(File("out.pdf")).compare(0, 5, "%PDF-"), 0);
+  EXPECT_EQ(SavePdf(doc, File("missing/out.pdf"), true, false), CQL_ERR_FILE_WRITE);
+  EXPECT_NE(LastError().find("missing/out.pdf"), std::string::npos);
+  const std::vector<std::string> names = Listing(Dir());
+  for (const std::string& name : names) EXPECT_NE(name.compare(0, 7, ".qxpdf-"), 0) << name;
 }
 
 TEST_F(SaveTest, AVouchedSaveRecordsASessionThatAChangeTurnsTampered) {
-    ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES,
-                      Rules("p.qxprofile", "QXPDF-PROFILE 1\nname: House rules\nstructure\n")),
-              CQL_OK);
-    ASSERT_EQ(SetString(CQL_SETTING_SESSION_COMMENT, "checked"), CQL_OK);
-    const std::string vouched = SaveVouched("vouched", CQL_VOUCHED_MAKE);
-    int32_t state = 0;
-    EXPECT_EQ(Sessions(vouched, state), 1);
-    EXPECT_EQ(state, CQL_DOCSTATE_PREFLIGHT_OK);
-    EXPECT_EQ(mLastProfileLength, 11);  // "House rules"
+  ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\nname: House rules\nstructure\n")),
+            CQL_OK);
+  ASSERT_EQ(SetString(CQL_SETTING_SESSION_COMMENT, "checked"), CQL_OK);
+  const std::string vouched = SaveVouched("vouched", CQL_VOUCHED_MAKE);
+  int32_t state = 0;
+  EXPECT_EQ(Sessions(vouched, state), 1);
+  EXPECT_EQ(state, CQL_DOCSTATE_PREFLIGHT_OK);
+  EXPECT_EQ(mLastProfileLength, 11);  // "House rules"
 
-    // Rewriting without a change of content (object streams, linearisation) is no tampering.
-    {
-        QPDF pdf;
-        pdf.processFile(vouched.c_str());
-        QPDFWriter w(pdf, File("rewritten.pdf").c_str());
-        w.setObjectStreamMode(qpdf_o_disable);
-        w.setLinearization(true);
-        w.write();
-    }
-    EXPECT_EQ(Sessions(File("rewritten.pdf"), state), 1);
-    EXPECT_EQ(state, CQL_DOCSTATE_PREFLIGHT_OK);
+  // Rewriting without a change of content (object streams, linearisation) is no tampering.
+  {
+    QPDF pdf;
+    pdf.processFile(vouched.c_str());
+    QPDFWriter w(pdf, File("rewritten.pdf").c_str());
+    w.setObjectStreamMode(qpdf_o_disable);
+    w.setLinearization(true);
+    w.write();
+  }
+  EXPECT_EQ(Sessions(File("rewritten.pdf"), state), 1);
+  EXPECT_EQ(state, CQL_DOCSTATE_PREFLIGHT_OK);
 
-    // Any edit afterwards shows.
-    {
-        QPDF pdf;
-        pdf.processFile(vouched.c_str());
-        QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        info.replaceKey("/Title", QPDFObjectHandle::newString("edited"));
-        pdf.getTrailer().replaceKey("/Info", info);
-        QPDFWriter w(pdf, File("edited.pdf").c_str());
-        w.write();
-    }
-    EXPECT_EQ(Sessions(File("edited.pdf"), state), 1);
-    EXPECT_EQ(state, CQL_DOCSTATE_TAMPERED);
-    {
-        QPDF pdf;
-        pdf.processFile(vouched.c_str());
-        QPDFObjectHandle page = pdf.getAllPages()[0];
-        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(180));
-        QPDFWriter w(pdf, File("turned.pdf").c_str());
-        w.write();
-    }
-    EXPECT_EQ(Sessions(File("turned.pdf"), state), 1);
-    EXPECT_EQ(state, CQL_DOCSTATE_TAMPERED);
+  // Any edit afterwards shows.
+  {
+    QPDF pdf;
+    pdf.processFile(vouched.c_str());
+    QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    info.replaceKey("/Title", QPDFObjectHandle::newString("edited"));
+    pdf.getTrailer().replaceKey("/Info", info);
+    QPDFWriter w(pdf, File("edited.pdf").c_str());
+    w.write();
+  }
+  EXPECT_EQ(Sessions(File("edited.pdf"), state), 1);
+  EXPECT_EQ(state, CQL_DOCSTATE_TAMPERED);
+  {
+    QPDF pdf;
+    pdf.processFile(vouched.c_str());
+    QPDFObjectHandle page = pdf.getAllPages()[0];
+    page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(180));
+    QPDFWriter w(pdf, File("turned.pdf").c_str());
+    w.write();
+  }
+  EXPECT_EQ(Sessions(File("turned.pdf"), state), 1);
+  EXPECT_EQ(state, CQL_DOCSTATE_TAMPERED);
 }
 
 TEST_F(SaveTest, TheVouchedSettingDecidesTheSessions) {
-    const std::string plain = SaveVouched("plain", CQL_VOUCHED_KEEP);
-    int32_t state = 0;
-    EXPECT_EQ(Sessions(plain, state), 0);  // an unvouched document stays unvouched
+  const std::string plain = SaveVouched("plain", CQL_VOUCHED_KEEP);
+  int32_t state = 0;
+  EXPECT_EQ(Sessions(plain, state), 0);  // an unvouched document stays unvouched
 
-    const std::string first = SaveVouched("first", CQL_VOUCHED_MAKE);
-    EXPECT_EQ(Sessions(first, state), 1);
-    EXPECT_EQ(state, CQL_DOCSTATE_NOT_PREFLIGHTED);  // no profile was set
-    ASSERT_EQ(SetLong(CQL_SETTING_ROLLBACK, CQL_ROLLBACK_ALLOWED), CQL_OK);
-    const std::string second = SaveVouched("second", CQL_VOUCHED_KEEP, first);
-    EXPECT_EQ(Sessions(second, state), 2);
-    ASSERT_EQ(SetLong(CQL_SETTING_ROLLBACK, CQL_ROLLBACK_NOT_ALLOWED), CQL_OK);
-    EXPECT_EQ(Sessions(SaveVouched("third", CQL_VOUCHED_MAKE, second), state), 1);
-    EXPECT_EQ(Sessions(SaveVouched("removed", CQL_VOUCHED_REMOVE, second), state), 0);
+  const std::string first = SaveVouched("first", CQL_VOUCHED_MAKE);
+  EXPECT_EQ(Sessions(first, state), 1);
+  EXPECT_EQ(state, CQL_DOCSTATE_NOT_PREFLIGHTED);  // no profile was set
+  ASSERT_EQ(SetLong(CQL_SETTING_ROLLBACK, CQL_ROLLBACK_ALLOWED), CQL_OK);
+  const std::string second = SaveVouched("second", CQL_VOUCHED_KEEP, first);
+  EXPECT_EQ(Sessions(second, state), 2);
+  ASSERT_EQ(SetLong(CQL_SETTING_ROLLBACK, CQL_ROLLBACK_NOT_ALLOWED), CQL_OK);
+  EXPECT_EQ(Sessions(SaveVouched("third", CQL_VOUCHED_MAKE, second), state), 1);
+  EXPECT_EQ(Sessions(SaveVouched("removed", CQL_VOUCHED_REMOVE, second), state), 0);
 
-    ASSERT_EQ(
-        SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\npage-count min=2\n")),
-        CQL_OK);
-    EXPECT_EQ(Sessions(SaveVouched("failed", CQL_VOUCHED_MAKE), state), 1);
-    EXPECT_EQ(state, CQL_DOCSTATE_PREFLIGHT_ERRORS);
+  ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\npage-count min=2\n")), CQL_OK);
+  EXPECT_EQ(Sessions(SaveVouched("failed", CQL_VOUCHED_MAKE), state), 1);
+  EXPECT_EQ(state, CQL_DOCSTATE_PREFLIGHT_ERRORS);
 }
 
 }  // namespace
