@@ -8,7 +8,7 @@
 
 #include "base/error/GException.h"
 #include "base/string/GString.h"
-#include "base/system/GStartThread.h"
+#include "base/thread/GStartThread.h"
 #include "soap/frame/GQXCDebugOutput.h"
 #include "soap/frame/GQXCProductName.h"
 #include "soap/frame/GQXCServerSocket.h"

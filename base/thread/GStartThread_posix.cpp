@@ -2,7 +2,7 @@
 #include <new>
 
 #include "base/error/GException.h"
-#include "base/system/GStartThread.h"
+#include "base/thread/GStartThread.h"
 
 namespace {
 struct StartRecord {

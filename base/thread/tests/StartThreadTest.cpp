@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "base/error/GException.h"
-#include "base/system/GStartThread.h"
+#include "base/thread/GStartThread.h"
 
 namespace {
 struct Handshake {
