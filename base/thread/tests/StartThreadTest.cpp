@@ -15,12 +15,12 @@ namespace {
 struct Handshake {
   std::atomic<int> value{0};
   std::atomic<bool> done{false};
-  pthread_t ranOn{};
+  GThreadHandle ranOn;
 };
 
 void Worker(void* argument) {
   Handshake* handshake = static_cast<Handshake*>(argument);
-  handshake->ranOn = pthread_self();
+  handshake->ranOn = GThreadHandle::Current();
   handshake->value = 42;
   handshake->done = true;
 }
@@ -35,8 +35,8 @@ TEST(StartThreadTest, RunsTheEntryWithItsArgumentOnANewThread) {
   for (int i = 0; i < 5000 && !handshake.done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(handshake.done);
   EXPECT_EQ(42, handshake.value);
-  EXPECT_TRUE(pthread_equal(handle, handshake.ranOn));
-  EXPECT_FALSE(pthread_equal(pthread_self(), handshake.ranOn));
+  EXPECT_TRUE(handle == handshake.ranOn);
+  EXPECT_FALSE(GThreadHandle::Current() == handshake.ranOn);
 }
 
 TEST(StartThreadTest, NoRoomForAnotherThreadRaises40253) {
