@@ -1,3 +1,3 @@
-#include "watchdog/PQXWWin32Main.h"
+#include "watchdog/PQXWPosixMain.h"
 
 int main(int argc, char** argv) { return WatchdogMain(argc, argv); }

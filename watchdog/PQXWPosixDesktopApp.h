@@ -6,7 +6,7 @@
 // notification area, so the form has no icon and no menu; what the menu offers is here as plain
 // operations (open the monitor, quit) for a front end to call. SIGTERM and SIGINT act as the quit
 // message, SIGHUP as the end of the session.
-class PQXWWin32DesktopApp : public GQXWRunner {
+class PQXWPosixDesktopApp : public GQXWRunner {
  public:
   // Menu item ids and the callback message of the icon, kept for a front end.
   static constexpr int kMenuOpenMonitor = 1001;
@@ -15,8 +15,8 @@ class PQXWWin32DesktopApp : public GQXWRunner {
   static constexpr int kLeftButtonDoubleClick = 0x203;
   static constexpr int kRightButtonUp = 0x205;
 
-  PQXWWin32DesktopApp();
-  ~PQXWWin32DesktopApp() override;
+  PQXWPosixDesktopApp();
+  ~PQXWPosixDesktopApp() override;
 
   bool IsFinished() override;
 

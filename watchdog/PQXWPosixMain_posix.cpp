@@ -1,4 +1,4 @@
-#include "watchdog/PQXWWin32Main.h"
+#include "watchdog/PQXWPosixMain.h"
 
 #include <signal.h>
 
@@ -19,16 +19,16 @@
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWProcessMonitor.h"
 #include "watchdog/GQXWRunner.h"
-#include "watchdog/PQXWWin32DesktopApp.h"
+#include "watchdog/PQXWPosixDesktopApp.h"
 
 namespace {
 
-PQXWWin32Main::Status gStatus;
+PQXWPosixMain::Status gStatus;
 int gCheckPoint = 1;
 // The stop event: set by the stop control, which arrives as a signal, and never reset.
 std::atomic<bool> gStopRequested{false};
 
-void OnStopSignal(int) { PQXWWin32Main::SvcCtrlHandler(SIGTERM); }
+void OnStopSignal(int) { PQXWPosixMain::SvcCtrlHandler(SIGTERM); }
 
 // Holds the base library for the duration of a command word or of the service.
 class LibraryScope {
@@ -43,6 +43,8 @@ class LibraryScope {
   bool mStarted;
 };
 
+// The trace line keeps its established text, which support searches for, whatever the class is
+// called here.
 void TraceCommandFailure(const char* method, const GException& exception) {
   GQXCDebugStream::Get() << "catch( GException& inException ) in PQXWWin32Main::" << method << "\n\t" << exception
                          << "\n";
@@ -59,22 +61,22 @@ void ReportSvcError(const GException& exception) {
     const int code = exception.GetCode();
     const int win32 = code == PWin32SystemException::kCode
                           ? static_cast<const PWin32SystemException&>(exception).GetWin32Error()
-                          : PQXWWin32Main::kErrorServiceSpecific;
+                          : PQXWPosixMain::kErrorServiceSpecific;
     gStatus.mServiceSpecificExitCode = code;
-    PQXWWin32Main::ReportSvcStatus(PQXWWin32Main::kStopped, win32, 0);
+    PQXWPosixMain::ReportSvcStatus(PQXWPosixMain::kStopped, win32, 0);
   } catch (const GException&) {
   }
 }
 
 const char* StateName(int state) {
   switch (state) {
-    case PQXWWin32Main::kStopped:
+    case PQXWPosixMain::kStopped:
       return "stopped";
-    case PQXWWin32Main::kStartPending:
+    case PQXWPosixMain::kStartPending:
       return "start pending";
-    case PQXWWin32Main::kStopPending:
+    case PQXWPosixMain::kStopPending:
       return "stop pending";
-    case PQXWWin32Main::kRunning:
+    case PQXWPosixMain::kRunning:
       return "running";
     default:
       return "unknown";
@@ -83,7 +85,7 @@ const char* StateName(int state) {
 
 }  // namespace
 
-bool PQXWWin32Main::SvcInstall() {
+bool PQXWPosixMain::SvcInstall() {
   LibraryScope library;
   if (!library.IsStarted()) return false;
   try {
@@ -97,7 +99,7 @@ bool PQXWWin32Main::SvcInstall() {
   return false;
 }
 
-bool PQXWWin32Main::SvcUninstall() {
+bool PQXWPosixMain::SvcUninstall() {
   LibraryScope library;
   if (!library.IsStarted()) return false;
   try {
@@ -109,7 +111,7 @@ bool PQXWWin32Main::SvcUninstall() {
   return false;
 }
 
-bool PQXWWin32Main::SvcStartService(int argumentCount, const char* const* arguments) {
+bool PQXWPosixMain::SvcStartService(int argumentCount, const char* const* arguments) {
   LibraryScope library;
   if (!library.IsStarted()) return false;
   try {
@@ -121,7 +123,7 @@ bool PQXWWin32Main::SvcStartService(int argumentCount, const char* const* argume
   return false;
 }
 
-int PQXWWin32Main::SvcMain(int argumentCount, const char* const* arguments) {
+int PQXWPosixMain::SvcMain(int argumentCount, const char* const* arguments) {
   gStatus = Status();
   gCheckPoint = 1;
   gStopRequested = false;
@@ -138,7 +140,7 @@ int PQXWWin32Main::SvcMain(int argumentCount, const char* const* arguments) {
   return gStatus.mWin32ExitCode == 0 ? 0 : 1;
 }
 
-void PQXWWin32Main::SvcRun(int argumentCount, const char* const* arguments) {
+void PQXWPosixMain::SvcRun(int argumentCount, const char* const* arguments) {
   const bool started = GLibraryStartup();
   if (started) {
     try {
@@ -161,7 +163,7 @@ void PQXWWin32Main::SvcRun(int argumentCount, const char* const* arguments) {
     } catch (const GException& e) {
       ReportSvcError(e);
     } catch (const std::exception& e) {
-      GQXCDebugStream::Get() << "PQXWWin32Main::SvcRun: " << e.what() << "\n";
+      GQXCDebugStream::Get() << "PQXWPosixMain::SvcRun: " << e.what() << "\n";
     }
   }
   GLibraryShutdown();
@@ -171,13 +173,13 @@ void PQXWWin32Main::SvcRun(int argumentCount, const char* const* arguments) {
   }
 }
 
-void PQXWWin32Main::SvcCtrlHandler(int control) {
+void PQXWPosixMain::SvcCtrlHandler(int control) {
   // Only the stop control exists here; the main thread's finished test reports the stop pending
   // state, because a signal handler may do no more than set a flag.
   if (control == SIGTERM) gStopRequested = true;
 }
 
-bool PQXWWin32Main::ReportSvcStatus(int state, int win32ExitCode, int waitHint) {
+bool PQXWPosixMain::ReportSvcStatus(int state, int win32ExitCode, int waitHint) {
   gStatus.mCurrentState = state;
   gStatus.mWin32ExitCode = win32ExitCode;
   gStatus.mWaitHint = waitHint;
@@ -197,9 +199,9 @@ bool PQXWWin32Main::ReportSvcStatus(int state, int win32ExitCode, int waitHint) 
   return true;
 }
 
-const PQXWWin32Main::Status& PQXWWin32Main::GetStatus() { return gStatus; }
+const PQXWPosixMain::Status& PQXWPosixMain::GetStatus() { return gStatus; }
 
-bool PQXWWin32Main::IsStopRequested() { return gStopRequested; }
+bool PQXWPosixMain::IsStopRequested() { return gStopRequested; }
 
 bool IsWatchdogServiceFinished() {
   GQXWProcessMonitor* monitor = GetProcessMonitor();
@@ -207,8 +209,8 @@ bool IsWatchdogServiceFinished() {
   if (monitor->IsFinished()) return true;
   if (monitor->IsQuitting()) return false;
   if (gStopRequested) {
-    if (PQXWWin32Main::GetStatus().mCurrentState == PQXWWin32Main::kRunning) {
-      PQXWWin32Main::ReportSvcStatus(PQXWWin32Main::kStopPending, 0, 0);
+    if (PQXWPosixMain::GetStatus().mCurrentState == PQXWPosixMain::kRunning) {
+      PQXWPosixMain::ReportSvcStatus(PQXWPosixMain::kStopPending, 0, 0);
     }
     monitor->Quit();
   }
@@ -218,14 +220,14 @@ bool IsWatchdogServiceFinished() {
 int WatchdogMain(int argumentCount, const char* const* arguments) {
   if (argumentCount == 2) {
     const char* word = arguments[1];
-    if (std::strcmp(word, "install") == 0) return PQXWWin32Main::SvcInstall() ? 0 : 1;
-    if (std::strcmp(word, "uninstall") == 0) return PQXWWin32Main::SvcUninstall() ? 0 : 1;
+    if (std::strcmp(word, "install") == 0) return PQXWPosixMain::SvcInstall() ? 0 : 1;
+    if (std::strcmp(word, "uninstall") == 0) return PQXWPosixMain::SvcUninstall() ? 0 : 1;
     if (std::strcmp(word, "startservice") == 0) {
-      return PQXWWin32Main::SvcStartService(argumentCount, arguments) ? 0 : 1;
+      return PQXWPosixMain::SvcStartService(argumentCount, arguments) ? 0 : 1;
     }
   }
   // systemd names each run of a service it starts; any other start is the desktop form.
   const char* invocation = std::getenv("INVOCATION_ID");
-  if (invocation != nullptr && invocation[0] != '\0') return PQXWWin32Main::SvcMain(argumentCount, arguments);
+  if (invocation != nullptr && invocation[0] != '\0') return PQXWPosixMain::SvcMain(argumentCount, arguments);
   return RunDesktopApp(argumentCount, arguments);
 }

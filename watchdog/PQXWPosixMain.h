@@ -5,9 +5,9 @@
 // The watchdog program's entry and its service form. With one command word it installs, removes
 // or starts its service and ends; started by the service manager (systemd, which sets
 // INVOCATION_ID) it runs as the service; started any other way it runs as the desktop program
-// (PQXWWin32DesktopApp). SIGTERM is the service manager's stop control: the watchdog quits its
+// (PQXWPosixDesktopApp). SIGTERM is the service manager's stop control: the watchdog quits its
 // processes in order and stops once the last has ended.
-class PQXWWin32Main {
+class PQXWPosixMain {
  public:
   // The service manager's states and the error numbers of the stop report.
   enum State { kStopped = 1, kStartPending = 2, kStopPending = 3, kRunning = 4 };

@@ -1,4 +1,4 @@
-#include "watchdog/PQXWWin32DesktopApp.h"
+#include "watchdog/PQXWPosixDesktopApp.h"
 
 #include <signal.h>
 
@@ -52,6 +52,7 @@ void InstallSignalHandlers() {
 bool gLibraryStarted = false;
 bool gApplicationStarted = false;
 
+// The central log shows the location it has always shown for the tray form.
 void LogTrayException(const GException& exception) {
   GQXCCentralLog::LogException(exception, GString("PQXWWin32DesktopApp"));
 }
@@ -66,11 +67,11 @@ class ShutdownAtEnd {
 
 }  // namespace
 
-PQXWWin32DesktopApp::PQXWWin32DesktopApp() = default;
+PQXWPosixDesktopApp::PQXWPosixDesktopApp() = default;
 
-PQXWWin32DesktopApp::~PQXWWin32DesktopApp() = default;
+PQXWPosixDesktopApp::~PQXWPosixDesktopApp() = default;
 
-bool PQXWWin32DesktopApp::IsFinished() {
+bool PQXWPosixDesktopApp::IsFinished() {
   // The loop asks under the process lock, once a pass: the signals are handled here, on the main
   // thread, as the window messages would be.
   if (gSessionEnded.exchange(false)) OnEndSession();
@@ -78,14 +79,14 @@ bool PQXWWin32DesktopApp::IsFinished() {
   return GQXWRunner::IsFinished();
 }
 
-void PQXWWin32DesktopApp::OnTrayMessage(int mouseMessage) {
+void PQXWPosixDesktopApp::OnTrayMessage(int mouseMessage) {
   if (mouseMessage == kLeftButtonDoubleClick) {
     LaunchMonitor();
   }
   // The right button shows the menu, which a front end draws; its choice comes to OnMenuChoice.
 }
 
-void PQXWWin32DesktopApp::OnMenuChoice(int itemID) {
+void PQXWPosixDesktopApp::OnMenuChoice(int itemID) {
   try {
     const GString language = GetUserLanguage();
     if (!language.IsEmpty()) GLocalization::SetLanguage(language);
@@ -96,7 +97,7 @@ void PQXWWin32DesktopApp::OnMenuChoice(int itemID) {
   if (itemID == kMenuQuit) QuitWatchdog();
 }
 
-void PQXWWin32DesktopApp::LaunchMonitor() {
+void PQXWPosixDesktopApp::LaunchMonitor() {
   try {
     GPathName program;
     GGetApplicationPath(program);
@@ -108,13 +109,13 @@ void PQXWWin32DesktopApp::LaunchMonitor() {
   }
 }
 
-void PQXWWin32DesktopApp::QuitWatchdog() {
+void PQXWPosixDesktopApp::QuitWatchdog() {
   GCriticalSectionLock hold(GetProcessCriticalSection());
   GQXWProcessMonitor* monitor = GetProcessMonitor();
   if (monitor != nullptr && !monitor->IsQuitting()) monitor->Quit();
 }
 
-void PQXWWin32DesktopApp::OnEndSession() {
+void PQXWPosixDesktopApp::OnEndSession() {
   // The loop goes on until the last watched process has ended; the desktop form then ends.
   QuitWatchdog();
 }
@@ -132,7 +133,7 @@ int RunDesktopApp(int argumentCount, const char* const* arguments) {
     if (!StartWatchdogApplication(argumentCount, arguments)) return 0;
     gApplicationStarted = true;
     InstallSignalHandlers();
-    SetWatchdogRunner(new PQXWWin32DesktopApp());
+    SetWatchdogRunner(new PQXWPosixDesktopApp());
     // Starts the SOAP server under the process lock, runs the passes until the process monitor
     // has finished, and stops the server again.
     GetWatchdogRunner()->Run();
