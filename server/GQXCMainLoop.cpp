@@ -2,15 +2,19 @@
 
 #include "base/holder/GObjScopeGuard.h"
 #include "base/signal/GLibrarySignals.h"
-#include "base/system/GStopwatch.h"
-#include "base/system/GSystem.h"
 #include "base/thread/GCriticalSectionLock.h"
+#include "server/GQXCLoopClock.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCServer.h"
 
 GCriticalSection& GetProcessCriticalSection() { return GetGQXCGlobals().GetProcessLock(); }
 
-GQXCMainLoop::GQXCMainLoop() : mTickSleep(kDefaultTickSleep), mLockFlag(true), mQuitFlag(false), mStartedCount(0) {}
+GQXCMainLoop::GQXCMainLoop()
+    : mClock(&GQXCLoopClock::System()),
+      mTickSleep(kDefaultTickSleep),
+      mLockFlag(true),
+      mQuitFlag(false),
+      mStartedCount(0) {}
 
 GQXCMainLoop::~GQXCMainLoop() {
   for (int i = mServers.Count() - 1; i >= 0; --i) delete mServers[i];
@@ -28,6 +32,8 @@ void GQXCMainLoop::AddServer(GQXCServer* server) {
 }
 
 void GQXCMainLoop::RequestQuit() { mQuitFlag = true; }
+
+void GQXCMainLoop::SetClock(GQXCLoopClock* clock) { mClock = clock != nullptr ? clock : &GQXCLoopClock::System(); }
 
 void GQXCMainLoop::StartServers() {
   GCriticalSectionLock hold(GetProcessCriticalSection());
@@ -53,23 +59,22 @@ void GQXCMainLoop::Run() {
   // Armed only now: a server that failed to start leaves the ones before it running.
   GObjScopeGuard<GQXCMainLoop> stopServers(*this, &GQXCMainLoop::StopServers);
   OnStart();
-  GStopwatch stopwatch;
-  stopwatch.Start();
+  double lastRepeat = mClock->Now();
   bool quit = false;
   while (!quit) {
-    quit = Pass(stopwatch);
-    GSystem::Sleep(mTickSleep);
+    quit = Pass(lastRepeat);
+    mClock->Sleep(mTickSleep);
   }
   OnStop();
 }
 
 // One pass; true when it saw the quit.
-bool GQXCMainLoop::Pass(GStopwatch& stopwatch) {
-  auto work = [this, &stopwatch] {
-    if (stopwatch.GetSeconds() >= 1.0) {
+bool GQXCMainLoop::Pass(double& lastRepeat) {
+  auto work = [this, &lastRepeat] {
+    if (mClock->Now() - lastRepeat >= 1.0) {
       GSendIdleSignal();
       GSendRepeaterSignal();
-      stopwatch.Restart();
+      lastRepeat = mClock->Now();
     }
     Tick();
   };

@@ -5,7 +5,7 @@
 #include "base/container/GTable.h"
 
 class GCriticalSection;
-class GStopwatch;
+class GQXCLoopClock;
 class GQXCServer;
 
 // The main loop of every server process. The process's application object derives from it,
@@ -42,6 +42,8 @@ class GQXCMainLoop {
   // Stops the started servers, last started first; exceptions of Stop are swallowed.
   void StopServers();
 
+  // The clock the loop reads and sleeps on, not owned; null sets the system's clock back.
+  void SetClock(GQXCLoopClock* clock);
   void SetTickSleep(int milliseconds) { mTickSleep = milliseconds; }
   int GetTickSleep() const { return mTickSleep; }
   // With the flag clear the passes run without the process lock: the process takes it itself
@@ -52,8 +54,9 @@ class GQXCMainLoop {
   int GetStartedCount() const { return mStartedCount; }
 
  private:
-  bool Pass(GStopwatch& stopwatch);
+  bool Pass(double& lastRepeat);
 
+  GQXCLoopClock* mClock;
   int mTickSleep;
   bool mLockFlag;
   std::atomic<bool> mQuitFlag;

@@ -1,6 +1,5 @@
 // The main loop of the server processes: start and stop order of the servers, the quit pass,
 // the lock-free mode and the once-a-second repeater signals.
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,14 +10,12 @@
 #include "base/signal/GLibrarySignals.h"
 #include "base/signal/GReceiver.h"
 #include "base/thread/GCriticalSection.h"
-#include "base/thread/GCriticalSectionLock.h"
+#include "server/GQXCLoopClock.h"
 #include "server/GQXCMainLoop.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCServer.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class RecordedServer : public GQXCServer {
  public:
@@ -137,31 +134,46 @@ TEST(MainLoop, TheProcessLockIsTheFramesOne) {
   EXPECT_EQ(&GetGQXCGlobals().GetProcessLock(), &GetProcessCriticalSection());
 }
 
-// Records when signals 100 and 101 arrive.
+// A clock that moves only while the loop sleeps, in whole milliseconds so that a second is
+// exactly a thousand of them; it asks the loop to quit once the time set has passed, as a
+// thread would that took the process lock at that moment.
+class SteppedClock : public GQXCLoopClock {
+ public:
+  SteppedClock(GQXCMainLoop& loop, int quitAtMilliseconds) : mLoop(loop), mQuitAt(quitAtMilliseconds) {}
+  double Now() override { return mMilliseconds / 1000.0; }
+  void Sleep(int milliseconds) override {
+    mMilliseconds += milliseconds;
+    if (mMilliseconds >= mQuitAt) mLoop.RequestQuit();
+  }
+
+ private:
+  GQXCMainLoop& mLoop;
+  long mQuitAt;
+  long mMilliseconds = 0;
+};
+
+// Records when signals 100 and 101 arrive, on the loop's clock.
 class TickRecorder : public GReceiver<GEmptyMessage> {
  public:
-  TickRecorder() {
+  explicit TickRecorder(GQXCLoopClock& clock) : mClock(clock) {
     Subscribe(kIdleSignal);
     Subscribe(kRepeaterSignal);
   }
   ~TickRecorder() override { UnsubscribeAll(); }
-  void Receive(int number, GEmptyMessage&) override { mArrivals.emplace_back(number, Clock::now()); }
-  std::vector<std::pair<int, Clock::time_point>> mArrivals;
+  void Receive(int number, GEmptyMessage&) override { mArrivals.emplace_back(number, mClock.Now()); }
+  GQXCLoopClock& mClock;
+  std::vector<std::pair<int, double>> mArrivals;
 };
 
 TEST(MainLoop, EmitsTheRepeaterSignalsAtMostOnceASecond) {
   std::vector<std::string> log;
   TestLoop loop(log, -1);
-  TickRecorder ticks;
-  const Clock::time_point start = Clock::now();
-  std::thread quitter([&loop] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-    GCriticalSectionLock hold(GetProcessCriticalSection());
-    loop.RequestQuit();
-  });
+  SteppedClock clock(loop, 2300);
+  loop.SetClock(&clock);
+  TickRecorder ticks(clock);
+  const double start = clock.Now();
   loop.Run();
-  quitter.join();
-  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  const double elapsed = clock.Now() - start;
 
   ASSERT_GE(ticks.mArrivals.size(), 2u);
   ASSERT_EQ(0u, ticks.mArrivals.size() % 2);
@@ -169,8 +181,8 @@ TEST(MainLoop, EmitsTheRepeaterSignalsAtMostOnceASecond) {
   for (size_t i = 0; i < ticks.mArrivals.size(); i += 2) {
     EXPECT_EQ(kIdleSignal, ticks.mArrivals[i].first);
     EXPECT_EQ(kRepeaterSignal, ticks.mArrivals[i + 1].first);
-    const Clock::time_point previous = i == 0 ? start : ticks.mArrivals[i - 2].second;
-    EXPECT_GE(ticks.mArrivals[i].second - previous, std::chrono::milliseconds(990));
+    const double previous = i == 0 ? start : ticks.mArrivals[i - 2].second;
+    EXPECT_GE(ticks.mArrivals[i].second - previous, 0.990);
   }
   EXPECT_GT(loop.mTicks, 10);
 }
