@@ -1,5 +1,8 @@
 // The fake component program that the process tests start: it registers with the watchdog's
 // locator, answers Ping (or not, as told), dumps, takes the running services and quits.
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -19,6 +22,15 @@ std::string FreeRange(int& first) {
   for (int& port : ports) port = FreePort();
   first = ports[0];
   return std::to_string(ports[0]) + "," + std::to_string(ports[1]) + "," + std::to_string(ports[2]);
+}
+
+// Polls for the file; false after ten seconds.
+bool WaitForFile(const std::string& path) {
+  for (int i = 0; i < 1000; ++i) {
+    if (::access(path.c_str(), F_OK) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 class FakeComponentTest : public ::testing::Test {
@@ -109,7 +121,10 @@ TEST_F(FakeComponentTest, CanBeToldToStopAnsweringToIgnoreQuitAndToDie) {
   auto program = Start({"-ping", "fault", "-ignorequit", "-control", control});
   EXPECT_EQ(0, Ping());
   ASSERT_EQ(SOAP_OK, Quit());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The main thread runs queued requests in order: once the dump asked for after the quit has
+  // landed, a quit taken would have ended the loop before it.
+  ASSERT_EQ(SOAP_OK, Dump(folder.Path()));
+  EXPECT_TRUE(WaitForFile(folder.File("FakeComponentStatusInfo.log")));
   EXPECT_TRUE(program->IsRunning());
 
   WriteFile(control, "ping-answer\n");

@@ -1,5 +1,7 @@
 // A process's SOAP server under its main loop: Ping is answered while the main thread holds the
 // process lock in a long tick; an operation that needs the process's state waits for the lock.
+// The long tick lasts until the client's second request has reached the server, so no timing
+// decides the outcome.
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -9,7 +11,6 @@
 #include "GQXCSoapLoggerService.h"
 #include "SharedTestSupport.h"
 #include "base/holder/GRangeList.h"
-#include "base/system/GSystem.h"
 #include "base/thread/GCriticalSectionLock.h"
 #include "server/GQXCMainLoop.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -20,9 +21,19 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::atomic<bool> gTickHoldsLock{false};
+// Set by the served operation just before it asks for the process lock.
+std::atomic<bool> gSupportAsked{false};
+
+// Polls until the flag is set; false after ten seconds.
+bool WaitFor(const std::atomic<bool>& flag) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!flag) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 class Logger : public GQXCSoap::LoggerService {
  public:
@@ -33,6 +44,7 @@ class Logger : public GQXCSoap::LoggerService {
   }
   // Read from the process's state at once, under the process lock.
   int GetSupportInfo(std::string& text) override {
+    gSupportAsked = true;
     GCriticalSectionLock hold(GetProcessCriticalSection());
     text = gTickHoldsLock ? "inside the tick" : "between ticks";
     return SOAP_OK;
@@ -61,8 +73,9 @@ class LongTickLoop : public GQXCMainLoop {
   LongTickLoop() { SetTickSleep(2); }
   void Tick() override {
     if (++mTicks != 2) return;
+    gSupportAsked = false;
     gTickHoldsLock = true;
-    GSystem::Sleep(1500);
+    WaitFor(gSupportAsked);
     gTickHoldsLock = false;
     RequestQuit();
   }
@@ -84,7 +97,7 @@ TEST(ServedDuringTick, PingIsAnsweredWhileTheMainThreadHoldsTheLock) {
   bool pingedInsideTick = false;
   std::string support;
   std::thread client([&] {
-    while (!gTickHoldsLock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!WaitFor(gTickHoldsLock)) return;
     std::unique_ptr<GQXLogProxy> ping(Proxy(locator->mPort));
     GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
     pingedInsideTick = ping->Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong && gTickHoldsLock;

@@ -126,7 +126,8 @@ TEST_F(ProcessMonitorTest, LoadedServicesOfEndedProcessesAreDroppedAndLiveMonito
   GExternalProcess ended;
   GTable<GString> none;
   ASSERT_TRUE(ended.Start(GPathName("/bin/true"), none));
-  while (ended.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 2000 && ended.IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(ended.IsRunning());
   const std::string text = "#BEGINDICT\r\n\"\\\"Monitor\\\",\\\"u1\\\"\" \"#BEGINDICT\\n\\\"ProcessID\\\" \\\"" +
                            std::to_string(getpid()) +
                            "\\\"\\n#ENDDICT\\n\"\r\n\"\\\"Cleaner\\\",\\\"\\\"\" \"#BEGINDICT\\n\\\"ProcessID\\\" \\\"" +

@@ -114,11 +114,16 @@ TEST_F(NamedMutexTest, AnotherThreadWaitsUntilTheOwnerReleases) {
   GIPMutex mutex(kGIPCMutex, "Handover");
   mutex.Lock();
   std::atomic<bool> acquired{false};
+  std::atomic<bool> waiting{false};
   std::thread t([&] {
     GIPMutex other(kGIPCMutex, "Handover");
+    waiting = true;
     acquired = other.Wait(10);
     other.Release();
   });
+  EXPECT_TRUE(WaitUntil([&] { return waiting.load(); }));
+  // A thread blocked in the wait gives no sign of it: a short grace lets a wait that wrongly
+  // succeeds do so before the check.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(acquired.load());
   mutex.Release();

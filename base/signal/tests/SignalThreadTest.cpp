@@ -22,6 +22,8 @@ class SlowReceiver : public GReceiver<> {
   ~SlowReceiver() override { UnsubscribeAll(); }
   void Receive(int, bool&) override {
     mInside = true;
+    // An unsubscribe that wrongly returns during the delivery has no event to wait for: the
+    // delivery lasts long enough for it to show.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     mUnsubscribedWhileInside = mUnsubscribed.load();
     mInside = false;

@@ -219,7 +219,10 @@ TEST_F(SoapServerTest, ParkedExceptionsReachTheMainThreadOneAtATime) {
 
   server.ThrowInMainThread(new GQXCSoapException("first"), false);
   std::thread second([&server] { server.ThrowInMainThread(new GQXCSoapException("second"), true); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The second thread announces its exception before it waits for the first one's place.
+  for (int i = 0; i < 500 && debug.All().find("main thread: second") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_NE(std::string::npos, debug.All().find("GQXCgSoapServer: Cleaner (p1) : Going to throw an exception in main "
                                                 "thread: first"));
 
