@@ -6,3 +6,5 @@ inline const char* DefaultGrayProfileName() { return "Generic Corvane Gray.icm";
 inline const char* DefaultRGBProfileName() { return "Generic Corvane RGB.icm"; }
 inline const char* DefaultCMYKProfileName() { return "Generic Corvane CMYK.icm"; }
 inline const char* DefaultLabProfileName() { return "Generic Corvane Lab.icm"; }
+// The XYZ profile that the colour engine holds for conversions through CIE XYZ.
+inline const char* DefaultXYZProfileName() { return "Corvane XYZ Profile.icc"; }

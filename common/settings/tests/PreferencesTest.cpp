@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/colour/GCDefaultProfileNames.h"
 #include "common/settings/GQXCPreferences.h"
 #include "common/testsupport/QXCServerRootTest.h"
 
@@ -84,6 +85,24 @@ TEST_F(PreferencesTest, GenericProfilesThatExistBecomeTheDefaults) {
     EXPECT_EQ(rgb, p.GetColorManagementTargetRGB(dataType));
     EXPECT_TRUE(p.GetColorManagementSourceGray(dataType).IsEmpty());
     EXPECT_TRUE(p.GetColorManagementTargetLab(dataType).IsEmpty());
+  }
+}
+
+TEST_F(PreferencesTest, TheBuiltGenericProfilesAreTheDefaultsOfEverySpace) {
+  GSetSpecialFolderPath(23, GPathName(GString(QX_ICC_DIR)));
+  GQXCPreferences p;
+  const GPathName folder(GString(QX_ICC_DIR));
+  const GPathName gray(folder, GString(DefaultGrayProfileName())), rgb(folder, GString(DefaultRGBProfileName())),
+      cmyk(folder, GString(DefaultCMYKProfileName())), lab(folder, GString(DefaultLabProfileName()));
+  for (int32_t dataType : {Settings::kImageData, Settings::kOtherData}) {
+    EXPECT_EQ(gray, p.GetColorManagementSourceGray(dataType));
+    EXPECT_EQ(rgb, p.GetColorManagementSourceRGB(dataType));
+    EXPECT_EQ(cmyk, p.GetColorManagementSourceCMYK(dataType));
+    EXPECT_EQ(lab, p.GetColorManagementSourceLab(dataType));
+    EXPECT_EQ(gray, p.GetColorManagementTargetGray(dataType));
+    EXPECT_EQ(rgb, p.GetColorManagementTargetRGB(dataType));
+    EXPECT_EQ(cmyk, p.GetColorManagementTargetCMYK(dataType));
+    EXPECT_EQ(lab, p.GetColorManagementTargetLab(dataType));
   }
 }
 
