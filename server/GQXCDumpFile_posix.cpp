@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <string>
 
+#include "base/file/PPosixAtomicWrite.h"
+#include "base/file/PPosixFolderFd.h"
+#include "base/file/PPosixWriteAll.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "server/GQXCDumpFile.h"
-#include "server/PPosixFolderFd.h"
 
 namespace {
 
@@ -43,7 +45,9 @@ bool GQXCDumpFile::Append(const GString& folder, const char* name, const GString
   const int fd = ::openat(directory.Fd(), name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   struct stat info {};
-  const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && PPosixWriteAll(fd, WithCrLf(text));
+  const std::string bytes = WithCrLf(text);
+  const bool ok =
+      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && PPosixWriteAll(fd, bytes.data(), bytes.size()) == 0;
   ::close(fd);
   return ok;
 }
@@ -51,15 +55,7 @@ bool GQXCDumpFile::Append(const GString& folder, const char* name, const GString
 bool GQXCDumpFile::Replace(const GString& folder, const char* name, const GString& text) {
   PPosixFolderFd directory(AbsoluteFolder(folder));
   if (directory.Fd() < 0) return false;
-  const std::string temporary = std::string(".") + name + "." + std::to_string(::getpid()) + ".tmp";
-  ::unlinkat(directory.Fd(), temporary.c_str(), 0);
-  const int fd =
-      ::openat(directory.Fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = PPosixWriteAll(fd, WithCrLf(text)) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  // A rename replaces whatever has the name, a link included, and never writes through it.
-  if (ok) ok = ::renameat(directory.Fd(), temporary.c_str(), directory.Fd(), name) == 0;
-  if (!ok) ::unlinkat(directory.Fd(), temporary.c_str(), 0);
-  return ok;
+  const std::string bytes = WithCrLf(text);
+  // A link planted under the name is replaced itself, never written through.
+  return PPosixWriteAtomically(directory, name, bytes.data(), bytes.size(), 0644, true) == 0;
 }

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,11 +7,14 @@
 #include <cstdlib>
 
 #include "base/container/GTable.h"
+#include "base/error/GThrowHelpers.h"
 #include "base/error/PWin32SystemException.h"
+#include "base/file/PPosixAtomicWrite.h"
+#include "base/file/PPosixFolderFd.h"
+#include "base/file/PPosixWriteAll.h"
 #include "base/path/GPathName.h"
 #include "base/process/PPosixProcess.h"
 #include "base/string/GString.h"
-#include "server/PPosixFolderFd.h"
 #include "server/PPosixWatchdogService.h"
 
 namespace {
@@ -20,38 +22,21 @@ namespace {
 constexpr int kErrorServiceExists = 1073;
 constexpr int kErrorServiceDoesNotExist = 1060;
 
-[[noreturn]] void ThrowErrno(int err, GErrnoCall call = GErrnoCall::kGeneral) {
-  const int win32 = GWin32ErrorFromErrno(err, call);
-  throw PWin32SystemException(win32 != 0 ? win32 : GWin32ErrorFromErrno(EIO));
-}
-
 }  // namespace
 
 void PPosixWriteNewUnitFile(const std::string& folder, const std::string& name, const std::string& text) {
   PPosixFolderFd directory(folder);
   if (directory.Fd() < 0) ThrowErrno(errno, GErrnoCall::kFolder);
-  struct stat info {};
-  if (::fstatat(directory.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    throw PWin32SystemException(kErrorServiceExists);
-  }
-  const std::string temporary = "." + name + "." + std::to_string(::getpid()) + ".tmp";
-  ::unlinkat(directory.Fd(), temporary.c_str(), 0);
-  const int fd =
-      ::openat(directory.Fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowErrno(errno, GErrnoCall::kCreateFile);
-  int err = 0;
-  // The unit is read by systemd whatever this process's umask.
-  if (::fchmod(fd, 0644) != 0 || !PPosixWriteAll(fd, text) || ::fsync(fd) != 0) err = errno != 0 ? errno : EIO;
-  ::close(fd);
-  if (err == 0 && ::renameat2(directory.Fd(), temporary.c_str(), directory.Fd(), name.c_str(), RENAME_NOREPLACE) != 0) {
-    err = errno;
-  }
-  if (err != 0) {
-    ::unlinkat(directory.Fd(), temporary.c_str(), 0);
-    if (err == EEXIST) throw PWin32SystemException(kErrorServiceExists);
-    ThrowErrno(err);
-  }
-  ::fsync(directory.Fd());
+  const int err = PPosixWriteAtomically(
+      directory, name,
+      [&text](int fd) {
+        // The unit is read by systemd whatever this process's umask.
+        if (::fchmod(fd, 0644) != 0) return errno;
+        return PPosixWriteAll(fd, text.data(), text.size());
+      },
+      0644, false);
+  if (err == EEXIST) throw PWin32SystemException(kErrorServiceExists);
+  if (err != 0) ThrowErrno(err);
 }
 
 void PPosixRemoveUnitFile(const std::string& folder, const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "base/error/GException.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/PPosixWriteAll.h"
 #include "base/string/GString.h"
 
 namespace {
@@ -39,19 +40,7 @@ bool GQXCDebugStream::AppendToFile(const GPathName& path, const GBuffer& bytes, 
   if (fd < 0) return false;
   struct stat info;
   wasEmpty = ::fstat(fd, &info) == 0 && info.st_size == 0;
-  const char* data = bytes.Data();
-  int left = bytes.Length();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      ok = false;
-      break;
-    }
-    data += written;
-    left -= static_cast<int>(written);
-  }
+  const bool ok = PPosixWriteAll(fd, bytes.Data(), static_cast<size_t>(bytes.Length())) == 0;
   ::close(fd);
   return ok;
 }
@@ -71,12 +60,6 @@ int GQXCDebugStream::OpenConsole() {
 }
 
 void GQXCDebugStream::WriteToHandle(int handle, const char* data, int n) {
-  while (handle >= 0 && n > 0) {
-    ssize_t written = ::write(handle, data, static_cast<size_t>(n));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    n -= static_cast<int>(written);
-  }
+  if (handle >= 0 && n > 0) PPosixWriteAll(handle, data, static_cast<size_t>(n));
 }
 

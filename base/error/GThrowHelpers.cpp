@@ -15,21 +15,26 @@ void ThrowWin32Error(int win32Error) {
   if (win32Error != 0) throw PWin32SystemException(win32Error);
 }
 
-void ThrowErrno(int err) { ThrowWin32Error(GWin32ErrorFromErrno(err)); }
+void ThrowErrno(int err) { ThrowErrno(err, GErrnoCall::kGeneral); }
+
+void ThrowErrno(int err, GErrnoCall call) {
+  int win32 = GWin32ErrorFromErrno(err, call);
+  throw PWin32SystemException(win32 != 0 ? win32 : GWin32ErrorFromErrno(EIO));
+}
 
 void ThrowLastErrorIfFailed(bool result) {
-  if (!result) ThrowErrno(errno);
+  if (!result && errno != 0) ThrowErrno(errno);
 }
 
 int ThrowLastErrorIfInvalidHandle(int descriptor) {
   if (descriptor >= 0) return descriptor;
-  ThrowErrno(errno);
+  if (errno != 0) ThrowErrno(errno);
   return -1;
 }
 
 void* ThrowLastErrorIfInvalidHandle(void* handle) {
   if (handle != nullptr && handle != reinterpret_cast<void*>(-1)) return handle;
-  ThrowErrno(errno);
+  if (errno != 0) ThrowErrno(errno);
   return nullptr;
 }
 

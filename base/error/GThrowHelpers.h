@@ -3,14 +3,18 @@
 #include <cstdint>
 
 class GPathName;
+enum class GErrnoCall;
 
 // HRESULT-style result codes, as the platform layers that carry COM results report them.
 using GHResult = int32_t;
 
 // Code 0 does nothing; any other Windows error number throws PWin32SystemException with it.
 void ThrowWin32Error(int win32Error);
-// An errno value: 0 does nothing, any other throws PWin32SystemException with its Windows number.
-void ThrowErrno(int err);
+// The failure of a system call: throws PWin32SystemException with the Windows number of the errno
+// value, as that kind of call reports it (GWin32ErrorFromErrno). A failed call always sets errno;
+// should one not, the failure still raises (as an I/O error) rather than pass as success.
+[[noreturn]] void ThrowErrno(int err);
+[[noreturn]] void ThrowErrno(int err, GErrnoCall call);
 // After a call that reports failure with false: errno tells why. An errno of 0 throws nothing.
 void ThrowLastErrorIfFailed(bool result);
 // A descriptor below 0 is a failure: errno 0 gives -1 back, any other errno throws.

@@ -188,6 +188,15 @@ void GMove(const GPathName& source, const GPathName& folder, GPathName& newPath,
   if (error != 0) throw PWin32SystemException(error);
 }
 
+void GWriteFileAtomically(const GPathName& folder, const GString& leaf, const GBuffer& bytes, bool replace) {
+  ThrowIfRelativePath(folder);
+  CheckLeafName(leaf);
+  const GPathName target(folder, leaf);
+  GErrorContext::Scope scope(target);
+  int error = PPosixFileSystem::WriteFileAtomically(folder, leaf, bytes, replace);
+  if (error != 0) throw PWin32SystemException(error);
+}
+
 void GMove(const GPathName& source, const GPathName& folder, bool replace) {
   GPathName newPath;
   GMove(source, folder, newPath, replace);

@@ -1,5 +1,6 @@
 #pragma once
 
+class GBuffer;
 class GFileKind;
 class GPathName;
 class GString;
@@ -32,6 +33,11 @@ bool GCreateNewFileOfKind(GPathName& path, const GFileKind& kind, bool setExtens
 void GCopyFile(const GPathName& source, const GPathName& target, bool overwrite);
 // Copies into the folder under the source's leaf name (a shortcut's name without ".lnk").
 void GCopyFileInto(const GPathName& source, const GPathName& folder, GPathName& target, bool overwrite);
+// Writes the bytes as the file of that leaf name in the folder, as a whole: the name only ever
+// shows the old file or the complete new one, also after a crash, and a link at the name is
+// replaced, never written through. An existing file is replaced only when asked (else error 183,
+// and it stays as it was). Leftovers of an interrupted write of the same name are removed.
+void GWriteFileAtomically(const GPathName& folder, const GString& leaf, const GBuffer& bytes, bool replace);
 // Moves a file into the folder (created when missing) under its own leaf name; an existing target
 // is replaced only when asked (else error 183). Folders are not moved: error 2. Across file
 // systems the file is copied, synced and only then removed from its source.

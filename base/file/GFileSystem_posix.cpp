@@ -11,10 +11,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "base/error/PWin32SystemException.h"
+#include "base/file/PPosixAtomicWrite.h"
 #include "base/file/PPosixFileSystem.h"
+#include "base/file/PPosixFolderFd.h"
 #include "base/file/PPosixSupport.h"
+#include "base/file/PPosixWriteAll.h"
 
 namespace {
 // Drive type codes of GGetDriveType.
@@ -41,14 +46,6 @@ GBuffer FolderOf(const GPathName& path) {
   return PPosixNativeBytes(parent);
 }
 
-int SyncFolder(const GBuffer& folder) {
-  int fd = OpenRetrying(folder.CStr(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return errno;
-  int err = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;  // some file systems cannot sync folders
-  close(fd);
-  return err;
-}
-
 int CopyContent(int from, int to) {
   bool plain = false;
   std::vector<char> buffer;
@@ -68,38 +65,18 @@ int CopyContent(int from, int to) {
       return errno;
     }
     if (got == 0) return 0;
-    ssize_t done = 0;
-    while (done < got) {
-      ssize_t put = write(to, buffer.data() + done, static_cast<size_t>(got - done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      done += put;
-    }
+    int err = PPosixWriteAll(to, buffer.data(), static_cast<size_t>(got));
+    if (err != 0) return err;
   }
 }
 
-// Places a complete temporary file under its final name: over an existing one only when asked.
-int PlaceFile(const char* temp, const char* target, bool replace) {
-  if (replace) return rename(temp, target) == 0 ? 0 : errno;
-  if (renameat2(AT_FDCWD, temp, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  // File systems without the no-replace rename: a hard link fails just as atomically on an
-  // existing name.
-  if (link(temp, target) != 0) return errno;
-  unlink(temp);
-  return 0;
-}
-
-// Copies into a hidden temporary file beside the target, so that the target name only ever
-// shows a complete copy, then puts it in place. Keeps permissions and modification time.
-int CopyThroughTemp(const GPathName& from, const GPathName& to, bool replace, bool sync) {
+// The copy is written as a whole beside the target, so that the target name only ever shows a
+// complete copy. Keeps permissions and modification time.
+int CopyThroughTemp(const GPathName& from, const GPathName& to, bool replace) {
   GBuffer source = PPosixNativeBytes(from);
   GBuffer target = PPosixNativeBytes(to);
   struct stat existing;
-  // A target that is there already fails before anything is copied; placing the copy checks
-  // again, so a target that appears meanwhile is not replaced either.
+  // A target that is there already fails before the source is even opened.
   if (!replace && lstat(target.CStr(), &existing) == 0) return EEXIST;
   int in = OpenRetrying(source.CStr(), O_RDONLY);
   if (in < 0) return errno;
@@ -113,30 +90,24 @@ int CopyThroughTemp(const GPathName& from, const GPathName& to, bool replace, bo
     close(in);
     return EISDIR;
   }
-  GBuffer temp = FolderOf(to);
-  temp += "/.qx-copy-XXXXXX";
-  char* tempName = temp.TerminatedData();
-  int out = mkostemp(tempName, O_CLOEXEC);
-  if (out < 0) {
+  PPosixFolderFd folder(FolderOf(to).CStr());
+  if (folder.Fd() < 0) {
     int err = errno;
     close(in);
     return err;
   }
-  int err = CopyContent(in, out);
-  if (err == 0 && fchmod(out, status.st_mode & 07777) != 0) err = errno;
-  if (err == 0) {
-    struct timespec times[2] = {status.st_atim, status.st_mtim};
-    if (futimens(out, times) != 0) err = errno;
-  }
-  if (err == 0 && sync && fsync(out) != 0) err = errno;
+  const char* slash = std::strrchr(target.CStr(), '/');
+  int err = PPosixWriteAtomically(
+      folder, slash != nullptr ? slash + 1 : target.CStr(),
+      [&](int out) {
+        int copied = CopyContent(in, out);
+        if (copied == 0 && fchmod(out, status.st_mode & 07777) != 0) copied = errno;
+        struct timespec times[2] = {status.st_atim, status.st_mtim};
+        if (copied == 0 && futimens(out, times) != 0) copied = errno;
+        return copied;
+      },
+      0600, replace);
   close(in);
-  if (close(out) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err == 0) err = PlaceFile(tempName, target.CStr(), replace);
-  if (err != 0) {
-    unlink(tempName);
-    return err;
-  }
-  if (sync) err = SyncFolder(FolderOf(to));
   return err;
 }
 
@@ -162,7 +133,7 @@ int CopyLink(const GBuffer& source, const GPathName& to, bool replace) {
       if (errno == EEXIST) continue;
       return errno;
     }
-    int err = PlaceFile(temp.CStr(), target.CStr(), replace);
+    int err = PPosixPlaceFile(AT_FDCWD, temp.CStr(), AT_FDCWD, target.CStr(), replace);
     if (err != 0) unlink(temp.CStr());
     return err;
   }
@@ -227,20 +198,20 @@ int PPosixFileSystem::RemoveFile(const GPathName& path) {
 int PPosixFileSystem::RenameNoReplace(const GPathName& from, const GPathName& to) {
   GBuffer source = PPosixNativeBytes(from);
   GBuffer target = PPosixNativeBytes(to);
-  int err = PlaceFile(source.CStr(), target.CStr(), false);
+  int err = PPosixPlaceFile(AT_FDCWD, source.CStr(), AT_FDCWD, target.CStr(), false);
   return err == 0 ? 0 : Win32(err);
 }
 
 int PPosixFileSystem::Move(const GPathName& from, const GPathName& to, bool replace) {
   GBuffer source = PPosixNativeBytes(from);
   GBuffer target = PPosixNativeBytes(to);
-  int err = PlaceFile(source.CStr(), target.CStr(), replace);
+  int err = PPosixPlaceFile(AT_FDCWD, source.CStr(), AT_FDCWD, target.CStr(), replace);
   if (err == EXDEV) {
     struct stat status;
     // A link moves as a link; copying would put its target's content in its place.
     err = lstat(source.CStr(), &status) != 0 ? errno
           : S_ISLNK(status.st_mode)           ? CopyLink(source, to, replace)
-                                              : CopyThroughTemp(from, to, replace, true);
+                                              : CopyThroughTemp(from, to, replace);
     // The copy is durable on the disk before the source goes.
     if (err == 0 && unlink(source.CStr()) != 0) err = errno;
   }
@@ -248,8 +219,18 @@ int PPosixFileSystem::Move(const GPathName& from, const GPathName& to, bool repl
 }
 
 int PPosixFileSystem::CopyFile(const GPathName& from, const GPathName& to, bool overwrite) {
-  int err = CopyThroughTemp(from, to, overwrite, false);
+  int err = CopyThroughTemp(from, to, overwrite);
   return err == 0 ? 0 : Win32(err, GErrnoCall::kCreateFile);
+}
+
+int PPosixFileSystem::WriteFileAtomically(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
+                                          bool replace) {
+  PPosixFolderFd directory(PPosixNativeBytes(folder).CStr());
+  if (directory.Fd() < 0) return Win32(errno, GErrnoCall::kFolder);
+  GBuffer name = leaf.ToUTF8();
+  int err = PPosixWriteAtomically(directory, std::string(name.CStr(), static_cast<size_t>(name.Length())), bytes.Data(),
+                                  static_cast<size_t>(bytes.Length()), 0666, replace);
+  return err == 0 ? 0 : Win32(err);
 }
 
 int PPosixFileSystem::SetPermissions(const GPathName& path, uint32_t mode) {

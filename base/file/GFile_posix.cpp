@@ -5,8 +5,10 @@
 
 #include <cerrno>
 
+#include "base/error/GThrowHelpers.h"
 #include "base/file/GFile.h"
 #include "base/file/PPosixSupport.h"
+#include "base/file/PPosixWriteAll.h"
 #include "base/string/GBuffer.h"
 
 void PPosixFileImp::OpenHandle(int mode) {
@@ -26,7 +28,7 @@ void PPosixFileImp::OpenHandle(int mode) {
   do {
     fd = open(native.CStr(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) PPosixThrowErrno(errno);
+  if (fd < 0) ThrowErrno(errno);
 
   int err = 0;
   struct stat status;
@@ -45,7 +47,7 @@ void PPosixFileImp::OpenHandle(int mode) {
   }
   if (err != 0) {
     close(fd);
-    PPosixThrowErrno(err);
+    ThrowErrno(err);
   }
   CloseHandle();
   mHandle = fd;
@@ -56,19 +58,19 @@ void PPosixFileImp::CloseHandle() {
   int fd = mHandle;
   mHandle = -1;
   // The descriptor is gone after close whatever it reports; EINTR must not lead to a retry.
-  if (close(fd) != 0 && errno != EINTR) PPosixThrowErrno(errno);
+  if (close(fd) != 0 && errno != EINTR) ThrowErrno(errno);
 }
 
 void PPosixFileImp::SyncHandlePosition() {
   int64_t wanted = GetCachedPosition();
   off_t current = lseek(mHandle, 0, SEEK_CUR);
-  if (current < 0) PPosixThrowErrno(errno);
-  if (current != wanted && lseek(mHandle, wanted, SEEK_SET) < 0) PPosixThrowErrno(errno);
+  if (current < 0) ThrowErrno(errno);
+  if (current != wanted && lseek(mHandle, wanted, SEEK_SET) < 0) ThrowErrno(errno);
 }
 
 int64_t PPosixFileImp::GetHandlePosition() {
   off_t current = lseek(mHandle, 0, SEEK_CUR);
-  if (current < 0) PPosixThrowErrno(errno);
+  if (current < 0) ThrowErrno(errno);
   return current;
 }
 
@@ -81,7 +83,7 @@ int PPosixFileImp::ReadHandle(GBuffer& buffer, int n) {
       if (errno == EINTR) continue;
       int err = errno;
       buffer.SetLength(0);
-      PPosixThrowErrno(err);
+      ThrowErrno(err);
     }
     if (got == 0) break;
     total += static_cast<int>(got);
@@ -91,27 +93,18 @@ int PPosixFileImp::ReadHandle(GBuffer& buffer, int n) {
 }
 
 void PPosixFileImp::WriteHandle(const GBuffer& buffer) {
-  const char* data = buffer.Data();
-  int n = buffer.Length();
-  int total = 0;
-  while (total < n) {
-    ssize_t put = write(mHandle, data + total, static_cast<size_t>(n - total));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      PPosixThrowErrno(errno);
-    }
-    total += static_cast<int>(put);
-  }
+  int err = PPosixWriteAll(mHandle, buffer.Data(), static_cast<size_t>(buffer.Length()));
+  if (err != 0) ThrowErrno(err);
 }
 
 int64_t PPosixFileImp::GetHandleSize() {
   struct stat status;
-  if (fstat(mHandle, &status) != 0) PPosixThrowErrno(errno);
+  if (fstat(mHandle, &status) != 0) ThrowErrno(errno);
   return status.st_size;
 }
 
 void PPosixFileImp::SyncHandle() {
-  if (fsync(mHandle) != 0) PPosixThrowErrno(errno);
+  if (fsync(mHandle) != 0) ThrowErrno(errno);
 }
 
 int64_t PPosixFileImp::GetPathSize(const GPathName& path) {
@@ -119,5 +112,5 @@ int64_t PPosixFileImp::GetPathSize(const GPathName& path) {
   struct stat status;
   if (stat(native.CStr(), &status) == 0) return status.st_size;
   if (errno == ENOENT || errno == ENOTDIR) return -1;
-  PPosixThrowErrno(errno);
+  ThrowErrno(errno);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class GBuffer;
 class GPathName;
 class GString;
 
@@ -39,6 +40,9 @@ class PPosixFileSystem {
   // Copies the content, permissions and modification time; the target appears complete or not
   // at all. Fails with 80 when the target exists unless overwrite is set.
   static int CopyFile(const GPathName& from, const GPathName& to, bool overwrite);
+  // Writes the bytes as the file of that leaf name in the folder as a whole (PPosixWriteAtomically,
+  // mode 0666 less the umask); 183 when the name exists and replace is not set.
+  static int WriteFileAtomically(const GPathName& folder, const GString& leaf, const GBuffer& bytes, bool replace);
   static int SetPermissions(const GPathName& path, uint32_t mode);
   // The text of a symbolic link, as stored.
   static int ReadLink(const GPathName& path, GString& target);

@@ -29,7 +29,8 @@ class GMailMessageFile {
   const GPathName& GetPath() const { return mPath; }
   // Writes into the file.
   GOutputStream& Stream();
-  // Flushes to the disk and closes; returns the size of the file.
+  // Closes; returns the size of the file. The kit reads the file in this process and it goes once
+  // the mail is sent, so it never has to outlast a crash: it is not synced to the disk.
   int64_t Close();
 
  private:

@@ -10,6 +10,7 @@
 #include "base/error/GErrorContext.h"
 #include "base/error/GThrowHelpers.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/PPosixWriteAll.h"
 #include "base/net/GMailMessageFile.h"
 #include "base/stream/GOutputStream.h"
 #include "base/string/GBuffer.h"
@@ -26,26 +27,14 @@ class DescriptorStream : public GOutputStream {
   }
 
   int Write(const GBuffer& buffer) override {
-    const char* data = buffer.Data();
-    int left = buffer.Length();
-    while (left > 0) {
-      ssize_t n = write(mFd, data, static_cast<size_t>(left));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ThrowErrno(errno);
-      data += n;
-      left -= static_cast<int>(n);
-      mSize += n;
-    }
+    const int err = PPosixWriteAll(mFd, buffer.Data(), static_cast<size_t>(buffer.Length()));
+    if (err != 0) ThrowErrno(err);
+    mSize += buffer.Length();
     return buffer.Length();
-  }
-
-  void Flush() override {
-    if (mFd >= 0 && fsync(mFd) != 0) ThrowErrno(errno);
   }
 
   int64_t Close() {
     if (mFd >= 0) {
-      Flush();
       int fd = mFd;
       mFd = -1;
       if (close(fd) != 0) ThrowErrno(errno);

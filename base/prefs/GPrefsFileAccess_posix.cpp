@@ -2,13 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "base/error/GErrorContext.h"
 #include "base/error/GThrowHelpers.h"
+#include "base/error/PWin32SystemException.h"
+#include "base/file/PPosixAtomicWrite.h"
+#include "base/file/PPosixFolderFd.h"
+#include "base/file/PPosixWriteAll.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GPrefsFileAccess.h"
 #include "base/string/GString.h"
@@ -52,50 +55,6 @@ std::string ResolveLink(const std::string& path) {
   return target;
 }
 
-void WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno);
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-}
-
-// Removes the temporary file unless the rename took it.
-class TemporaryFile {
- public:
-  TemporaryFile() : mDescriptor(-1) {}
-  ~TemporaryFile() {
-    if (mDescriptor >= 0) close(mDescriptor);
-    if (!mPath.empty()) unlink(mPath.c_str());
-  }
-  void Create(const std::string& folder, const std::string& leaf, mode_t mode) {
-    static std::atomic<unsigned> counter{0};
-    for (;;) {
-      mPath = folder + "/." + leaf + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-      mDescriptor = open(mPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-      if (mDescriptor >= 0) return;
-      int err = errno;
-      mPath.clear();
-      if (err != EEXIST) ThrowErrno(err);
-    }
-  }
-  int Descriptor() const { return mDescriptor; }
-  const std::string& Path() const { return mPath; }
-  void Close() {
-    int fd = mDescriptor;
-    mDescriptor = -1;
-    if (close(fd) != 0) ThrowErrno(errno);
-  }
-  void Renamed() { mPath.clear(); }
-
- private:
-  int mDescriptor;
-  std::string mPath;
-};
 }  // namespace
 
 bool GPrefsFileAccess::IsFile(const GPathName& path) {
@@ -133,27 +92,24 @@ void GPrefsFileAccess::WriteReplacing(const GPathName& path, const GBuffer& byte
   std::string target = ResolveLink(Native(path));
   std::string folder = ParentOf(target);
   CreateFolders(folder);
+  PPosixFolderFd directory(folder);
+  if (directory.Fd() < 0) ThrowErrno(errno, GErrnoCall::kFolder);
+  const std::string leaf = LeafOf(target);
 
   struct stat old;
-  bool exists = stat(target.c_str(), &old) == 0;
-  TemporaryFile temp;
-  temp.Create(folder, LeafOf(target), ownerOnly ? 0600 : 0666);
-  if (exists) {
-    // The owner only when running as root: rewriting a user's file must not take it away.
-    if (geteuid() == 0) (void)!fchown(temp.Descriptor(), old.st_uid, old.st_gid);
-    mode_t mode = old.st_mode & 07777;
-    if (ownerOnly) mode &= 0700;
-    if (fchmod(temp.Descriptor(), mode) != 0) ThrowErrno(errno);
-  }
-  WriteAll(temp.Descriptor(), bytes.Data(), static_cast<size_t>(bytes.Length()));
-  if (fsync(temp.Descriptor()) != 0) ThrowErrno(errno);
-  temp.Close();
-  if (rename(temp.Path().c_str(), target.c_str()) != 0) ThrowErrno(errno);
-  temp.Renamed();
-  // The rename itself reaches the disk with the folder.
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  bool exists = fstatat(directory.Fd(), leaf.c_str(), &old, 0) == 0;
+  int err = PPosixWriteAtomically(
+      directory, leaf,
+      [&](int fd) {
+        if (exists) {
+          // The owner only when running as root: rewriting a user's file must not take it away.
+          if (geteuid() == 0) (void)!fchown(fd, old.st_uid, old.st_gid);
+          mode_t mode = old.st_mode & 07777;
+          if (ownerOnly) mode &= 0700;
+          if (fchmod(fd, mode) != 0) return errno;
+        }
+        return PPosixWriteAll(fd, bytes.Data(), static_cast<size_t>(bytes.Length()));
+      },
+      ownerOnly ? 0600 : 0666, true);
+  if (err != 0) ThrowErrno(err);
 }

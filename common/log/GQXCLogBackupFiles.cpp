@@ -14,8 +14,8 @@
 #include "base/file/GSpecialFolders.h"
 #include "base/path/GPathName.h"
 #include "base/process/GProcessServices.h"
+#include "base/stream/GBufferWriter.h"
 #include "base/stream/GFileInputStream.h"
-#include "base/stream/GFileOutputStream.h"
 #include "base/stream/GStringInputStream.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
@@ -56,22 +56,6 @@ GString NamePrefix() {
   return prefix;
 }
 
-// Writes the message into a new hidden file of the folder, which no listing of back-up files
-// reports, and returns its path.
-GPathName WriteHiddenFile(const GPathName& folder, const GQXCDataString& message) {
-  GPathName temporary;
-  GMakeUniquePath(GPathName(folder, GString(".Log XXXXXX.tmp")), true, temporary);
-  try {
-    GFileOutputStream out(temporary, true);
-    GQXCLogSupport::WriteDataString(message, out);
-    out.Flush();
-    out.Close();
-  } catch (...) {
-    GTryDeleteFile(temporary);
-    throw;
-  }
-  return temporary;
-}
 }  // namespace
 
 GPathName GQXCLogBackupFiles::GetFolder() {
@@ -84,9 +68,11 @@ void GQXCLogBackupFiles::Store(const GQXCDataString& message) {
   GPathName folder = GetFolder();
   ThrowIfRelativePath(folder);
   GCreateFolder(folder);
-  // The file appears under its final name only once it is complete: a replay in another process
-  // must never read, send and remove a half-written message.
-  GPathName file = WriteHiddenFile(folder, message);
+  GBuffer bytes;
+  {
+    GBufferWriter out(bytes);
+    GQXCLogSupport::WriteDataString(message, out);
+  }
   GString prefix = NamePrefix();
   for (int tries = 0; tries < kNumberRange; ++tries) {
     char digits[16];
@@ -94,17 +80,15 @@ void GQXCLogBackupFiles::Store(const GQXCDataString& message) {
     GString leaf = prefix;
     leaf += GString(digits);
     leaf += GString(".log");
+    // The file appears under its final name only once it is complete: a replay in another
+    // process must never read, send and remove a half-written message.
     try {
-      GRename(file, leaf);
+      GWriteFileAtomically(folder, leaf, bytes, false);
       return;
     } catch (const PWin32SystemException& e) {
-      if (e.GetWin32Error() != kAlreadyExists) {
-        GTryDeleteFile(file);
-        throw;
-      }
+      if (e.GetWin32Error() != kAlreadyExists) throw;
     }
   }
-  GTryDeleteFile(file);
   throw GSimpleException(kUniqueNameFailed);
 }
 

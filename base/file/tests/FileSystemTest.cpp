@@ -128,7 +128,7 @@ TEST_F(FileTest, CopyKeepsContentAndRefusesToOverwriteUnlessAsked) {
   // No temporary file is left behind by the failures.
   for (const char* leaf : {"deep/er", ""}) {
     for (const auto& entry : std::filesystem::directory_iterator(Native(leaf))) {
-      EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".qx-copy-"));
+      EXPECT_NE('.', entry.path().filename().string()[0]) << entry.path();
     }
   }
 }

@@ -16,6 +16,3 @@ class PPosixFolderFd {
  private:
   int mFd;
 };
-
-// Writes every byte, going on after interruptions; false on any other failure.
-bool PPosixWriteAll(int fd, const std::string& bytes);

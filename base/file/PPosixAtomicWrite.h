@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+class PPosixFolderFd;
+
+// Fills a new file through its descriptor: 0, or the errno value of the failure. It may also
+// raise; either way the new file is dropped and the old one stays as it was.
+using PPosixFileWriter = std::function<int(int fd)>;
+
+// Puts the file of that name in the folder in place as a whole, so that the name only ever shows
+// the old file or the complete new one, also after a crash: the writer fills a hidden temporary
+// file ".<name>.<slot>.tmp" beside it (slot 0 to 15, the name cut to 200 bytes there), which is
+// synced and renamed to the name, and the folder is synced after it. Every step goes through the
+// folder's descriptor and follows no link, so neither a swapped folder path nor a link planted
+// under either name redirects the write; a link at the name is replaced itself.
+// The file is created with the mode less the umask; a writer that needs an exact mode or another
+// owner sets them on the descriptor. With replace an existing file of the name is replaced;
+// without, the call fails with EEXIST and that file stays untouched.
+// Temporaries left by an interrupted save of the same name are removed first. The temporary of a
+// save in progress is locked (flock) until it has its name, which tells the two apart.
+// Returns 0, or the errno value of the failure (EINVAL for a name that is not one plain entry,
+// EBUSY when sixteen saves of the name are in progress).
+int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const PPosixFileWriter& writer,
+                          unsigned mode, bool replace);
+// The same with the bytes as the content.
+int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
+                          unsigned mode, bool replace);
+
+// Renames a complete entry (folder descriptors or AT_FDCWD with the names), over an existing one
+// only with replace; without, fails with EEXIST, also on file systems that lack the no-replace
+// rename. Returns 0 or the errno value.
+int PPosixPlaceFile(int fromFolder, const char* from, int toFolder, const char* to, bool replace);

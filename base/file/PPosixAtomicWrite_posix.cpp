@@ -1,0 +1,118 @@
+#include "base/file/PPosixAtomicWrite.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/file/PPosixFolderFd.h"
+#include "base/file/PPosixWriteAll.h"
+
+namespace {
+// Saves of one name at the same time each take a slot of their own; a slot that a killed save
+// left is found again by the next save of the name, without listing the folder.
+constexpr int kSlots = 16;
+// A name of up to 255 bytes must still give a temporary name the file system takes.
+constexpr size_t kNameKept = 200;
+
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+std::string TemporaryName(const std::string& name, int slot) {
+  return "." + name.substr(0, kNameKept) + "." + std::to_string(slot) + ".tmp";
+}
+
+// Removes the temporary unless a save still holds it; only the entry that was checked goes, and
+// only a plain file (a link planted under the name stays, and so does what it points to).
+void RemoveIfAbandoned(int folder, const std::string& entry) {
+  const int fd = openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held {};
+  struct stat named {};
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino) {
+    unlinkat(folder, entry.c_str(), 0);
+  }
+  close(fd);
+}
+
+// A new temporary in a free slot, locked; its descriptor, or minus the errno value (EBUSY when
+// every slot is taken).
+int CreateTemporary(int folder, const std::string& name, unsigned mode, std::string& temporary) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    temporary = TemporaryName(name, slot);
+    int fd;
+    do {
+      fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno != EEXIST) return -errno;
+      continue;
+    }
+    // Another save of the name may take the fresh file for a leftover before the lock is held:
+    // it then either holds the lock (and removes the file) or has removed it already.
+    struct stat status {};
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &status) == 0 && status.st_nlink > 0) return fd;
+    close(fd);
+  }
+  return -EBUSY;
+}
+}  // namespace
+
+int PPosixPlaceFile(int fromFolder, const char* from, int toFolder, const char* to, bool replace) {
+  if (replace) return renameat(fromFolder, from, toFolder, to) == 0 ? 0 : errno;
+  if (renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  // File systems without the no-replace rename: a hard link fails just as atomically on an
+  // existing name.
+  if (linkat(fromFolder, from, toFolder, to, 0) != 0) return errno;
+  unlinkat(fromFolder, from, 0);
+  return 0;
+}
+
+int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const PPosixFileWriter& writer,
+                          unsigned mode, bool replace) {
+  const int dir = folder.Fd();
+  if (dir < 0) return EBADF;
+  if (!IsPlainName(name)) return EINVAL;
+  struct stat existing {};
+  // Refused before anything is written; placing the file checks again, so a file that appears
+  // meanwhile is not replaced either.
+  if (!replace && fstatat(dir, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  for (int slot = 0; slot < kSlots; ++slot) RemoveIfAbandoned(dir, TemporaryName(name, slot));
+  std::string temporary;
+  const int fd = CreateTemporary(dir, name, mode, temporary);
+  if (fd < 0) return -fd;
+  int err = 0;
+  try {
+    err = writer(fd);
+  } catch (...) {
+    unlinkat(dir, temporary.c_str(), 0);
+    close(fd);
+    throw;
+  }
+  if (err == 0 && fsync(fd) != 0) err = errno;
+  // Still open, so still locked: no other save can take the temporary for a leftover until it
+  // has its name.
+  if (err == 0) err = PPosixPlaceFile(dir, temporary.c_str(), dir, name.c_str(), replace);
+  if (err != 0) unlinkat(dir, temporary.c_str(), 0);
+  // Closing releases the lock; after the sync it has nothing left to report.
+  close(fd);
+  if (err != 0) return err;
+  // The name reaches the disk with the folder. The file is in place whatever this reports, and
+  // some file systems cannot sync a folder at all.
+  fsync(dir);
+  return 0;
+}
+
+int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
+                          unsigned mode, bool replace) {
+  return PPosixWriteAtomically(
+      folder, name, [data, size](int fd) { return PPosixWriteAll(fd, data, size); }, mode, replace);
+}
