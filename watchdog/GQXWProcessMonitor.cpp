@@ -138,6 +138,7 @@ void StoreLoadedEntry(void* target, const GString& key, const GString& value) {
   if (const GString* pid = fields.Find(GBuffer("ProcessID"))) service.mProcessID = pid->ToInt();
   if (const GString* port = fields.Find(GBuffer("CurrentPort"))) service.mCurrentPort = port->ToInt();
   if (const GString* address = fields.Find(GBuffer("IPAddress"))) service.mIPAddress = *address;
+  if (const GString* user = fields.Find(GBuffer("UserID"))) service.mUserID = std::strtol(user->ToUTF8().CStr(), nullptr, 10);
   load.services->Insert(GQXCServiceKey(AsciiBytes(serviceName), AsciiBytes(instanceID)), service);
 }
 
@@ -428,9 +429,12 @@ void GQXWProcessMonitor::SaveRunningServices() {
     const GQXCRunningService& service = it.Value();
     GString entry("#BEGINDICT");
     entry += lineEnd;
-    const GString fields[3][2] = {{GString("ProcessID"), GString(service.mProcessID)},
+    // "UserID" keeps who registered the entry across a restart of the watchdog; a reader that
+    // does not know the field passes it over.
+    const GString fields[4][2] = {{GString("ProcessID"), GString(service.mProcessID)},
                                   {GString("CurrentPort"), GString(service.mCurrentPort)},
-                                  {GString("IPAddress"), service.mIPAddress}};
+                                  {GString("IPAddress"), service.mIPAddress},
+                                  {GString("UserID"), GString(static_cast<long long>(service.mUserID))}};
     for (const auto& field : fields) {
       entry += Quoted(field[0]);
       entry += GString(" ");

@@ -102,7 +102,9 @@ TEST_F(ProcessMonitorTest, RunningServicesSurviveInTheSessionFile) {
   Monitor();
   GQXCRunningServices* table = GetRunningServices();
   table->Set(GBuffer("Logger"), GBuffer(), At(4242, 50401));
-  table->Set(GBuffer("LibProcessor"), GBuffer("p\"1"), At(4343, 51100));
+  GQXCRunningService owned = At(4343, 51100);
+  owned.mUserID = 4000000000L;
+  table->Set(GBuffer("LibProcessor"), GBuffer("p\"1"), owned);
   const std::string saved = GetSession("RunningServices");
   EXPECT_EQ(0u, saved.find("#BEGINDICT\r\n"));
   EXPECT_NE(std::string::npos, saved.find("\"\\\"Logger\\\",\\\"\\\"\" \"#BEGINDICT\\n\\\"ProcessID\\\" \\\"4242\\\""));
@@ -113,6 +115,15 @@ TEST_F(ProcessMonitorTest, RunningServicesSurviveInTheSessionFile) {
   const GQXCRunningService* processor = loaded.Find(GQXCServiceKey(GBuffer("LibProcessor"), GBuffer("p\"1")));
   ASSERT_NE(nullptr, processor);
   EXPECT_EQ(At(4343, 51100), *processor);
+  // Who registered an entry is kept with it; an entry of an older file has no user.
+  EXPECT_EQ(4000000000L, processor->mUserID);
+  SetSession("RunningServices",
+             "#BEGINDICT\r\n\"\\\"Logger\\\",\\\"\\\"\" \"#BEGINDICT\\n\\\"ProcessID\\\" \\\"42\\\"\\n#ENDDICT\\n\"\r\n"
+             "#ENDDICT\r\n");
+  ASSERT_TRUE(GQXWProcessMonitor::LoadRunningServices(loaded));
+  const GQXCRunningService* old = loaded.Find(GQXCServiceKey(GBuffer("Logger"), GBuffer()));
+  ASSERT_NE(nullptr, old);
+  EXPECT_EQ(-1, old->mUserID);
 
   for (const char* damaged : {"", "#BEGINPREFS\r\n#ENDDICT\r\n", "#BEGINDICT\r\n\"\\\"Logger\\\"\" \"#BEGINDICT\"\r\n#ENDDICT\r\n",
                               "#BEGINDICT\r\n\"\\\"Logger\\\",\\\"\\\"\" \"#BEGINDICT\\n#ENDDICT\\n\"\r\nrubbish\r\n"}) {
