@@ -78,8 +78,7 @@ class Relay {
 template <class Proxy>
 class ProxyRelay : public Relay {
  public:
-  ProxyRelay(GAutoPtr<Proxy> proxy, const GString& failureText)
-      : mProxy(std::move(proxy)), mFailureText(failureText) {}
+  ProxyRelay(GAutoPtr<Proxy> proxy, const GString& failureText) : mProxy(std::move(proxy)), mFailureText(failureText) {}
   void Call(const std::string& folder, GQXCSoap::GQXCTriState triState, GQXCDumpStream& failures) override {
     int result = 0;
     if (mProxy.Get() == nullptr) return;

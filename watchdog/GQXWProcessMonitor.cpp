@@ -138,7 +138,8 @@ void StoreLoadedEntry(void* target, const GString& key, const GString& value) {
   if (const GString* pid = fields.Find(GBuffer("ProcessID"))) service.mProcessID = pid->ToInt();
   if (const GString* port = fields.Find(GBuffer("CurrentPort"))) service.mCurrentPort = port->ToInt();
   if (const GString* address = fields.Find(GBuffer("IPAddress"))) service.mIPAddress = *address;
-  if (const GString* user = fields.Find(GBuffer("UserID"))) service.mUserID = std::strtol(user->ToUTF8().CStr(), nullptr, 10);
+  if (const GString* user = fields.Find(GBuffer("UserID")))
+    service.mUserID = std::strtol(user->ToUTF8().CStr(), nullptr, 10);
   load.services->Insert(GQXCServiceKey(AsciiBytes(serviceName), AsciiBytes(instanceID)), service);
 }
 

@@ -56,8 +56,7 @@ class GQXWProcessMonitor {
   // The start time saved with the id; 0 when absent (a session file of an older watchdog).
   static uint64_t ReadComponentStartTime(const GBuffer& processName, const GBuffer& instanceID);
   // Writes the id with the process's start time and saves the session store.
-  static void WriteComponentPID(const GBuffer& processName, const GBuffer& instanceID, int pid,
-                                uint64_t startTime = 0);
+  static void WriteComponentPID(const GBuffer& processName, const GBuffer& instanceID, int pid, uint64_t startTime = 0);
   // The running process with this id, not watched yet, that runs the executable at its full path
   // as this user and began at the start time saved with the id.
   bool CanAdoptProcess(int pid, const GPathName& executablePath, uint64_t startTime) const;

@@ -155,8 +155,7 @@ bool GQXWServiceLocator::ServiceStoppedFor(long callerUser, const GBuffer& servi
   return true;
 }
 
-bool GQXWServiceLocator::MayChangeEntry(const GBuffer& serviceName, const GBuffer& instanceID,
-                                        long callerUser) const {
+bool GQXWServiceLocator::MayChangeEntry(const GBuffer& serviceName, const GBuffer& instanceID, long callerUser) const {
   if (callerUser < 0) return false;
   if (callerUser == kRootUser) return true;
   GQXCRunningServices* services = GetRunningServices();

@@ -49,10 +49,9 @@ GQXWWatchedProcess::GQXWWatchedProcess(const GBuffer& processName, int processNa
   Init(args, options);
 }
 
-GQXWWatchedProcess::GQXWWatchedProcess(const GBuffer& processName, int processNameStringID,
-                                       const GBuffer& instanceID, const GPathName& executablePath,
-                                       const GTable<GString>& args, const GTable<GString>& options, int processID,
-                                       uint64_t startTime)
+GQXWWatchedProcess::GQXWWatchedProcess(const GBuffer& processName, int processNameStringID, const GBuffer& instanceID,
+                                       const GPathName& executablePath, const GTable<GString>& args,
+                                       const GTable<GString>& options, int processID, uint64_t startTime)
     : mProcessName(processName),
       mProcessNameStringID(processNameStringID),
       mInstanceID(instanceID),

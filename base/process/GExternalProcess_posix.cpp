@@ -116,8 +116,7 @@ GExternalProcessImp* GExternalProcessImp::Attach(int processID, const GPathName*
   return new PPosixExternalProcessImp(processID, executablePath, startTime);
 }
 
-PPosixExternalProcessImp::PPosixExternalProcessImp(int processID, const GPathName* executablePath,
-                                                   uint64_t startTime) {
+PPosixExternalProcessImp::PPosixExternalProcessImp(int processID, const GPathName* executablePath, uint64_t startTime) {
   if (processID <= 0) throw PWin32SystemException(kFileNotFound);
   int fd = PidfdOpen(processID);
   if (fd < 0) throw PWin32SystemException(errno == ESRCH ? kFileNotFound : GWin32ErrorFromErrno(errno));

@@ -10,11 +10,12 @@
 //
 // <service> is one of "Cleaner", "Engine", "FolderInputMonitor", "LibProcessor",
 // "LibProcessManager", "Logger". "-ping fault" answers Ping with a SOAP fault, "-ping hang"
-// never answers; "-dump hang" never answers DumpDebugInfo; "-ignorequit" answers Quit without quitting; "-dieafter" ends the process with
-// exit code 3 after that many milliseconds. The control file, read once a second, may hold the
-// words "ping-answer", "ping-fault", "ping-hang", "ignore-quit", "honour-quit" and "die" (exit
-// code 3 at once), so a test can change the behaviour of a running process. Once its service is
-// announced the program prints "QXFakeComponent <service> <instance> listening on <port>".
+// never answers; "-dump hang" never answers DumpDebugInfo; "-ignorequit" answers Quit without
+// quitting; "-dieafter" ends the process with exit code 3 after that many milliseconds. The
+// control file, read once a second, may hold the words "ping-answer", "ping-fault", "ping-hang",
+// "ignore-quit", "honour-quit" and "die" (exit code 3 at once), so a test can change the behaviour
+// of a running process. Once its service is announced the program prints
+// "QXFakeComponent <service> <instance> listening on <port>".
 // Exit codes: 0 after a Quit, 2 when it could not start, 3 when told to die.
 //
 // When the environment variable QX_DIE_WITH_PARENT is set (to the process id of the test program),
@@ -166,7 +167,8 @@ class CommandLine : public GQXCServerCommandLine {
   CommandLine() : GQXCServerCommandLine(GString("qx-fake-component -n service [-i instance] [-h] [-w port]")) {
     SetOwnOptionsUsage(
         GString("\tn: the service name.\n\ti: the instance id.\n\tping answer|fault|hang: how Ping is answered.\n"
-                "\tdump answer|hang: how DumpDebugInfo is answered.\n\tignorequit: Quit is answered but ignored.\n\tdieafter ms: exit code 3 after ms milliseconds.\n"
+                "\tdump answer|hang: how DumpDebugInfo is answered.\n"
+                "\tignorequit: Quit is answered but ignored.\n\tdieafter ms: exit code 3 after ms milliseconds.\n"
                 "\tcontrol file: behaviour words read once a second.\n"));
   }
 

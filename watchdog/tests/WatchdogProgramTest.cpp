@@ -110,10 +110,10 @@ class WatchdogProgramTest : public WatchdogTest {
     const GBuffer startup("StartupPreferences");
     GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("ProcessMonitoring"), GBuffer("NumberOfLibProcessors"),
                       GString("1"));
-    for (const char* key : {"QuarrixServerCustomInit Start", "QuarrixServerEngine Start", "QuarrixServerCleaner Start",
-                            "QuarrixServerFolderInputMonitor Start", "QuarrixServerLibProcessMgr Start",
-                            "QuarrixServerLogger Start", "QuarrixServerLibProcessor Start VC",
-                            "QuarrixServerLibProcessor Start p1"})
+    for (const char* key :
+         {"QuarrixServerCustomInit Start", "QuarrixServerEngine Start", "QuarrixServerCleaner Start",
+          "QuarrixServerFolderInputMonitor Start", "QuarrixServerLibProcessMgr Start", "QuarrixServerLogger Start",
+          "QuarrixServerLibProcessor Start VC", "QuarrixServerLibProcessor Start p1"})
       GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer(key), GString("false"));
     GPrefs::FlushAll();
     End();

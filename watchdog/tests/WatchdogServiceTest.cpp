@@ -336,14 +336,14 @@ TEST_F(WatchdogServiceTest, AComponentThatHangsInTheDumpHoldsUpNothingElse) {
     GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer(key.c_str()), GString("false"));
   }
   GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer("QuarrixServerLibProcessor Start VC"), GString("false"));
-  GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("ProcessMonitoring"), GBuffer("NumberOfLibProcessors"),
-                    GString("1"));
+  GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("ProcessMonitoring"), GBuffer("NumberOfLibProcessors"), GString("1"));
   GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer("QuarrixServerLibProcessor Start p1"), GString("false"));
   const std::string watchdog = " -w " + std::to_string(mPort);
   const struct {
     const char* row;
     std::string arguments;
-  } rows[] = {{"QuarrixServerLogger", "-n Logger -dump hang" + watchdog}, {"QuarrixServerCleaner", "-n Cleaner" + watchdog}};
+  } rows[] = {{"QuarrixServerLogger", "-n Logger -dump hang" + watchdog},
+              {"QuarrixServerCleaner", "-n Cleaner" + watchdog}};
   for (const auto& row : rows) {
     GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer((std::string(row.row) + " ApplicationPath").c_str()),
                       GString(QX_FAKE_COMPONENT));

@@ -147,8 +147,8 @@ TEST_F(WatchedProcessTest, AdoptsARunningProcessOfTheSameProgramOnly) {
   const uint64_t startTime = sleeper.GetStartTime();
   ASSERT_NE(0u, startTime);
   // Named by a link to its folder: the path counts with its links resolved.
-  GQXWWatchedProcess adopted(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/bin/sleep"), *none,
-                             *none, pid, startTime);
+  GQXWWatchedProcess adopted(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/bin/sleep"), *none, *none,
+                             pid, startTime);
   EXPECT_EQ(pid, adopted.GetProcessID());
   EXPECT_EQ(0, adopted.GetNumberOfStarts());
   EXPECT_TRUE(adopted.IsRunning());
@@ -157,8 +157,8 @@ TEST_F(WatchedProcessTest, AdoptsARunningProcessOfTheSameProgramOnly) {
   EXPECT_THROW(GQXWWatchedProcess(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(),
                                   GPathName("/opt/QuarrixServerLogger"), *none, *none, pid, startTime),
                GException);
-  EXPECT_THROW(GQXWWatchedProcess(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/bin/sleep"),
-                                  *none, *none, pid, startTime + 1),
+  EXPECT_THROW(GQXWWatchedProcess(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/bin/sleep"), *none,
+                                  *none, pid, startTime + 1),
                GException);
 
   // Ended and reaped: the id is gone, and nothing else is hit by the adopted row's kill.
@@ -166,8 +166,8 @@ TEST_F(WatchedProcessTest, AdoptsARunningProcessOfTheSameProgramOnly) {
   EXPECT_FALSE(adopted.IsRunning());
   EXPECT_FALSE(sleeper.IsRunning());
   EXPECT_EQ(128 + SIGKILL, sleeper.GetExitCode());
-  EXPECT_THROW(GQXWWatchedProcess(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/bin/sleep"),
-                                  *none, *none, pid, startTime),
+  EXPECT_THROW(GQXWWatchedProcess(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/bin/sleep"), *none,
+                                  *none, pid, startTime),
                GException);
 }
 
