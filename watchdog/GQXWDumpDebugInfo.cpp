@@ -2,18 +2,26 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/container/GHashTable.h"
 #include "base/container/GTable.h"
+#include "base/error/GException.h"
+#include "base/holder/GAutoPtr.h"
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/thread/GCriticalSectionLock.h"
 #include "base/time/GDateTime.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpFile.h"
 #include "server/GQXCDumpPrinters.h"
 #include "server/GQXCDumpStream.h"
+#include "server/GQXCMainLoop.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCProxyManager.h"
@@ -58,21 +66,44 @@ void WriteBlockHead(GQXCDumpStream& out, const char* name, int dashes, const voi
   out << "Address = " << Hex(address) << "\n";
 }
 
-// The relay of the request to one service: a fresh proxy per call; a call that fails adds its
-// line to the status report, and the relay goes on.
+// The relay of the request to one service, prepared under the process lock with the proxy made
+// from the running-services table, and made without it.
+class Relay {
+ public:
+  virtual ~Relay() = default;
+  // A call that fails adds its line to the failures.
+  virtual void Call(const std::string& folder, GQXCSoap::GQXCTriState triState, GQXCDumpStream& failures) = 0;
+};
+
 template <class Proxy>
-void Relay(GAutoPtr<Proxy> proxy, const std::string& folder, GQXCSoap::GQXCTriState triState,
-           const GString& failureText, GQXCDumpStream& failures) {
-  int result = 0;
-  if (proxy.Get() == nullptr) return;
-  if (proxy->DumpDebugInfo(folder, triState, result) != 0) {
-    failures << failureText << GQXCSoapText::FaultText(proxy->GetContext()) << "\n";
+class ProxyRelay : public Relay {
+ public:
+  ProxyRelay(GAutoPtr<Proxy> proxy, const GString& failureText) : mProxy(std::move(proxy)), mFailureText(failureText) {}
+  void Call(const std::string& folder, GQXCSoap::GQXCTriState triState, GQXCDumpStream& failures) override {
+    int result = 0;
+    if (mProxy.Get() == nullptr) return;
+    if (mProxy->DumpDebugInfo(folder, triState, result) != 0)
+      failures << mFailureText << GQXCSoapText::FaultText(mProxy->GetContext()) << "\n";
   }
+
+ private:
+  GAutoPtr<Proxy> mProxy;
+  GString mFailureText;
+};
+
+using Relays = std::vector<std::unique_ptr<Relay>>;
+
+template <class Proxy>
+void AddRelay(Relays& relays, GAutoPtr<Proxy> proxy, const GString& failureText) {
+  relays.push_back(std::make_unique<ProxyRelay<Proxy>>(std::move(proxy), failureText));
 }
 
 class WatchdogDump : public GQXCDebugDump {
  public:
-  explicit WatchdogDump(int triState) : GQXCDebugDump("Watchdog", "GQXW"), mTriState(triState) {}
+  WatchdogDump() : GQXCDebugDump("Watchdog", "GQXW") {}
+
+  // The relays the last dump prepared, in their fixed order.
+  Relays& GetRelays() { return mRelays; }
 
  protected:
   void WriteStatus(GQXCDumpStream& out) override {
@@ -88,58 +119,47 @@ class WatchdogDump : public GQXCDebugDump {
 
   bool WritesSupportInfoLog() const override { return false; }
 
-  // Runs once the status report is in the file.
-  void WriteExtraFiles(const GString& folder) override {
+  // Runs once the status report is in the file: a relay for every running service the request
+  // goes on to.
+  void WriteExtraFiles(const GString&) override {
     GQXCRunningServices* services = GetRunningServices();
     GQXCProxyManager* proxies = GetProxyManager();
     if (services == nullptr || proxies == nullptr) return;
-    const std::string wireFolder = GQXCSoapText::FromString(folder);
-    const auto triState = static_cast<GQXCSoap::GQXCTriState>(mTriState);
     const GBuffer none;
-    GQXCDumpStream failures;
     auto running = [&](const char* name) { return services->Contains(GBuffer(name), none); };
 
     if (running(GQXCServiceNames::kFolderInputMonitor)) {
-      Relay(proxies->GetFolderInputMonitorProxy(), wireFolder, triState,
-            GString("error while sending DumpDebugInfo to input monitor: "), failures);
+      AddRelay(mRelays, proxies->GetFolderInputMonitorProxy(),
+               GString("error while sending DumpDebugInfo to input monitor: "));
     }
-    if (running(GQXCServiceNames::kEngine)) {
-      Relay(proxies->GetEngineProxy(), wireFolder, triState, GString("error while sending DumpDebugInfo to engine: "),
-            failures);
-    }
-    if (running(GQXCServiceNames::kJobManager)) {
-      Relay(proxies->GetJobManagerProxy(), wireFolder, triState,
-            GString("error while sending DumpDebugInfo to JobManager: "), failures);
-    }
+    if (running(GQXCServiceNames::kEngine))
+      AddRelay(mRelays, proxies->GetEngineProxy(), GString("error while sending DumpDebugInfo to engine: "));
+    if (running(GQXCServiceNames::kJobManager))
+      AddRelay(mRelays, proxies->GetJobManagerProxy(), GString("error while sending DumpDebugInfo to JobManager: "));
     GTable<GBuffer> processors;
     services->GetInstanceIDs(GBuffer(GQXCServiceNames::kLibProcessor), processors);
     for (int i = 0; i < processors.Count(); ++i) {
       GString text("error while sending DumpDebugInfo to Librprocessor ");
       text += Text(processors[i]);
       text += GString(": ");
-      Relay(proxies->GetLibProcessorProxy(processors[i]), wireFolder, triState, text, failures);
+      AddRelay(mRelays, proxies->GetLibProcessorProxy(processors[i]), text);
     }
     if (running(GQXCServiceNames::kLibProcessManager)) {
-      Relay(proxies->GetLibProcessManagerProxy(), wireFolder, triState,
-            GString("error while sending DumpDebugInfo to LibProcessManager: "), failures);
+      AddRelay(mRelays, proxies->GetLibProcessManagerProxy(),
+               GString("error while sending DumpDebugInfo to LibProcessManager: "));
     }
     if (running(GQXCServiceNames::kLibProcessScheduler)) {
-      Relay(proxies->GetLibProcessSchedulerProxy(), wireFolder, triState,
-            GString("error while sending DumpDebugInfo to LibProcessScheduler: "), failures);
+      AddRelay(mRelays, proxies->GetLibProcessSchedulerProxy(),
+               GString("error while sending DumpDebugInfo to LibProcessScheduler: "));
     }
-    if (running(GQXCServiceNames::kCleaner)) {
-      Relay(proxies->GetCleanerProxy(), wireFolder, triState, GString("error while sending DumpDebugInfo to Cleaner: "),
-            failures);
-    }
-    if (running(GQXCServiceNames::kLogger)) {
-      Relay(proxies->GetLoggerProxy(), wireFolder, triState, GString("error while sending DumpDebugInfo to Logger: "),
-            failures);
-    }
-    if (!failures.GetText().IsEmpty()) GQXCDumpFile::Append(folder, kStatusFileName, failures.GetText());
+    if (running(GQXCServiceNames::kCleaner))
+      AddRelay(mRelays, proxies->GetCleanerProxy(), GString("error while sending DumpDebugInfo to Cleaner: "));
+    if (running(GQXCServiceNames::kLogger))
+      AddRelay(mRelays, proxies->GetLoggerProxy(), GString("error while sending DumpDebugInfo to Logger: "));
   }
 
  private:
-  int mTriState;
+  Relays mRelays;
 };
 
 }  // namespace
@@ -206,5 +226,23 @@ void WriteRunningServices(GQXCDumpStream& out, const GQXCRunningServices* servic
 
 void GQXWDumpDebugInfo(const GString& logFolder, int triState) {
   const int known = triState == GQXCDebugDump::eLatent || triState == GQXCDebugDump::eOn ? triState : GQXCDebugDump::eOff;
-  WatchdogDump(known).Dump(logFolder, known);
+  WatchdogDump dump;
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    dump.Dump(logFolder, known);
+  }
+  // The peers are called without the process lock: one that hangs until its time-out must not
+  // hold up the main loop's pings and restarts meanwhile.
+  Relays& relays = dump.GetRelays();
+  if (relays.empty()) return;
+  try {
+    const std::string wireFolder = GQXCSoapText::FromString(logFolder);
+    const auto wireState = static_cast<GQXCSoap::GQXCTriState>(known);
+    GQXCDumpStream failures;
+    for (const std::unique_ptr<Relay>& relay : relays) relay->Call(wireFolder, wireState, failures);
+    if (!failures.GetText().IsEmpty()) GQXCDumpFile::Append(logFolder, kStatusFileName, failures.GetText());
+  } catch (const GException&) {
+    // A dump never raises: what cannot be relayed or written is left out.
+  } catch (const std::exception&) {
+  }
 }

@@ -103,7 +103,7 @@ void GQXWProcessMonitor::CheckProcesses() {
         delete process;
       }
     } else if (process->Start()) {
-      WriteComponentPID(name, instance, process->GetProcessID());
+      WriteComponentPID(name, instance, process->GetProcessID(), process->GetStartTime());
       waiting.Append(process->GetProcessNameStringID());
     } else {
       WriteComponentPID(name, instance, -1);

@@ -1,6 +1,8 @@
 #include "watchdog/GQXWProcessMonitor.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "GQXCSoapH.h"
 #include "base/container/GHashTable.h"
@@ -11,6 +13,7 @@
 #include "base/prefs/GDictionaryText.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsStore.h"
+#include "base/process/GExternalProcess.h"
 #include "base/process/GProcess.h"
 #include "base/process/GProcessServices.h"
 #include "base/stream/GByteSource.h"
@@ -48,6 +51,7 @@ const char kPathSuffix[] = " ApplicationPath";
 const char kArgumentsSuffix[] = " ExtraArguments";
 const char kOptionsSuffix[] = " WatchdogOptions";
 const char kPIDSuffix[] = " PID";
+const char kStartTimeSuffix[] = " PIDStartTime";
 
 GBuffer Concat(const GBuffer& a, const char* b) {
   GBuffer out(a);
@@ -134,6 +138,8 @@ void StoreLoadedEntry(void* target, const GString& key, const GString& value) {
   if (const GString* pid = fields.Find(GBuffer("ProcessID"))) service.mProcessID = pid->ToInt();
   if (const GString* port = fields.Find(GBuffer("CurrentPort"))) service.mCurrentPort = port->ToInt();
   if (const GString* address = fields.Find(GBuffer("IPAddress"))) service.mIPAddress = *address;
+  if (const GString* user = fields.Find(GBuffer("UserID")))
+    service.mUserID = std::strtol(user->ToUTF8().CStr(), nullptr, 10);
   load.services->Insert(GQXCServiceKey(AsciiBytes(serviceName), AsciiBytes(instanceID)), service);
 }
 
@@ -289,8 +295,14 @@ GQXWWatchedProcess* GQXWProcessMonitor::CreateWatchedProcess(const GBuffer& proc
     GTable<GString> options;
     GetComponentLaunchSettings(processName, instanceID, path, arguments, options);
     const int pid = ReadComponentPID(processName, instanceID);
-    if (pid > 0 && CanAdoptProcess(pid, path))
-      return new GQXWWatchedProcess(processName, stringID, instanceID, path, arguments, options, pid);
+    const uint64_t startTime = ReadComponentStartTime(processName, instanceID);
+    if (pid > 0 && CanAdoptProcess(pid, path, startTime)) {
+      try {
+        return new GQXWWatchedProcess(processName, stringID, instanceID, path, arguments, options, pid, startTime);
+      } catch (const GException&) {
+        // It ended since the check: the row starts afresh.
+      }
+    }
     return new GQXWWatchedProcess(processName, stringID, instanceID, path, arguments, options);
   } catch (const GException&) {
     GString joined;
@@ -357,25 +369,44 @@ int GQXWProcessMonitor::ReadComponentPID(const GBuffer& processName, const GBuff
   return store->GetValue(GBuffer(kSessionGroup), MakeKey(processName, kPIDSuffix, instanceID)).ToInt();
 }
 
-void GQXWProcessMonitor::WriteComponentPID(const GBuffer& processName, const GBuffer& instanceID, int pid) {
+uint64_t GQXWProcessMonitor::ReadComponentStartTime(const GBuffer& processName, const GBuffer& instanceID) {
+  GPrefsStore* store = SessionStore();
+  if (store == nullptr) return 0;
+  const GBuffer text =
+      store->GetValue(GBuffer(kSessionGroup), MakeKey(processName, kStartTimeSuffix, instanceID)).ToUTF8();
+  return text.IsEmpty() ? 0 : std::strtoull(text.CStr(), nullptr, 10);
+}
+
+void GQXWProcessMonitor::WriteComponentPID(const GBuffer& processName, const GBuffer& instanceID, int pid,
+                                           uint64_t startTime) {
   GPrefsStore* store = SessionStore();
   if (store == nullptr) return;
   const GBuffer group(kSessionGroup);
   const GBuffer key = MakeKey(processName, kPIDSuffix, instanceID);
+  const GBuffer startKey = MakeKey(processName, kStartTimeSuffix, instanceID);
   const GString value(pid);
+  const GString start(std::to_string(startTime).c_str());
   // A process refused by its start limit is written on every pass; the file changes only when
   // the id does.
-  if (store->Contains(group, key) && store->GetValue(group, key) == value) return;
+  if (store->Contains(group, key) && store->GetValue(group, key) == value && store->Contains(group, startKey) &&
+      store->GetValue(group, startKey) == start)
+    return;
   store->SetValue(group, key, value);
+  store->SetValue(group, startKey, start);
   SaveSessionStore();
 }
 
-bool GQXWProcessMonitor::CanAdoptProcess(int pid, const GPathName& executablePath) const {
-  GProcessServices* services = GGetProcessServices();
-  if (services == nullptr) return false;
-  GTable<int> ids;
-  services->FindProcessIDs(executablePath.GetLeafName(), ids, false);
-  return ids.Find(pid) >= 0 && !IsWatchedProcessID(pid);
+bool GQXWProcessMonitor::CanAdoptProcess(int pid, const GPathName& executablePath, uint64_t startTime) const {
+  // A session file of an older watchdog names no start time. Its id alone could by now name any
+  // later process of the same program (one a user started by hand), which the watchdog would then
+  // ping, kill and restart as its own; such a row starts afresh instead.
+  if (pid <= 0 || startTime == 0 || IsWatchedProcessID(pid)) return false;
+  try {
+    GExternalProcess candidate(pid, executablePath, startTime);
+    return candidate.IsRunning();
+  } catch (const GException&) {
+    return false;
+  }
 }
 
 bool GQXWProcessMonitor::IsWatchedProcessID(int pid) const {
@@ -399,9 +430,12 @@ void GQXWProcessMonitor::SaveRunningServices() {
     const GQXCRunningService& service = it.Value();
     GString entry("#BEGINDICT");
     entry += lineEnd;
-    const GString fields[3][2] = {{GString("ProcessID"), GString(service.mProcessID)},
+    // "UserID" keeps who registered the entry across a restart of the watchdog; a reader that
+    // does not know the field passes it over.
+    const GString fields[4][2] = {{GString("ProcessID"), GString(service.mProcessID)},
                                   {GString("CurrentPort"), GString(service.mCurrentPort)},
-                                  {GString("IPAddress"), service.mIPAddress}};
+                                  {GString("IPAddress"), service.mIPAddress},
+                                  {GString("UserID"), GString(static_cast<long long>(service.mUserID))}};
     for (const auto& field : fields) {
       entry += Quoted(field[0]);
       entry += GString(" ");

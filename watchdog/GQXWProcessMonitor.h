@@ -53,10 +53,13 @@ class GQXWProcessMonitor {
   static bool IsComponentEnabled(const GBuffer& processName, const GBuffer& instanceID);
   // The saved process id; 0 when absent.
   static int ReadComponentPID(const GBuffer& processName, const GBuffer& instanceID);
-  // Writes the id and saves the session store.
-  static void WriteComponentPID(const GBuffer& processName, const GBuffer& instanceID, int pid);
-  // A running process of the executable's file name with this id, not watched yet.
-  bool CanAdoptProcess(int pid, const GPathName& executablePath) const;
+  // The start time saved with the id; 0 when absent (a session file of an older watchdog).
+  static uint64_t ReadComponentStartTime(const GBuffer& processName, const GBuffer& instanceID);
+  // Writes the id with the process's start time and saves the session store.
+  static void WriteComponentPID(const GBuffer& processName, const GBuffer& instanceID, int pid, uint64_t startTime = 0);
+  // The running process with this id, not watched yet, that runs the executable at its full path
+  // as this user and began at the start time saved with the id.
+  bool CanAdoptProcess(int pid, const GPathName& executablePath, uint64_t startTime) const;
   bool IsWatchedProcessID(int pid) const;
 
   // The running-services table as text in the session store, which is saved.

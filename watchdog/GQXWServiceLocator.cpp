@@ -8,6 +8,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "base/holder/GRangeList.h"
+#include "base/system/GSystem.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCProxyManager.h"
@@ -28,6 +29,7 @@
 namespace {
 
 const char kLoopback[] = "127.0.0.1";
+constexpr long kRootUser = 0;
 
 struct DefaultLocation {
   const char* serviceName;
@@ -74,7 +76,7 @@ bool IsQuitting() {
 }  // namespace
 
 GQXWServiceLocator::GQXWServiceLocator(GPrefsStore* settings, GPrefsStore* session, int watchdogPort)
-    : GQXCPrefsServiceLocator(settings, session), mWatchdogPort(watchdogPort) {
+    : GQXCPrefsServiceLocator(settings, session), mWatchdogPort(watchdogPort), mOwnUser(GSystem::GetUserID()) {
   for (const DefaultLocation& location : kDefaults)
     AddPossibleListenLocation(GBuffer(location.serviceName), GBuffer(location.instanceID), GString(kLoopback),
                               GRangeList(GString(location.range)));
@@ -109,28 +111,65 @@ void GQXWServiceLocator::GetPossibleListenLocations(const GBuffer& serviceName, 
 
 void GQXWServiceLocator::SetListenLocation(const GBuffer& serviceName, const GBuffer& instanceID,
                                            const GString& ipAddress, int port, int processID) {
+  SetListenLocationFor(mOwnUser, serviceName, instanceID, ipAddress, port, processID);
+}
+
+void GQXWServiceLocator::ServiceStarted(const GBuffer& serviceName, const GBuffer& instanceID, int port) {
+  ServiceStartedFor(mOwnUser, serviceName, instanceID, port);
+}
+
+void GQXWServiceLocator::ServiceStopped(const GBuffer& serviceName, const GBuffer& instanceID) {
+  ServiceStoppedFor(mOwnUser, serviceName, instanceID);
+}
+
+bool GQXWServiceLocator::SetListenLocationFor(long callerUser, const GBuffer& serviceName, const GBuffer& instanceID,
+                                              const GString& ipAddress, int port, int processID) {
   Trace("GQXWServiceLocator::SetListenLocation", serviceName, instanceID);
+  if (!MayChangeEntry(serviceName, instanceID, callerUser)) return false;
   GQXCPrefsServiceLocator::SetListenLocation(serviceName, instanceID, ipAddress, port, processID);
   if (GQXCRunningServices* services = GetRunningServices()) {
     GQXCRunningService entry;
     entry.mProcessID = processID;
     entry.mCurrentPort = port;
     entry.mIPAddress = ipAddress;
+    entry.mUserID = callerUser;
     services->Set(serviceName, instanceID, entry);
   }
   SendServiceStatusUpdates();
+  return true;
 }
 
-void GQXWServiceLocator::ServiceStarted(const GBuffer& serviceName, const GBuffer& instanceID, int) {
+bool GQXWServiceLocator::ServiceStartedFor(long callerUser, const GBuffer& serviceName, const GBuffer& instanceID,
+                                           int) {
   Trace("GQXWServiceLocator::ServiceStarted", serviceName, instanceID);
+  if (!MayChangeEntry(serviceName, instanceID, callerUser)) return false;
   SendServiceStatusUpdates();
+  return true;
 }
 
-void GQXWServiceLocator::ServiceStopped(const GBuffer& serviceName, const GBuffer& instanceID) {
+bool GQXWServiceLocator::ServiceStoppedFor(long callerUser, const GBuffer& serviceName, const GBuffer& instanceID) {
   Trace("GQXWServiceLocator::ServiceStopped", serviceName, instanceID);
+  if (!MayChangeEntry(serviceName, instanceID, callerUser)) return false;
   if (GQXCRunningServices* services = GetRunningServices()) services->Remove(serviceName, instanceID);
   if (!IsQuitting()) SendServiceStatusUpdates();
+  return true;
 }
+
+bool GQXWServiceLocator::MayChangeEntry(const GBuffer& serviceName, const GBuffer& instanceID, long callerUser) const {
+  if (callerUser < 0) return false;
+  if (callerUser == kRootUser) return true;
+  GQXCRunningServices* services = GetRunningServices();
+  GQXCRunningService entry;
+  if (services == nullptr || !services->Find(serviceName, instanceID, entry)) return true;
+  const long owner = entry.mUserID < 0 ? mOwnUser : entry.mUserID;
+  return owner == callerUser;
+}
+
+bool GQXWServiceLocator::IsServicePlace(const GString& ipAddress, int port) {
+  return ipAddress == GString(kLoopback) && IsServicePort(port);
+}
+
+bool GQXWServiceLocator::IsServicePort(int port) { return port >= 1 && port <= 65535; }
 
 void GQXWServiceLocator::SendServiceStatusUpdates() {
   TraceRunningServicesInDetail("GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents");

@@ -5,7 +5,9 @@
 // The watchdog's locator: the system's directory of services. It hands every process its listen
 // range (defaults in the settings store, group "ServiceLocations", written only where absent),
 // records where each one listens in the session store and in the running-services table, and
-// pushes that table to every component after each change.
+// pushes that table to every component after each change. Every entry records the user id that
+// registered it, and only that user or root may replace, announce or remove it, so that one user
+// allowed to call the watchdog cannot redirect another user's services to a port of its own.
 class GQXWServiceLocator : public GQXCPrefsServiceLocator {
  public:
   static constexpr int kWatchdogPort = 50700;
@@ -29,14 +31,30 @@ class GQXWServiceLocator : public GQXCPrefsServiceLocator {
   void ServiceStarted(const GBuffer& serviceName, const GBuffer& instanceID, int port) override;
   // Removes the entry; pushes the table unless the watchdog is quitting.
   void ServiceStopped(const GBuffer& serviceName, const GBuffer& instanceID) override;
+  // The three above (which act for the watchdog's own user) on behalf of a caller's user id:
+  // false, and nothing changes, when MayChangeEntry refuses that user.
+  bool SetListenLocationFor(long callerUser, const GBuffer& serviceName, const GBuffer& instanceID,
+                            const GString& ipAddress, int port, int processID);
+  bool ServiceStartedFor(long callerUser, const GBuffer& serviceName, const GBuffer& instanceID, int port);
+  bool ServiceStoppedFor(long callerUser, const GBuffer& serviceName, const GBuffer& instanceID);
+
+  // Whether the user may register, replace, announce or remove the service's entry: root always,
+  // any other user while there is no entry or the entry is its own. An entry of an unknown user
+  // (kept by an older watchdog) counts as the watchdog's own user's. An unknown caller may not.
+  bool MayChangeEntry(const GBuffer& serviceName, const GBuffer& instanceID, long callerUser) const;
+  // A place a service of this system can listen on: 127.0.0.1 and a port of 1 to 65535.
+  static bool IsServicePlace(const GString& ipAddress, int port);
+  static bool IsServicePort(int port);
 
   // Sends the running-services table to every component in it; failures are traced only.
   static void SendServiceStatusUpdates();
 
   int GetWatchdogPort() const { return mWatchdogPort; }
+  long GetOwnUser() const { return mOwnUser; }
 
  private:
   int mWatchdogPort;
+  long mOwnUser;
 };
 
 // The process's locator as the watchdog's own (null when another kind is installed).

@@ -1,7 +1,9 @@
 #include "watchdog/GQXWSoapServer.h"
 
+#include <exception>
 #include <string>
 
+#include "base/error/GException.h"
 #include "base/file/GFileSystem.h"
 #include "base/holder/GRangeList.h"
 #include "base/path/GPathName.h"
@@ -20,10 +22,12 @@
 #include "soap/frame/GQXCServiceLocator.h"
 #include "soap/frame/GQXCServiceNames.h"
 #include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXCgSoapConnection.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
-#include "watchdog/GQXWProcessMonitor.h"
 #include "watchdog/GQXWDumpDebugInfo.h"
+#include "watchdog/GQXWProcessMonitor.h"
+#include "watchdog/GQXWServiceLocator.h"
 
 namespace {
 
@@ -75,18 +79,53 @@ void RunMonitorOperation(int operation) {
   }
 }
 
-void RunSetListenLocation(const GBuffer& serviceName, const GBuffer& instanceID, const GString& address, int port,
-                          int processID) {
-  if (GQXCServiceLocator* locator = GetServiceLocator())
-    locator->SetListenLocation(serviceName, instanceID, address, port, processID);
+// The locator decides again on the main thread: an entry may have changed hands since the call
+// was answered.
+void RunSetListenLocation(long caller, const GBuffer& serviceName, const GBuffer& instanceID, const GString& address,
+                          int port, int processID) {
+  if (GQXWServiceLocator* locator = GetWatchdogServiceLocator())
+    locator->SetListenLocationFor(caller, serviceName, instanceID, address, port, processID);
 }
 
-void RunServiceStarted(const GBuffer& serviceName, const GBuffer& instanceID, int port) {
-  if (GQXCServiceLocator* locator = GetServiceLocator()) locator->ServiceStarted(serviceName, instanceID, port);
+void RunServiceStarted(long caller, const GBuffer& serviceName, const GBuffer& instanceID, int port) {
+  if (GQXWServiceLocator* locator = GetWatchdogServiceLocator())
+    locator->ServiceStartedFor(caller, serviceName, instanceID, port);
 }
 
-void RunServiceStopped(const GBuffer& serviceName, const GBuffer& instanceID) {
-  if (GQXCServiceLocator* locator = GetServiceLocator()) locator->ServiceStopped(serviceName, instanceID);
+void RunServiceStopped(long caller, const GBuffer& serviceName, const GBuffer& instanceID) {
+  if (GQXWServiceLocator* locator = GetWatchdogServiceLocator())
+    locator->ServiceStoppedFor(caller, serviceName, instanceID);
+}
+
+// Whether the caller's user may change the service's entry; answered at once, under the lock.
+bool MayChangeEntry(long caller, const GBuffer& serviceName, const GBuffer& instanceID) {
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  GQXWServiceLocator* locator = GetWatchdogServiceLocator();
+  return locator != nullptr && locator->MayChangeEntry(serviceName, instanceID, caller);
+}
+
+std::string Utf8(const GString& text) {
+  const GBuffer bytes = text.ToUTF8();
+  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
+}
+
+// The frame ends the process for an exception that leaves a served operation; whatever a
+// caller's input makes an operation raise is that caller's fault answer instead, so that no
+// peer can end supervision.
+template <class Body>
+int Served(soap* context, const char* operation, Body body) {
+  std::string text(operation);
+  text += ": ";
+  try {
+    return body();
+  } catch (const GException& exception) {
+    GString description;
+    exception.GetDescription(description);
+    text += Utf8(description);
+  } catch (const std::exception& exception) {
+    text += exception.what();
+  }
+  return soap_receiver_fault(context, text.c_str(), nullptr);
 }
 
 void RunSetPreferences(const GBuffer& sender, const GString& userLanguage, const GString& engineLanguage,
@@ -97,120 +136,165 @@ void RunSetPreferences(const GBuffer& sender, const GString& userLanguage, const
 }  // namespace
 
 int GQXWSoapService::Quit(bool, int&) {
-  GQXCMethodRequestList* list = new GQXCMethodRequestList;
-  list->Append(ArrivalTrace("SoapMethodQuit::Run "));
-  GQXCOwnedPtr quit = MakeFunctionRequest(&RunMonitorOperation, static_cast<int>(eQuit));
-  list->Append(quit);
-  Enqueue(list);
-  return SOAP_OK;
+  return Served(this, "Quit", [] {
+    GQXCMethodRequestList* list = new GQXCMethodRequestList;
+    list->Append(ArrivalTrace("SoapMethodQuit::Run "));
+    GQXCOwnedPtr quit = MakeFunctionRequest(&RunMonitorOperation, static_cast<int>(eQuit));
+    list->Append(quit);
+    Enqueue(list);
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::GetPossibleListenLocations(const std::string& inServiceName, const std::string& inInstanceID,
                                                 GQXCSoap::GQXWgSoapGetPossibleListenLocations& outRecord) {
-  GString address;
-  int port = 0;
-  GRangeList range;
-  {
-    GCriticalSectionLock hold(GetProcessCriticalSection());
-    if (GQXCServiceLocator* locator = GetServiceLocator())
-      locator->GetPossibleListenLocations(Name(inServiceName), Name(inInstanceID), address, port, range);
-  }
-  GString rangeText;
-  range.Format(rangeText);
-  outRecord.mIPAddress = FromString(address);
-  outRecord.mPortNumber = port;
-  outRecord.mPortNumberRange = FromString(rangeText);
-  return SOAP_OK;
+  return Served(this, "GetPossibleListenLocations", [&] {
+    GString address;
+    int port = 0;
+    GRangeList range;
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      if (GQXCServiceLocator* locator = GetServiceLocator())
+        locator->GetPossibleListenLocations(Name(inServiceName), Name(inInstanceID), address, port, range);
+    }
+    GString rangeText;
+    range.Format(rangeText);
+    outRecord.mIPAddress = FromString(address);
+    outRecord.mPortNumber = port;
+    outRecord.mPortNumberRange = FromString(rangeText);
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::SetListenLocation(const std::string& inServiceName, const std::string& inInstanceID,
                                        const std::string& inIPAddress, int inPort, int inProcessID, int&) {
-  // A place no client could connect to would only hide the service's real one.
-  if (inPort < 1 || inPort > 65535) return soap_senderfault("SetListenLocation: the port is not 1 to 65535", nullptr);
-  Enqueue(MakeFunctionRequest(&RunSetListenLocation, Name(inServiceName), Name(inInstanceID), ToString(inIPAddress),
-                              inPort, inProcessID));
-  return SOAP_OK;
+  return Served(this, "SetListenLocation", [&] {
+    // A place no client could connect to, or one off this machine, would only hide the
+    // service's real one.
+    const GString address = ToString(inIPAddress);
+    if (!GQXWServiceLocator::IsServicePlace(address, inPort))
+      return soap_senderfault("SetListenLocation: the place must be 127.0.0.1 and a port of 1 to 65535", nullptr);
+    const long caller = GQXCgSoapConnection::GetCallerUser();
+    const GBuffer serviceName = Name(inServiceName);
+    const GBuffer instanceID = Name(inInstanceID);
+    if (!MayChangeEntry(caller, serviceName, instanceID))
+      return soap_senderfault("SetListenLocation: another user registered this service", nullptr);
+    Enqueue(MakeFunctionRequest(&RunSetListenLocation, caller, serviceName, instanceID, address, inPort, inProcessID));
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::GetConnectLocation(const std::string& inServiceName, const std::string& inInstanceID,
                                         GQXCSoap::GQXWgSoapGetConnectLocation& outRecord) {
-  GString address;
-  int port = 0;
-  {
-    GCriticalSectionLock hold(GetProcessCriticalSection());
-    if (GQXCServiceLocator* locator = GetServiceLocator())
-      locator->GetConnectLocation(Name(inServiceName), Name(inInstanceID), address, port);
-  }
-  outRecord.mIPAddress = FromString(address);
-  outRecord.mPortNumber = port;
-  return SOAP_OK;
+  return Served(this, "GetConnectLocation", [&] {
+    GString address;
+    int port = 0;
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      if (GQXCServiceLocator* locator = GetServiceLocator())
+        locator->GetConnectLocation(Name(inServiceName), Name(inInstanceID), address, port);
+    }
+    outRecord.mIPAddress = FromString(address);
+    outRecord.mPortNumber = port;
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::ServiceStarted(const std::string& inServiceName, const std::string& inInstanceID, int inPort,
                                     int&) {
-  Enqueue(MakeFunctionRequest(&RunServiceStarted, Name(inServiceName), Name(inInstanceID), inPort));
-  return SOAP_OK;
+  return Served(this, "ServiceStarted", [&] {
+    if (!GQXWServiceLocator::IsServicePort(inPort))
+      return soap_senderfault("ServiceStarted: the port is not 1 to 65535", nullptr);
+    const long caller = GQXCgSoapConnection::GetCallerUser();
+    const GBuffer serviceName = Name(inServiceName);
+    const GBuffer instanceID = Name(inInstanceID);
+    if (!MayChangeEntry(caller, serviceName, instanceID))
+      return soap_senderfault("ServiceStarted: another user registered this service", nullptr);
+    Enqueue(MakeFunctionRequest(&RunServiceStarted, caller, serviceName, instanceID, inPort));
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::ServiceStopped(const std::string& inServiceName, const std::string& inInstanceID, int&) {
-  Enqueue(MakeFunctionRequest(&RunServiceStopped, Name(inServiceName), Name(inInstanceID)));
-  return SOAP_OK;
+  return Served(this, "ServiceStopped", [&] {
+    const long caller = GQXCgSoapConnection::GetCallerUser();
+    const GBuffer serviceName = Name(inServiceName);
+    const GBuffer instanceID = Name(inInstanceID);
+    if (!MayChangeEntry(caller, serviceName, instanceID))
+      return soap_senderfault("ServiceStopped: another user registered this service", nullptr);
+    Enqueue(MakeFunctionRequest(&RunServiceStopped, caller, serviceName, instanceID));
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::IsRunningAsLoginItem(GQXCSoap::GQXWgSoapIsRunningAsLoginItem& outRecord) {
-  GString user;
-  {
-    GCriticalSectionLock hold(GetProcessCriticalSection());
-    if (!GSystem::GetUserName(user)) user = GString();
-  }
-  if (user.UnitLength() > kMaxUserNameLength) user = user.Mid(0, kMaxUserNameLength);
-  outRecord.mRunningAsLoginItem = false;
-  outRecord.mLogInUser = FromString(user);
-  return SOAP_OK;
+  return Served(this, "IsRunningAsLoginItem", [&] {
+    GString user;
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      if (!GSystem::GetUserName(user)) user = GString();
+    }
+    if (user.UnitLength() > kMaxUserNameLength) user = user.Mid(0, kMaxUserNameLength);
+    outRecord.mRunningAsLoginItem = false;
+    outRecord.mLogInUser = FromString(user);
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::RestartWatchedProcesses(int&) {
-  GQXCMethodRequestList* list = new GQXCMethodRequestList;
-  list->Append(ArrivalTrace("SoapMethodRestartWatchedProcesses Start: "));
-  GQXCOwnedPtr restart = MakeFunctionRequest(&RunMonitorOperation, static_cast<int>(eRestart));
-  list->Append(restart);
-  list->Append(ArrivalTrace("SoapMethodRestartWatchedProcesses stop: "));
-  Enqueue(list);
-  return SOAP_OK;
+  return Served(this, "RestartWatchedProcesses", [] {
+    GQXCMethodRequestList* list = new GQXCMethodRequestList;
+    list->Append(ArrivalTrace("SoapMethodRestartWatchedProcesses Start: "));
+    GQXCOwnedPtr restart = MakeFunctionRequest(&RunMonitorOperation, static_cast<int>(eRestart));
+    list->Append(restart);
+    list->Append(ArrivalTrace("SoapMethodRestartWatchedProcesses stop: "));
+    Enqueue(list);
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::TerminateWatchedProcesses(int&) {
-  Enqueue(MakeFunctionRequest(&RunMonitorOperation, static_cast<int>(eTerminate)));
-  return SOAP_OK;
+  return Served(this, "TerminateWatchedProcesses", [] {
+    Enqueue(MakeFunctionRequest(&RunMonitorOperation, static_cast<int>(eTerminate)));
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::SetPreferences(const GQXCSoap::GQXCgSoapWatchDogPreferences& inPrefs, int&) {
-  Enqueue(MakeFunctionRequest(&RunSetPreferences, Name(inPrefs.mSender), ToString(inPrefs.mUserLanguage),
-                              ToString(inPrefs.mEngineLanguage), inPrefs.mNumberOfConcurrentFilesToProcess));
-  return SOAP_OK;
+  return Served(this, "SetPreferences", [&] {
+    Enqueue(MakeFunctionRequest(&RunSetPreferences, Name(inPrefs.mSender), ToString(inPrefs.mUserLanguage),
+                                ToString(inPrefs.mEngineLanguage), inPrefs.mNumberOfConcurrentFilesToProcess));
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                                    int&) {
-  // Off and On pass as they are; anything else changes nothing.
-  const int triState = inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_Off  ? 0
-                       : inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_On ? 2
-                                                                               : 1;
-  // The dump writes into the folder the caller names, so it must be a real folder given in full.
-  const GPathName folder(ToString(inLogFolderPath));
-  if (inLogFolderPath.empty() || inLogFolderPath[0] != '/' || !GFolderExists(folder))
-    return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
-  GCriticalSectionLock hold(GetProcessCriticalSection());
-  GQXWDumpDebugInfo(ToString(inLogFolderPath), triState);
-  return SOAP_OK;
+  return Served(this, "DumpDebugInfo", [&] {
+    // Off and On pass as they are; anything else changes nothing.
+    const int triState = inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_Off  ? 0
+                         : inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_On ? 2
+                                                                                 : 1;
+    // The dump writes into the folder the caller names, so it must be a real folder given in full;
+    // a path the system cannot examine (too long, a loop of links, no access) is none either.
+    const GString folder = ToString(inLogFolderPath);
+    if (inLogFolderPath.empty() || inLogFolderPath[0] != '/' || !IsExistingFolder(GPathName(folder)))
+      return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    // Takes the process lock itself, and only for its own report: the relayed calls run without
+    // it, so a peer that hangs holds up this caller alone.
+    GQXWDumpDebugInfo(folder, triState);
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::GetVersionInfo(GQXCSoap::GQXgSoapVersionInfo& outRecord) {
-  // The record answers for itself; it is made before the server starts and never changes.
-  const GVersionInfo* version = GVersionInfo::Get();
-  outRecord.mMajor = version != nullptr ? version->GetMajorVersion() : 0;
-  outRecord.mMinor = version != nullptr ? version->GetMinorVersion() / 100 : 0;
-  return SOAP_OK;
+  return Served(this, "GetVersionInfo", [&] {
+    // The record answers for itself; it is made before the server starts and never changes.
+    const GVersionInfo* version = GVersionInfo::Get();
+    outRecord.mMajor = version != nullptr ? version->GetMajorVersion() : 0;
+    outRecord.mMinor = version != nullptr ? version->GetMinorVersion() / 100 : 0;
+    return SOAP_OK;
+  });
 }
 
 int GQXWSoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {

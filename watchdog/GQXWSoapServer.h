@@ -6,6 +6,9 @@
 // The GQXW operations. The locator's questions and the status questions are answered at once
 // under the process lock (GetVersionInfo and Ping without it); every operation that changes
 // something is queued for the main thread as a method request and answered before it runs.
+// SetListenLocation, ServiceStarted and ServiceStopped act on behalf of the caller's user (the
+// connection's peer). No exception leaves an operation: it becomes the caller's fault answer,
+// since the frame would end the process for it and no caller may end supervision.
 class GQXWSoapService : public GQXCSoap::WatchdogService {
  public:
   GQXWSoapService() = default;

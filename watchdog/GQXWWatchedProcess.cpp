@@ -35,7 +35,6 @@ bool ExecutableExists(const GPathName& path) {
   return GSafeFileExists(path);
 }
 
-GString ExecutableName(const GPathName& path) { return path.GetLeafName(); }
 }  // namespace
 
 GQXWWatchedProcess::GQXWWatchedProcess(const GBuffer& processName, int processNameStringID,
@@ -50,19 +49,18 @@ GQXWWatchedProcess::GQXWWatchedProcess(const GBuffer& processName, int processNa
   Init(args, options);
 }
 
-GQXWWatchedProcess::GQXWWatchedProcess(const GBuffer& processName, int processNameStringID,
-                                       const GBuffer& instanceID, const GPathName& executablePath,
-                                       const GTable<GString>& args, const GTable<GString>& options, int processID)
+GQXWWatchedProcess::GQXWWatchedProcess(const GBuffer& processName, int processNameStringID, const GBuffer& instanceID,
+                                       const GPathName& executablePath, const GTable<GString>& args,
+                                       const GTable<GString>& options, int processID, uint64_t startTime)
     : mProcessName(processName),
       mProcessNameStringID(processNameStringID),
       mInstanceID(instanceID),
       mExecutablePath(executablePath),
       mProcessID(processID),
       mExternalProcess(nullptr) {
-  // The id was checked against the executable's name before; the check is made again once the
-  // process is held, so that an id handed on in between is refused.
-  const GString name = ExecutableName(executablePath);
-  mExternalProcess = new GExternalProcess(processID, &name);
+  // The id was checked before; the check is made again once the process is held, so that an id
+  // handed on in between is refused.
+  mExternalProcess = new GExternalProcess(processID, executablePath, startTime);
   Init(args, options);
 }
 

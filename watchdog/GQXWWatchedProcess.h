@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/container/GTable.h"
 #include "base/path/GPathName.h"
 #include "base/process/GExternalProcess.h"
@@ -23,12 +25,12 @@ class GQXWWatchedProcess {
   // watchdog's preferences.
   GQXWWatchedProcess(const GBuffer& processName, int processNameStringID, const GBuffer& instanceID,
                      const GPathName& executablePath, const GTable<GString>& args, const GTable<GString>& options);
-  // Adopted form: attached to a running process of the executable's file name; raises
-  // PWin32SystemException when that process cannot be held (it ended, or its id now names
-  // another program).
+  // Adopted form: attached to the running process of the executable's full path, of this user
+  // and of the start time saved with its id; raises PWin32SystemException when that process
+  // cannot be held (it ended, or its id now names another process).
   GQXWWatchedProcess(const GBuffer& processName, int processNameStringID, const GBuffer& instanceID,
                      const GPathName& executablePath, const GTable<GString>& args, const GTable<GString>& options,
-                     int processID);
+                     int processID, uint64_t startTime);
   GQXWWatchedProcess(const GQXWWatchedProcess&) = delete;
   GQXWWatchedProcess& operator=(const GQXWWatchedProcess&) = delete;
   ~GQXWWatchedProcess();
@@ -53,6 +55,9 @@ class GQXWWatchedProcess {
   int GetProcessNameStringID() const { return mProcessNameStringID; }
   const GBuffer& GetInstanceID() const { return mInstanceID; }
   int GetProcessID() const { return mProcessID; }
+  // The start time of the process, saved with its id so that a later watchdog adopts this very
+  // process only; 0 without one.
+  uint64_t GetStartTime() const { return mExternalProcess != nullptr ? mExternalProcess->GetStartTime() : 0; }
   bool IsFinished() const { return mFinished; }
 
   // What the debug dump and the tests look at.

@@ -5,8 +5,10 @@
 
 GExternalProcess::GExternalProcess() : mImp(GExternalProcessImp::Create()) {}
 
-GExternalProcess::GExternalProcess(int processID, const GString* executableName)
-    : mImp(GExternalProcessImp::Attach(processID, executableName)) {}
+GExternalProcess::GExternalProcess(int processID) : mImp(GExternalProcessImp::Attach(processID, nullptr, 0)) {}
+
+GExternalProcess::GExternalProcess(int processID, const GPathName& executablePath, uint64_t startTime)
+    : mImp(GExternalProcessImp::Attach(processID, &executablePath, startTime)) {}
 
 GExternalProcess::~GExternalProcess() { delete mImp; }
 
@@ -20,3 +22,4 @@ int GExternalProcess::GetExitCode() const { return mImp->GetExitCode(); }
 bool GExternalProcess::SetPriority(int code) { return mImp->SetPriority(code); }
 bool GExternalProcess::Kill() { return mImp->Kill(); }
 int GExternalProcess::GetProcessID() const { return mImp->GetProcessID(); }
+uint64_t GExternalProcess::GetStartTime() const { return mImp->GetStartTime(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class GPathName;
 class GString;
 class GExternalProcessImp;
@@ -15,9 +17,13 @@ class GExternalProcess {
  public:
   GExternalProcess();
   // Attaches to the running process; raises PWin32SystemException when it cannot be opened (2
-  // when it has ended). With an executable name, the process must also run a program of that file
-  // name, checked after the handle is held so that a recycled id cannot slip in (error 2 too).
-  explicit GExternalProcess(int processID, const GString* executableName = nullptr);
+  // when it has ended).
+  explicit GExternalProcess(int processID);
+  // Attaches only to the very process an earlier holder knew: it must run the executable at this
+  // full path (links resolved), as this program's user, and have this start time (GetStartTime).
+  // The marks are checked after the handle is held, so a recycled id cannot slip in; a process
+  // that differs in any of them raises PWin32SystemException 2 and is left alone.
+  GExternalProcess(int processID, const GPathName& executablePath, uint64_t startTime);
   GExternalProcess(const GExternalProcess&) = delete;
   GExternalProcess& operator=(const GExternalProcess&) = delete;
   ~GExternalProcess();
@@ -39,6 +45,9 @@ class GExternalProcess {
   bool Kill();
   // -1 without a process.
   int GetProcessID() const;
+  // When the process began, in the system's clock ticks since boot: with the id, it names one
+  // process for as long as the machine runs. 0 without a process or when it cannot be read.
+  uint64_t GetStartTime() const;
 
  private:
   GExternalProcessImp* mImp;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class GPathName;
 class GString;
 template <class T>
@@ -18,8 +20,9 @@ class GExternalProcessImp {
   virtual bool SetPriority(int code) = 0;
   virtual bool Kill() = 0;
   virtual int GetProcessID() const = 0;
+  virtual uint64_t GetStartTime() const = 0;
 
   // Without a process, or attached to one (see GExternalProcess).
   static GExternalProcessImp* Create();
-  static GExternalProcessImp* Attach(int processID, const GString* executableName);
+  static GExternalProcessImp* Attach(int processID, const GPathName* executablePath, uint64_t startTime);
 };

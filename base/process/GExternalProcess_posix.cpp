@@ -8,8 +8,10 @@
 #include <unistd.h>
 #include <dirent.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -33,11 +35,6 @@ std::string Utf8(const GString& text) {
   return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
 }
 
-std::string FileName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsRegularFile(const GPathName& path) {
   struct stat info;
   return stat(Utf8(path.GetNativePath()).c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -56,6 +53,56 @@ int ExitCodeOf(const siginfo_t& info) {
 int PidfdOpen(int pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 int PidfdSendSignal(int fd, int signal) { return static_cast<int>(syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0)); }
 
+// Field 22 of /proc/<pid>/stat: the start time in clock ticks after boot; 0 when unreadable. The
+// command name (field 2) may hold blanks and parentheses, so the count starts after its last ')'.
+uint64_t ReadStartTime(int pid) {
+  char file[64];
+  std::snprintf(file, sizeof file, "/proc/%d/stat", pid);
+  FILE* f = std::fopen(file, "re");
+  if (f == nullptr) return 0;
+  char line[1024];
+  const size_t length = std::fread(line, 1, sizeof line - 1, f);
+  std::fclose(f);
+  line[length] = '\0';
+  const char* field = std::strrchr(line, ')');
+  if (field == nullptr) return 0;
+  // Field 3 follows the parenthesis; 19 more blanks lead to field 22.
+  for (int number = 2; number < 22 && field != nullptr; ++number) field = std::strchr(field + 1, ' ');
+  if (field == nullptr) return 0;
+  return std::strtoull(field + 1, nullptr, 10);
+}
+
+// The real and the effective user of the process are both this program's effective user.
+bool RunsAsThisUser(int pid) {
+  char file[64];
+  std::snprintf(file, sizeof file, "/proc/%d/status", pid);
+  FILE* f = std::fopen(file, "re");
+  if (f == nullptr) return false;
+  char line[256];
+  bool same = false;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    unsigned long real = 0;
+    unsigned long effective = 0;
+    if (std::sscanf(line, "Uid: %lu %lu", &real, &effective) == 2) {
+      same = real == geteuid() && effective == geteuid();
+      break;
+    }
+  }
+  std::fclose(f);
+  return same;
+}
+
+// The process runs the file at the path: the kernel records the executable with every link
+// resolved, so the path given is resolved the same way before the two are compared.
+bool RunsExecutable(int pid, const GPathName& executablePath) {
+  char resolved[PATH_MAX];
+  if (realpath(Utf8(executablePath.GetNativePath()).c_str(), resolved) == nullptr) return false;
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/%d/exe", pid);
+  std::string running;
+  return PPosixReadExecutableLink(link, running) && running == resolved;
+}
+
 void Reap(pid_t pid) {
   int status;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -65,29 +112,28 @@ void Reap(pid_t pid) {
 
 GExternalProcessImp* GExternalProcessImp::Create() { return new PPosixExternalProcessImp; }
 
-GExternalProcessImp* GExternalProcessImp::Attach(int processID, const GString* executableName) {
-  return new PPosixExternalProcessImp(processID, executableName);
+GExternalProcessImp* GExternalProcessImp::Attach(int processID, const GPathName* executablePath, uint64_t startTime) {
+  return new PPosixExternalProcessImp(processID, executablePath, startTime);
 }
 
-PPosixExternalProcessImp::PPosixExternalProcessImp(int processID, const GString* executableName) {
+PPosixExternalProcessImp::PPosixExternalProcessImp(int processID, const GPathName* executablePath, uint64_t startTime) {
   if (processID <= 0) throw PWin32SystemException(kFileNotFound);
   int fd = PidfdOpen(processID);
   if (fd < 0) throw PWin32SystemException(errno == ESRCH ? kFileNotFound : GWin32ErrorFromErrno(errno));
   mPidfd = fd;
   mProcessID = processID;
+  // The handle is held first: a process that still runs after the marks were read is the one they
+  // were read from, whatever became of the id in between.
+  mStartTime = ReadStartTime(processID);
   bool same = true;
-  if (executableName != nullptr) {
-    // The handle is held first: a process that still runs after the name check is the one the
-    // name was read from, whatever became of the id in between.
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/%d/exe", processID);
-    std::string path;
-    same = PPosixReadExecutableLink(link, path) && FileName(path) == Utf8(*executableName);
-  }
+  if (executablePath != nullptr)
+    same = mStartTime != 0 && mStartTime == startTime && RunsAsThisUser(processID) &&
+           RunsExecutable(processID, *executablePath);
   if (!same || !IsRunning()) {
     close(mPidfd);
     mPidfd = -1;
     mProcessID = -1;
+    mStartTime = 0;
     throw PWin32SystemException(kFileNotFound);
   }
 }
@@ -105,6 +151,7 @@ void PPosixExternalProcessImp::Release() {
   mChild = false;
   mEnded = false;
   mExitCode = 0;
+  mStartTime = 0;
 }
 
 bool PPosixExternalProcessImp::Start(const GPathName& path, const GTable<GString>& arguments) {
@@ -126,11 +173,15 @@ bool PPosixExternalProcessImp::Start(const GPathName& path, const GTable<GString
     return false;
   }
   mChild = true;
-  // Our unreaped child cannot lose its id, so opening the handle afterwards is safe; without a
-  // handle (no descriptors left) the child is still reaped and signalled by its id.
+  // Our unreaped child cannot lose its id, so reading its start time and opening the handle
+  // afterwards is safe; without a handle (no descriptors left) the child is still reaped and
+  // signalled by its id.
+  mStartTime = ReadStartTime(mProcessID);
   mPidfd = PidfdOpen(mProcessID);
   return true;
 }
+
+uint64_t PPosixExternalProcessImp::GetStartTime() const { return mStartTime; }
 
 bool PPosixExternalProcessImp::IsRunning() {
   if (mProcessID <= 0 || mEnded) return false;

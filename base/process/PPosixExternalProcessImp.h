@@ -9,7 +9,7 @@ class PPosixExternalProcessImp : public GExternalProcessImp {
  public:
   PPosixExternalProcessImp() = default;
   // Raises PWin32SystemException when the process cannot be held (see GExternalProcess).
-  PPosixExternalProcessImp(int processID, const GString* executableName);
+  PPosixExternalProcessImp(int processID, const GPathName* executablePath, uint64_t startTime);
   ~PPosixExternalProcessImp() override;
 
   bool Start(const GPathName& path, const GTable<GString>& arguments) override;
@@ -18,6 +18,7 @@ class PPosixExternalProcessImp : public GExternalProcessImp {
   bool SetPriority(int code) override;
   bool Kill() override;
   int GetProcessID() const override { return mProcessID; }
+  uint64_t GetStartTime() const override;
 
  private:
   // Closes the handle; a child still running is reaped by a thread of its own when it ends.
@@ -30,4 +31,5 @@ class PPosixExternalProcessImp : public GExternalProcessImp {
   bool mChild = false;
   bool mEnded = false;
   int mExitCode = 0;
+  uint64_t mStartTime = 0;
 };

@@ -42,6 +42,8 @@ class GSystem {
   // In the system code page; false and an empty text when the system cannot say.
   static bool GetComputerName(GString& name);
   static bool GetUserName(GString& name);
+  // The user id the program acts as (its effective user).
+  static long GetUserID();
   // The separator of native paths, which on this platform is '/'.
   static char GetPathSeparator();
 

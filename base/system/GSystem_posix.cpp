@@ -113,6 +113,8 @@ bool GSystem::GetComputerName(GString& name) {
   return true;
 }
 
+long GSystem::GetUserID() { return static_cast<long>(geteuid()); }
+
 bool GSystem::GetUserName(GString& name) {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);

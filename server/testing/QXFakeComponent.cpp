@@ -5,15 +5,17 @@
 // until it is told to quit.
 //
 //   qx-fake-component -n <service> [-i <instance>] [-w <watchdog port>]
-//                     [-ping answer|fault|hang] [-ignorequit] [-dieafter <ms>] [-control <file>]
+//                     [-ping answer|fault|hang] [-dump answer|hang] [-ignorequit] [-dieafter <ms>]
+//                     [-control <file>]
 //
 // <service> is one of "Cleaner", "Engine", "FolderInputMonitor", "LibProcessor",
 // "LibProcessManager", "Logger". "-ping fault" answers Ping with a SOAP fault, "-ping hang"
-// never answers; "-ignorequit" answers Quit without quitting; "-dieafter" ends the process with
-// exit code 3 after that many milliseconds. The control file, read once a second, may hold the
-// words "ping-answer", "ping-fault", "ping-hang", "ignore-quit", "honour-quit" and "die" (exit
-// code 3 at once), so a test can change the behaviour of a running process. Once its service is
-// announced the program prints "QXFakeComponent <service> <instance> listening on <port>".
+// never answers; "-dump hang" never answers DumpDebugInfo; "-ignorequit" answers Quit without
+// quitting; "-dieafter" ends the process with exit code 3 after that many milliseconds. The
+// control file, read once a second, may hold the words "ping-answer", "ping-fault", "ping-hang",
+// "ignore-quit", "honour-quit" and "die" (exit code 3 at once), so a test can change the behaviour
+// of a running process. Once its service is announced the program prints
+// "QXFakeComponent <service> <instance> listening on <port>".
 // Exit codes: 0 after a Quit, 2 when it could not start, 3 when told to die.
 //
 // When the environment variable QX_DIE_WITH_PARENT is set (to the process id of the test program),
@@ -69,6 +71,7 @@ enum PingMode { kPingAnswer, kPingFault, kPingHang };
 
 std::atomic<int> gPingMode{kPingAnswer};
 std::atomic<bool> gIgnoreQuit{false};
+std::atomic<bool> gDumpHangs{false};
 std::atomic<int> gQuitCalls{0};
 std::atomic<int> gUpdateCalls{0};
 std::atomic<int> gDumpCalls{0};
@@ -111,6 +114,7 @@ class FakeService : public Generated {
   }
   int DumpDebugInfo(const std::string& folder, GQXCSoap::GQXCTriState state, int&) override {
     ++gDumpCalls;
+    while (gDumpHangs) std::this_thread::sleep_for(std::chrono::seconds(1));
     Enqueue(MakeFunctionRequest(&DumpOnMainThread, GString::FromUTF8(folder.c_str(), static_cast<int>(folder.size())),
                                 static_cast<int>(state)));
     return SOAP_OK;
@@ -163,6 +167,7 @@ class CommandLine : public GQXCServerCommandLine {
   CommandLine() : GQXCServerCommandLine(GString("qx-fake-component -n service [-i instance] [-h] [-w port]")) {
     SetOwnOptionsUsage(
         GString("\tn: the service name.\n\ti: the instance id.\n\tping answer|fault|hang: how Ping is answered.\n"
+                "\tdump answer|hang: how DumpDebugInfo is answered.\n"
                 "\tignorequit: Quit is answered but ignored.\n\tdieafter ms: exit code 3 after ms milliseconds.\n"
                 "\tcontrol file: behaviour words read once a second.\n"));
   }
@@ -190,6 +195,8 @@ class CommandLine : public GQXCServerCommandLine {
       mControl = value;
     } else if (option == "-dieafter") {
       mDieAfter = std::atol(value.c_str());
+    } else if (option == "-dump" && (value == "answer" || value == "hang")) {
+      gDumpHangs = value == "hang";
     } else if (option == "-ping" && (value == "answer" || value == "fault" || value == "hang")) {
       gPingMode = value == "answer" ? kPingAnswer : value == "fault" ? kPingFault : kPingHang;
     } else {

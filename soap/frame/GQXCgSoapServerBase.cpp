@@ -231,6 +231,7 @@ void GQXCgSoapServerBase::Accept(soap* master) {
     return;
   }
   GQXCgSoapConnection* job = CopyService();
+  job->SetPeerUser(peerUser);
   master->socket = SOAP_INVALID_SOCKET;
   mDispatcher->Dispatch(job);
 }

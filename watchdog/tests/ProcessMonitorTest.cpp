@@ -102,7 +102,9 @@ TEST_F(ProcessMonitorTest, RunningServicesSurviveInTheSessionFile) {
   Monitor();
   GQXCRunningServices* table = GetRunningServices();
   table->Set(GBuffer("Logger"), GBuffer(), At(4242, 50401));
-  table->Set(GBuffer("LibProcessor"), GBuffer("p\"1"), At(4343, 51100));
+  GQXCRunningService owned = At(4343, 51100);
+  owned.mUserID = 4000000000L;
+  table->Set(GBuffer("LibProcessor"), GBuffer("p\"1"), owned);
   const std::string saved = GetSession("RunningServices");
   EXPECT_EQ(0u, saved.find("#BEGINDICT\r\n"));
   EXPECT_NE(std::string::npos, saved.find("\"\\\"Logger\\\",\\\"\\\"\" \"#BEGINDICT\\n\\\"ProcessID\\\" \\\"4242\\\""));
@@ -113,6 +115,15 @@ TEST_F(ProcessMonitorTest, RunningServicesSurviveInTheSessionFile) {
   const GQXCRunningService* processor = loaded.Find(GQXCServiceKey(GBuffer("LibProcessor"), GBuffer("p\"1")));
   ASSERT_NE(nullptr, processor);
   EXPECT_EQ(At(4343, 51100), *processor);
+  // Who registered an entry is kept with it; an entry of an older file has no user.
+  EXPECT_EQ(4000000000L, processor->mUserID);
+  SetSession("RunningServices",
+             "#BEGINDICT\r\n\"\\\"Logger\\\",\\\"\\\"\" \"#BEGINDICT\\n\\\"ProcessID\\\" \\\"42\\\"\\n#ENDDICT\\n\"\r\n"
+             "#ENDDICT\r\n");
+  ASSERT_TRUE(GQXWProcessMonitor::LoadRunningServices(loaded));
+  const GQXCRunningService* old = loaded.Find(GQXCServiceKey(GBuffer("Logger"), GBuffer()));
+  ASSERT_NE(nullptr, old);
+  EXPECT_EQ(-1, old->mUserID);
 
   for (const char* damaged : {"", "#BEGINPREFS\r\n#ENDDICT\r\n", "#BEGINDICT\r\n\"\\\"Logger\\\"\" \"#BEGINDICT\"\r\n#ENDDICT\r\n",
                               "#BEGINDICT\r\n\"\\\"Logger\\\",\\\"\\\"\" \"#BEGINDICT\\n#ENDDICT\\n\"\r\nrubbish\r\n"}) {
@@ -149,6 +160,7 @@ TEST_F(ProcessMonitorTest, SavedProcessIDOfTheSameProgramIsAdoptedNotStartedTwic
   ASSERT_TRUE(survivor.Start(GPathName(QX_FAKE_COMPONENT), args));
   const int pid = survivor.GetProcessID();
   SetSession("QuarrixServerLogger PID", std::to_string(pid));
+  SetSession("QuarrixServerLogger PIDStartTime", std::to_string(survivor.GetStartTime()));
 
   Monitor();
   ASSERT_EQ(pid, RowPID("QuarrixServerLogger"));
@@ -158,26 +170,58 @@ TEST_F(ProcessMonitorTest, SavedProcessIDOfTheSameProgramIsAdoptedNotStartedTwic
   EXPECT_EQ(0, Monitor().GetWatchedProcesses()[0]->GetNumberOfStarts());
 }
 
-TEST_F(ProcessMonitorTest, SavedProcessIDOfAnotherProgramOrOfAnEndedOneIsNotAdopted) {
+// A saved id adopts only the very process the watchdog started: a live process that merely
+// shares the program's file name, or the program itself started at another time, is neither
+// adopted nor killed; an old session file without a start time adopts nothing.
+TEST_F(ProcessMonitorTest, SavedProcessIDOfAnyOtherProcessIsNeitherAdoptedNorKilled) {
   OnlyRows({"QuarrixServerLogger"});
   RunFake("QuarrixServerLogger", "Logger");
-  GExternalProcess stranger;
   GTable<GString> seconds;
   seconds.Append(GString("30"));
+  GExternalProcess stranger;
   ASSERT_TRUE(stranger.Start(GPathName("/bin/sleep"), seconds));
-  for (int pid : {stranger.GetProcessID(), 0, -5, 999999999}) {
-    SetSession("QuarrixServerLogger PID", std::to_string(pid));
+  // Another program under the component's very file name, in another folder.
+  const std::string lookalike = mRoot + "/qx-fake-component";
+  WriteTextFile(lookalike, ReadTextFile("/bin/sleep"), true);
+  GExternalProcess namesake;
+  ASSERT_TRUE(namesake.Start(GPathName(lookalike.c_str()), seconds));
+  // The component itself, as a user started it by hand.
+  GExternalProcess twin;
+  GTable<GString> twinArgs;
+  for (const char* arg : {"-n", "Cleaner", "-w"}) twinArgs.Append(GString(arg));
+  twinArgs.Append(GString(std::to_string(mLocator.GetPort()).c_str()));
+  ASSERT_TRUE(twin.Start(GPathName(QX_FAKE_COMPONENT), twinArgs));
+
+  struct Saved {
+    int pid;
+    std::string startTime;
+  };
+  const Saved cases[] = {
+      {stranger.GetProcessID(), std::to_string(stranger.GetStartTime())},
+      {namesake.GetProcessID(), std::to_string(namesake.GetStartTime())},
+      {twin.GetProcessID(), std::to_string(twin.GetStartTime() + 1)},
+      {twin.GetProcessID(), ""},
+      {0, ""},
+      {-5, "1"},
+      {999999999, "1"},
+  };
+  for (const Saved& saved : cases) {
+    SetSession("QuarrixServerLogger PID", std::to_string(saved.pid));
+    SetSession("QuarrixServerLogger PIDStartTime", saved.startTime);
     mMonitor.reset();
     Monitor();
-    EXPECT_EQ(-1, RowPID("QuarrixServerLogger")) << pid;
+    EXPECT_EQ(-1, RowPID("QuarrixServerLogger")) << saved.pid << " " << saved.startTime;
   }
   ASSERT_TRUE(PassUntil([&] { return Monitor().GetStatus() == GQXWProcessMonitor::kRunning; }));
   const int started = RowPID("QuarrixServerLogger");
   EXPECT_GT(started, 0);
-  EXPECT_NE(stranger.GetProcessID(), started);
   EXPECT_EQ(std::to_string(started), GetSession("QuarrixServerLogger PID"));
-  EXPECT_TRUE(stranger.IsRunning());
-  stranger.Kill();
+  EXPECT_NE("", GetSession("QuarrixServerLogger PIDStartTime"));
+  Monitor().TerminateWatchedProcesses();
+  for (GExternalProcess* other : {&stranger, &namesake, &twin}) {
+    EXPECT_TRUE(other->IsRunning());
+    other->Kill();
+  }
 }
 
 TEST_F(ProcessMonitorTest, FirstPassStartsTheTableFromItsEnd) {

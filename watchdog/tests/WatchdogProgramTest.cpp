@@ -17,7 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "GQXCSoapH.h"
 #include "WatchdogTestSupport.h"
+#include "base/prefs/GPrefs.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "soap/frame/GQXWProxy.h"
+#include "soap/wire/GQXCSoapWireTransport.h"
 
 extern char** environ;
 
@@ -97,6 +103,30 @@ class WatchdogProgramTest : public WatchdogTest {
     unsetenv("INVOCATION_ID");
     WatchdogTest::TearDown();
   }
+  // Switches every component row off in the preference file the program reads, so that it
+  // starts nothing of its own folder.
+  void SwitchOffComponents() {
+    ASSERT_TRUE(Start());
+    const GBuffer startup("StartupPreferences");
+    GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("ProcessMonitoring"), GBuffer("NumberOfLibProcessors"),
+                      GString("1"));
+    for (const char* key :
+         {"QuarrixServerCustomInit Start", "QuarrixServerEngine Start", "QuarrixServerCleaner Start",
+          "QuarrixServerFolderInputMonitor Start", "QuarrixServerLibProcessMgr Start", "QuarrixServerLogger Start",
+          "QuarrixServerLibProcessor Start VC", "QuarrixServerLibProcessor Start p1"})
+      GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer(key), GString("false"));
+    GPrefs::FlushAll();
+    End();
+  }
+  std::unique_ptr<GQXWProxy> Watchdog() {
+    auto proxy = std::make_unique<GQXWProxy>();
+    proxy->SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", mPort));
+    return proxy;
+  }
+  bool Pongs() {
+    GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+    return Watchdog()->Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong;
+  }
   std::string UnitPath() const { return mUnitFolder + "/corvane-quarrix-server-watchdog.service"; }
   bool UnitExists() const { return access(UnitPath().c_str(), F_OK) == 0; }
 
@@ -143,6 +173,27 @@ TEST_F(WatchdogProgramTest, TheDesktopFormQuitsOnInterrupt) {
   const pid_t pid = Spawn({"-w", std::to_string(mPort)});
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(WaitUntilServing(mPort));
+  kill(pid, SIGINT);
+  EXPECT_EQ(0, WaitForExit(pid));
+}
+
+// Any peer the watchdog serves may name a log folder: one the system cannot even examine gets a
+// fault like a missing one, and supervision goes on.
+TEST_F(WatchdogProgramTest, ALogFolderTheSystemCannotExamineGetsAFaultAndTheWatchdogGoesOn) {
+  SwitchOffComponents();
+  const pid_t pid = Spawn({"-w", std::to_string(mPort)});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntilServing(mPort));
+  TempFolder folder;
+  ASSERT_EQ(0, symlink(folder.File("b").c_str(), folder.File("a").c_str()));
+  ASSERT_EQ(0, symlink(folder.File("a").c_str(), folder.File("b").c_str()));
+  const std::string tooLong = "/" + std::string(5000, 'x');
+  for (const std::string& path : {tooLong, folder.File("a"), folder.File("a") + "/logs", folder.File("missing")}) {
+    int unused = 0;
+    EXPECT_NE(SOAP_OK, Watchdog()->DumpDebugInfo(path, GQXCSoap::eGQXCTriState_On, unused)) << path.substr(0, 60);
+    EXPECT_TRUE(Pongs()) << path.substr(0, 60);
+  }
+  EXPECT_EQ(0, waitpid(pid, nullptr, WNOHANG));
   kill(pid, SIGINT);
   EXPECT_EQ(0, WaitForExit(pid));
 }

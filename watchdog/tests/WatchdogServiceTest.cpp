@@ -1,5 +1,9 @@
 // The watchdog's served operations and outgoing calls on loopback: the locator operations for a
 // real component program, the running-services pushes, the quit order and SetPreferences.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -250,8 +254,12 @@ TEST_F(WatchdogServiceTest, SetPreferencesStoresTheLanguagesAndTellsTheMonitors)
 TEST_F(WatchdogServiceTest, BadRequestsGetAFaultAndChangeNothing) {
   StartRunner();
   int unused = 0;
-  EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 0, 12, unused));
-  EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 70000, 12, unused));
+  for (const char* address : {"10.1.2.3", "0.0.0.0", "localhost", "127.0.0.2", ""})
+    EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", address, 50400, 12, unused)) << address;
+  for (int port : {0, -1, 65536, 70000}) {
+    EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", port, 12, unused)) << port;
+    EXPECT_NE(SOAP_OK, Watchdog()->ServiceStarted("Logger", "", port, unused)) << port;
+  }
   TempFolder folder;
   EXPECT_NE(SOAP_OK, Watchdog()->DumpDebugInfo("relative/folder", GQXCSoap::eGQXCTriState_Latent, unused));
   EXPECT_NE(SOAP_OK, Watchdog()->DumpDebugInfo(folder.File("missing"), GQXCSoap::eGQXCTriState_Latent, unused));
@@ -260,6 +268,126 @@ TEST_F(WatchdogServiceTest, BadRequestsGetAFaultAndChangeNothing) {
   EXPECT_TRUE(Eventually([] { return IsRegistered("Logger"); }));
   GCriticalSectionLock hold(GetProcessCriticalSection());
   EXPECT_EQ(1, GetRunningServices()->GetServices().Count() - (IsRegistered("WatchDog") ? 1 : 0));
+}
+
+// An entry belongs to the user that registered it: another user can neither move it to a port of
+// its own nor announce or remove it; root can.
+TEST_F(WatchdogServiceTest, AnEntryIsChangedOnlyByTheUserThatRegisteredItOrRoot) {
+  GQXWServiceLocator* locator = GetWatchdogServiceLocator();
+  ASSERT_NE(nullptr, locator);
+  const GBuffer logger("Logger");
+  const GBuffer none;
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  auto entry = [&] {
+    GQXCRunningService found;
+    found.mProcessID = -7;
+    GetRunningServices()->Find(logger, none, found);
+    return found;
+  };
+  ASSERT_TRUE(locator->SetListenLocationFor(1001, logger, none, GString("127.0.0.1"), 50401, 11));
+  EXPECT_EQ(1001, entry().mUserID);
+  EXPECT_FALSE(locator->SetListenLocationFor(1002, logger, none, GString("127.0.0.1"), 50402, 12));
+  EXPECT_FALSE(locator->ServiceStartedFor(1002, logger, none, 50402));
+  EXPECT_FALSE(locator->ServiceStoppedFor(1002, logger, none));
+  EXPECT_FALSE(locator->ServiceStoppedFor(-1, logger, none));
+  EXPECT_EQ(50401, entry().mCurrentPort);
+  EXPECT_EQ(11, entry().mProcessID);
+  // Its own user replaces it; root takes it over and then owns it.
+  EXPECT_TRUE(locator->SetListenLocationFor(1001, logger, none, GString("127.0.0.1"), 50403, 13));
+  EXPECT_EQ(50403, entry().mCurrentPort);
+  EXPECT_TRUE(locator->SetListenLocationFor(0, logger, none, GString("127.0.0.1"), 50404, 14));
+  EXPECT_EQ(0, entry().mUserID);
+  EXPECT_FALSE(locator->ServiceStoppedFor(1001, logger, none));
+  EXPECT_TRUE(locator->ServiceStoppedFor(0, logger, none));
+  EXPECT_EQ(-7, entry().mProcessID);
+  // A name nobody holds is free to any user.
+  EXPECT_TRUE(locator->SetListenLocationFor(1002, logger, none, GString("127.0.0.1"), 50405, 15));
+  EXPECT_TRUE(locator->ServiceStoppedFor(1002, logger, none));
+  // An entry of unknown user, as an older watchdog kept it, is the watchdog's own user's.
+  GQXCRunningService kept;
+  kept.mProcessID = 16;
+  kept.mCurrentPort = 50406;
+  kept.mIPAddress = GString("127.0.0.1");
+  GetRunningServices()->Set(logger, none, kept);
+  const long own = locator->GetOwnUser();
+  EXPECT_TRUE(locator->MayChangeEntry(logger, none, own));
+  EXPECT_FALSE(locator->MayChangeEntry(logger, none, own + 1));
+}
+
+// Over the wire the entry records the user of the connection's peer: here the test's own.
+TEST_F(WatchdogServiceTest, ARegistrationRecordsTheCallersUser) {
+  StartRunner();
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 50400, 12, unused));
+  ASSERT_TRUE(Eventually([] { return IsRegistered("Logger"); }));
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  GQXCRunningService entry;
+  ASSERT_TRUE(GetRunningServices()->Find(GBuffer("Logger"), GBuffer(), entry));
+  EXPECT_EQ(static_cast<long>(geteuid()), entry.mUserID);
+}
+
+// DumpDebugInfo calls every running component; one that never answers holds up that call alone:
+// meanwhile the watchdog answers, and restarts a component that was killed.
+TEST_F(WatchdogServiceTest, AComponentThatHangsInTheDumpHoldsUpNothingElse) {
+  const GBuffer startup("StartupPreferences");
+  for (const char* row : {"QuarrixServerCustomInit", "QuarrixServerEngine", "QuarrixServerFolderInputMonitor",
+                          "QuarrixServerLibProcessMgr", "QuarrixServerLibProcessor"}) {
+    const std::string key = std::string(row) + " Start";
+    GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer(key.c_str()), GString("false"));
+  }
+  GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer("QuarrixServerLibProcessor Start VC"), GString("false"));
+  GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("ProcessMonitoring"), GBuffer("NumberOfLibProcessors"), GString("1"));
+  GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer("QuarrixServerLibProcessor Start p1"), GString("false"));
+  const std::string watchdog = " -w " + std::to_string(mPort);
+  const struct {
+    const char* row;
+    std::string arguments;
+  } rows[] = {{"QuarrixServerLogger", "-n Logger -dump hang" + watchdog},
+              {"QuarrixServerCleaner", "-n Cleaner" + watchdog}};
+  for (const auto& row : rows) {
+    GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer((std::string(row.row) + " ApplicationPath").c_str()),
+                      GString(QX_FAKE_COMPONENT));
+    GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer((std::string(row.row) + " ExtraArguments").c_str()),
+                      GString(row.arguments.c_str()));
+  }
+  UseFreePorts("Logger");
+  UseFreePorts("Cleaner");
+  StartRunner();
+  ASSERT_GT(WaitForService("Logger"), 0);
+  ASSERT_GT(WaitForService("Cleaner"), 0);
+  auto pidOf = [](const char* service) {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GQXCRunningService entry;
+    return GetRunningServices()->Find(GBuffer(service), GBuffer(), entry) ? entry.mProcessID : -1;
+  };
+  const int logger = pidOf("Logger");
+  const int cleaner = pidOf("Cleaner");
+
+  TempFolder folder;
+  std::atomic<bool> dumped{false};
+  std::thread dump([&] {
+    int unused = 0;
+    Watchdog()->DumpDebugInfo(folder.Path(), GQXCSoap::eGQXCTriState_Latent, unused);
+    dumped = true;
+  });
+  // The relay has reached the logger once the cleaner, called before it, has its dump.
+  for (int i = 0; i < 2000 && ReadFile(folder.File("FakeComponentStatusInfo.log")).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(0, kill(cleaner, SIGKILL));
+  const bool restarted = Eventually([&] {
+    GQXCRunningService entry;
+    return GetRunningServices()->Find(GBuffer("Cleaner"), GBuffer(), entry) && entry.mProcessID != cleaner;
+  });
+  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+  EXPECT_EQ(SOAP_OK, Watchdog()->Ping(pong));
+  GQXCSoap::GQXWgSoapGetConnectLocation connect;
+  EXPECT_EQ(SOAP_OK, Watchdog()->GetConnectLocation("Cleaner", "", connect));
+  const bool stillPending = !dumped;
+  // The hung logger ends, and with it the pending call.
+  kill(logger, SIGKILL);
+  dump.join();
+  EXPECT_TRUE(restarted);
+  EXPECT_TRUE(stillPending);
 }
 
 TEST_F(WatchdogServiceTest, QuitAsksTheComponentsToQuitAndEndsTheLoopOnceNoneIsLeft) {

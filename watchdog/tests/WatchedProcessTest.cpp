@@ -144,15 +144,21 @@ TEST_F(WatchedProcessTest, AdoptsARunningProcessOfTheSameProgramOnly) {
   const int pid = sleeper.GetProcessID();
   std::unique_ptr<GTable<GString>> none(Words({}));
 
-  GQXWWatchedProcess adopted(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/usr/bin/sleep"), *none,
-                             *none, pid);
+  const uint64_t startTime = sleeper.GetStartTime();
+  ASSERT_NE(0u, startTime);
+  // Named by a link to its folder: the path counts with its links resolved.
+  GQXWWatchedProcess adopted(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/bin/sleep"), *none, *none,
+                             pid, startTime);
   EXPECT_EQ(pid, adopted.GetProcessID());
   EXPECT_EQ(0, adopted.GetNumberOfStarts());
   EXPECT_TRUE(adopted.IsRunning());
 
-  // The id now names another program than the row's: no adoption.
+  // Another program than the row's, or another start: no adoption.
   EXPECT_THROW(GQXWWatchedProcess(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(),
-                                  GPathName("/opt/QuarrixServerLogger"), *none, *none, pid),
+                                  GPathName("/opt/QuarrixServerLogger"), *none, *none, pid, startTime),
+               GException);
+  EXPECT_THROW(GQXWWatchedProcess(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/bin/sleep"), *none,
+                                  *none, pid, startTime + 1),
                GException);
 
   // Ended and reaped: the id is gone, and nothing else is hit by the adopted row's kill.
@@ -160,8 +166,8 @@ TEST_F(WatchedProcessTest, AdoptsARunningProcessOfTheSameProgramOnly) {
   EXPECT_FALSE(adopted.IsRunning());
   EXPECT_FALSE(sleeper.IsRunning());
   EXPECT_EQ(128 + SIGKILL, sleeper.GetExitCode());
-  EXPECT_THROW(GQXWWatchedProcess(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/usr/bin/sleep"),
-                                  *none, *none, pid),
+  EXPECT_THROW(GQXWWatchedProcess(GBuffer("QuarrixServerLogger"), 40720409, GBuffer(), GPathName("/bin/sleep"), *none,
+                                  *none, pid, startTime),
                GException);
 }
 
