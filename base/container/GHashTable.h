@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "base/memory/GAlloc.h"
 
@@ -30,6 +31,9 @@ class GHashTableIterator;
 // just frees its slot (no tombstones, nothing moves). Grows at three quarters full. Entries keep
 // their slot until the table grows or is assigned; iteration runs in slot order, which file
 // formats written from a table rely on. Keys and values must survive a bitwise move.
+// Each slot keeps its key's 32-bit hash, so a probe or a growth never hashes a stored key again
+// (a string key's hash runs over all its text) and most mismatches are told without comparing
+// keys. Equal keys must have equal hashes, as they must to share a home at all.
 template <class K, class V>
 class GHashTable {
  public:
@@ -37,36 +41,23 @@ class GHashTable {
 
   GHashTable() : GHashTable(7) {}
   // Starts with the first size of the list that is not below the hint.
-  explicit GHashTable(int sizeHint) : mSlots(nullptr), mCapacity(0), mCount(0), mIterations(0) {
-    mCapacity = GHashTableNextSize(sizeHint);
-    mSlots = static_cast<Slot*>(GAlloc(BlockBytes(mCapacity)));
-    Clear();
-  }
-  GHashTable(const GHashTable& other) : GHashTable() { *this = other; }
+  explicit GHashTable(int sizeHint) : GHashTable(ExactCapacity{}, GHashTableNextSize(sizeHint)) {}
+  // Copies slot by slot at the same positions, without rehashing. A copy of a key or value that
+  // throws destroys what was copied so far.
+  GHashTable(const GHashTable& other) : GHashTable(ExactCapacity{}, other.mCapacity) { CopySlots(other); }
   ~GHashTable() {
     RemoveAll();
     GFree(mSlots, BlockBytes(mCapacity));
   }
 
-  // Copies slot by slot at the same positions, without rehashing.
+  // Builds the copy aside and then takes its block, so a copy that throws leaves this table as it
+  // was (a half-copied block would carry home counts for keys it never received).
   GHashTable& operator=(const GHashTable& other) {
     if (this == &other) return *this;
-    Slot* block = static_cast<Slot*>(GAlloc(BlockBytes(other.mCapacity)));
-    RemoveAll();
-    GFree(mSlots, BlockBytes(mCapacity));
-    mSlots = block;
-    mCapacity = other.mCapacity;
-    Clear();
-    for (int i = 0; i < mCapacity; ++i) {
-      const Slot& from = other.mSlots[i];
-      Slot& to = mSlots[i];
-      if (from.flags & kOccupied) {
-        new (to.key) K(from.Key());
-        new (to.value) V(from.Value());
-        ++mCount;
-      }
-      to.flags = from.flags;
-    }
+    GHashTable copy(other);
+    std::swap(mSlots, copy.mSlots);
+    std::swap(mCapacity, copy.mCapacity);
+    std::swap(mCount, copy.mCount);
     return *this;
   }
 
@@ -77,19 +68,24 @@ class GHashTable {
 
   // Slot position of the key's entry, or -1.
   int FindSlot(const K& key) const {
-    uint32_t home = HomeOf(key, mCapacity);
+    const uint32_t hash = GHashValue(key);
+    const uint32_t capacity = static_cast<uint32_t>(mCapacity);
+    const uint32_t home = hash % capacity;
     const Slot& homeSlot = mSlots[home];
     int seen = 0;
     if (homeSlot.flags & kOccupied) {
-      if (homeSlot.Key() == key) return static_cast<int>(home);
-      if (HomeOf(homeSlot.Key(), mCapacity) == home) seen = 1;
+      if (homeSlot.hash == hash && homeSlot.Key() == key) return static_cast<int>(home);
+      if (homeSlot.hash % capacity == home) seen = 1;
     }
     uint32_t pos = home;
     while (seen < HomeCount(homeSlot)) {
-      if (++pos == static_cast<uint32_t>(mCapacity)) pos = 0;
+      if (++pos == capacity) pos = 0;
       const Slot& slot = mSlots[pos];
-      if ((slot.flags & kOccupied) && HomeOf(slot.Key(), mCapacity) == home) {
+      if (!(slot.flags & kOccupied)) continue;
+      if (slot.hash == hash) {
         if (slot.Key() == key) return static_cast<int>(pos);
+        ++seen;
+      } else if (slot.hash % capacity == home) {
         ++seen;
       }
     }
@@ -113,9 +109,10 @@ class GHashTable {
 
   // Inserts, or assigns the value of an existing key (the stored key stays).
   void Insert(const K& key, const V& value) {
+    const uint32_t hash = GHashValue(key);
     bool present = false;
     uint32_t home = 0;
-    int pos = FindInsertSlot(mSlots, mCapacity, key, present, home);
+    int pos = FindInsertSlot(mSlots, mCapacity, key, hash, present, home);
     Slot& slot = mSlots[pos];
     if (present) {
       slot.Value() = value;
@@ -128,6 +125,7 @@ class GHashTable {
       slot.Key().~K();
       throw;
     }
+    slot.hash = hash;
     mSlots[home].flags += 1;
     slot.flags |= kOccupied;
     ++mCount;
@@ -138,7 +136,7 @@ class GHashTable {
     int pos = FindSlot(key);
     if (pos < 0) return;
     Slot& slot = mSlots[pos];
-    uint32_t home = HomeOf(slot.Key(), mCapacity);
+    uint32_t home = slot.hash % static_cast<uint32_t>(mCapacity);
     slot.Key().~K();
     slot.Value().~V();
     slot.flags &= ~kOccupied;
@@ -173,10 +171,20 @@ class GHashTable {
  private:
   friend class GHashTableIterator<K, V>;
 
+  // A complete constructor for the others to delegate to, so that the destructor runs when the
+  // body of the copy constructor throws.
+  struct ExactCapacity {};
+  GHashTable(ExactCapacity, int capacity) : mSlots(nullptr), mCapacity(capacity), mCount(0), mIterations(0) {
+    mSlots = static_cast<Slot*>(GAlloc(BlockBytes(mCapacity)));
+    Clear();
+  }
+
+  // The hash and the flags lead, so a probe that is told by them touches nothing else.
   struct Slot {
+    uint32_t hash;
+    uint32_t flags;
     alignas(K) unsigned char key[sizeof(K)];
     alignas(V) unsigned char value[sizeof(V)];
-    uint32_t flags;
     K& Key() { return *reinterpret_cast<K*>(key); }
     const K& Key() const { return *reinterpret_cast<const K*>(key); }
     V& Value() { return *reinterpret_cast<V*>(value); }
@@ -185,46 +193,69 @@ class GHashTable {
 
   static size_t BlockBytes(int capacity) { return size_t(capacity) * sizeof(Slot); }
   static int HomeCount(const Slot& slot) { return static_cast<int>(slot.flags & ~kOccupied); }
-  static uint32_t HomeOf(const K& key, int capacity) { return GHashValue(key) % static_cast<uint32_t>(capacity); }
 
   // The slot of the key when present, otherwise the free slot where it is to be stored: the first
   // free slot met while walking the keys of its home, else the next free slot after them.
-  static int FindInsertSlot(Slot* slots, int capacity, const K& key, bool& present, uint32_t& home) {
+  static int FindInsertSlot(Slot* slots, int capacity, const K& key, uint32_t hash, bool& present, uint32_t& home) {
+    const uint32_t size = static_cast<uint32_t>(capacity);
     present = false;
-    home = HomeOf(key, capacity);
+    home = hash % size;
     const Slot& homeSlot = slots[home];
     int candidate = -1;
     int seen = 0;
     if (!(homeSlot.flags & kOccupied)) {
       candidate = static_cast<int>(home);
     } else {
-      if (homeSlot.Key() == key) {
+      if (homeSlot.hash == hash && homeSlot.Key() == key) {
         present = true;
         return static_cast<int>(home);
       }
-      if (HomeOf(homeSlot.Key(), capacity) == home) seen = 1;
+      if (homeSlot.hash % size == home) seen = 1;
     }
     uint32_t pos = home;
     while (seen < HomeCount(homeSlot)) {
-      if (++pos == static_cast<uint32_t>(capacity)) pos = 0;
+      if (++pos == size) pos = 0;
       const Slot& slot = slots[pos];
       if (!(slot.flags & kOccupied)) {
         if (candidate < 0) candidate = static_cast<int>(pos);
-      } else if (HomeOf(slot.Key(), capacity) == home) {
+      } else if (slot.hash == hash) {
         if (slot.Key() == key) {
           present = true;
           return static_cast<int>(pos);
         }
         ++seen;
+      } else if (slot.hash % size == home) {
+        ++seen;
       }
     }
     if (candidate < 0) {
       do {
-        if (++pos == static_cast<uint32_t>(capacity)) pos = 0;
+        if (++pos == size) pos = 0;
       } while (slots[pos].flags & kOccupied);
       candidate = static_cast<int>(pos);
     }
     return candidate;
+  }
+
+  // Fills a cleared block of the same capacity as other's; a slot is marked occupied only once its
+  // key and value are both constructed, so the destructor of a half-copied table frees just those.
+  void CopySlots(const GHashTable& other) {
+    for (int i = 0; i < mCapacity; ++i) {
+      const Slot& from = other.mSlots[i];
+      Slot& to = mSlots[i];
+      to.flags = from.flags & ~kOccupied;
+      if (!(from.flags & kOccupied)) continue;
+      new (to.key) K(from.Key());
+      try {
+        new (to.value) V(from.Value());
+      } catch (...) {
+        to.Key().~K();
+        throw;
+      }
+      to.hash = from.hash;
+      to.flags = from.flags;
+      ++mCount;
+    }
   }
 
   void Grow() {
@@ -237,7 +268,8 @@ class GHashTable {
       if (!(old.flags & kOccupied)) continue;
       bool present = false;
       uint32_t home = 0;
-      int pos = FindInsertSlot(block, newCapacity, old.Key(), present, home);
+      int pos = FindInsertSlot(block, newCapacity, old.Key(), old.hash, present, home);
+      block[pos].hash = old.hash;
       block[home].flags += 1;
       block[pos].flags |= kOccupied;
       std::memcpy(static_cast<void*>(block[pos].key), old.key, sizeof(K));

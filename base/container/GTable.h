@@ -32,13 +32,16 @@ class GTable : public GTableBase {
 
   void Reserve(int n) { ReserveSlots(n, sizeof(T)); }
 
-  // index must lie in 0 .. Count(); value must not be an element of this table.
+  // index must lie in 0 .. Count(). value may be an element of this table: it is found again by
+  // position after the block has moved or the elements have shifted, never read where it was.
   T* Insert(int index, const T& value) {
+    int own = ElementIndex(&value, sizeof(T));
     GrowForInsert(sizeof(T));
     ShiftUp(index, sizeof(T));
+    const T* source = own < 0 ? &value : Data() + (own >= index ? own + 1 : own);
     T* slot = Data() + index;
     try {
-      new (slot) T(value);
+      new (slot) T(*source);
     } catch (...) {
       ShiftDown(index, sizeof(T));
       throw;
@@ -49,14 +52,18 @@ class GTable : public GTableBase {
   }
   T* Append(const T& value) { return Insert(mCount, value); }
 
+  // items may be elements of this table (appending a table to itself): they are addressed by
+  // position, as the growth frees the block they were in.
   void AppendRange(const T* items, int n) {
+    int own = ElementIndex(items, sizeof(T));
     if (HasIterators()) {
-      for (int i = 0; i < n; ++i) Insert(mCount, items[i]);
+      for (int i = 0; i < n; ++i) Insert(mCount, own < 0 ? items[i] : Data()[own + i]);
       return;
     }
     if (mCapacity < mCount + n) Reserve(2 * mCapacity > mCount + n ? 2 * mCapacity : mCount + n);
+    const T* from = own < 0 ? items : Data() + own;
     for (int i = 0; i < n; ++i) {
-      new (Data() + mCount) T(items[i]);
+      new (Data() + mCount) T(from[i]);
       ++mCount;
     }
   }

@@ -42,6 +42,14 @@ void GTableBase::FreeBlock(size_t elementSize) {
   mCapacity = 0;
 }
 
+int GTableBase::ElementIndex(const void* p, size_t elementSize) const {
+  // Compared as integers: ordering pointers into different blocks is undefined.
+  uintptr_t at = reinterpret_cast<uintptr_t>(p);
+  uintptr_t begin = reinterpret_cast<uintptr_t>(mData);
+  if (mCount == 0 || at < begin || at >= begin + size_t(mCount) * elementSize) return -1;
+  return static_cast<int>((at - begin) / elementSize);
+}
+
 void GTableBase::AdjustIteratorsAfterInsert(int n, int index) {
   for (GTableIteratorBase* it = mIterators; it != nullptr; it = it->mNext) {
     if (it->mState == GTableIteratorBase::kDetached) continue;

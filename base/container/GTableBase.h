@@ -27,6 +27,8 @@ class GTableBase {
   void ShiftUp(int index, size_t elementSize);    // slots index .. count-1 move up by one
   void ShiftDown(int index, size_t elementSize);  // slots index+1 .. count move down by one
   void FreeBlock(size_t elementSize);
+  // Position of the element at address p when p points into this table's elements, else -1.
+  int ElementIndex(const void* p, size_t elementSize) const;
   void AdjustIteratorsAfterInsert(int n, int index);
   void AdjustIteratorsAfterRemove(int n, int index);
   static const GTableIteratorBase* NextIterator(const GTableIteratorBase* it);

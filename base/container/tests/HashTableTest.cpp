@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/container/GHashTable.h"
@@ -125,4 +128,103 @@ TEST(HashTableTest, ManyKeysSurviveGrowthAndRemoval) {
       EXPECT_EQ(i, *v);
     }
   }
+}
+
+namespace {
+GString JobKey(int i) {
+  return GString::FromUTF8(("HotFolder/Input/job_" + std::to_string(i * 7919) + ".pdf").c_str());
+}
+
+// FNV-1a over the (slot position, value) pairs in slot order: the layout in one number.
+uint64_t LayoutDigest(const GHashTable<GString, int>& t) {
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](uint32_t word) {
+    for (int i = 0; i < 4; ++i) {
+      h ^= (word >> (8 * i)) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  };
+  GHashTableIterator<GString, int> it(t);
+  while (it.Next()) {
+    mix(static_cast<uint32_t>(it.Position()));
+    mix(static_cast<uint32_t>(it.Value()));
+  }
+  return h;
+}
+}  // namespace
+
+// The positions of entries are part of the table's behaviour (files written from a table list
+// their entries in slot order), so they are pinned here for a large table, after growth and after
+// removals whose freed slots are reused.
+TEST(HashTableTest, SlotPositionsOfManyStringKeysArePinned) {
+  GHashTable<GString, int> t;
+  for (int i = 0; i < 10000; ++i) t.Insert(JobKey(i), i);
+  EXPECT_EQ(21911, t.Capacity());
+  for (int i = 0; i < 10000; ++i) ASSERT_EQ(i, *t.Find(JobKey(i))) << i;
+  EXPECT_EQ(1384485780842448847ull, LayoutDigest(t));
+  EXPECT_EQ(4138, t.FindSlot(JobKey(0)));
+  EXPECT_EQ(6349, t.FindSlot(JobKey(4242)));
+  EXPECT_EQ(16375, t.FindSlot(JobKey(9999)));
+
+  for (int i = 0; i < 10000; i += 5) t.Remove(JobKey(i));
+  for (int i = 10000; i < 11000; ++i) t.Insert(JobKey(i), i);
+  EXPECT_EQ(9000, t.Count());
+  EXPECT_EQ(12475395435752023750ull, LayoutDigest(t));
+  EXPECT_EQ(-1, t.FindSlot(JobKey(0)));
+  EXPECT_EQ(15370, t.FindSlot(JobKey(1)));
+  EXPECT_EQ(12909, t.FindSlot(JobKey(10000)));
+  EXPECT_EQ(10076, t.FindSlot(JobKey(10999)));
+}
+
+namespace {
+// A value whose copy fails after a set number of copies; counts its live instances so that a
+// leak or a double destruction shows.
+struct FragileCopy {
+  static int sCopiesLeft;  // -1: copies never fail
+  static int sLive;
+  explicit FragileCopy(int v) : value(v) { ++sLive; }
+  FragileCopy(const FragileCopy& other) : value(other.value) {
+    if (sCopiesLeft == 0) throw std::runtime_error("copy failed");
+    if (sCopiesLeft > 0) --sCopiesLeft;
+    ++sLive;
+  }
+  FragileCopy& operator=(const FragileCopy&) = default;
+  ~FragileCopy() { --sLive; }
+  int value;
+};
+int FragileCopy::sCopiesLeft = -1;
+int FragileCopy::sLive = 0;
+using FragileTable = GHashTable<int, FragileCopy>;
+}  // namespace
+
+// A copy that fails part-way leaves the target as it was: in particular no home count may
+// announce a key that was never copied, or a lookup of an absent key would walk forever.
+TEST(HashTableTest, FailedCopyLeavesTheTargetUnchanged) {
+  {
+    FragileTable source;
+    for (int i = 0; i < 12; ++i) source.Insert(1 + 23 * (i % 4) + i / 4, FragileCopy(i));  // four keys per home
+    ASSERT_EQ(23, source.Capacity());
+    for (int failAt = 0; failAt < source.Count(); ++failAt) {
+      FragileTable target;
+      target.Insert(5, FragileCopy(50));
+      target.Insert(12, FragileCopy(120));  // home 5 as well
+      int live = FragileCopy::sLive;
+      FragileCopy::sCopiesLeft = failAt;
+      EXPECT_THROW(target = source, std::runtime_error) << failAt;
+      FragileCopy::sCopiesLeft = -1;
+      EXPECT_EQ(live, FragileCopy::sLive) << failAt;
+      ASSERT_EQ(7, target.Capacity()) << failAt;
+      ASSERT_EQ(2, target.Count()) << failAt;
+      EXPECT_EQ(50, target.Find(5)->value);
+      EXPECT_EQ(120, target.Find(12)->value);
+      EXPECT_EQ(2, target.SlotHomeCount(5));
+      for (int key : {1, 19, 24, 47, 70}) EXPECT_EQ(nullptr, target.Find(key)) << key;
+
+      FragileCopy::sCopiesLeft = failAt;
+      EXPECT_THROW(FragileTable copy(source), std::runtime_error) << failAt;
+      FragileCopy::sCopiesLeft = -1;
+      EXPECT_EQ(live, FragileCopy::sLive) << failAt;
+    }
+  }
+  EXPECT_EQ(0, FragileCopy::sLive);
 }

@@ -199,3 +199,48 @@ TEST(TableTest, OwnedPointersAreDeletedLastToFirst) {
   EXPECT_EQ((std::vector<int>{1, 3, 2, 0}), log);
   EXPECT_EQ(0, t.Count());
 }
+
+// A table's own element as the value to insert: the block may be freed by the growth and the
+// element may be shifted away before the copy is made.
+TEST(TableTest, InsertingOneOfItsOwnElementsCopiesTheRightValue) {
+  struct Case {
+    int count;  // elements 100, 101, ...; a count that is a power of two fills the table
+    int index;  // where to insert
+    int from;   // which element to insert
+  } cases[] = {
+      {2, 2, 0},     // append t[0] to a full table
+      {4, 0, 3},     // insert the last at the front of a full table
+      {64, 64, 0},   // a large block, freed to the heap
+      {64, 10, 40},  // grown, then shifted
+      {3, 0, 1},     // room left: the element is shifted up before the copy
+      {3, 1, 2},     // shifted as well
+      {3, 2, 0},     // before the insertion point: stays where it is
+  };
+  for (const Case& c : cases) {
+    GTable<GString> t;
+    std::vector<std::string> expected;
+    for (int i = 0; i < c.count; ++i) {
+      std::string text = "element " + std::to_string(100 + i);
+      t.Append(GString::FromUTF8(text.c_str()));
+      expected.push_back(text);
+    }
+    expected.insert(expected.begin() + c.index, expected[c.from]);
+    t.Insert(c.index, t[c.from]);
+    ASSERT_EQ(c.count + 1, t.Count());
+    for (int i = 0; i < t.Count(); ++i) {
+      EXPECT_TRUE(GStringEqual(GString::FromUTF8(expected[i].c_str()), t[i]))
+          << "count " << c.count << " index " << c.index << " from " << c.from << ": element " << i;
+    }
+  }
+}
+
+TEST(TableTest, AppendingItsOwnElementsAsARangeDoublesThem) {
+  for (bool iterating : {false, true}) {
+    GTable<int>* t = MakeTable({1, 2, 3, 4});
+    GTableIterator<int>* it = iterating ? new GTableIterator<int>(*t) : nullptr;
+    t->AppendRange(t->Data(), 4);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4}), Contents(*t)) << iterating;
+    delete it;
+    delete t;
+  }
+}
