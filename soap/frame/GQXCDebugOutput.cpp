@@ -70,8 +70,9 @@ GString OneLine(const GString& text) {
   body.MakeUnicode();
   const int n = body.UnitLength();
   if (n == 0 || body.UnitAt(n - 1) != u'\n') return GQXCTraceText(text);
-  GString line = GQXCTraceText(body.Mid(0, n - 1));
-  line += GString("\n");
+  const int end = n >= 2 && body.UnitAt(n - 2) == u'\r' ? n - 2 : n - 1;
+  GString line = GQXCTraceText(body.Mid(0, end));
+  line += body.Mid(end);
   return line;
 }
 
