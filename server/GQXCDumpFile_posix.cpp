@@ -42,7 +42,9 @@ bool GQXCDumpFile::IsUsableFolder(const GString& folder) { return PPosixFolderFd
 bool GQXCDumpFile::Append(const GString& folder, const char* name, const GString& text) {
   PPosixFolderFd directory(AbsoluteFolder(folder));
   if (directory.Fd() < 0) return false;
-  const int fd = ::openat(directory.Fd(), name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // A pipe planted under the name would hold the open until someone reads it.
+  const int fd =
+      ::openat(directory.Fd(), name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   struct stat info {};
   const std::string bytes = WithCrLf(text);

@@ -19,6 +19,7 @@ constexpr int kErrorAccessDenied = 5;
 constexpr int kErrorInvalidName = 123;
 constexpr int kErrorServiceRequestTimeout = 1053;
 constexpr int kErrorServiceDoesNotExist = 1060;
+constexpr int kErrorInvalidServiceAccount = 1057;
 
 const char kDefaultSystemctl[] = "/usr/bin/systemctl";
 
@@ -67,7 +68,19 @@ bool IsUsableProgramPath(const std::string& program) {
          program.find_first_of("\"\\") == std::string::npos;
 }
 
-std::string MakeUnitText(const std::string& program) {
+// A name systemd takes as it stands in User=: no specifier, quote, blank or line break.
+bool IsUsableUserName(const std::string& name) {
+  if (name.empty() || name[0] == '-' || name[0] == '.') return false;
+  for (unsigned char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+          c == '.')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string MakeUnitText(const std::string& program, const std::string& user) {
   std::string text;
   text += "[Unit]\n";
   text += "Description=";
@@ -87,6 +100,13 @@ std::string MakeUnitText(const std::string& program) {
   text += "RestartPreventExitStatus=1\n";
   // A stop reaches the watchdog alone, which then quits the server processes in their order.
   text += "KillMode=mixed\n";
+  // The watchdog and the servers it starts run as the user who installed them, never as root
+  // unless root installed them itself; their temporary files stay private to them, and every file
+  // they make is their user's alone.
+  text += "User=" + user + "\n";
+  text += "PrivateTmp=yes\n";
+  text += "UMask=0077\n";
+  text += "NoNewPrivileges=yes\n";
   // A watchdog installed into another root keeps running in that root.
   const std::string root = PPosixGetEnvironment("QX_ROOT");
   if (!root.empty() && !HasControlCharacter(root)) {
@@ -123,7 +143,9 @@ void InstallWatchdogService(const GPathName& executablePath) {
   if (executablePath.IsRelative() || !IsUsableProgramPath(program)) {
     throw PWin32SystemException(kErrorInvalidName);
   }
-  PPosixWriteNewUnitFile(UnitFolder(), kGQXCWatchdogUnitName, MakeUnitText(program));
+  const std::string user = PPosixInstallingUser();
+  if (!IsUsableUserName(user)) throw PWin32SystemException(kErrorInvalidServiceAccount);
+  PPosixWriteNewUnitFile(UnitFolder(), kGQXCWatchdogUnitName, MakeUnitText(program, user));
   // As with a service whose failure actions could not be set, the unit stays when systemd cannot
   // be told about it; the next start makes systemd read it.
   RunSystemctl({"daemon-reload"});

@@ -13,7 +13,11 @@ class GPathName;
 //
 // Failures raise PWin32SystemException with the service manager's error number: 1073 when the
 // service exists already, 1060 when it does not exist, 5 without the rights, 123 for a program
-// path a unit cannot name, 1053 when systemctl reports any other failure.
+// path a unit cannot name, 1057 when the installing user's account cannot be told (sudo's
+// variables that name no real account), 1053 when systemctl reports any other failure.
+//
+// The service runs as the user who installs it (the user behind sudo), as root only when root
+// installs it directly, with a private /tmp, umask 0077 and no way to gain privileges.
 
 // "Corvane Quarrix Server Watchdog": the service's name and its display name.
 extern const char kGQXCWatchdogServiceName[];

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,4 +72,45 @@ int PPosixRunAndWait(const std::string& program, const std::vector<std::string>&
 std::string PPosixGetEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string();
+}
+
+namespace {
+
+// The name of the account, empty when the user database has none for the uid or the name.
+std::string AccountName(const uid_t* uid, const char* name, uid_t& foundUid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  const int err = uid != nullptr ? ::getpwuid_r(*uid, &entry, buffer.data(), buffer.size(), &found)
+                                 : ::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found);
+  if (err != 0 || found == nullptr || found->pw_name == nullptr) return std::string();
+  foundUid = found->pw_uid;
+  return found->pw_name;
+}
+
+bool ParseUid(const char* text, uid_t& uid) {
+  if (text == nullptr || *text == '\0') return false;
+  unsigned long long value = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9' || value > 0xffffffffULL / 10) return false;
+    value = value * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (value > 0xfffffffeULL) return false;
+  uid = static_cast<uid_t>(value);
+  return true;
+}
+
+}  // namespace
+
+std::string PPosixInstallingUser() {
+  uid_t uid = ::getuid();
+  uid_t found = 0;
+  const char* sudoUid = std::getenv("SUDO_UID");
+  const char* sudoUser = std::getenv("SUDO_USER");
+  if (uid != 0 || (sudoUid == nullptr && sudoUser == nullptr)) return AccountName(&uid, nullptr, found);
+  // Only root reaches here: variables that do not name one real account are refused rather than
+  // taken as root, so a confused environment never installs a root service by mistake.
+  if (!ParseUid(sudoUid, uid) || sudoUser == nullptr || *sudoUser == '\0') return std::string();
+  const std::string name = AccountName(nullptr, sudoUser, found);
+  return !name.empty() && found == uid ? name : std::string();
 }

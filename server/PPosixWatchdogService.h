@@ -18,3 +18,7 @@ bool PPosixUnitFileExists(const std::string& folder, const std::string& name);
 int PPosixRunAndWait(const std::string& program, const std::vector<std::string>& arguments);
 // The value of an environment variable, empty when unset.
 std::string PPosixGetEnvironment(const char* name);
+// The account of the user who installs the service: the process's own user, and under sudo the
+// user behind it (SUDO_UID and SUDO_USER must name the same account of the user database); root
+// only when root installs without sudo. Empty when the sudo variables name no such account.
+std::string PPosixInstallingUser();

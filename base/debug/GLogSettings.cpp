@@ -2,6 +2,7 @@
 
 #include "base/debug/GQXCDebugAssertReporter.h"
 #include "base/encoding/GEncoding.h"
+#include "base/error/GException.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GDictionary.h"
@@ -61,7 +62,13 @@ void GLogSettings::SetAssertSink(GQXCDebugAssertReporter* sink) {
 
 GPathName GLogSettings::GetDefaultSettingsPath() {
   GPathName path;
-  GGetDebugFolder(path);
+  try {
+    GGetDebugFolder(path);
+  } catch (const GException&) {
+    // Settings in a folder that others could have written are not this user's: none are read.
+    return GPathName();
+  }
+  if (path.IsEmpty()) return path;
   GPathName module;
   GGetModulePath(module);
   if (module.IsEmpty()) return GPathName();

@@ -28,7 +28,7 @@ class GLogSettings {
   static GLogSettings* Get();
   static void Set(GLogSettings* settings);
 
-  // "<debug folder>/<program base name>.tpr".
+  // "<debug folder>/<program base name>.tpr"; empty when the debug folder is missing or refused.
   static GPathName GetDefaultSettingsPath();
 
   // Reads a settings file over the present settings; a missing file changes nothing, a malformed

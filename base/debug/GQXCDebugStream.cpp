@@ -8,6 +8,7 @@
 #include "base/container/GTable.h"
 #include "base/debug/GLogSettings.h"
 #include "base/debug/GQXCDebugAssertReporter.h"
+#include "base/debug/GQXCTraceText.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
 #include "base/file/GSpecialFolders.h"
@@ -67,7 +68,6 @@ const char* const kUsageLines[] = {
 };
 
 constexpr int kDefaultWaitSeconds = 30;
-constexpr int kTempFolder = -2;
 
 void WriteStdio(FILE* file, const char* data, int n) {
   std::fwrite(data, 1, static_cast<size_t>(n), file);
@@ -277,7 +277,10 @@ GQXCDebugStream& GQXCDebugStream::operator<<(const GString& text) {
   return *this;
 }
 
-GQXCDebugStream& GQXCDebugStream::operator<<(const GPathName& path) { return *this << path.GetInternalString(); }
+GQXCDebugStream& GQXCDebugStream::operator<<(const GPathName& path) {
+  if (!IsActive()) return *this;
+  return *this << GQXCTraceText(path.GetInternalString());
+}
 
 GQXCDebugStream& GQXCDebugStream::operator<<(const GException& exception) {
   if (!IsActive()) return *this;
@@ -288,7 +291,7 @@ GQXCDebugStream& GQXCDebugStream::operator<<(const GException& exception) {
 
 GQXCDebugStream& GQXCDebugStream::operator<<(const GBuffer& bytes) {
   if (!IsActive()) return *this;
-  return *this << GString(bytes, GEncoding::GetASCII());
+  return *this << GQXCTraceText(GString(bytes, GEncoding::GetASCII()));
 }
 
 GQXCDebugStream& GQXCDebugStream::operator<<(const GDateTime& date) {
@@ -361,7 +364,18 @@ bool GQXCDebugStream::ParseSwitch(const GTable<GString>& arguments, IsOptionFn i
 }
 
 GPathName GQXCDebugStream::GetDefaultDumpPath() {
-  GPathName path = GGetSpecialFolderPath(kTempFolder);
+  GPathName path;
+  try {
+    GGetUserDebugFolder(path);
+  } catch (const GException& e) {
+    // The file sink stays without a file; whoever asked for it learns why on standard error.
+    GString description;
+    e.GetDescription(description);
+    description += GString("\n");
+    GBuffer text = description.ToUTF8();
+    WriteToHandle(2, text.Data(), text.Length());
+    return GPathName();
+  }
   path.AppendString(GString("Dump"));
   path.AppendString(GString("QXDumpfile.log"));
   return path;

@@ -95,6 +95,8 @@ class GQXCDebugStream : public std::ostream {
   // Manipulators; std::endl and std::flush end the line.
   GQXCDebugStream& operator<<(std::ostream& (*manipulator)(std::ostream&));
   GQXCDebugStream& operator<<(const GString& text);           // as UTF-8
+  // Paths and byte strings (service names, instance ids) mostly come from other processes, so
+  // their control characters are replaced (GQXCTraceText).
   GQXCDebugStream& operator<<(const GPathName& path);        // internal form
   GQXCDebugStream& operator<<(const GException& exception);  // its description
   GQXCDebugStream& operator<<(const GBuffer& bytes);         // taken as ASCII

@@ -1,9 +1,12 @@
 #include "base/file/GSpecialFolders.h"
 
+#include <string>
+
 #include "base/container/GHashTable.h"
 #include "base/error/GException.h"
 #include "base/error/PWin32SystemException.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GPrivateFolder.h"
 #include "base/file/PPosixFileSystem.h"
 #include "base/file/PPosixSpecialFolders.h"
 #include "base/path/GPathName.h"
@@ -201,11 +204,24 @@ void GGetResourcesFolder(GPathName& out) {
   out.AppendString("Resources");
 }
 
+namespace {
+const char kDebugFolderText[] = "The debug folder";
+
+std::string UserDebugFolder(GPathName& out) {
+  GString folder;
+  PPosixSpecialFolders::GetUserDebugFolder(folder);
+  out.SetNativePath(folder);
+  GBuffer native = folder.ToUTF8();
+  return std::string(native.CStr(), static_cast<size_t>(native.Length()));
+}
+}  // namespace
+
+void GGetUserDebugFolder(GPathName& out) { GMakePrivateFolder(UserDebugFolder(out), kDebugFolderText); }
+
 void GGetDebugFolder(GPathName& out) {
-  GGetTempFolder(out);
-  if (GFileExists(out)) {
-    out.SetLeafName("CorvaneDebug");
-  } else {
-    out.AppendString("CorvaneDebug");
+  if (!GCheckPrivateFolder(UserDebugFolder(out), kDebugFolderText)) {
+    out.Clear();
+    return;
   }
+  out.AppendString("CorvaneDebug");
 }

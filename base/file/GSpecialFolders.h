@@ -52,5 +52,12 @@ void GGetSystemFolder(GPathName& out);
 void GGetProgramFilesFolder(GPathName& out);
 // "Resources" beside the program file that holds the base library.
 void GGetResourcesFolder(GPathName& out);
-// "CorvaneDebug" in the temporary folder.
+// The user's private folder for debug files: "quarrix-debug" in $XDG_RUNTIME_DIR, else
+// "/tmp/quarrix-debug-<uid>". It is made when missing and refused (GMakePrivateFolder's
+// exception) unless it is the user's own folder, not a link, that no one else may enter: the
+// traces hold what the processes do, and trace settings found there are obeyed.
+void GGetUserDebugFolder(GPathName& out);
+// "CorvaneDebug" in the user's private debug folder. The folder is checked as GGetUserDebugFolder
+// does, but not made: while it does not exist the path is empty, as nothing can lie in it (and
+// a folder someone else makes later is never taken for it).
 void GGetDebugFolder(GPathName& out);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "base/file/PPosixSpecialFolders.h"
@@ -43,4 +44,11 @@ void PPosixSpecialFolders::GetUserName(GString& out) {
   } else {
     out = GString(static_cast<unsigned>(getuid()));
   }
+}
+
+void PPosixSpecialFolders::GetUserDebugFolder(GString& out) {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  std::string folder = runtime != nullptr && runtime[0] == '/' ? std::string(runtime) + "/quarrix-debug"
+                                                               : "/tmp/quarrix-debug-" + std::to_string(geteuid());
+  out = GString::FromUTF8(folder.c_str());
 }

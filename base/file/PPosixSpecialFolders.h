@@ -11,4 +11,7 @@ class PPosixSpecialFolders {
   static bool GetHomeFolder(GString& out);
   // The name of the user the process runs as (its numeric id when the user database lacks it).
   static void GetUserName(GString& out);
+  // "quarrix-debug" in $XDG_RUNTIME_DIR when that is an absolute path, else
+  // "/tmp/quarrix-debug-<uid>", as UTF-8 text.
+  static void GetUserDebugFolder(GString& out);
 };

@@ -1,14 +1,12 @@
 #include "base/ipc/GIPCFolder.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/error/GCustomException.h"
-#include "base/error/PWin32SystemException.h"
+#include "base/file/GPrivateFolder.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 
@@ -16,16 +14,6 @@ namespace {
 [[noreturn]] void RefuseFolder(const std::string& path, const std::string& why) {
   GString text = GString::FromUTF8(("The inter-process folder " + path + " " + why).c_str());
   throw GCustomException(GException::kGeneralError, text);
-}
-
-void MakeFolder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    GString text;
-    GWin32SystemText(GWin32ErrorFromErrno(errno, GErrnoCall::kFolder), text);
-    PWin32SystemException::RemoveTrailingLineEnd(text);
-    GBuffer reason = text.ToUTF8();
-    RefuseFolder(path, "cannot be made: " + std::string(reason.Data() != nullptr ? reason.Data() : "", reason.Length()));
-  }
 }
 
 std::string DefaultRoot() {
@@ -40,14 +28,7 @@ GBuffer GIPCFolder::Root() {
   std::string root = configured != nullptr && configured[0] != 0 ? configured : DefaultRoot();
   if (root[0] != '/') RefuseFolder(root, "is not an absolute path");
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  MakeFolder(root);
-  // Another user could have made the folder first (under /tmp anyone can), or it could be a link
-  // to somewhere else: either way objects in it would be open to others.
-  struct stat st;
-  if (lstat(root.c_str(), &st) != 0) RefuseFolder(root, "cannot be read");
-  if (!S_ISDIR(st.st_mode)) RefuseFolder(root, "is not a folder");
-  if (st.st_uid != geteuid()) RefuseFolder(root, "belongs to another user");
-  if ((st.st_mode & 077) != 0) RefuseFolder(root, "is open to other users");
+  GMakePrivateFolder(root, "The inter-process folder");
   return GBuffer(root.data(), static_cast<int>(root.size()));
 }
 
@@ -57,8 +38,7 @@ GBuffer GIPCFolder::ObjectPath(const GString& fullName, const char* suffix, GBuf
   MapName(fullName, suffix, folder, file);
   root = Root();
   std::string path(root.Data(), root.Length());
-  // The namespace folders lie inside the checked private folder, so no one else can have put
-  // anything in their place.
+  // The namespace folders lie inside the checked private folder and are kept as private as it.
   std::string relative(folder.Data() != nullptr ? folder.Data() : "", folder.Length());
   size_t from = 0;
   while (from < relative.size()) {
@@ -66,7 +46,7 @@ GBuffer GIPCFolder::ObjectPath(const GString& fullName, const char* suffix, GBuf
     if (slash == std::string::npos) slash = relative.size();
     path += '/';
     path.append(relative, from, slash - from);
-    MakeFolder(path);
+    GMakePrivateFolder(path, "The inter-process folder");
     from = slash + 1;
   }
   path += '/';

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/encoding/GEncoding.h"
@@ -122,6 +123,29 @@ int LeafStart(const Units& p) {
     start = static_cast<int>(slash) + 1;
   }
   return start < n ? start : -1;
+}
+
+// The components of a path as a containment test sees them, with its root (volume prefix and
+// leading '/') apart: every empty and "." component dropped and each ".." taken against the
+// component before it. A ".." at the root of a rooted path stays at the root, as "/.." is "/";
+// in a relative path a leading ".." remains, so it is under nothing that does not begin with it.
+Components ContainmentComponents(const Units& p, Units& root) {
+  size_t rootLength = RootLength(p);
+  if (rootLength > p.size()) rootLength = p.size();
+  root = p.substr(0, rootLength);
+  Components parts;
+  for (Units& part : Split(p.substr(rootLength), u'/', false)) {
+    if (part == u".") continue;
+    if (part == u"..") {
+      if (!parts.empty() && parts.back() != u"..") {
+        parts.pop_back();
+        continue;
+      }
+      if (!root.empty()) continue;
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
 }
 
 Units LeafOf(const Units& p) {
@@ -353,6 +377,19 @@ bool GPathName::BeginsWith(const GPathName& prefix) const {
   size_t length = static_cast<size_t>(prefix.mPath.UnitLength());
   if (units.size() < length) return false;
   return prefix.Compare(GPathName(StringOf(units, 0, length)));
+}
+
+bool GPathName::IsUnder(const GPathName& folder) const {
+  if (IsEmpty() || folder.IsEmpty()) return false;
+  Units rootOfPath;
+  Units rootOfFolder;
+  Components path = ContainmentComponents(UnitsOf(mPath), rootOfPath);
+  Components above = ContainmentComponents(UnitsOf(folder.mPath), rootOfFolder);
+  if (rootOfPath != rootOfFolder || path.size() <= above.size()) return false;
+  for (size_t i = 0; i < above.size(); ++i) {
+    if (path[i] != above[i]) return false;
+  }
+  return true;
 }
 
 void GPathName::PosixToHFS(const GString& in, GString& out) {

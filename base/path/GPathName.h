@@ -92,6 +92,13 @@ class GPathName : public PPosixPathNameImp {
   GPathName MakeRelative(const GPathName& base) const;
   // A test on characters, not components: "/abc" begins with "/ab".
   bool BeginsWith(const GPathName& prefix) const;
+  // Whether this path names an entry strictly below the folder, decided on the texts alone:
+  // empty and "." components are dropped and ".." is taken against the component before it
+  // ("/x/y/../../etc" is not under "/x"), components compare whole and case-sensitively
+  // ("/x/yz" is not under "/x/y"). The folder itself is not under itself, so a caller that checks
+  // a path to delete against the folder it manages never deletes that folder. An empty path is
+  // under nothing. Links are not looked at: a caller that acts on the path must not follow them.
+  bool IsUnder(const GPathName& folder) const;
 
   bool Compare(const GPathName& other) const { return GStringEqual(mPath, other.mPath); }
   uint32_t Hash() const { return mPath.Hash(); }

@@ -126,6 +126,29 @@ TEST(DebugDump, TheDebugFileHoldsTheLinesBetweenOnAndOff) {
   EXPECT_EQ(3u, CountOf(ReadFile(folder.File("TestStatusInfo.log")), "GQXTDumpDebugInfo - "));
 }
 
+TEST(DebugDump, TheDebugFileIsTheUsersAloneAndNeverWrittenThroughALink) {
+  DebugStreamState restore;
+  ASSERT_EQ(0, GQXCDebugStream::Get().GetSinks()) << "another sink is on";
+  TempFolder planted;
+  TempFolder elsewhere;
+  WriteFile(elsewhere.File("victim"), "keep");
+  ASSERT_EQ(0, ::symlink(elsewhere.File("victim").c_str(), planted.File("TestDebugInfo.log").c_str()));
+  TempFolder fresh;
+  TestDump dump;
+  for (const TempFolder* folder : {&planted, &fresh}) {
+    dump.Dump(Path(folder->Path()), GQXCDebugDump::eOn);
+    GQXCDebugOutput::WriteAt(6, GString("a debug line\n"));
+    dump.Dump(Path(folder->Path()), GQXCDebugDump::eOff);
+  }
+  EXPECT_EQ("keep", ReadFile(elsewhere.File("victim")));
+  struct stat info {};
+  ASSERT_EQ(0, ::lstat(planted.File("TestDebugInfo.log").c_str(), &info));
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(0, ::lstat(fresh.File("TestDebugInfo.log").c_str(), &info));
+  EXPECT_EQ(0600u, info.st_mode & 0777u);
+  EXPECT_NE(std::string::npos, ReadFile(fresh.File("TestDebugInfo.log")).find("a debug line"));
+}
+
 TEST(SupportInfo, TheVersionTextComesFromTheVersionRecord) {
   GVersionInfo::Set(new GVersionInfo("Corvane Quarrix Server Engine", "Corvane Quarrix Server", "QuarrixServerEngine",
                                      "QuarrixServerEngine", "QXE", "QX", 8, 300, 4, 0, 1234, 1, GString()));

@@ -1,11 +1,14 @@
 // The watchdog's service registration against a unit folder under a test root and a fake
 // systemctl that records its arguments, so neither root nor systemd is needed.
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +35,15 @@ class WatchdogServiceInstall : public ::testing::Test {
     ASSERT_EQ(0, chmod(mSystemctl.c_str(), 0755));
     setenv("QX_ROOT", mRoot.Path().c_str(), 1);
     setenv("QX_SYSTEMCTL", mSystemctl.c_str(), 1);
+    // The tests say who installs; a run under sudo must not decide it.
+    unsetenv("SUDO_UID");
+    unsetenv("SUDO_USER");
   }
   void TearDown() override {
     unsetenv("QX_ROOT");
     unsetenv("QX_SYSTEMCTL");
+    unsetenv("SUDO_UID");
+    unsetenv("SUDO_USER");
   }
 
   std::string UnitPath() const { return mUnitFolder + "/" + kGQXCWatchdogUnitName; }
@@ -84,15 +92,62 @@ TEST_F(WatchdogServiceInstall, InstallWritesADemandStartUnitWithTheRestartLimits
   // variables in the program's path).
   EXPECT_NE(std::string::npos, unit.find("ExecStart=\"/opt/Quarrix Server/100%%$HOME/QuarrixServerWatchdog\"\n"));
   for (const char* line : {"StartLimitIntervalSec=86400\n", "StartLimitBurst=3\n", "Restart=on-failure\n",
-                           "RestartSec=0\n", "KillMode=mixed\n"}) {
+                           "RestartSec=0\n", "KillMode=mixed\n", "PrivateTmp=yes\n", "UMask=0077\n",
+                           "NoNewPrivileges=yes\n"}) {
     EXPECT_NE(std::string::npos, unit.find(line)) << line;
   }
-  // Runs as root, and installing never enables it.
-  EXPECT_EQ(std::string::npos, unit.find("User="));
+  // Installing never enables it.
   EXPECT_EQ("daemon-reload\n", Calls());
   struct stat info {};
   ASSERT_EQ(0, stat(UnitPath().c_str(), &info));
   EXPECT_EQ(0644u, info.st_mode & 0777u);
+}
+
+// The User= line of the unit an installation writes; the unit is removed again.
+std::string UserLineOf(const std::string& unitPath) {
+  InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog"));
+  const std::string unit = ReadFile(unitPath);
+  unlink(unitPath.c_str());
+  const size_t start = unit.find("\nUser=");
+  if (start == std::string::npos || unit.find("\nUser=", start + 1) != std::string::npos) return "(none or twice)";
+  return unit.substr(start + 1, unit.find('\n', start + 1) - start - 1);
+}
+
+TEST_F(WatchdogServiceInstall, TheServiceRunsAsTheUserWhoInstallsIt) {
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nullptr, nobody);
+  const std::string nobodyUid = std::to_string(nobody->pw_uid);
+  if (getuid() != 0) {
+    // A user without root rights installs for itself, whatever sudo's variables say.
+    setenv("SUDO_UID", nobodyUid.c_str(), 1);
+    setenv("SUDO_USER", "nobody", 1);
+    EXPECT_EQ(std::string("User=") + getpwuid(getuid())->pw_name, UserLineOf(UnitPath()));
+    return;
+  }
+  // Root itself.
+  EXPECT_EQ("User=root", UserLineOf(UnitPath()));
+  // Root through sudo: the user behind it.
+  setenv("SUDO_UID", nobodyUid.c_str(), 1);
+  setenv("SUDO_USER", "nobody", 1);
+  EXPECT_EQ("User=nobody", UserLineOf(UnitPath()));
+  // Variables that do not name one real account install nothing.
+  for (const auto& vars : std::vector<std::pair<const char*, const char*>>{
+           {"0", "nobody"}, {"", "nobody"}, {"65534x", "nobody"}, {nullptr, "nobody"}, {"65534", nullptr},
+           {"65534", "no-such-user-here"}}) {
+    if (vars.first != nullptr) {
+      setenv("SUDO_UID", vars.first, 1);
+    } else {
+      unsetenv("SUDO_UID");
+    }
+    if (vars.second != nullptr) {
+      setenv("SUDO_USER", vars.second, 1);
+    } else {
+      unsetenv("SUDO_USER");
+    }
+    EXPECT_EQ(1057, ErrorOf([] { InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog")); }))
+        << (vars.first != nullptr ? vars.first : "(unset)") << " " << (vars.second != nullptr ? vars.second : "(unset)");
+    EXPECT_NE(0, access(UnitPath().c_str(), F_OK));
+  }
 }
 
 TEST_F(WatchdogServiceInstall, ErrorsCarryTheServiceManagersNumbers) {
@@ -105,6 +160,7 @@ TEST_F(WatchdogServiceInstall, ErrorsCarryTheServiceManagersNumbers) {
   EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("relative/QuarrixServerWatchdog")); }));
   EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("/opt/a\nExecStartPre=/bin/evil")); }));
   EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("/opt/a\"b/QuarrixServerWatchdog")); }));
+  EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("/opt/a\\b/QuarrixServerWatchdog")); }));
   EXPECT_NE(0, access(UnitPath().c_str(), F_OK));
 
   // A second installation leaves the first unit as it was.

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "base/debug/GQXCDebugStream.h"
+#include "base/debug/GQXCTraceText.h"
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSection.h"
 #include "base/thread/GCriticalSectionLock.h"
@@ -60,7 +61,25 @@ bool GQXCDebugOutput::IsEnabled() {
   return state.messageLevel <= state.switchLevel;
 }
 
-void GQXCDebugOutput::Write(const GString& text) {
+namespace {
+
+// A trace line ends where its writer ends it: a line end inside the text, which may hold what a
+// peer sent, is not one.
+GString OneLine(const GString& text) {
+  GString body = text;
+  body.MakeUnicode();
+  const int n = body.UnitLength();
+  if (n == 0 || body.UnitAt(n - 1) != u'\n') return GQXCTraceText(text);
+  const int end = n >= 2 && body.UnitAt(n - 2) == u'\r' ? n - 2 : n - 1;
+  GString line = GQXCTraceText(body.Mid(0, end));
+  line += body.Mid(end);
+  return line;
+}
+
+}  // namespace
+
+void GQXCDebugOutput::Write(const GString& raw) {
+  const GString text = OneLine(raw);
   DebugState& state = State();
   GCriticalSectionLock hold(state.lock);
   if (state.sink == nullptr) {

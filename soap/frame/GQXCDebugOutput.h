@@ -24,7 +24,8 @@ class GQXCDebugOutput {
   static void SetSink(GQXCDebugSink* sink);
 
   static bool IsEnabled();
-  // Writes at the current message level.
+  // Writes at the current message level. The text is one line: control characters in it
+  // (GQXCTraceText), a line end that ends it aside, are replaced.
   static void Write(const GString& text);
   // Writes at the given level; the message level is back to what it was afterwards.
   static void WriteAt(int level, const GString& text);

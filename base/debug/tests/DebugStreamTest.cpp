@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <initializer_list>
 #include <string>
@@ -119,19 +122,86 @@ TEST(DebugSwitchTest, WaitTakesItsSecondsAsAValue) {
   EXPECT_EQ(4, stream.GetConfiguredLevel());
 }
 
-TEST(DebugSwitchTest, DumpFileWithoutPathLandsInTheTemporaryDumpFolder) {
-  PrefsTestFolder temp;
-  ASSERT_EQ(0, setenv("TMPDIR", temp.Path().c_str(), 1));
-  GQXCDebugStream stream;
+// Sets XDG_RUNTIME_DIR for the scope and puts back what was there.
+class RuntimeFolderScope {
+ public:
+  explicit RuntimeFolderScope(const std::string& folder) {
+    const char* saved = getenv("XDG_RUNTIME_DIR");
+    mHad = saved != nullptr;
+    if (mHad) mSaved = saved;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  }
+  ~RuntimeFolderScope() {
+    if (mHad) {
+      setenv("XDG_RUNTIME_DIR", mSaved.c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+
+ private:
+  bool mHad;
+  std::string mSaved;
+};
+
+// A stream with "-df" and no path.
+void SwitchOnTheDefaultDumpFile(GQXCDebugStream& stream) {
   GTable<GString> args;
   Args(args, {"-df"});
   int index = 0;
   bool freeConsole = true;
   ASSERT_TRUE(stream.ParseSwitch(args, nullptr, index, freeConsole));
   EXPECT_EQ(1, index);
-  EXPECT_EQ(temp.File("Dump/QXDumpfile.log"), stream.GetFilePath().GetPathString().ToUTF8().CStr());
+}
+
+TEST(DebugSwitchTest, DumpFileWithoutPathLandsInTheUsersPrivateDebugFolder) {
+  PrefsTestFolder run;
+  RuntimeFolderScope scope(run.Path());
+  GQXCDebugStream stream;
+  SwitchOnTheDefaultDumpFile(stream);
+  const std::string file = run.File("quarrix-debug/Dump/QXDumpfile.log");
+  EXPECT_EQ(file, stream.GetFilePath().GetPathString().ToUTF8().CStr());
   stream << "first line " << 42 << std::endl;
-  EXPECT_EQ("first line 42\n", PrefsTestFolder::Read(temp.File("Dump/QXDumpfile.log")));
+  EXPECT_EQ("first line 42\n", PrefsTestFolder::Read(file));
+  struct stat status {};
+  ASSERT_EQ(0, stat(run.File("quarrix-debug").c_str(), &status));
+  EXPECT_EQ(0700u, status.st_mode & 0777u);
+  ASSERT_EQ(0, stat(file.c_str(), &status));
+  EXPECT_EQ(0600u, status.st_mode & 0777u);
+}
+
+TEST(DebugSwitchTest, ADebugFolderThatIsALinkGetsNoDumpFile) {
+  PrefsTestFolder run;
+  PrefsTestFolder elsewhere;
+  ASSERT_EQ(0, chmod(elsewhere.Path().c_str(), 0700));
+  ASSERT_EQ(0, symlink(elsewhere.Path().c_str(), run.File("quarrix-debug").c_str()));
+  RuntimeFolderScope scope(run.Path());
+  GQXCDebugStream stream;
+  SwitchOnTheDefaultDumpFile(stream);
+  EXPECT_TRUE(stream.GetFilePath().IsEmpty());
+  stream << "a line" << std::endl;
+  EXPECT_NE(0, access(elsewhere.File("Dump").c_str(), F_OK));
+}
+
+TEST(DebugStreamTest, TheDumpFileIsNeverWrittenThroughALinkOrIntoAPipe) {
+  PrefsTestFolder folder;
+  PrefsTestFolder elsewhere;
+  PrefsTestFolder::Write(elsewhere.File("victim"), "keep");
+  ASSERT_EQ(0, symlink(elsewhere.File("victim").c_str(), folder.File("link.log").c_str()));
+  ASSERT_EQ(0, mkfifo(folder.File("pipe.log").c_str(), 0666));
+  // A reader on the pipe, so that a writer would get through rather than wait.
+  const int reader = open(folder.File("pipe.log").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_LE(0, reader);
+  for (const char* name : {"link.log", "pipe.log"}) {
+    GQXCDebugStream stream;
+    stream.SetSinkFile(true);
+    stream.SetFilePath(folder.PathName(name));
+    stream << "planted" << std::endl;
+  }
+  EXPECT_EQ("keep", PrefsTestFolder::Read(elsewhere.File("victim")));
+  char byte;
+  EXPECT_GE(0, read(reader, &byte, 1));
+  close(reader);
 }
 
 TEST(DebugSwitchTest, DumpFileTakesAPathValue) {
@@ -147,6 +217,7 @@ TEST(DebugSwitchTest, DumpFileTakesAPathValue) {
   stream << "a" << std::endl << "b" << std::endl;
   EXPECT_EQ("a\nb\n", PrefsTestFolder::Read(file));
   // The option after "-df" is not taken as its path.
+  RuntimeFolderScope scope(folder.Path());
   GQXCDebugStream other;
   Args(args, {"-df", "-w"});
   index = 0;

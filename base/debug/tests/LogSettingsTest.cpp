@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -117,10 +121,27 @@ TEST_F(LogSettingsTest, MalformedFileKeepsWhatCameBeforeTheFault) {
   EXPECT_EQ(-1, Category("Later"));
 }
 
-TEST_F(LogSettingsTest, SettingsFileIsNamedAfterTheProgramInTheDebugFolder) {
+TEST_F(LogSettingsTest, SettingsFileIsNamedAfterTheProgramInTheUsersPrivateDebugFolder) {
+  const char* saved = getenv("XDG_RUNTIME_DIR");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
+  // No folder yet, so no settings in it.
+  EXPECT_TRUE(GLogSettings::GetDefaultSettingsPath().IsEmpty());
+  // Someone else's place: its settings are not read.
+  PrefsTestFolder elsewhere;
+  ASSERT_EQ(0, chmod(elsewhere.Path().c_str(), 0700));
+  ASSERT_EQ(0, symlink(elsewhere.Path().c_str(), mFolder.File("quarrix-debug").c_str()));
+  EXPECT_TRUE(GLogSettings::GetDefaultSettingsPath().IsEmpty());
+  ASSERT_EQ(0, unlink(mFolder.File("quarrix-debug").c_str()));
+
+  ASSERT_EQ(0, mkdir(mFolder.File("quarrix-debug").c_str(), 0700));
   GPathName path = GLogSettings::GetDefaultSettingsPath();
-  EXPECT_EQ("base_debug_tests.tpr", Utf8(path.GetLeafName()));
-  EXPECT_EQ("CorvaneDebug", Utf8(path.GetParent().GetLeafName()));
+  EXPECT_EQ(mFolder.File("quarrix-debug/CorvaneDebug/base_debug_tests.tpr"), Utf8(path.GetPathString()));
+  if (saved != nullptr) {
+    setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
 }
 
 TEST_F(LogSettingsTest, AssertSinkAndInstanceAreOwned) {

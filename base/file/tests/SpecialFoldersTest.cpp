@@ -15,14 +15,18 @@ class SpecialFoldersTest : public FileTest {
     FileTest::SetUp();
     Save("QX_ROOT", mSavedRoot, mHadRoot);
     Save("TMPDIR", mSavedTemp, mHadTemp);
+    Save("XDG_RUNTIME_DIR", mSavedRuntime, mHadRuntime);
     setenv("QX_ROOT", Native("root").c_str(), 1);
     MakeFolder("tmp");
     setenv("TMPDIR", Native("tmp").c_str(), 1);
+    MakeFolder("run");
+    setenv("XDG_RUNTIME_DIR", Native("run").c_str(), 1);
     GClearSpecialFolderPaths();
   }
   void TearDown() override {
     Restore("QX_ROOT", mSavedRoot, mHadRoot);
     Restore("TMPDIR", mSavedTemp, mHadTemp);
+    Restore("XDG_RUNTIME_DIR", mSavedRuntime, mHadRuntime);
     GClearSpecialFolderPaths();
     FileTest::TearDown();
   }
@@ -48,8 +52,10 @@ class SpecialFoldersTest : public FileTest {
 
   std::string mSavedRoot;
   std::string mSavedTemp;
+  std::string mSavedRuntime;
   bool mHadRoot = false;
   bool mHadTemp = false;
+  bool mHadRuntime = false;
 };
 }  // namespace
 
@@ -85,9 +91,17 @@ TEST_F(SpecialFoldersTest, TemporaryProgramAndResourceFolders) {
   GGetTempFolder(temp);
   EXPECT_EQ(Path("tmp"), temp);
   EXPECT_EQ(temp, GGetSpecialFolderPath(-2));
+  // The debug folder is private to the user and only made when a debug file is written.
   GPathName debug;
   GGetDebugFolder(debug);
-  EXPECT_EQ(Path("tmp/CorvaneDebug"), debug);
+  EXPECT_TRUE(debug.IsEmpty());
+  GGetUserDebugFolder(debug);
+  EXPECT_EQ(Path("run/quarrix-debug"), debug);
+  struct stat status {};
+  ASSERT_EQ(0, lstat(Native("run/quarrix-debug").c_str(), &status));
+  EXPECT_EQ(0700u, status.st_mode & 0777u);
+  GGetDebugFolder(debug);
+  EXPECT_EQ(Path("run/quarrix-debug/CorvaneDebug"), debug);
 
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -128,4 +142,35 @@ TEST_F(SpecialFoldersTest, CurrentFolder) {
   char cwd[4096];
   ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
   EXPECT_EQ(GPathName(cwd), current);
+}
+
+TEST_F(SpecialFoldersTest, ADebugFolderOthersCouldReachIsRefused) {
+  MakeFolder("elsewhere");
+  ASSERT_EQ(0, chmod(Native("elsewhere").c_str(), 0700));
+  const std::string folder = Native("run/quarrix-debug");
+  struct Case {
+    const char* what;
+    int mode;      // a folder of this mode, or a link to "elsewhere" when 0
+    uid_t owner;   // changed only when the tests run as root
+  } cases[] = {
+      {"a link", 0, 0},
+      {"open to others", 0755, 0},
+      {"another user's", 0700, 65534},
+  };
+  for (const Case& c : cases) {
+    if (c.owner != 0 && geteuid() != 0) continue;
+    if (c.mode == 0) {
+      MakeLink(Native("elsewhere"), "run/quarrix-debug");
+    } else {
+      ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+      ASSERT_EQ(0, chmod(folder.c_str(), static_cast<mode_t>(c.mode)));
+      if (c.owner != 0) {
+        ASSERT_EQ(0, chown(folder.c_str(), c.owner, c.owner));
+      }
+    }
+    GPathName path;
+    EXPECT_EQ(0u, DescriptionOf([&] { GGetUserDebugFolder(path); }).find("The debug folder " + folder)) << c.what;
+    EXPECT_EQ(0u, DescriptionOf([&] { GGetDebugFolder(path); }).find("The debug folder " + folder)) << c.what;
+    std::filesystem::remove(folder);
+  }
 }

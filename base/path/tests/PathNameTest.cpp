@@ -192,6 +192,47 @@ TEST(PathNameTest, BeginsWithCountsCharacters) {
   EXPECT_FALSE(GPathName("/Abc").BeginsWith(GPathName("/ab")));
 }
 
+TEST(PathNameTest, IsUnderComparesWholeComponentsAfterDotsAreResolved) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    bool under;
+  } cases[] = {
+      {"/x/y/z.pdf", "/x/y", true},
+      {"/x/y/a/b", "/x/y", true},
+      {"/x/y/", "/x", true},
+      {"/x/yz", "/x/y", false},             // a longer name is another entry
+      {"/x/y", "/x/y", false},              // the folder itself
+      {"/x/y/.", "/x/y", false},
+      {"/x/y/a/..", "/x/y", false},
+      {"/x/y/../y/z", "/x/y", true},
+      {"/x/y/../z", "/x/y", false},
+      {"/x/y/a/../../../etc/passwd", "/x/y", false},
+      {"/x/y/a/../../../x/y/b", "/x/y", true},
+      {"/x//y///z", "/x/y", true},
+      {"/x/./y/z", "/x/y/.", true},
+      {"/../x/y/z", "/x/y", true},           // "/.." is "/"
+      {"/X/y/z", "/x/y", false},            // case counts
+      {"/x/y/z", "/", true},
+      {"/", "/", false},
+      {"x/y", "/x", false},                 // relative under absolute
+      {"/x/y", "x", false},
+      {"a/b/../c/d", "a/c", true},
+      {"a/../../c", "c", false},
+      {"../c", "..", true},
+      {"", "/x", false},
+      {"/x", "", false},
+  };
+  for (const Case& c : cases) {
+    GPathName path;
+    path.SetString(GString::FromUTF8(c.path));  // unnormalised, as a peer may send it
+    GPathName folder;
+    folder.SetString(GString::FromUTF8(c.folder));
+    EXPECT_EQ(c.under, path.IsUnder(folder)) << c.path << " under " << c.folder;
+    EXPECT_EQ(c.under, GPathName(c.path).IsUnder(GPathName(c.folder))) << c.path << " under " << c.folder;
+  }
+}
+
 TEST(PathNameTest, FileURL) {
   EXPECT_EQ("file:///my%20files/a.pdf", Utf8(GPathName("/my files/a.pdf").GetFileURL()));
   EXPECT_EQ("file:////srv/share/a", Utf8(GPathName("//srv/share/a").GetFileURL()));

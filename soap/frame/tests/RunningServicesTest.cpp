@@ -173,6 +173,18 @@ TEST_F(RunningServicesTest, PushedWireListReplacesTheTableAndTracesTheDifference
   EXPECT_EQ("127.0.0.1", Utf8(again.Find(Key("Engine"))->mIPAddress));
 }
 
+TEST_F(RunningServicesTest, APeersServiceNameCannotForgeATraceLine) {
+  DebugRecorder recorder;
+  GQXCRunningServicesWire wire(1);
+  wire[0].mFirst = "Engine\nD:20200101000000Z - forged\r";
+  wire[0].mSecond = "id\x1b[2J";
+  wire[0].mRunningService.mProcessID = 100;
+  wire[0].mRunningService.mCurrentPort = 50000;
+  table.Update(wire);
+  EXPECT_NE(std::string::npos, recorder.All().find("running: Engine?D:20200101000000Z - forged? - id?[2J\n"));
+  EXPECT_EQ(std::string::npos, recorder.All().find("\nD:2020"));
+}
+
 TEST(ServiceKeyTest, KeysCompareBothPartsByteForByteAndHashTheirXor) {
   const GQXCServiceKey a(GBuffer("LibProcessor"), GBuffer("p1"));
   EXPECT_EQ(a, GQXCServiceKey(GBuffer("LibProcessor"), GBuffer("p1")));
