@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/file/PPosixRemovalFolder.h"
+#include "base/error/PWin32SystemException.h"
 #include "base/file/PPosixSupport.h"
 
 namespace {
