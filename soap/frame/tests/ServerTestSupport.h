@@ -62,6 +62,7 @@ class SilentClient {
   explicit SilentClient(int port);
   ~SilentClient();
   bool IsConnected() const { return mSocket >= 0; }
+  int Socket() const { return mSocket; }
 
  private:
   int mSocket;
