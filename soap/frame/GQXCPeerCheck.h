@@ -7,7 +7,8 @@
 // server's own, root's, or that of a member of the administrators' group configured for the
 // installation (QX_ADMIN_GROUP, by name; none when unset). For a TCP connection the peer's user is
 // the owner of the client's socket as the kernel's socket table records it (SO_PEERCRED only
-// describes Unix-domain peers).
+// describes Unix-domain peers). A client asks the same of the server it connected to before it
+// sends anything, since a port of the system may have been taken first by another local user.
 class GQXCPeerCheck {
  public:
   static constexpr long kUnknownUser = -1;
@@ -20,6 +21,12 @@ class GQXCPeerCheck {
   // peer's user id, or kUnknownUser when the system cannot tell (such a peer is refused).
   static bool IsPeerAllowed(int socket, long& peerUser);
   static bool IsUserAllowed(long user);
+  // Whether the listening end behind a connection this process made belongs to an allowed user;
+  // serverUser receives that user id, or kUnknownUser when the system cannot tell.
+  static bool IsServerAllowed(int socket, long& serverUser);
+  // Whether the kernel's socket table can name the owners of this server's connections: it must
+  // know the listening socket and report this process's user for it.
+  static bool CanIdentifyPeers(int listeningSocket);
 
  private:
   static bool IsGroupMember(long user, const std::string& group);

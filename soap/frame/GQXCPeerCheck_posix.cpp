@@ -3,6 +3,7 @@
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,35 +17,49 @@ namespace {
 
 bool IsOwnOrRoot(long user) { return user == 0 || user == static_cast<long>(::geteuid()); }
 
-// Copies the address and port of an IPv4 or IPv6 socket address into the kernel's socket id form.
-bool ToSockId(const sockaddr_storage& address, __be32* addressWords, __be16& port) {
+// One end of a TCP connection as the kernel's socket table names it.
+struct Endpoint {
+  __be32 address[4] = {0, 0, 0, 0};
+  __be16 port = 0;
+};
+
+// What the socket table says about one socket.
+struct TableEntry {
+  inet_diag_sockid id{};
+  unsigned state = 0;
+  long user = GQXCPeerCheck::kUnknownUser;
+  unsigned inode = 0;
+};
+
+enum class Lookup { kFound, kNotFound, kUnavailable };
+
+bool ToEndpoint(const sockaddr_storage& address, Endpoint& endpoint) {
   if (address.ss_family == AF_INET) {
     const auto& in = reinterpret_cast<const sockaddr_in&>(address);
-    std::memcpy(addressWords, &in.sin_addr, sizeof in.sin_addr);
-    port = in.sin_port;
+    std::memcpy(endpoint.address, &in.sin_addr, sizeof in.sin_addr);
+    endpoint.port = in.sin_port;
     return true;
   }
   if (address.ss_family == AF_INET6) {
     const auto& in6 = reinterpret_cast<const sockaddr_in6&>(address);
-    std::memcpy(addressWords, &in6.sin6_addr, sizeof in6.sin6_addr);
-    port = in6.sin6_port;
+    std::memcpy(endpoint.address, &in6.sin6_addr, sizeof in6.sin6_addr);
+    endpoint.port = in6.sin6_port;
     return true;
   }
   return false;
 }
 
-// The owner of the client's end of a TCP connection on this machine. SO_PEERCRED carries no
-// credentials for TCP, so the kernel's socket table is asked for the socket whose own address is
-// the peer's and whose remote address is ours, which is the client's socket.
-bool TcpPeerUser(int socket, int family, long& user) {
-  sockaddr_storage local{};
-  sockaddr_storage peer{};
-  socklen_t localLength = sizeof local;
-  socklen_t peerLength = sizeof peer;
-  if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
-      ::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
-    return false;
+bool SameAddress(const __be32* left, const __be32* right) { return std::memcmp(left, right, 4 * sizeof(__be32)) == 0; }
 
+bool IsWildcard(const __be32* address) {
+  static const __be32 kAny[4] = {0, 0, 0, 0};
+  return SameAddress(address, kAny);
+}
+
+// Asks the kernel for the one TCP socket whose own end is `own` and whose remote end is `remote`
+// (an all-zero remote finds the listener of `own`). The kernel falls back to a listener when no
+// connection matches, so the caller compares the answer's ends with what it asked for.
+Lookup QueryTable(int family, const Endpoint& own, const Endpoint& remote, TableEntry& entry) {
   struct {
     nlmsghdr header;
     inet_diag_req_v2 request;
@@ -57,38 +72,113 @@ bool TcpPeerUser(int socket, int family, long& user) {
   message.request.idiag_states = ~0u;
   message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
   message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
-  if (!ToSockId(peer, message.request.id.idiag_src, message.request.id.idiag_sport) ||
-      !ToSockId(local, message.request.id.idiag_dst, message.request.id.idiag_dport))
-    return false;
+  std::memcpy(message.request.id.idiag_src, own.address, sizeof own.address);
+  message.request.id.idiag_sport = own.port;
+  std::memcpy(message.request.id.idiag_dst, remote.address, sizeof remote.address);
+  message.request.id.idiag_dport = remote.port;
 
   const int diag = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-  if (diag < 0) return false;
+  if (diag < 0) return Lookup::kUnavailable;
   sockaddr_nl kernel{};
   kernel.nl_family = AF_NETLINK;
-  bool found = false;
+  Lookup result = Lookup::kUnavailable;
   if (::sendto(diag, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
       static_cast<ssize_t>(sizeof message)) {
     alignas(nlmsghdr) char answer[8192];
-    const ssize_t got = ::recv(diag, answer, sizeof answer, 0);
-    if (got > 0) {
-      const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
-      if (NLMSG_OK(header, static_cast<unsigned>(got)) && header->nlmsg_type == SOCK_DIAG_BY_FAMILY &&
-          header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
-        const auto* socketInfo = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
-        user = static_cast<long>(socketInfo->idiag_uid);
-        found = true;
+    sockaddr_nl sender{};
+    socklen_t senderLength = sizeof sender;
+    const ssize_t got =
+        ::recvfrom(diag, answer, sizeof answer, 0, reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+    // Only the kernel (port 0) answers for the socket table; anything else is no answer.
+    if (got > 0 && sender.nl_pid == 0 && NLMSG_OK(header, static_cast<unsigned>(got))) {
+      if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY && header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+        const auto* info = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
+        entry.id = info->id;
+        entry.state = info->idiag_state;
+        entry.user = static_cast<long>(info->idiag_uid);
+        entry.inode = info->idiag_inode;
+        result = Lookup::kFound;
+      } else if (header->nlmsg_type == NLMSG_ERROR) {
+        result = Lookup::kNotFound;
       }
     }
   }
   ::close(diag);
-  return found;
+  return result;
+}
+
+bool Matches(const TableEntry& entry, const Endpoint& own, const Endpoint& remote) {
+  return entry.id.idiag_sport == own.port && SameAddress(entry.id.idiag_src, own.address) &&
+         entry.id.idiag_dport == remote.port && SameAddress(entry.id.idiag_dst, remote.address);
+}
+
+bool Ends(int socket, sockaddr_storage& local, sockaddr_storage& peer) {
+  socklen_t localLength = sizeof local;
+  socklen_t peerLength = sizeof peer;
+  return ::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
+         ::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0;
+}
+
+// The owner of the client's end of a TCP connection on this machine. SO_PEERCRED carries no
+// credentials for TCP, so the owner is read from the kernel's socket table: the socket whose own
+// end is our peer and whose remote end is us. Only a socket that still belongs to a file (non-zero
+// inode) has an owner: once the client has closed its descriptor, what is left is an orphan or a
+// time-wait entry that the table reports as uid 0 and inode 0, which would let anybody in as root
+// by sending a request and closing before we accept. The states that a client socket with a file
+// can be in while we have not answered yet are ESTABLISHED and, after its shutdown(SHUT_WR),
+// FIN_WAIT1 and FIN_WAIT2; CLOSE_WAIT would mean we had closed our end, which a connection just
+// accepted has not, and every other state has no owner left or is not a connection at all.
+bool TcpPeerUser(int socket, long& user) {
+  sockaddr_storage local{};
+  sockaddr_storage peer{};
+  Endpoint us;
+  Endpoint client;
+  if (!Ends(socket, local, peer) || !ToEndpoint(peer, client) || !ToEndpoint(local, us)) return false;
+  TableEntry entry;
+  if (QueryTable(local.ss_family, client, us, entry) != Lookup::kFound || !Matches(entry, client, us)) return false;
+  if (entry.inode == 0) return false;
+  if (entry.state != TCP_ESTABLISHED && entry.state != TCP_FIN_WAIT1 && entry.state != TCP_FIN_WAIT2) return false;
+  user = entry.user;
+  return true;
+}
+
+// The owner of the listening socket bound to the endpoint, directly or through the wildcard
+// address.
+bool ListenerUser(int family, const Endpoint& server, long& user) {
+  TableEntry entry;
+  const Endpoint anyRemote;
+  if (QueryTable(family, server, anyRemote, entry) != Lookup::kFound) return false;
+  if (entry.state != TCP_LISTEN || entry.inode == 0 || entry.id.idiag_sport != server.port) return false;
+  if (!SameAddress(entry.id.idiag_src, server.address) && !IsWildcard(entry.id.idiag_src)) return false;
+  user = entry.user;
+  return true;
+}
+
+// The owner of the server's end of a connection this process made. An end the server has
+// accepted belongs to the accepting process's file; one still in the server's accept queue has no
+// file yet, and the listener that will hand it out tells who is behind the port.
+bool TcpServerUser(int socket, long& user) {
+  sockaddr_storage local{};
+  sockaddr_storage peer{};
+  Endpoint us;
+  Endpoint server;
+  if (!Ends(socket, local, peer) || !ToEndpoint(peer, server) || !ToEndpoint(local, us)) return false;
+  TableEntry entry;
+  const Lookup lookup = QueryTable(local.ss_family, server, us, entry);
+  if (lookup == Lookup::kUnavailable) return false;
+  if (lookup == Lookup::kFound && Matches(entry, server, us) && entry.inode != 0) {
+    user = entry.user;
+    return true;
+  }
+  return ListenerUser(local.ss_family, server, user);
 }
 
 bool PeerUser(int socket, long& user) {
   sockaddr_storage local{};
   socklen_t length = sizeof local;
   if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) return false;
-  if (local.ss_family == AF_INET || local.ss_family == AF_INET6) return TcpPeerUser(socket, local.ss_family, user);
+  if (local.ss_family == AF_INET || local.ss_family == AF_INET6) return TcpPeerUser(socket, user);
   if (local.ss_family != AF_UNIX) return false;
   ucred credentials{};
   length = sizeof credentials;
@@ -107,6 +197,25 @@ bool GQXCPeerCheck::IsPeerAllowed(int socket, long& peerUser) {
     return false;
   }
   return IsOwnOrRoot(peerUser) || IsUserAllowed(peerUser);
+}
+
+bool GQXCPeerCheck::IsServerAllowed(int socket, long& serverUser) {
+  serverUser = kUnknownUser;
+  if (!TcpServerUser(socket, serverUser)) {
+    serverUser = kUnknownUser;
+    return false;
+  }
+  return IsOwnOrRoot(serverUser) || IsUserAllowed(serverUser);
+}
+
+bool GQXCPeerCheck::CanIdentifyPeers(int listeningSocket) {
+  sockaddr_storage local{};
+  socklen_t length = sizeof local;
+  Endpoint own;
+  if (::getsockname(listeningSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0 || !ToEndpoint(local, own))
+    return false;
+  long user = kUnknownUser;
+  return ListenerUser(local.ss_family, own, user) && user == static_cast<long>(::geteuid());
 }
 
 bool GQXCPeerCheck::IsGroupMember(long user, const std::string& group) {

@@ -14,6 +14,8 @@ class GQXCProxySupport {
 
   // Prepares a new proxy context: the process's namespace table, the system's message framing,
   // the time-outs above, and a guard that puts the default back in place of any time-out that
-  // is 0 (gSOAP's "wait forever") when the call connects.
+  // is 0 (gSOAP's "wait forever") when the call connects. Once connected, the call goes on only
+  // when the listening end belongs to this user, root or the administrators' group; otherwise it
+  // fails with SOAP_TCP_ERROR and a fault saying that the port is held by another user.
   static void Prepare(soap* context);
 };

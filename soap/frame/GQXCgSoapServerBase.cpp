@@ -1,7 +1,11 @@
 #include "soap/frame/GQXCgSoapServerBase.h"
 
 #include <stdsoap2.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <chrono>
 #include <memory>
@@ -38,6 +42,17 @@ int32_t FirstValue(const GRangeList& range) {
   return start;
 }
 
+// Without the kernel's socket table no peer can be identified and every connection is refused;
+// the user learns it once, not from a stream of refusals.
+void ReportPeerCheck(int listeningSocket) {
+  static std::atomic<bool> reported{false};
+  if (GQXCPeerCheck::CanIdentifyPeers(listeningSocket) || reported.exchange(true)) return;
+  GQXCCentralLog::LogException(
+      GQXCSoapException("The kernel's socket diagnostics (sock_diag, inet_diag) cannot name the owners of "
+                        "connections; every connection to this server is refused."),
+      GString("GQXCgSoapServer::Start"));
+}
+
 }  // namespace
 
 GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuffer& instanceID)
@@ -51,7 +66,8 @@ GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuff
       mParked(nullptr),
       mTakenCount(0),
       mAcceptEnded(false),
-      mListeningSocket(-1) {}
+      mListeningSocket(-1),
+      mMaxRequestBytes(kMaxRequestBytes) {}
 
 GQXCgSoapServerBase::~GQXCgSoapServerBase() {
   Shutdown();
@@ -168,11 +184,22 @@ void GQXCgSoapServerBase::RunAcceptThread(int port) {
   mParkChanged.notify_all();
 }
 
+// An accepted connection that has no thread yet: it waits for its first bytes until the
+// deadline, and once readable for a free thread.
+struct GQXCgSoapServerBase::Waiting {
+  GQXCgSoapConnection* job;
+  std::chrono::steady_clock::time_point deadline;
+  bool readable;
+};
+
 void GQXCgSoapServerBase::AcceptLoop(int port) {
+  std::vector<Waiting> waiting;
   struct RunningReset {
     GQXCgSoapServerBase* server;
     soap* master;
+    std::vector<Waiting>& waiting;
     ~RunningReset() {
+      for (const Waiting& each : waiting) delete each.job;
       std::lock_guard<std::mutex> hold(server->mParkLock);
       server->mListeningSocket = -1;
       if (soap_valid_socket(master->master)) {
@@ -184,13 +211,17 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   };
   ResetMaster();
   soap* master = GetMaster();
-  RunningReset reset{this, master};
-  GQXCSoapWireTransport::PrepareServer(master);
-  master->accept_timeout = kAcceptTimeoutSeconds;
+  RunningReset reset{this, master, waiting};
+  GQXCSoapWireTransport::ServerLimits limits;
+  limits.maxRequestBytes = mMaxRequestBytes;
+  GQXCSoapWireTransport::PrepareServer(master, limits);
+  // The loop waits on the listening socket itself; the accept only takes what is already there.
+  master->accept_timeout = 1;
   if (GQXCSoapWireTransport::BindLoopback(master, port, kBacklog) < 0) {
     Park(new GQXCSoapException("No valid master socket."));
     return;
   }
+  ReportPeerCheck(master->master);
   {
     std::lock_guard<std::mutex> hold(mParkLock);
     mListeningSocket = master->master;
@@ -198,14 +229,59 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
     mParkChanged.notify_all();
   }
   try {
-    while (!mStopRequested) Accept(master);
+    std::vector<pollfd> watched;
+    while (!mStopRequested) {
+      const auto now = std::chrono::steady_clock::now();
+      watched.clear();
+      const short listening = static_cast<short>(waiting.size() < kMaxWaitingConnections ? POLLIN : 0);
+      watched.push_back(pollfd{master->master, listening, 0});
+      auto wake = now + std::chrono::seconds(kAcceptTimeoutSeconds);
+      bool readyWithoutThread = false;
+      for (const Waiting& each : waiting) {
+        if (each.readable) readyWithoutThread = true;
+        watched.push_back(pollfd{each.job->GetSocket(), static_cast<short>(each.readable ? 0 : POLLIN), 0});
+        if (each.deadline < wake) wake = each.deadline;
+      }
+      // A finished connection frees a thread without telling this loop; it looks again soon.
+      if (readyWithoutThread) wake = std::min(wake, now + std::chrono::milliseconds(20));
+      const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
+      const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(std::max<long long>(timeout, 0) + 1));
+      if (mStopRequested) break;
+      if (ready < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (size_t i = 1; i < watched.size(); ++i)
+        if (watched[i].revents != 0 && !waiting[i - 1].readable) {
+          waiting[i - 1].readable = true;
+          waiting[i - 1].deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.idleSeconds);
+        }
+      DispatchOrDrop(waiting);
+      if (watched[0].revents != 0) Accept(master, waiting);
+    }
   } catch (const GException& exception) {
     GQXCCentralLog::LogException(exception, GQXCProductFullName());
     Park(new GQXCSoapException("Caught exception in server."));
   }
 }
 
-void GQXCgSoapServerBase::Accept(soap* master) {
+void GQXCgSoapServerBase::DispatchOrDrop(std::vector<Waiting>& waiting) {
+  const auto now = std::chrono::steady_clock::now();
+  size_t i = 0;
+  while (i < waiting.size()) {
+    const Waiting each = waiting[i];
+    const bool dispatch = each.readable && mDispatcher->Count() < kMaxConnectionThreads;
+    if (!dispatch && each.deadline > now) {
+      ++i;
+      continue;
+    }
+    // Out of the list first: Dispatch may raise, and the loop's end deletes what is left in it.
+    waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+    if (dispatch)
+      mDispatcher->Dispatch(each.job);
+    else
+      delete each.job;
+  }
+}
+
+void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
   const SOAP_SOCKET socket = soap_accept(master);
   if (!soap_valid_socket(socket)) {
     if (mStopRequested || master->errnum == 0) return;
@@ -233,7 +309,8 @@ void GQXCgSoapServerBase::Accept(soap* master) {
   GQXCgSoapConnection* job = CopyService();
   job->SetPeerUser(peerUser);
   master->socket = SOAP_INVALID_SOCKET;
-  mDispatcher->Dispatch(job);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstByteMilliseconds);
+  waiting.push_back(Waiting{job, deadline, false});
 }
 
 void GQXCgSoapServerBase::Park(GQXCSoapException* exception) { ThrowInMainThread(exception, false); }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "base/signal/GReceiver.h"
 #include "base/string/GBuffer.h"
@@ -17,15 +18,24 @@ class GQXCSoapException;
 
 // The SOAP server of one service of this process, apart from the generated service class that
 // GQXCgSoapServer adds. Start asks the process's locator where the service may listen, binds the
-// first free port of its range on 127.0.0.1, accepts on a thread of its own (accept time-out
-// 5 s, backlog 100) and serves every connection on a thread with its own copy of the service
-// object; then it tells the locator the port. Connections from users other than the server's own,
-// root and the administrators' group are closed unserved. An exception of the server's threads is
+// first free port of its range on 127.0.0.1, accepts on a thread of its own (backlog 100) and
+// serves every connection on a thread with its own copy of the service object; then it tells the
+// locator the port. Connections from users other than the server's own, root and the
+// administrators' group are closed unserved. An accepted connection gets a thread only once its
+// first bytes have arrived, and at most 64 connections are served at a time; a connection that
+// stays silent for 2 s after it was accepted is closed, so silent clients cost neither a thread
+// nor a place in front of a caller that does send. An exception of the server's threads is
 // parked and raised on the main thread at the next repeater tick (signal 101).
 class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
  public:
   static constexpr int kAcceptTimeoutSeconds = 5;
   static constexpr int kBacklog = 100;
+  static constexpr int kFirstByteMilliseconds = 2000;
+  static constexpr int kMaxConnectionThreads = 64;
+  // Accepted connections waiting for their first bytes or for a thread; beyond that the kernel's
+  // backlog holds them.
+  static constexpr int kMaxWaitingConnections = 256;
+  static constexpr unsigned long long kMaxRequestBytes = 256ull * 1024 * 1024;
 
   ~GQXCgSoapServerBase() override;
 
@@ -47,6 +57,8 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   const GString& GetAddress() const { return mAddress; }
   int GetPort() const { return mPort; }
   bool IsRunning() const { return mRunning; }
+  // The largest request the server reads, in bytes (kMaxRequestBytes unless set); set before Start.
+  void SetMaxRequestBytes(unsigned long long bytes) { mMaxRequestBytes = bytes; }
   bool HasParkedException() const;
   // Connections being served at the moment.
   int GetConnectionCount() const;
@@ -68,7 +80,9 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
  private:
   void RunAcceptThread(int port);
   void AcceptLoop(int port);
-  void Accept(soap* master);
+  struct Waiting;
+  void Accept(soap* master, std::vector<Waiting>& waiting);
+  void DispatchOrDrop(std::vector<Waiting>& waiting);
   void Park(GQXCSoapException* exception);
   void WaitForAcceptThread();
   void WakeAcceptThread();
@@ -90,4 +104,5 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   unsigned mTakenCount;
   bool mAcceptEnded;
   int mListeningSocket;
+  unsigned long long mMaxRequestBytes;
 };

@@ -93,9 +93,18 @@ foreach(head ${derived_heads})
     1 "xsi:type of derived record ${class}")
 endforeach()
 
+# 3. The calendar record ("tm") is refused as a type error when a field lies outside what a real
+#    time gives, before any converter adds to it (GQXCSoapCalendarRange.h).
+qx_replace(serializers "#include \"GQXCSoapH.h\"\n"
+  "#include \"GQXCSoapH.h\"\n#include \"soap/schema/GQXCSoapCalendarRange.h\"\n" 1 "calendar range check include")
+qx_replace(serializers
+  "\t\tif (soap_element_end_in(soap, tag))\n\t\t\treturn NULL;\n\t\tif ((soap->mode & SOAP_XML_STRICT) && (soap_flag_tm_sec > 0"
+  "\t\tif (soap_element_end_in(soap, tag))\n\t\t\treturn NULL;\n\t\tif (!GQXCSoapCalendarFieldsInRange(*a))\n\t\t{\tsoap->error = SOAP_TYPE;\n\t\t\treturn NULL;\n\t\t}\n\t\tif ((soap->mode & SOAP_XML_STRICT) && (soap_flag_tm_sec > 0"
+  1 "calendar range check of tm")
+
 file(WRITE "${OUT_DIR}/GQXCSoapC.cpp" "${serializers}")
 
-# 3. Operations whose result is a record answer with the record element itself, unprefixed
+# 4. Operations whose result is a record answer with the record element itself, unprefixed
 #    ("GQXCgSoapJobStatus" directly in the body); gSOAP 2.8 would wrap it in
 #    "ns:OperationResponse". The server writes the record, the proxy reads exactly that element.
 string(REGEX MATCHALL "int [A-Za-z]+__[A-Za-z]+\\([^)]*&outRecord\\)" record_ops "${schema}")

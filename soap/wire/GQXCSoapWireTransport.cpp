@@ -35,10 +35,19 @@ void GQXCSoapWireTransport::PrepareClient(soap* context, const Timeouts& timeout
   context->fpost = PostBareDocument;
 }
 
-void GQXCSoapWireTransport::PrepareServer(soap* context) {
+void GQXCSoapWireTransport::PrepareServer(soap* context, const ServerLimits& limits) {
   PrepareContext(context);
   context->bind_flags = SO_REUSEADDR;
+  // The copies that serve the connections inherit these from the master.
+  context->recv_timeout = limits.idleSeconds;
+  context->send_timeout = limits.idleSeconds;
+  context->transfer_timeout = limits.transferSeconds;
+  context->recv_maxlength = limits.maxRequestBytes;
+  context->maxlevel = limits.maxNestingDepth;
+  context->maxoccurs = limits.maxListItems;
 }
+
+void GQXCSoapWireTransport::PrepareServer(soap* context) { PrepareServer(context, ServerLimits()); }
 
 int GQXCSoapWireTransport::BindLoopback(soap* context, int port, int backlog) {
   if (!soap_valid_socket(soap_bind(context, "127.0.0.1", port, backlog))) return -1;

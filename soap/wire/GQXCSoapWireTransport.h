@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct soap;
@@ -18,6 +19,20 @@ class GQXCSoapWireTransport {
     int receiveSeconds = 30;
   };
 
+  // What one connection of a server may cost: a slow or hostile client holds a connection thread
+  // for a bounded time and a bounded amount of memory.
+  struct ServerLimits {
+    // Seconds a connection may stay silent between two reads or two writes.
+    int idleSeconds = 30;
+    // Seconds for receiving a whole request or sending a whole answer.
+    int transferSeconds = 120;
+    // Bytes of one request, framing included.
+    unsigned long long maxRequestBytes = 256ull * 1024 * 1024;
+    // Element nesting of a request, envelope included, and items of one list.
+    unsigned maxNestingDepth = 64;
+    size_t maxListItems = 100000;
+  };
+
   // The endpoint form of a peer: "127.0.0.1:50700" (address, colon, port, no scheme).
   static std::string Endpoint(const std::string& address, int port);
 
@@ -28,7 +43,9 @@ class GQXCSoapWireTransport {
 
   // A server context (the master that binds and accepts, whose copies serve): the process's
   // namespace table, SO_REUSEADDR on the listening socket, no SIGPIPE, one exchange per
-  // connection, and answers with HTTP framing to bare and framed requests alike.
+  // connection, answers with HTTP framing to bare and framed requests alike, and the limits.
+  static void PrepareServer(soap* context, const ServerLimits& limits);
+  // With the default limits.
   static void PrepareServer(soap* context);
 
   // Binds the context's master socket to 127.0.0.1 and the port (0: a free port chosen by the

@@ -2,8 +2,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "base/error/GException.h"
 #include "soap/frame/GQXCLProxy.h"
@@ -92,4 +98,32 @@ bool PingCleaner(int port) {
   proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
   GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
   return proxy.Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong;
+}
+
+OtherUserChild::OtherUserChild(uid_t user, const std::function<int()>& body) : mChild(-1), mStatus(-1) {
+  const passwd* entry = ::getpwuid(user);
+  const gid_t group = entry != nullptr ? entry->pw_gid : static_cast<gid_t>(user);
+  mChild = ::fork();
+  if (mChild == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(2);
+    ::_exit(body());
+  }
+}
+
+OtherUserChild::~OtherUserChild() {
+  if (mChild > 0 && mStatus < 0) {
+    ::kill(mChild, SIGKILL);
+    Wait();
+  }
+}
+
+int OtherUserChild::Wait() {
+  if (mChild <= 0) return 100;
+  if (mStatus < 0) {
+    int status = 0;
+    while (::waitpid(mChild, &status, 0) < 0 && errno == EINTR) {
+    }
+    mStatus = status;
+  }
+  return WIFEXITED(mStatus) ? WEXITSTATUS(mStatus) : 100;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,7 @@ class PortHolder {
   PortHolder(const PortHolder&) = delete;
   PortHolder& operator=(const PortHolder&) = delete;
   int Port() const { return mPort; }
+  int Socket() const { return mSocket; }
 
  private:
   int mSocket;
@@ -58,6 +62,7 @@ class SilentClient {
   explicit SilentClient(int port);
   ~SilentClient();
   bool IsConnected() const { return mSocket >= 0; }
+  int Socket() const { return mSocket; }
 
  private:
   int mSocket;
@@ -65,3 +70,20 @@ class SilentClient {
 
 // Calls Ping of the cleaner service at the port; true when it answered Pong.
 bool PingCleaner(int port);
+
+// A child process that becomes another user (its groups dropped) and exits with what the body
+// returns (2 when it could not change user). The body runs after fork in a threaded program:
+// system calls only, no allocation. The child is killed and reaped when the holder ends.
+class OtherUserChild {
+ public:
+  OtherUserChild(uid_t user, const std::function<int()>& body);
+  ~OtherUserChild();
+  OtherUserChild(const OtherUserChild&) = delete;
+  OtherUserChild& operator=(const OtherUserChild&) = delete;
+  // The exit code; 100 when the child did not exit normally.
+  int Wait();
+
+ private:
+  pid_t mChild;
+  int mStatus;
+};

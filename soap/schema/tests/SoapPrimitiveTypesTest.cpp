@@ -57,6 +57,29 @@ TEST(SoapPrimitiveTypesTest, IntegersReadDecimalTextAndEmptyAsZero) {
                                {{"<x>4294967295</x>", SOAP_OK, 4294967295LL}, {"<x>4294967296</x>", SOAP_TYPE, 0}});
 }
 
+TEST(SoapPrimitiveTypesTest, IntegersOutsideTheirWidthAreTypeErrors) {
+  const std::vector<IntegerCase> signed32 = {
+      {"<x>2147483647</x>", SOAP_OK, INT_MAX},          {"<x>-2147483649</x>", SOAP_TYPE, 0},
+      {"<x>99999999999999999999</x>", SOAP_TYPE, 0},    {"<x>-99999999999999999999</x>", SOAP_TYPE, 0},
+      {"<x>9223372036854775808</x>", SOAP_TYPE, 0},
+  };
+  ExpectIntegers<int>(soap_in_xsd__int, "xsd:int", signed32);
+  ExpectIntegers<int>(soap_in_xsd__long, "xsd:long", signed32);
+  ExpectIntegers<LONG64>(soap_in_xsd__long_, "xsd:long",
+                         {{"<x>9223372036854775807</x>", SOAP_OK, LLONG_MAX},
+                          {"<x>9223372036854775808</x>", SOAP_TYPE, 0},
+                          {"<x>-9223372036854775809</x>", SOAP_TYPE, 0},
+                          {"<x>99999999999999999999999</x>", SOAP_TYPE, 0}});
+  const std::vector<IntegerCase> unsigned32 = {
+      {"<x>-1</x>", SOAP_TYPE, 0},
+      {"<x>-4294967295</x>", SOAP_TYPE, 0},
+      {"<x>18446744073709551616</x>", SOAP_TYPE, 0},
+      {"<x>18446744073709551615</x>", SOAP_TYPE, 0},
+  };
+  ExpectIntegers<unsigned int>(soap_in_xsd__unsignedInt, "xsd:unsignedInt", unsigned32);
+  ExpectIntegers<unsigned int>(soap_in_xsd__unsignedLong, "xsd:unsignedLong", unsigned32);
+}
+
 TEST(SoapPrimitiveTypesTest, IntegersKeepTheirWidthsWhenWritten) {
   SoapFragment fragment;
   const int minimum = INT_MIN;
@@ -150,6 +173,35 @@ TEST(SoapPrimitiveTypesTest, CalendarTimeTravelsAsNineIntegers) {
   EXPECT_EQ(0, back.tm_hour);
 }
 
+TEST(SoapPrimitiveTypesTest, CalendarFieldsOutsideARealTimeAreTypeErrors) {
+  const struct {
+    const char* fields;
+    int error;
+  } cases[] = {
+      {"", SOAP_OK},
+      {"<tm-year>8099</tm-year><tm-mon>11</tm-mon><tm-mday>31</tm-mday><tm-sec>61</tm-sec>", SOAP_OK},
+      {"<tm-year>-1900</tm-year><tm-wday>2147483647</tm-wday><tm-isdst>-2147483648</tm-isdst>", SOAP_OK},
+      {"<tm-year>2147483647</tm-year>", SOAP_TYPE},
+      {"<tm-year>-2147483648</tm-year>", SOAP_TYPE},
+      {"<tm-year>8100</tm-year>", SOAP_TYPE},
+      {"<tm-mon>2147483647</tm-mon>", SOAP_TYPE},
+      {"<tm-mon>-1</tm-mon>", SOAP_TYPE},
+      {"<tm-mday>32</tm-mday>", SOAP_TYPE},
+      {"<tm-hour>24</tm-hour>", SOAP_TYPE},
+      {"<tm-min>-2147483648</tm-min>", SOAP_TYPE},
+      {"<tm-sec>62</tm-sec>", SOAP_TYPE},
+  };
+  for (const auto& c : cases) {
+    SoapFragment fragment;
+    tm back{};
+    const int error = fragment.Read(std::string("<x>") + c.fields + "</x>", [&](soap* s) {
+      soap_default_tm(s, &back);
+      return soap_in_tm(s, "x", &back, "tm") != nullptr;
+    });
+    EXPECT_EQ(c.error, error) << c.fields;
+  }
+}
+
 TEST(SoapPrimitiveTypesTest, DateTimeTextIsReadInBothFormsWithItsOffset) {
   SoapFragment fragment;
   tm time{};
@@ -173,6 +225,18 @@ TEST(SoapPrimitiveTypesTest, DateTimeTextIsReadInBothFormsWithItsOffset) {
       {"2008-12-31T23:34:05-01:00", SOAP_OK, 24, 34}, {"20081231T233405Z", SOAP_OK, 23, 34},
       {"20081231T233405+0130", SOAP_OK, 22, 4},       {"2008-12-31", SOAP_TYPE, 0, 0},
       {"2008-12-31T23:34:05 PM", SOAP_TYPE, 0, 0},
+      // Extreme and out-of-range fields: never arithmetic on them.
+      {"-2147483648-12-31T23:34:05Z", SOAP_TYPE, 0, 0},
+      {"2147483647-12-31T23:34:05Z", SOAP_TYPE, 0, 0},
+      {"99999-12-31T23:34:05Z", SOAP_TYPE, 0, 0},
+      {"0000-12-31T23:34:05Z", SOAP_TYPE, 0, 0},
+      {"2008-13-31T23:34:05Z", SOAP_TYPE, 0, 0},
+      {"2008-12-32T23:34:05Z", SOAP_TYPE, 0, 0},
+      {"2008-12-31T23:60:05Z", SOAP_TYPE, 0, 0},
+      {"2008-12-31T23:34:05+15:00", SOAP_TYPE, 0, 0},
+      {"2008-12-31T23:34:05+2147483647:00", SOAP_TYPE, 0, 0},
+      {"2008-12-31T+1:34:05Z", SOAP_TYPE, 0, 0},
+      {"2008-12-31T 1:34:05Z", SOAP_TYPE, 0, 0},
   };
   for (const Case& c : cases) {
     tm back{};

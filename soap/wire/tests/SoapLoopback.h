@@ -73,7 +73,7 @@ std::string SoapEnvelope(const std::string& body);
 std::string HttpBody(const std::string& message);
 
 // Sends the bytes on a fresh connection to 127.0.0.1:port and returns everything the server
-// writes until it closes the connection.
+// writes until it closes the connection (or stays silent for 10 s).
 std::string RawExchange(int port, const std::string& request);
 
 // A peer that accepts one connection on 127.0.0.1, reads one request document and answers with
