@@ -26,7 +26,8 @@ endfunction()
 
 # qx_add_tests(<layer-dir> LIBS ... [EXCLUDE <subdir> ...])
 # Every tests/ folder below <layer-dir> becomes one GoogleTest program named after its path
-# (base/string/tests -> base_string_tests), registered with CTest test by test.
+# (base/string/tests -> base_string_tests), registered with CTest test by test. Each links the
+# test-support library (testing/qxtesting); a program compiles only its own folder's sources.
 function(qx_add_tests dir)
   if(NOT QX_BUILD_TESTS)
     return()
@@ -47,7 +48,7 @@ function(qx_add_tests dir)
     string(REPLACE "/" "_" name ${rel})
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${name} ${srcs})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pthread)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} qxtesting GTest::gtest GTest::gmock GTest::gtest_main pthread)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "QX_TEST_DATA=${d}")
   endforeach()

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "GQXCSoapLoggerService.h"
-#include "SharedTestSupport.h"
 #include "base/holder/GRangeList.h"
 #include "base/system/GSystem.h"
 #include "base/thread/GCriticalSectionLock.h"
@@ -17,6 +16,7 @@
 #include "soap/frame/GQXCgSoapServer.h"
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/FreePort.h"
 
 namespace {
 

@@ -9,11 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "SharedTestSupport.h"
 #include "base/error/PWin32SystemException.h"
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
 #include "server/GQXCWatchdogService.h"
+#include "testing/TempFolder.h"
+#include "testing/TextFiles.h"
 
 namespace {
 

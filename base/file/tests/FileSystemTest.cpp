@@ -10,7 +10,7 @@
 #include "base/file/GFileSystem.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/file/GVolume.h"
-#include "base/file/tests/FileTestSupport.h"
+#include "testing/FileTest.h"
 #include "base/time/GDateTime.h"
 
 namespace {

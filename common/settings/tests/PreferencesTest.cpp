@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/settings/GQXCPreferences.h"
-#include "common/testsupport/QXCServerRootTest.h"
+#include "testing/QXCServerRootTest.h"
 
 using qxctest::Describe;
 

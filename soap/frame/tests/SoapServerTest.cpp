@@ -27,7 +27,7 @@
 #include "soap/frame/GQXCgSoapException.h"
 #include "soap/frame/GQXCgSoapServer.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
-#include "soap/wire/tests/SoapLoopback.h"
+#include "soap/wire/testing/SoapLoopback.h"
 
 namespace {
 
