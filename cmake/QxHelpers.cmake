@@ -53,3 +53,20 @@ function(qx_add_tests dir)
                          PROPERTIES ENVIRONMENT "QX_TEST_DATA=${d}")
   endforeach()
 endfunction()
+
+# qx_lock_tests(<lock> <test> ...)
+# Tests that bind fixed ports (a service's default range) share a CTest resource lock, so that no
+# two of them run at once. Test names are the discovered ones ("Suite.Name"); discovery happens when
+# CTest runs, so the lock is set by a script CTest reads after the discovered tests.
+function(qx_lock_tests lock)
+  if(NOT QX_BUILD_TESTS)
+    return()
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/qx_lock_${lock}.cmake)
+  set(text "")
+  foreach(test ${ARGN})
+    string(APPEND text "set_tests_properties(\"${test}\" PROPERTIES RESOURCE_LOCK \"${lock}\")\n")
+  endforeach()
+  file(WRITE ${script} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()

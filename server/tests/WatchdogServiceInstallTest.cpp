@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@ class WatchdogServiceInstall : public ::testing::Test {
  protected:
   void SetUp() override {
     mUnitFolder = mRoot.Path() + "/etc/systemd/system";
-    ASSERT_EQ(0, std::system(("mkdir -p '" + mUnitFolder + "'").c_str()));
+    std::error_code error;
+    std::filesystem::create_directories(mUnitFolder, error);
+    ASSERT_FALSE(error) << mUnitFolder;
     mSystemctl = mRoot.File("systemctl");
     // Records each call's arguments on a line; exits with the code in the file "exit", if any.
     WriteFile(mSystemctl,

@@ -16,6 +16,7 @@
 #include "soap/frame/GQXCSoapServiceLocator.h"
 #include "soap/frame/GQXCgSoapException.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
+#include "testing/FreePort.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(SoapServiceLocator, FailuresAnswerNothingOrRaiseAsEachOperationSays) {
   DebugRecorder debug;
   GQXCFakeWatchdog failing;
   failing.SetFailing(true);
-  const int unreachable = PortHolder().Port();
+  const int unreachable = FreePort();
   for (int port : {unreachable, failing.GetPort()}) {
     GQXCSoapServiceLocator locator = ClientFor(port);
     GString address("x");
