@@ -65,8 +65,8 @@ std::string TemporaryBase() {
 
 }  // namespace
 
-TempFolder::TempFolder(const std::string& prefix) {
-  std::string pattern = TemporaryBase() + "/" + prefix + "-XXXXXX";
+TempFolder::TempFolder(const std::string& prefix, const std::string& parent) {
+  std::string pattern = (parent.empty() ? TemporaryBase() : parent) + "/" + prefix + "-XXXXXX";
   if (mkdtemp(&pattern[0]) != nullptr) mPath = pattern;
 }
 

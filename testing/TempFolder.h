@@ -7,8 +7,9 @@
 class TempFolder {
  public:
   // The prefix names the folder ("<prefix>-XXXXXX"), so that a folder left by a killed test
-  // program tells which one it was.
-  explicit TempFolder(const std::string& prefix = "qx-test");
+  // program tells which one it was. A parent folder other than the temporary one puts it on
+  // another file system ("/dev/shm").
+  explicit TempFolder(const std::string& prefix = "qx-test", const std::string& parent = "");
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
