@@ -41,7 +41,8 @@ bool ChildProgram::WaitForLine(const std::string& text, std::string& line, int t
       mPending.erase(0, end + 1);
       if (line.find(text) != std::string::npos) return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || mOutput < 0) return false;
     pollfd ready{mOutput, POLLIN, 0};
     if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;

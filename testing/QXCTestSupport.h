@@ -16,7 +16,8 @@
 #include "common/message/GQXCDataStringTextArg.h"
 #include "testing/Utf8Text.h"
 
-// Test helpers shared by the common layer's test programs (header only).
+// Test helpers shared by the test programs of the common layer and the layers above it (header
+// only).
 namespace qxctest {
 
 // The English texts of the base library and the common layer, registered once per program.

@@ -138,3 +138,15 @@ TEST(TempFolderTest, RemoveTreeAcceptsOnlyAbsolutePathsAndAMissingTreeIsGone) {
   EXPECT_FALSE(Exists(folder.File("sub")));
   EXPECT_TRUE(Exists(folder.Path()));
 }
+
+TEST(TempFolderTest, RemovesEntriesWhoseNamesAreNotUtf8) {
+  std::string path;
+  {
+    TempFolder folder;
+    path = folder.Path();
+    ASSERT_EQ(0, mkdir(folder.File("bad\xff-folder").c_str(), 0700));
+    MakeFile(folder.File("bad\xff-folder/bad\xfe\xc3-file"));
+    MakeFile(folder.File("\x80"));
+  }
+  EXPECT_FALSE(Exists(path));
+}
