@@ -2,6 +2,7 @@
 // (set the title, remove annotations), six checks, an optimised save through a temporary file.
 // The difference is the cost of the C interface, configuration, rule files and report model.
 #include "platform/pdflib/CQLibrary.h"
+#include "testing/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <qpdf/Pl_Discard.hh>
@@ -16,8 +17,8 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
-#include <ftw.h>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -29,16 +30,10 @@ constexpr int kDocuments = 12;
 constexpr int kPages = 25;
 
 struct Corpus {
+    std::unique_ptr<TempFolder> folder;
     std::string dir;
     std::vector<std::string> files;
     std::string profile, actions;
-    ~Corpus() {
-        if (!dir.empty())
-            nftw(
-                dir.c_str(),
-                [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
-                FTW_DEPTH | FTW_PHYS);
-    }
 };
 
 void MakeDocument(const std::string& path, int seed) {
@@ -72,9 +67,8 @@ void MakeDocument(const std::string& path, int seed) {
 const Corpus& TheCorpus() {
     static const Corpus corpus = [] {
         Corpus c;
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pdflib-bench-XXXXXX";
-        c.dir = mkdtemp(&pattern[0]);
+        c.folder = std::make_unique<TempFolder>("pdflib-bench");
+        c.dir = c.folder->Path();
         for (int i = 0; i < kDocuments; ++i) {
             c.files.push_back(c.dir + "/doc" + std::to_string(i) + ".pdf");
             MakeDocument(c.files.back(), i);

@@ -26,7 +26,8 @@ endfunction()
 
 # qx_add_tests(<layer-dir> LIBS ... [EXCLUDE <subdir> ...])
 # Every tests/ folder below <layer-dir> becomes one GoogleTest program named after its path
-# (base/string/tests -> base_string_tests), registered with CTest test by test.
+# (base/string/tests -> base_string_tests), registered with CTest test by test. Each links the
+# test-support library (testing/qxtesting); a program compiles only its own folder's sources.
 function(qx_add_tests dir)
   if(NOT QX_BUILD_TESTS)
     return()
@@ -47,8 +48,25 @@ function(qx_add_tests dir)
     string(REPLACE "/" "_" name ${rel})
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${name} ${srcs})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pthread)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} qxtesting GTest::gtest GTest::gmock GTest::gtest_main pthread)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "QX_TEST_DATA=${d}")
   endforeach()
+endfunction()
+
+# qx_lock_tests(<lock> <test> ...)
+# Tests that bind fixed ports (a service's default range) share a CTest resource lock, so that no
+# two of them run at once. Test names are the discovered ones ("Suite.Name"); discovery happens when
+# CTest runs, so the lock is set by a script CTest reads after the discovered tests.
+function(qx_lock_tests lock)
+  if(NOT QX_BUILD_TESTS)
+    return()
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/qx_lock_${lock}.cmake)
+  set(text "")
+  foreach(test ${ARGN})
+    string(APPEND text "set_tests_properties(\"${test}\" PROPERTIES RESOURCE_LOCK \"${lock}\")\n")
+  endforeach()
+  file(WRITE ${script} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "SharedTestSupport.h"
+#include "testing/TempFolder.h"
+#include "testing/TextFiles.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpStream.h"
 #include "server/GQXCSupportInfo.h"

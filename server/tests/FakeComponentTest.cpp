@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "SharedTestSupport.h"
 #include "base/string/GBuffer.h"
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/ChildProgram.h"
+#include "testing/FreePort.h"
+#include "testing/TempFolder.h"
+#include "testing/TextFiles.h"
 
 namespace {
 

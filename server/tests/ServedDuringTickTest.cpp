@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "GQXCSoapLoggerService.h"
-#include "SharedTestSupport.h"
 #include "base/holder/GRangeList.h"
 #include "base/thread/GCriticalSectionLock.h"
 #include "server/GQXCMainLoop.h"
@@ -18,6 +17,7 @@
 #include "soap/frame/GQXCgSoapServer.h"
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/FreePort.h"
 
 namespace {
 

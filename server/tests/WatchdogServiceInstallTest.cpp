@@ -6,17 +6,19 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "SharedTestSupport.h"
 #include "base/error/PWin32SystemException.h"
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
 #include "server/GQXCWatchdogService.h"
+#include "testing/TempFolder.h"
+#include "testing/TextFiles.h"
 
 namespace {
 
@@ -24,7 +26,9 @@ class WatchdogServiceInstall : public ::testing::Test {
  protected:
   void SetUp() override {
     mUnitFolder = mRoot.Path() + "/etc/systemd/system";
-    ASSERT_EQ(0, std::system(("mkdir -p '" + mUnitFolder + "'").c_str()));
+    std::error_code error;
+    std::filesystem::create_directories(mUnitFolder, error);
+    ASSERT_FALSE(error) << mUnitFolder;
     mSystemctl = mRoot.File("systemctl");
     // Records each call's arguments on a line; exits with the code in the file "exit", if any.
     WriteFile(mSystemctl,

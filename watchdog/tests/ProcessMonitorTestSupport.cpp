@@ -1,8 +1,6 @@
 #include "ProcessMonitorTestSupport.h"
 
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,14 +15,15 @@
 #include "base/prefs/GMemoryPrefsStore.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsStore.h"
-#include "base/string/GBuffer.h"
 #include "base/startup/GLibraryStartup.h"
+#include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "common/init/GQXCStringTableInit.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
+#include "testing/FreePort.h"
 #include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWProcessMonitor.h"
 #include "watchdog/GQXWWatchedProcess.h"
@@ -34,19 +33,7 @@ std::string Utf8(const GString& text) {
   GBuffer bytes = text.ToUTF8();
   return std::string(bytes.Length() == 0 ? "" : bytes.Data(), static_cast<size_t>(bytes.Length()));
 }
-
-void RemoveTree(const std::string& path) {
-  std::string command = "rm -rf '" + path + "'";
-  (void)!std::system(command.c_str());
-}
 }  // namespace
-
-std::string TempFolderPath() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/qxwd-XXXXXX";
-  char* made = mkdtemp(&pattern[0]);
-  return made != nullptr ? std::string(made) : std::string();
-}
 
 void WriteTextFile(const std::string& path, const std::string& text, bool executable) {
   std::ofstream(path, std::ios::binary) << text;
@@ -60,19 +47,7 @@ std::string ReadTextFile(const std::string& path) {
   return text.str();
 }
 
-int FreeLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-ProcessMonitorFixture::ProcessMonitorFixture() : mRoot(TempFolderPath()) {
+ProcessMonitorFixture::ProcessMonitorFixture() : mRootFolder("qxwd"), mRoot(mRootFolder.Path()) {
   // The process services (process list, application path) and the line ends of the quoted texts
   // come with the library's start; the texts of the log messages and the folder of the log's
   // back-up files with the common layer's, which registers them only once per program.
@@ -88,12 +63,12 @@ ProcessMonitorFixture::ProcessMonitorFixture() : mRoot(TempFolderPath()) {
   CreateProxyManager();
   GetProxyManager()->SetTimeout(2);
   for (const char* service : {"Cleaner", "Engine", "FolderInputMonitor", "LibProcessManager", "Logger"}) {
-    const int first = FreeLoopbackPort();
-    const std::string range = std::to_string(first) + "," + std::to_string(FreeLoopbackPort());
+    const int first = FreePort();
+    const std::string range = std::to_string(first) + "," + std::to_string(FreePort());
     mLocator.SetLocation(service, "", "127.0.0.1", first, range);
   }
   for (const char* instance : {"VC", "p1", "p2"}) {
-    const int first = FreeLoopbackPort();
+    const int first = FreePort();
     mLocator.SetLocation("LibProcessor", instance, "127.0.0.1", first, std::to_string(first));
   }
   SetMonitoring("PingInterval", "0");
@@ -115,7 +90,6 @@ ProcessMonitorFixture::~ProcessMonitorFixture() {
   GClearSpecialFolderPaths();
   GLibraryShutdown();
   unsetenv("QX_ROOT");
-  RemoveTree(mRoot);
 }
 
 void ProcessMonitorFixture::SetStartup(const std::string& key, const std::string& value) {

@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ChildProcessGuard.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
+#include "testing/ChildProcessGuard.h"
+#include "testing/TempFolder.h"
 
 class GQXWProcessMonitor;
 
@@ -44,12 +45,11 @@ class ProcessMonitorFixture : public ::testing::Test {
 
   // First, so that it ends the processes last, after the monitor has had its chance.
   ChildProcessGuard mChildren;
+  TempFolder mRootFolder;
   std::string mRoot;
   GQXCFakeWatchdog mLocator;
   std::unique_ptr<GQXWProcessMonitor> mMonitor;
 };
 
-std::string TempFolderPath();
 void WriteTextFile(const std::string& path, const std::string& text, bool executable = false);
 std::string ReadTextFile(const std::string& path);
-int FreeLoopbackPort();

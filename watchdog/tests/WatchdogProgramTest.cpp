@@ -13,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,7 +92,9 @@ class WatchdogProgramTest : public WatchdogTest {
   void SetUp() override {
     WatchdogTest::SetUp();
     mUnitFolder = mRoot->Path() + "/etc/systemd/system";
-    ASSERT_EQ(0, std::system(("mkdir -p '" + mUnitFolder + "'").c_str()));
+    std::error_code error;
+    std::filesystem::create_directories(mUnitFolder, error);
+    ASSERT_FALSE(error) << mUnitFolder;
     const std::string systemctl = mRoot->File("systemctl");
     WriteFile(systemctl, "#!/bin/sh\necho \"$*\" >> '" + mRoot->File("calls") + "'\n");
     ASSERT_EQ(0, chmod(systemctl.c_str(), 0755));

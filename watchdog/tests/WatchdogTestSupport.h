@@ -9,8 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "ChildProcessGuard.h"
-#include "SharedTestSupport.h"
+#include "testing/ChildProcessGuard.h"
+#include "testing/ChildProgram.h"
+#include "testing/FreePort.h"
+#include "testing/TempFolder.h"
+#include "testing/TextFiles.h"
 
 class GQXWRunner;
 

@@ -14,11 +14,11 @@
 #include "base/debug/GQXCDebugAssertReporter.h"
 #include "base/debug/GQXCDebugLevelScope.h"
 #include "base/debug/GQXCDebugStream.h"
-#include "base/prefs/tests/PrefsTestFolder.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
+#include "testing/PrefsTestFolder.h"
 
 namespace {
 GTable<GString>* Args(GTable<GString>& table, std::initializer_list<const char*> args) {

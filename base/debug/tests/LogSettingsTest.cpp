@@ -9,9 +9,9 @@
 
 #include "base/debug/GLogSettings.h"
 #include "base/debug/GQXCDebugAssertReporter.h"
-#include "base/prefs/tests/PrefsTestFolder.h"
 #include "base/path/GPathName.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/PrefsTestFolder.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 // A settings file with the given groups, each "name" followed by its entry lines.

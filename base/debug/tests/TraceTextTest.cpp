@@ -5,7 +5,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/debug/GQXCTraceText.h"
 #include "base/path/GPathName.h"
-#include "base/prefs/tests/PrefsTestFolder.h"
+#include "testing/PrefsTestFolder.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 

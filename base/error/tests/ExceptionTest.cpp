@@ -19,8 +19,8 @@
 #include "base/locale/GLocalization.h"
 #include "base/memory/GAllocator.h"
 #include "base/path/GPathName.h"
-#include "base/locale/tests/BaseStringTablesEnvironment.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/BaseStringTablesEnvironment.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 testing::Environment* const gTables = testing::AddGlobalTestEnvironment(new BaseStringTablesEnvironment);

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "testing/TempFolder.h"
 
 namespace {
 struct Rights {
@@ -24,13 +24,7 @@ std::ostream& operator<<(std::ostream& out, const Rights& r) {
 
 class AccessRightsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qx-access-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
-    mFolder = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + mFolder + "'").c_str()); }
+  void SetUp() override { ASSERT_FALSE(mFolder.empty()); }
 
   GPathName File(const char* name, mode_t mode) {
     std::string file = mFolder + "/" + name;
@@ -44,7 +38,8 @@ class AccessRightsTest : public ::testing::Test {
     return r;
   }
 
-  std::string mFolder;
+  TempFolder mTemp{"qx-access"};
+  std::string mFolder = mTemp.Path();
 };
 }  // namespace
 

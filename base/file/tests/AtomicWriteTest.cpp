@@ -12,7 +12,7 @@
 #include "base/file/GFileSystem.h"
 #include "base/file/PPosixAtomicWrite.h"
 #include "base/file/PPosixFolderFd.h"
-#include "base/file/tests/FileTestSupport.h"
+#include "testing/FileTest.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 

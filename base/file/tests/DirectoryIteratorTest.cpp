@@ -4,7 +4,7 @@
 
 #include "base/file/GDirectoryIterator.h"
 #include "base/file/GDirectoryWalker.h"
-#include "base/file/tests/FileTestSupport.h"
+#include "testing/FileTest.h"
 
 namespace {
 constexpr int kFiles = GDirectoryIterator::kFiles;

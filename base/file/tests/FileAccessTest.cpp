@@ -4,7 +4,7 @@
 
 #include "base/file/GFile.h"
 #include "base/file/GFileSystem.h"
-#include "base/file/tests/FileTestSupport.h"
+#include "testing/FileTest.h"
 #include "base/string/GBuffer.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "base/file/GFileSystem.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/file/GVolume.h"
-#include "base/file/tests/FileTestSupport.h"
+#include "testing/FileTest.h"
+#include "testing/TempFolder.h"
 #include "base/time/GDateTime.h"
 
 namespace {
@@ -186,7 +187,9 @@ TEST_F(FileTest, MoveAcrossFileSystemsCopiesSyncsThenRemoves) {
       access("/dev/shm", W_OK) != 0) {
     GTEST_SKIP() << "no second file system to move to";
   }
-  std::string otherRoot = "/dev/shm/qx-move-" + std::to_string(getpid());
+  TempFolder otherFileSystem("qx-move", "/dev/shm");
+  ASSERT_FALSE(otherFileSystem.Path().empty());
+  std::string otherRoot = otherFileSystem.File("moved");
   GPathName other(otherRoot.c_str());
   WriteFile("job.pdf", std::string(300000, 'j'));
   struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
@@ -206,7 +209,6 @@ TEST_F(FileTest, MoveAcrossFileSystemsCopiesSyncsThenRemoves) {
   EXPECT_FALSE(Exists("job.lnk"));
   EXPECT_TRUE(GIsAlias(moved));
   EXPECT_EQ(Path("job.pdf"), GResolveIfAlias(moved));
-  std::filesystem::remove_all(otherRoot);
 }
 
 TEST_F(FileTest, RenameKeepsAShortcutsExtensionAndNeverReplaces) {

@@ -1,4 +1,4 @@
-#include "base/locale/tests/BaseStringTablesEnvironment.h"
+#include "testing/BaseStringTablesEnvironment.h"
 
 namespace {
 // Exceptions read their messages and context texts from the string tables.

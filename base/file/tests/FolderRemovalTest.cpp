@@ -1,6 +1,6 @@
 #include "base/file/GDirectoryIterator.h"
 #include "base/file/GFolderRemoval.h"
-#include "base/file/tests/FileTestSupport.h"
+#include "testing/FileTest.h"
 
 namespace {
 constexpr int kFiles = GDirectoryIterator::kFiles;

@@ -5,7 +5,7 @@
 
 #include "base/file/GFileSystem.h"
 #include "base/file/GSpecialFolders.h"
-#include "base/file/tests/FileTestSupport.h"
+#include "testing/FileTest.h"
 
 namespace {
 // Runs with QX_ROOT and TMPDIR inside the test's own folder, and restores both afterwards.

@@ -6,7 +6,7 @@
 
 #include "base/holder/GRangeList.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 std::string Formatted(const GRangeList& list) {

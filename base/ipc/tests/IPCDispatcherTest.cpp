@@ -11,10 +11,10 @@
 #include "base/ipc/GIPCQueueRegistry.h"
 #include "base/ipc/GIPCReceiver.h"
 #include "base/ipc/GIPCSessions.h"
-#include "base/ipc/tests/IPCTestSupport.h"
 #include "base/signal/GLibrarySignals.h"
-#include "base/stream/tests/StreamTestBytes.h"
 #include "base/string/GBuffer.h"
+#include "testing/IPCTestSupport.h"
+#include "testing/StreamTestBytes.h"
 
 namespace {
 constexpr int kMessage = 300;

@@ -5,11 +5,11 @@
 #include "base/ipc/GIPCNames.h"
 #include "base/ipc/GIPCSessions.h"
 #include "base/ipc/GSharedMemory.h"
-#include "base/ipc/tests/IPCTestSupport.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
-#include "base/stream/tests/StreamTestBytes.h"
+#include "testing/IPCTestSupport.h"
+#include "testing/StreamTestBytes.h"
+#include "testing/Utf8Text.h"
 
 using IPCNamesTest = IPCTest;
 

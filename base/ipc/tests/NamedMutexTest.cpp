@@ -3,7 +3,7 @@
 
 #include "base/error/GException.h"
 #include "base/ipc/GIPMutexBase.h"
-#include "base/ipc/tests/IPCTestSupport.h"
+#include "testing/IPCTestSupport.h"
 
 using NamedMutexTest = IPCTest;
 

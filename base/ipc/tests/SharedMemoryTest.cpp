@@ -1,11 +1,11 @@
 #include "base/error/GException.h"
-#include "base/file/tests/FileTestSupport.h"
 #include "base/ipc/GIPMutexBase.h"
 #include "base/ipc/GSharedMemory.h"
 #include "base/ipc/GSharedMemoryStream.h"
-#include "base/ipc/tests/IPCTestSupport.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "testing/FileTest.h"
+#include "testing/IPCTestSupport.h"
 
 using SharedMemoryTest = IPCTest;
 

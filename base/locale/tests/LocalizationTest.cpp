@@ -11,7 +11,7 @@
 #include "base/locale/GStringFileLoader.h"
 #include "base/locale/GStringTable.h"
 #include "base/path/GPathName.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 std::string Text(int id) { return Utf8(GGetString(id)); }

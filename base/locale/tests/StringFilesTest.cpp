@@ -8,13 +8,13 @@
 
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
-#include "base/file/tests/FileTestSupport.h"
 #include "base/locale/GLanguageInfo.h"
 #include "base/locale/GLanguageRegistry.h"
 #include "base/locale/GLocalization.h"
 #include "base/locale/GStringTable.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GPrefsFile.h"
+#include "testing/FileTest.h"
 
 namespace {
 class StringFilesTest : public FileTest {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/encoding/GEncoding.h"
-#include "base/file/tests/FileTestSupport.h"
 #include "base/locale/GLocalization.h"
 #include "base/locale/GStringTable.h"
 #include "base/locale/GStringTableFile.h"
@@ -11,7 +10,8 @@
 #include "base/stream/GByteSource.h"
 #include "base/stream/GStringInputStream.h"
 #include "base/text/GTextReader.h"
-#include "base/text/tests/LibraryLineEnds.h"
+#include "testing/FileTest.h"
+#include "testing/LibraryLineEnds.h"
 
 namespace {
 class StringTableFileTest : public FileTest {

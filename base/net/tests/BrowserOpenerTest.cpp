@@ -34,7 +34,7 @@ class BrowserOpenerTest : public ::testing::Test {
     return ReadFileBytes(mLog);
   }
 
-  TempDir mDir;
+  TempFolder mDir;
   std::string mLog;
   std::string mOldPath;
 };

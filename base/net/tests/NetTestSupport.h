@@ -12,6 +12,7 @@
 #include "base/string/GString.h"
 #include "base/text/GProgressReport.h"
 #include "platform/netkit/testing/TestFiles.h"
+#include "testing/TempFolder.h"
 
 // A folder of the test's own, which also takes the inter-process objects of the library start.
 // The network services are stopped again at the end, however often a test started them.
@@ -20,7 +21,7 @@ class NetIsolatedTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  TempDir mDir;
+  TempFolder mDir;
 };
 
 // The network services (and with them the base library) started for one test, with a mail folder

@@ -6,7 +6,7 @@
 #include "base/error/GException.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/path/GPathName.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 std::string P(const GPathName& path) { return Utf8(path.GetPathString()); }

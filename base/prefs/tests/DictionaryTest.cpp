@@ -7,13 +7,13 @@
 #include "base/encoding/GEncoding.h"
 #include "base/prefs/GDictionary.h"
 #include "base/prefs/GStringDictionary.h"
-#include "base/prefs/tests/PrefsTestFolder.h"
+#include "testing/PrefsTestFolder.h"
 #include "base/stream/GBufferWriter.h"
 #include "base/stream/GByteSource.h"
 #include "base/stream/GStringInputStream.h"
 #include "base/stream/GTextWriter.h"
-#include "base/stream/tests/StreamTestBytes.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/StreamTestBytes.h"
+#include "testing/Utf8Text.h"
 #include "base/text/GTextReader.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "base/prefs/GMemoryPrefsStore.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
-#include "base/prefs/tests/PrefsTestFolder.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/PrefsTestFolder.h"
+#include "testing/Utf8Text.h"
 #include "base/time/GDateTime.h"
 
 namespace {

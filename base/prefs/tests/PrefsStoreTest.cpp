@@ -11,11 +11,11 @@
 #include "base/prefs/GMemoryPrefsStore.h"
 #include "base/prefs/GPrefsFile.h"
 #include "base/prefs/GSharedPrefsFile.h"
-#include "base/prefs/tests/PrefsTestFolder.h"
+#include "testing/PrefsTestFolder.h"
 #include "base/process/GLockFile.h"
 #include "base/process/GLockFileGuard.h"
-#include "base/string/tests/Utf8Text.h"
-#include "base/text/tests/LibraryLineEnds.h"
+#include "testing/Utf8Text.h"
+#include "testing/LibraryLineEnds.h"
 
 namespace {
 GBuffer B(const char* text) { return GBuffer(text); }

@@ -16,12 +16,12 @@
 #include "base/encoding/GEncoding.h"
 #include "base/prefs/GPrefsFile.h"
 #include "base/prefs/GSharedPrefsFile.h"
-#include "base/prefs/tests/PrefsTestFolder.h"
+#include "testing/PrefsTestFolder.h"
 #include "base/process/GLockFile.h"
 #include "base/process/GLockFileGuard.h"
 #include "base/stream/GBufferWriter.h"
 #include "base/stream/GTextWriter.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/Utf8Text.h"
 
 extern char** environ;
 

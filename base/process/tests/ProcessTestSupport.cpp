@@ -9,18 +9,6 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 
-TempFolder::TempFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qx-process-XXXXXX";
-  if (mkdtemp(&pattern[0]) != nullptr) mPath = pattern;
-}
-
-TempFolder::~TempFolder() {
-  if (mPath.empty()) return;
-  // Read-only entries made by a test must not block the removal.
-  std::system(("chmod -R u+rwx '" + mPath + "' 2>/dev/null; rm -rf '" + mPath + "'").c_str());
-}
-
 ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : mName(name) {
   const char* old = std::getenv(name);
   mHadValue = old != nullptr;

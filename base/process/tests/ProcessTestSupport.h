@@ -2,21 +2,9 @@
 
 #include <string>
 
+#include "testing/TempFolder.h"
+
 class GString;
-
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return mPath; }
-  std::string File(const std::string& name) const { return mPath + "/" + name; }
-
- private:
-  std::string mPath;
-};
 
 // Sets an environment variable for its lifetime and restores the old value.
 class ScopedEnvironment {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "base/registry/GRegistryKey.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "testing/TempFolder.h"
 
 namespace {
 constexpr uint32_t kHKCR = GRegistryStore::kClassesRoot;
@@ -38,22 +38,15 @@ std::string DefaultValue(uint32_t root, const char* key) {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qx-registry-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
-    mFolder = pattern;
-  }
-  void TearDown() override {
-    GRegistryStore::Set(nullptr);
-    std::system(("rm -rf '" + mFolder + "'").c_str());
-  }
+  void SetUp() override { ASSERT_FALSE(mFolder.empty()); }
+  void TearDown() override { GRegistryStore::Set(nullptr); }
   GPathName Write(const char* name, const std::string& bytes) {
     std::ofstream(mFolder + "/" + name, std::ios::binary) << bytes;
     return GPathName((mFolder + "/" + name).c_str());
   }
 
-  std::string mFolder;
+  TempFolder mTemp{"qx-registry"};
+  std::string mFolder = mTemp.Path();
 };
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include "base/file/GFileKind.h"
 #include "base/ipc/GIPCDispatcher.h"
 #include "base/ipc/GIPCNames.h"
-#include "base/ipc/tests/IPCTestSupport.h"
 #include "base/locale/GLanguageRegistry.h"
 #include "base/locale/GLocalization.h"
 #include "base/memory/GAllocator.h"
@@ -20,6 +19,7 @@
 #include "base/system/GClipboard.h"
 #include "base/system/GSystemInfo.h"
 #include "base/text/GTextEscaping.h"
+#include "testing/IPCTestSupport.h"
 
 namespace {
 // What the start steps leave behind, one pointer or flag per step set.

@@ -2,7 +2,7 @@
 
 #include "base/stream/GByteSource.h"
 #include "base/stream/GStringInputStream.h"
-#include "base/stream/tests/StreamTestBytes.h"
+#include "testing/StreamTestBytes.h"
 
 namespace {
 class ByteSourceTest : public ::testing::Test {

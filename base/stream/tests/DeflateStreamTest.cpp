@@ -5,7 +5,7 @@
 #include "base/stream/GCopyStream.h"
 #include "base/stream/GDeflateStream.h"
 #include "base/stream/GStringInputStream.h"
-#include "base/stream/tests/StreamTestBytes.h"
+#include "testing/StreamTestBytes.h"
 
 namespace {
 std::string ReadAll(GInputStream& in, int n) {

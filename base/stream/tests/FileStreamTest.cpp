@@ -1,12 +1,12 @@
 #include "base/encoding/GEncoding.h"
 #include "base/file/GFile.h"
-#include "base/file/tests/FileTestSupport.h"
 #include "base/stream/GByteSource.h"
 #include "base/stream/GFileInputStream.h"
 #include "base/stream/GFileOutputStream.h"
 #include "base/stream/GTextWriter.h"
-#include "base/stream/tests/StreamTestBytes.h"
 #include "base/text/GTextReader.h"
+#include "testing/FileTest.h"
+#include "testing/StreamTestBytes.h"
 
 TEST_F(FileTest, InputStreamReadsToTheEndAndSkipsNoFurther) {
   WriteFile("in.bin", "0123456789");

@@ -4,7 +4,7 @@
 
 #include "base/stream/GHexEncodeStream.h"
 #include "base/stream/GStringInputStream.h"
-#include "base/stream/tests/StreamTestBytes.h"
+#include "testing/StreamTestBytes.h"
 
 namespace {
 // Every delivery of reads of n digits, until the end.

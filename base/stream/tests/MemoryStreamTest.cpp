@@ -2,7 +2,7 @@
 
 #include "base/stream/GBufferWriter.h"
 #include "base/stream/GStringInputStream.h"
-#include "base/stream/tests/StreamTestBytes.h"
+#include "testing/StreamTestBytes.h"
 
 TEST(StringInputStreamTest, ReadsSkipsAndEnds) {
   GBuffer data = ToBuffer("abcdefgh");

@@ -8,8 +8,8 @@
 #include "base/stream/GHexEncodeStream.h"
 #include "base/stream/GStringInputStream.h"
 #include "base/stream/GTextWriter.h"
-#include "base/stream/tests/StreamTestBytes.h"
 #include "base/string/GString.h"
+#include "testing/StreamTestBytes.h"
 
 TEST(TextWriterTest, UnicodeStartsWithTheMarkAndEndsLinesWithCRLF) {
   GBuffer target;

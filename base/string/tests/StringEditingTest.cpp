@@ -4,7 +4,7 @@
 
 #include "base/encoding/GEncoding.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/Utf8Text.h"
 
 
 TEST(StringFormatTest, Placeholders) {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "base/encoding/GEncoding.h"
-#include "base/string/GIdentifierString.h"
 #include "base/error/GException.h"
+#include "base/string/GIdentifierString.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/Utf8Text.h"
 
 
 TEST(StringTest, LiteralsAreASCII) {

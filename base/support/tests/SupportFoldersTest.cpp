@@ -6,12 +6,12 @@
 
 #include "base/file/GFileAttributes.h"
 #include "base/file/GSpecialFolders.h"
-#include "base/file/tests/FileTestSupport.h"
 #include "base/ipc/GIPCFolder.h"
 #include "base/startup/GLibraryStartup.h"
 #include "base/support/GSupportInfo.h"
 #include "base/system/GVersionInfo.h"
 #include "base/time/GDateTime.h"
+#include "testing/FileTest.h"
 
 namespace {
 // A started library over a folder of the test's own, where the special folders point.

@@ -5,10 +5,10 @@
 #include "base/container/GTable.h"
 #include "base/path/GPathName.h"
 #include "base/process/GProcessServices.h"
-#include "base/support/GSupportInfo.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
+#include "base/support/GSupportInfo.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 // Process services that list a fixed set of names.

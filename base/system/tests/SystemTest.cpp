@@ -15,6 +15,7 @@
 #include "base/system/GSystem.h"
 #include "base/system/GSystemInfo.h"
 #include "base/system/PPosixSystemInfoImp.h"
+#include "testing/TempFolder.h"
 
 namespace {
 std::string Utf8(const GString& text) {
@@ -24,22 +25,6 @@ std::string Utf8(const GString& text) {
 
 std::string Utf8FromUnits(const GBuffer& units) { return Utf8(GString(units, GEncoding::GetUnicode())); }
 
-class TempFolder {
- public:
-  TempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qx-system-XXXXXX";
-    char* made = mkdtemp(&pattern[0]);
-    if (made != nullptr) mPath = made;
-  }
-  ~TempFolder() {
-    if (!mPath.empty()) std::system(("rm -rf '" + mPath + "'").c_str());
-  }
-  const std::string& Path() const { return mPath; }
-
- private:
-  std::string mPath;
-};
 }  // namespace
 
 TEST(StopwatchTest, StartsAtZeroAndAccumulatesOnlyWhileRunning) {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "base/locale/GLocalization.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/system/GBuildInfo.h"
 #include "base/system/GProgramIdentity.h"
 #include "base/system/GVersionInfo.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 class VersionInfoTest : public testing::Test {

@@ -5,9 +5,9 @@
 #include "base/encoding/GEncoding.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/text/GByteUtilities.h"
 #include "base/text/GNearlyEqual.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 std::string Text(const GBuffer& b) { return std::string(b.Data() ? b.Data() : "", b.Length()); }

@@ -5,8 +5,8 @@
 #include "base/encoding/GEncoding.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/text/GEncodingCandidates.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 GBuffer Bytes(const std::string& text) { return GBuffer(text.data(), static_cast<int>(text.size())); }

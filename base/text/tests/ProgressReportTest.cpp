@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "base/string/tests/Utf8Text.h"
 #include "base/text/GProgressReport.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 class CountingReport : public GProgressReport {

@@ -4,9 +4,9 @@
 
 #include "base/encoding/GEncoding.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/text/GScrambleOutputStream.h"
 #include "base/text/GScrambleToHex.h"
+#include "testing/Utf8Text.h"
 
 TEST(ScrambleTest, TwoDigitsPerUTF8ByteAndTheTerminator) {
   GString one = GScrambleToHex("a");

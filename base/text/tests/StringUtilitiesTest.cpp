@@ -5,7 +5,7 @@
 
 #include "base/encoding/GEncoding.h"
 #include "base/text/GStringUtilities.h"
-#include "base/string/tests/Utf8Text.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 std::vector<std::string> Parts(const GTable<GString>& table) {

@@ -7,11 +7,11 @@
 #include "base/stream/GByteSource.h"
 #include "base/stream/GStringInputStream.h"
 #include "base/stream/GTextWriter.h"
-#include "base/stream/tests/StreamTestBytes.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/text/GTextReader.h"
-#include "base/text/tests/LibraryLineEnds.h"
+#include "testing/LibraryLineEnds.h"
+#include "testing/StreamTestBytes.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 // A reader as the file readers build it: text through a 1,024-byte source.

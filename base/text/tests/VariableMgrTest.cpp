@@ -6,9 +6,9 @@
 #include "base/locale/GBaseStringTables.h"
 #include "base/locale/GLocalization.h"
 #include "base/prefs/GStringDictionary.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/text/GVariableMgr.h"
 #include "base/time/GDateTime.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 // The application's part of the variables, fixed for the tests: 5 March 2024, 09:07:03 local.

@@ -7,10 +7,10 @@
 #include "base/encoding/GEncoding.h"
 #include "base/locale/GBaseStringTables.h"
 #include "base/locale/GLocalization.h"
-#include "base/stream/tests/StreamTestBytes.h"
 #include "base/string/GString.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/time/GDateTime.h"
+#include "testing/StreamTestBytes.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 std::string Fields(const GDateTime& d) {

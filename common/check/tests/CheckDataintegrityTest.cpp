@@ -12,7 +12,7 @@
 #include "common/check/GQXCCheckDataintegrity.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/settings/GQXCPreferences.h"
-#include "common/testsupport/QXCServerRootTest.h"
+#include "testing/QXCServerRootTest.h"
 
 using qxctest::Describe;
 using Strings = std::vector<std::string>;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "base/file/tests/FileTestSupport.h"
 #include "common/colour/GCDefaultProfileNames.h"
 #include "common/colour/GCICCProfileHeader.h"
+#include "testing/FileTest.h"
 
 namespace {
 class ICCProfileHeaderTest : public FileTest {

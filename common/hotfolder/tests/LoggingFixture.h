@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/testsupport/QXCTestSupport.h"
+#include "testing/QXCTestSupport.h"
 
 // A test that records what the central log receives, as "id|arg|..." lines.
 class LoggingFixture : public testing::Test {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/file/GSpecialFolders.h"
-#include "base/file/tests/FileTestSupport.h"
 #include "base/locale/GLocalization.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "common/init/GQXCStringTableInit.h"
+#include "testing/FileTest.h"
 
 namespace {
 class CommonLayerTest : public FileTest {

@@ -6,7 +6,7 @@
 #include "base/locale/GLocalization.h"
 #include "common/job/GQXCJobData.h"
 #include "common/job/GQXCJobStatus.h"
-#include "common/testsupport/QXCTestSupport.h"
+#include "testing/QXCTestSupport.h"
 
 namespace {
 

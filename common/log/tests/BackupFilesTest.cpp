@@ -15,7 +15,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "common/log/GQXCLogBackupFiles.h"
 #include "common/log/GQXCLogSupport.h"
-#include "common/testsupport/QXCServerRootTest.h"
+#include "testing/QXCServerRootTest.h"
 
 using qxctest::Describe;
 

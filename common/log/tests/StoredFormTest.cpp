@@ -12,7 +12,7 @@
 #include "common/log/GQXCTokenizer.h"
 #include "common/message/GQXCDataString.h"
 #include "common/message/GQXCDataStringIntArg.h"
-#include "common/testsupport/QXCTestSupport.h"
+#include "testing/QXCTestSupport.h"
 
 using qxctest::Describe;
 

@@ -9,7 +9,7 @@
 #include "common/message/GQXCDataStringNestedArg.h"
 #include "common/message/GQXCDataStringTextArg.h"
 #include "common/message/GQXCException.h"
-#include "common/testsupport/QXCTestSupport.h"
+#include "testing/QXCTestSupport.h"
 
 using qxctest::Describe;
 using qxctest::Text;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/settings/GQXCEmailConfig.h"
-#include "common/testsupport/QXCTestSupport.h"
+#include "testing/QXCTestSupport.h"
 
 namespace {
 // Records the order in which the virtual setters are reached.

@@ -5,7 +5,7 @@
 
 #include "common/settings/GQXCColorManagementSettings.h"
 #include "common/settings/GQXCNamingConventions.h"
-#include "common/testsupport/QXCTestSupport.h"
+#include "testing/QXCTestSupport.h"
 
 using qxctest::Describe;
 

@@ -7,7 +7,7 @@
 
 #include "common/colour/GCDefaultProfileNames.h"
 #include "common/settings/GQXCPreferences.h"
-#include "common/testsupport/QXCServerRootTest.h"
+#include "testing/QXCServerRootTest.h"
 
 using qxctest::Describe;
 

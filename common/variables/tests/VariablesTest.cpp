@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/container/GTable.h"
-#include "common/testsupport/QXCTestSupport.h"
 #include "common/variables/GQXCEmailVariableMgr.h"
 #include "common/variables/GQXCVariableMgr.h"
+#include "testing/QXCTestSupport.h"
 
 using qxctest::Describe;
 

@@ -1,28 +1,11 @@
 #include "platform/netkit/testing/TestFiles.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && base[0] != 0 ? base : "/tmp") +
-                        "/netkit-test-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back(0);
-  if (mkdtemp(buffer.data()) != nullptr) mPath = buffer.data();
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  if (!mPath.empty()) std::filesystem::remove_all(mPath, ignored);
-}
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

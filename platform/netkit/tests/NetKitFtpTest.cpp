@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "NetKitTestSupport.h"
 #include "platform/netkit/testing/FtpTestServer.h"
 #include "platform/netkit/testing/LoopbackServer.h"
-#include "NetKitTestSupport.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class NetKitFtpTest : public ::testing::Test {
     return reply == nullptr ? "" : reply;
   }
 
-  TempDir mDir;
+  TempFolder mDir;
   EventLog mEvents;
   KitObject mFtp;
 };

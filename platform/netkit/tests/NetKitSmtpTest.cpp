@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "platform/netkit/testing/LoopbackServer.h"
 #include "NetKitTestSupport.h"
+#include "platform/netkit/testing/LoopbackServer.h"
 #include "platform/netkit/testing/SmtpSink.h"
 
 namespace {
@@ -40,7 +40,7 @@ class NetKitSmtpTest : public ::testing::Test {
     ASSERT_EQ(kNetKitOk, SetText(mSmtp, kNetKitSmtpMessageFile, mDir.File("mail.msg")));
   }
 
-  TempDir mDir;
+  TempFolder mDir;
   EventLog mEvents;
   KitObject mSmtp;
 };

@@ -8,6 +8,7 @@
 #include "platform/netkit/NetKit.h"
 #include "platform/netkit/testing/TestFiles.h"
 #include "platform/netkit/testing/TraceLog.h"
+#include "testing/TempFolder.h"
 
 // Records the events a component sends; thread-safe because an abort test reads it elsewhere.
 class EventLog {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "NetKitTestSupport.h"
 #include "platform/netkit/testing/HttpTestServer.h"
 #include "platform/netkit/testing/LoopbackServer.h"
-#include "NetKitTestSupport.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class NetKitWebTest : public ::testing::Test {
     return names;
   }
 
-  TempDir mDir;
+  TempFolder mDir;
 };
 
 std::string Concatenated(const std::vector<EventLog::Event>& transfers) {

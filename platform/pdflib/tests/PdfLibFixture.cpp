@@ -2,9 +2,7 @@
 
 #include "platform/pdflib/CQLibraryTest.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <ftw.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,10 +56,9 @@ bool Exists(const std::string& path) {
 }
 
 void PdfLibTest::SetUp() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pdflib-test-XXXXXX";
-  ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-  mDir = pattern;
+  mFolder = std::make_unique<TempFolder>("pdflib-test");
+  mDir = mFolder->Path();
+  ASSERT_FALSE(mDir.empty());
   PathArg temp(mDir + "/libtemp");
   PathArg resources(QX_PDFLIB_RESOURCES_DIR);
   CQL_InitFolders folders{};
@@ -85,10 +82,7 @@ void PdfLibTest::SetUp() {
 void PdfLibTest::TearDown() {
   CQL_Test_SetForcedResult(nullptr, 0, 0);
   CQL_Finalize();
-  if (!mDir.empty())
-    nftw(
-        mDir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
-        FTW_DEPTH | FTW_PHYS);
+  mFolder.reset();
 }
 
 std::string PdfLibTest::Resource(const std::string& relative) const {

@@ -4,10 +4,12 @@
 
 #include "platform/pdflib/CQLibrary.h"
 #include "platform/pdflib/tests/PdfFactory.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace cqltest {
@@ -71,6 +73,7 @@ class PdfLibTest : public ::testing::Test {
   CQL_Handle mConfiguration = 0;
 
  private:
+  std::unique_ptr<TempFolder> mFolder;
   std::string mDir;
 };
 

@@ -7,7 +7,6 @@
 #include "GQXCSoapH.h"
 #include "base/container/GTable.h"
 #include "base/path/GPathName.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/time/GDateTime.h"
 #include "common/message/GQXCDataString.h"
 #include "common/message/GQXCDataStringIntArg.h"
@@ -15,6 +14,7 @@
 #include "common/message/GQXCDataStringTextArg.h"
 #include "soap/convert/GQXCDataStringConverters.h"
 #include "soap/convert/GQXCValueConverters.h"
+#include "testing/Utf8Text.h"
 
 using GQXCSoap::GQXCgSoapDataString;
 using GQXCSoap::GQXCgSoapDataWrapper;

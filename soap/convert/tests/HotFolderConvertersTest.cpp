@@ -10,8 +10,8 @@
 #include "WireXml.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/settings/GQXCColorManagementObject.h"
-#include "common/testsupport/QXCTestSupport.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
+#include "testing/QXCTestSupport.h"
 
 using namespace GQXCSoap;
 using Basic = GQXCDataBasic;

@@ -4,12 +4,12 @@
 #include <ctime>
 
 #include "GQXCSoapH.h"
-#include "base/string/tests/Utf8Text.h"
 #include "common/job/GQXCJobData.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCLogHistory.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/frame/GQXCRunningServices.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 

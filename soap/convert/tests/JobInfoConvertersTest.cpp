@@ -6,10 +6,10 @@
 #include "WireXml.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
-#include "common/testsupport/QXCTestSupport.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
 #include "soap/convert/GQXCJobInfoConverters.h"
 #include "soap/convert/GQXCSettingsConverters.h"
+#include "testing/QXCTestSupport.h"
 
 using namespace GQXCSoap;
 

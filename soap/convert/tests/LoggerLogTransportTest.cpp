@@ -8,13 +8,13 @@
 #include "GQXCSoapLoggerService.h"
 #include "base/error/GException.h"
 #include "common/log/GQXCLogSupport.h"
-#include "common/testsupport/QXCServerRootTest.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
-#include "soap/wire/tests/SoapLoopback.h"
+#include "soap/wire/testing/SoapLoopback.h"
+#include "testing/QXCServerRootTest.h"
 
 namespace {
 

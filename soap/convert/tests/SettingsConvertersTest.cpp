@@ -10,8 +10,8 @@
 #include "WireXml.h"
 #include "common/settings/GQXCCleanUpData.h"
 #include "common/settings/GQXCPreferences.h"
-#include "common/testsupport/QXCServerRootTest.h"
 #include "soap/convert/GQXCSettingsConverters.h"
+#include "testing/QXCServerRootTest.h"
 
 using namespace GQXCSoap;
 

@@ -8,9 +8,9 @@
 #include "base/holder/GRangeList.h"
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
-#include "base/string/tests/Utf8Text.h"
 #include "base/time/GDateTime.h"
 #include "soap/convert/GQXCValueConverters.h"
+#include "testing/Utf8Text.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXMUProxy.h"
 #include "soap/frame/GQXWProxy.h"
-#include "soap/wire/tests/SoapLoopback.h"
+#include "soap/wire/testing/SoapLoopback.h"
 
 namespace {
 

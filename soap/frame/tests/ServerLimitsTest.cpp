@@ -18,7 +18,7 @@
 #include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCgSoapServer.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
-#include "soap/wire/tests/SoapLoopback.h"
+#include "soap/wire/testing/SoapLoopback.h"
 
 namespace {
 

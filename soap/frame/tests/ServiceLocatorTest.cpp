@@ -1,6 +1,5 @@
 // The two locators: the client that asks the watchdog over SOAP, and the one that answers from
 // the settings and session preference stores.
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,8 @@
 #include "soap/frame/GQXCSoapServiceLocator.h"
 #include "soap/frame/GQXCgSoapException.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
+#include "testing/FreePort.h"
+#include "testing/TempFolder.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(SoapServiceLocator, FailuresAnswerNothingOrRaiseAsEachOperationSays) {
   DebugRecorder debug;
   GQXCFakeWatchdog failing;
   failing.SetFailing(true);
-  const int unreachable = PortHolder().Port();
+  const int unreachable = FreePort();
   for (int port : {unreachable, failing.GetPort()}) {
     GQXCSoapServiceLocator locator = ClientFor(port);
     GString address("x");
@@ -194,10 +195,8 @@ TEST_F(PrefsServiceLocatorTest, TheReportedPlaceComesBackUnlessAProxyIsSetInFull
 }
 
 TEST(PrefsServiceLocatorFile, SetListenLocationSavesTheSessionFile) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("qx-locator-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::string file = (folder / "WatchdogSessionInfo.sprefs").string();
+  TempFolder folder("qx-locator");
+  const std::string file = folder.File("WatchdogSessionInfo.sprefs");
   {
     GMemoryPrefsStore settings;
     GPrefsFile session(GPathName(file.c_str()), GEncoding::GetUnicode());
@@ -206,8 +205,6 @@ TEST(PrefsServiceLocatorFile, SetListenLocationSavesTheSessionFile) {
   }
   GPrefsFile reread(GPathName(file.c_str()), GEncoding::GetUnicode());
   EXPECT_EQ("50401", Utf8(reread.GetValue(GBuffer("ServiceLocations"), GBuffer("Logger PortNumber"))));
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@
 #include "soap/frame/GQXCgSoapException.h"
 #include "soap/frame/GQXCgSoapServer.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
-#include "soap/wire/tests/SoapLoopback.h"
+#include "soap/wire/testing/SoapLoopback.h"
+#include "testing/FreePort.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ class SoapServerTest : public ::testing::Test {
  protected:
   ~SoapServerTest() override { SetServiceLocator(nullptr); }
 
-  // A locator with a range of three ports that the system reported free a moment ago.
+  // A locator with a range of three ports that were free a moment ago.
   RecordingLocator* InstallLocatorWithFreePorts() {
     int ports[3];
-    for (int& port : ports) port = PortHolder().Port();
+    for (int& port : ports) port = FreePort();
     char range[64];
     std::snprintf(range, sizeof range, "%d,%d,%d", ports[0], ports[1], ports[2]);
     auto* locator = new RecordingLocator("127.0.0.1", ports[0], range);

@@ -7,13 +7,13 @@
 
 #include "GQXCSoapH.h"
 #include "base/encoding/GEncoding.h"
-#include "base/file/tests/FileTestSupport.h"
 #include "base/system/GVersionInfo.h"
 #include "base/text/GTextEscaping.h"
 #include "common/hotfolder/GQXCDataExtended.h"
-#include "soap/records/GQXCRecordXml.h"
-#include "common/testsupport/QXCTestSupport.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
+#include "soap/records/GQXCRecordXml.h"
+#include "testing/FileTest.h"
+#include "testing/QXCTestSupport.h"
 
 // A fresh folder per test, the encodings and line ends that library start-up sets, and the
 // version record of a monitor 7.3 build 321 as the writing program.

@@ -1,7 +1,7 @@
 // One real call per service namespace: a generated proxy calls a generated service object on
 // loopback, and the bytes on the wire are compared with the elements each operation defines
 // (request members, "param-N" results, named results, records answered as themselves).
-#include "SoapLoopback.h"
+#include "soap/wire/testing/SoapLoopback.h"
 
 #include "soap/schema/GQXCSoapNamespaces.h"
 

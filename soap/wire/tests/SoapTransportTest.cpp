@@ -1,6 +1,6 @@
 // The transport between the processes: bare request documents answered with HTTP responses,
 // faults for unknown request elements, and what a proxy accepts as an answer.
-#include "SoapLoopback.h"
+#include "soap/wire/testing/SoapLoopback.h"
 
 #include "GQXCSoapLibProcessorProxy.h"
 #include "GQXCSoapLoggerProxy.h"

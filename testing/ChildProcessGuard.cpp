@@ -1,4 +1,4 @@
-#include "ChildProcessGuard.h"
+#include "testing/ChildProcessGuard.h"
 
 #include <dirent.h>
 #include <errno.h>

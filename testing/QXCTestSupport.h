@@ -6,7 +6,6 @@
 
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
-#include "base/string/tests/Utf8Text.h"
 #include "common/init/GQXCStringTableInit.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/log/GQXCLogTransport.h"
@@ -15,8 +14,10 @@
 #include "common/message/GQXCDataStringNestedArg.h"
 #include "common/message/GQXCDataStringPathArg.h"
 #include "common/message/GQXCDataStringTextArg.h"
+#include "testing/Utf8Text.h"
 
-// Test helpers shared by the common layer's test programs (header only).
+// Test helpers shared by the test programs of the common layer and the layers above it (header
+// only).
 namespace qxctest {
 
 // The English texts of the base library and the common layer, registered once per program.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -14,22 +15,26 @@
 
 #include "base/ipc/GIPCFolder.h"
 #include "base/ipc/GIPCNames.h"
+#include "testing/TempFolder.h"
 
 // Every test gets its own IPC folder, so that tests and a user's own processes never meet.
 class IPCFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qx-ipc-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    mFolder = pattern;
+    mTemp = std::make_unique<TempFolder>("qx-ipc-test");
+    mFolder = mTemp->Path();
+    ASSERT_FALSE(mFolder.empty());
     setenv(GIPCFolder::kEnvironmentVariable, mFolder.c_str(), 1);
   }
   void TearDown() override {
     unsetenv(GIPCFolder::kEnvironmentVariable);
-    std::string command = "rm -rf '" + mFolder + "'";
-    EXPECT_EQ(0, std::system(command.c_str()));
+    EXPECT_TRUE(TempFolder::RemoveTree(mFolder)) << mFolder;
+    mTemp.reset();
   }
   std::string mFolder;
+
+ private:
+  std::unique_ptr<TempFolder> mTemp;
 };
 
 // The same with the table of inter-process names, as library start-up makes it.

@@ -1,4 +1,4 @@
-#include "SoapLoopback.h"
+#include "soap/wire/testing/SoapLoopback.h"
 
 #include "soap/schema/GQXCSoapNamespaces.h"
 

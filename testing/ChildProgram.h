@@ -5,26 +5,6 @@
 #include <string>
 #include <vector>
 
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return mPath; }
-  std::string File(const std::string& name) const { return mPath + "/" + name; }
-
- private:
-  std::string mPath;
-};
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& text);
-size_t CountOf(const std::string& text, const std::string& part);
-// A port of 127.0.0.1 that was free a moment ago (nothing listens on it now).
-int FreePort();
-
 // A program started with an argument vector (no shell), its standard output on a pipe. The
 // destructor kills it if it still runs.
 class ChildProgram {

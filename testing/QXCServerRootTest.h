@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/file/GSpecialFolders.h"
-#include "base/file/tests/FileTestSupport.h"
 #include "base/process/GProcessServices.h"
 #include "base/process/PPosixProcessServicesImp.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "common/log/GQXCLogBackupFiles.h"
-#include "common/testsupport/QXCTestSupport.h"
+#include "testing/FileTest.h"
+#include "testing/QXCTestSupport.h"
 
 namespace qxctest {
 

@@ -1,28 +1,16 @@
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "base/path/GPathName.h"
+#include "testing/TempFolder.h"
 
-// A fresh folder under $TMPDIR (or /tmp) for one test, removed with everything in it.
-class PrefsTestFolder {
+// A fresh folder for one test, with the preference tests' ways to name and read its files.
+class PrefsTestFolder : public TempFolder {
  public:
-  PrefsTestFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qx-prefs-XXXXXX";
-    char* made = mkdtemp(&pattern[0]);
-    mPath = made != nullptr ? made : "";
-  }
-  ~PrefsTestFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(mPath, ignored);
-  }
-  const std::string& Path() const { return mPath; }
-  std::string File(const std::string& name) const { return mPath + "/" + name; }
+  PrefsTestFolder() : TempFolder("qx-prefs") {}
   GPathName PathName(const std::string& name) const { return GPathName(File(name).c_str()); }
 
   static std::string Read(const std::string& file) {
@@ -35,9 +23,6 @@ class PrefsTestFolder {
     std::ofstream out(file, std::ios::binary);
     out << bytes;
   }
-
- private:
-  std::string mPath;
 };
 
 inline std::string Utf16LE(const std::string& ascii) {
