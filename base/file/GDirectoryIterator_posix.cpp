@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "base/file/PPosixDirectoryListing.h"
 #include "base/file/PPosixSupport.h"
@@ -41,11 +42,18 @@ bool PPosixDirectoryListing::Open(const GPathName& folder) {
 bool PPosixDirectoryListing::Next(PPosixDirectoryEntry& entry) {
   if (mDir == nullptr) return false;
   DIR* dir = static_cast<DIR*>(mDir);
-  struct dirent* item = readdir(dir);
-  if (item == nullptr) return false;
-  entry.name = GString::FromUTF8(item->d_name);
-  Classify(dirfd(dir), item->d_name, entry);
-  return true;
+  while (struct dirent* item = readdir(dir)) {
+    // A name that is not valid UTF-8 cannot be spelt as a path: its decoded form would name
+    // another entry (a cut-off name, or the folder itself, which a walker would enter without
+    // end). Such an entry is passed over and so never touched.
+    const size_t length = std::strlen(item->d_name);
+    entry.name = GString::FromUTF8(item->d_name, static_cast<int>(length));
+    const GBuffer spelt = entry.name.ToUTF8();
+    if (static_cast<size_t>(spelt.Length()) != length || std::memcmp(spelt.Data(), item->d_name, length) != 0) continue;
+    Classify(dirfd(dir), item->d_name, entry);
+    return true;
+  }
+  return false;
 }
 
 void PPosixDirectoryListing::Close() {

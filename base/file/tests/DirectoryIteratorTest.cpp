@@ -138,3 +138,14 @@ TEST_F(DirectoryTest, WalkersCompareByPathAndState) {
   EXPECT_FALSE(first == second);
   EXPECT_TRUE(GDirectoryWalker(Path("missing"), -1, 0) == GDirectoryWalker::End());
 }
+
+TEST_F(DirectoryTest, NamesThatAreNotUtf8ArePassedOverAndNeverTouched) {
+  // Byte names a path cannot spell: a lone continuation byte, a cut-off sequence, an over-long "/".
+  for (const char* name : {"\x80", "ab\xC3", "\xC0\xAF"}) {
+    WriteFile("odd/good.txt", "");
+    WriteFile(std::string("odd/") + name, "kept");
+    WriteFile(std::string("odd/sub") + name + "/inner.txt", "kept");
+    EXPECT_EQ(std::vector<std::string>({"odd/good.txt"}), List("odd", -1, kFolders)) << name[0];
+    EXPECT_EQ("kept", ReadFile(std::string("odd/") + name));
+  }
+}
