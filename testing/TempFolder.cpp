@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,47 +18,10 @@
 
 namespace {
 
-bool IsUtf8(const std::string& name) {
-  for (size_t at = 0; at < name.size();) {
-    const auto lead = static_cast<unsigned char>(name[at]);
-    const size_t length = lead < 0x80                   ? 1
-                          : lead >= 0xC2 && lead < 0xE0 ? 2
-                          : lead >= 0xE0 && lead < 0xF0 ? 3
-                          : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                        : 0;
-    if (length == 0 || at + length > name.size()) return false;
-    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(name[at + i]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = code << 6 | (next & 0x3F);
-    }
-    static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
-    at += length;
-  }
-  return true;
-}
-
-// Gives an entry whose name is not UTF-8 one that is, in the same folder; false when it keeps
-// its name.
-bool Rename(int folder, std::string& name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string renamed = "qx-not-utf8-" + std::to_string(attempt);
-    if (renameat2(folder, name.c_str(), folder, renamed.c_str(), RENAME_NOREPLACE) == 0) {
-      name = renamed;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
-}
-
 // The folder removal lists a folder before it deletes from it and cannot delete from a folder
 // without write rights, so every real folder of the tree gets the owner's rights back first. It
 // also keeps a shortcut (a link named ".lnk") to a folder that is not empty, as a user's delete
-// would, so the walk removes every link itself: a link goes as a link, its target stays. And the
-// paths it builds are text, so an entry whose name is not UTF-8 is renamed first. The walk works
+// would, so the walk removes every link itself: a link goes as a link, its target stays. The walk works
 // on descriptors opened without following links, so a link swapped in for a folder meanwhile is
 // never entered.
 void PrepareTree(int parent, const char* name) {
@@ -83,11 +45,9 @@ void PrepareTree(int parent, const char* name) {
   std::vector<std::string> names;
   while (dirent* entry = readdir(folder)) {
     const std::string entryName = entry->d_name;
-    if (entryName != "." && entryName != ".." && (entry->d_type != DT_REG || !IsUtf8(entryName)))
-      names.push_back(entryName);
+    if (entryName != "." && entryName != ".." && entry->d_type != DT_REG) names.push_back(entryName);
   }
-  for (std::string& each : names) {
-    if (!IsUtf8(each) && !Rename(dirfd(folder), each)) continue;
+  for (const std::string& each : names) {
     struct stat entry;
     if (fstatat(dirfd(folder), each.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISLNK(entry.st_mode)) {
