@@ -8,10 +8,9 @@
 class GQXCCleanHotFolderData {
  public:
   bool operator==(const GQXCCleanHotFolderData& other) const {
-    return mReportFolderParent == other.mReportFolderParent &&
-           mPdfReportFileRelative == other.mPdfReportFileRelative &&
-           mXmlReportFileRelative == other.mXmlReportFileRelative &&
-           mNonPdfFolderParent == other.mNonPdfFolderParent && mNonPdfFileRelative == other.mNonPdfFileRelative &&
+    return mReportFolderParent == other.mReportFolderParent && mPdfReportFileRelative == other.mPdfReportFileRelative &&
+           mXmlReportFileRelative == other.mXmlReportFileRelative && mNonPdfFolderParent == other.mNonPdfFolderParent &&
+           mNonPdfFileRelative == other.mNonPdfFileRelative &&
            mOriginalPdfFolderParent == other.mOriginalPdfFolderParent &&
            mOriginalPdfFileRelative == other.mOriginalPdfFileRelative &&
            mProcessedPdfFolderParent == other.mProcessedPdfFolderParent &&

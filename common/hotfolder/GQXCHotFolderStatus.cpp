@@ -53,6 +53,5 @@ void GQXCHotFolderStatus::SetFolderPath(int32_t folderType, const GPathName& pat
 }
 
 bool GQXCHotFolderStatus::Equals(const GQXCHotFolderStatus& other) const {
-  return mHotFolders.Equals(other.mHotFolders) && mHotFolderID == other.mHotFolderID &&
-         mIsEnabled == other.mIsEnabled;
+  return mHotFolders.Equals(other.mHotFolders) && mHotFolderID == other.mHotFolderID && mIsEnabled == other.mIsEnabled;
 }

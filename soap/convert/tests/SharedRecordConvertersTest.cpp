@@ -59,7 +59,9 @@ GQXCLogHistory::MessagePair Pair(int32_t first, int32_t second) {
 GQXCJobStatus FilledStatus(int32_t preflight) {
   GQXCJobStatus status;
   status.mJobID = 0x7FFFFFF0;
-  status.mJobName = GString::FromUTF8("Gr\xC3\xBC\xC3\x9F" "e.pdf");
+  status.mJobName = GString::FromUTF8(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e.pdf");
   status.mStatus = GQXCJobStatus::kJobDone;
   status.mPage = 3;
   status.mTotalPages = 10;
@@ -69,9 +71,9 @@ GQXCJobStatus FilledStatus(int32_t preflight) {
   GQXCJobStatusInfo& info = status.mStatusInfo;
   info.mProcessIsSuccess = GQXCJobStatusInfo::kOn;
   info.mProgressStep = GQXCJobStatusInfo::kMovingOriginal;
-  GPathName* paths[] = {&info.mOriginal,  &info.mOriginalParent, &info.mResult,
-                        &info.mResultParent, &info.mResultTemp, &info.mReportPDF,
-                        &info.mReportPDFTemp, &info.mReportXML,  &info.mReportParent};
+  GPathName* paths[] = {&info.mOriginal,      &info.mOriginalParent, &info.mResult,
+                        &info.mResultParent,  &info.mResultTemp,     &info.mReportPDF,
+                        &info.mReportPDFTemp, &info.mReportXML,      &info.mReportParent};
   int index = 0;
   for (GPathName* path : paths) *path = Path(("/out/\xC3\xA4 " + std::to_string(index++)).c_str());
   info.mNonPDF = true;
@@ -108,8 +110,8 @@ GQXCLogHistory FilledHistory() {
   errors.Append(Pair(41100001, 41100002));
   return GQXCLogHistory(GDateTime(12, 10, 2009, 13, 14, 15, true), GString("in.pdf"), GString("out.pdf"),
                         GString::FromUTF8("H\xC3\xA4nde"), GString("sub/dir"), GDateTime(12, 10, 2009, 13, 0, 0, true),
-                        GDateTime(12, 10, 2009, 13, 14, 0, true), 840, Message(41100010, "ok"), events, ids, errors,
-                        1, 2, 3, 4, 5, 6, GString("T"), GString("A"), GString("S"), GString("K"), GString("C"),
+                        GDateTime(12, 10, 2009, 13, 14, 0, true), 840, Message(41100010, "ok"), events, ids, errors, 1,
+                        2, 3, 4, 5, 6, GString("T"), GString("A"), GString("S"), GString("K"), GString("C"),
                         GString("P"), 1, 6, 0x123456789LL);
 }
 
@@ -130,7 +132,9 @@ GQXCgSoapJobInfo FilledJob() {
   w.mProcessData.mNamingConventions.mSubFolderHandling = eGQXCNamingConventions_SubFolderHandling_KeepFolderStructure;
   w.mUserInformation.mUserInfoName = "Anna";
   w.mUserInformation.mUserInfoEmail = "anna@example.com";
-  w.mUserInformation.mUserInfoMessage = "Gr\xC3\xBC\xC3\x9F" "e";
+  w.mUserInformation.mUserInfoMessage =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e";
   w.mBaseInputLocation = "sub";
   w.mOptimizedSave = true;
   w.mJobID = 4711;
@@ -164,11 +168,10 @@ std::vector<RoundTrip> RoundTrips() {
       {"clean data",
        [] {
          GQXCCleanHotFolderData data;
-         GPathName* paths[] = {&data.mReportFolderParent,      &data.mPdfReportFileRelative,
-                               &data.mXmlReportFileRelative,   &data.mNonPdfFolderParent,
-                               &data.mNonPdfFileRelative,      &data.mOriginalPdfFolderParent,
-                               &data.mOriginalPdfFileRelative, &data.mProcessedPdfFolderParent,
-                               &data.mProcessedPdfFileRelative};
+         GPathName* paths[] = {
+             &data.mReportFolderParent,      &data.mPdfReportFileRelative,    &data.mXmlReportFileRelative,
+             &data.mNonPdfFolderParent,      &data.mNonPdfFileRelative,       &data.mOriginalPdfFolderParent,
+             &data.mOriginalPdfFileRelative, &data.mProcessedPdfFolderParent, &data.mProcessedPdfFileRelative};
          int index = 0;
          for (GPathName* path : paths) *path = Path(("p\xC3\xA4th " + std::to_string(index++)).c_str());
          GQXCgSoapCleanHotFolderData wire;
@@ -371,8 +374,8 @@ TEST_F(SharedRecordConvertersTest, EveryRecordComesBackFromItsWireFormUnchanged)
 }
 
 TEST_F(SharedRecordConvertersTest, ProcessorStatusesOutsideTheTableBecomeCommunicationsError) {
-  const std::vector<std::pair<int, int>> cases = {{0, 0},  {1, 1},  {2, 2},  {4, 4},  {5, 5},   {6, 6},
-                                                  {7, 7},  {8, 8},  {9, 9},  {3, 8},  {-1, 8},  {10, 8}};
+  const std::vector<std::pair<int, int>> cases = {{0, 0}, {1, 1}, {2, 2}, {4, 4}, {5, 5},  {6, 6},
+                                                  {7, 7}, {8, 8}, {9, 9}, {3, 8}, {-1, 8}, {10, 8}};
   for (const auto& [status, wire] : cases) EXPECT_EQ(wire, LPStatusToSoap(status)) << status;
 }
 
