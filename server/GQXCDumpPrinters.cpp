@@ -2,8 +2,13 @@
 
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
+#include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "common/hotfolder/FileUpdateData.h"
+#include "common/hotfolder/GQXCCleanHotFolderData.h"
+#include "common/hotfolder/JobFolderData.h"
+#include "common/job/GQXCJobStatus.h"
 #include "common/settings/GQXCAppUpdateSettings.h"
 #include "common/settings/GQXCCleanUpData.h"
 #include "common/settings/GQXCSmtpSettings.h"
@@ -17,6 +22,12 @@ namespace {
 GQXCDumpStream& WriteList(GQXCDumpStream& out, const GTable<GString>& texts) {
   for (int i = 0; i < texts.Count(); ++i) out << (i == 0 ? "" : ", ") << texts[i];
   return out;
+}
+
+// Paths print as they are held (the native form here); an empty one stays empty, where its
+// native form would be ".".
+void PathTexts(const GTable<GPathName>& paths, GTable<GString>& texts) {
+  for (const GPathName& path : paths) texts.Append(path.GetInternalString());
 }
 
 }  // namespace
@@ -105,10 +116,21 @@ GQXCDumpStream& WriteCleanHotFolderFolders(GQXCDumpStream& out, const GString& r
              << "\n\t - Processed PDF Folder Path: " << processedFolder;
 }
 
+GQXCDumpStream& WriteCleanHotFolderFolders(GQXCDumpStream& out, const GQXCCleanHotFolderData& data) {
+  return WriteCleanHotFolderFolders(
+      out, data.mReportFolderParent.GetInternalString(), data.mNonPdfFolderParent.GetInternalString(),
+      data.mOriginalPdfFolderParent.GetInternalString(), data.mProcessedPdfFolderParent.GetInternalString());
+}
+
 GQXCDumpStream& WriteJobFolder(GQXCDumpStream& out, const GString& uid, const GString& path, bool active,
                                int subFolderHandling, bool preferOSCalls) {
   return out << "\n\t - UID : " << uid << "\n\t - Path : " << path << "\n\t - Active : " << active
              << "\n\t - SubFolder Handling : " << subFolderHandling << "\n\t - Prefer OS Calls : " << preferOSCalls;
+}
+
+GQXCDumpStream& WriteJobFolder(GQXCDumpStream& out, const JobFolderData& folder) {
+  return WriteJobFolder(out, folder.mUID, folder.mPath.GetInternalString(), folder.mActive, folder.mSubFolderHandling,
+                        folder.mPreferOSCalls);
 }
 
 GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const GString& uid, const GTable<GString>& newFiles,
@@ -117,6 +139,14 @@ GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const GString& uid, cons
   WriteList(out, newFiles);
   out << "\n\t - Deleted Files : ";
   return WriteList(out, deletedFiles);
+}
+
+GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const FileUpdateData& updates) {
+  GTable<GString> newFiles;
+  GTable<GString> deletedFiles;
+  PathTexts(updates.mNewFiles, newFiles);
+  PathTexts(updates.mDeletedFiles, deletedFiles);
+  return WriteChangedFolder(out, GString::FromUTF8(updates.mUID.Data(), updates.mUID.Length()), newFiles, deletedFiles);
 }
 
 GQXCDumpStream& WriteBufferTable(GQXCDumpStream& out, const GTable<GBuffer>& texts) {
@@ -156,6 +186,48 @@ GQXCDumpStream& WritePreflightState(GQXCDumpStream& out, int state) {
   if (state == -1) return out << "eNotInitialized";
   if (state >= 0 && state <= 5) return out << kNames[state];
   return out << "Unknown enum value";
+}
+
+GQXCDumpStream& WriteJobStatus(GQXCDumpStream& out, const GQXCJobStatus& status) {
+  out << "GQXCJobStatus: \n"
+      << "      - JobID  : " << status.mJobID << "\n"
+      << "      - Status : ";
+  WriteJobStatusName(out, status.mStatus);
+  out << "\n";
+  if (status.mStatus == GQXCJobStatus::kJobDone) {
+    const GQXCJobStatusInfo& info = status.mStatusInfo;
+    const char* const indent = "          ";
+    out << indent << "- ProcessIsSuccess: " << info.mProcessIsSuccess << "\n"
+        << indent << "- ProgressStep: " << info.mProgressStep << "\n"
+        << indent << "- Original: " << info.mOriginal.GetInternalString() << "\n"
+        << indent << "- Result: " << info.mResult.GetInternalString() << "\n"
+        << indent << "- ReportPDF: " << info.mReportPDF.GetInternalString() << "\n"
+        << indent << "- ReportXML: " << info.mReportXML.GetInternalString() << "\n"
+        << indent << "- Original Parent: " << info.mOriginalParent.GetInternalString() << "\n"
+        << indent << "- Result Parent: " << info.mResultParent.GetInternalString() << "\n"
+        << indent << "- Report Parent: " << info.mReportParent.GetInternalString() << "\n"
+        << indent << "- Result Temp: " << info.mResultTemp.GetInternalString() << "\n"
+        << indent << "- ReportPDF Temp: " << info.mReportPDFTemp.GetInternalString() << "\n"
+        << indent << "- NonPDF: " << info.mNonPDF << "\n"
+        << indent << "- NbErrors: " << info.mNbErrors << "\n"
+        << indent << "- NbWarnings: " << info.mNbWarnings << "\n"
+        << indent << "- NbFixes: " << info.mNbFixes << "\n"
+        << indent << "- NbFailures: " << info.mNbFailures << "\n"
+        << indent << "- NbNonCritFailures: " << info.mNbNonCritFailures << "\n"
+        << indent << "- Title: " << info.mTitle << "\n"
+        << indent << "- Author: " << info.mAuthor << "\n"
+        << indent << "- Subject: " << info.mSubject << "\n"
+        << indent << "- Keywords: " << info.mKeywords << "\n"
+        << indent << "- Creator: " << info.mCreator << "\n"
+        << indent << "- Producer: " << info.mProducer << "\n"
+        << indent << "- Version: " << info.mMajorPDFVersion << "." << info.mMinorPDFVersion << "\n"
+        << indent << "- Preflight status: ";
+    WritePreflightState(out, info.mPreflightStatus);
+    out << "\n";
+  }
+  // As a stream prints a double: at most six significant digits, no trailing zeros.
+  return out << "      - Page   : " << status.mPage << " of " << status.mTotalPages << " ( "
+             << GString(status.mProgress * 100.0, GBuffer("%g")) << "% )\n";
 }
 
 }  // namespace GQXCDumpPrinters

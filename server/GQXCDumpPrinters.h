@@ -1,12 +1,16 @@
 #pragma once
 
+class FileUpdateData;
 class GBuffer;
+class GQXCCleanHotFolderData;
 class GQXCCleanUpData;
 class GQXCDumpStream;
+class GQXCJobStatus;
 class GQXCSmtpSettings;
 class GQXCUserInformation;
 struct GQXCAppUpdateSettings;
 class GString;
+class JobFolderData;
 template <class T>
 class GTable;
 
@@ -36,10 +40,13 @@ GQXCDumpStream& WriteUserInformationShort(GQXCDumpStream& out, const GString& na
 GQXCDumpStream& WriteCleanHotFolderFolders(GQXCDumpStream& out, const GString& reportFolder,
                                            const GString& nonPdfFolder, const GString& originalFolder,
                                            const GString& processedFolder);
+GQXCDumpStream& WriteCleanHotFolderFolders(GQXCDumpStream& out, const GQXCCleanHotFolderData& data);
 GQXCDumpStream& WriteJobFolder(GQXCDumpStream& out, const GString& uid, const GString& path, bool active,
                                int subFolderHandling, bool preferOSCalls);
+GQXCDumpStream& WriteJobFolder(GQXCDumpStream& out, const JobFolderData& folder);
 GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const GString& uid, const GTable<GString>& newFiles,
                                    const GTable<GString>& deletedFiles);
+GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const FileUpdateData& updates);
 // Each text after "\n\t", then a line end.
 GQXCDumpStream& WriteBufferTable(GQXCDumpStream& out, const GTable<GBuffer>& texts);
 // "eStateUnknown" (0) to "eStatePending" (4), else "***Invalid Enum Value: " and the number.
@@ -48,5 +55,9 @@ GQXCDumpStream& WriteHotFolderState(GQXCDumpStream& out, int state);
 GQXCDumpStream& WriteJobStatusName(GQXCDumpStream& out, int status);
 // The name of a preflight state ("eNotEnsured" ...), "Unknown enum value" for any other.
 GQXCDumpStream& WritePreflightState(GQXCDumpStream& out, int state);
+// One item a line: "GQXCJobStatus: ", the id and the status name; for a finished job (JobDone)
+// its result, each line indented by ten blanks; last the page line "      - Page   : 3 of 10
+// ( 30% )" with the progress in percent.
+GQXCDumpStream& WriteJobStatus(GQXCDumpStream& out, const GQXCJobStatus& status);
 
 }  // namespace GQXCDumpPrinters

@@ -4,6 +4,7 @@
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
 #include "base/time/GDateTime.h"
+#include "common/job/GQXCLogMessage.h"
 #include "common/message/GQXCDataString.h"
 #include "common/message/GQXCDataStringIntArg.h"
 #include "common/message/GQXCDataStringPathArg.h"
@@ -67,4 +68,19 @@ void DataStringToSoap(const GQXCDataString& source, GQXCgSoapDataString& target)
 void SoapToLogMessage(const GQXCSoap::GQXCgSoapLogMessage& source, GDateTime& date, GQXCDataString& message) {
   date = SoapToDateTime(source.mDateTime);
   SoapToDataString(source.mMessage, message);
+}
+
+void SoapToLogMessage(const GQXCSoap::GQXCgSoapLogMessage& source, GQXCLogMessage& target) {
+  SoapToLogMessage(source, target.mDateTime, target.mMessage);
+}
+
+void LogMessageToSoap(const GQXCLogMessage& source, GQXCSoap::GQXCgSoapLogMessage& target) {
+  DateTimeToSoap(source.mDateTime, target.mDateTime);
+  DataStringToSoap(source.mMessage, target.mMessage);
+}
+
+void DataStringPairToSoap(const std::pair<GQXCDataString, GQXCDataString>& source,
+                          GQXCSoap::GQXCgSoapDataStringPair& target) {
+  DataStringToSoap(source.first, target.mFirst);
+  DataStringToSoap(source.second, target.mSecond);
 }

@@ -2,10 +2,14 @@
 
 // Localisable messages between their wire form and GQXCDataString.
 
+#include <utility>
+
 class GDateTime;
 class GQXCDataString;
+class GQXCLogMessage;
 namespace GQXCSoap {
 struct GQXCgSoapDataString;
+struct GQXCgSoapDataStringPair;
 struct GQXCgSoapLogMessage;
 }  // namespace GQXCSoap
 
@@ -18,3 +22,9 @@ void DataStringToSoap(const GQXCDataString& source, GQXCSoap::GQXCgSoapDataStrin
 
 // A special event as the logger hands it on: its date and its message.
 void SoapToLogMessage(const GQXCSoap::GQXCgSoapLogMessage& source, GDateTime& date, GQXCDataString& message);
+void SoapToLogMessage(const GQXCSoap::GQXCgSoapLogMessage& source, GQXCLogMessage& target);
+void LogMessageToSoap(const GQXCLogMessage& source, GQXCSoap::GQXCgSoapLogMessage& target);
+
+// A pair of messages of a history entry (GQXCLogHistory::MessagePair), each converted on its own.
+void DataStringPairToSoap(const std::pair<GQXCDataString, GQXCDataString>& source,
+                          GQXCSoap::GQXCgSoapDataStringPair& target);

@@ -20,6 +20,16 @@ void SoapToDocumentInfo(const Wire& source, Record& target) {
   target.mCreator = SoapStringToGString(source.mCreator);
   target.mProducer = SoapStringToGString(source.mProducer);
 }
+
+template <class Record, class Wire>
+void DocumentInfoToSoap(const Record& source, Wire& target) {
+  GStringToSoapString(source.mTitle, target.mTitle);
+  GStringToSoapString(source.mAuthor, target.mAuthor);
+  GStringToSoapString(source.mSubject, target.mSubject);
+  GStringToSoapString(source.mKeywords, target.mKeywords);
+  GStringToSoapString(source.mCreator, target.mCreator);
+  GStringToSoapString(source.mProducer, target.mProducer);
+}
 }  // namespace
 
 void SoapToLogHistory(const GQXCSoap::GQXCgSoapLogHistory& source, GQXCLogHistory& target) {
@@ -48,11 +58,48 @@ void SoapToLogHistory(const GQXCSoap::GQXCgSoapLogHistory& source, GQXCLogHistor
   target.mUniqueID = source.mUniqueID;
 }
 
+void LogHistoryToSoap(const GQXCLogHistory& source, GQXCSoap::GQXCgSoapLogHistory& target) {
+  DateTimeToSoap(source.mDatetime, target.mDatetime);
+  GStringToSoapString(source.mInputFileName, target.mInputFileName);
+  GStringToSoapString(source.mOutputFileName, target.mOutputFileName);
+  GStringToSoapString(source.mHotFolderName, target.mHotFolderName);
+  GStringToSoapString(source.mInputSubFolder, target.mInputSubFolder);
+  DateTimeToSoap(source.mStartProcessing, target.mStartProcessing);
+  DateTimeToSoap(source.mEndProcessing, target.mEndProcessing);
+  target.mSecondsProcessing = source.mSecondsProcessing;
+  DataStringToSoap(source.mPreflightStatus, target.mPreflightStatus);
+  DataStringPairListToSoap(source.mSpecialEvents, target.mSpecialEvents);
+  target.mErrorAndWarningsID.assign(source.mErrorAndWarningsID.begin(), source.mErrorAndWarningsID.end());
+  DataStringPairListToSoap(source.mErrorsAndWarnings, target.mErrorsAndWarnings);
+  target.mNrCriticalFailures = source.mNrCriticalFailures;
+  target.mNrFailures = source.mNrFailures;
+  target.mNrErrors = source.mNrErrors;
+  target.mNrWarnings = source.mNrWarnings;
+  target.mNrFixes = source.mNrFixes;
+  target.mNrPages = source.mNrPages;
+  DocumentInfoToSoap(source, target);
+  target.mMajorPDFVersion = source.mMajorPDFVersion;
+  target.mMinorPDFVersion = source.mMinorPDFVersion;
+  target.mUniqueID = source.mUniqueID;
+}
+
 void SoapToJobData(const GQXCSoap::GQXCgSoapJobData& source, GQXCJobData& target) {
   target.mJobName = SoapStringToGString(source.mJobName);
   target.mHotFolderName = SoapStringToGString(source.mHotFolderName);
   target.mStep = static_cast<int32_t>(source.mStep);
   target.mTotalSteps = static_cast<int32_t>(source.mTotalSteps);
+  target.mProgress = source.mProgress;
+  target.mInfoID = source.mInfoID;
+  target.mCurrentPage = source.mCurrentPage;
+  target.mTotalPages = source.mTotalPages;
+}
+
+void JobDataToSoap(const GQXCJobData& source, GQXCSoap::GQXCgSoapJobData& target) {
+  GStringToSoapString(source.mJobName, target.mJobName);
+  GStringToSoapString(source.mHotFolderName, target.mHotFolderName);
+  // 32-bit values on both sides; the wire merely spells the steps unsigned.
+  target.mStep = static_cast<unsigned int>(source.mStep);
+  target.mTotalSteps = static_cast<unsigned int>(source.mTotalSteps);
   target.mProgress = source.mProgress;
   target.mInfoID = source.mInfoID;
   target.mCurrentPage = source.mCurrentPage;
@@ -69,6 +116,18 @@ void SoapToJobStatus(const GQXCSoap::GQXCgSoapJobStatus& source, GQXCJobStatus& 
   target.mStep = static_cast<int32_t>(source.mStep);
   target.mTotalSteps = static_cast<int32_t>(source.mTotalSteps);
   SoapToJobStatusInfo(source.mStatusInfo, target.mStatusInfo);
+}
+
+void JobStatusToSoap(const GQXCJobStatus& source, GQXCSoap::GQXCgSoapJobStatus& target) {
+  target.mJobID = static_cast<unsigned int>(source.mJobID);
+  GStringToSoapString(source.mJobName, target.mJobName);
+  target.mStatus = static_cast<GQXCSoap::GQXCJobStatus_Status>(source.mStatus);
+  target.mPage = source.mPage;
+  target.mTotalPages = source.mTotalPages;
+  target.mProgress = source.mProgress;
+  target.mStep = static_cast<unsigned int>(source.mStep);
+  target.mTotalSteps = static_cast<unsigned int>(source.mTotalSteps);
+  JobStatusInfoToSoap(source.mStatusInfo, target.mStatusInfo);
 }
 
 void SoapToJobStatusInfo(const GQXCSoap::GQXCgSoapJobStatusInfo& source, GQXCJobStatusInfo& target) {
@@ -97,5 +156,35 @@ void SoapToJobStatusInfo(const GQXCSoap::GQXCgSoapJobStatusInfo& source, GQXCJob
   target.mLibraryError = source.mLibraryError;
   target.mLastErrorDescription = SoapStringToGString(source.mLastErrorDescription);
   target.mProcessorID = SoapStringToGBuffer(source.mProcessorID);
+  target.mOriginalFileRemoved = source.mOriginalFileRemoved;
+}
+
+void JobStatusInfoToSoap(const GQXCJobStatusInfo& source, GQXCSoap::GQXCgSoapJobStatusInfo& target) {
+  target.mProcessIsSuccess = static_cast<GQXCSoap::GQXCTriState>(SoapToEnumTriState(source.mProcessIsSuccess));
+  target.mProgressStep = static_cast<GQXCSoap::GQXCJobStatusInfo_ProgressStep>(source.mProgressStep);
+  PathNameToSoapString(source.mOriginal, target.mOriginal);
+  PathNameToSoapString(source.mOriginalParent, target.mOriginalParent);
+  PathNameToSoapString(source.mResult, target.mResult);
+  PathNameToSoapString(source.mResultParent, target.mResultParent);
+  PathNameToSoapString(source.mResultTemp, target.mResultTemp);
+  PathNameToSoapString(source.mReportPDF, target.mReportPDF);
+  PathNameToSoapString(source.mReportPDFTemp, target.mReportPDFTemp);
+  PathNameToSoapString(source.mReportXML, target.mReportXML);
+  PathNameToSoapString(source.mReportParent, target.mReportParent);
+  target.mNonPDF = source.mNonPDF;
+  target.mNbErrors = source.mNbErrors;
+  target.mNbWarnings = source.mNbWarnings;
+  target.mNbFixes = source.mNbFixes;
+  target.mNbFailures = source.mNbFailures;
+  target.mNbNonCritFailures = source.mNbNonCritFailures;
+  target.mNbPages = source.mNbPages;
+  DocumentInfoToSoap(source, target);
+  target.mMajorPDFVersion = source.mMajorPDFVersion;
+  target.mMinorPDFVersion = source.mMinorPDFVersion;
+  target.mPreflightStatus =
+      static_cast<GQXCSoap::GQXCJobStatusInfo_DocumentState>(DocumentStateToSoapEnum(source.mPreflightStatus));
+  target.mLibraryError = source.mLibraryError;
+  GStringToSoapString(source.mLastErrorDescription, target.mLastErrorDescription);
+  GBufferToSoapString(source.mProcessorID, target.mProcessorID);
   target.mOriginalFileRemoved = source.mOriginalFileRemoved;
 }

@@ -22,8 +22,25 @@ void JobInfoToSoap(const GQXCJobInfo& source, GQXCgSoapJobInfo& target) {
   target.mJobID = static_cast<unsigned int>(source.GetJobID());
 }
 
+void SoapToJobInfo(const GQXCgSoapJobInfo& source, GQXCJobInfo& target) {
+  target.SetHotFolderID(SoapStringToGString(source.mHotFolderID));
+  target.SetHotFolderName(SoapStringToGString(source.mHotFolderName));
+  target.SetLinkLocation(SoapStringToPathName(source.mLinkLocation));
+  target.SetFileToProcess(SoapStringToPathName(source.mFileToProcess));
+  SoapToDataBasic(source.mProcessData, target.GetProcessData());
+  SoapToUserInformation(source.mUserInformation, target.GetUserInformation());
+  target.SetBaseInputLocation(SoapStringToPathName(source.mBaseInputLocation));
+  target.SetJobID(static_cast<int32_t>(source.mJobID));
+}
+
 void ProgressUpdateInfoToSoap(const GQXCProgressUpdateInfo& source, GQXCgSoapProgressUpdateInfo& target) {
   target.mProgressFraction = source.GetProgressFraction();
   target.mTimeInterval = source.GetTimeInterval();
   GBufferToSoapString(source.GetInstanceID(), target.mInstanceID);
+}
+
+void SoapToProgressUpdateInfo(const GQXCgSoapProgressUpdateInfo& source, GQXCProgressUpdateInfo& target) {
+  target.SetProgressFraction(source.mProgressFraction);
+  target.SetTimeInterval(source.mTimeInterval);
+  target.SetInstanceID(SoapStringToGBuffer(source.mInstanceID));
 }

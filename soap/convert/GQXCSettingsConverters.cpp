@@ -3,6 +3,7 @@
 #include "GQXCSoapH.h"
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
+#include "common/settings/GQXCAppUpdateSettings.h"
 #include "common/settings/GQXCCleanUpData.h"
 #include "common/settings/GQXCPreferences.h"
 #include "common/settings/GQXCSmtpSettings.h"
@@ -100,10 +101,7 @@ void PreferencesToSoap(const GQXCPreferences& source, GQXCgSoapPreferences& targ
   ColorManagementSettingsToSoap(source.GetColorManagementSettings(), target.mCMSettings);
   ReadSmtpSettings(source, target.mSmtpSettings);
   GStringToSoapString(source.GetAdminEmailAddress(), target.mAdminEmailAddress);
-  GQXCgSoapAppUpdateSettings& update = target.mAppUpdateSettings;
-  update.mApplicationUpdateNotification = UpdateNotificationToSoap(source.GetApplicationUpdateNotification());
-  update.mSendEmailChecked = source.GetSendEmailChecked();
-  update.mSendEmailUpdateNotification = UpdateNotificationToSoap(source.GetSendEmailUpdateNotification());
+  AppUpdateSettingsToSoap(source.GetAppUpdateSettings(), target.mAppUpdateSettings);
   target.mFileDoneWritingCheck = source.GetFileDoneWritingCheck();
 }
 
@@ -143,4 +141,16 @@ void CleanUpDataToSoap(const GQXCCleanUpData& source, GQXCgSoapCleanUpData& targ
   target.mDeleteNumberValue = source.GetDeleteNumberValue();
   target.mDeleteFileTypes = static_cast<GQXCCleanUpData_DeleteFileTypes>(source.GetDeleteFileTypes());
   target.mDeleteEmptySubfoldersCheck = source.GetDeleteEmptySubfoldersCheck();
+}
+
+void SoapToAppUpdateSettings(const GQXCgSoapAppUpdateSettings& source, GQXCAppUpdateSettings& target) {
+  target.mApplicationUpdateNotification = SoapToEnumUpdateNotification(source.mApplicationUpdateNotification);
+  target.mSendEmailChecked = source.mSendEmailChecked;
+  target.mSendEmailUpdateNotification = SoapToEnumUpdateNotification(source.mSendEmailUpdateNotification);
+}
+
+void AppUpdateSettingsToSoap(const GQXCAppUpdateSettings& source, GQXCgSoapAppUpdateSettings& target) {
+  target.mApplicationUpdateNotification = UpdateNotificationToSoap(source.mApplicationUpdateNotification);
+  target.mSendEmailChecked = source.mSendEmailChecked;
+  target.mSendEmailUpdateNotification = UpdateNotificationToSoap(source.mSendEmailUpdateNotification);
 }

@@ -3,11 +3,13 @@
 // The server-wide settings records between the wire and the data classes, in both directions.
 // Wire to data goes member by member, in wire order, through the target's setters.
 
+struct GQXCAppUpdateSettings;
 class GQXCCleanUpData;
 class GQXCPreferences;
 class GQXCSmtpSettings;
 class GQXCUserInformation;
 namespace GQXCSoap {
+struct GQXCgSoapAppUpdateSettings;
 struct GQXCgSoapCleanUpData;
 struct GQXCgSoapSmtpSettings;
 class GQXCgSoapPreferences;
@@ -28,3 +30,8 @@ void SmtpSettingsToSoap(const GQXCSmtpSettings& source, GQXCSoap::GQXCgSoapSmtpS
 // The received file types replace the whole bit set; numbers are stored as received.
 void SoapToCleanUpData(const GQXCSoap::GQXCgSoapCleanUpData& source, GQXCCleanUpData& target);
 void CleanUpDataToSoap(const GQXCCleanUpData& source, GQXCSoap::GQXCgSoapCleanUpData& target);
+
+// The two frequencies through the update-notification mapper (an unknown one is Once), the
+// e-mail flag as it stands.
+void SoapToAppUpdateSettings(const GQXCSoap::GQXCgSoapAppUpdateSettings& source, GQXCAppUpdateSettings& target);
+void AppUpdateSettingsToSoap(const GQXCAppUpdateSettings& source, GQXCSoap::GQXCgSoapAppUpdateSettings& target);

@@ -102,3 +102,13 @@ void SoapToDataStringPairList(const std::vector<GQXCSoap::GQXCgSoapDataStringPai
     target.Append(pair);
   }
 }
+
+void DataStringPairListToSoap(const GTable<std::pair<GQXCDataString, GQXCDataString>>& source,
+                              std::vector<GQXCSoap::GQXCgSoapDataStringPair>& target) {
+  target.clear();
+  target.reserve(static_cast<size_t>(source.Count()));
+  for (const std::pair<GQXCDataString, GQXCDataString>& pair : source) {
+    target.emplace_back();
+    DataStringPairToSoap(pair, target.back());
+  }
+}

@@ -51,3 +51,5 @@ void DataStringListToSoap(const GTable<GQXCDataString>& source, std::vector<GQXC
 // The pair type is GQXCLogHistory::MessagePair.
 void SoapToDataStringPairList(const std::vector<GQXCSoap::GQXCgSoapDataStringPair>& source,
                               GTable<std::pair<GQXCDataString, GQXCDataString>>& target);
+void DataStringPairListToSoap(const GTable<std::pair<GQXCDataString, GQXCDataString>>& source,
+                              std::vector<GQXCSoap::GQXCgSoapDataStringPair>& target);

@@ -99,6 +99,8 @@ int SoapToEnumProgressStep(int value) { return InRange(value, 1, 7) ? value : 0;
 
 int SoapToEnumDocumentState(int value) { return InRange(value, 1, 6) ? value - 1 : -1; }
 
+int DocumentStateToSoapEnum(int value) { return InRange(value, -1, 5) ? value + 1 : 0; }
+
 int SoapToEnumWatchdogStatus(int value) {
   switch (value) {
     case 0:
@@ -110,5 +112,7 @@ int SoapToEnumWatchdogStatus(int value) {
       return 1;
   }
 }
+
+int SoapToEnumSetting(int value) { return value == 1 ? 1 : 0; }
 
 int SoapToBool(int value) { return value == 0 ? 0 : 1; }

@@ -24,5 +24,7 @@ int SoapToEnumTriState(int value);            // both: 0, 2 kept; else 1 (Latent
 int SoapToEnumJobStatus(int value);           // wire 1..17 kept; else 0
 int SoapToEnumProgressStep(int value);        // wire 1..7 kept; else 0
 int SoapToEnumDocumentState(int value);       // wire 1..6 to 0..5; else -1 (no state)
+int DocumentStateToSoapEnum(int value);       // -1..5 to wire 0..6; else 0 (NotInitialized)
 int SoapToEnumWatchdogStatus(int value);      // wire 0, 2, 3, 4 kept; else 1 (Running)
+int SoapToEnumSetting(int value);             // both: 1 (TempFolder) kept; else 0 (None)
 int SoapToBool(int value);                    // wire 0 to 0; else 1

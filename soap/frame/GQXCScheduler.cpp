@@ -4,11 +4,11 @@
 
 #include "base/error/GException.h"
 #include "base/string/GString.h"
-#include "base/system/GBuildInfo.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCMethodRequest.h"
+#include "soap/frame/GQXCProductName.h"
 
 void GQXCScheduler::HandlePendingRequest() {
   GQXCActivationQueue* queue = GetActivationQueue();
@@ -18,7 +18,7 @@ void GQXCScheduler::HandlePendingRequest() {
   try {
     request->Run();
   } catch (const GException& exception) {
-    GString location(GBuildInfo::ProductName());
+    GString location(GQXCProductFullName());
     location += GString(" - GQXCScheduler::HandlePendingRequest()");
     GQXCCentralLog::LogException(exception, location);
   }

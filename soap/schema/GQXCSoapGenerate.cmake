@@ -61,7 +61,8 @@ file(READ "${OUT_DIR}/GQXCSoapC.cpp" serializers)
 
 # 1. Ordinary enumerations. gSOAP 2.8 refuses a number outside the table and an empty element;
 #    our readers keep any number (the converters decide what it means) and read empty content
-#    as 0. xsd:boolean keeps its range check: it is defined as false or true.
+#    as 0, and our writers keep the sign of a negative number. xsd:boolean keeps its range
+#    check: it is defined as false or true.
 string(REGEX MATCHALL "\nenum [A-Za-z0-9_]+[ \n]*{" enum_heads "${schema}")
 foreach(head ${enum_heads})
   string(REGEX MATCH "enum ([A-Za-z0-9_]+)" unused "${head}")
@@ -78,6 +79,12 @@ foreach(head ${enum_heads})
     "\t\t*a = (enum ${enum})map->code;\n\telse if (!*s)\n\t\treturn soap->error = SOAP_EMPTY;\n\telse\n\t{\tint n;\n\t\tif (soap_s2int(soap, s, &n) || n < 0 || n > ${CMAKE_MATCH_1})\n"
     "\t\t*a = (enum ${enum})map->code;\n\telse if (!*s)\n\t\t*a = (enum ${enum})0;\n\telse\n\t{\tint n;\n\t\tif (soap_s2int(soap, s, &n))\n"
     1 "reading of enumeration ${enum}")
+  # A number outside the table goes out as the signed value it holds: gSOAP widens the enum's
+  # unsigned storage, so -1 would be written as 4294967295, which no reader takes.
+  qx_replace(serializers
+    "soap_code_str(soap_codes_${enum}, (long)n);\n\tif (s)\n\t\treturn s;\n\treturn soap_long2s(soap, (long)n);"
+    "soap_code_str(soap_codes_${enum}, (long)(int)n);\n\tif (s)\n\t\treturn s;\n\treturn soap_long2s(soap, (long)(int)n);"
+    1 "writing of enumeration ${enum}")
 endforeach()
 
 # 2. Derived records announce their own type wherever they are written, also as a member or a

@@ -6,6 +6,7 @@
 
 #include "FrameTestSupport.h"
 #include "base/signal/GReceiver.h"
+#include "base/system/GVersionInfo.h"
 #include "base/thread/GCriticalSectionLock.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -160,6 +161,20 @@ TEST(ActivationQueueLevelsTest, SchedulerLogsARaisingRequestDeletesItAndGoesOnNe
   EXPECT_EQ((std::vector<std::string>{"run call", "delete call", "run next", "delete next"}), log);
   EXPECT_EQ(1u, central.codes.size());
   SetActivationQueue(nullptr);
+}
+
+TEST(ActivationQueueLevelsTest, SchedulerNamesTheProductOfTheVersionRecord) {
+  std::vector<std::string> log;
+  CentralLogRecorder central;
+  SetActivationQueue(new GQXCActivationQueue(20));
+  GVersionInfo::Set(new GVersionInfo("Corvane Quarrix Server Engine", "Corvane Quarrix Server", "QuarrixServerEngine",
+                                     "QuarrixServerEngine", "QXE", "QX", 8, 300, 4, 0, 1234, 1, GString()));
+  GetActivationQueue()->Enqueue(new LoggedRequest(log, "call", true));
+  GQXCScheduler::HandlePendingRequest();
+  GVersionInfo::Set(nullptr);
+  SetActivationQueue(nullptr);
+  EXPECT_EQ((std::vector<std::string>{"Corvane Quarrix Server Engine - GQXCScheduler::HandlePendingRequest()"}),
+            central.locations);
 }
 
 TEST(ActivationQueueLevelsTest, ReplacingTheQueueDeletesItsRequestsWithoutRunningThem) {

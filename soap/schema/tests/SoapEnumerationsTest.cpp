@@ -212,13 +212,16 @@ TEST(SoapEnumerationsTest, EveryValueTravelsAsItsText) {
   }
 }
 
-TEST(SoapEnumerationsTest, NumbersOutsideTheTableTravelAsDecimal) {
+TEST(SoapEnumerationsTest, NumbersOutsideTheTableTravelAsSignedDecimal) {
   for (const EnumTable& table : Tables()) {
     SoapFragment fragment;
     EXPECT_EQ("<x>42</x>", table.codec.write(fragment, 42)) << table.name;
     int back = -1;
     EXPECT_EQ(SOAP_OK, table.codec.read(fragment, "<x>42</x>", &back)) << table.name;
     EXPECT_EQ(42, back) << table.name;
+    EXPECT_EQ("<x>-1</x>", table.codec.write(fragment, -1)) << table.name;
+    EXPECT_EQ(SOAP_OK, table.codec.read(fragment, "<x>-1</x>", &back)) << table.name;
+    EXPECT_EQ(-1, back) << table.name;
     // The text of value 1 and its number read alike; empty content reads as 0.
     EXPECT_EQ(SOAP_OK, table.codec.read(fragment, "<x>1</x>", &back)) << table.name;
     EXPECT_EQ(1, back) << table.name;

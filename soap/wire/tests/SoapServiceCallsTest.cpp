@@ -318,6 +318,87 @@ TEST(SoapServiceCallsTest, LibProcessMgrAnswersProcessorsAndAJobStatusRecord) {
   EXPECT_EQ("p1", status.mStatusInfo.mProcessorID);
 }
 
+// A peer relays enumeration values it does not know, its own defaults included (a job status
+// starts at -1): every reader must get the same signed number back, or the whole call is lost.
+TEST(SoapServiceCallsTest, NegativeEnumerationValuesTravelWithTheirSign) {
+  class LibProcessMgr : public LibProcessMgrService {
+   public:
+    int SetJobStatus(const GQXCgSoapJobStatus& status, const std::string&, int& result) override {
+      mReceived = status;
+      result = 0;
+      return SOAP_OK;
+    }
+    int SetProcessorStatus(GQXLCEnums_Status status, const std::string&, int& result) override {
+      mProcessorStatus = static_cast<int>(status);
+      result = 0;
+      return SOAP_OK;
+    }
+    int RequestSettingUpdate(const GQXCgSoapSetting& setting, int& result) override {
+      mSetting = static_cast<int>(setting.mSetting);
+      result = 0;
+      return SOAP_OK;
+    }
+    int GetJobStatus(unsigned int, GQXCgSoapJobStatus& record) override {
+      record = mAnswer;
+      return SOAP_OK;
+    }
+    GQXCgSoapJobStatus mReceived;
+    GQXCgSoapJobStatus mAnswer;
+    int mProcessorStatus = 0;
+    int mSetting = 0;
+  };
+  // The four enumerations of a job status take the value and its neighbours below.
+  auto statusWith = [](int value) {
+    GQXCgSoapJobStatus status;
+    status.mStatus = static_cast<GQXCJobStatus_Status>(value);
+    status.mStatusInfo.mProcessIsSuccess = static_cast<GQXCTriState>(value - 1);
+    status.mStatusInfo.mProgressStep = static_cast<GQXCJobStatusInfo_ProgressStep>(value - 2);
+    status.mStatusInfo.mPreflightStatus = static_cast<GQXCJobStatusInfo_DocumentState>(value - 3);
+    return status;
+  };
+  auto numbers = [](const GQXCgSoapJobStatus& status) {
+    return std::vector<int>{static_cast<int>(status.mStatus), static_cast<int>(status.mStatusInfo.mProcessIsSuccess),
+                            static_cast<int>(status.mStatusInfo.mProgressStep),
+                            static_cast<int>(status.mStatusInfo.mPreflightStatus)};
+  };
+  for (const int value : {-1, -5, -2147483644}) {
+    SCOPED_TRACE(value);
+    const std::vector<int> expected = {value, value - 1, value - 2, value - 3};
+    LibProcessMgr manager;
+    manager.mAnswer = statusWith(value);
+    int result = -1;
+    const Exchange sent = Call<LibProcessMgrProxy>(manager, [&](LibProcessMgrProxy& proxy, const char* endpoint) {
+      return proxy.SetJobStatus(endpoint, nullptr, statusWith(value), "p1", result);
+    });
+    EXPECT_EQ(SOAP_OK, sent.error);
+    EXPECT_NE(std::string::npos, sent.sent.find("<mStatus>" + std::to_string(value) + "</mStatus>"));
+    EXPECT_EQ(expected, numbers(manager.mReceived));
+
+    GQXCgSoapJobStatus answered;
+    const Exchange asked = Call<LibProcessMgrProxy>(manager, [&](LibProcessMgrProxy& proxy, const char* endpoint) {
+      return proxy.GetJobStatus(endpoint, nullptr, 1, answered);
+    });
+    EXPECT_EQ(SOAP_OK, asked.error);
+    EXPECT_NE(std::string::npos,
+              asked.received.find("<mPreflightStatus>" + std::to_string(value - 3) + "</mPreflightStatus>"));
+    EXPECT_EQ(expected, numbers(answered));
+
+    const Exchange processor = Call<LibProcessMgrProxy>(manager, [&](LibProcessMgrProxy& proxy, const char* endpoint) {
+      return proxy.SetProcessorStatus(endpoint, nullptr, static_cast<GQXLCEnums_Status>(value), "p1", result);
+    });
+    EXPECT_EQ(SOAP_OK, processor.error);
+    EXPECT_EQ(value, manager.mProcessorStatus);
+
+    GQXCgSoapSetting setting;
+    setting.mSetting = static_cast<GQXCSetting_Setting>(value);
+    const Exchange request = Call<LibProcessMgrProxy>(manager, [&](LibProcessMgrProxy& proxy, const char* endpoint) {
+      return proxy.RequestSettingUpdate(endpoint, nullptr, setting, result);
+    });
+    EXPECT_EQ(SOAP_OK, request.error);
+    EXPECT_EQ(value, manager.mSetting);
+  }
+}
+
 TEST(SoapServiceCallsTest, LibProcessSchedulerTakesAnySlotCount) {
   class LibProcessScheduler : public LibProcessSchedulerService {
    public:
