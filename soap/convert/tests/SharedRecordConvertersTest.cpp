@@ -22,7 +22,7 @@
 #include "common/job/GQXCValidateConfig.h"
 #include "common/settings/GQXCAppUpdateSettings.h"
 #include "common/settings/GQXCSetting.h"
-#include "common/testsupport/QXCTestSupport.h"
+#include "testing/QXCTestSupport.h"
 #include "soap/convert/GQXCDataStringConverters.h"
 #include "soap/convert/GQXCFolderConverters.h"
 #include "soap/convert/GQXCJobConverters.h"
