@@ -5,7 +5,9 @@
 const GBuiltInString GQXCLibraryStringTableInit[] = {
     {10000000, "No Error"},
     {10000001, "No description found for this error"},
-    {10001001, "Incorrect path for temporary folder, the library defaults to the default temp path and will be correctly initialized."},
+    {10001001,
+     "Incorrect path for temporary folder, the library defaults to the default temp path and will be correctly "
+     "initialized."},
     {10001002, "The report template is missing or not valid; the default report layout is used."},
     {10001003, "A font folder does not exist."},
     {10001004, "A color profile file does not exist."},

@@ -128,10 +128,10 @@ int32_t PdfLibSetLanguage(CQL_Handle* configuration, const GString& languageCode
 int32_t PdfLibSetUserInformation(CQL_Handle* configuration, const GQXCUserInformation& information) {
   if (PdfLibMissing(configuration)) return CQL_ERR_INVALID_ARGUMENT;
   const GString* const texts[] = {
-      &information.GetUserInfoName(),     &information.GetUserInfoCompany(), &information.GetUserInfoStreet(),
-      &information.GetUserInfoCity(),     &information.GetUserInfoState(),  &information.GetUserInfoCountry(),
-      &information.GetUserInfoPostalCode(), &information.GetUserInfoPhone(), &information.GetUserInfoFax(),
-      &information.GetUserInfoEmail(),    &information.GetUserInfoMessage()};
+      &information.GetUserInfoName(),       &information.GetUserInfoCompany(), &information.GetUserInfoStreet(),
+      &information.GetUserInfoCity(),       &information.GetUserInfoState(),   &information.GetUserInfoCountry(),
+      &information.GetUserInfoPostalCode(), &information.GetUserInfoPhone(),   &information.GetUserInfoFax(),
+      &information.GetUserInfoEmail(),      &information.GetUserInfoMessage()};
   int32_t result = CQL_OK;
   for (int i = 0; i < 11; ++i) {
     const int32_t code = PdfLibSetStringToSetting(configuration, CQL_SETTING_USER_NAME + i, *texts[i]);

@@ -40,8 +40,7 @@ Block SizedBlock() {
   return block;
 }
 
-int32_t SaveReportWith(CQL_Result (*save)(const CQL_SaveReportParams*), CQL_Handle* report,
-                       const GPathName& target) {
+int32_t SaveReportWith(CQL_Result (*save)(const CQL_SaveReportParams*), CQL_Handle* report, const GPathName& target) {
   if (PdfLibMissing(report)) return CQL_ERR_INVALID_ARGUMENT;
   return PdfLibGuarded([&]() -> int32_t {
     PathArg path;
@@ -180,8 +179,8 @@ int32_t PdfLibGetDocumentInfo(CQL_Handle* document, PdfLibDocumentInfo& info, in
     }
     const int32_t second = CQL_GetDocumentInfo(&params);
     if (second >= 2000) return second;
-    GString* const targets[] = {&info.mTitle,   &info.mAuthor,  &info.mSubject, &info.mKeywords,
-                                &info.mCreator, &info.mProducer};
+    GString* const targets[] = {&info.mTitle,    &info.mAuthor,  &info.mSubject,
+                                &info.mKeywords, &info.mCreator, &info.mProducer};
     for (int i = 0; i < 6; ++i) *targets[i] = texts[i].Text(encodingId);
     info.mMajorVersion = params.majorVersion;
     info.mMinorVersion = params.minorVersion;

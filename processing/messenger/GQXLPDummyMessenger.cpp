@@ -18,18 +18,17 @@ void GQXLPDummyMessenger::SendJobStatus(const GQXCJobStatus& status) {
   debug << "GQXLPDummyMessenger SendJobStatus: " << GDateTime() << std::endl;
   debug << " - JobID  : " << status.mJobID << std::endl;
   debug << " - Status : " << status.mStatus << std::endl;
-  debug << " - Page   : " << status.mPage << " of " << status.mTotalPages << " ( " << status.mProgress * 100
-        << "% )" << std::endl;
+  debug << " - Page   : " << status.mPage << " of " << status.mTotalPages << " ( " << status.mProgress * 100 << "% )"
+        << std::endl;
 }
 
 void GQXLPDummyMessenger::SendConfigurationStatus(const GQXLPJob& job) {
-  GQXCDebugStream::Get() << "GQXLPDummyMessenger: SendConfigurationStatus for job" << job.GetJobIDText()
-                         << std::endl;
+  GQXCDebugStream::Get() << "GQXLPDummyMessenger: SendConfigurationStatus for job" << job.GetJobIDText() << std::endl;
 }
 
 void GQXLPDummyMessenger::SendProcessorStatus() {
-  GQXCDebugStream::Get() << "GQXLCDummyMessenger: SendProcessorStatus : " << LPStatusText(GetLPProcessorStatus())
-                         << "." << std::endl;
+  GQXCDebugStream::Get() << "GQXLCDummyMessenger: SendProcessorStatus : " << LPStatusText(GetLPProcessorStatus()) << "."
+                         << std::endl;
 }
 
 void GQXLPDummyMessenger::SendSettingUpdateRequest(const GQXLPSetting&) {

@@ -102,8 +102,8 @@ void ReportProgressToMessenger(const GQXCJobStatus& status) {
   ProgressState& state = State();
   const GQXCJobStatus& last = state.lastReported;
   // A new job starts its own reports: its progress is not measured against the last job's.
-  const bool news = status.mJobID != last.mJobID || status.mStatus != last.mStatus ||
-                    status.mProgress - last.mProgress > fraction;
+  const bool news =
+      status.mJobID != last.mJobID || status.mStatus != last.mStatus || status.mProgress - last.mProgress > fraction;
   if (!news) return;
   GQXLPMessenger* messenger = GetLPMessenger();
   if (messenger == nullptr) return;

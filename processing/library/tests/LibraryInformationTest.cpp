@@ -22,9 +22,9 @@ TEST_F(LibraryInformationTest, TheLibraryTellsItsIdentityTemplatesAndLanguages) 
 
   bool valid = false;
   GString name;
-  EXPECT_EQ(0, PdfLibGetReportTemplateInfo(
-                   Path(std::string(QX_RESOURCES_DIR) + "/Report Templates/Default/ServerReportDefault.prefs"), valid,
-                   name));
+  EXPECT_EQ(
+      0, PdfLibGetReportTemplateInfo(
+             Path(std::string(QX_RESOURCES_DIR) + "/Report Templates/Default/ServerReportDefault.prefs"), valid, name));
   EXPECT_TRUE(valid);
   EXPECT_FALSE(name.IsEmpty());
   lptest::WriteFile(File("not a template.prefs"), "Type=Something\n");

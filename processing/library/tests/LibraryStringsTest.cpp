@@ -68,9 +68,7 @@ TEST(LibraryStringsTest, TextsThatDoNotConvertBecomeEmpty) {
   } cases[] = {
       {"\xC3(", 2, CQL_ENC_UTF8},  // a broken UTF-8 sequence
       {"abc", 3, CQL_ENC_UTF16},   // an odd number of bytes is no UTF-16
-      {"abc", 3, CQL_ENC_OTHER},
-      {"abc", 0, CQL_ENC_UTF8},
-      {nullptr, 3, CQL_ENC_UTF8},
+      {"abc", 3, CQL_ENC_OTHER},  {"abc", 0, CQL_ENC_UTF8}, {nullptr, 3, CQL_ENC_UTF8},
   };
   for (const auto& c : cases) EXPECT_TRUE(ConvertLibraryString(c.bytes, c.length, c.id).IsEmpty()) << c.id;
 }

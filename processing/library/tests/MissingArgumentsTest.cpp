@@ -22,14 +22,29 @@ class MissingArgumentsTest : public LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
-    for (const char* name :
-         {"CQL_CloseConfiguration", "CQL_SetLongToSetting", "CQL_SetBoolToSetting", "CQL_SetStringToSetting",
-          "CQL_SetFilePathToSetting", "CQL_ConfigureColorManagement", "CQL_CheckConfiguration",
-          "CQL_CreateConfiguration", "CQL_CreatePdfHandle", "CQL_CreateSingleLineReport", "CQL_Process",
-          "CQL_GetReportStatsForReport", "CQL_SavePdf", "CQL_SaveReport", "CQL_ExportXMLReport",
-          "CQL_ResetReportLinksForReport", "CQL_GetPageCount", "CQL_GetDocumentInfo", "CQL_Vigilo_GetNumSessions",
-          "CQL_Vigilo_GetSessionInfo", "CQL_DeletePdfHandle", "CQL_DeleteReportHandle",
-          "CQL_RegisterProgressCallback"})
+    for (const char* name : {"CQL_CloseConfiguration",
+                             "CQL_SetLongToSetting",
+                             "CQL_SetBoolToSetting",
+                             "CQL_SetStringToSetting",
+                             "CQL_SetFilePathToSetting",
+                             "CQL_ConfigureColorManagement",
+                             "CQL_CheckConfiguration",
+                             "CQL_CreateConfiguration",
+                             "CQL_CreatePdfHandle",
+                             "CQL_CreateSingleLineReport",
+                             "CQL_Process",
+                             "CQL_GetReportStatsForReport",
+                             "CQL_SavePdf",
+                             "CQL_SaveReport",
+                             "CQL_ExportXMLReport",
+                             "CQL_ResetReportLinksForReport",
+                             "CQL_GetPageCount",
+                             "CQL_GetDocumentInfo",
+                             "CQL_Vigilo_GetNumSessions",
+                             "CQL_Vigilo_GetSessionInfo",
+                             "CQL_DeletePdfHandle",
+                             "CQL_DeleteReportHandle",
+                             "CQL_RegisterProgressCallback"})
       ASSERT_EQ(0, CQL_Test_SetForcedResult(name, CQL_ERR_NOT_IMPLEMENTED, 0)) << name;
   }
 };

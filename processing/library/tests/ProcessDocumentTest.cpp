@@ -30,8 +30,7 @@ class ProcessDocumentTest : public LibraryTest {
 };
 
 TEST_F(ProcessDocumentTest, ADocumentProcessesUnderAShippedProfileAndYieldsItsCounts) {
-  ASSERT_EQ(0, PdfLibSetFilePathToSetting(&mConfiguration, CQL_SETTING_ADD_RULES,
-                                          Path(Profile("Print ready A4"))));
+  ASSERT_EQ(0, PdfLibSetFilePathToSetting(&mConfiguration, CQL_SETTING_ADD_RULES, Path(Profile("Print ready A4"))));
   ASSERT_EQ(0, PdfLibSetLanguage(&mConfiguration, "deDE"));
   GQXCUserInformation user;
   EXPECT_EQ(0, PdfLibSetUserInformation(&mConfiguration, user));

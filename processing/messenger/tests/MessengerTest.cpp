@@ -78,9 +78,9 @@ TEST(ProcessorStatusTest, TextsOfTheStatuses) {
   const struct {
     int32_t status;
     const char* text;
-  } cases[] = {{1, "Idle"},         {2, "Not initialised"},     {4, "Processing"}, {5, "Received"},
-               {6, "Rejected"},     {7, "NoResponse"},          {8, "Communications error"},
-               {0, "Unknown"},      {3, "Unknown"},             {9, "Unknown"},    {-1, "Unknown"}};
+  } cases[] = {{1, "Idle"},       {2, "Not initialised"},      {4, "Processing"}, {5, "Received"}, {6, "Rejected"},
+               {7, "NoResponse"}, {8, "Communications error"}, {0, "Unknown"},    {3, "Unknown"},  {9, "Unknown"},
+               {-1, "Unknown"}};
   for (const auto& c : cases) EXPECT_STREQ(c.text, LPStatusText(c.status)) << c.status;
 }
 
@@ -91,10 +91,9 @@ TEST(LibraryTextsTest, EveryLibraryCodeHasItsText) {
     EXPECT_TRUE(ids.insert(GQXCLibraryStringTableInit[i].id).second) << GQXCLibraryStringTableInit[i].id;
     EXPECT_NE("<none>", Text(GQXCLibraryStringTableInit[i].id));
   }
-  const int ranges[][2] = {{0, 1},       {1001, 1019}, {2002, 2021}, {2201, 2219}, {2401, 2403},
-                           {3001, 3028}, {3201, 3204}, {3401, 3411}, {3601, 3610}, {4001, 4001},
-                           {5001, 5005}, {6001, 6004}, {7001, 7006}, {8001, 8015}, {8888, 8889},
-                           {9999, 9999}};
+  const int ranges[][2] = {{0, 1},       {1001, 1019}, {2002, 2021}, {2201, 2219}, {2401, 2403}, {3001, 3028},
+                           {3201, 3204}, {3401, 3411}, {3601, 3610}, {4001, 4001}, {5001, 5005}, {6001, 6004},
+                           {7001, 7006}, {8001, 8015}, {8888, 8889}, {9999, 9999}};
   std::set<int> expected;
   for (const auto& r : ranges)
     for (int code = r[0]; code <= r[1]; ++code) expected.insert(10000000 + code);

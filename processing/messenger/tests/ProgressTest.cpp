@@ -86,10 +86,10 @@ class ProgressTest : public lptest::LibraryTest {
 };
 
 TEST_F(ProgressTest, OnlyNewsAtMostOnceASecondIsSent) {
-  EXPECT_EQ(0, CallAt(1.0, 0.01, CQL_PROGRESS_PAGE));   // not more than a second yet
+  EXPECT_EQ(0, CallAt(1.0, 0.01, CQL_PROGRESS_PAGE));     // not more than a second yet
   EXPECT_EQ(0, CallAt(1.5, 0.05, CQL_PROGRESS_PAGE, 2));  // a new status value
-  EXPECT_EQ(0, CallAt(2.0, 0.40, CQL_PROGRESS_PAGE));   // within the second after the last look
-  EXPECT_EQ(0, CallAt(2.6, 0.12, CQL_PROGRESS_PAGE));   // advanced by less than the fraction
+  EXPECT_EQ(0, CallAt(2.0, 0.40, CQL_PROGRESS_PAGE));     // within the second after the last look
+  EXPECT_EQ(0, CallAt(2.6, 0.12, CQL_PROGRESS_PAGE));     // advanced by less than the fraction
   EXPECT_EQ(0, CallAt(3.7, 0.25, CQL_PROGRESS_PAGE, 3));  // advanced by more
   EXPECT_EQ((std::vector<double>{0.05, 0.25}), SentProgress());
   ASSERT_EQ(2u, mSent.size());
@@ -112,8 +112,8 @@ TEST_F(ProgressTest, KindsBecomeStatuses) {
   const struct {
     int32_t kind;
     int32_t status;
-  } cases[] = {{-1, 5}, {-2, 6}, {-3, 7}, {-4, 8}, {-5, 9}, {-6, 10}, {-7, 11}, {-8, 12}, {-9, 13},
-               {-10, 14}, {0, 14}, {3, 14}};
+  } cases[] = {{-1, 5},  {-2, 6},  {-3, 7},  {-4, 8},   {-5, 9}, {-6, 10},
+               {-7, 11}, {-8, 12}, {-9, 13}, {-10, 14}, {0, 14}, {3, 14}};
   double at = 0.0;
   for (const auto& c : cases) {
     at += 1.5;
@@ -159,8 +159,8 @@ TEST_F(ProgressTest, TheLibraryReportsProgressAndStopsWhenAsked) {
   CQL_Handle configuration = 0;
   ASSERT_EQ(0, PdfLibCreateConfiguration(&configuration));
   ASSERT_EQ(0, CQL_SetAsCurrentConfiguration(&configuration));
-  ASSERT_EQ(0, PdfLibSetFilePathToSetting(&configuration, CQL_SETTING_ADD_RULES,
-                                          lptest::Path(Profile("Print ready A4"))));
+  ASSERT_EQ(0,
+            PdfLibSetFilePathToSetting(&configuration, CQL_SETTING_ADD_RULES, lptest::Path(Profile("Print ready A4"))));
   const std::string file = Pdf("five.pdf", std::vector<lptest::PageSize>(5, lptest::kA4));
   // Every look at the clock finds more than a second gone.
   gStepPerReading = 1.5;
