@@ -7,6 +7,7 @@
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
+#include "common/init/GQXCLibraryStringTableInit.h"
 #include "common/init/GQXCStringTableInit.h"
 
 namespace {
@@ -24,6 +25,8 @@ void GQXCInitCommonLayer(uint32_t flags) {
   if (starts.fetch_add(1) != 0) return;
   GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXCStringTableInit,
                                      GQXCStringTableInitCount, false);
+  GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXCLibraryStringTableInit,
+                                     GQXCLibraryStringTableInitCount, false);
   GQXCRegisterServerFolders(flags);
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/path/GPathName.h"
+
+class GQXCDataString;
+class GQXCJobStatus;
+class GQXLPJob;
+
+// A setting that library processing asks the other processes for: the kind and its path. Only the
+// temporary folder is asked for.
+struct GQXLPSetting {
+  enum Kind : int32_t { kNone = 0, kTempFolder = 1, kEndOfList = 2 };
+  int32_t mSetting = kNone;
+  GPathName mPathName;
+};
+
+// Everything library processing reports leaves through its messenger: it never talks to another
+// process itself. The library processor puts a messenger in place that forwards to the library
+// process manager; the monitor keeps the dummy messenger. The slots keep their order, which the
+// derived messengers of the processes follow.
+class GQXLPMessenger {
+ public:
+  GQXLPMessenger() = default;
+  GQXLPMessenger(const GQXLPMessenger&) = delete;
+  GQXLPMessenger& operator=(const GQXLPMessenger&) = delete;
+
+  virtual ~GQXLPMessenger();
+  virtual void SendJobStatus(const GQXCJobStatus& status) = 0;
+  // The job carries its error and warning lists, filled by the validation.
+  virtual void SendConfigurationStatus(const GQXLPJob& job) = 0;
+  // The implementation reads the layer's processor status itself (GetLPProcessorStatus).
+  virtual void SendProcessorStatus() = 0;
+  virtual void SendSettingUpdateRequest(const GQXLPSetting& setting) = 0;
+  virtual void LogEvent(const GQXCDataString& message) = 0;
+
+  // Sends the text of a library code, message 10000000 + code, as an event.
+  void LogLibraryEvent(int32_t code);
+};
+
+// The messenger of the process, or null. Setting one deletes the one before; set at start-up and
+// shut-down only.
+GQXLPMessenger* GetLPMessenger();
+void SetLPMessenger(GQXLPMessenger* messenger);
