@@ -31,7 +31,7 @@ void GQXLPDummyMessenger::SendProcessorStatus() {
                          << std::endl;
 }
 
-void GQXLPDummyMessenger::SendSettingUpdateRequest(const GQXLPSetting&) {
+void GQXLPDummyMessenger::SendSettingUpdateRequest(const GQXCSetting&) {
   GQXCDebugStream::Get() << "GQXLPDummyMessenger: SendSettingUpdateRequest " << std::endl;
 }
 

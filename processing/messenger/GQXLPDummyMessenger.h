@@ -11,7 +11,7 @@ class GQXLPDummyMessenger : public GQXLPMessenger {
   void SendJobStatus(const GQXCJobStatus& status) override;
   void SendConfigurationStatus(const GQXLPJob& job) override;
   void SendProcessorStatus() override;
-  void SendSettingUpdateRequest(const GQXLPSetting& setting) override;
+  void SendSettingUpdateRequest(const GQXCSetting& setting) override;
   void LogEvent(const GQXCDataString& message) override;
 
   bool IsLogThrough() const { return mLogThrough; }

@@ -2,19 +2,11 @@
 
 #include <cstdint>
 
-#include "base/path/GPathName.h"
+#include "common/settings/GQXCSetting.h"
 
 class GQXCDataString;
 class GQXCJobStatus;
 class GQXLPJob;
-
-// A setting that library processing asks the other processes for: the kind and its path. Only the
-// temporary folder is asked for.
-struct GQXLPSetting {
-  enum Kind : int32_t { kNone = 0, kTempFolder = 1, kEndOfList = 2 };
-  int32_t mSetting = kNone;
-  GPathName mPathName;
-};
 
 // Everything library processing reports leaves through its messenger: it never talks to another
 // process itself. The library processor puts a messenger in place that forwards to the library
@@ -32,7 +24,7 @@ class GQXLPMessenger {
   virtual void SendConfigurationStatus(const GQXLPJob& job) = 0;
   // The implementation reads the layer's processor status itself (GetLPProcessorStatus).
   virtual void SendProcessorStatus() = 0;
-  virtual void SendSettingUpdateRequest(const GQXLPSetting& setting) = 0;
+  virtual void SendSettingUpdateRequest(const GQXCSetting& setting) = 0;
   virtual void LogEvent(const GQXCDataString& message) = 0;
 
   // Sends the text of a library code, message 10000000 + code, as an event.

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "processing/library/PdfLibConfiguration.h"
-#include "processing/library/tests/LibraryTestSupport.h"
+#include "processing/testing/LibraryTestSupport.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 
 #include "base/container/GTable.h"
 #include "processing/library/PdfLibInformation.h"
-#include "processing/library/tests/LibraryTestSupport.h"
+#include "processing/testing/LibraryTestSupport.h"
 
 namespace {
 
 using lptest::LibraryTest;
 using lptest::Path;
-using lptest::Utf8;
 
 using LibraryInformationTest = LibraryTest;
 

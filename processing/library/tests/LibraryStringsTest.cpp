@@ -8,11 +8,10 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "processing/library/PdfLibStrings.h"
-#include "processing/library/tests/LibraryTestSupport.h"
+#include "processing/testing/LibraryTestSupport.h"
 
 namespace {
 
-using lptest::Utf8;
 
 TEST(LibraryStringsTest, EncodingIdsAndByteLengths) {
   EXPECT_EQ(CQL_ENC_ASCII, LibraryEncodingId(GEncoding::GetASCII()));

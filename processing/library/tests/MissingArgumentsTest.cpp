@@ -9,7 +9,7 @@
 #include "common/settings/GQXCUserInformation.h"
 #include "processing/library/PdfLibConfiguration.h"
 #include "processing/library/PdfLibDocument.h"
-#include "processing/library/tests/LibraryTestSupport.h"
+#include "processing/testing/LibraryTestSupport.h"
 
 namespace {
 

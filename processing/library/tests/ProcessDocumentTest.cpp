@@ -7,7 +7,7 @@
 #include "common/settings/GQXCUserInformation.h"
 #include "processing/library/PdfLibConfiguration.h"
 #include "processing/library/PdfLibDocument.h"
-#include "processing/library/tests/LibraryTestSupport.h"
+#include "processing/testing/LibraryTestSupport.h"
 
 namespace {
 
@@ -15,7 +15,6 @@ using lptest::kA4;
 using lptest::kLetter;
 using lptest::LibraryTest;
 using lptest::Path;
-using lptest::Utf8;
 
 class ProcessDocumentTest : public LibraryTest {
  protected:

@@ -14,12 +14,13 @@
 #include "base/locale/GLocalization.h"
 #include "common/init/GQXCLibraryStringTableInit.h"
 #include "common/job/GQXCJobStatus.h"
-#include "common/testsupport/QXCTestSupport.h"
 #include "platform/pdflib/CQLibrary.h"
 #include "processing/job/GQXLPJob.h"
 #include "processing/messenger/GQXLPDummyMessenger.h"
 #include "processing/messenger/GQXLPLayerHooks.h"
 #include "processing/messenger/GQXLPStatus.h"
+#include "testing/QXCTestSupport.h"
+#include "testing/TempFolder.h"
 
 namespace {
 
@@ -44,20 +45,13 @@ std::string Text(int id) {
 class DebugCapture {
  public:
   DebugCapture() {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lpmsg-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) mDir = pattern;
-    mFile = mDir + "/debug.log";
+    mFile = mFolder.File("debug.log");
     GQXCDebugStream& debug = GQXCDebugStream::Get();
     debug.SetFileEncoding(GEncoding::GetUTF8());
     debug.SetFilePath(GPathName(mFile.c_str()));
     debug.SetSinkFile(true);
   }
-  ~DebugCapture() {
-    GQXCDebugStream::Get().SetSinkFile(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(mDir, ignored);
-  }
+  ~DebugCapture() { GQXCDebugStream::Get().SetSinkFile(false); }
   std::string Text() const {
     std::ifstream in(mFile, std::ios::binary);
     std::stringstream all;
@@ -68,7 +62,7 @@ class DebugCapture {
   }
 
  private:
-  std::string mDir;
+  TempFolder mFolder{"lpmsg"};
   std::string mFile;
 };
 
@@ -127,7 +121,7 @@ TEST(DummyMessengerTest, WritesItsDebugLines) {
   SetLPLayerHooks(hooks);
   messenger.SendProcessorStatus();
   SetLPLayerHooks(GQXLPLayerHooks());
-  messenger.SendSettingUpdateRequest(GQXLPSetting());
+  messenger.SendSettingUpdateRequest(GQXCSetting());
   messenger.LogLibraryEvent(CQL_ERR_NOT_PDF);
 
   const std::regex expected(

@@ -6,7 +6,7 @@
 #include "common/job/GQXCJobStatus.h"
 #include "processing/library/PdfLibConfiguration.h"
 #include "processing/library/PdfLibDocument.h"
-#include "processing/library/tests/LibraryTestSupport.h"
+#include "processing/testing/LibraryTestSupport.h"
 #include "processing/messenger/GQXLPLayerHooks.h"
 #include "processing/messenger/GQXLPMessenger.h"
 #include "processing/messenger/GQXLPProgress.h"
@@ -20,7 +20,7 @@ class RecordingMessenger : public GQXLPMessenger {
   void SendJobStatus(const GQXCJobStatus& status) override { mSent.push_back(status); }
   void SendConfigurationStatus(const GQXLPJob&) override {}
   void SendProcessorStatus() override {}
-  void SendSettingUpdateRequest(const GQXLPSetting&) override {}
+  void SendSettingUpdateRequest(const GQXCSetting&) override {}
   void LogEvent(const GQXCDataString&) override {}
 
  private:

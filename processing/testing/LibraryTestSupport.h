@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +17,8 @@
 #include "platform/pdflib/CQLibrary.h"
 #include "platform/pdflib/CQLibraryTest.h"
 #include "processing/library/PdfLibConfiguration.h"
+#include "testing/TempFolder.h"
+#include "testing/Utf8Text.h"
 
 namespace lptest {
 
@@ -83,20 +84,14 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 
 inline GPathName Path(const std::string& utf8) { return GPathName(GString::FromUTF8(utf8.c_str())); }
 
-inline std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.Data() ? bytes.Data() : "", static_cast<size_t>(bytes.Length()));
-}
 
 // Starts the PDF library with a temporary folder of the test's own and the build's resource
 // folder, and stops it afterwards with every forced result cleared.
 class LibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lptest-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    mDir = pattern;
+    ASSERT_FALSE(mFolder.Path().empty());
+    mDir = mFolder.Path();
     PdfLibInitSettings settings;
     settings.mTempFolder = Path(mDir + "/temp");
     settings.mResourceFolder = Path(QX_RESOURCES_DIR);
@@ -106,8 +101,6 @@ class LibraryTest : public ::testing::Test {
   void TearDown() override {
     CQL_Test_SetForcedResult(nullptr, 0, 0);
     PdfLibFinalize();
-    std::error_code ignored;
-    std::filesystem::remove_all(mDir, ignored);
   }
 
   std::string File(const std::string& name) const { return mDir + "/" + name; }
@@ -119,6 +112,7 @@ class LibraryTest : public ::testing::Test {
     return std::string(QX_RESOURCES_DIR) + "/PDF Profiles/" + name + ".qxprofile";
   }
 
+  TempFolder mFolder{"lptest"};
   std::string mDir;
 };
 
