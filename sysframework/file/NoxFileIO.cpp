@@ -89,7 +89,10 @@ bool NoxFileIO::open(int32_t newMode, int32_t newKind, uint32_t newBufferSize, b
   if (mode == kNoxWrite) {
     truncate();
   } else if (mode == kNoxAppend) {
-    seek(0, 1);
+    // Placed at the end directly: a sequential file refuses seeks, and appending from 0 would
+    // overwrite what the file holds.
+    position = fileSize;
+    bufferBase = fileSize;
     mode = kNoxWrite;
   }
   return openFlag;
