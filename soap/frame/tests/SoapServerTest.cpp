@@ -60,11 +60,12 @@ TEST_F(SoapServerTest, WalksTheRangeFromTheStartPortAndWrapsOnce) {
   SetServiceLocator(new GQXCSoapServiceLocator(GBuffer("WatchDog"), GString("127.0.0.1"), watchdog.GetPort()));
 
   std::vector<PortHolder> held;
-  // The range lies in Linux's ephemeral ports, so another program may hold one of them for a
-  // while (a connection lingering in TIME-WAIT does). A port this test cannot bind, even with the
-  // server's own options, is one the server cannot bind either: it is just as taken.
+  // The range lies in Linux's ephemeral ports, so another program's connection may use one of
+  // them for a while. A port this test cannot bind for three seconds, even with the server's own
+  // options, is taken for longer than the test lasts; a shorter wait let a port come free again
+  // between this loop and the server's start, and the server took it.
   for (int port = 50105; port <= 50200; ++port) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    for (int attempt = 0; attempt < 150; ++attempt) {
       PortHolder holder(port);
       if (holder.Port() == port) {
         held.push_back(std::move(holder));
