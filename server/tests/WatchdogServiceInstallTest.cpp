@@ -219,8 +219,8 @@ TEST_F(WatchdogServiceInstall, StartAndUninstallCallSystemctlAndRemoveTheUnit) {
 TEST_F(WatchdogServiceInstall, UninstallRemovesTheStartLinksOfAnEnabledUnit) {
   InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog"));
   const std::string unitName = kGQXCWatchdogUnitName;
-  for (const char* target : {"multi-user.target.wants", "graphical.target.wants", "other.target.requires",
-                             "unrelated.d"}) {
+  for (const char* target :
+       {"multi-user.target.wants", "graphical.target.wants", "other.target.requires", "unrelated.d"}) {
     ASSERT_EQ(0, mkdir((mUnitFolder + "/" + target).c_str(), 0755)) << target;
     ASSERT_EQ(0, symlink(UnitPath().c_str(), (mUnitFolder + "/" + target + "/" + unitName).c_str())) << target;
   }
