@@ -166,7 +166,8 @@ WatchdogState ParseWatchdogDump(const std::string& text) {
   return state;
 }
 
-class WatchdogAdoptionTest : public WatchdogTest {
+// Run as the service systemd starts (and starts again after a crash) and as the desktop program.
+class WatchdogAdoptionTest : public WatchdogTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     WatchdogTest::SetUp();
@@ -178,7 +179,11 @@ class WatchdogAdoptionTest : public WatchdogTest {
     // The components must outlive the watchdog that started them, yet not the test program.
     unsetenv("QX_DIE_WITH_PARENT");
     setenv("QX_DIE_WITH_TEST", std::to_string(getpid()).c_str(), 1);
-    unsetenv("INVOCATION_ID");
+    if (GetParam()) {
+      setenv("INVOCATION_ID", "0123456789abcdef0123456789abcdef", 1);
+    } else {
+      unsetenv("INVOCATION_ID");
+    }
     mSiteArguments = mRoot->File("site-arguments");
     const std::string site = mRoot->File("QuarrixServerCustomInit.sh");
     WriteFile(site, "#!/bin/sh\necho \"$#\" >> '" + mSiteArguments + "'\n");
@@ -195,6 +200,7 @@ class WatchdogAdoptionTest : public WatchdogTest {
     if (mSubreaper) prctl(PR_SET_CHILD_SUBREAPER, 0);
     unsetenv("QX_DIE_WITH_TEST");
     unsetenv("QX_IPC_DIR");
+    unsetenv("INVOCATION_ID");
     WatchdogTest::TearDown();
   }
 
@@ -332,7 +338,7 @@ class WatchdogAdoptionTest : public WatchdogTest {
   std::string mSiteArguments;
 };
 
-TEST_F(WatchdogAdoptionTest, ComponentsOutliveACrashOfTheWatchdogAndAreAdoptedByTheNextOne) {
+TEST_P(WatchdogAdoptionTest, ComponentsOutliveACrashOfTheWatchdogAndAreAdoptedByTheNextOne) {
   StartWatchdog();
   std::string folder;
   const WatchdogState first = WaitUntilRunning(&folder);
@@ -426,5 +432,10 @@ TEST_F(WatchdogAdoptionTest, ComponentsOutliveACrashOfTheWatchdogAndAreAdoptedBy
   // The site script ran at each start of the watchdog, never with an argument.
   EXPECT_EQ("0\n0\n", ReadFile(mSiteArguments));
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, WatchdogAdoptionTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Service" : "Desktop");
+                         });
 
 }  // namespace
