@@ -161,9 +161,8 @@ void InstallWatchdogService(const GPathName& executablePath) {
 void UninstallWatchdogService() {
   const std::string folder = UnitFolder();
   if (!PPosixUnitFileExists(folder, kGQXCWatchdogUnitName)) throw PWin32SystemException(kErrorServiceDoesNotExist);
-  // A unit an administrator enabled leaves its start links behind otherwise, and a link to a
-  // missing unit fails the boot's target. Removing the links first keeps a unit whose links
-  // could not go where it is, still installed.
+  // A unit an administrator enabled would leave its start links behind, pointing at nothing. They
+  // go first: when one cannot be removed, the unit stays installed rather than half removed.
   PPosixRemoveUnitLinks(folder, kGQXCWatchdogUnitName);
   PPosixRemoveUnitFile(folder, kGQXCWatchdogUnitName);
   RunSystemctl({"daemon-reload"});
