@@ -31,8 +31,7 @@ GQXCServerCommandLine::GQXCServerCommandLine(const GString& usageHeader)
       mWatchdogPort(kDefaultWatchdogPort),
       mKeepConsole(false),
       mHelpShown(false),
-      mUnescape(false),
-      mTakesWatchdogPort(true) {}
+      mUnescape(false) {}
 
 GQXCServerCommandLine::~GQXCServerCommandLine() = default;
 
@@ -46,10 +45,8 @@ GString GQXCServerCommandLine::GetUsage() const {
   GString usage(mUsageHeader);
   usage += GString("\n\th : print this information.\n");
   usage += GetDebugOptionsUsage(GString("\t"));
-  if (mTakesWatchdogPort) {
-    usage += GString("\tw: the port of the WatchDog.\n");
-    usage += GString("\t   'port' is an Int32, default is 50700 when option is not used.\n");
-  }
+  usage += GString("\tw: the port of the WatchDog.\n");
+  usage += GString("\t   'port' is an Int32, default is 50700 when option is not used.\n");
   usage += mOwnOptionsUsage;
   usage += GString("\n\npress any key to continue.");
   return usage;
@@ -72,7 +69,7 @@ void GQXCServerCommandLine::Parse(const GTable<GString>& given) {
     if (argument == GString("-h")) {
       ShowUsage();
     } else if (ParseDebugSwitch(arguments, index)) {
-    } else if (mTakesWatchdogPort && argument == GString("-w")) {
+    } else if (argument == GString("-w")) {
       ParseWatchdogPort(arguments, index);
     } else if (!ParseOwnOption(arguments, index)) {
       Print(GString(kWrongOption));

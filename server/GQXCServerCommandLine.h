@@ -4,11 +4,13 @@
 #include "base/string/GString.h"
 
 // The command line shared by the server processes: "-h" (usage), the debug switches with "-c"
-// (keep the console), and "-w" with the watchdog's port (50700 by default, 1 to 65535). A
-// process derives from it for its own options and its usage header. A wrong option is reported
-// with a usage text and ignored; the process goes on with its defaults. The usage waits for a
-// key only when the standard input is a terminal, so a process started by the watchdog or a
-// test never blocks on it.
+// (keep the console), and "-w" with the watchdog's port (50700 by default, 1 to 65535). Every
+// server program takes "-w", the library processor and manager too: a watchdog serving on
+// another port passes it to each process it starts, so that a test's server never talks to the
+// watchdog a developer runs on 50700. A process derives from it for its own options and its
+// usage header. A wrong option is reported with a usage text and ignored; the process goes on
+// with its defaults. The usage waits for a key only when the standard input is a terminal, so a
+// process started by the watchdog or a test never blocks on it.
 class GQXCServerCommandLine {
  public:
   static constexpr int kDefaultWatchdogPort = 50700;
@@ -25,8 +27,6 @@ class GQXCServerCommandLine {
 
   // The process resolves backslash escapes in its arguments (the engine does).
   void SetUnescape(bool unescape) { mUnescape = unescape; }
-  // The library processor and manager take no "-w": they always reach the watchdog at 50700.
-  void SetTakesWatchdogPort(bool takes) { mTakesWatchdogPort = takes; }
   // Lines of the process's own options, each ending in a line end, inserted into the usage.
   void SetOwnOptionsUsage(const GString& text) { mOwnOptionsUsage = text; }
 
@@ -70,5 +70,4 @@ class GQXCServerCommandLine {
   bool mKeepConsole;
   bool mHelpShown;
   bool mUnescape;
-  bool mTakesWatchdogPort;
 };

@@ -22,6 +22,7 @@ constexpr int kErrorServiceDoesNotExist = 1060;
 constexpr int kErrorInvalidServiceAccount = 1057;
 
 const char kDefaultSystemctl[] = "/usr/bin/systemctl";
+constexpr int kStopTimeoutSeconds = 180;
 
 std::string Utf8(const GString& text) {
   const GBuffer bytes = text.ToUTF8();
@@ -98,8 +99,14 @@ std::string MakeUnitText(const std::string& program, const std::string& user) {
   // Exit code 1 is a failure the watchdog reported itself (as a service reports its stop with an
   // error code); only a crash is a failure that restarts it.
   text += "RestartPreventExitStatus=1\n";
-  // A stop reaches the watchdog alone, which then quits the server processes in their order.
-  text += "KillMode=mixed\n";
+  // Signals reach the watchdog alone. A stop makes it quit the server processes in their order;
+  // after a crash the servers keep running, and the watchdog that is started again adopts them
+  // instead of starting them twice.
+  text += "KillMode=process\n";
+  // Room for the quit sequence: a server that does not answer costs the watchdog its 30 s call
+  // time-out, and the others end once they are asked. What still runs after the time-out is
+  // adopted at the next start.
+  text += "TimeoutStopSec=" + std::to_string(kStopTimeoutSeconds) + "\n";
   // The watchdog and the servers it starts run as the user who installed them, never as root
   // unless root installed them itself; their temporary files stay private to them, and every file
   // they make is their user's alone.
@@ -152,7 +159,12 @@ void InstallWatchdogService(const GPathName& executablePath) {
 }
 
 void UninstallWatchdogService() {
-  PPosixRemoveUnitFile(UnitFolder(), kGQXCWatchdogUnitName);
+  const std::string folder = UnitFolder();
+  if (!PPosixUnitFileExists(folder, kGQXCWatchdogUnitName)) throw PWin32SystemException(kErrorServiceDoesNotExist);
+  // A unit an administrator enabled would leave its start links behind, pointing at nothing. They
+  // go first: when one cannot be removed, the unit stays installed rather than half removed.
+  PPosixRemoveUnitLinks(folder, kGQXCWatchdogUnitName);
+  PPosixRemoveUnitFile(folder, kGQXCWatchdogUnitName);
   RunSystemctl({"daemon-reload"});
 }
 

@@ -4,8 +4,9 @@ class GPathName;
 
 // The watchdog's service registration, shared by the watchdog's command words and the monitor,
 // which installs the service itself. The service is a systemd unit: installing writes the unit
-// (started on request only, never enabled), removing deletes it, starting asks systemctl. A unit
-// that is running when it is removed keeps running; systemd forgets it once it stops.
+// (started on request only, never enabled), removing deletes it together with the start links of
+// an administrator who enabled it, starting asks systemctl. A unit that is running when it is
+// removed keeps running; systemd forgets it once it stops.
 //
 // The unit folder is "etc/systemd/system" under the special folders' root (QX_ROOT), and the
 // systemctl program may be named by QX_SYSTEMCTL, so that tests need neither root nor systemd.
@@ -17,7 +18,9 @@ class GPathName;
 // variables that name no real account), 1053 when systemctl reports any other failure.
 //
 // The service runs as the user who installs it (the user behind sudo), as root only when root
-// installs it directly, with a private /tmp, umask 0077 and no way to gain privileges.
+// installs it directly, with a private /tmp, umask 0077 and no way to gain privileges. Only the
+// watchdog itself is signalled: the server processes it started outlive a crash of it, so that
+// the watchdog restarted after a failure adopts them.
 
 // "Corvane Quarrix Server Watchdog": the service's name and its display name.
 extern const char kGQXCWatchdogServiceName[];

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -6,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "base/container/GTable.h"
 #include "base/error/GThrowHelpers.h"
@@ -55,6 +58,62 @@ void PPosixRemoveUnitFile(const std::string& folder, const std::string& name) {
 bool PPosixUnitFileExists(const std::string& folder, const std::string& name) {
   struct stat info {};
   return ::lstat((folder + "/" + name).c_str(), &info) == 0;
+}
+
+namespace {
+
+bool EndsWith(const std::string& text, const char* end) {
+  const std::string tail(end);
+  return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The names of the folder's entries that are folders themselves (links to folders are not).
+std::vector<std::string> SubfolderNames(int folderFd) {
+  std::vector<std::string> names;
+  const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) ThrowErrno(errno, GErrnoCall::kFolder);
+  DIR* list = ::fdopendir(listFd);
+  if (list == nullptr) {
+    const int err = errno;
+    ::close(listFd);
+    ThrowErrno(err, GErrnoCall::kFolder);
+  }
+  while (const dirent* entry = ::readdir(list)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
+      names.push_back(name);
+    }
+  }
+  ::closedir(list);
+  return names;
+}
+
+}  // namespace
+
+void PPosixRemoveUnitLinks(const std::string& folder, const std::string& name) {
+  PPosixFolderFd directory(folder);
+  if (directory.Fd() < 0) ThrowErrno(errno, GErrnoCall::kFolder);
+  for (const std::string& subfolder : SubfolderNames(directory.Fd())) {
+    if (!EndsWith(subfolder, ".wants") && !EndsWith(subfolder, ".requires") && !EndsWith(subfolder, ".upholds")) {
+      continue;
+    }
+    const int fd = ::openat(directory.Fd(), subfolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) continue;
+      ThrowErrno(errno, GErrnoCall::kFolder);
+    }
+    struct stat info {};
+    int err = 0;
+    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISLNK(info.st_mode) && ::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT) err = errno;
+    } else if (errno != ENOENT) {
+      err = errno;
+    }
+    ::close(fd);
+    if (err != 0) ThrowErrno(err);
+  }
 }
 
 int PPosixRunAndWait(const std::string& program, const std::vector<std::string>& arguments) {

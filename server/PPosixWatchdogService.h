@@ -13,6 +13,9 @@ void PPosixWriteNewUnitFile(const std::string& folder, const std::string& name, 
 // Removes the file (a link itself, never its target); 1060 when there is none.
 void PPosixRemoveUnitFile(const std::string& folder, const std::string& name);
 bool PPosixUnitFileExists(const std::string& folder, const std::string& name);
+// Removes the links of that name in the folder's ".wants", ".requires" and ".upholds" folders,
+// which enabling the unit made; entries that are not links are left alone.
+void PPosixRemoveUnitLinks(const std::string& folder, const std::string& name);
 // Runs the program with the arguments and waits for it; the exit code, or -1 when it did not
 // exit normally.
 int PPosixRunAndWait(const std::string& program, const std::vector<std::string>& arguments);

@@ -264,7 +264,22 @@ GQXWProcessMonitor::~GQXWProcessMonitor() {
   for (GQXWWatchedProcess* process : mWatchedProcesses) delete process;
 }
 
-void GQXWProcessMonitor::AppendRow(GQXWWatchedProcess* process) { mWatchedProcesses.Append(process); }
+void GQXWProcessMonitor::AppendRow(GQXWWatchedProcess* process) {
+  AddWatchdogPortArgument(*process);
+  mWatchedProcesses.Append(process);
+}
+
+void GQXWProcessMonitor::AddWatchdogPortArgument(GQXWWatchedProcess& process) {
+  const GQXWServiceLocator* locator = GetWatchdogServiceLocator();
+  if (locator == nullptr || locator->GetWatchdogPort() == GQXWServiceLocator::kWatchdogPort) return;
+  // The site script is no server and is left as the site wrote it.
+  if (GBufferEqual(process.GetProcessName(), GBuffer(kCustomInit))) return;
+  // An administrator's own "-w" stands.
+  for (const GString& argument : process.GetArguments())
+    if (argument == GString("-w")) return;
+  process.AddArgument(GString("-w"));
+  process.AddArgument(GString(locator->GetWatchdogPort()));
+}
 
 void GQXWProcessMonitor::RemoveStaleServices() {
   GQXCRunningServices* table = GetRunningServices();

@@ -35,10 +35,11 @@ class GQXWProcessMonitor {
   static constexpr const char* kSessionGroup = "WatchedProcesses";
   static constexpr const char* kRunningServicesKey = "RunningServices";
 
-  // Builds the process table (writing missing launch defaults), adopts the processes whose saved
-  // ids still run their executable, loads the saved running-services table into the process's
-  // table, drops the entries of processes that are gone, and starts the ping clock. Needs the
-  // preference levels -4 and 45368, the running-services table and the service locator.
+  // Builds the process table (writing missing launch defaults; every server's arguments end with
+  // "-w" and the watchdog's port when that is not 50700), adopts the processes whose saved ids
+  // still run their executable, loads the saved running-services table into the process's table,
+  // drops the entries of processes that are gone, and starts the ping clock. Needs the preference
+  // levels -4 and 45368, the running-services table and the service locator.
   GQXWProcessMonitor();
   GQXWProcessMonitor(const GQXWProcessMonitor&) = delete;
   GQXWProcessMonitor& operator=(const GQXWProcessMonitor&) = delete;
@@ -104,6 +105,9 @@ class GQXWProcessMonitor {
   class MonitorGreeter;
 
   void AppendRow(GQXWWatchedProcess* process);
+  // A watchdog that serves on another port than 50700 tells each server it starts where to find
+  // it, so that none of them reaches for a watchdog on 50700 that is not this one.
+  static void AddWatchdogPortArgument(GQXWWatchedProcess& process);
   // Drops the loaded entries of processes that are neither watched nor a running monitor.
   void RemoveStaleServices();
 

@@ -4,27 +4,40 @@
 // Ping, Quit, UpdateRunningServices, DumpDebugInfo and GetSupportInfo, and runs the main loop
 // until it is told to quit.
 //
-//   qx-fake-component -n <service> [-i <instance>] [-w <watchdog port>]
+//   qx-fake-component -n <service> [-i <instance>] [-v] [-s] [-w <watchdog port>] [-also <service>]...
 //                     [-ping answer|fault|hang] [-dump answer|hang] [-ignorequit] [-dieafter <ms>]
 //                     [-control <file>]
 //
 // <service> is one of "Cleaner", "Engine", "FolderInputMonitor", "LibProcessor",
-// "LibProcessManager", "Logger". "-ping fault" answers Ping with a SOAP fault, "-ping hang"
+// "LibProcessManager", "Logger". "-v" is the library processor's switch for the instance "VC",
+// and its "-s" is taken and ignored, so the program stands in for a processor under the
+// arguments the watchdog gives one. "-also" serves one more service in the same process, as the
+// engine serves "JobManager" and "LibProcessScheduler"; it answers Ping and DumpDebugInfo and
+// registers like the first. "-ping fault" answers Ping with a SOAP fault, "-ping hang"
 // never answers; "-dump hang" never answers DumpDebugInfo; "-ignorequit" answers Quit without
 // quitting; "-dieafter" ends the process with exit code 3 after that many milliseconds. The
 // control file, read once a second, may hold the words "ping-answer", "ping-fault", "ping-hang",
 // "ignore-quit", "honour-quit" and "die" (exit code 3 at once), so a test can change the behaviour
 // of a running process. Once its service is announced the program prints
 // "QXFakeComponent <service> <instance> listening on <port>".
+// The status block of a dump begins with "Component: <service> <instance>", so that the blocks
+// of several components in one folder can be told apart.
 // Exit codes: 0 after a Quit, 2 when it could not start, 3 when told to die.
 //
 // When the environment variable QX_DIE_WITH_PARENT is set (to the process id of the test program),
 // the component is killed as soon as the process that started it ends, even when that one crashed
 // or was killed, and it does not start at all when the test program is already gone: a test that
 // fails half-way leaves no server behind to hold its output open.
+//
+// QX_DIE_WITH_TEST (the process id of the test program) ties the component to the test program
+// alone, whoever started it: it ends with exit code 3 once that program has ended, and does not
+// start when it is gone. A test of a watchdog that crashes and is started again uses it, since
+// its components must outlive the watchdog that started them.
 #include <errno.h>
-#include <sys/prctl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -32,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -40,7 +54,9 @@
 #include "GQXCSoapCleanerService.h"
 #include "GQXCSoapEngineService.h"
 #include "GQXCSoapFolderInputMonitorService.h"
+#include "GQXCSoapJobManagerService.h"
 #include "GQXCSoapLibProcessMgrService.h"
+#include "GQXCSoapLibProcessSchedulerService.h"
 #include "GQXCSoapLibProcessorService.h"
 #include "GQXCSoapLoggerService.h"
 #include "base/error/GException.h"
@@ -89,19 +105,31 @@ void ApplyRunningServices(const GQXCRunningServicesWire& services);
 void DumpOnMainThread(const GString& folder, int triState);
 
 template <class Generated>
+int AnswerPing(Generated& service, GQXCSoap::GQXCgSoapControlEnum& pong) {
+  switch (gPingMode.load()) {
+    case kPingFault:
+      return service.soap_receiverfault("The fake component does not answer Ping", nullptr);
+    case kPingHang:
+      for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    default:
+      pong = GQXCSoap::eGQXCgSoapControl_Pong;
+      return SOAP_OK;
+  }
+}
+
+// A service that lives inside another's process (the engine's job manager and scheduler): it
+// answers as its process does and has nothing of its own to dump.
+template <class Generated>
+class FakeInnerService : public Generated {
+ public:
+  int Ping(GQXCSoap::GQXCgSoapControlEnum& pong) override { return AnswerPing(*this, pong); }
+  int DumpDebugInfo(const std::string&, GQXCSoap::GQXCTriState, int&) override { return SOAP_OK; }
+};
+
+template <class Generated>
 class FakeService : public Generated {
  public:
-  int Ping(GQXCSoap::GQXCgSoapControlEnum& pong) override {
-    switch (gPingMode.load()) {
-      case kPingFault:
-        return this->soap_receiverfault("The fake component does not answer Ping", nullptr);
-      case kPingHang:
-        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
-      default:
-        pong = GQXCSoap::eGQXCgSoapControl_Pong;
-        return SOAP_OK;
-    }
-  }
+  int Ping(GQXCSoap::GQXCgSoapControlEnum& pong) override { return AnswerPing(*this, pong); }
   int Quit(int&) override {
     ++gQuitCalls;
     if (!gIgnoreQuit) Enqueue(MakeFunctionRequest(&QuitOnMainThread));
@@ -140,15 +168,21 @@ GQXCgSoapServerBase* MakeServer(const std::string& name, const GBuffer& instance
   if (name == "LibProcessManager")
     return new GQXCgSoapServer<FakeService<GQXCSoap::LibProcessMgrService>>(service, instance);
   if (name == "Logger") return new GQXCgSoapServer<FakeService<GQXCSoap::LoggerService>>(service, instance);
+  if (name == "JobManager")
+    return new GQXCgSoapServer<FakeInnerService<GQXCSoap::JobManagerService>>(service, instance);
+  if (name == "LibProcessScheduler")
+    return new GQXCgSoapServer<FakeInnerService<GQXCSoap::LibProcessSchedulerService>>(service, instance);
   return nullptr;
 }
 
 class FakeDump : public GQXCDebugDump {
  public:
-  FakeDump() : GQXCDebugDump("FakeComponent", "QXFakeComponent") {}
+  FakeDump(const GBuffer& service, const GBuffer& instance)
+      : GQXCDebugDump("FakeComponent", "QXFakeComponent"), mService(service), mInstance(instance) {}
 
  protected:
   void WriteStatus(GQXCDumpStream& out) override {
+    out << "Component: " << GString(mService.CStr()) << " " << GString(mInstance.CStr()) << "\n";
     out << "Quit calls: " << gQuitCalls.load() << "\nUpdateRunningServices calls: " << gUpdateCalls.load()
         << "\nDumpDebugInfo calls: " << gDumpCalls.load() << "\nRunning services:";
     if (GQXCRunningServices* table = GetRunningServices()) {
@@ -160,13 +194,19 @@ class FakeDump : public GQXCDebugDump {
       out << "\n";
     }
   }
+
+ private:
+  GBuffer mService;
+  GBuffer mInstance;
 };
 
 class CommandLine : public GQXCServerCommandLine {
  public:
   CommandLine() : GQXCServerCommandLine(GString("qx-fake-component -n service [-i instance] [-h] [-w port]")) {
     SetOwnOptionsUsage(
-        GString("\tn: the service name.\n\ti: the instance id.\n\tping answer|fault|hang: how Ping is answered.\n"
+        GString("\tn: the service name.\n\ti: the instance id.\n\tv: the instance id VC.\n\ts: ignored.\n"
+                "\talso service: one more service in this process.\n"
+                "\tping answer|fault|hang: how Ping is answered.\n"
                 "\tdump answer|hang: how DumpDebugInfo is answered.\n"
                 "\tignorequit: Quit is answered but ignored.\n\tdieafter ms: exit code 3 after ms milliseconds.\n"
                 "\tcontrol file: behaviour words read once a second.\n"));
@@ -174,6 +214,7 @@ class CommandLine : public GQXCServerCommandLine {
 
   std::string mService;
   std::string mInstance;
+  std::vector<std::string> mAlso;
   std::string mControl;
   long mDieAfter = -1;
 
@@ -186,11 +227,18 @@ class CommandLine : public GQXCServerCommandLine {
       gIgnoreQuit = true;
       return true;
     }
+    if (option == "-v") {
+      mInstance = "VC";
+      return true;
+    }
+    if (option == "-s") return true;
     if (!hasValue) return false;
     if (option == "-n") {
       mService = value;
     } else if (option == "-i") {
       mInstance = value;
+    } else if (option == "-also") {
+      mAlso.push_back(value);
     } else if (option == "-control") {
       mControl = value;
     } else if (option == "-dieafter") {
@@ -219,7 +267,8 @@ class FakeComponent : public GQXCMainLoop {
       : mService(options.mService.c_str()),
         mInstance(options.mInstance.c_str()),
         mControl(options.mControl),
-        mDieAfter(options.mDieAfter) {
+        mDieAfter(options.mDieAfter),
+        mDump(mService, mInstance) {
     SetTickSleep(2);
   }
 
@@ -288,6 +337,22 @@ void DumpOnMainThread(const GString& folder, int triState) {
 
 static int RunComponent(int argc, char** argv);
 
+// Ends the process once the test program has ended, watched through a handle bound to that very
+// process, so that a recycled process id cannot keep the component alive.
+static void DieWithTestWhenAsked() {
+  const char* testProgram = std::getenv("QX_DIE_WITH_TEST");
+  if (testProgram == nullptr || *testProgram == '\0') return;
+  const long test = std::atol(testProgram);
+  const int handle = test > 0 ? static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(test), 0)) : -1;
+  if (handle < 0) std::_Exit(2);
+  std::thread([handle] {
+    pollfd ended{handle, POLLIN, 0};
+    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+    }
+    Die();
+  }).detach();
+}
+
 // Asks the kernel to kill this process when its parent ends. A parent that ended before the
 // request was made shows as a change of the parent, or, when it ended even before the first
 // look, as a test program that no longer runs.
@@ -302,6 +367,7 @@ static void DieWithParentWhenAsked() {
 
 int main(int argc, char** argv) {
   DieWithParentWhenAsked();
+  DieWithTestWhenAsked();
   if (!GLibraryStartup()) {
     GLibraryShutdown();
     return 2;
@@ -322,11 +388,17 @@ static int RunComponent(int argc, char** argv) {
   CommandLine options;
   options.Parse(argc - 1, argv + 1);
   const GBuffer instance(options.mInstance.c_str());
-  GQXCgSoapServerBase* server = MakeServer(options.mService, instance);
-  if (server == nullptr) {
-    std::fprintf(stderr, "qx-fake-component: unknown service \"%s\"\n", options.mService.c_str());
-    return 2;
+  std::vector<std::unique_ptr<GQXCgSoapServerBase>> servers;
+  std::vector<std::string> names{options.mService};
+  names.insert(names.end(), options.mAlso.begin(), options.mAlso.end());
+  for (const std::string& name : names) {
+    servers.emplace_back(MakeServer(name, instance));
+    if (servers.back() == nullptr) {
+      std::fprintf(stderr, "qx-fake-component: unknown service \"%s\"\n", name.c_str());
+      return 2;
+    }
   }
+  GQXCgSoapServerBase* server = servers.front().get();
   options.InstallServiceLocator();
   CreateProxyManager();
   SetRunningServices(new GQXCRunningServices);
@@ -336,7 +408,7 @@ static int RunComponent(int argc, char** argv) {
   {
     FakeComponent component(options);
     gComponent = &component;
-    component.AddServer(server);
+    for (std::unique_ptr<GQXCgSoapServerBase>& each : servers) component.AddServer(each.release());
     try {
       component.StartServers();
       component.SetPort(server->GetPort());

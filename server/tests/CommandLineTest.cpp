@@ -125,14 +125,6 @@ TEST(ServerCommandLine, TheUsageListsTheSharedSwitchesAndTheProcessesOwn) {
       "\tq: the queue.\n"
       "\n\npress any key to continue.";
   EXPECT_EQ(expected, line.Usage());
-
-  // A process without "-w" neither documents nor takes it.
-  TestCommandLine noPort;
-  noPort.SetTakesWatchdogPort(false);
-  EXPECT_EQ(std::string::npos, noPort.Usage().find("WatchDog"));
-  Parse(noPort, {"-w", "50800"});
-  EXPECT_EQ(50700, noPort.GetWatchdogPort());
-  EXPECT_EQ(0u, noPort.Output().find(kWrongOption));
 }
 
 TEST(ServerCommandLine, TheDebugSwitchesGoToTheDebugStream) {

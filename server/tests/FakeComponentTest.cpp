@@ -1,5 +1,8 @@
 // The fake component program that the process tests start: it registers with the watchdog's
 // locator, answers Ping (or not, as told), dumps, takes the running services and quits.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/string/GBuffer.h"
+#include "soap/frame/GQXJMProxy.h"
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
@@ -16,6 +20,8 @@
 #include "testing/FreePort.h"
 #include "testing/TempFolder.h"
 #include "testing/TextFiles.h"
+
+extern char** environ;
 
 namespace {
 
@@ -144,6 +150,62 @@ TEST_F(FakeComponentTest, CanBeToldToStopAnsweringToIgnoreQuitAndToDie) {
 TEST_F(FakeComponentTest, DiesOnItsOwnWhenAsked) {
   auto program = Start({"-dieafter", "200"});
   EXPECT_EQ(3, program->WaitForExit());
+}
+
+// A component tied to a program other than its parent ends with that program, and does not start
+// when it is gone already.
+TEST_F(FakeComponentTest, EndsWithTheTestProgramItIsTiedTo) {
+  char sleepProgram[] = "/bin/sleep";
+  char seconds[] = "30";
+  char* sleepArguments[] = {sleepProgram, seconds, nullptr};
+  pid_t tiedTo = -1;
+  ASSERT_EQ(0, posix_spawn(&tiedTo, sleepProgram, nullptr, nullptr, sleepArguments, environ));
+  std::vector<std::string> arguments{QX_FAKE_COMPONENT, "-n", "Logger", "-w", std::to_string(watchdog.GetPort())};
+  const char* previous = getenv("QX_DIE_WITH_TEST");
+  const std::string saved = previous != nullptr ? previous : "";
+  setenv("QX_DIE_WITH_TEST", std::to_string(tiedTo).c_str(), 1);
+  ChildProgram component(arguments);
+  std::string line;
+  EXPECT_TRUE(component.WaitForLine("listening on", line));
+  kill(tiedTo, SIGKILL);
+  waitpid(tiedTo, nullptr, 0);
+  EXPECT_EQ(3, component.WaitForExit());
+  ChildProgram late(arguments);
+  EXPECT_EQ(2, late.WaitForExit());
+  if (previous != nullptr) {
+    setenv("QX_DIE_WITH_TEST", saved.c_str(), 1);
+  } else {
+    unsetenv("QX_DIE_WITH_TEST");
+  }
+}
+
+// The engine's stand-in serves its job manager and scheduler too, and the processor's stand-in
+// takes the processor's switches; each dump block names its component.
+TEST_F(FakeComponentTest, ServesFurtherServicesAndTakesTheProcessorsSwitches) {
+  const int first = FreePort();
+  watchdog.SetLocation("JobManager", "", "127.0.0.1", first, std::to_string(first));
+  const int second = FreePort();
+  watchdog.SetLocation("LibProcessor", "VC", "127.0.0.1", second, std::to_string(second));
+  auto program = Start({"-also", "JobManager"});
+  GQXCFakeWatchdog::Report inner;
+  ASSERT_TRUE(watchdog.WaitForReport("SetListenLocation", "JobManager", "", inner));
+  EXPECT_EQ(first, inner.port);
+  GQXJMProxy proxy;
+  proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", inner.port));
+  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+  EXPECT_EQ(SOAP_OK, proxy.Ping(pong));
+  EXPECT_EQ(GQXCSoap::eGQXCgSoapControl_Pong, pong);
+  TempFolder folder;
+  ASSERT_EQ(SOAP_OK, Dump(folder.Path()));
+  ASSERT_EQ(SOAP_OK, Quit());
+  EXPECT_EQ(0, program->WaitForExit());
+  EXPECT_EQ(1u, CountOf(ReadFile(folder.File("FakeComponentStatusInfo.log")), "Component: Logger \r\nQuit calls: "));
+
+  ChildProgram processor(
+      {QX_FAKE_COMPONENT, "-n", "LibProcessor", "-s", "-v", "-w", std::to_string(watchdog.GetPort())});
+  std::string line;
+  ASSERT_TRUE(processor.WaitForLine("listening on", line));
+  EXPECT_NE(std::string::npos, line.find("LibProcessor VC listening on " + std::to_string(second))) << line;
 }
 
 TEST(FakeComponent, RefusesAnUnknownServiceAndAnUnreachableWatchdog) {

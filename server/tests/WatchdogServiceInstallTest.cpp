@@ -87,6 +87,17 @@ const char* EntryOf(const std::string& folder) {
 
 GPathName Path(const std::string& path) { return GPathName(GString::FromUTF8(path.c_str())); }
 
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
 TEST_F(WatchdogServiceInstall, InstallWritesADemandStartUnitWithTheRestartLimitsAndReloads) {
   InstallWatchdogService(Path("/opt/Quarrix Server/100%$HOME/QuarrixServerWatchdog"));
   EXPECT_EQ(UnitPath(), std::string(GQXCGetWatchdogUnitPath().GetNativePath().ToUTF8().CStr()));
@@ -96,10 +107,12 @@ TEST_F(WatchdogServiceInstall, InstallWritesADemandStartUnitWithTheRestartLimits
   // variables in the program's path).
   EXPECT_NE(std::string::npos, unit.find("ExecStart=\"/opt/Quarrix Server/100%%$HOME/QuarrixServerWatchdog\"\n"));
   for (const char* line : {"StartLimitIntervalSec=86400\n", "StartLimitBurst=3\n", "Restart=on-failure\n",
-                           "RestartSec=0\n", "KillMode=mixed\n", "PrivateTmp=yes\n", "UMask=0077\n",
-                           "NoNewPrivileges=yes\n"}) {
+                           "RestartSec=0\n", "RestartPreventExitStatus=1\n", "KillMode=process\n",
+                           "TimeoutStopSec=180\n", "PrivateTmp=yes\n", "UMask=0077\n", "NoNewPrivileges=yes\n"}) {
     EXPECT_NE(std::string::npos, unit.find(line)) << line;
   }
+  // Under any other kill mode a crash of the watchdog would end the servers it should adopt.
+  EXPECT_EQ(1u, CountOf(unit, "KillMode="));
   // Installing never enables it.
   EXPECT_EQ("daemon-reload\n", Calls());
   struct stat info {};
@@ -199,6 +212,53 @@ TEST_F(WatchdogServiceInstall, StartAndUninstallCallSystemctlAndRemoveTheUnit) {
   EXPECT_EQ("daemon-reload\nstart corvane-quarrix-server-watchdog.service\ndaemon-reload\n", Calls());
   // No temporary file is left beside the units.
   EXPECT_EQ(nullptr, EntryOf(mUnitFolder));
+}
+
+// An administrator enabled the unit, for the target of its install section and for another one:
+// removing it takes every start link along and leaves what is not its link.
+TEST_F(WatchdogServiceInstall, UninstallRemovesTheStartLinksOfAnEnabledUnit) {
+  InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog"));
+  const std::string unitName = kGQXCWatchdogUnitName;
+  for (const char* target :
+       {"multi-user.target.wants", "graphical.target.wants", "other.target.requires", "unrelated.d"}) {
+    ASSERT_EQ(0, mkdir((mUnitFolder + "/" + target).c_str(), 0755)) << target;
+    ASSERT_EQ(0, symlink(UnitPath().c_str(), (mUnitFolder + "/" + target + "/" + unitName).c_str())) << target;
+  }
+  ASSERT_EQ(0, symlink("/lib/systemd/system/other.service",
+                       (mUnitFolder + "/multi-user.target.wants/other.service").c_str()));
+  // A folder under the name, and a wants folder that is a link, are no start links of this unit.
+  ASSERT_EQ(0, mkdir((mUnitFolder + "/sockets.target.wants").c_str(), 0755));
+  ASSERT_EQ(0, mkdir((mUnitFolder + "/sockets.target.wants/" + unitName).c_str(), 0755));
+  TempFolder elsewhere;
+  ASSERT_EQ(0, symlink(UnitPath().c_str(), elsewhere.File(unitName).c_str()));
+  ASSERT_EQ(0, symlink(elsewhere.Path().c_str(), (mUnitFolder + "/linked.target.wants").c_str()));
+
+  UninstallWatchdogService();
+  EXPECT_FALSE(Exists(UnitPath()));
+  for (const char* target : {"multi-user.target.wants", "graphical.target.wants", "other.target.requires"}) {
+    EXPECT_FALSE(Exists(mUnitFolder + "/" + target + "/" + unitName)) << target;
+  }
+  EXPECT_TRUE(Exists(mUnitFolder + "/unrelated.d/" + unitName));
+  EXPECT_TRUE(Exists(mUnitFolder + "/multi-user.target.wants/other.service"));
+  EXPECT_TRUE(Exists(mUnitFolder + "/sockets.target.wants/" + unitName));
+  EXPECT_TRUE(Exists(elsewhere.File(unitName)));
+  // The running service is not stopped: systemd only reads the units again.
+  EXPECT_EQ("daemon-reload\ndaemon-reload\n", Calls());
+}
+
+// A start link that cannot be removed keeps the unit where it is: nothing is half uninstalled.
+TEST_F(WatchdogServiceInstall, AStartLinkThatCannotBeRemovedKeepsTheUnit) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may remove from any folder";
+  InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog"));
+  const std::string wants = mUnitFolder + "/multi-user.target.wants";
+  ASSERT_EQ(0, mkdir(wants.c_str(), 0755));
+  ASSERT_EQ(0, symlink(UnitPath().c_str(), (wants + "/" + kGQXCWatchdogUnitName).c_str()));
+  ASSERT_EQ(0, chmod(wants.c_str(), 0555));
+  EXPECT_EQ(5, ErrorOf([] { UninstallWatchdogService(); }));
+  ASSERT_EQ(0, chmod(wants.c_str(), 0755));
+  EXPECT_TRUE(Exists(UnitPath()));
+  UninstallWatchdogService();
+  EXPECT_FALSE(Exists(wants + "/" + kGQXCWatchdogUnitName));
 }
 
 TEST_F(WatchdogServiceInstall, AMissingSystemctlFailsWithItsSystemError) {

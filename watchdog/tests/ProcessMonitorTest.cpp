@@ -14,7 +14,10 @@
 #include "base/string/GString.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCRunningServices.h"
+#include "base/prefs/GPrefs.h"
+#include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWProcessMonitor.h"
+#include "watchdog/GQXWServiceLocator.h"
 #include "watchdog/GQXWWatchedProcess.h"
 
 namespace {
@@ -96,6 +99,49 @@ TEST_F(ProcessMonitorTest, OnlyTrueSwitchesARowOnAndPathsAreKept) {
       Rows(monitor));
   EXPECT_EQ("/opt/quarrix/engine", Text(monitor.GetWatchedProcesses()[1]->GetExecutablePath().GetNativePath()));
   EXPECT_EQ(3, monitor.GetWatchedProcesses()[1]->GetArguments().Count());  // "-a", "", "-b"
+}
+
+// A watchdog on another port than 50700 passes it to every server it starts, unless a row's own
+// arguments name one; the site script is left alone.
+TEST_F(ProcessMonitorTest, EveryServerLearnsTheWatchdogsPortUnlessItIsTheDefault) {
+  struct Case {
+    int port;
+    const char* loggerExtra;
+    const char* customInitExtra;
+    const char* engine;
+    const char* logger;
+    const char* vc;
+    const char* p1;
+    const char* customInit;
+  };
+  const Case cases[] = {
+      {50700, "", "", "", "", "-s -v", "-s -i p1", ""},
+      {23456, "", "", "-w 23456", "-w 23456", "-s -v -w 23456", "-s -i p1 -w 23456", ""},
+      {23456, "-n Logger -w 123", "--site", "-w 23456", "-n Logger -w 123", "-s -v -w 23456", "-s -i p1 -w 23456",
+       "--site"},
+  };
+  SetMonitoring("NumberOfLibProcessors", "1");
+  for (const Case& c : cases) {
+    SetStartup("QuarrixServerLogger ExtraArguments", c.loggerExtra);
+    SetStartup("QuarrixServerCustomInit ExtraArguments", c.customInitExtra);
+    SetServiceLocator(new GQXWServiceLocator(GPrefs::GetLevel(GPrefs::kSystemLevel),
+                                             GPrefs::GetLevel(GQXWPreferences::kSessionLevel), c.port));
+    {
+      GQXWProcessMonitor monitor;
+      const auto& rows = monitor.GetWatchedProcesses();
+      ASSERT_EQ(8, rows.Count());
+      const std::string label = std::to_string(c.port) + " " + c.loggerExtra;
+      EXPECT_EQ(c.customInit, Args(*rows[0])) << label;
+      EXPECT_EQ(c.engine, Args(*rows[1])) << label;
+      EXPECT_EQ(c.engine, Args(*rows[2])) << label;  // the cleaner, like every server without arguments
+      EXPECT_EQ(c.logger, Args(*rows[5])) << label;
+      EXPECT_EQ(c.vc, Args(*rows[6])) << label;
+      EXPECT_EQ(c.p1, Args(*rows[7])) << label;
+    }
+    SetServiceLocator(nullptr);
+  }
+  // What the rows are given is not written back: the stored arguments stay the site's.
+  EXPECT_EQ("-s", GetStartup("QuarrixServerLibProcessor ExtraArguments p1"));
 }
 
 TEST_F(ProcessMonitorTest, RunningServicesSurviveInTheSessionFile) {
