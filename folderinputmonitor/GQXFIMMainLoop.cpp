@@ -1,0 +1,54 @@
+#include "folderinputmonitor/GQXFIMMainLoop.h"
+
+#include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
+#include "folderinputmonitor/GQXFIMMonitorImp.h"
+#include "folderinputmonitor/GQXIMSoapServer.h"
+#include "soap/frame/GQXCScheduler.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCServiceLocator.h"
+
+namespace {
+GQXFIMMainLoop* gLoop = nullptr;
+}  // namespace
+
+GQXFIMMainLoop* GetFolderInputMonitorLoop() { return gLoop; }
+
+GQXFIMMainLoop::GQXFIMMainLoop(int sleepMilliseconds) : mServer(new GQXIMSoapServer), mTickCounter(0) {
+  SetTickSleep(sleepMilliseconds);
+  AddServer(mServer);
+  gLoop = this;
+}
+
+GQXFIMMainLoop::~GQXFIMMainLoop() {
+  if (gLoop == this) gLoop = nullptr;
+}
+
+void GQXFIMMainLoop::Tick() {
+  if (mTickCounter == kTicksPerPass) {
+    if (GQXFIMMonitorImp* monitor = GetMonitorImp()) monitor->CheckFolders();
+    mTickCounter = 0;
+  }
+  GQXCScheduler::HandlePendingRequest();
+  ++mTickCounter;
+}
+
+// The server already told the locator where it listens; a failed announcement leaves the
+// watchdog to find the service by that, so it does not stop the process.
+void GQXFIMMainLoop::OnStart() {
+  try {
+    if (GQXCServiceLocator* locator = GetServiceLocator())
+      locator->ServiceStarted(mServer->GetServiceName(), mServer->GetInstanceID(), mServer->GetPort());
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXFIMMainLoop: ServiceStarted failed " << exception << "\n";
+  }
+}
+
+void GQXFIMMainLoop::OnStop() {
+  try {
+    if (GQXCServiceLocator* locator = GetServiceLocator())
+      locator->ServiceStopped(mServer->GetServiceName(), mServer->GetInstanceID());
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXFIMMainLoop: ServiceStopped failed " << exception << "\n";
+  }
+}

@@ -1,0 +1,40 @@
+#include "folderinputmonitor/GQXFIMWatchedFolderImp.h"
+
+#include <atomic>
+
+#include "base/error/GException.h"
+#include "folderinputmonitor/GQXFIMClock.h"
+
+namespace {
+constexpr int kBadPath = 40068;
+std::atomic<int> gFoldersTimeCheck{GQXFIMWatchedFolderImp::kDefaultFoldersTimeCheck};
+}  // namespace
+
+GQXFIMWatchedFolderImp::GQXFIMWatchedFolderImp(const GPathName& folder)
+    : mFolderPath(folder), mFirstCheck(true), mLastConsultation(GQXFIMClock::Now()) {
+  if (folder.IsEmpty()) throw GSimpleException(kBadPath);
+}
+
+GQXFIMWatchedFolderImp::~GQXFIMWatchedFolderImp() = default;
+
+void GQXFIMWatchedFolderImp::SetWatchSubFolders(bool) {}
+
+bool GQXFIMWatchedFolderImp::FolderChanged() { return true; }
+
+bool GQXFIMWatchedFolderImp::IsNotified() const { return false; }
+
+bool GQXFIMWatchedFolderImp::HasChanged() {
+  const double now = GQXFIMClock::Now();
+  if (now - mLastConsultation <= static_cast<double>(GetFoldersTimeCheck()) && !mFirstCheck) return false;
+  mLastConsultation = now;
+  const bool changed = FolderChanged();
+  if (mFirstCheck) {
+    mFirstCheck = false;
+    return true;
+  }
+  return changed;
+}
+
+void GQXFIMWatchedFolderImp::SetFoldersTimeCheck(int seconds) { gFoldersTimeCheck = seconds; }
+
+int GQXFIMWatchedFolderImp::GetFoldersTimeCheck() { return gFoldersTimeCheck; }

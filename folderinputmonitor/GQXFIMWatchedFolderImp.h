@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/path/GPathName.h"
+
+// The change watcher of one watched folder: tells it whether a new listing is worth making. This
+// class is the polling watcher, which always says yes, and the base of the notification watcher.
+// Both are held back by the folders time check, one process-wide number of seconds that the
+// engine sets: a watcher is consulted at most once per that many seconds, so a folder is listed
+// at most that often. Watchers live on the main thread only.
+class GQXFIMWatchedFolderImp {
+ public:
+  static constexpr int kDefaultFoldersTimeCheck = 10;
+
+  // Raises GSimpleException 40068 for an empty path.
+  explicit GQXFIMWatchedFolderImp(const GPathName& folder);
+  GQXFIMWatchedFolderImp(const GQXFIMWatchedFolderImp&) = delete;
+  GQXFIMWatchedFolderImp& operator=(const GQXFIMWatchedFolderImp&) = delete;
+  virtual ~GQXFIMWatchedFolderImp();
+
+  // The notification watcher watches for sub-folders too; the polling watcher ignores it.
+  virtual void SetWatchSubFolders(bool watch);
+  // Whether the folder may have changed since the last consultation.
+  virtual bool FolderChanged();
+  // Whether this watcher is told of changes by the system (else it polls).
+  virtual bool IsNotified() const;
+
+  // The test the watched folder makes: false without further work while the folders time check
+  // has not passed since the last consultation; true at the first consultation (and the first
+  // after a reopen) whatever the folder did.
+  bool HasChanged();
+  const GPathName& GetFolderPath() const { return mFolderPath; }
+  bool IsFirstCheck() const { return mFirstCheck; }
+
+  // Seconds; stored as they come, negative ones included (every check then consults).
+  static void SetFoldersTimeCheck(int seconds);
+  static int GetFoldersTimeCheck();
+
+ protected:
+  void SetFirstCheck() { mFirstCheck = true; }
+
+ private:
+  GPathName mFolderPath;
+  bool mFirstCheck;
+  double mLastConsultation;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "folderinputmonitor/GQXFIMWatchedFolderImp.h"
+
+// The notification watcher: the system tells it when names come and go in its folder (only the
+// folder itself; each sub-folder has a watcher of its own). The process has one notification
+// descriptor; watchers of the same folder share its watch, counted, and every consultation first
+// collects all events that have arrived for any watcher. A lost event queue counts as a change
+// for every watcher. A folder that was deleted or moved away closes the watcher, which answers
+// false; unlike a closed handle that stays silent for good, the watcher tries to open its folder
+// again at each consultation, so a re-created input folder is listed again (true at once).
+class PQXFIMInotifyWatchedFolderImp : public GQXFIMWatchedFolderImp {
+ public:
+  // followLink: a link at the folder's own name is followed (an input folder named through a
+  // link); a sub-folder's never is. Raises PWin32SystemException when the folder cannot be watched.
+  PQXFIMInotifyWatchedFolderImp(const GPathName& folder, bool watchSubFolders, bool followLink);
+  ~PQXFIMInotifyWatchedFolderImp() override;
+
+  void SetWatchSubFolders(bool watch) override;
+  bool FolderChanged() override;
+  bool IsNotified() const override;
+
+  bool IsOpen() const { return mWatch != nullptr; }
+
+  struct Watch;
+
+ private:
+  void Open();
+  void Close();
+
+  bool mWatchSubFolders;
+  bool mFollowLink;
+  std::shared_ptr<Watch> mWatch;
+  unsigned long mSeenEvents;
+  unsigned long mSeenOverflows;
+};
