@@ -356,6 +356,10 @@ void GQXEHotFolderData::ReadDefinitionFile() {
     SetSuccessLogFolderPath(path("SuccessLog"));
     SetSuccessOutputFolderPath(path("SuccessOutput"));
     SetSuccessOriginalFolderPath(path("SuccessOriginal"));
+    // The behaviour before the failure and error paths: while it is 0 the error paths lead the
+    // failure paths, and read after them it would overwrite custom failure folders at every start.
+    GQXCDataExtended::SetErrorFoldersBehavior(
+        ConvertErrorFoldersBehaviorBufferToEnum(file.Get(kFolders, "ErrorFoldersBehavior")));
     SetFailureLogFolderPath(path("FailureLog"));
     SetFailureOutputFolderPath(path("FailureOutput"));
     SetFailureOriginalFolderPath(path("FailureOriginal"));
@@ -365,8 +369,6 @@ void GQXEHotFolderData::ReadDefinitionFile() {
     SetErrorLogFolderPath(path("ErrorLog"));
     SetErrorOutputFolderPath(path("ErrorOutput"));
     SetErrorOriginalFolderPath(path("ErrorOriginal"));
-    GQXCDataExtended::SetErrorFoldersBehavior(
-        ConvertErrorFoldersBehaviorBufferToEnum(file.Get(kFolders, "ErrorFoldersBehavior")));
     SetFixLogFolderPath(path("FixLog"));
     SetFixOutputFolderPath(path("FixOutput"));
     SetFixOriginalFolderPath(path("FixOriginal"));
