@@ -24,9 +24,7 @@ class JobFolderData;
 // one queued request; every 501 ticks it checks one hot folder's configuration (tick 499) and
 // runs every failed request once more (past tick 500). It turns the job manager's signals
 // GetNextJob, E_SendTempFolder and ProcessedFile into queued requests.
-class GQXEApplication : public GReceiver<GEmptyMessage>,
-                        public GReceiver<GQXCCleanHotFolderData>,
-                        public GQXCMainLoop {
+class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCleanHotFolderData>, public GQXCMainLoop {
  public:
   static constexpr unsigned kQueueCapacity = 2000;
   static constexpr int kTickSleep = 2;

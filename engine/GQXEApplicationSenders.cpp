@@ -81,8 +81,7 @@ std::vector<std::string> WireIDs(const GTable<GString>& ids) {
 
 // One call on a fresh proxy of a single peer; the fault goes to the debug log.
 template <class Proxy, class Call>
-bool CallPeer(GQXESoapNotification id, const char* service, GAutoPtr<Proxy> (GQXCProxyManager::*make)(),
-              Call call) {
+bool CallPeer(GQXESoapNotification id, const char* service, GAutoPtr<Proxy> (GQXCProxyManager::*make)(), Call call) {
   if (!IsRunning(service)) {
     GQXCDebugStream::Get() << Name(id) << ": " << service << " is not running" << std::endl;
     return false;
@@ -128,8 +127,8 @@ bool CallCleaner(GQXESoapNotification id, Call call) {
 
 template <class Call>
 bool CallFolderInputMonitor(GQXESoapNotification id, Call call) {
-  return CallPeer<GQXFIMProxy>(id, GQXCServiceNames::kFolderInputMonitor,
-                               &GQXCProxyManager::GetFolderInputMonitorProxy, call);
+  return CallPeer<GQXFIMProxy>(id, GQXCServiceNames::kFolderInputMonitor, &GQXCProxyManager::GetFolderInputMonitorProxy,
+                               call);
 }
 
 GString LogonName() {
@@ -195,9 +194,8 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
       return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.SetPreferences(wire, out); });
     }
     case eSN_E_FIM_FoldersTimeCheck:
-      return CallFolderInputMonitor(id, [&](GQXFIMProxy& proxy, int& out) {
-        return proxy.FoldersTimeCheck(p.GetFoldersTimeCheck(), out);
-      });
+      return CallFolderInputMonitor(
+          id, [&](GQXFIMProxy& proxy, int& out) { return proxy.FoldersTimeCheck(p.GetFoldersTimeCheck(), out); });
     case eSN_E_LM_LogFolder: {
       const std::string folder = GQXCSoapText::FromString(p.GetLogFolder().GetInternalString());
       return CallLogger(id, [&](GQXLogProxy& proxy, int& out) { return proxy.ChangeFolder(folder, out); });
@@ -231,8 +229,8 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
     case eSN_E_Cleaner_NotifyChangedCleanerSettings: {
       GQXCSoap::GQXCgSoapCleanUpData wire;
       CleanUpDataToSoap(p.GetCleanUpData(), wire);
-      return CallCleaner(
-          id, [&](GQXCLProxy& proxy, int& out) { return proxy.NotifyChangedCleanerSettings(wire, out); });
+      return CallCleaner(id,
+                         [&](GQXCLProxy& proxy, int& out) { return proxy.NotifyChangedCleanerSettings(wire, out); });
     }
     case eSN_E_UM_SmtpSettings: {
       GQXCSoap::GQXCgSoapSmtpSettings wire;

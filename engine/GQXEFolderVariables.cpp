@@ -65,8 +65,7 @@ GString GQXEFolderVariables::Substitute(const GPathName& path) {
   const std::pair<std::string, std::string>* best = nullptr;
   const auto table = Variables();
   for (const auto& entry : table)
-    if (LeadsWith(text, entry.second) && (best == nullptr || entry.second.size() > best->second.size()))
-      best = &entry;
+    if (LeadsWith(text, entry.second) && (best == nullptr || entry.second.size() > best->second.size())) best = &entry;
   if (best == nullptr) return path.GetInternalString();
   const std::string result = best->first + text.substr(best->second.size());
   return GString::FromUTF8(result.data(), static_cast<int>(result.size()));

@@ -112,15 +112,15 @@ void GQXEHotFolderData::ChangeColor(Store store) {
 }
 
 // A setter that compares its value with the getter's and stores it through the base class.
-#define QXE_SETTER(Name, Type, Getter, Bits)                                                \
-  void GQXEHotFolderData::Name(Type value) {                                                \
-    Change(value, Getter(), Bits, [&] { GQXCDataExtended::Name(value); });                  \
+#define QXE_SETTER(Name, Type, Getter, Bits)                               \
+  void GQXEHotFolderData::Name(Type value) {                               \
+    Change(value, Getter(), Bits, [&] { GQXCDataExtended::Name(value); }); \
   }
 // A colour setter of one data type; with "all objects same" the base sets both kinds, so the
 // comparison is made on the whole settings.
-#define QXE_COLOR_SETTER(Name, Type)                                                        \
-  void GQXEHotFolderData::Name(Type value, int32_t dataType) {                              \
-    ChangeColor([&] { GQXCDataExtended::Name(value, dataType); });                          \
+#define QXE_COLOR_SETTER(Name, Type)                               \
+  void GQXEHotFolderData::Name(Type value, int32_t dataType) {     \
+    ChangeColor([&] { GQXCDataExtended::Name(value, dataType); }); \
   }
 
 QXE_SETTER(SetVouchedPDFSettings, int32_t, GetVouchedPDFSettings, 0x3)
@@ -213,10 +213,10 @@ QXE_SETTER(SetPriority, int32_t, GetPriority, 0x1)
 
 // The error flags lead the failure flags while the error folders behaviour is 0, also when the
 // error flag itself does not change.
-#define QXE_ERROR_FLAG_SETTER(Error, Failure)                                               \
-  void GQXEHotFolderData::SetIsRelative##Error##FolderPath(bool value) {                    \
-    Change(value, GetIsRelative##Error##FolderPath(), kChangeUnsaved,                       \
-           [&] { GQXCDataExtended::SetIsRelative##Error##FolderPath(value); });             \
+#define QXE_ERROR_FLAG_SETTER(Error, Failure)                                                     \
+  void GQXEHotFolderData::SetIsRelative##Error##FolderPath(bool value) {                          \
+    Change(value, GetIsRelative##Error##FolderPath(), kChangeUnsaved,                             \
+           [&] { GQXCDataExtended::SetIsRelative##Error##FolderPath(value); });                   \
     if (GetErrorFoldersBehavior() == kErrorIsTemplate) SetIsRelative##Failure##FolderPath(value); \
   }
 QXE_ERROR_FLAG_SETTER(ErrorLog, FailureLog)
@@ -599,7 +599,8 @@ void GQXEHotFolderData::CheckDefinition() {
     if (IsValidationStillValid()) {
       const int32_t before = GQXCDataExtended::GetStatus();
       MergeStates();
-      if (GQXCDataExtended::GetStatus() != before) SendHotFolderUpdate(inputFolderExists != 0 && mInputFolderDisappeared);
+      if (GQXCDataExtended::GetStatus() != before)
+        SendHotFolderUpdate(inputFolderExists != 0 && mInputFolderDisappeared);
     } else {
       mConfigStatus = kStateUnknown;
       mValidationErrors.RemoveAll();
@@ -691,9 +692,7 @@ void GQXEHotFolderData::PreCheckPendingFiles() {
   }
 }
 
-int GQXEHotFolderData::GetTimeFileSizeZero() {
-  return CheckingSetting("TimeFileSizeZero", kDefaultTimeFileSizeZero);
-}
+int GQXEHotFolderData::GetTimeFileSizeZero() { return CheckingSetting("TimeFileSizeZero", kDefaultTimeFileSizeZero); }
 
 int GQXEHotFolderData::GetNumberFileSizeChecked() {
   return CheckingSetting("NumberFileSizeChecked", kDefaultNumberFileSizeChecked);

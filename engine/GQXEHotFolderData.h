@@ -27,10 +27,10 @@ class GQXEHotFolderData : public GQXCDataExtended {
  public:
   // Bits of the change mask.
   enum Change : uint32_t {
-    kChangeUnsaved = 0x1,       // the definition file must be written
-    kChangeCheck = 0x2,         // the definition check must run again
-    kChangeColor = 0x4,         // the effective colour settings must be rebuilt
-    kChangeFonts = 0x8,         // the effective font folders must be rebuilt
+    kChangeUnsaved = 0x1,  // the definition file must be written
+    kChangeCheck = 0x2,    // the definition check must run again
+    kChangeColor = 0x4,    // the effective colour settings must be rebuilt
+    kChangeFonts = 0x8,    // the effective font folders must be rebuilt
     kChangePdfProfile = 0x10,
     kChangeActionLists = 0x20,
     kChangeReport = 0x40,

@@ -86,7 +86,7 @@ const EnumText kIntentTexts[] = {{"ObjectDefined", 90000},
                                  {"AbsoluteColorimetric", 90002},
                                  {"Saturation", 90003},
                                  {"Perceptual", 90004}};
-const EnumText kEngineTexts[] = {{"DefaultEngine", -1},   {"SimpleEngine", 0},   {"PlatformEngine", 1},
+const EnumText kEngineTexts[] = {{"DefaultEngine", -1},   {"SimpleEngine", 0},    {"PlatformEngine", 1},
                                  {"AdobeEngine", 2},      {"LittleCMSEngine", 3}, {"CallbackEngine", 4},
                                  {"UnavailableEngine", 5}};
 const EnumText kWarningFixTexts[] = {{"UseSuccess", 0}, {"UseCustom", 1}};
@@ -133,14 +133,26 @@ struct FolderKeys {
   const char* name;
   int32_t type;
 };
-const FolderKeys kOutputFolders[] = {
-    {"SuccessLog", 1},          {"SuccessOutput", 0},           {"SuccessOriginal", 2},
-    {"ErrorLog", 4},            {"ErrorOutput", 3},             {"ErrorOriginal", 5},
-    {"FixLog", 10},             {"FixOutput", 9},               {"FixOriginal", 11},
-    {"FailureLog", 7},          {"FailureOutput", 6},           {"FailureOriginal", 8},
-    {"NonCriticalFailureLog", 19}, {"NonCriticalFailureOutput", 18}, {"NonCriticalFailureOriginal", 20},
-    {"WarningLog", 13},         {"WarningOutput", 12},          {"WarningOriginal", 14},
-    {"NonPDFLog", 16},          {"NonPDFOriginal", 17}};
+const FolderKeys kOutputFolders[] = {{"SuccessLog", 1},
+                                     {"SuccessOutput", 0},
+                                     {"SuccessOriginal", 2},
+                                     {"ErrorLog", 4},
+                                     {"ErrorOutput", 3},
+                                     {"ErrorOriginal", 5},
+                                     {"FixLog", 10},
+                                     {"FixOutput", 9},
+                                     {"FixOriginal", 11},
+                                     {"FailureLog", 7},
+                                     {"FailureOutput", 6},
+                                     {"FailureOriginal", 8},
+                                     {"NonCriticalFailureLog", 19},
+                                     {"NonCriticalFailureOutput", 18},
+                                     {"NonCriticalFailureOriginal", 20},
+                                     {"WarningLog", 13},
+                                     {"WarningOutput", 12},
+                                     {"WarningOriginal", 14},
+                                     {"NonPDFLog", 16},
+                                     {"NonPDFOriginal", 17}};
 
 std::string PathKey(const FolderKeys& folder) { return std::string(folder.name) + "FolderPath"; }
 std::string FlagKey(const FolderKeys& folder) { return std::string("IsRelative") + folder.name + "FolderPath"; }
@@ -298,7 +310,8 @@ void GQXEHotFolderData::WriteDefinitionFile() {
 void GQXEHotFolderData::ReadDefinitionFile() {
   const Store file(*mDefinitionFile);
   try {
-    if (!file.Get(kGeneral, "PrefID_PreferOSCalls").IsEmpty()) mPreferOSCalls = file.GetBool(kGeneral, "PrefID_PreferOSCalls");
+    if (!file.Get(kGeneral, "PrefID_PreferOSCalls").IsEmpty())
+      mPreferOSCalls = file.GetBool(kGeneral, "PrefID_PreferOSCalls");
 
     SetVouchedPDFSettings(ConvertVouchedPDFSettingsBufferToEnum(file.Get(kVouched, "VouchedPDFSettings")));
     SetChangePdfProfileToHotFolderPdfProfile(file.GetBool(kVouched, "ChangePdfProfileToHotFolderPdfProfile"));

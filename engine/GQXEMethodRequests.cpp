@@ -272,8 +272,7 @@ void GQXEMethodRequest_E_JM_Tempolder::Run() {
 
 void GQXEMethodRequest_E_JM_QuarantineFolder::Run() {
   const GQXCPreferences* preferences = GetPreferences();
-  if (preferences != nullptr)
-    Emit<GPathName>(GQXCEnums::eQXM_QuarantineFolder, preferences->GetQuarantineBaseFolder());
+  if (preferences != nullptr) Emit<GPathName>(GQXCEnums::eQXM_QuarantineFolder, preferences->GetQuarantineBaseFolder());
 }
 
 void GQXEMethodRequest_E_JM_SmptSettings::Run() {

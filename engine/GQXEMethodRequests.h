@@ -56,8 +56,7 @@ using GQXEMethodRequest_E_LM_LogCleaningParameters = GQXESenderRequest<eSN_E_LM_
 using GQXEMethodRequest_E_LM_UserInformation = GQXESenderRequest<eSN_E_LM_UserInformation>;
 using GQXEMethodRequest_E_CL_CleaningParameters = GQXESenderRequest<eSN_E_Cleaner_NotifyChangedCleanerSettings>;
 using GQXEMethodRequest_E_UM_SmtpSettings = GQXESenderRequest<eSN_E_UM_SmtpSettings>;
-using GQXEMethodRequest_E_UM_ApplicationUpdateNotification =
-    GQXESenderRequest<eSN_E_UM_ApplicationUpdateNotification>;
+using GQXEMethodRequest_E_UM_ApplicationUpdateNotification = GQXESenderRequest<eSN_E_UM_ApplicationUpdateNotification>;
 using GQXEMethodRequest_E_UM_AdminEmailAddress = GQXESenderRequest<eSN_E_UM_AdminEmailAddress>;
 using GQXEMethodRequest_E_UM_UserInformation = GQXESenderRequest<eSN_E_UM_UserInformation>;
 using GQXEMethodRequest_E_UM_LastChecks = GQXESenderRequest<eSN_E_UM_LastChecks>;

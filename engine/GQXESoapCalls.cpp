@@ -74,13 +74,12 @@ bool GQXESoapCalls::SendSetHotFoldersToCleaner(const GTable<GQXCHotFolderStatus>
   GAutoPtr<GQXCLProxy> proxy = GetProxyManager()->GetCleanerProxy();
   int unused = 0;
   if (proxy->SetHotFolders(wire, unused) == SOAP_OK) return true;
-  GQXCDebugStream::Get() << "GQXESoapCalls::SendSetHotFoldersToCleaner failed: "
-                         << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+  GQXCDebugStream::Get() << "GQXESoapCalls::SendSetHotFoldersToCleaner failed: " << GQXCSoapText::FaultText(proxy.Get())
+                         << std::endl;
   return false;
 }
 
-bool GQXESoapCalls::SendHotFoldersToMonitors(const GTable<GQXCDataExtended>& definitions,
-                                             const GTable<GString>& ids) {
+bool GQXESoapCalls::SendHotFoldersToMonitors(const GTable<GQXCDataExtended>& definitions, const GTable<GString>& ids) {
   GQXCRunningServices* services = GetRunningServices();
   GQXCProxyManager* proxies = GetProxyManager();
   if (services == nullptr || proxies == nullptr) return true;

@@ -18,8 +18,7 @@ int GQXJMSoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
   return SOAP_OK;
 }
 
-GQXESoapServer::GQXESoapServer()
-    : GQXCgSoapServer<GQXESoapService>(GBuffer(GQXCServiceNames::kEngine), GBuffer()) {}
+GQXESoapServer::GQXESoapServer() : GQXCgSoapServer<GQXESoapService>(GBuffer(GQXCServiceNames::kEngine), GBuffer()) {}
 
 GQXLPSSoapServer::GQXLPSSoapServer()
     : GQXCgSoapServer<GQXLPSSoapService>(GBuffer(GQXCServiceNames::kLibProcessScheduler), GBuffer()) {}

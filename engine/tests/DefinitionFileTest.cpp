@@ -117,7 +117,9 @@ class DefinitionFileTest : public qxetest::EngineTest {
     d.SetHistoryLogging(2);
     d.SetHistoryLoggingDetailed(1);
     d.SetOptimisation(1);
-    d.SetName(GString::FromUTF8("Gr\xC3\xBC\xC3\x9F" "e"));
+    d.SetName(
+        GString::FromUTF8("Gr\xC3\xBC\xC3\x9F"
+                          "e"));
     d.SetDescription(GString("Description"));
     d.SetActive(true);
     d.SetPriority(100);
@@ -198,8 +200,8 @@ TEST_F(DefinitionFileTest, EnumerationTextsOutsideTheirTablesFallBack) {
       {"engine", GQXEHotFolderData::ConvertEngineTypeFromEnumToBuffer(9), "PlatformEngine",
        GQXEHotFolderData::ConvertEngineTypeFromBufferToEnum(GString("Other")), 1},
       {"warning/fix", GQXEHotFolderData::ConvertWarningFixFoldersBehaviorEnumToBuffer(5),
-       "WarningFixFoldersBehavior Unknown", GQXEHotFolderData::ConvertWarningFixFoldersBehaviorBufferToEnum(GString("")),
-       0},
+       "WarningFixFoldersBehavior Unknown",
+       GQXEHotFolderData::ConvertWarningFixFoldersBehaviorBufferToEnum(GString("")), 0},
       {"error", GQXEHotFolderData::ConvertErrorFoldersBehaviorEnumToBuffer(5), "ErrorFoldersBehavior Unknown",
        GQXEHotFolderData::ConvertErrorFoldersBehaviorBufferToEnum(GString("UseSuccess")), 0},
   };

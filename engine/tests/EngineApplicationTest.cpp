@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "GQXCSoapLoggerService.h"
+#include "GQXCSoapFolderInputMonitorService.h"
 #include "GQXCSoapMonitorService.h"
+#include "engine/GQXESoapCalls.h"
+#include "common/hotfolder/JobFolderData.h"
 #include "base/error/GException.h"
 #include "base/signal/GSignal.h"
 #include "common/hotfolder/FileUpdateData.h"
@@ -68,6 +71,17 @@ class FakeMonitor : public GQXCSoap::MonitorService {
   }
   std::mutex mLock;
   std::vector<std::string> counts;
+};
+
+class FakeFolderInputMonitor : public GQXCSoap::FolderInputMonitorService {
+ public:
+  int UpdateJobFolders(std::vector<GQXCSoap::GQXCgSoapJobFolderData> inData, bool inForceChange, int&) override {
+    std::lock_guard<std::mutex> hold(mLock);
+    calls.push_back(std::to_string(inData.size()) + (inForceChange ? " forced" : ""));
+    return SOAP_OK;
+  }
+  std::mutex mLock;
+  std::vector<std::string> calls;
 };
 
 class EngineApplicationTest : public qxetest::EngineTest {
@@ -224,6 +238,31 @@ TEST_F(EngineApplicationTest, AQueuePastOrangeAndAProgressIntervalLiveInOneEngin
   EXPECT_NO_THROW(GSignal<GQXCProgressUpdateInfo>::Get(GQXCEnums::eQXM_ProgressInterval)->Emit(info));
   EXPECT_EQ(receiver.received, 1);
   receiver.Unsubscribe(GQXCEnums::eQXM_ProgressInterval);
+}
+
+TEST_F(EngineApplicationTest, BroadcastsNeedOneMonitorAndSinglePeersMustRun) {
+  // No monitor: a broadcast fails, the hot-folder update has nothing to do.
+  EXPECT_FALSE(GQXEApplication::SendSoapMessage(eSN_E_UI_SetLockPassword));
+  EXPECT_TRUE(GQXESoapCalls::SendHotFoldersToMonitors(GTable<GQXCDataExtended>(), GTable<GString>()));
+
+  FakeMonitor monitor;
+  SoapLoopbackServer<FakeMonitor> server(monitor);
+  Register("Monitor", "up", server.Port());
+  Register("Monitor", "down", ClosedPort());
+  EXPECT_TRUE(GQXEApplication::SendSoapMessage(eSN_E_UI_UpdatePendingFiles, GString("hf"), 3));
+  server.Stop();
+  EXPECT_EQ(monitor.counts, (std::vector<std::string>{"hf=3"}));
+
+  // The folder input monitor: not running, nothing is sent; no ready job folder, no call; an
+  // empty table of updates is still sent.
+  EXPECT_FALSE(GQXEApplication::SendSoapMessage(eSN_E_FIM_UpdateJobFolder, GTable<JobFolderData>(), true));
+  FakeFolderInputMonitor watcher;
+  SoapLoopbackServer<FakeFolderInputMonitor> watcherServer(watcher);
+  Register("FolderInputMonitor", "", watcherServer.Port());
+  EXPECT_FALSE(GQXEApplication::SendSoapMessage(eSN_E_FIM_SetJobFolders));
+  EXPECT_TRUE(GQXEApplication::SendSoapMessage(eSN_E_FIM_UpdateJobFolder, GTable<JobFolderData>(), true));
+  watcherServer.Stop();
+  EXPECT_EQ(watcher.calls, (std::vector<std::string>{"0 forced"}));
 }
 
 }  // namespace

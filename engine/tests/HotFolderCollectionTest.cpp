@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/file/GFileSystem.h"
+#include "base/signal/GLibrarySignals.h"
+#include "base/signal/GSignal.h"
 #include "common/hotfolder/FileUpdateData.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "common/job/GQXCJobInfo.h"
@@ -59,7 +61,9 @@ class HotFolderCollectionTest : public qxetest::EngineTest {
     return names;
   }
 
-  std::string InfoFile() const { return ReadFile("var/lib/quarrix/Corvane Prefs Folder/Quarrix Server/HotFolders/HotFolderInfoFile.txt"); }
+  std::string InfoFile() const {
+    return ReadFile("var/lib/quarrix/Corvane Prefs Folder/Quarrix Server/HotFolders/HotFolderInfoFile.txt");
+  }
 
   std::unique_ptr<GQXEApplication> application;
   std::map<std::string, GString> ids;
@@ -156,6 +160,21 @@ TEST_F(HotFolderCollectionTest, RemovingAHotFolderRewritesTheListAndDeletesItsDe
   EXPECT_EQ(InfoFile().find(bytes), std::string::npos);
   // An unknown id changes nothing.
   GQXEHotFolders::RemoveHotFolder(GString("202401010000_0000000001.cvnhf"));
+}
+
+TEST_F(HotFolderCollectionTest, SizeChecksRunOnlyWhenMoreThanTheirPeriodHasPassed) {
+  Add("A", 50);
+  Drop("A", 1);
+  const GPathName file = Path("in/A/f0.pdf");
+  GQXEHotFolderData* folder = GetHotFolders()->Find(ids["A"]);
+  const GDateTime seen = folder->FindFileSizeRecord(file)->mFirstSeen;
+  GEmptyMessage tick = false;
+  clock.Advance(1);
+  GSignal<GEmptyMessage>::Get(kIdleSignal)->Emit(tick);
+  EXPECT_EQ(folder->FindFileSizeRecord(file)->mLastCheck, seen);
+  clock.Advance(1);
+  GSignal<GEmptyMessage>::Get(kIdleSignal)->Emit(tick);
+  EXPECT_EQ(folder->FindFileSizeRecord(file)->mLastCheck, clock.Now());
 }
 
 }  // namespace
