@@ -1,0 +1,132 @@
+#include "engine/GQXEApplication.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
+#include "base/string/GString.h"
+#include "engine/GQXCEnums.h"
+#include "engine/GQXEHotFolders.h"
+#include "engine/GQXEMethodRequests.h"
+#include "engine/GQXESoapServer.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCCentralLog.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCMethodRequest.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCScheduler.h"
+
+namespace {
+
+std::atomic<GQXEApplication*> gApplication{nullptr};
+
+}  // namespace
+
+GQXEApplication* GetEngineApplication() { return gApplication.load(); }
+
+void SetEngineApplication(GQXEApplication* application) { gApplication.store(application); }
+
+GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQueue(kQueueCapacity)), mTickCounter(0) {
+  SetTickSleep(kTickSleep);
+  SetEngineApplicationAlive(true);
+  GReceiver<GQXCCleanHotFolderData>::Subscribe(GQXCEnums::eQXM_ProcessedFile);
+  GReceiver<GEmptyMessage>::Subscribe(GQXCEnums::eQXM_GetNextJob);
+  GReceiver<GEmptyMessage>::Subscribe(GQXCEnums::eQXM_E_SendTempFolder);
+  SetRunningServices(new GQXCRunningServices);
+  SetActivationQueue(new GQXCActivationQueue(kQueueCapacity));
+  if (GetEngineApplication() == nullptr) SetEngineApplication(this);
+  // The first request of the first tick checks every hot folder's configuration.
+  GetActivationQueue()->Enqueue(new GQXEMethodRequest_CheckAllHotFolders);
+  if (servers) {
+    AddServer(new GQXESoapServer);
+    AddServer(new GQXLPSSoapServer);
+    AddServer(new GQXJMSoapServer);
+  }
+}
+
+GQXEApplication::~GQXEApplication() {
+  SetActivationQueue(nullptr);
+  SetRunningServices(nullptr);
+  GReceiver<GEmptyMessage>::Unsubscribe(GQXCEnums::eQXM_E_SendTempFolder);
+  GReceiver<GEmptyMessage>::Unsubscribe(GQXCEnums::eQXM_GetNextJob);
+  GReceiver<GQXCCleanHotFolderData>::Unsubscribe(GQXCEnums::eQXM_ProcessedFile);
+  mViews.clear();
+  mRetryQueue.reset();
+  SetEngineApplicationAlive(false);
+  if (GetEngineApplication() == this) SetEngineApplication(nullptr);
+}
+
+void GQXEApplication::Tick() {
+  GQXCScheduler::HandlePendingRequest();
+  ++mTickCounter;
+  if (mTickCounter == kCheckNextHotFolderTick) GQXEHotFolders::CheckNextHotFolder();
+  if (mTickCounter > kRetryDrainTick) {
+    mTickCounter = 0;
+    DrainRetryQueue();
+  }
+}
+
+void GQXEApplication::DrainRetryQueue() {
+  // Taken out before any runs: a request that fails again waits for the next drain.
+  std::vector<std::unique_ptr<GQXCMethodRequest>> requests;
+  GQXCMethodRequest* request = nullptr;
+  while (mRetryQueue->Dequeue(request)) requests.emplace_back(request);
+  for (std::unique_ptr<GQXCMethodRequest>& each : requests) {
+    try {
+      each->Run();
+    } catch (const GException& exception) {
+      // One request that raises must not end the engine nor cost the others their turn.
+      GQXCCentralLog::LogException(exception, GString("GQXEApplication::Tick - retry queue"));
+    }
+  }
+  while (!requests.empty()) requests.pop_back();
+}
+
+void GQXEApplication::Receive(int number, GEmptyMessage&) {
+  GQXCActivationQueue* queue = GetActivationQueue();
+  if (queue == nullptr) return;
+  switch (number) {
+    case GQXCEnums::eQXM_GetNextJob:
+      queue->Enqueue(new GQXEMethodRequest_E_JM_NewJob);
+      break;
+    case GQXCEnums::eQXM_E_SendTempFolder:
+      queue->Enqueue(new GQXEMethodRequest_E_JM_Tempolder);
+      break;
+    default:
+      GQXCDebugStream::Get() << "GQXEApplication::Receive: signal " << number << " ignored" << std::endl;
+      break;
+  }
+}
+
+void GQXEApplication::Receive(int number, GQXCCleanHotFolderData& message) {
+  GQXCActivationQueue* queue = GetActivationQueue();
+  if (number != GQXCEnums::eQXM_ProcessedFile || queue == nullptr) {
+    GQXCDebugStream::Get() << "GQXEApplication::Receive: signal " << number << " ignored" << std::endl;
+    return;
+  }
+  queue->Enqueue(new GQXEMethodRequest_E_CL_CleanHotFolderData(message));
+}
+
+void GQXEApplication::AddToRetryQueue(GQXCMethodRequest* request) {
+  GQXCDebugStream::Get() << "re-adding request" << std::endl;
+  mRetryQueue->Enqueue(request);
+}
+
+void GQXEApplication::AddViewUI(int kind, const GString& identifier) {
+  std::vector<GString>& list = mViews[kind];
+  if (std::find(list.begin(), list.end(), identifier) == list.end()) list.push_back(identifier);
+}
+
+void GQXEApplication::RemoveViewUI(int kind, const GString& identifier) {
+  auto found = mViews.find(kind);
+  if (found == mViews.end()) return;
+  std::vector<GString>& list = found->second;
+  auto entry = std::find(list.begin(), list.end(), identifier);
+  if (entry != list.end()) list.erase(entry);
+  if (list.empty()) mViews.erase(found);
+}
+
+bool GQXEApplication::HasViewUI(int kind) const { return mViews.find(kind) != mViews.end(); }

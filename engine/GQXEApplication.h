@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/container/GTable.h"
+#include "base/signal/GReceiver.h"
+#include "base/string/GString.h"
+#include "common/hotfolder/GQXCCleanHotFolderData.h"
+#include "engine/GQXESoapNotification.h"
+#include "server/GQXCMainLoop.h"
+
+class GQXCActivationQueue;
+class GQXCHotFolderStatus;
+class GQXCMethodRequest;
+class JobFolderData;
+
+// The engine process's application object and main loop. It owns the process's activation
+// queue (every served call and queued notification), the retry queue (fresh copies of the
+// requests whose call failed), the table of registered monitor views and the engine's three SOAP
+// servers ("Engine", "LibProcessScheduler", "JobManager", started in that order). Each tick runs
+// one queued request; every 501 ticks it checks one hot folder's configuration (tick 499) and
+// runs every failed request once more (past tick 500). It turns the job manager's signals
+// GetNextJob, E_SendTempFolder and ProcessedFile into queued requests.
+class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCleanHotFolderData>, public GQXCMainLoop {
+ public:
+  static constexpr unsigned kQueueCapacity = 2000;
+  static constexpr int kTickSleep = 2;
+  static constexpr int kCheckNextHotFolderTick = 499;
+  static constexpr int kRetryDrainTick = 500;
+  // View kinds of the registry.
+  static constexpr int kHotFolderView = 0;
+  static constexpr int kPreferencesView = 1;
+
+  // With servers false the three SOAP servers are not made (tests that drive the tick alone).
+  explicit GQXEApplication(bool servers = true);
+  ~GQXEApplication() override;
+
+  void Tick() override;
+  void Receive(int number, GEmptyMessage& message) override;
+  void Receive(int number, GQXCCleanHotFolderData& message) override;
+
+  // Takes ownership of a request whose call failed; it runs at the next drain.
+  void AddToRetryQueue(GQXCMethodRequest* request);
+  GQXCActivationQueue& GetRetryQueue() { return *mRetryQueue; }
+  int GetTickCounter() const { return mTickCounter; }
+
+  // The registry of monitor views: a kind is present while at least one identifier is listed.
+  void AddViewUI(int kind, const GString& identifier);
+  void RemoveViewUI(int kind, const GString& identifier);
+  bool HasViewUI(int kind) const;
+
+  // The notification senders: true when the peer took the call. A single peer must run (else
+  // false, nothing sent); the monitor broadcasts need one monitor to take the call.
+  static bool SendSoapMessage(GQXESoapNotification id);
+  static bool SendSoapMessage(GQXESoapNotification id, const GString& hotFolderID, int32_t count);
+  static bool SendSoapMessage(GQXESoapNotification id, const GTable<JobFolderData>& folders, bool force);
+  static bool SendSoapMessage(GQXESoapNotification id, const GTable<GString>& hotFolderIDs);
+  static bool SendSoapMessage(GQXESoapNotification id, const GQXCCleanHotFolderData& data);
+  static bool SendSoapMessage(GQXESoapNotification id, const GQXCHotFolderStatus& status);
+
+ private:
+  void DrainRetryQueue();
+
+  std::unique_ptr<GQXCActivationQueue> mRetryQueue;
+  // Changed by served operations under the process lock, read on the main thread.
+  std::map<int, std::vector<GString>> mViews;
+  int mTickCounter;
+};
+
+// The installed application, or null.
+GQXEApplication* GetEngineApplication();
+// Not owned; the program installs its application before it runs the loop.
+void SetEngineApplication(GQXEApplication* application);

@@ -1,0 +1,704 @@
+#include "engine/GQXEHotFolderData.h"
+
+#include "base/debug/GQXCDebugStream.h"
+#include "base/encoding/GEncoding.h"
+#include "base/error/GException.h"
+#include "base/file/GFile.h"
+#include "base/file/GFileAttributes.h"
+#include "base/file/GFileSystem.h"
+#include "base/prefs/GPrefs.h"
+#include "base/prefs/GPrefsFile.h"
+#include "base/string/GBuffer.h"
+#include "common/check/GQXCCheckDataintegrity.h"
+#include "common/hotfolder/FileUpdateData.h"
+#include "common/hotfolder/GQXCHotFolderStatus.h"
+#include "common/hotfolder/JobFolderData.h"
+#include "common/job/GQXCJobInfo.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
+#include "common/settings/GQXCPreferences.h"
+#include "engine/GQXEClock.h"
+#include "engine/GQXEGlobals.h"
+#include "engine/GQXEMethodRequests.h"
+#include "engine/GQXEValidateConfig.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCGlobals.h"
+
+namespace {
+
+constexpr int32_t kMsgWriteFailed = 40700011;
+constexpr int kDefaultTimeFileSizeZero = 3600;
+constexpr int kDefaultNumberFileSizeChecked = 10;
+constexpr int kDefaultProcessingDelay = 10;
+
+void Queue(GQXCMethodRequest* request) {
+  GQXCActivationQueue* queue = GetActivationQueue();
+  if (queue != nullptr)
+    queue->Enqueue(request);
+  else
+    delete request;
+}
+
+// A setting of group "HotfolderChecking" found at any preference level, else the default.
+int CheckingSetting(const char* key, int fallback) {
+  const GBuffer group("HotfolderChecking");
+  const GBuffer name(key);
+  return GPrefs::Contains(group, name) ? GPrefs::GetInteger(group, name) : fallback;
+}
+
+bool SameColor(const GQXCColorManagementSettings& a, const GQXCColorManagementSettings& b) {
+  return a == b && a.GetImageData().mSameAsSource == b.GetImageData().mSameAsSource &&
+         a.GetOtherData().mSameAsSource == b.GetOtherData().mSameAsSource;
+}
+
+bool Equal(const GTable<GPathName>& a, const GTable<GPathName>& b) { return a.Equals(b); }
+bool Equal(const GQXCEmailConfig& a, const GQXCEmailConfig& b) { return a.Equals(b); }
+template <class T>
+bool Equal(const T& a, const T& b) {
+  return a == b;
+}
+
+bool FileDates(const GPathName& path, GDateTime& created, GDateTime& modified) {
+  if (path.IsEmpty() || !GSafeFileExists(path)) return false;
+  GGetCreationTime(path, created);
+  GGetModificationTime(path, modified);
+  return true;
+}
+
+}  // namespace
+
+GQXEHotFolderData::GQXEHotFolderData(const GPathName& definitionFile, bool load)
+    : mDefinitionFile(new GPrefsFile(definitionFile, GEncoding::GetUnicode())),
+      mLeaf(definitionFile.GetLeafName()),
+      mPreferOSCalls(true),
+      mDataDidChange(0),
+      mPdfProfileDatesValid(false),
+      mActionListDatesValid(false),
+      mReportLayoutDatesValid(false),
+      mConfigStatus(kStateUnknown),
+      mNewStatus(kStateUnknown),
+      mInputFolderDisappeared(false),
+      mEventNeedsToBeSent(false),
+      mHasNeverBeenStatusUpdated(true) {
+  if (load)
+    ReadDefinitionFile();
+  else
+    mDataDidChange |= kChangeAfterLoad;
+}
+
+GQXEHotFolderData::~GQXEHotFolderData() {
+  if ((mDataDidChange & kChangeUnsaved) == 0) return;
+  try {
+    WriteDefinitionFile();
+  } catch (const GException&) {
+    GQXCLogSupport::Log(GQXCDataString(kMsgWriteFailed));
+  }
+}
+
+const GPathName& GQXEHotFolderData::GetDefinitionFilePath() const { return mDefinitionFile->GetPath(); }
+
+template <class Value, class Current, class Store>
+void GQXEHotFolderData::Change(const Value& value, const Current& current, uint32_t bits, Store store) {
+  if (Equal(current, value)) return;
+  mDataDidChange |= bits;
+  store();
+}
+
+template <class Store>
+void GQXEHotFolderData::ChangeColor(Store store) {
+  const GQXCColorManagementSettings before(GetColorManagementSettings());
+  store();
+  if (!SameColor(before, GetColorManagementSettings())) mDataDidChange |= kChangeUnsaved | kChangeCheck | kChangeColor;
+}
+
+// A setter that compares its value with the getter's and stores it through the base class.
+#define QXE_SETTER(Name, Type, Getter, Bits)                               \
+  void GQXEHotFolderData::Name(Type value) {                               \
+    Change(value, Getter(), Bits, [&] { GQXCDataExtended::Name(value); }); \
+  }
+// A colour setter of one data type; with "all objects same" the base sets both kinds, so the
+// comparison is made on the whole settings.
+#define QXE_COLOR_SETTER(Name, Type)                               \
+  void GQXEHotFolderData::Name(Type value, int32_t dataType) {     \
+    ChangeColor([&] { GQXCDataExtended::Name(value, dataType); }); \
+  }
+
+QXE_SETTER(SetVouchedPDFSettings, int32_t, GetVouchedPDFSettings, 0x3)
+QXE_SETTER(SetChangePdfProfileToHotFolderPdfProfile, bool, GetChangePdfProfileToHotFolderPdfProfile, 0x3)
+QXE_SETTER(SetAllowRollbackToPreviousSession, bool, GetAllowRollbackToPreviousSession, 0x1)
+QXE_SETTER(SetSessionComment, const GString&, GetSessionComment, 0x1)
+QXE_COLOR_SETTER(SetColorManagementEnabled, bool)
+QXE_COLOR_SETTER(SetColorManagementSameAsSource, bool)
+QXE_COLOR_SETTER(SetColorManagementSourceGray, const GPathName&)
+QXE_COLOR_SETTER(SetColorManagementTargetGray, const GPathName&)
+QXE_COLOR_SETTER(SetColorManagementSourceRGB, const GPathName&)
+QXE_COLOR_SETTER(SetColorManagementTargetRGB, const GPathName&)
+QXE_COLOR_SETTER(SetColorManagementSourceCMYK, const GPathName&)
+QXE_COLOR_SETTER(SetColorManagementTargetCMYK, const GPathName&)
+QXE_COLOR_SETTER(SetColorManagementSourceLab, const GPathName&)
+QXE_COLOR_SETTER(SetColorManagementTargetLab, const GPathName&)
+QXE_COLOR_SETTER(SetColorManagementRenderingIntent, int32_t)
+QXE_COLOR_SETTER(SetColorManagementOverrideSource, bool)
+QXE_COLOR_SETTER(SetColorManagementOverrideTarget, bool)
+QXE_COLOR_SETTER(SetColorManagementEngineType, int32_t)
+QXE_SETTER(SetEmailConfig, const GQXCEmailConfig&, GetEmailConfig, 0x1)
+QXE_SETTER(SetDocumentIsSuccessfullyProcessed, bool, GetDocumentIsSuccessfullyProcessed, 0x1)
+QXE_SETTER(SetDocumentGeneratedWarning, bool, GetDocumentGeneratedWarning, 0x1)
+QXE_SETTER(SetDocumentGeneratedError, bool, GetDocumentGeneratedError, 0x1)
+QXE_SETTER(SetDocumentGeneratedCritFail, bool, GetDocumentGeneratedCritFail, 0x1)
+QXE_SETTER(SetDocumentGeneratedNonCritFail, bool, GetDocumentGeneratedNonCritFail, 0x1)
+QXE_SETTER(SetDocumentGeneratedFixes, bool, GetDocumentGeneratedFixes, 0x1)
+QXE_SETTER(SetDocumentWasNonPDF, bool, GetDocumentWasNonPDF, 0x1)
+QXE_SETTER(SetNotificationEmailName, const GString&, GetNotificationEmailName, 0x1)
+QXE_SETTER(SetNotificationEmailAddress, const GString&, GetNotificationEmailAddress, 0x1)
+QXE_SETTER(SetSuccessLogFolderPath, const GPathName&, GetSuccessLogFolderPath, 0x3)
+QXE_SETTER(SetSuccessOutputFolderPath, const GPathName&, GetSuccessOutputFolderPath, 0x3)
+QXE_SETTER(SetSuccessOriginalFolderPath, const GPathName&, GetSuccessOriginalFolderPath, 0x3)
+QXE_SETTER(SetErrorLogFolderPath, const GPathName&, GetErrorLogFolderPath, 0x3)
+QXE_SETTER(SetErrorOutputFolderPath, const GPathName&, GetErrorOutputFolderPath, 0x3)
+QXE_SETTER(SetErrorOriginalFolderPath, const GPathName&, GetErrorOriginalFolderPath, 0x3)
+QXE_SETTER(SetFailureLogFolderPath, const GPathName&, GetFailureLogFolderPath, 0x3)
+QXE_SETTER(SetFailureOutputFolderPath, const GPathName&, GetFailureOutputFolderPath, 0x3)
+QXE_SETTER(SetFailureOriginalFolderPath, const GPathName&, GetFailureOriginalFolderPath, 0x3)
+QXE_SETTER(SetNonCritFailureLogFolderPath, const GPathName&, GetNonCritFailureLogFolderPath, 0x3)
+QXE_SETTER(SetNonCritFailureOutputFolderPath, const GPathName&, GetNonCritFailureOutputFolderPath, 0x3)
+QXE_SETTER(SetNonCritFailureOriginalFolderPath, const GPathName&, GetNonCritFailureOriginalFolderPath, 0x3)
+QXE_SETTER(SetFixLogFolderPath, const GPathName&, GetFixLogFolderPath, 0x3)
+QXE_SETTER(SetFixOutputFolderPath, const GPathName&, GetFixOutputFolderPath, 0x3)
+QXE_SETTER(SetFixOriginalFolderPath, const GPathName&, GetFixOriginalFolderPath, 0x3)
+QXE_SETTER(SetWarningLogFolderPath, const GPathName&, GetWarningLogFolderPath, 0x3)
+QXE_SETTER(SetWarningOutputFolderPath, const GPathName&, GetWarningOutputFolderPath, 0x3)
+QXE_SETTER(SetWarningOriginalFolderPath, const GPathName&, GetWarningOriginalFolderPath, 0x3)
+QXE_SETTER(SetNonPDFLogFolderPath, const GPathName&, GetNonPDFLogFolderPath, 0x3)
+QXE_SETTER(SetNonPDFOriginalFolderPath, const GPathName&, GetNonPDFOriginalFolderPath, 0x3)
+QXE_SETTER(SetFontFolderPaths, const GTable<GPathName>&, GetFontFolderPaths, 0xB)
+QXE_SETTER(SetPdfProfile, const GPathName&, GetPdfProfile, 0x13)
+QXE_SETTER(SetActionLists, const GTable<GPathName>&, GetActionLists, 0x23)
+QXE_SETTER(SetReportOutputFormat, int32_t, GetReportOutputFormat, 0x43)
+QXE_SETTER(SetPdfReportLayoutPath, const GPathName&, GetPdfReportLayoutPath, 0x43)
+QXE_SETTER(SetLanguage, const GString&, GetLanguage, 0x3)
+QXE_SETTER(SetSubFolderHandling, int32_t, GetSubFolderHandling, 0x101)
+QXE_SETTER(SetHistoryLogging, int32_t, GetHistoryLogging, 0x1)
+QXE_SETTER(SetHistoryLoggingDetailed, int32_t, GetHistoryLoggingDetailed, 0x1)
+QXE_SETTER(SetOptimisation, int32_t, GetOptimisation, 0x1)
+QXE_SETTER(SetOverrideGeneralColorSettings, bool, GetOverrideGeneralColorSettings, 0x7)
+QXE_SETTER(SetBaseFolderPath, const GPathName&, GetBaseFolderPath, 0x1)
+QXE_SETTER(SetInputFolderPath, const GPathName&, GetInputFolderPath, 0x83)
+QXE_SETTER(SetIsRelativeInputFolderPath, bool, GetIsRelativeInputFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeSuccessLogFolderPath, bool, GetIsRelativeSuccessLogFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeSuccessOutputFolderPath, bool, GetIsRelativeSuccessOutputFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeSuccessOriginalFolderPath, bool, GetIsRelativeSuccessOriginalFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeFailureLogFolderPath, bool, GetIsRelativeFailureLogFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeFailureOutputFolderPath, bool, GetIsRelativeFailureOutputFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeFailureOriginalFolderPath, bool, GetIsRelativeFailureOriginalFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeNonCritFailureLogFolderPath, bool, GetIsRelativeNonCritFailureLogFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeNonCritFailureOutputFolderPath, bool, GetIsRelativeNonCritFailureOutputFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeNonCritFailureOriginalFolderPath, bool, GetIsRelativeNonCritFailureOriginalFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeFixLogFolderPath, bool, GetIsRelativeFixLogFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeFixOutputFolderPath, bool, GetIsRelativeFixOutputFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeFixOriginalFolderPath, bool, GetIsRelativeFixOriginalFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeWarningLogFolderPath, bool, GetIsRelativeWarningLogFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeWarningOutputFolderPath, bool, GetIsRelativeWarningOutputFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeWarningOriginalFolderPath, bool, GetIsRelativeWarningOriginalFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeNonPDFLogFolderPath, bool, GetIsRelativeNonPDFLogFolderPath, 0x1)
+QXE_SETTER(SetIsRelativeNonPDFOriginalFolderPath, bool, GetIsRelativeNonPDFOriginalFolderPath, 0x1)
+QXE_SETTER(SetRemoveEmptyFolders, bool, GetRemoveEmptyFolders, 0x201)
+QXE_SETTER(SetName, const GString&, GetName, 0x1)
+QXE_SETTER(SetDescription, const GString&, GetDescription, 0x1)
+QXE_SETTER(SetActive, bool, GetActive, 0x201)
+QXE_SETTER(SetPriority, int32_t, GetPriority, 0x1)
+
+#undef QXE_SETTER
+#undef QXE_COLOR_SETTER
+
+// The error flags lead the failure flags while the error folders behaviour is 0, also when the
+// error flag itself does not change.
+#define QXE_ERROR_FLAG_SETTER(Error, Failure)                                                     \
+  void GQXEHotFolderData::SetIsRelative##Error##FolderPath(bool value) {                          \
+    Change(value, GetIsRelative##Error##FolderPath(), kChangeUnsaved,                             \
+           [&] { GQXCDataExtended::SetIsRelative##Error##FolderPath(value); });                   \
+    if (GetErrorFoldersBehavior() == kErrorIsTemplate) SetIsRelative##Failure##FolderPath(value); \
+  }
+QXE_ERROR_FLAG_SETTER(ErrorLog, FailureLog)
+QXE_ERROR_FLAG_SETTER(ErrorOutput, FailureOutput)
+QXE_ERROR_FLAG_SETTER(ErrorOriginal, FailureOriginal)
+#undef QXE_ERROR_FLAG_SETTER
+
+void GQXEHotFolderData::SetColorManagementSettings(const GQXCColorManagementSettings& settings) {
+  // The base goes through the object type and per-kind setters, which decide one by one.
+  GQXCDataExtended::SetColorManagementSettings(settings);
+}
+
+void GQXEHotFolderData::SetColorManagementObjectType(int32_t objectType) {
+  ChangeColor([&] { GQXCDataExtended::SetColorManagementObjectType(objectType); });
+}
+
+void GQXEHotFolderData::SetNamingConvention(int kind, const GString& convention) {
+  Change(convention, GetNamingConventions().GetNamingConvention(kind), kChangeUnsaved | kChangeCheck,
+         [&] { GQXCDataExtended::SetNamingConvention(kind, convention); });
+}
+
+void GQXEHotFolderData::Assign(const GQXCDataBasic& other) {
+  if (this == &other) return;
+  SetVouchedPDFSettings(other.GetVouchedPDFSettings());
+  SetChangePdfProfileToHotFolderPdfProfile(other.GetChangePdfProfileToHotFolderPdfProfile());
+  SetAllowRollbackToPreviousSession(other.GetAllowRollbackToPreviousSession());
+  SetSessionComment(other.GetSessionComment());
+  SetColorManagementSettings(other.GetColorManagementSettings());
+  SetDocumentIsSuccessfullyProcessed(other.GetDocumentIsSuccessfullyProcessed());
+  SetDocumentGeneratedWarning(other.GetDocumentGeneratedWarning());
+  SetDocumentGeneratedError(other.GetDocumentGeneratedError());
+  SetDocumentGeneratedFixes(other.GetDocumentGeneratedFixes());
+  SetDocumentGeneratedCritFail(other.GetDocumentGeneratedCritFail());
+  SetDocumentGeneratedNonCritFail(other.GetDocumentGeneratedNonCritFail());
+  SetDocumentWasNonPDF(other.GetDocumentWasNonPDF());
+  SetEmailConfig(other.GetEmailConfig());
+  SetNotificationEmailName(other.GetNotificationEmailName());
+  SetNotificationEmailAddress(other.GetNotificationEmailAddress());
+  SetSuccessLogFolderPath(other.GetSuccessLogFolderPath());
+  SetSuccessOutputFolderPath(other.GetSuccessOutputFolderPath());
+  SetSuccessOriginalFolderPath(other.GetSuccessOriginalFolderPath());
+  SetErrorLogFolderPath(other.GetErrorLogFolderPath());
+  SetErrorOutputFolderPath(other.GetErrorOutputFolderPath());
+  SetErrorOriginalFolderPath(other.GetErrorOriginalFolderPath());
+  SetFailureLogFolderPath(other.GetFailureLogFolderPath());
+  SetFailureOutputFolderPath(other.GetFailureOutputFolderPath());
+  SetFailureOriginalFolderPath(other.GetFailureOriginalFolderPath());
+  SetNonCritFailureLogFolderPath(other.GetNonCritFailureLogFolderPath());
+  SetNonCritFailureOutputFolderPath(other.GetNonCritFailureOutputFolderPath());
+  SetNonCritFailureOriginalFolderPath(other.GetNonCritFailureOriginalFolderPath());
+  SetFixLogFolderPath(other.GetFixLogFolderPath());
+  SetFixOutputFolderPath(other.GetFixOutputFolderPath());
+  SetFixOriginalFolderPath(other.GetFixOriginalFolderPath());
+  SetWarningLogFolderPath(other.GetWarningLogFolderPath());
+  SetWarningOutputFolderPath(other.GetWarningOutputFolderPath());
+  SetWarningOriginalFolderPath(other.GetWarningOriginalFolderPath());
+  SetNonPDFLogFolderPath(other.GetNonPDFLogFolderPath());
+  SetNonPDFOriginalFolderPath(other.GetNonPDFOriginalFolderPath());
+  SetFontFolderPaths(other.GetFontFolderPaths());
+  SetPdfProfile(other.GetPdfProfile());
+  SetActionLists(other.GetActionLists());
+  SetReportOutputFormat(other.GetReportOutputFormat());
+  SetPdfReportLayoutPath(other.GetPdfReportLayoutPath());
+  SetLanguage(other.GetLanguage());
+  for (int kind = GQXCNamingConventions::kOriginal; kind <= GQXCNamingConventions::kReportXML; ++kind)
+    SetNamingConvention(kind, other.GetNamingConventions().GetNamingConvention(kind));
+  SetSubFolderHandling(other.GetSubFolderHandling());
+  SetHistoryLogging(other.GetHistoryLogging());
+  SetHistoryLoggingDetailed(other.GetHistoryLoggingDetailed());
+  SetOptimisation(other.GetOptimisation());
+}
+
+void GQXEHotFolderData::AssignDefinition(const GQXCDataExtended& d) {
+  if (this == &d) return;
+  SetOverrideGeneralColorSettings(d.GetOverrideGeneralColorSettings());
+  Assign(d);
+  SetBaseFolderPath(d.GetBaseFolderPath());
+  SetInputFolderPath(d.GetInputFolderPath());
+  SetIsRelativeInputFolderPath(d.GetIsRelativeInputFolderPath());
+  SetIsRelativeSuccessLogFolderPath(d.GetIsRelativeSuccessLogFolderPath());
+  SetIsRelativeSuccessOutputFolderPath(d.GetIsRelativeSuccessOutputFolderPath());
+  SetIsRelativeSuccessOriginalFolderPath(d.GetIsRelativeSuccessOriginalFolderPath());
+  SetIsRelativeErrorLogFolderPath(d.GetIsRelativeErrorLogFolderPath());
+  SetIsRelativeErrorOutputFolderPath(d.GetIsRelativeErrorOutputFolderPath());
+  SetIsRelativeErrorOriginalFolderPath(d.GetIsRelativeErrorOriginalFolderPath());
+  SetIsRelativeFailureLogFolderPath(d.GetIsRelativeFailureLogFolderPath());
+  SetIsRelativeFailureOutputFolderPath(d.GetIsRelativeFailureOutputFolderPath());
+  SetIsRelativeFailureOriginalFolderPath(d.GetIsRelativeFailureOriginalFolderPath());
+  SetIsRelativeNonCritFailureLogFolderPath(d.GetIsRelativeNonCritFailureLogFolderPath());
+  SetIsRelativeNonCritFailureOutputFolderPath(d.GetIsRelativeNonCritFailureOutputFolderPath());
+  SetIsRelativeNonCritFailureOriginalFolderPath(d.GetIsRelativeNonCritFailureOriginalFolderPath());
+  SetIsRelativeFixLogFolderPath(d.GetIsRelativeFixLogFolderPath());
+  SetIsRelativeFixOutputFolderPath(d.GetIsRelativeFixOutputFolderPath());
+  SetIsRelativeFixOriginalFolderPath(d.GetIsRelativeFixOriginalFolderPath());
+  SetIsRelativeWarningLogFolderPath(d.GetIsRelativeWarningLogFolderPath());
+  SetIsRelativeWarningOutputFolderPath(d.GetIsRelativeWarningOutputFolderPath());
+  SetIsRelativeWarningOriginalFolderPath(d.GetIsRelativeWarningOriginalFolderPath());
+  SetIsRelativeNonPDFLogFolderPath(d.GetIsRelativeNonPDFLogFolderPath());
+  SetIsRelativeNonPDFOriginalFolderPath(d.GetIsRelativeNonPDFOriginalFolderPath());
+  SetRemoveEmptyFolders(d.GetRemoveEmptyFolders());
+  // Behaviours are not watched: a change to 0 makes the dependent folders follow through the
+  // watched path setters.
+  GQXCDataExtended::SetWarningFixFoldersBehavior(d.GetWarningFixFoldersBehavior());
+  GQXCDataExtended::SetErrorFoldersBehavior(d.GetErrorFoldersBehavior());
+  SetName(d.GetName());
+  SetDescription(d.GetDescription());
+  SetActive(d.GetActive());
+  SetPriority(d.GetPriority());
+  UpdateAfterChange();
+}
+
+void GQXEHotFolderData::Edit(const GQXCDataExtended& definition, bool save) {
+  AssignDefinition(definition);
+  if (save && (mDataDidChange & kChangeUnsaved) != 0) WriteDefinitionFile();
+}
+
+int32_t GQXEHotFolderData::GetStatus() const {
+  if (GQXCDataExtended::GetStatus() == kStateUnknown || (mDataDidChange & kChangeCheck) != 0)
+    const_cast<GQXEHotFolderData*>(this)->CheckDefinition();
+  return GQXCDataExtended::GetStatus();
+}
+
+void GQXEHotFolderData::QueueUpdatePendingFiles() {
+  const int32_t count = mPendingFilesToProcess.Count() + mFilesInProcess.Count() - mFilesToIgnore.Count();
+  if (count == GetNrOfPendingFiles()) return;
+  SetNrOfPendingFiles(count);
+  Queue(new GQXEMethodRequest_E_UI_UpdatePendingFiles(mLeaf, count));
+}
+
+void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
+  for (int i = 0; i < updates.mNewFiles.Count(); ++i) {
+    const GPathName& file = updates.mNewFiles[i];
+    // A deletion and a new arrival cancel out: the path still stands from its first arrival.
+    if (mFilesToIgnore.Contains(file))
+      mFilesToIgnore.Remove(file);
+    else
+      mPendingFilesToProcess.Append(file);
+    RecordFileSize(file);
+  }
+  for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
+  QueueUpdatePendingFiles();
+}
+
+void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
+  out.Clear();
+  int index = 0;
+  while (index < mPendingFilesToProcess.Count() && out.IsEmpty()) {
+    const GPathName file = mPendingFilesToProcess[index];
+    if (mFilesToIgnore.Contains(file)) {
+      mFilesToIgnore.Remove(file);
+      mFileSizeRecords.Remove(file);
+      mPendingFilesToProcess.RemoveAt(index);
+      continue;
+    }
+    try {
+      if (!mFilesInProcess.Contains(file)) {
+        if (file.IsRelative()) throw GSimpleException(40068);
+        if (!GIsFileInUse(file) && !IsFileChanging(file)) {
+          mFileSizeRecords.Remove(file);
+          out = file;
+          mFilesInProcess.Insert(file, 1);
+          mPendingFilesToProcess.RemoveAt(index);
+          break;
+        }
+      }
+    } catch (const GException&) {
+      // The file stays pending and is looked at again next time.
+    }
+    ++index;
+  }
+}
+
+void GQXEHotFolderData::RemoveFromFilesInProcess(const GPathName& file) {
+  if (!mFilesInProcess.Contains(file)) return;
+  mFilesInProcess.Remove(file);
+  if (mFilesToIgnore.Contains(file))
+    mFilesToIgnore.Remove(file);
+  else
+    mPendingFilesToProcess.Append(file);
+}
+
+void GQXEHotFolderData::CancelJob(GQXCJobInfo job) {
+  const GPathName& file = job.GetFileToProcess();
+  if (!mFilesInProcess.Contains(file)) return;
+  mFilesInProcess.Remove(file);
+  mPendingFilesToProcess.Insert(0, file);
+}
+
+void GQXEHotFolderData::ClearPendingFiles() {
+  mPendingFilesToProcess.RemoveAll();
+  mFilesToIgnore.RemoveAll();
+}
+
+void GQXEHotFolderData::ResetPendingState() {
+  if (mConfigStatus != kStatePending && GQXCDataExtended::GetStatus() != kStatePending) return;
+  mConfigStatus = kStateUnknown;
+  SetState(kStateUnknown);
+}
+
+void GQXEHotFolderData::MergeStates() {
+  switch (mNewStatus) {
+    case kStateOK:
+      SetState(mConfigStatus);
+      break;
+    case kStateError:
+      SetState(kStateError);
+      break;
+    case kStateWarning:
+      SetState(mConfigStatus == kStateError ? kStateError : kStateWarning);
+      break;
+    default:
+      GQXCLogSupport::LogIllegalValue("GQXEHotFolderData::MergeStates", "mNewStatus", mNewStatus);
+      SetState(kStatePending);
+      break;
+  }
+  GTable<GQXCDataString> errors;
+  errors.CopyFrom(GetErrorStringIDs());
+  for (int i = 0; i < mValidationErrors.Count(); ++i) errors.Append(mValidationErrors[i]);
+  SetErrorStringIDs(errors);
+  GTable<GQXCDataString> warnings;
+  warnings.CopyFrom(GetWarningStringIDs());
+  for (int i = 0; i < mValidationWarnings.Count(); ++i) warnings.Append(mValidationWarnings[i]);
+  SetWarningStringIDs(warnings);
+}
+
+void GQXEHotFolderData::SetValidatedConfiguration(const GTable<GQXCDataString>& errors,
+                                                  const GTable<GQXCDataString>& warnings) {
+  mValidationErrors.CopyFrom(errors);
+  mValidationWarnings.CopyFrom(warnings);
+  mConfigStatus = errors.Count() > 0 ? kStateError : warnings.Count() > 0 ? kStateWarning : kStateOK;
+  if (!mPdfProfileDatesValid) {
+    mPdfProfileDatesValid = true;
+    FileDates(GetPdfProfile(), mPdfProfileCreated, mPdfProfileModified);
+  }
+  if (!mActionListDatesValid) {
+    const GTable<GPathName>& lists = GetActionLists();
+    for (int i = 0; i < lists.Count(); ++i) {
+      ActionListDates dates;
+      if (!FileDates(lists[i], dates.mCreated, dates.mModified)) continue;
+      dates.mSeen = true;
+      mActionListDates.Insert(lists[i], dates);
+    }
+    mActionListDatesValid = true;
+  }
+  if (!mReportLayoutDatesValid) {
+    mReportLayoutDatesValid = true;
+    FileDates(GetPdfReportLayoutPath(), mReportLayoutCreated, mReportLayoutModified);
+  }
+  const int32_t before = GQXCDataExtended::GetStatus();
+  MergeStates();
+  if (GQXCDataExtended::GetStatus() != before) SendHotFolderUpdate(false);
+}
+
+void GQXEHotFolderData::UpdateAfterChange() {
+  mEventNeedsToBeSent = false;
+  bool jobFolderChanged = (mDataDidChange & (kChangeActive | kChangeInputFolder)) != 0;
+  mDataDidChange &= ~(kChangeActive | kChangeInputFolder);
+  bool configChanged = false;
+  if (mDataDidChange & kChangePdfProfile) {
+    mValidationErrors.RemoveAll();
+    mValidationWarnings.RemoveAll();
+    mPdfProfileDatesValid = GetPdfProfile().IsEmpty();
+    mDataDidChange &= ~kChangePdfProfile;
+    configChanged = true;
+  }
+  if (mDataDidChange & kChangeActionLists) {
+    mValidationErrors.RemoveAll();
+    mValidationWarnings.RemoveAll();
+    mActionListDates.RemoveAll();
+    mActionListDatesValid = GetActionLists().Count() == 0;
+    mDataDidChange &= ~kChangeActionLists;
+    configChanged = true;
+  }
+  if (mDataDidChange & kChangeReport) {
+    mValidationErrors.RemoveAll();
+    mValidationWarnings.RemoveAll();
+    mReportLayoutDatesValid = GetPdfReportLayoutPath().IsEmpty();
+    mDataDidChange &= ~kChangeReport;
+    configChanged = true;
+  }
+  if (mDataDidChange & kChangeSubFolders) {
+    mDataDidChange &= ~kChangeSubFolders;
+    jobFolderChanged = true;
+  }
+  if (jobFolderChanged) {
+    GTable<JobFolderData> folders;
+    JobFolderData folder;
+    GetJobFolderData(folder);
+    folders.Append(folder);
+    Queue(new GQXEMethodRequest_E_FIM_UpdateJobFolder(folders, false));
+  }
+  if (configChanged) {
+    const bool nothingToValidate =
+        GetPdfProfile().IsEmpty() && GetActionLists().Count() == 0 && GetPdfReportLayoutPath().IsEmpty();
+    mConfigStatus = nothingToValidate ? kStateOK : kStateUnknown;
+  }
+  if (GQXCDataExtended::GetStatus() == kStateOK) mEventNeedsToBeSent = true;
+}
+
+void GQXEHotFolderData::SendHotFolderUpdate(bool force) {
+  GTable<JobFolderData> folders;
+  JobFolderData folder;
+  GetJobFolderData(folder);
+  folders.Append(folder);
+  Queue(new GQXEMethodRequest_E_FIM_UpdateJobFolder(folders, force));
+  GTable<GString> ids;
+  ids.Append(mLeaf);
+  Queue(new GQXEMethodRequest_UI_E_UpdateHotFolder(ids));
+}
+
+void GQXEHotFolderData::Deactivate() {
+  if (!GetActive()) return;
+  SetActive(false);
+  SendHotFolderUpdate(false);
+}
+
+bool GQXEHotFolderData::CanProcess() {
+  const int32_t state = GetStatus();
+  return GetActive() && (state == kStateOK || state == kStateWarning);
+}
+
+const GTable<GPathName>& GQXEHotFolderData::GetEffectiveFontFolders() {
+  if (mDataDidChange & kChangeFonts) {
+    mEffectiveFontFolders.CopyFrom(GetFontFolderPaths());
+    if (const GQXCPreferences* preferences = GetPreferences()) {
+      const GTable<GPathName>& global = preferences->GetFontFolders();
+      for (int i = 0; i < global.Count(); ++i) mEffectiveFontFolders.Append(global[i]);
+    }
+    mDataDidChange &= ~kChangeFonts;
+  }
+  return mEffectiveFontFolders;
+}
+
+const GQXCColorManagementSettings& GQXEHotFolderData::GetEffectiveColorManagementSettings() {
+  if (mDataDidChange & kChangeColor) {
+    const GQXCPreferences* preferences = GetPreferences();
+    if (preferences != nullptr)
+      GQXCDataExtended::GetEffectiveColorManagementSettings(preferences->GetColorManagementSettings(),
+                                                            mEffectiveColorSettings);
+    else
+      mEffectiveColorSettings = GetColorManagementSettings();
+    mDataDidChange &= ~kChangeColor;
+  }
+  return mEffectiveColorSettings;
+}
+
+void GQXEHotFolderData::GetJobFolderData(JobFolderData& out) {
+  out.mUID = mLeaf;
+  out.mPath = GetInputFolderPath();
+  out.mActive = GetActive();
+  out.mSubFolderHandling = GetSubFolderHandling();
+  out.mCanProcess = CanProcess();
+  out.mPreferOSCalls = mPreferOSCalls;
+  out.mRemoveEmptySubFolders = GetRemoveEmptyFolders();
+}
+
+void GQXEHotFolderData::GetHotFolderStatus(bool enabled, GQXCHotFolderStatus& out) const {
+  GTable<GPathName> folders;
+  for (int32_t type = 0; type < GQXCHotFolderStatus::kFolderCount; ++type)
+    folders.Append(type == GQXCHotFolderStatus::kNoFolderType ? GPathName() : GetFolderPath(type));
+  out.SetHotFolders(folders);
+  out.SetHotFolderID(mLeaf);
+  out.SetEnabled(enabled);
+}
+
+void GQXEHotFolderData::CheckDefinition() {
+  mNewStatus = kStateUnknown;
+  GTable<GQXCDataString> errors;
+  GTable<GQXCDataString> warnings;
+  uint8_t inputFolderExists = 1;
+  const GTable<GPathName> known;
+  GQXCCheckDataintegrity::CheckAll(*this, GetPreferences(), known, errors, warnings, inputFolderExists);
+  SetErrorStringIDs(errors);
+  SetWarningStringIDs(warnings);
+  mNewStatus = errors.Count() > 0 ? kStateError : warnings.Count() > 0 ? kStateWarning : kStateOK;
+  if (mNewStatus == kStateOK && mHasNeverBeenStatusUpdated) mEventNeedsToBeSent = true;
+  mHasNeverBeenStatusUpdated = false;
+
+  if (mConfigStatus == kStateOK || mConfigStatus == kStateError || mConfigStatus == kStateWarning) {
+    if (IsValidationStillValid()) {
+      const int32_t before = GQXCDataExtended::GetStatus();
+      MergeStates();
+      if (GQXCDataExtended::GetStatus() != before)
+        SendHotFolderUpdate(inputFolderExists != 0 && mInputFolderDisappeared);
+    } else {
+      mConfigStatus = kStateUnknown;
+      mValidationErrors.RemoveAll();
+      mValidationWarnings.RemoveAll();
+    }
+  }
+  if (mConfigStatus == kStateUnknown && RequestValidation(*this)) {
+    mConfigStatus = kStatePending;
+    SetState(kStatePending);
+  }
+  mDataDidChange &= ~kChangeCheck;
+  mInputFolderDisappeared = inputFolderExists == 0;
+}
+
+bool GQXEHotFolderData::IsValidationStillValid() {
+  GDateTime created;
+  GDateTime modified;
+  if (FileDates(GetPdfProfile(), created, modified))
+    mPdfProfileDatesValid = created == mPdfProfileCreated && modified == mPdfProfileModified;
+  const GTable<GPathName>& lists = GetActionLists();
+  mActionListDatesValid = lists.Count() == mActionListDates.Count();
+  for (int i = 0; i < lists.Count() && mActionListDatesValid; ++i) {
+    if (!FileDates(lists[i], created, modified)) continue;
+    ActionListDates* dates = mActionListDates.Find(lists[i]);
+    if (dates != nullptr && dates->mCreated == created && dates->mModified == modified) {
+      dates->mSeen = true;
+    } else {
+      if (dates != nullptr) dates->mSeen = false;
+      mActionListDatesValid = false;
+    }
+  }
+  if (FileDates(GetPdfReportLayoutPath(), created, modified))
+    mReportLayoutDatesValid = created == mReportLayoutCreated && modified == mReportLayoutModified;
+  bool languageValid = true;
+  if (const GQXCPreferences* preferences = GetPreferences()) {
+    const GString current = GetLanguage().IsEmpty() ? preferences->GetLanguage() : GetLanguage();
+    // Only the Japanese tables change what the library validates.
+    const GString japanese("jaJA");
+    if (mCurrentLanguage == japanese || current == japanese) languageValid = mCurrentLanguage == current;
+    mCurrentLanguage = current;
+  }
+  return mPdfProfileDatesValid && mActionListDatesValid && mReportLayoutDatesValid && languageValid;
+}
+
+void GQXEHotFolderData::RecordFileSize(const GPathName& file) {
+  try {
+    GFile handle(file);
+    FileSizeRecord record;
+    record.mSize = handle.GetSize();
+    record.mFirstSeen = GQXEClock::Get().Now();
+    record.mLastCheck = record.mFirstSeen;
+    mFileSizeRecords.Insert(file, record);
+  } catch (const GException&) {
+    // No record: the next examination tries again.
+  }
+}
+
+bool GQXEHotFolderData::IsFileChanging(const GPathName& file) {
+  FileSizeRecord* record = mFileSizeRecords.Find(file);
+  if (record == nullptr) {
+    RecordFileSize(file);
+    return true;
+  }
+  const double waiting = record->mSize != 0 ? GetProcessingDelay() : GetTimeFileSizeZero();
+  if (record->mLastCheck.SecondsBetween(record->mFirstSeen) >= waiting) return false;
+  try {
+    GFile handle(file);
+    if (handle.GetSize() != record->mSize) {
+      RecordFileSize(file);
+      return true;
+    }
+    const GDateTime now = GQXEClock::Get().Now();
+    const double again = record->mSize != 0 ? GetProcessingDelay() : GetTimeFileSizeZero();
+    const bool ready = now.SecondsBetween(record->mFirstSeen) > again;
+    record->mLastCheck = now;
+    return !ready;
+  } catch (const GException&) {
+    return true;
+  }
+}
+
+void GQXEHotFolderData::PreCheckPendingFiles() {
+  const int limit = GetNumberFileSizeChecked();
+  int ready = 0;
+  for (int i = 0; i < mPendingFilesToProcess.Count() && ready < limit; ++i) {
+    const GPathName file = mPendingFilesToProcess[i];
+    if (mFilesToIgnore.Contains(file)) continue;
+    if (!IsFileChanging(file)) ++ready;
+  }
+}
+
+int GQXEHotFolderData::GetTimeFileSizeZero() { return CheckingSetting("TimeFileSizeZero", kDefaultTimeFileSizeZero); }
+
+int GQXEHotFolderData::GetNumberFileSizeChecked() {
+  return CheckingSetting("NumberFileSizeChecked", kDefaultNumberFileSizeChecked);
+}
+
+int GQXEHotFolderData::GetProcessingDelay() {
+  const GQXCPreferences* preferences = GetPreferences();
+  return preferences != nullptr ? preferences->GetProcessingDelay() : kDefaultProcessingDelay;
+}

@@ -1,0 +1,285 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/container/GHashTable.h"
+#include "base/container/GTable.h"
+#include "base/path/GPathName.h"
+#include "base/string/GString.h"
+#include "base/time/GDateTime.h"
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/settings/GQXCColorManagementSettings.h"
+
+class FileUpdateData;
+class GPrefsFile;
+class GQXCHotFolderStatus;
+class GQXCJobInfo;
+class JobFolderData;
+
+// The engine's live object of one hot folder: its definition, kept in step with its definition
+// file, and what the engine tracks while it runs: the input files reported and waiting, the files
+// reported deleted, the files handed out as jobs, the size records of the stability check and the
+// results of the definition check and of the library validation. Every setter that changes a
+// value records in a change mask what must be saved, checked again, recomputed or announced.
+// Everything runs on the engine's main thread.
+class GQXEHotFolderData : public GQXCDataExtended {
+ public:
+  // Bits of the change mask.
+  enum Change : uint32_t {
+    kChangeUnsaved = 0x1,  // the definition file must be written
+    kChangeCheck = 0x2,    // the definition check must run again
+    kChangeColor = 0x4,    // the effective colour settings must be rebuilt
+    kChangeFonts = 0x8,    // the effective font folders must be rebuilt
+    kChangePdfProfile = 0x10,
+    kChangeActionLists = 0x20,
+    kChangeReport = 0x40,
+    kChangeInputFolder = 0x80,  // the job folder changed
+    kChangeSubFolders = 0x100,  // the job folder changed
+    kChangeActive = 0x200,      // the job folder changed
+  };
+  static constexpr uint32_t kChangeAfterLoad = kChangeCheck | kChangeColor | kChangeFonts;
+
+  // The stability record of one pending file.
+  struct FileSizeRecord {
+    GDateTime mFirstSeen;
+    GDateTime mLastCheck;
+    int64_t mSize = -1;
+  };
+
+  // The reference dates of one action list file at the last validation.
+  struct ActionListDates {
+    bool mSeen = false;
+    GDateTime mModified;
+    GDateTime mCreated;
+  };
+
+  // Creates the store on the definition file; with load the definition is read from it.
+  GQXEHotFolderData(const GPathName& definitionFile, bool load);
+  GQXEHotFolderData(const GQXEHotFolderData&) = delete;
+  GQXEHotFolderData& operator=(const GQXEHotFolderData&) = delete;
+  // Writes unsaved changes first; a failure is logged (40700011), never raised.
+  ~GQXEHotFolderData() override;
+
+  // Setters: each sets its change bits only when the value changes.
+  void SetVouchedPDFSettings(int32_t value) override;
+  void SetChangePdfProfileToHotFolderPdfProfile(bool value) override;
+  void SetAllowRollbackToPreviousSession(bool value) override;
+  void SetSessionComment(const GString& value) override;
+  void SetColorManagementSettings(const GQXCColorManagementSettings& settings) override;
+  void SetColorManagementObjectType(int32_t objectType) override;
+  void SetColorManagementEnabled(bool enabled, int32_t dataType) override;
+  void SetColorManagementSameAsSource(bool sameAsSource, int32_t dataType) override;
+  void SetColorManagementSourceGray(const GPathName& path, int32_t dataType) override;
+  void SetColorManagementTargetGray(const GPathName& path, int32_t dataType) override;
+  void SetColorManagementSourceRGB(const GPathName& path, int32_t dataType) override;
+  void SetColorManagementTargetRGB(const GPathName& path, int32_t dataType) override;
+  void SetColorManagementSourceCMYK(const GPathName& path, int32_t dataType) override;
+  void SetColorManagementTargetCMYK(const GPathName& path, int32_t dataType) override;
+  void SetColorManagementSourceLab(const GPathName& path, int32_t dataType) override;
+  void SetColorManagementTargetLab(const GPathName& path, int32_t dataType) override;
+  void SetColorManagementRenderingIntent(int32_t intent, int32_t dataType) override;
+  void SetColorManagementOverrideSource(bool value, int32_t dataType) override;
+  void SetColorManagementOverrideTarget(bool value, int32_t dataType) override;
+  void SetColorManagementEngineType(int32_t engineType, int32_t dataType) override;
+  void SetEmailConfig(const GQXCEmailConfig& config) override;
+  void SetDocumentIsSuccessfullyProcessed(bool value) override;
+  void SetDocumentGeneratedWarning(bool value) override;
+  void SetDocumentGeneratedError(bool value) override;
+  void SetDocumentGeneratedCritFail(bool value) override;
+  void SetDocumentGeneratedNonCritFail(bool value) override;
+  void SetDocumentGeneratedFixes(bool value) override;
+  void SetDocumentWasNonPDF(bool value) override;
+  void SetNotificationEmailName(const GString& value) override;
+  void SetNotificationEmailAddress(const GString& value) override;
+  void SetSuccessLogFolderPath(const GPathName& path) override;
+  void SetSuccessOutputFolderPath(const GPathName& path) override;
+  void SetSuccessOriginalFolderPath(const GPathName& path) override;
+  void SetErrorLogFolderPath(const GPathName& path) override;
+  void SetErrorOutputFolderPath(const GPathName& path) override;
+  void SetErrorOriginalFolderPath(const GPathName& path) override;
+  void SetFailureLogFolderPath(const GPathName& path) override;
+  void SetFailureOutputFolderPath(const GPathName& path) override;
+  void SetFailureOriginalFolderPath(const GPathName& path) override;
+  void SetNonCritFailureLogFolderPath(const GPathName& path) override;
+  void SetNonCritFailureOutputFolderPath(const GPathName& path) override;
+  void SetNonCritFailureOriginalFolderPath(const GPathName& path) override;
+  void SetFixLogFolderPath(const GPathName& path) override;
+  void SetFixOutputFolderPath(const GPathName& path) override;
+  void SetFixOriginalFolderPath(const GPathName& path) override;
+  void SetWarningLogFolderPath(const GPathName& path) override;
+  void SetWarningOutputFolderPath(const GPathName& path) override;
+  void SetWarningOriginalFolderPath(const GPathName& path) override;
+  void SetNonPDFLogFolderPath(const GPathName& path) override;
+  void SetNonPDFOriginalFolderPath(const GPathName& path) override;
+  void SetFontFolderPaths(const GTable<GPathName>& paths) override;
+  void SetPdfProfile(const GPathName& path) override;
+  void SetActionLists(const GTable<GPathName>& paths) override;
+  void SetReportOutputFormat(int32_t format) override;
+  void SetPdfReportLayoutPath(const GPathName& path) override;
+  void SetLanguage(const GString& language) override;
+  void SetNamingConvention(int kind, const GString& convention) override;
+  void SetSubFolderHandling(int32_t handling) override;
+  void SetHistoryLogging(int32_t value) override;
+  void SetHistoryLoggingDetailed(int32_t value) override;
+  void SetOptimisation(int32_t value) override;
+  // The processing settings through this object's setters; the measurement unit is not taken
+  // (jobs get the global unit).
+  void Assign(const GQXCDataBasic& other) override;
+  void SetOverrideGeneralColorSettings(bool value) override;
+  void SetBaseFolderPath(const GPathName& path) override;
+  void SetInputFolderPath(const GPathName& path) override;
+  void SetIsRelativeInputFolderPath(bool value) override;
+  void SetIsRelativeSuccessLogFolderPath(bool value) override;
+  void SetIsRelativeSuccessOutputFolderPath(bool value) override;
+  void SetIsRelativeSuccessOriginalFolderPath(bool value) override;
+  void SetIsRelativeErrorLogFolderPath(bool value) override;
+  void SetIsRelativeErrorOutputFolderPath(bool value) override;
+  void SetIsRelativeErrorOriginalFolderPath(bool value) override;
+  void SetIsRelativeFailureLogFolderPath(bool value) override;
+  void SetIsRelativeFailureOutputFolderPath(bool value) override;
+  void SetIsRelativeFailureOriginalFolderPath(bool value) override;
+  void SetIsRelativeNonCritFailureLogFolderPath(bool value) override;
+  void SetIsRelativeNonCritFailureOutputFolderPath(bool value) override;
+  void SetIsRelativeNonCritFailureOriginalFolderPath(bool value) override;
+  void SetIsRelativeFixLogFolderPath(bool value) override;
+  void SetIsRelativeFixOutputFolderPath(bool value) override;
+  void SetIsRelativeFixOriginalFolderPath(bool value) override;
+  void SetIsRelativeWarningLogFolderPath(bool value) override;
+  void SetIsRelativeWarningOutputFolderPath(bool value) override;
+  void SetIsRelativeWarningOriginalFolderPath(bool value) override;
+  void SetIsRelativeNonPDFLogFolderPath(bool value) override;
+  void SetIsRelativeNonPDFOriginalFolderPath(bool value) override;
+  void SetRemoveEmptyFolders(bool value) override;
+  void SetName(const GString& name) override;
+  void SetDescription(const GString& description) override;
+  void SetActive(bool active) override;
+  void SetPriority(int32_t priority) override;
+  // Runs the definition check first while the state is unknown or a check is due.
+  int32_t GetStatus() const override;
+  // The engine changes the state only through its own operations.
+  void SetStatus(int32_t) override {}
+  void SetProcessingState(int32_t) override {}
+  // The whole definition (not its state) through the setters, then UpdateAfterChange.
+  virtual void AssignDefinition(const GQXCDataExtended& definition);
+
+  // AssignDefinition; with save, writes the definition file when something changed.
+  void Edit(const GQXCDataExtended& definition, bool save);
+
+  // The files of one report of the folder input monitor.
+  void SetPendingFiles(const FileUpdateData& updates);
+  // The first pending file that is not ignored, not in process, free for exclusive use and of
+  // stable size; it moves to the files in process. Stays empty when there is none.
+  void GetNextProcessingFile(GPathName& out);
+  void RemoveFromFilesInProcess(const GPathName& file);
+  // The job's file goes back to the head of the pending files.
+  void CancelJob(GQXCJobInfo job);
+  void ClearPendingFiles();
+  void ResetPendingState();
+  void MergeStates();
+  void UpdateAfterChange();
+  void SetValidatedConfiguration(const GTable<GQXCDataString>& errors, const GTable<GQXCDataString>& warnings);
+  void SendHotFolderUpdate(bool force);
+  void Deactivate();
+  bool CanProcess();
+
+  // File-size stability.
+  void RecordFileSize(const GPathName& file);
+  bool IsFileChanging(const GPathName& file);
+  void PreCheckPendingFiles();
+
+  // The definition file.
+  void ReadDefinitionFile();
+  void WriteDefinitionFile();
+
+  const GString& GetLeaf() const { return mLeaf; }
+  bool GetPreferOSCalls() const { return mPreferOSCalls; }
+  void SetPreferOSCalls(bool value) { mPreferOSCalls = value; }
+  const GPathName& GetDefinitionFilePath() const;
+  const GTable<GPathName>& GetEffectiveFontFolders();
+  const GQXCColorManagementSettings& GetEffectiveColorManagementSettings();
+  void MarkFontsChanged() { mDataDidChange |= kChangeCheck | kChangeFonts; }
+  void MarkColorSettingsChanged() { mDataDidChange |= kChangeCheck | kChangeColor; }
+
+  // The job folder the folder input monitor watches for this hot folder.
+  void GetJobFolderData(JobFolderData& out);
+  // What the cleaner knows of this hot folder.
+  void GetHotFolderStatus(bool enabled, GQXCHotFolderStatus& out) const;
+
+  uint32_t GetChangeMask() const { return mDataDidChange; }
+  int32_t GetConfigStatus() const { return mConfigStatus; }
+  int32_t GetNewStatus() const { return mNewStatus; }
+  void SetNewStatus(int32_t status) { mNewStatus = status; }
+  const GTable<GPathName>& GetPendingFilesToProcess() const { return mPendingFilesToProcess; }
+  bool IsFileToIgnore(const GPathName& file) const { return mFilesToIgnore.Contains(file); }
+  bool IsFileInProcess(const GPathName& file) const { return mFilesInProcess.Contains(file); }
+  int GetFilesToIgnoreCount() const { return mFilesToIgnore.Count(); }
+  int GetFilesInProcessCount() const { return mFilesInProcess.Count(); }
+  const FileSizeRecord* FindFileSizeRecord(const GPathName& file) const { return mFileSizeRecords.Find(file); }
+
+  // The settings of the stability check, read afresh at every use: the waiting time of an
+  // empty file and the number of ready files after which a background pass stops.
+  static int GetTimeFileSizeZero();
+  static int GetNumberFileSizeChecked();
+  // The waiting time of a file that is not empty: the global processing delay.
+  static int GetProcessingDelay();
+
+  // Texts of the enumerations in the definition file. A value or text outside the table is
+  // logged (40700018) and gives the table's fallback.
+  static GString ConvertVouchedPDFSettingsEnumToBuffer(int32_t value);
+  static int32_t ConvertVouchedPDFSettingsBufferToEnum(const GString& text);
+  static GString ConvertColorManagementObjectTypeEnumToBuffer(int32_t value);
+  static int32_t ConvertColorManagementObjectTypeBufferToEnum(const GString& text);
+  static GString ConvertColorManagementRenderingIntentEnumToBuffer(int32_t value);
+  static int32_t ConvertColorManagementRenderingIntentBufferToEnum(const GString& text);
+  static GString ConvertEngineTypeFromEnumToBuffer(int32_t value);
+  static int32_t ConvertEngineTypeFromBufferToEnum(const GString& text);
+  static GString ConvertWarningFixFoldersBehaviorEnumToBuffer(int32_t value);
+  static int32_t ConvertWarningFixFoldersBehaviorBufferToEnum(const GString& text);
+  static GString ConvertErrorFoldersBehaviorEnumToBuffer(int32_t value);
+  static int32_t ConvertErrorFoldersBehaviorBufferToEnum(const GString& text);
+
+ protected:
+  // The definition check: the hot folder's own data against the file system and the global
+  // preferences, merged with the validation result when there is one.
+  virtual void CheckDefinition();
+
+ private:
+  // Sets the bits when the new value differs from the current one, then stores it.
+  template <class Value, class Current, class Store>
+  void Change(const Value& value, const Current& current, uint32_t bits, Store store);
+  // Runs the colour change and sets the bits when the colour settings differ afterwards.
+  template <class Store>
+  void ChangeColor(Store store);
+  // Whether the last validation still holds: the watched files and the language unchanged.
+  bool IsValidationStillValid();
+  void SetState(int32_t state) { GQXCDataExtended::SetStatus(state); }
+  void QueueUpdatePendingFiles();
+
+  std::unique_ptr<GPrefsFile> mDefinitionFile;
+  GString mLeaf;
+  bool mPreferOSCalls;
+  uint32_t mDataDidChange;
+  GTable<GPathName> mPendingFilesToProcess;
+  GHashTable<GPathName, uint8_t> mFilesToIgnore;
+  GHashTable<GPathName, FileSizeRecord> mFileSizeRecords;
+  GHashTable<GPathName, uint8_t> mFilesInProcess;
+  GTable<GPathName> mEffectiveFontFolders;
+  GQXCColorManagementSettings mEffectiveColorSettings;
+  bool mPdfProfileDatesValid;
+  GDateTime mPdfProfileModified;
+  GDateTime mPdfProfileCreated;
+  bool mActionListDatesValid;
+  GHashTable<GPathName, ActionListDates> mActionListDates;
+  bool mReportLayoutDatesValid;
+  GDateTime mReportLayoutModified;
+  GDateTime mReportLayoutCreated;
+  int32_t mConfigStatus;
+  int32_t mNewStatus;
+  GTable<GQXCDataString> mValidationErrors;
+  GTable<GQXCDataString> mValidationWarnings;
+  GString mCurrentLanguage;
+  bool mInputFolderDisappeared;
+  bool mEventNeedsToBeSent;
+  bool mHasNeverBeenStatusUpdated;
+};

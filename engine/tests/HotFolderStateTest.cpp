@@ -1,0 +1,200 @@
+// One hot folder's files: the stability of a file's size, the pending files as the folder input
+// monitor reports them, the pending count the monitors hear of, and the job flow of a file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/hotfolder/FileUpdateData.h"
+#include "common/job/GQXCJobInfo.h"
+#include "engine/GQXEApplication.h"
+#include "engine/GQXEHotFolderData.h"
+#include "engine/GQXEMethodRequests.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCMethodRequest.h"
+
+namespace {
+
+class HotFolderStateTest : public qxetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    application.reset(new GQXEApplication(false));
+    GetPreferences()->SetProcessingDelay(10);
+    MakeFolder("hf");
+    folder.reset(new GQXEHotFolderData(Path("hf/202401010000_0000000001.cvnhf"), false));
+    QueuedPendingCounts();
+  }
+  void TearDown() override {
+    folder.reset();
+    application.reset();
+    EngineTest::TearDown();
+  }
+
+  void Report(const std::vector<GPathName>& added, const std::vector<GPathName>& deleted) {
+    FileUpdateData update;
+    for (const GPathName& path : added) update.mNewFiles.Append(path);
+    for (const GPathName& path : deleted) update.mDeletedFiles.Append(path);
+    folder->SetPendingFiles(update);
+  }
+
+  // How many pending-count notifications were queued since the last call.
+  int QueuedPendingCounts() {
+    int count = 0;
+    GQXCMethodRequest* request = nullptr;
+    while (GetActivationQueue()->Dequeue(request)) {
+      if (dynamic_cast<GQXEMethodRequest_E_UI_UpdatePendingFiles*>(request) != nullptr) ++count;
+      delete request;
+    }
+    return count;
+  }
+
+  std::unique_ptr<GQXEApplication> application;
+  std::unique_ptr<GQXEHotFolderData> folder;
+};
+
+struct StabilityCase {
+  const char* name;
+  size_t size;
+  // Seconds after the first sighting at which the file is examined, and whether it is ready then.
+  std::vector<std::pair<long long, bool>> examinations;
+};
+
+TEST_F(HotFolderStateTest, AFileIsReadyOnlyOnceMoreThanItsWaitingTimeHasPassed) {
+  const StabilityCase cases[] = {
+      {"non-empty, delay 10", 100, {{9, false}, {10, false}, {12, true}}},
+      {"non-empty, first look after 12", 100, {{12, true}}},
+      {"empty file waits TimeFileSizeZero", 0, {{3599, false}, {3600, false}, {3601, true}}},
+  };
+  for (const StabilityCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GPathName file = InputFile("x", std::string(c.name) + ".pdf", c.size);
+    long long now = 0;
+    folder->RecordFileSize(file);
+    for (const auto& look : c.examinations) {
+      clock.Advance(look.first - now);
+      now = look.first;
+      EXPECT_EQ(!folder->IsFileChanging(file), look.second) << "at +" << look.first;
+    }
+  }
+}
+
+TEST_F(HotFolderStateTest, AGrowingFileStartsItsWaitAgainAndTheSettingIsReadAtEveryUse) {
+  const GPathName file = InputFile("x", "grow.pdf", 10);
+  folder->RecordFileSize(file);
+  clock.Advance(8);
+  InputFile("x", "grow.pdf", 20);
+  EXPECT_TRUE(folder->IsFileChanging(file));  // the new size restarts the wait here
+  clock.Advance(9);
+  EXPECT_TRUE(folder->IsFileChanging(file));
+  GetPreferences()->SetProcessingDelay(5);
+  EXPECT_FALSE(folder->IsFileChanging(file));
+}
+
+TEST_F(HotFolderStateTest, NewDeletedAndNewAgainGivesOnePendingEntry) {
+  const GPathName file = InputFile("x", "a.pdf");
+  Report({file}, {});
+  Report({}, {file});
+  Report({file}, {});
+  EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 1);
+  EXPECT_FALSE(folder->IsFileToIgnore(file));
+  EXPECT_EQ(folder->GetNrOfPendingFiles(), 1);
+  // Its stability timing restarted at the second report.
+  ASSERT_NE(folder->FindFileSizeRecord(file), nullptr);
+  EXPECT_EQ(folder->FindFileSizeRecord(file)->mFirstSeen, clock.Now());
+}
+
+TEST_F(HotFolderStateTest, TheMonitorsHearOfThePendingCountOnlyWhenItChanges) {
+  const GPathName a = InputFile("x", "a.pdf");
+  const GPathName b = InputFile("x", "b.pdf");
+  Report({a}, {});
+  EXPECT_EQ(QueuedPendingCounts(), 1);
+  // A file that came and went in one report leaves the count as it was.
+  Report({b}, {b});
+  EXPECT_EQ(QueuedPendingCounts(), 0);
+  EXPECT_EQ(folder->GetNrOfPendingFiles(), 1);
+  Report({}, {});
+  EXPECT_EQ(QueuedPendingCounts(), 0);
+  Report({}, {a});
+  EXPECT_EQ(QueuedPendingCounts(), 1);
+  EXPECT_EQ(folder->GetNrOfPendingFiles(), 0);
+}
+
+TEST_F(HotFolderStateTest, TheNextFileIsStableFreeAndNotDeleted) {
+  const GPathName deleted = InputFile("x", "deleted.pdf");
+  const GPathName ready = InputFile("x", "ready.pdf");
+  Report({deleted, ready}, {deleted});
+  clock.Advance(20);
+  GPathName next;
+  folder->GetNextProcessingFile(next);
+  EXPECT_EQ(next, ready);
+  // The deleted file is dropped with its ignore entry and size record.
+  EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 0);
+  EXPECT_FALSE(folder->IsFileToIgnore(deleted));
+  EXPECT_EQ(folder->FindFileSizeRecord(deleted), nullptr);
+  EXPECT_TRUE(folder->IsFileInProcess(ready));
+
+  // A finished job whose file is still there is pending again, at the end; a relative path and a
+  // missing file stay pending without being taken.
+  folder->RemoveFromFilesInProcess(ready);
+  EXPECT_FALSE(folder->IsFileInProcess(ready));
+  const GPathName missing = Path("in/x/missing.pdf");
+  Report({GPathName("relative.pdf"), missing}, {});
+  folder->GetNextProcessingFile(next);
+  EXPECT_TRUE(next.IsEmpty());  // the finished file starts its wait again
+  clock.Advance(20);
+  folder->GetNextProcessingFile(next);
+  EXPECT_EQ(next, ready);
+  folder->GetNextProcessingFile(next);
+  EXPECT_TRUE(next.IsEmpty());
+  EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 2);
+}
+
+TEST_F(HotFolderStateTest, MergedStatesFollowTheWorseOfBothResults) {
+  struct Row {
+    int32_t definition;
+    int32_t validationErrors;
+    int32_t validationWarnings;
+    int32_t expected;
+  };
+  const Row rows[] = {
+      {GQXCDataExtended::kStateOK, 0, 0, GQXCDataExtended::kStateOK},
+      {GQXCDataExtended::kStateOK, 0, 1, GQXCDataExtended::kStateWarning},
+      {GQXCDataExtended::kStateWarning, 1, 0, GQXCDataExtended::kStateError},
+      {GQXCDataExtended::kStateError, 0, 1, GQXCDataExtended::kStateError},
+      {GQXCDataExtended::kStateWarning, 0, 0, GQXCDataExtended::kStateWarning},
+  };
+  // The definition check has run once, so the rows' definition results stand.
+  folder->GetStatus();
+  for (const Row& row : rows) {
+    GTable<GQXCDataString> errors;
+    GTable<GQXCDataString> warnings;
+    for (int i = 0; i < row.validationErrors; ++i) errors.Append(GQXCDataString(1));
+    for (int i = 0; i < row.validationWarnings; ++i) warnings.Append(GQXCDataString(2));
+    folder->SetNewStatus(row.definition);
+    folder->SetValidatedConfiguration(errors, warnings);
+    EXPECT_EQ(folder->GQXCDataExtended::GetStatus(), row.expected) << row.definition;
+  }
+}
+
+TEST_F(HotFolderStateTest, ASetterMarksOnlyARealChangeAndDeactivatingTwiceSendsOnce) {
+  folder->SetName(GString("Name"));
+  const uint32_t mask = folder->GetChangeMask();
+  EXPECT_TRUE(mask & GQXEHotFolderData::kChangeUnsaved);
+  folder->WriteDefinitionFile();
+  folder->SetName(GString("Name"));
+  EXPECT_FALSE(folder->GetChangeMask() & GQXEHotFolderData::kChangeUnsaved);
+
+  folder->SetActive(true);
+  QueuedPendingCounts();
+  folder->Deactivate();
+  EXPECT_FALSE(folder->GetActive());
+  EXPECT_EQ(GetActivationQueue()->Count(), 2u);  // the job folder and the monitors' update
+  QueuedPendingCounts();
+  folder->Deactivate();
+  EXPECT_EQ(GetActivationQueue()->Count(), 0u);
+}
+
+}  // namespace
