@@ -25,27 +25,26 @@ std::string Version(int major, int minor) { return std::to_string(major) + "." +
 
 void CheckStructure(const CheckRule& rule, const std::string& group, CQLDocument& doc, CQLReport& report) {
   QPDF& pdf = doc.Pdf();
-  pdf.getWarnings();  // only what this check finds is reported here
+  pdf.getWarnings();  // what actions caused is theirs; what opening found is reported below
   std::set<std::string> seen;
+  const auto add = [&](const std::string& text) {
+    if (seen.insert(text).second) report.Add(rule.severity, rule.id, group, 0, text);
+  };
+  for (const std::string& w : doc.mOpenWarnings) add(w);
   try {
     CQLObjectWalker::Walk(pdf, [&](QPDFObjectHandle& value, QPDFObjGen owner) {
       if (!value.isStream()) return;
       Pl_Discard discard;
       bool filtered = false;
       if (!value.pipeStreamData(&discard, &filtered, 0, qpdf_dl_specialized, true, false))
-        report.Add(rule.severity, rule.id, group, 0, "The stream of " + ObjectName(owner) + " cannot be decoded.");
+        add("The stream of " + ObjectName(owner) + " cannot be decoded.");
     });
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& e) {
-    report.Add(rule.severity, rule.id, group, 0, std::string("The document structure cannot be read: ") + e.what());
+    add(std::string("The document structure cannot be read: ") + e.what());
   }
-  for (const QPDFExc& w : pdf.getWarnings())
-    if (seen.insert(w.getMessageDetail()).second)
-      report.Add(rule.severity, rule.id, group, 0,
-                 "Structure problem at " +
-                     (w.getObject().empty() ? "file offset " + std::to_string(w.getFilePosition()) : w.getObject()) +
-                     ": " + w.getMessageDetail());
+  for (const QPDFExc& w : pdf.getWarnings()) add(DescribeWarning(w));
 }
 
 void CheckJavaScript(const CheckRule& rule, const std::string& group, CQLDocument& doc, CQLReport& report) {
@@ -146,11 +145,21 @@ void CQLChecks::RunOnDocument(const CheckRule& rule, const std::string& group, C
       CheckStructure(rule, group, doc, report);
       break;
     case CheckType::MaxVersion: {
-      int major, minor;
+      int major, minor, needMajor, needMinor;
+      std::string feature;
       doc.EffectiveVersion(major, minor);
-      if (major > rule.versionMajor || (major == rule.versionMajor && minor > rule.versionMinor))
+      doc.StructureVersion(needMajor, needMinor, feature);
+      const auto above = [&](int a, int b) {
+        return a > rule.versionMajor || (a == rule.versionMajor && b > rule.versionMinor);
+      };
+      if (above(major, minor))
         report.Add(rule.severity, rule.id, group, 0,
                    "PDF version " + Version(major, minor) + " is above the maximum of " +
+                       Version(rule.versionMajor, rule.versionMinor) + ".");
+      else if (above(needMajor, needMinor))
+        report.Add(rule.severity, rule.id, group, 0,
+                   "The document states PDF " + Version(major, minor) + " but uses " + feature + " of PDF " +
+                       Version(needMajor, needMinor) + ", above the maximum of " +
                        Version(rule.versionMajor, rule.versionMinor) + ".");
       break;
     }

@@ -86,7 +86,8 @@ void MakePdf(const PdfSpec& spec, const std::string& path) {
   QPDFWriter writer(pdf, path.c_str());
   writer.setDecodeLevel(qpdf_dl_none);  // keeps a broken stream broken
   writer.setCompressStreams(false);
-  writer.setObjectStreamMode(qpdf_o_disable);
+  writer.setObjectStreamMode(spec.objectStreams ? qpdf_o_generate : qpdf_o_disable);
+  writer.setLinearization(spec.linearized);
   const bool encrypt = !spec.userPassword.empty() || spec.encryptWithoutPassword;
   // Forcing a version too old for the encryption would drop the encryption.
   if (encrypt)

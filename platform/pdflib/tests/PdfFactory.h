@@ -18,6 +18,8 @@ struct PdfSpec {
   bool brokenStream = false;  // the first page's content claims Flate but is not
   std::string userPassword;   // encrypts when not empty
   bool encryptWithoutPassword = false;
+  bool linearized = false;
+  bool objectStreams = false;  // object streams and a cross-reference stream; needs version 1.5
 };
 
 // Writes the document; throws on failure.
