@@ -47,9 +47,13 @@ void CQLProgressInput::Advance(long long bytes) {
   mRead += bytes;
   if (mSettings.callback == nullptr || mRead - mReported < mStep) return;
   mReported = mRead;
-  // Reading may pass parts of the file twice; the fraction stays short of done until the
-  // document is open.
-  const double fraction = std::min(0.99, static_cast<double>(mRead) / static_cast<double>(mSize));
+  // A rebuild reads the file from start to end; where it stands tells how far it has come.
+  // Other reads jump about and repeat parts, so the fraction only ever grows, and stays short
+  // of done until the document is open.
+  const double fraction =
+      std::min(0.99, static_cast<double>(mFile->tell()) / static_cast<double>(mSize));
+  if (fraction <= mFraction) return;
+  mFraction = fraction;
   const CQL_ProgressRecord record{static_cast<int32_t>(sizeof(CQL_ProgressRecord)), CQL_PROGRESS_DOCUMENT, 0, 0};
   if (mSettings.callback(fraction, &record) != 0) throw Aborted();
 }

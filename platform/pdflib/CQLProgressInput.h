@@ -36,6 +36,7 @@ class CQLProgressInput : public InputSource {
   long long mStep;
   long long mRead = 0;      // bytes passed over so far, re-reads included
   long long mReported = 0;  // mRead at the last call
+  double mFraction = 0;     // the last one reported
 };
 
 }  // namespace cql
