@@ -3,6 +3,7 @@
 #include "platform/pdflib/CQLDocument.h"
 #include "platform/pdflib/CQLObjectWalker.h"
 #include "platform/pdflib/CQLReport.h"
+#include "platform/pdflib/CQLText.h"
 
 #include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDF.hh>
@@ -88,17 +89,110 @@ bool IsEmbedded(QPDFObjectHandle font) {
          (descriptor.hasKey("/FontFile") || descriptor.hasKey("/FontFile2") || descriptor.hasKey("/FontFile3"));
 }
 
+// The character set a CJK font's name is written in, from its CMap or its character collection;
+// nullptr when the font does not tell.
+const char* NameCharset(QPDFObjectHandle font) {
+  QPDFObjectHandle encoding = font.getKey("/Encoding");
+  const std::string cmap = encoding.isName() ? encoding.getName().substr(1) : std::string();
+  if (cmap.find("RKSJ") != std::string::npos) return "CP932";
+  if (cmap == "EUC-H" || cmap == "EUC-V") return "EUC-JP";
+  if (cmap.compare(0, 2, "GB") == 0) return "GB18030";
+  if (cmap.find("B5") != std::string::npos || cmap.find("ETen") != std::string::npos ||
+      cmap.find("HKscs") != std::string::npos || cmap.compare(0, 3, "CNS") == 0)
+    return "BIG5-HKSCS";
+  if (cmap.compare(0, 3, "KSC") == 0) return "CP949";
+  QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+  QPDFObjectHandle info = descendants.isArray() && descendants.getArrayNItems() > 0
+                              ? descendants.getArrayItem(0).getKey("/CIDSystemInfo")
+                              : QPDFObjectHandle::newNull();
+  const std::string ordering =
+      info.isDictionary() && info.getKey("/Ordering").isString() ? info.getKey("/Ordering").getStringValue() : "";
+  if (ordering == "Japan1") return "CP932";
+  if (ordering == "GB1") return "GB18030";
+  if (ordering == "CNS1") return "BIG5-HKSCS";
+  if (ordering == "Korea1") return "CP949";
+  return nullptr;
+}
+
+// Font names are bytes; producers on East Asian systems write them in the local character set.
+std::string FontName(QPDFObjectHandle font) {
+  QPDFObjectHandle base = font.getKey("/BaseFont");
+  if (!base.isName()) return "(unnamed)";
+  const std::string raw = base.getName().substr(1);
+  if (IsValidUtf8(raw)) return raw;
+  std::string converted;
+  const char* charset = NameCharset(font);
+  if (charset && LegacyToUtf8(raw, charset, converted)) return converted;
+  return ToValidUtf8(raw);
+}
+
+// The font a form field's default appearance ("/Helv 0 Tf 0 g") names, looked up in the
+// default resources; a viewer draws the field's value with it.
+void CollectFieldFont(QPDFObjectHandle field, QPDFObjectHandle formResources, std::vector<QPDFObjectHandle>& fonts) {
+  QPDFObjectHandle da;
+  QPDFObjectHandle resources = formResources;
+  // Appearance and resources are inheritable from parent fields; the depth guards a loop.
+  for (int depth = 0; field.isDictionary() && depth < 32; ++depth, field = field.getKey("/Parent")) {
+    if (da.isNull() && field.getKey("/DA").isString()) da = field.getKey("/DA");
+    if (field.getKey("/DR").isDictionary()) {
+      resources = field.getKey("/DR");
+      break;
+    }
+  }
+  if (!da.isString() || !resources.isDictionary()) return;
+  const std::string text = da.getStringValue();
+  const size_t tf = text.rfind("Tf");
+  const size_t slash = tf == std::string::npos ? std::string::npos : text.rfind('/', tf);
+  if (slash == std::string::npos) return;
+  const size_t end = text.find_first_of(" \t\r\n", slash);
+  QPDFObjectHandle font = resources.getKey("/Font").isDictionary()
+                              ? resources.getKey("/Font").getKey(text.substr(slash, end - slash))
+                              : QPDFObjectHandle::newNull();
+  if (font.isDictionary()) fonts.push_back(font);
+}
+
+// The fonts of annotation appearances: a font used only in a filled-in form field is printed as
+// much as one on the page.
+void CollectAnnotationFonts(QPDFObjectHandle page, std::vector<QPDFObjectHandle>& fonts,
+                            std::set<QPDFObjGen>& seenForms) {
+  QPDFObjectHandle annots = page.getKey("/Annots");
+  if (!annots.isArray()) return;
+  QPDFObjectHandle acroForm = page.getOwningQPDF() ? page.getOwningQPDF()->getRoot().getKey("/AcroForm")
+                                                   : QPDFObjectHandle::newNull();
+  QPDFObjectHandle formResources = acroForm.isDictionary() ? acroForm.getKey("/DR") : QPDFObjectHandle::newNull();
+  for (auto& annot : annots.aitems()) {
+    if (!annot.isDictionary()) continue;
+    QPDFObjectHandle ap = annot.getKey("/AP");
+    if (ap.isDictionary())
+      for (const char* kind : {"/N", "/R", "/D"}) {
+        QPDFObjectHandle appearance = ap.getKey(kind);
+        std::vector<QPDFObjectHandle> streams;
+        if (appearance.isStream()) {
+          streams.push_back(appearance);
+        } else if (appearance.isDictionary()) {
+          for (const std::string& state : appearance.getKeys())
+            if (appearance.getKey(state).isStream()) streams.push_back(appearance.getKey(state));
+        }
+        for (QPDFObjectHandle& stream : streams) {
+          if (stream.isIndirect() && !seenForms.insert(stream.getObjGen()).second) continue;
+          CollectFonts(stream.getDict().getKey("/Resources"), fonts, seenForms);
+        }
+      }
+    if (annot.getKey("/Subtype").isNameAndEquals("/Widget")) CollectFieldFont(annot, formResources, fonts);
+  }
+}
+
 void CheckFonts(const CheckRule& rule, const std::string& group, QPDFObjectHandle page, int pageNumber,
                 CQLReport& report) {
   std::vector<QPDFObjectHandle> fonts;
   std::set<QPDFObjGen> seenForms;
   QPDFPageObjectHelper helper(page);
   CollectFonts(helper.getAttribute("/Resources", false), fonts, seenForms);
+  CollectAnnotationFonts(page, fonts, seenForms);
   std::set<std::string> reported;
   for (QPDFObjectHandle& font : fonts) {
     if (IsEmbedded(font)) continue;
-    QPDFObjectHandle base = font.getKey("/BaseFont");
-    const std::string name = base.isName() ? base.getName().substr(1) : "(unnamed)";
+    const std::string name = FontName(font);
     if (reported.insert(name).second)
       report.Add(rule.severity, rule.id, group, pageNumber, "Font \"" + name + "\" is not embedded.");
   }

@@ -13,6 +13,41 @@ namespace {
 
 QPDFObjectHandle Dict(QPDF& pdf, const std::string& text) { return QPDFObjectHandle::parse(&pdf, text); }
 
+QPDFObjectHandle EmbeddedFont(QPDF& pdf) {
+  QPDFObjectHandle file = pdf.newStream(std::string(64, 'x'));
+  QPDFObjectHandle descriptor = pdf.makeIndirectObject(Dict(pdf,
+                                                            "<< /Type /FontDescriptor /FontName /EmbeddedSans /Flags 32 "
+                                                            "/FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 "
+                                                            "/Descent -200 /CapHeight 700 /StemV 80 >>"));
+  descriptor.replaceKey("/FontFile2", file);
+  QPDFObjectHandle font = Dict(pdf,
+                               "<< /Type /Font /Subtype /TrueType /BaseFont /EmbeddedSans "
+                               "/FirstChar 32 /LastChar 32 /Widths [500] >>");
+  font.replaceKey("/FontDescriptor", descriptor);
+  return pdf.makeIndirectObject(font);
+}
+
+QPDFObjectHandle Image(QPDF& pdf, const std::string& space) {
+  const int components = space == "DeviceCMYK" ? 4 : space == "DeviceGray" ? 1 : 3;
+  QPDFObjectHandle image = pdf.newStream(std::string(4 * components, '\x80'));
+  image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+  image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(2));
+  image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(2));
+  image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+  if (space == "ICCRGB") {
+    QPDFObjectHandle profile = pdf.newStream(std::string(128, '\0'));
+    profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
+    QPDFObjectHandle cs = QPDFObjectHandle::newArray();
+    cs.appendItem(QPDFObjectHandle::newName("/ICCBased"));
+    cs.appendItem(profile);
+    image.getDict().replaceKey("/ColorSpace", cs);
+  } else {
+    image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/" + space));
+  }
+  return image;
+}
+
 }  // namespace
 
 void MakePdf(const PdfSpec& spec, const std::string& path) {
@@ -23,23 +58,29 @@ void MakePdf(const PdfSpec& spec, const std::string& path) {
     fonts.replaceKey("/F1", pdf.makeIndirectObject(Dict(pdf,
                                                         "<< /Type /Font /Subtype /Type1 /BaseFont "
                                                         "/Helvetica /Encoding /WinAnsiEncoding >>")));
-  if (spec.embeddedFont) {
-    QPDFObjectHandle file = pdf.newStream(std::string(64, 'x'));
-    QPDFObjectHandle descriptor =
-        pdf.makeIndirectObject(Dict(pdf,
-                                    "<< /Type /FontDescriptor /FontName /EmbeddedSans /Flags 32 "
-                                    "/FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 /Descent -200 "
-                                    "/CapHeight 700 /StemV 80 >>"));
-    descriptor.replaceKey("/FontFile2", file);
-    QPDFObjectHandle font = Dict(pdf,
-                                 "<< /Type /Font /Subtype /TrueType /BaseFont /EmbeddedSans "
-                                 "/FirstChar 32 /LastChar 32 /Widths [500] >>");
-    font.replaceKey("/FontDescriptor", descriptor);
-    fonts.replaceKey("/F2", pdf.makeIndirectObject(font));
+  if (spec.embeddedFont) fonts.replaceKey("/F2", EmbeddedFont(pdf));
+  if (!spec.cjkFontName.empty()) {
+    QPDFObjectHandle cid = Dict(pdf,
+                                "<< /Type /Font /Subtype /CIDFontType2 /CIDSystemInfo << /Registry (Adobe) "
+                                "/Ordering (Japan1) /Supplement 2 >> /FontDescriptor << /Type /FontDescriptor "
+                                "/Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 /Descent -200 "
+                                "/CapHeight 700 /StemV 80 >> >>");
+    cid.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + spec.cjkFontName));
+    cid.getKey("/FontDescriptor").replaceKey("/FontName", QPDFObjectHandle::newName("/" + spec.cjkFontName));
+    QPDFObjectHandle font = Dict(pdf, "<< /Type /Font /Subtype /Type0 /Encoding /90ms-RKSJ-H >>");
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + spec.cjkFontName));
+    QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
+    descendants.appendItem(pdf.makeIndirectObject(cid));
+    font.replaceKey("/DescendantFonts", descendants);
+    fonts.replaceKey("/F3", pdf.makeIndirectObject(font));
   }
+  QPDFObjectHandle image = spec.imageColorSpace.empty() ? QPDFObjectHandle() : Image(pdf, spec.imageColorSpace);
+  QPDFObjectHandle fields = QPDFObjectHandle::newArray();
   QPDFPageDocumentHelper pages(pdf);
   for (int i = 1; i <= spec.pages; ++i) {
-    std::string content = "0 0 1 rg 72 72 100 100 re f\n";
+    std::string content = spec.fill + " 72 72 100 100 re f\n";
+    if (image.isInitialized()) content += "q 100 0 0 100 300 300 cm /Im1 Do Q\n";
+    if (!spec.cjkFontName.empty()) content += "BT /F3 12 Tf 72 680 Td <8250> Tj ET\n";
     if (spec.unembeddedFont) content += "BT /F1 12 Tf 72 720 Td (Page " + std::to_string(i) + ") Tj ET\n";
     if (spec.embeddedFont) content += "BT /F2 12 Tf 72 700 Td ( ) Tj ET\n";
     QPDFObjectHandle stream = pdf.newStream(content);
@@ -53,6 +94,10 @@ void MakePdf(const PdfSpec& spec, const std::string& path) {
                     QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(0, 0, spec.width, spec.height)));
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/Font", fonts);
+    if (image.isInitialized()) {
+      resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+      resources.getKey("/XObject").replaceKey("/Im1", image);
+    }
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", stream);
     QPDFObjectHandle annots = QPDFObjectHandle::newArray();
@@ -67,10 +112,33 @@ void MakePdf(const PdfSpec& spec, const std::string& path) {
       annots.appendItem(pdf.makeIndirectObject(Dict(pdf,
                                                     "<< /Type /Annot /Subtype /Link /Rect [70 10 90 30] "
                                                     "/A << /S /JavaScript /JS (app.alert\\(1\\)) >> >>")));
+    if (!spec.fieldFont.empty()) {
+      // A filled-in text field whose appearance alone uses the font.
+      QPDFObjectHandle font = spec.fieldFont == "embedded" ? EmbeddedFont(pdf)
+                                                           : pdf.makeIndirectObject(Dict(pdf,
+                                                                                         "<< /Type /Font /Subtype /Type1 "
+                                                                                         "/BaseFont /Courier >>"));
+      QPDFObjectHandle appearance = pdf.newStream("/Tx BMC BT /FF 10 Tf 2 4 Td (filled in) Tj ET EMC\n");
+      appearance.replaceDict(Dict(pdf, "<< /Type /XObject /Subtype /Form /BBox [0 0 100 20] >>"));
+      appearance.getDict().replaceKey("/Resources", Dict(pdf, "<< /Font << >> >>"));
+      appearance.getDict().getKey("/Resources").getKey("/Font").replaceKey("/FF", font);
+      QPDFObjectHandle field = pdf.makeIndirectObject(Dict(pdf,
+                                                           "<< /Type /Annot /Subtype /Widget /FT /Tx "
+                                                           "/Rect [72 500 172 520] /V (filled in) >>"));
+      field.replaceKey("/T", QPDFObjectHandle::newString("field" + std::to_string(i)));
+      field.replaceKey("/AP", QPDFObjectHandle::newDictionary());
+      field.getKey("/AP").replaceKey("/N", appearance);
+      annots.appendItem(field);
+      fields.appendItem(field);
+    }
     if (annots.getArrayNItems() > 0) page.replaceKey("/Annots", annots);
     pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
   }
   QPDFObjectHandle root = pdf.getRoot();
+  if (fields.getArrayNItems() > 0) {
+    root.replaceKey("/AcroForm", QPDFObjectHandle::newDictionary());
+    root.getKey("/AcroForm").replaceKey("/Fields", fields);
+  }
   if (spec.javascript) root.replaceKey("/OpenAction", Dict(pdf, "<< /S /JavaScript /JS (app.beep\\(0\\)) >>"));
   if (spec.metadata) {
     QPDFObjectHandle xmp = pdf.newStream("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");

@@ -1,3 +1,4 @@
+#include "platform/pdflib/CQLText.h"
 #include "platform/pdflib/tests/PdfLibFixture.h"
 
 #include <qpdf/QPDF.hh>
@@ -97,6 +98,36 @@ TEST_F(ProcessTest, AnUnembeddedFontIsOneErrorNamingFontAndPage) {
       << xml;
 }
 
+TEST_F(ProcessTest, FontNamesInLegacyCharacterSetsReachTheXmlReportReadably) {
+  PdfSpec spec;
+  // "MS Gothic" in Japanese, as Japanese systems write it: Shift-JIS.
+  spec.cjkFontName = "\x82l\x82r \x83S\x83V\x83" "b\x83N";
+  CQL_Handle doc = 0, report = 0;
+  EXPECT_EQ(ProcessWith("fonts-embedded\n", "", spec, doc, report), (Counts{1, 0, 0, 0, 0}));
+  const std::string xml = Xml(report);
+  EXPECT_NE(xml.find("Font &quot;\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF&quot;"),
+            std::string::npos)
+      << xml;
+
+  // Without a CMap that names the character set, the bytes that are not UTF-8 are replaced.
+  PdfSpec unknown;
+  unknown.unembeddedFont = true;
+  const std::string path = Pdf("unknown.pdf", unknown);
+  std::string bytes = ReadFile(path);
+  const size_t at = bytes.find("/Helvetica");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 10, "/Helv#FEt\x01");  // a byte that is never UTF-8, and a control character
+  WriteFile(path, bytes);
+  CQL_Handle doc2 = 0, report2 = 0;
+  EXPECT_EQ(Run(path, doc2, report2), (Counts{1, 0, 0, 0, 0}));
+  const std::string xml2 = Xml(report2);
+  EXPECT_NE(xml2.find("Font &quot;Helv\xEF\xBF\xBDt&quot;"), std::string::npos) << xml2;
+  for (const std::string& text : {xml, xml2}) {
+    EXPECT_TRUE(cql::IsValidUtf8(text));
+    for (char c : text) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+  }
+}
+
 TEST_F(ProcessTest, EachCheckFindsWhatItLooksFor) {
   const struct {
     const char* name;
@@ -105,6 +136,14 @@ TEST_F(ProcessTest, EachCheckFindsWhatItLooksFor) {
     Counts counts;
   } cases[] = {
       {"embedded font", "fonts-embedded\n", Spec([](PdfSpec& s) { s.embeddedFont = true; }), {0, 0, 0, 0, 0}},
+      {"unembedded font in a filled-in field",
+       "fonts-embedded\n",
+       Spec([](PdfSpec& s) { s.pages = 2, s.fieldFont = "unembedded"; }),
+       {2, 0, 0, 0, 0}},
+      {"embedded font in a filled-in field",
+       "fonts-embedded\n",
+       Spec([](PdfSpec& s) { s.fieldFont = "embedded"; }),
+       {0, 0, 0, 0, 0}},
       {"too few pages", "page-count min=2 max=4\n", PdfSpec(), {1, 0, 0, 0, 0}},
       {"too many pages", "page-count max=1 severity=warning\n", Spec([](PdfSpec& s) { s.pages = 3; }), {0, 1, 0, 0, 0}},
       {"letter pages under A4",
