@@ -2,6 +2,7 @@
 
 #include "platform/pdflib/CQLAtomicFile.h"
 #include "platform/pdflib/CQLConfiguration.h"
+#include "platform/pdflib/CQLLargeStreams.h"
 #include "platform/pdflib/CQLProgressInput.h"
 #include "platform/pdflib/CQLRuleFile.h"
 
@@ -306,6 +307,9 @@ CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web,
       sessions.back().digest = CQLSessions::Digest(*mPdf);
       root.replaceKey(CQLSessions::kKey, CQLSessions::ToObject(sessions));
     }
+    // A linearised file cannot take an update section; linearising keeps qpdf's writer whole.
+    std::unique_ptr<CQLLargeStreams> large;
+    if (!web) large = std::make_unique<CQLLargeStreams>(*mPdf, optimise);
     QPDFWriter writer(*mPdf, target.c_str(), file.Stream(), false);
     if (optimise) {
       writer.setObjectStreamMode(qpdf_o_generate);
@@ -324,6 +328,8 @@ CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web,
     }
     writer.setLinearization(web);
     writer.write();
+    if (large && !large->Empty()) large->Append(writer, file.Stream(), file.TempPath());
+    large.reset();
     restore();
   } catch (const std::bad_alloc&) {
     restore();

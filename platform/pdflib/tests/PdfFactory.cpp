@@ -1,6 +1,8 @@
 #include "platform/pdflib/tests/PdfFactory.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_DCT.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -46,6 +48,55 @@ QPDFObjectHandle Image(QPDF& pdf, const std::string& space) {
     image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/" + space));
   }
   return image;
+}
+
+// A valid JPEG of 64 x 64 pixels made 10 MB long by comment segments, which decoders skip: large
+// like a scan, quick to make.
+std::string LargeJpeg() {
+  std::string pixels(64 * 64 * 3, '\0');
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<char>(i * 7);
+  Pl_Buffer out("jpeg");
+  Pl_DCT dct("jpeg", &out, 64, 64, 3, JCS_RGB);
+  dct.write(reinterpret_cast<const unsigned char*>(pixels.data()), pixels.size());
+  dct.finish();
+  std::unique_ptr<Buffer> data(out.getBuffer());
+  const std::string jpeg(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  std::string comments;
+  uint32_t state = 12345;
+  for (int k = 0; k < 160; ++k) {
+    comments += "\xFF\xFE\xFF\xFF";  // a comment segment of 65,535 bytes with its length field
+    for (int i = 0; i < 65533; ++i) {
+      state = state * 1664525u + 1013904223u;
+      comments += static_cast<char>(state >> 24);
+    }
+  }
+  return jpeg.substr(0, 2) + comments + jpeg.substr(2);
+}
+
+// Two images of 10 MB: a JPEG and raw pixels.
+void AddLargeImages(QPDF& pdf, QPDFObjectHandle resources, std::string& content) {
+  const std::string noise = LargeJpeg();
+  QPDFObjectHandle xobjects = resources.getKey("/XObject");
+  if (!xobjects.isDictionary()) {
+    xobjects = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+  }
+  const char* const names[] = {"/Jpeg", "/Raw"};
+  for (int k = 0; k < 2; ++k) {
+    QPDFObjectHandle image = pdf.newStream();
+    image.replaceStreamData(k == 0 ? noise : std::string(1800 * 1800 * 3, '\x40'),
+                            k == 0 ? QPDFObjectHandle::newName("/DCTDecode") : QPDFObjectHandle::newNull(),
+                            QPDFObjectHandle::newNull());
+    QPDFObjectHandle dict = image.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(k == 0 ? 64 : 1800));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(k == 0 ? 64 : 1800));
+    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+    xobjects.replaceKey(names[k], image);
+    content += std::string("q 100 0 0 100 ") + (k ? "300" : "100") + " 400 cm " + names[k] + " Do Q\n";
+  }
 }
 
 }  // namespace
@@ -97,6 +148,10 @@ void MakePdf(const PdfSpec& spec, const std::string& path) {
     if (image.isInitialized()) {
       resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
       resources.getKey("/XObject").replaceKey("/Im1", image);
+    }
+    if (spec.largeImages && i == 1) {
+      AddLargeImages(pdf, resources, content);
+      stream.replaceStreamData(content, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     }
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", stream);

@@ -22,6 +22,7 @@ struct PdfSpec {
   std::string fieldFont;      // "embedded" or "unembedded": a filled-in text field drawn with such a font
   std::string fill = "0 0 1 rg";   // the colour operator of the page's rectangle
   std::string imageColorSpace;     // DeviceRGB, DeviceCMYK, DeviceGray or ICCRGB: pages draw an image in it
+  bool largeImages = false;        // the first page draws a 10 MB JPEG and a 10 MB unfiltered image
   bool linearized = false;
   bool objectStreams = false;  // object streams and a cross-reference stream; needs version 1.5
 };
