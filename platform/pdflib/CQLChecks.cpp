@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <set>
 
@@ -222,6 +223,176 @@ void CheckPageSize(const CheckRule& rule, const std::string& group, QPDFObjectHa
                  FormatSize(rule.width, rule.height, report.unit) + ".");
 }
 
+// A colour space's family (gray, rgb, cmyk, lab, spot) and name; an empty family for a space
+// without colour of its own (a pattern without base) or one that cannot be resolved.
+struct ColorSpace {
+  std::string family, name;
+};
+
+ColorSpace ClassifyColorSpace(QPDFObjectHandle cs, QPDFObjectHandle resources, int depth = 0) {
+  if (depth > 8) return {};
+  if (cs.isName()) {
+    const std::string n = cs.getName();
+    if (n == "/DeviceGray" || n == "/G") return {"gray", "DeviceGray"};
+    if (n == "/DeviceRGB" || n == "/RGB") return {"rgb", "DeviceRGB"};
+    if (n == "/DeviceCMYK" || n == "/CMYK") return {"cmyk", "DeviceCMYK"};
+    QPDFObjectHandle named = resources.isDictionary() && resources.getKey("/ColorSpace").isDictionary()
+                                 ? resources.getKey("/ColorSpace").getKey(n)
+                                 : QPDFObjectHandle::newNull();
+    return named.isNull() ? ColorSpace{} : ClassifyColorSpace(named, resources, depth + 1);
+  }
+  if (!cs.isArray() || cs.getArrayNItems() == 0 || !cs.getArrayItem(0).isName()) return {};
+  const std::string kind = cs.getArrayItem(0).getName();
+  if (kind == "/CalGray") return {"gray", "CalGray"};
+  if (kind == "/CalRGB") return {"rgb", "CalRGB"};
+  if (kind == "/Lab") return {"lab", "Lab"};
+  if (kind == "/Separation") return {"spot", "Separation"};
+  if (kind == "/DeviceN") return {"spot", "DeviceN"};
+  if (kind == "/ICCBased" && cs.getArrayNItems() > 1) {
+    QPDFObjectHandle profile = cs.getArrayItem(1);
+    QPDFObjectHandle n = profile.isStream() ? profile.getDict().getKey("/N") : QPDFObjectHandle::newNull();
+    const long long components = n.isInteger() ? n.getIntValue() : 0;
+    if (components == 1) return {"gray", "ICCBased gray"};
+    if (components == 3) return {"rgb", "ICCBased RGB"};
+    if (components == 4) return {"cmyk", "ICCBased CMYK"};
+    return {};
+  }
+  if ((kind == "/Indexed" || kind == "/I" || kind == "/Pattern") && cs.getArrayNItems() > 1)
+    return ClassifyColorSpace(cs.getArrayItem(1), resources, depth + 1);
+  return {};
+}
+
+// Finds the colour spaces a content stream paints with: colour operators, images, inline images,
+// shadings, patterns, and the form XObjects it draws, each with its resources.
+class ColorScan : public QPDFObjectHandle::ParserCallbacks {
+ public:
+  using Found = std::function<void(const ColorSpace&, const std::string& where)>;
+
+  ColorScan(QPDFObjectHandle resources, std::string where, const Found& found, std::set<QPDFObjGen>& seen,
+            int depth)
+      : mResources(resources), mWhere(std::move(where)), mFound(found), mSeen(seen), mDepth(depth) {}
+
+  // Scans a form XObject, annotation appearance or tiling pattern once.
+  static void Form(QPDFObjectHandle stream, QPDFObjectHandle outer, const std::string& where, const Found& found,
+                   std::set<QPDFObjGen>& seen, int depth) {
+    if (!stream.isStream() || depth > 16 || (stream.isIndirect() && !seen.insert(stream.getObjGen()).second)) return;
+    QPDFObjectHandle resources = stream.getDict().getKey("/Resources");
+    ColorScan scan(resources.isDictionary() ? resources : outer, where, found, seen, depth + 1);
+    try {
+      stream.parseAsContents(&scan);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception&) {
+      // A content stream that does not parse is the structure check's to report.
+    }
+  }
+
+  void handleObject(QPDFObjectHandle object) override {
+    if (!object.isOperator()) {
+      mOperands.push_back(object);
+      return;
+    }
+    const std::string op = object.getOperatorValue();
+    if (op == "rg" || op == "RG") {
+      Use({"rgb", "DeviceRGB"});
+    } else if (op == "k" || op == "K") {
+      Use({"cmyk", "DeviceCMYK"});
+    } else if (op == "g" || op == "G") {
+      Use({"gray", "DeviceGray"});
+    } else if ((op == "cs" || op == "CS") && !mOperands.empty()) {
+      Use(ClassifyColorSpace(mOperands.back(), mResources));
+    } else if (op == "ID") {
+      // An inline image's dictionary comes as the operands before its data.
+      for (size_t i = 0; i + 1 < mOperands.size(); i += 2)
+        if (mOperands[i].isNameAndEquals("/CS") || mOperands[i].isNameAndEquals("/ColorSpace"))
+          Use(ClassifyColorSpace(mOperands[i + 1], mResources), "inline image");
+    } else if (op == "sh" && !mOperands.empty()) {
+      Shading(Resource("/Shading"));
+    } else if ((op == "scn" || op == "SCN") && !mOperands.empty() && mOperands.back().isName()) {
+      QPDFObjectHandle pattern = Resource("/Pattern");
+      QPDFObjectHandle dict = pattern.isStream() ? pattern.getDict() : pattern;
+      if (dict.isDictionary() && dict.getKey("/PatternType").isInteger()) {
+        if (dict.getKey("/PatternType").getIntValue() == 2)
+          Shading(dict.getKey("/Shading"));
+        else
+          Form(pattern, mResources, mWhere, mFound, mSeen, mDepth);
+      }
+    } else if (op == "Do" && !mOperands.empty()) {
+      QPDFObjectHandle x = Resource("/XObject");
+      if (x.isStream()) {
+        QPDFObjectHandle dict = x.getDict();
+        if (dict.getKey("/Subtype").isNameAndEquals("/Image")) {
+          if (!(dict.getKey("/ImageMask").isBool() && dict.getKey("/ImageMask").getBoolValue()))
+            Use(ClassifyColorSpace(dict.getKey("/ColorSpace"), mResources), "image");
+        } else if (dict.getKey("/Subtype").isNameAndEquals("/Form")) {
+          Form(x, mResources, mWhere, mFound, mSeen, mDepth);
+        }
+      }
+    }
+    mOperands.clear();
+  }
+
+  void handleEOF() override {}
+
+ private:
+  // The resource of that category named by the last operand.
+  QPDFObjectHandle Resource(const char* category) {
+    QPDFObjectHandle dict = mResources.isDictionary() ? mResources.getKey(category) : QPDFObjectHandle::newNull();
+    return dict.isDictionary() && mOperands.back().isName() ? dict.getKey(mOperands.back().getName())
+                                                            : QPDFObjectHandle::newNull();
+  }
+  void Shading(QPDFObjectHandle shading) {
+    QPDFObjectHandle dict = shading.isStream() ? shading.getDict() : shading;
+    if (dict.isDictionary()) Use(ClassifyColorSpace(dict.getKey("/ColorSpace"), mResources), "shading");
+  }
+  void Use(const ColorSpace& space, const char* kind = nullptr) {
+    if (!space.family.empty()) mFound(space, kind ? std::string(kind) + " in the " + mWhere : mWhere);
+  }
+
+  QPDFObjectHandle mResources;
+  std::string mWhere;
+  const Found& mFound;
+  std::set<QPDFObjGen>& mSeen;
+  int mDepth;
+  std::vector<QPDFObjectHandle> mOperands;
+};
+
+void CheckColorSpaces(const CheckRule& rule, const std::string& group, QPDFObjectHandle page, int pageNumber,
+                      CQLReport& report) {
+  const std::set<std::string> allowed(rule.allowedColors.begin(), rule.allowedColors.end());
+  std::string allowedText;
+  for (const std::string& f : rule.allowedColors) allowedText += (allowedText.empty() ? "" : ", ") + f;
+  std::set<std::string> reported;
+  const ColorScan::Found found = [&](const ColorSpace& space, const std::string& where) {
+    if (allowed.count(space.family) || !reported.insert(space.name).second) return;
+    report.Add(rule.severity, rule.id, group, pageNumber,
+               "Colour space " + space.name + " (" + space.family + ") is used in the " + where + "; allowed are " +
+                   allowedText + ".");
+  };
+  std::set<QPDFObjGen> seen;
+  QPDFPageObjectHelper helper(page);
+  ColorScan scan(helper.getAttribute("/Resources", false), "page content", found, seen, 0);
+  try {
+    helper.parsePageContents(&scan);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    // A content stream that does not parse is the structure check's to report.
+  }
+  QPDFObjectHandle annots = page.getKey("/Annots");
+  if (!annots.isArray()) return;
+  for (auto& annot : annots.aitems()) {
+    QPDFObjectHandle ap = annot.isDictionary() ? annot.getKey("/AP") : QPDFObjectHandle::newNull();
+    QPDFObjectHandle normal = ap.isDictionary() ? ap.getKey("/N") : QPDFObjectHandle::newNull();
+    std::vector<QPDFObjectHandle> streams;
+    if (normal.isStream()) streams.push_back(normal);
+    if (normal.isDictionary())
+      for (const std::string& state : normal.getKeys()) streams.push_back(normal.getKey(state));
+    for (QPDFObjectHandle& stream : streams)
+      ColorScan::Form(stream, QPDFObjectHandle::newNull(), "annotation appearance", found, seen, 0);
+  }
+}
+
 }  // namespace
 
 bool IsJavaScript(QPDFObjectHandle value) {
@@ -230,7 +401,8 @@ bool IsJavaScript(QPDFObjectHandle value) {
 }
 
 bool CQLChecks::IsPageCheck(const CheckRule& rule) {
-  return rule.type == CheckType::FontsEmbedded || rule.type == CheckType::PageSize;
+  return rule.type == CheckType::FontsEmbedded || rule.type == CheckType::PageSize ||
+         rule.type == CheckType::ColorSpaces;
 }
 
 void CQLChecks::RunOnDocument(const CheckRule& rule, const std::string& group, CQLDocument& doc, CQLReport& report) {
@@ -287,6 +459,7 @@ void CQLChecks::RunOnDocument(const CheckRule& rule, const std::string& group, C
       break;
     case CheckType::FontsEmbedded:
     case CheckType::PageSize:
+    case CheckType::ColorSpaces:
       break;
   }
 }
@@ -297,6 +470,8 @@ void CQLChecks::RunOnPage(const CheckRule& rule, const std::string& group, QPDFO
     CheckFonts(rule, group, page, pageNumber, report);
   else if (rule.type == CheckType::PageSize)
     CheckPageSize(rule, group, page, pageNumber, report);
+  else if (rule.type == CheckType::ColorSpaces)
+    CheckColorSpaces(rule, group, page, pageNumber, report);
 }
 
 }  // namespace cql

@@ -166,6 +166,17 @@ TEST_F(ProcessTest, EachCheckFindsWhatItLooksFor) {
        Spec([](PdfSpec& s) { s.brokenStream = true; }),
        {0, 0, 0, 1, 0}},
       {"sound structure", "structure severity=failure\n", Spec([](PdfSpec& s) { s.pages = 3; }), {0, 0, 0, 0, 0}},
+      {"RGB content under CMYK and grey", "color-spaces allowed=cmyk,gray\n", PdfSpec(), {1, 0, 0, 0, 0}},
+      {"CMYK content", "color-spaces allowed=cmyk,gray\n", Spec([](PdfSpec& s) { s.fill = "0 0 0 1 k"; }), {0, 0, 0, 0, 0}},
+      {"ICC-based RGB image on two pages",
+       "color-spaces allowed=cmyk,gray severity=warning\n",
+       Spec([](PdfSpec& s) { s.pages = 2, s.fill = "0.5 g", s.imageColorSpace = "ICCRGB"; }),
+       {0, 2, 0, 0, 0}},
+      {"CMYK image",
+       "color-spaces allowed=cmyk,gray\n",
+       Spec([](PdfSpec& s) { s.fill = "0.5 g", s.imageColorSpace = "DeviceCMYK"; }),
+       {0, 0, 0, 0, 0}},
+      {"RGB allowed", "color-spaces allowed=rgb,cmyk,gray\n", PdfSpec(), {0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     CQL_Handle doc = 0, report = 0;
