@@ -134,7 +134,17 @@ Outcome RotatePages(const ActionRule& rule, CQLDocument& doc) {
 Outcome SetVersion(const ActionRule& rule, CQLDocument& doc) {
   int major, minor;
   doc.EffectiveVersion(major, minor);
-  if (major == rule.versionMajor && minor == rule.versionMinor) return "";
+  if (major == rule.versionMajor && minor == rule.versionMinor) {
+    // A file can state its version yet use streams of a later one; forcing the version writes
+    // it without them.
+    int needMajor, needMinor;
+    std::string feature;
+    doc.StructureVersion(needMajor, needMinor, feature);
+    if (needMajor < major || (needMajor == major && needMinor <= minor)) return "";
+    doc.ForceVersion(rule.versionMajor, rule.versionMinor);
+    return "The document is written as PDF " + std::to_string(major) + "." + std::to_string(minor) + " without " +
+           feature + ".";
+  }
   doc.ForceVersion(rule.versionMajor, rule.versionMinor);
   return "PDF version set from " + std::to_string(major) + "." + std::to_string(minor) + " to " +
          std::to_string(rule.versionMajor) + "." + std::to_string(rule.versionMinor) + ".";

@@ -17,6 +17,8 @@ class CQLAtomicFile {
   // Creates the temporary file in the target's folder; false with a description on failure.
   bool Open(const std::string& target, std::string& error);
   FILE* Stream() { return mStream; }
+  // The temporary file's path, for reading back what was written before the commit.
+  const std::string& TempPath() const { return mTemp; }
   // Flushes, syncs and renames the file over the target.
   bool Commit(std::string& error);
 

@@ -2,8 +2,11 @@
 
 #include "platform/pdflib/CQLAtomicFile.h"
 #include "platform/pdflib/CQLConfiguration.h"
+#include "platform/pdflib/CQLLargeStreams.h"
+#include "platform/pdflib/CQLProgressInput.h"
 #include "platform/pdflib/CQLRuleFile.h"
 
+#include <qpdf/FileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
@@ -12,8 +15,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <map>
 #include <new>
+#include <set>
 #include <sys/stat.h>
 
 namespace cql {
@@ -38,11 +44,73 @@ bool ParseVersion(const std::string& text, int& major, int& minor) {
   return std::sscanf(text.c_str(), "%d.%d", &major, &minor) == 2;
 }
 
+// References to objects the file does not hold (absent from the cross-reference, or listed but
+// unreadable). In a file whose cross-reference had to be rebuilt they are what was lost, as the
+// second half of a half-copied file is. Dictionaries are read with their null entries, because
+// qpdf hides keys whose value is a missing object.
+class LostObjects {
+ public:
+  explicit LostObjects(QPDF& pdf) : mXRef(pdf.getXRefTable()) {
+    Value(pdf.getTrailer());
+    while (!mQueue.empty()) {
+      QPDFObjectHandle next = mQueue.front();
+      mQueue.pop_front();
+      Direct(next);
+    }
+  }
+
+  size_t count = 0;
+  QPDFObjGen first;
+
+ private:
+  void Value(QPDFObjectHandle v) {
+    if (!v.isIndirect()) return Direct(v);
+    const QPDFObjGen og = v.getObjGen();
+    if (!mSeen.insert(og).second) return;
+    if (!mXRef.count(og) || v.isNull()) {
+      if (count++ == 0) first = og;
+      return;
+    }
+    mQueue.push_back(v);
+  }
+
+  void Direct(QPDFObjectHandle v) {
+    if (v.isArray()) {
+      for (auto& item : v.aitems()) Value(item);
+    } else if (v.isDictionary() || v.isStream()) {
+      for (auto& entry : (v.isStream() ? v.getDict() : v).getDictAsMap()) Value(entry.second);
+    }
+  }
+
+  const std::map<QPDFObjGen, QPDFXRefEntry> mXRef;
+  std::set<QPDFObjGen> mSeen;
+  std::deque<QPDFObjectHandle> mQueue;
+};
+
+// A complete file ends with its end-of-file marker; one that was cut short lost it.
+bool EndsWithEofMarker(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (!in || size < 0) return false;
+  const std::streamoff tail = std::min<std::streamoff>(size, 1024);
+  std::string bytes(static_cast<size_t>(tail), '\0');
+  in.seekg(size - tail);
+  in.read(&bytes[0], tail);
+  return in && bytes.find("%%EOF") != std::string::npos;
+}
+
 }  // namespace
+
+std::string DescribeWarning(const QPDFExc& w) {
+  return "Structure problem at " +
+         (w.getObject().empty() ? "file offset " + std::to_string(w.getFilePosition()) : w.getObject()) + ": " +
+         w.getMessageDetail();
+}
 
 CQLDocument::~CQLDocument() = default;
 
-CQL_Result CQLDocument::Open(const std::string& path, std::unique_ptr<CQLDocument>& document, std::string& error) {
+CQL_Result CQLDocument::Open(const std::string& path, const CQLProgressSettings& progress,
+                              std::unique_ptr<CQLDocument>& document, std::string& error) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     error = path + ": " + std::strerror(errno);
@@ -79,13 +147,42 @@ CQL_Result CQLDocument::Open(const std::string& path, std::unique_ptr<CQLDocumen
   QPDF& pdf = *doc->mPdf;
   pdf.setLogger(SilentLogger());
   pdf.setSuppressWarnings(true);
+  std::vector<QPDFExc> warnings;
   try {
-    pdf.processFile(path.c_str());
+    pdf.processInputSource(std::make_shared<CQLProgressInput>(std::make_shared<FileInputSource>(path.c_str()),
+                                                               static_cast<long long>(st.st_size), progress));
     if (pdf.isEncrypted()) {
       error = path + " is encrypted.";
       return CQL_ERR_ENCRYPTED;
     }
-    pdf.getAllPages();  // a page tree qpdf cannot walk makes the document unusable
+    warnings = pdf.getWarnings();
+    const bool rebuilt = !warnings.empty();
+    size_t lost = 0;
+    QPDFObjGen firstLost;
+    if (rebuilt) {
+      const LostObjects found(pdf);
+      lost = found.count;
+      firstLost = found.first;
+    }
+    const size_t pages = pdf.getAllPages().size();  // a page tree qpdf cannot walk throws
+    for (const QPDFExc& w : pdf.getWarnings()) warnings.push_back(w);
+    if (pages == 0) {
+      error = path + (rebuilt ? " is damaged and no page of it could be recovered." : " has no pages.");
+      return CQL_ERR_DAMAGED;
+    }
+    if (lost > 0) {
+      error = path + " is damaged beyond repair: " + std::to_string(lost) +
+              " objects it refers to are missing, the first is object " + std::to_string(firstLost.getObj()) + " " +
+              std::to_string(firstLost.getGen()) + ".";
+      return CQL_ERR_DAMAGED;
+    }
+    if (rebuilt && !EndsWithEofMarker(path)) {
+      error = path + " is damaged beyond repair: the file ends early, as one copied only in part does.";
+      return CQL_ERR_DAMAGED;
+    }
+  } catch (const CQLProgressInput::Aborted&) {
+    error = "The user aborted the operation.";
+    return CQL_ERR_USER_ABORT;
   } catch (const QPDFExc& e) {
     error = e.what();
     return e.getErrorCode() == qpdf_e_password ? CQL_ERR_ENCRYPTED : CQL_ERR_DAMAGED;
@@ -95,10 +192,20 @@ CQL_Result CQLDocument::Open(const std::string& path, std::unique_ptr<CQLDocumen
     error = e.what();
     return CQL_ERR_DAMAGED;
   }
-  const std::vector<QPDFExc> warnings = pdf.getWarnings();
   if (!warnings.empty()) {
     doc->mRepaired = true;
     doc->mRepairNote = warnings.front().getMessageDetail();
+    for (const QPDFExc& w : warnings) doc->mOpenWarnings.push_back(DescribeWarning(w));
+  }
+  QPDFObjectHandle trailer = pdf.getTrailer();
+  // A hybrid file keeps a classic cross-reference that older readers use.
+  if (!trailer.hasKey("/XRefStm")) {
+    doc->mXRefStream = trailer.getKey("/Type").isNameAndEquals("/XRef");
+    for (const auto& entry : pdf.getXRefTable())
+      if (entry.second.getType() == 2) {
+        doc->mObjectStreams = true;
+        break;
+      }
   }
   try {
     doc->mSessions = CQLSessions::Read(pdf);
@@ -130,6 +237,16 @@ void CQLDocument::EffectiveVersion(int& major, int& minor) {
       (cmaj > major || (cmaj == major && cmin > minor))) {
     major = cmaj;
     minor = cmin;
+  }
+}
+
+void CQLDocument::StructureVersion(int& major, int& minor, std::string& feature) const {
+  major = 1, minor = 0;
+  feature.clear();
+  if (mForcedMajor) return;
+  if (mXRefStream || mObjectStreams) {
+    minor = 5;
+    feature = mObjectStreams ? "object streams" : "a cross-reference stream";
   }
 }
 
@@ -190,6 +307,9 @@ CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web,
       sessions.back().digest = CQLSessions::Digest(*mPdf);
       root.replaceKey(CQLSessions::kKey, CQLSessions::ToObject(sessions));
     }
+    // A linearised file cannot take an update section; linearising keeps qpdf's writer whole.
+    std::unique_ptr<CQLLargeStreams> large;
+    if (!web) large = std::make_unique<CQLLargeStreams>(*mPdf, optimise);
     QPDFWriter writer(*mPdf, target.c_str(), file.Stream(), false);
     if (optimise) {
       writer.setObjectStreamMode(qpdf_o_generate);
@@ -208,6 +328,8 @@ CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web,
     }
     writer.setLinearization(web);
     writer.write();
+    if (large && !large->Empty()) large->Append(writer, file.Stream(), file.TempPath());
+    large.reset();
     restore();
   } catch (const std::bad_alloc&) {
     restore();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/pdflib/CQLibrary.h"
+#include "platform/pdflib/CQLPreflight.h"
 #include "platform/pdflib/CQLSessions.h"
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class QPDF;
+class QPDFExc;
 
 namespace cql {
 
@@ -19,8 +21,11 @@ class CQLDocument {
   ~CQLDocument();
 
   // 3002 missing, 3003 unreadable, 3017 not a PDF (3021/3022 one of the library's own rule
-  // files), 3027 encrypted, 3004 damaged beyond repair.
-  static CQL_Result Open(const std::string& path, std::unique_ptr<CQLDocument>& document, std::string& error);
+  // files), 3027 encrypted, 3004 damaged beyond repair: unreadable, without pages, or repaired
+  // at the price of lost objects or a lost end, as a half-copied file is. A read through a
+  // damaged file reports progress; 2402 when the callback stops it.
+  static CQL_Result Open(const std::string& path, const CQLProgressSettings& progress,
+                         std::unique_ptr<CQLDocument>& document, std::string& error);
 
   QPDF& Pdf() { return *mPdf; }
   const std::string& Path() const { return mPath; }
@@ -29,6 +34,10 @@ class CQLDocument {
   // The version the document will be written with.
   void EffectiveVersion(int& major, int& minor);
   void ForceVersion(int major, int minor);
+  // The lowest version whose readers can read the file's structure as it came (1.5 for
+  // cross-reference or object streams, else 1.0), with the feature that needs it. The structure
+  // does not matter once a version is forced: the document is then written for that version.
+  void StructureVersion(int& major, int& minor, std::string& feature) const;
 
   // The sessions of the file as it was opened, and the state of one; the newest session of a
   // document whose content no longer matches its digest is tampered.
@@ -45,6 +54,8 @@ class CQLDocument {
 
   bool mRepaired = false;
   std::string mRepairNote;
+  // What qpdf warned about while opening (and repairing): the structure check reports it.
+  std::vector<std::string> mOpenWarnings;
   std::string mJobName, mJobComment;
 
  private:
@@ -55,8 +66,12 @@ class CQLDocument {
   std::vector<CQLSession> mSessions;
   bool mTampered = false;
   int mForcedMajor = 0, mForcedMinor = 0;
+  bool mXRefStream = false, mObjectStreams = false;
   bool mProcessed = false, mProcessedWithProfile = false, mProcessedWithErrors = false;
   std::string mProcessedProfile;
 };
+
+// A warning of qpdf as the structure check reports it.
+std::string DescribeWarning(const QPDFExc& warning);
 
 }  // namespace cql

@@ -206,6 +206,16 @@ CheckRule ParseCheck(const std::vector<std::string>& tokens) {
     rule.type = CheckType::InfoKeys;
     rule.severity = ParseSeverity(args);
     rule.keys = List(Required(args, "keys", id), "keys");
+  } else if (id == "color-spaces") {
+    const Args args = ParseArgs(tokens, {"severity", "allowed"});
+    rule.type = CheckType::ColorSpaces;
+    rule.severity = ParseSeverity(args);
+    for (const std::string& family : List(Required(args, "allowed", id), "allowed")) {
+      const std::string f = AsciiLower(family);
+      if (f != "gray" && f != "rgb" && f != "cmyk" && f != "lab" && f != "spot")
+        throw ParseError{"unknown colour family \"" + family + "\" (gray, rgb, cmyk, lab or spot)"};
+      rule.allowedColors.push_back(f);
+    }
   } else {
     throw ParseError{"unknown check \"" + id + "\""};
   }

@@ -13,7 +13,17 @@ namespace cql {
 enum class Severity { Error = 0, Warning = 1, Fix = 2, Failure = 3, NonCriticalFailure = 4 };
 constexpr int kSeverityCount = 5;
 
-enum class CheckType { Structure, MaxVersion, FontsEmbedded, PageCount, PageSize, InfoKeys, NoJavaScript, Linearized };
+enum class CheckType {
+  Structure,
+  MaxVersion,
+  FontsEmbedded,
+  PageCount,
+  PageSize,
+  InfoKeys,
+  NoJavaScript,
+  Linearized,
+  ColorSpaces
+};
 
 struct CheckRule {
   CheckType type = CheckType::Structure;
@@ -25,6 +35,7 @@ struct CheckRule {
   double width = 0, height = 0, tolerance = 2;  // page-size, in points
   std::string box = "/MediaBox";
   std::vector<std::string> keys;  // info-keys
+  std::vector<std::string> allowedColors;  // color-spaces: gray, rgb, cmyk, lab, spot
 };
 
 enum class ActionType {

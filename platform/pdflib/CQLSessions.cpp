@@ -2,8 +2,7 @@
 
 #include "platform/pdflib/CQLibrary.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFCryptoProvider.hh>
 
@@ -104,21 +103,65 @@ class Canonical {
   }
 
   void Stream(QPDFObjectHandle stream) {
-    // Decoded where possible, so that a writer's recompression changes nothing.
-    Pl_Buffer decoded("digest");
+    // Decoded where possible, so that a writer's recompression changes nothing. The size goes
+    // before the data, so a stream is read twice unless it is small enough to keep.
+    Held held;
     bool filtered = false;
-    std::shared_ptr<Buffer> data;
-    if (stream.pipeStreamData(&decoded, &filtered, 0, qpdf_dl_specialized, true, false) && filtered) {
-      data = decoded.getBufferSharedPointer();
-    } else {
-      filtered = false;
-      data = stream.getRawStreamData();
+    const bool decoded =
+        stream.pipeStreamData(&held, &filtered, 0, qpdf_dl_specialized, true, false) && filtered;
+    if (!decoded) {
+      held.Reset();
+      stream.pipeStreamData(&held, &filtered, 0, qpdf_dl_none, true, false);
     }
     Put("S");
-    Dictionary(stream.getDict(), "/Length", filtered);
-    Put(std::to_string(data->getSize()) + ":");
-    mSha.SHA2_update(data->getBuffer(), data->getSize());
+    Dictionary(stream.getDict(), "/Length", decoded);
+    Put(std::to_string(held.Size()) + ":");
+    if (held.Complete()) {
+      mSha.SHA2_update(reinterpret_cast<const unsigned char*>(held.Data().data()), held.Data().size());
+    } else {
+      Hashing hashing(mSha);
+      bool ignored = false;
+      stream.pipeStreamData(&hashing, &ignored, 0, decoded ? qpdf_dl_specialized : qpdf_dl_none, true, false);
+    }
   }
+
+  // Keeps what passes while it is small, and only counts it beyond that.
+  class Held : public Pipeline {
+   public:
+    Held() : Pipeline("digest", nullptr) {}
+    void write(unsigned char const* data, size_t length) override {
+      mSize += length;
+      if (mData.size() + length <= kKept)
+        mData.append(reinterpret_cast<const char*>(data), length);
+      else
+        mOverflow = true;
+    }
+    void finish() override {}
+    void Reset() {
+      mData.clear();
+      mSize = 0;
+      mOverflow = false;
+    }
+    bool Complete() const { return !mOverflow; }
+    const std::string& Data() const { return mData; }
+    unsigned long long Size() const { return mSize; }
+
+   private:
+    static constexpr size_t kKept = 4 << 20;
+    std::string mData;
+    unsigned long long mSize = 0;
+    bool mOverflow = false;
+  };
+
+  class Hashing : public Pipeline {
+   public:
+    explicit Hashing(QPDFCryptoImpl& sha) : Pipeline("digest", nullptr), mSha(sha) {}
+    void write(unsigned char const* data, size_t length) override { mSha.SHA2_update(data, length); }
+    void finish() override {}
+
+   private:
+    QPDFCryptoImpl& mSha;
+  };
 
   QPDFCryptoImpl& mSha;
   std::map<QPDFObjGen, int> mIds;

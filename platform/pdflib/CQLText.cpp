@@ -2,7 +2,9 @@
 
 #include "platform/pdflib/CQLibrary.h"
 
+#include <cerrno>
 #include <cstring>
+#include <iconv.h>
 
 namespace cql {
 namespace {
@@ -61,6 +63,41 @@ bool IsValidUtf8(const std::string& text) {
   for (size_t i = 0; i < text.size();)
     if (!NextUtf8(text, i, c)) return false;
   return true;
+}
+
+std::string ToValidUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  char32_t c;
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    if (NextUtf8(text, i, c)) {
+      out.append(text, start, i - start);
+    } else {
+      ++i;
+      AppendUtf8(out, 0xFFFD);
+    }
+  }
+  return out;
+}
+
+bool LegacyToUtf8(const std::string& bytes, const char* charset, std::string& utf8) {
+  utf8.clear();
+  iconv_t cd = iconv_open("UTF-8", charset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string in = bytes;
+  char* inPtr = &in[0];
+  size_t inLeft = in.size();
+  bool ok = true;
+  char buffer[256];
+  while (ok && inLeft > 0) {
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG) ok = false;
+    utf8.append(buffer, sizeof buffer - outLeft);
+  }
+  iconv_close(cd);
+  return ok && IsValidUtf8(utf8);
 }
 
 bool DecodeText(const void* text, int32_t encoding, std::string& utf8) {

@@ -19,6 +19,14 @@ size_t TerminatorBytes(int32_t encoding);
 
 bool IsValidUtf8(const std::string& text);
 
+// The text with each byte that is not part of a valid UTF-8 sequence replaced by U+FFFD, for
+// texts taken from documents, which carry any bytes.
+std::string ToValidUtf8(const std::string& text);
+
+// Bytes in a legacy character set that iconv knows ("CP932", "GB18030", ...) as UTF-8; false
+// when the bytes are not valid in it.
+bool LegacyToUtf8(const std::string& bytes, const char* charset, std::string& utf8);
+
 // UTF-8 to the single-byte encoding of the standard PDF fonts (WinAnsiEncoding); characters it
 // lacks become '?'.
 std::string Utf8ToWinAnsi(const std::string& utf8);

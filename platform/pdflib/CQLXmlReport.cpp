@@ -1,15 +1,24 @@
 #include "platform/pdflib/CQLXmlReport.h"
 
 #include "platform/pdflib/CQLReport.h"
+#include "platform/pdflib/CQLText.h"
 
 namespace cql {
 namespace {
 
-// Escapes for text and attribute values; control characters XML 1.0 cannot carry are dropped.
-std::string Escape(const std::string& text) {
+// Escapes for text and attribute values. Texts from documents may hold any bytes: invalid UTF-8
+// becomes U+FFFD, and the characters XML 1.0 cannot carry (control characters, U+FFFE and U+FFFF)
+// are dropped, so that the report always parses.
+std::string Escape(const std::string& raw) {
+  const std::string text = ToValidUtf8(raw);
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\xEF' && i + 2 < text.size() && text[i + 1] == '\xBF' && (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
+      i += 2;
+      continue;
+    }
     switch (c) {
       case '&':
         out += "&amp;";

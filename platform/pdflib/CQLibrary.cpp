@@ -302,7 +302,11 @@ CQL_Result CQL_CreatePdfHandle(CQL_OpenParams* params) {
     }
     if (lib.mDocuments.size() >= CQLState::kMaxDocuments) return CQL_ERR_TOO_MANY_HANDLES;
     std::unique_ptr<cql::CQLDocument> doc;
-    if ((r = cql::CQLDocument::Open(path, doc, error))) return r;
+    {
+      // A long repair reports progress; the callback may only read meanwhile.
+      const cql::CQLState::ProcessingScope opening(lib);
+      if ((r = cql::CQLDocument::Open(path, lib.mProgress, doc, error))) return r;
+    }
     doc->mJobName = jobName;
     doc->mJobComment = jobComment;
     const CQL_Handle h = lib.NewHandle();

@@ -20,7 +20,8 @@
  *   bytes). The library never writes beyond the capacity, writes a terminator only when there is
  *   room for one, and always sets length to the full byte length of the text.
  * - All calls are made from one thread at a time; the progress callback runs on the thread that
- *   called CQL_Process. No C++ exception ever leaves a CQL_ function.
+ *   called CQL_Process, or CQL_CreatePdfHandle while it rebuilds a damaged file. No C++ exception
+ *   ever leaves a CQL_ function.
  */
 #ifndef QX_PLATFORM_PDFLIB_CQLIBRARY_H
 #define QX_PLATFORM_PDFLIB_CQLIBRARY_H
@@ -391,9 +392,9 @@ typedef struct CQL_ProgressRecord {
   int32_t pageCount;
 } CQL_ProgressRecord;
 
-/* A non-zero answer stops the processing; CQL_Process then returns CQL_ERR_USER_ABORT. From
- * inside the callback only functions that read (information, counts, the last error) and
- * CQL_RemoveProgressCallback may be called; any other gives CQL_ERR_BUSY. */
+/* A non-zero answer stops the processing (or the opening); the call then returns
+ * CQL_ERR_USER_ABORT. From inside the callback only functions that read (information, counts,
+ * the last error) and CQL_RemoveProgressCallback may be called; any other gives CQL_ERR_BUSY. */
 typedef int32_t (*CQL_ProgressCallback)(double fraction, const CQL_ProgressRecord* record);
 
 typedef struct CQL_ProgressRegistration {

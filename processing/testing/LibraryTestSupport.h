@@ -50,7 +50,8 @@ inline std::string MinimalPdf(const std::vector<PageSize>& pages, const std::u16
     info += ">";
   }
   objects.push_back(info + " >>");
-  const std::string content = "0 0 1 rg 10 10 50 50 re f\n";
+  // CMYK, so that the shipped print profiles, which allow CMYK and grey only, find nothing.
+  const std::string content = "1 1 0 0 k 10 10 50 50 re f\n";
   for (int i = 0; i < pageCount; ++i) {
     std::ostringstream box;
     box << "[0 0 " << pages[i].width << " " << pages[i].height << "]";

@@ -68,6 +68,70 @@ TEST_F(OpenDocumentTest, ARepairableDocumentOpensWithTheRepairAsOneFix) {
   EXPECT_EQ(Run(File("repaired.pdf"), again, report2), (Counts{0, 0, 0, 0, 0}));
 }
 
+TEST_F(OpenDocumentTest, WrongCrossReferenceOffsetsAreRepairedWithEveryPage) {
+  PdfSpec spec;
+  spec.pages = 30;
+  const std::string path = Pdf("offsets.pdf", spec);
+  std::string bytes = ReadFile(path);
+  // Every in-use entry points 40 bytes too far, as after an editor inserted text above.
+  for (size_t at = bytes.find("\nxref\n"); (at = bytes.find(" 00000 n", at)) != std::string::npos; at += 8) {
+    std::string field = std::to_string(std::stol(bytes.substr(at - 10, 10)) + 40);
+    bytes.replace(at - 10, 10, std::string(10 - field.size(), '0') + field);
+  }
+  WriteFile(path, bytes);
+  ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\nstructure severity=warning\n")),
+            CQL_OK);
+
+  CQL_Handle doc = 0, report = 0;
+  const Counts counts = Run(path, doc, report);
+  EXPECT_EQ(counts[2], 1);  // the repair
+  EXPECT_GT(counts[1], 0);  // what the repair found is the structure check's to report
+  EXPECT_EQ(counts[0] + counts[3] + counts[4], 0);
+  CQL_PageCountParams pages{sizeof(CQL_PageCountParams), &doc, 0};
+  EXPECT_EQ(CQL_GetPageCount(&pages), CQL_OK);
+  EXPECT_EQ(pages.pageCount, 30);
+}
+
+// A hot folder must never take a half-copied or gutted file for a repaired one: it would file
+// it as a fix and replace it with an empty output.
+TEST_F(OpenDocumentTest, FilesThatLostPartsOfThemselvesAreDamagedBeyondRepair) {
+  PdfSpec linearized;
+  linearized.pages = 200;
+  linearized.linearized = true;
+  PdfSpec plain;
+  plain.pages = 20;
+  PdfSpec compressed = plain;
+  compressed.version = "1.5";
+  compressed.objectStreams = true;
+  const std::string linear = ReadFile(Pdf("linear.pdf", linearized));
+  const std::string flat = ReadFile(Pdf("flat.pdf", plain));
+  const std::string packed = ReadFile(Pdf("packed.pdf", compressed));
+  const auto cutInLastObject = [](const std::string& bytes) { return bytes.substr(0, bytes.rfind("endobj") - 20); };
+  std::string noPageTree = flat;
+  const size_t pagesKey = noPageTree.find("/Pages ");
+  ASSERT_NE(pagesKey, std::string::npos);
+  noPageTree.replace(pagesKey, 6, "/Pagez");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"linear-half.pdf", linear.substr(0, linear.size() / 2)},
+      {"linear-cut-last.pdf", cutInLastObject(linear)},
+      {"flat-half.pdf", flat.substr(0, flat.size() / 2)},
+      {"flat-cut-last.pdf", cutInLastObject(flat)},
+      {"packed-cut-last.pdf", cutInLastObject(packed)},
+      {"no-page-tree.pdf", noPageTree},
+      {"empty.pdf", ""},
+  };
+  for (const auto& c : cases) {
+    WriteFile(File(c.name), c.bytes);
+    CQL_Handle doc = 0;
+    EXPECT_GE(Open(File(c.name), doc), 2000) << c.name;
+    EXPECT_EQ(doc, 0u) << c.name;
+    EXPECT_NE(LastError().find(c.name), std::string::npos) << c.name << ": " << LastError();
+  }
+}
+
 TEST_F(OpenDocumentTest, DocumentInformationComesByTheTwoCallPattern) {
   PdfSpec spec;
   spec.version = "1.6";

@@ -18,6 +18,13 @@ struct PdfSpec {
   bool brokenStream = false;  // the first page's content claims Flate but is not
   std::string userPassword;   // encrypts when not empty
   bool encryptWithoutPassword = false;
+  std::string cjkFontName;    // raw bytes: pages also use an unembedded Japanese font (Shift-JIS CMap) of that name
+  std::string fieldFont;      // "embedded" or "unembedded": a filled-in text field drawn with such a font
+  std::string fill = "0 0 1 rg";   // the colour operator of the page's rectangle
+  std::string imageColorSpace;     // DeviceRGB, DeviceCMYK, DeviceGray or ICCRGB: pages draw an image in it
+  bool largeImages = false;        // the first page draws a 10 MB JPEG and a 10 MB unfiltered image
+  bool linearized = false;
+  bool objectStreams = false;  // object streams and a cross-reference stream; needs version 1.5
 };
 
 // Writes the document; throws on failure.

@@ -1,3 +1,4 @@
+#include "platform/pdflib/CQLText.h"
 #include "platform/pdflib/tests/PdfLibFixture.h"
 
 #include <qpdf/QPDF.hh>
@@ -43,6 +44,48 @@ TEST_F(ProcessTest, ANewerVersionThanTheProfileAllowsIsOneWarning) {
   EXPECT_EQ(ProcessWith("max-version severity=warning version=1.4\n", "", spec, doc, report), (Counts{0, 1, 0, 0, 0}));
 }
 
+TEST_F(ProcessTest, TheVersionCheckCountsStreamsThatReadersOfTheStatedVersionCannotRead) {
+  PdfSpec packed;
+  packed.version = "1.5";
+  packed.objectStreams = true;
+  std::string bytes = ReadFile(Pdf("packed.pdf", packed));
+  ASSERT_EQ(bytes.compare(0, 8, "%PDF-1.5"), 0);
+  bytes[7] = '4';
+  WriteFile(File("mislabelled.pdf"), bytes);
+  ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\nmax-version version=1.4\n")),
+            CQL_OK);
+  const struct {
+    const char* file;
+    const char* actions;
+    int errors;
+  } cases[] = {
+      {"mislabelled.pdf", "", 1},
+      {"packed.pdf", "", 1},  // by its version
+      {"plain.pdf", "", 0},
+      // Written for PDF 1.4, the document loses the streams.
+      {"mislabelled.pdf", "QXPDF-ACTIONS 1\nset-version version=1.4\n", 0},
+  };
+  Pdf("plain.pdf", PdfSpec());
+  for (const auto& c : cases) {
+    ASSERT_EQ(SetLong(CQL_SETTING_CLEAR_RULES, CQL_CLEAR_ACTION_LISTS), CQL_OK);
+    if (*c.actions) {
+      ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("a.qxactions", c.actions)), CQL_OK);
+    }
+    CQL_Handle doc = 0, report = 0;
+    EXPECT_EQ(Run(File(c.file), doc, report)[0], c.errors) << c.file << " " << c.actions;
+    if (*c.actions) {
+      ASSERT_EQ(SavePdf(doc, File("out.pdf"), false, false), CQL_OK);
+      const std::string out = ReadFile(File("out.pdf"));
+      EXPECT_EQ(out.compare(0, 8, "%PDF-1.4"), 0);
+      EXPECT_EQ(out.find("/ObjStm"), std::string::npos);
+      EXPECT_EQ(out.find("/XRef"), std::string::npos);
+    }
+    if (std::string(c.file) == "mislabelled.pdf" && !*c.actions) {
+      EXPECT_NE(Xml(report).find("PDF 1.4 but uses object streams of PDF 1.5"), std::string::npos) << Xml(report);
+    }
+  }
+}
+
 TEST_F(ProcessTest, AnUnembeddedFontIsOneErrorNamingFontAndPage) {
   PdfSpec spec;
   spec.unembeddedFont = true;
@@ -55,6 +98,36 @@ TEST_F(ProcessTest, AnUnembeddedFontIsOneErrorNamingFontAndPage) {
       << xml;
 }
 
+TEST_F(ProcessTest, FontNamesInLegacyCharacterSetsReachTheXmlReportReadably) {
+  PdfSpec spec;
+  // "MS Gothic" in Japanese, as Japanese systems write it: Shift-JIS.
+  spec.cjkFontName = "\x82l\x82r \x83S\x83V\x83" "b\x83N";
+  CQL_Handle doc = 0, report = 0;
+  EXPECT_EQ(ProcessWith("fonts-embedded\n", "", spec, doc, report), (Counts{1, 0, 0, 0, 0}));
+  const std::string xml = Xml(report);
+  EXPECT_NE(xml.find("Font &quot;\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF&quot;"),
+            std::string::npos)
+      << xml;
+
+  // Without a CMap that names the character set, the bytes that are not UTF-8 are replaced.
+  PdfSpec unknown;
+  unknown.unembeddedFont = true;
+  const std::string path = Pdf("unknown.pdf", unknown);
+  std::string bytes = ReadFile(path);
+  const size_t at = bytes.find("/Helvetica");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 10, "/Helv#FEt\x01");  // a byte that is never UTF-8, and a control character
+  WriteFile(path, bytes);
+  CQL_Handle doc2 = 0, report2 = 0;
+  EXPECT_EQ(Run(path, doc2, report2), (Counts{1, 0, 0, 0, 0}));
+  const std::string xml2 = Xml(report2);
+  EXPECT_NE(xml2.find("Font &quot;Helv\xEF\xBF\xBDt&quot;"), std::string::npos) << xml2;
+  for (const std::string& text : {xml, xml2}) {
+    EXPECT_TRUE(cql::IsValidUtf8(text));
+    for (char c : text) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+  }
+}
+
 TEST_F(ProcessTest, EachCheckFindsWhatItLooksFor) {
   const struct {
     const char* name;
@@ -63,6 +136,14 @@ TEST_F(ProcessTest, EachCheckFindsWhatItLooksFor) {
     Counts counts;
   } cases[] = {
       {"embedded font", "fonts-embedded\n", Spec([](PdfSpec& s) { s.embeddedFont = true; }), {0, 0, 0, 0, 0}},
+      {"unembedded font in a filled-in field",
+       "fonts-embedded\n",
+       Spec([](PdfSpec& s) { s.pages = 2, s.fieldFont = "unembedded"; }),
+       {2, 0, 0, 0, 0}},
+      {"embedded font in a filled-in field",
+       "fonts-embedded\n",
+       Spec([](PdfSpec& s) { s.fieldFont = "embedded"; }),
+       {0, 0, 0, 0, 0}},
       {"too few pages", "page-count min=2 max=4\n", PdfSpec(), {1, 0, 0, 0, 0}},
       {"too many pages", "page-count max=1 severity=warning\n", Spec([](PdfSpec& s) { s.pages = 3; }), {0, 1, 0, 0, 0}},
       {"letter pages under A4",
@@ -85,6 +166,17 @@ TEST_F(ProcessTest, EachCheckFindsWhatItLooksFor) {
        Spec([](PdfSpec& s) { s.brokenStream = true; }),
        {0, 0, 0, 1, 0}},
       {"sound structure", "structure severity=failure\n", Spec([](PdfSpec& s) { s.pages = 3; }), {0, 0, 0, 0, 0}},
+      {"RGB content under CMYK and grey", "color-spaces allowed=cmyk,gray\n", PdfSpec(), {1, 0, 0, 0, 0}},
+      {"CMYK content", "color-spaces allowed=cmyk,gray\n", Spec([](PdfSpec& s) { s.fill = "0 0 0 1 k"; }), {0, 0, 0, 0, 0}},
+      {"ICC-based RGB image on two pages",
+       "color-spaces allowed=cmyk,gray severity=warning\n",
+       Spec([](PdfSpec& s) { s.pages = 2, s.fill = "0.5 g", s.imageColorSpace = "ICCRGB"; }),
+       {0, 2, 0, 0, 0}},
+      {"CMYK image",
+       "color-spaces allowed=cmyk,gray\n",
+       Spec([](PdfSpec& s) { s.fill = "0.5 g", s.imageColorSpace = "DeviceCMYK"; }),
+       {0, 0, 0, 0, 0}},
+      {"RGB allowed", "color-spaces allowed=rgb,cmyk,gray\n", PdfSpec(), {0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     CQL_Handle doc = 0, report = 0;
@@ -208,6 +300,7 @@ struct ProgressCall {
 };
 std::vector<ProgressCall> gCalls;
 int gAbortAtPage = 0;
+bool gAbortAtOnce = false;
 CQL_Handle* gDocument = nullptr;  // when set, the callback tries to call back into the library
 std::vector<CQL_Result> gReentrantResults;
 
@@ -220,7 +313,7 @@ int32_t RecordProgress(double fraction, const CQL_ProgressRecord* record) {
     gReentrantResults.push_back(CQL_Finalize());
     gDocument = nullptr;
   }
-  return gAbortAtPage > 0 && record->kind == CQL_PROGRESS_PAGE && record->page == gAbortAtPage;
+  return gAbortAtOnce || (gAbortAtPage > 0 && record->kind == CQL_PROGRESS_PAGE && record->page == gAbortAtPage);
 }
 
 class ProgressTest : public ProcessTest {
@@ -228,6 +321,7 @@ class ProgressTest : public ProcessTest {
   void Register(int32_t maximumPageCalls) {
     gCalls.clear();
     gAbortAtPage = 0;
+    gAbortAtOnce = false;
     CQL_ProgressRegistration r{sizeof(CQL_ProgressRegistration), RecordProgress, 0.0, 0.005, maximumPageCalls};
     ASSERT_EQ(CQL_RegisterProgressCallback(&r), CQL_OK);
   }
@@ -283,6 +377,43 @@ TEST_F(ProgressTest, ANonZeroAnswerAbortsTheProcessing) {
   EXPECT_EQ(LastError(), "The user aborted the operation.");
   CQL_ProgressRegistration none{sizeof(CQL_ProgressRegistration), nullptr, 0.0, 0.005, 1000};
   EXPECT_EQ(CQL_RegisterProgressCallback(&none), CQL_ERR_INVALID_ARGUMENT);
+}
+
+TEST_F(ProgressTest, RebuildingADamagedFileReportsProgressAndMayBeStopped) {
+  Register(0);
+  const std::string small = ReadFile(Pdf("a.pdf", PdfSpec()));
+  // An unused 8 MB stream after the header, and no way to the cross-reference: opening reads
+  // the whole file to rebuild it.
+  const size_t header = small.find('\n') + 1;
+  std::string bytes = small.substr(0, header) + "9999 0 obj\n<< /Length 8000000 >>\nstream\n";
+  for (int i = 0; i < 80000; ++i) bytes += std::string(99, 'x') + "\n";
+  bytes += "endstream\nendobj\n" + small.substr(header, small.rfind("startxref") - header) + "startxref\n1\n%%EOF\n";
+  WriteFile(File("slow.pdf"), bytes);
+
+  CQL_Handle doc = 0;
+  ASSERT_EQ(Open(File("slow.pdf"), doc), CQL_OK) << LastError();
+  ASSERT_GE(gCalls.size(), 5u);
+  for (size_t i = 0; i < gCalls.size(); ++i) {
+    EXPECT_EQ(gCalls[i].kind, CQL_PROGRESS_DOCUMENT);
+    EXPECT_LT(gCalls[i].fraction, 1.0);
+    if (i > 0) {
+      EXPECT_GT(gCalls[i].fraction, gCalls[i - 1].fraction);
+    }
+  }
+
+  gCalls.clear();
+  gAbortAtOnce = true;
+  CQL_Handle stopped = 0;
+  EXPECT_EQ(Open(File("slow.pdf"), stopped), CQL_ERR_USER_ABORT);
+  EXPECT_EQ(stopped, 0u);
+  EXPECT_EQ(gCalls.size(), 1u);
+
+  // An intact file opens without a call.
+  gCalls.clear();
+  gAbortAtOnce = false;
+  CQL_Handle quick = 0;
+  EXPECT_EQ(Open(Pdf("b.pdf", PdfSpec()), quick), CQL_OK);
+  EXPECT_TRUE(gCalls.empty());
 }
 
 TEST_F(ProgressTest, TheCallbackMayReadButNotFreeWhatIsBeingProcessed) {

@@ -108,6 +108,7 @@ TEST_F(ReportTest, TheReportLimitShortensEachRulesListInThePdfReport) {
   spec.width = 612;
   spec.height = 792;
   spec.title = "Letter";
+  spec.fill = "0 0 0 1 k";  // the profile allows CMYK, not RGB
   CQL_Handle doc = 0, report = 0;
   EXPECT_EQ(Run(Pdf("letter.pdf", spec), doc, report), (Counts{0, 5, 0, 0, 0}));
   ASSERT_EQ(SaveReport(report, File("r.pdf")), CQL_OK);

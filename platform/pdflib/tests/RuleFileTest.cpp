@@ -26,6 +26,8 @@ TEST(RuleFileTest, MalformedFilesNameTheirFirstFaultyLine) {
       {"QXPDF-PROFILE 1\npage-count min=5 max=2\n", CQL_ERR_PROFILE_INVALID, "empty range"},
       {"QXPDF-PROFILE 1\npage-size width=210mm height=-2\n", CQL_ERR_PROFILE_INVALID, "negative"},
       {"QXPDF-PROFILE 1\ninfo-keys keys=Title,,Author\n", CQL_ERR_PROFILE_INVALID, "empty entry"},
+      {"QXPDF-PROFILE 1\ncolor-spaces severity=error\n", CQL_ERR_PROFILE_INVALID, "needs \"allowed=\""},
+      {"QXPDF-PROFILE 1\ncolor-spaces allowed=cmyk,hsv\n", CQL_ERR_PROFILE_INVALID, "unknown colour family"},
       {"QXPDF-PROFILE 1\nset-info key=Title value=x\n", CQL_ERR_PROFILE_INVALID, "unknown check"},
       {"QXPDF-PROFILE 1\ntitle: x\n", CQL_ERR_PROFILE_INVALID, "unknown heading"},
       {"QXPDF-ACTIONS 1\nstructure\n", CQL_ERR_ACTIONS_INVALID, "unknown action"},

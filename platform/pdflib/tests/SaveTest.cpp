@@ -1,8 +1,10 @@
 #include "platform/pdflib/tests/PdfLibFixture.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstring>
 #include <dirent.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -110,6 +112,60 @@ TEST_F(SaveTest, OptimisingWritesObjectStreamsAndTheWebFlagLinearises) {
   EXPECT_EQ(status, 0) << check;
   EXPECT_NE(check.find("File is linearized"), std::string::npos) << check;
   EXPECT_NE(RunQpdf({"--check", File("plain.pdf")}, status).find("File is not linearized"), std::string::npos);
+}
+
+// Large streams are copied past qpdf's writer, which would hold each of them whole; what comes
+// out must still be one sound document with the same content.
+TEST_F(SaveTest, LargeImagesComeThroughEverySaveUnchanged) {
+  PdfSpec spec;
+  spec.pages = 2;
+  spec.largeImages = true;
+  const std::string in = Pdf("in.pdf", spec);
+  ASSERT_EQ(SetLong(CQL_SETTING_VOUCHED_MODE, CQL_VOUCHED_MAKE), CQL_OK);
+  CQL_Handle doc = 0, report = 0;
+  Run(in, doc, report);
+  const struct {
+    const char* name;
+    bool optimise, web;
+  } saves[] = {{"plain.pdf", false, false}, {"small.pdf", true, false}, {"web.pdf", true, true}};
+  for (const auto& save : saves) {
+    ASSERT_EQ(SavePdf(doc, File(save.name), save.optimise, save.web), CQL_OK) << save.name << LastError();
+    int status = 0;
+    const std::string check = RunQpdf({"--check", File(save.name)}, status);
+    EXPECT_EQ(status, 0) << save.name << check;
+    // Outside the linearised file the images follow qpdf's part as an update.
+    const std::string bytes = ReadFile(File(save.name));
+    EXPECT_EQ(bytes.find("%%EOF") != bytes.rfind("%%EOF"), !save.web) << save.name;
+
+    QPDF original, saved;
+    original.processFile(in.c_str());
+    saved.processFile(File(save.name).c_str());
+    ASSERT_EQ(saved.getAllPages().size(), 2u);
+    QPDFObjectHandle first = original.getAllPages()[0], firstSaved = saved.getAllPages()[0];
+    QPDFObjectHandle before = first.getKey("/Resources").getKey("/XObject");
+    QPDFObjectHandle after = firstSaved.getKey("/Resources").getKey("/XObject");
+    for (const char* image : {"/Jpeg", "/Raw"}) {
+      QPDFObjectHandle a = before.getKey(image);
+      QPDFObjectHandle b = after.getKey(image);
+      ASSERT_TRUE(b.isStream()) << save.name << image;
+      EXPECT_EQ(a.getDict().getKey("/Width").getIntValue(), b.getDict().getKey("/Width").getIntValue());
+      const bool jpeg = std::string(image) == "/Jpeg";
+      const std::shared_ptr<Buffer> da = jpeg ? a.getRawStreamData() : a.getStreamData();
+      const std::shared_ptr<Buffer> db = jpeg ? b.getRawStreamData() : b.getStreamData();
+      ASSERT_EQ(da->getSize(), db->getSize()) << save.name << image;
+      EXPECT_EQ(std::memcmp(da->getBuffer(), db->getBuffer(), da->getSize()), 0) << save.name << image;
+    }
+    // The JPEG is never re-encoded; the unfiltered image is compressed when optimising.
+    QPDFObjectHandle raw = after.getKey("/Raw");
+    EXPECT_EQ(raw.getDict().getKey("/Filter").isNameAndEquals("/FlateDecode"), save.optimise) << save.name;
+
+    int32_t state = 0;
+    EXPECT_EQ(Sessions(File(save.name), state), 1) << save.name;
+    EXPECT_EQ(state, CQL_DOCSTATE_NOT_PREFLIGHTED) << save.name;  // the digest matches: not tampered
+  }
+  // The document in memory is as it was: a second save gives the same images.
+  ASSERT_EQ(SavePdf(doc, File("again.pdf"), false, false), CQL_OK);
+  EXPECT_EQ(ReadFile(File("again.pdf")).size(), ReadFile(File("plain.pdf")).size());
 }
 
 TEST_F(SaveTest, SavingReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
