@@ -16,6 +16,7 @@
 #include "base/time/GDateTime.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/log/GQXCTokenizer.h"
+#include "logger/GQXLogRecordReader.h"
 #include "server/GQXCMainLoop.h"
 
 namespace {
@@ -25,62 +26,7 @@ constexpr int kAlreadyExists = 183;
 // not read whole.
 constexpr int64_t kMaxFileBytes = 256 * 1048576;
 
-// Reads the tokens of one record and counts what it took, so that a record that does not read
-// can be given back whole.
-class RecordReader {
- public:
-  explicit RecordReader(GPushbackInputStream& in) : mIn(in) {}
-
-  bool Integer(int32_t& value) { return Took(GQXCTokenizer::ReadIntegerToken(mIn, value)); }
-  bool Text(GString& text) { return Took(GQXCTokenizer::ReadTextToken(mIn, text)); }
-  bool Message(GQXCDataString& message) {
-    if (!Took(GQXCLogSupport::ReadDataString(mIn, message))) return false;
-    mTaken += GQXCTokenizer::SkipWhiteSpace(mIn);
-    return true;
-  }
-  // year-month-day hour:minute:second, each number of any length.
-  bool Date(GDateTime& date) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!Number(year) || !Char('-') || !Number(month) || !Char('-') || !Number(day) || !Space() || !Number(hour) ||
-        !Char(':') || !Number(minute) || !Char(':') || !Number(second) || !Space())
-      return false;
-    date = GDateTime(day, month, year, hour, minute, second, true);
-    return true;
-  }
-  void GiveBack() {
-    if (mTaken > 0) mIn.Unread(mTaken);
-    mTaken = 0;
-  }
-  void Keep() { mTaken = 0; }
-
- private:
-  bool Took(int n) {
-    mTaken += n;
-    return n > 0;
-  }
-  bool Number(int& value) {
-    value = 0;
-    int digits = 0;
-    for (;;) {
-      const int byte = GQXCTokenizer::ReadByte(mIn);
-      if (byte < '0' || byte > '9') {
-        if (byte >= 0) mIn.Unread(1);
-        break;
-      }
-      ++mTaken;
-      ++digits;
-      if (value < 100000000) value = value * 10 + (byte - '0');
-    }
-    return digits > 0;
-  }
-  bool Char(char c) { return Took(GQXCTokenizer::ExpectCharacter(mIn, c)); }
-  bool Space() { return Took(GQXCTokenizer::SkipWhiteSpace(mIn)); }
-
-  GPushbackInputStream& mIn;
-  int mTaken = 0;
-};
-
-bool ReadPairs(RecordReader& reader, GTable<GQXCLogHistory::MessagePair>& pairs) {
+bool ReadPairs(GQXLogRecordReader& reader, GTable<GQXCLogHistory::MessagePair>& pairs) {
   int32_t count = 0;
   if (!reader.Integer(count) || count < 0) return false;
   for (int32_t i = 0; i < count; ++i) {
@@ -90,23 +36,6 @@ bool ReadPairs(RecordReader& reader, GTable<GQXCLogHistory::MessagePair>& pairs)
     pairs.Append(GQXCLogHistory::MessagePair(first, second));
   }
   return true;
-}
-
-// The characters up to the next separator, then the separators.
-void SkipToken(GPushbackInputStream& in) {
-  for (;;) {
-    const int byte = GQXCTokenizer::ReadByte(in);
-    if (byte < 0) return;
-    if (GQXCTokenizer::IsWhiteSpace(byte)) break;
-  }
-  GQXCTokenizer::SkipWhiteSpace(in);
-}
-
-bool AtEnd(GPushbackInputStream& in) {
-  const int byte = GQXCTokenizer::ReadByte(in);
-  if (byte < 0) return true;
-  in.Unread(1);
-  return false;
 }
 
 void ThreadEntry(void* argument) { static_cast<GQXLogLegacyCode::HistoryLog*>(argument)->Run(); }
@@ -177,12 +106,12 @@ bool HistoryLog::ReadFile(const GPathName& path) {
     }
     GStringInputStream in(bytes);
     GQXCTokenizer::SkipWhiteSpace(in);
-    while (!AtEnd(in)) {
+    while (!GQXLogRecordReader::AtEnd(in)) {
       GQXCLogHistory entry;
       if (ReadEntry(in, entry)) {
         mEntries.Append(entry);
       } else {
-        SkipToken(in);
+        GQXLogRecordReader::SkipToken(in);
       }
       if (mStopRequested.load()) break;
     }
@@ -194,7 +123,7 @@ bool HistoryLog::ReadFile(const GPathName& path) {
 }
 
 bool HistoryLog::ReadEntry(GPushbackInputStream& in, GQXCLogHistory& e) {
-  RecordReader r(in);
+  GQXLogRecordReader r(in);
   e = GQXCLogHistory();
   int32_t idCount = 0;
   bool ok = r.Date(e.mDatetime) && r.Text(e.mInputFileName) && r.Text(e.mOutputFileName) &&
