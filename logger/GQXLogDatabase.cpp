@@ -142,7 +142,8 @@ GQXCDataString ColumnMessage(sqlite3_stmt* statement, int column) {
   const void* bytes = sqlite3_column_blob(statement, column);
   const int length = sqlite3_column_bytes(statement, column);
   if (bytes == nullptr || length <= 0) return message;
-  GStringInputStream in(GBuffer(bytes, length));
+  const GBuffer stored(bytes, length);
+  GStringInputStream in(stored);
   GQXCLogSupport::ReadDataString(in, message);
   return message;
 }
