@@ -137,7 +137,8 @@ void GQXLogToHistory::Receive(int number, GEmptyMessage&) {
   }
 }
 
-GDateTime GQXLogToHistory::SendHistoryPage(const GBuffer& instanceID, const GDateTime& date, int pageSize) {
+GDateTime GQXLogToHistory::SendHistoryPage(const GBuffer& instanceID, const GDateTime& date, int pageSize,
+                                           int maxPage) {
   GDateTime next = FinishedDate();
   GTable<GQXCLogHistory> entries;
   mDatabase.ReadEntriesEndedBefore(date, pageSize, entries);
@@ -146,8 +147,8 @@ GDateTime GQXLogToHistory::SendHistoryPage(const GBuffer& instanceID, const GDat
     return next;
   }
   int limit = pageSize;
-  while (entries.Count() == limit && entries[0].mEndProcessing == entries.Last().mEndProcessing && limit < kMaxPage) {
-    limit = limit * 2 > kMaxPage ? kMaxPage : limit * 2;
+  while (entries.Count() == limit && entries[0].mEndProcessing == entries.Last().mEndProcessing && limit < maxPage) {
+    limit = limit * 2 > maxPage ? maxPage : limit * 2;
     mDatabase.ReadEntriesEndedBefore(date, limit, entries);
   }
   int count = entries.Count();
@@ -195,6 +196,7 @@ void GQXLogToHistory::ChangeFolder(const GPathName& folder) {
   if (folder.Compare(mFolder)) return;
   try {
     const GPathName target(folder, GString(kDatabaseName));
+    GCreateFolder(folder);
     if (GFileExists(target)) {
       GPathName aside;
       GMakeUniquePath(GPathName(folder, GString("OldHistory_XXXXX")), false, aside);

@@ -48,7 +48,8 @@ class GQXLogToHistory : public GReceiver<GEmptyMessage> {
 
   // The end date up to which the subscriber's history is still to be sent; the sentinel
   // 1 January 1900 when the history is complete.
-  GDateTime SendHistoryPage(const GBuffer& instanceID, const GDateTime& date, int pageSize);
+  // A page inside a run of equal end times grows by doubling up to maxPage entries.
+  GDateTime SendHistoryPage(const GBuffer& instanceID, const GDateTime& date, int pageSize, int maxPage = kMaxPage);
 
   const GPathName& GetFolder() const { return mFolder; }
   int GetMaxDays() const { return mMaxDaysHistory; }
