@@ -118,3 +118,27 @@ bool GQXCLogBackupFiles::Remove(const GPathName& file) {
     return false;
   }
 }
+
+bool GQXCLogBackupFiles::Claim(const GPathName& file, GPathName& claimed) {
+  GString leaf(".");
+  leaf += file.GetLeafName();
+  leaf += GString(".sending");
+  GPathName path = file;
+  try {
+    GRename(path, leaf);
+  } catch (const GException&) {
+    return false;
+  }
+  claimed = path;
+  return true;
+}
+
+bool GQXCLogBackupFiles::Unclaim(const GPathName& claimed, const GPathName& file) {
+  GPathName path = claimed;
+  try {
+    GRename(path, file.GetLeafName());
+    return true;
+  } catch (const GException&) {
+    return false;
+  }
+}

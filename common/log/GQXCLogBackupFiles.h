@@ -21,4 +21,10 @@ class GQXCLogBackupFiles {
   static bool Read(const GPathName& file, GQXCDataString& message);
   // False when the file could not be removed.
   static bool Remove(const GPathName& file);
+  // Takes the file for one replay before it is read: renames it to a hidden name of its own, never
+  // over an existing one, so that two replays at once (in one process or two) never send one
+  // message twice. False when the file is gone (another replay took it) or cannot be renamed.
+  static bool Claim(const GPathName& file, GPathName& claimed);
+  // Gives a claimed file back under its own name, for a later replay; false when that failed.
+  static bool Unclaim(const GPathName& claimed, const GPathName& file);
 };

@@ -246,12 +246,17 @@ bool GQXCLogSupport::LogBackupEvents() {
   GTable<GPathName> files;
   GQXCLogBackupFiles::List(files);
   for (const GPathName& file : files) {
+    // Each file is claimed before it is read, so that a replay running at the same time (another
+    // process draining the same folder) never sends it too.
+    GPathName claimed;
+    if (!GQXCLogBackupFiles::Claim(file, claimed)) continue;
     // One file that cannot be read or sent must not hold back the others, nor make the files
     // already sent go out a second time.
     try {
       GQXCDataString message;
-      if (!GQXCLogBackupFiles::Read(file, message)) {
+      if (!GQXCLogBackupFiles::Read(claimed, message)) {
         allSent = false;
+        GQXCLogBackupFiles::Unclaim(claimed, file);
         GQXCDebugStream& debug = GQXCDebugStream::Get();
         if (debug.IsActive()) {
           debug << "GQXCLogSupport::LogBackupEvents: kept unreadable back-up file " << file << std::endl;
@@ -260,16 +265,19 @@ bool GQXCLogSupport::LogBackupEvents() {
       }
       if (!Send(message)) {
         allSent = false;
+        GQXCLogBackupFiles::Unclaim(claimed, file);
         continue;
       }
-      if (!GQXCLogBackupFiles::Remove(file)) {
+      if (!GQXCLogBackupFiles::Remove(claimed)) {
         DebugReadable(
             "logging problem in GQXCLogSupport::LogBackupEvents: can't remove log (and will be logged multiple "
             "times): ",
             message);
+        GQXCLogBackupFiles::Unclaim(claimed, file);
       }
     } catch (const GException& e) {
       allSent = false;
+      GQXCLogBackupFiles::Unclaim(claimed, file);
       DebugCaught(e);
     }
   }
@@ -284,15 +292,26 @@ bool GQXCLogSupport::LogOneBackupEvent() {
   GTable<GPathName> files;
   GQXCLogBackupFiles::List(files);
   for (const GPathName& file : files) {
+    GPathName claimed;
+    if (!GQXCLogBackupFiles::Claim(file, claimed)) continue;
     GQXCDataString message;
     // A file that cannot be read stays for a person to look at; the next one is drained instead.
+    bool read = false;
     try {
-      if (!GQXCLogBackupFiles::Read(file, message)) continue;
+      read = GQXCLogBackupFiles::Read(claimed, message);
     } catch (const GException&) {
+    }
+    if (!read) {
+      GQXCLogBackupFiles::Unclaim(claimed, file);
       continue;
     }
-    if (!Send(message)) return false;
-    return GQXCLogBackupFiles::Remove(file);
+    if (!Send(message)) {
+      GQXCLogBackupFiles::Unclaim(claimed, file);
+      return false;
+    }
+    if (GQXCLogBackupFiles::Remove(claimed)) return true;
+    GQXCLogBackupFiles::Unclaim(claimed, file);
+    return false;
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include "base/file/GSpecialFolders.h"
 #include "base/locale/GLocalization.h"
 #include "common/init/GQXCCommonLayer.h"
+#include "common/init/GQXCHotFolderStringTableInit.h"
 #include "common/init/GQXCStringTableInit.h"
 #include "testing/FileTest.h"
 
@@ -91,3 +92,13 @@ TEST_F(CommonLayerTest, FlagsChooseWhichFoldersAreCreated) {
   EXPECT_FALSE(std::filesystem::exists(SharedPrefs() + "/Quarrix Server"));
 }
 }  // namespace
+
+TEST(HotFolderStringTableTest, TheTenMessagesHaveTheirEnglishTexts) {
+  GLocalization::Init();
+  GQXCRegisterHotFolderStringTable();
+  EXPECT_EQ(10, GQXCHotFolderStringTableInitCount);
+  for (int i = 0; i < GQXCHotFolderStringTableInitCount; ++i) {
+    EXPECT_EQ(std::string(GQXCHotFolderStringTableInit[i].text), Utf8(GGetString(GQXCHotFolderStringTableInit[i].id)));
+  }
+  EXPECT_EQ("Hot folder configuration error in %1: Unsupported version specified", Utf8(GGetString(40800002)));
+}

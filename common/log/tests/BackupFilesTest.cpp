@@ -218,3 +218,25 @@ TEST_F(BackupFilesTest, ProblemsAreWrittenToTheDebugStream) {
   EXPECT_NE(std::string::npos, text.find("Failed to log: The Quarrix Server Cleaner failed to delete file file7.pdf: error 7\n"));
 }
 }  // namespace
+
+TEST_F(BackupFilesTest, TwoReplaysAtOnceSendEachFileOnce) {
+  constexpr int kFiles = 60;
+  {
+    qxctest::ScopedTransport down(1);
+    for (int i = 0; i < kFiles; ++i) GQXCLogSupport::Log(Numbered(i));
+  }
+  ASSERT_EQ(static_cast<size_t>(kFiles), BackupFolderEntries().size());
+  qxctest::ScopedTransport up;
+  std::thread first([] { GQXCLogSupport::LogBackupEvents(); });
+  std::thread second([] {
+    while (GQXCLogSupport::LogOneBackupEvent()) {
+    }
+  });
+  first.join();
+  second.join();
+  std::multiset<std::string> sent;
+  for (const GQXCDataString& m : up->Messages()) sent.insert(Describe(m));
+  EXPECT_EQ(static_cast<size_t>(kFiles), sent.size());
+  for (int i = 0; i < kFiles; ++i) EXPECT_EQ(1u, sent.count(Describe(Numbered(i)))) << i;
+  EXPECT_TRUE(BackupFolderEntries().empty());
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/signal/GReceiver.h"
+#include "common/job/GQXCLogHistory.h"
+#include "common/job/GQXCLogMessage.h"
+#include "soap/frame/GQXCRunningServicesObserver.h"
+
+class GBuffer;
+class GDateTime;
+class GPathName;
+class GQXCDumpStream;
+class GQXCSmtpSettings;
+class GQXLogToFile;
+class GQXLogToHistory;
+class GQXLogToMail;
+class GString;
+template <class T>
+class GTable;
+
+// The hub of the logger process: takes in the special events (signal 19) and the history
+// entries (signal 20), hands them to its three sinks (the event file, the job history, the
+// mailer), tells every running monitor that events arrived, and passes the settings of the
+// service's Change operations on. A sink that cannot be made is left out for the life of the
+// process. Main thread only (the service's Subscribe and count under the process lock).
+class GQXLogReceiver : public GReceiver<GQXCLogMessage>, public GReceiver<GQXCLogHistory> {
+ public:
+  GQXLogReceiver();
+  ~GQXLogReceiver() override;
+
+  // The special-event intake.
+  void NewEventsAvailable(int number, GQXCLogMessage& event);
+  // The history intake.
+  void ReceiveHistory(int number, GQXCLogHistory& entry);
+  void Receive(int number, GQXCLogMessage& event) override { NewEventsAvailable(number, event); }
+  void Receive(int number, GQXCLogHistory& entry) override { ReceiveHistory(number, entry); }
+  void LogHistories(const GTable<GQXCLogHistory>& entries);
+
+  // 0 subscribed, 2 no history.
+  int Subscribe(const GBuffer& instanceID);
+  int GetHistoryCount();
+  GDateTime GetLastEventDate() const;
+  void SendEventHistory(const GBuffer& instanceID, const GDateTime& since);
+  void Unsubscribe(const GBuffer& instanceID);
+  void RemoveLogs(const GTable<int64_t>& ids);
+  void ChangeFolder(const GPathName& folder);
+  void ChangeCleaningParameters(int eventDays, int historyDays);
+  void ChangeUnits(int unit);
+  void ChangeLogLanguage(const GString& language);
+  void ChangeLogEmail(const GString& address);
+  void ChangeUserInformation(const GString& address);
+  void ChangeLogMailSettings(const GQXCSmtpSettings& settings);
+
+  void PrintStatus(GQXCDumpStream& out) const;
+
+  GQXLogToFile* GetEventLog() const { return mEventLog.get(); }
+  GQXLogToHistory* GetHistoryLog() const { return mHistoryLog.get(); }
+  GQXLogToMail* GetMailLog() const { return mMailLog.get(); }
+  bool GetMustMail() const { return mMustMail; }
+
+ private:
+  std::unique_ptr<GQXLogToFile> mEventLog;
+  std::unique_ptr<GQXLogToHistory> mHistoryLog;
+  std::unique_ptr<GQXLogToMail> mMailLog;
+  bool mMustMail;
+};
+
+// Greets every monitor that starts with the date of the newest special event.
+class GQXLogServiceUpdateListener : public GQXCRunningServicesObserver {
+ public:
+  void ServiceIsRunning(const GBuffer& serviceName, const GBuffer& instanceID) override;
+  void ServiceIsNotRunning(const GBuffer&, const GBuffer&) override {}
+  void RunningServicesChanged(const GQXCRunningServicesMap&) override {}
+};
+
+// The process's receiver (owned; the setter deletes the previous one).
+GQXLogReceiver* GetLogReceiver();
+void SetLogReceiver(GQXLogReceiver* receiver);

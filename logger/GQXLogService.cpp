@@ -1,0 +1,248 @@
+#include "logger/GQXLogService.h"
+
+#include "base/container/GTable.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/path/GPathName.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "base/thread/GCriticalSectionLock.h"
+#include "base/time/GDateTime.h"
+#include "common/job/GQXCLogHistory.h"
+#include "common/job/GQXCLogMessage.h"
+#include "common/settings/GQXCSmtpSettings.h"
+#include "logger/GQXLogClock.h"
+#include "logger/GQXLogReceiver.h"
+#include "logger/GQXLogRunner.h"
+#include "logger/GQXLogSignals.h"
+#include "server/GQXCMainLoop.h"
+#include "server/GQXCSupportInfo.h"
+#include "soap/convert/GQXCDataStringConverters.h"
+#include "soap/convert/GQXCJobConverters.h"
+#include "soap/convert/GQXCSettingsConverters.h"
+#include "soap/convert/GQXCValueConverters.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCBoundRequest.h"
+#include "soap/frame/GQXCEnumMappers.h"
+#include "soap/frame/GQXCFunctionRequest.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCLogRequest.h"
+#include "soap/frame/GQXCMethodRequestList.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCSoapText.h"
+
+namespace {
+
+void Enqueue(GQXCOwnedPtr request) {
+  if (GQXCActivationQueue* queue = GetActivationQueue()) queue->Enqueue(request);
+}
+
+// The operation's trace line and its work, queued as one request.
+void EnqueueTraced(const GString& trace, GQXCOwnedPtr work) {
+  GQXCMethodRequestList* list = new (std::nothrow) GQXCMethodRequestList;
+  if (list == nullptr) return;
+  GQXCLogRequest* line = new (std::nothrow) GQXCLogRequest;
+  if (line != nullptr) {
+    *line << trace << "\n";
+    list->Append(line);
+  }
+  list->Append(work);
+  Enqueue(GQXCOwnedPtr(list));
+}
+
+GBuffer Id(const std::string& text) { return GQXCSoapText::ToName(text); }
+
+// The receiver's operations as the main thread runs them; the receiver may be gone at the end.
+void AskEventHistoryOnMain(const GBuffer& id, const GDateTime& since) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->SendEventHistory(id, since);
+}
+void UnsubscribeOnMain(const GBuffer& id) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->Unsubscribe(id);
+}
+void RemoveLogsOnMain(const GTable<int64_t>& ids) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->RemoveLogs(ids);
+}
+void ChangeFolderOnMain(const GPathName& folder) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->ChangeFolder(folder);
+}
+void ChangeUnitsOnMain(int unit) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->ChangeUnits(unit);
+}
+void ChangeCleaningOnMain(int events, int history) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->ChangeCleaningParameters(events, history);
+}
+void ChangeLanguageOnMain(const GString& language) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->ChangeLogLanguage(language);
+}
+void ChangeEmailOnMain(const GString& address) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->ChangeLogEmail(address);
+}
+void ChangeUserInformationOnMain(const GString& address) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->ChangeUserInformation(address);
+}
+void ChangeMailSettingsOnMain(const GQXCSmtpSettings& settings) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->ChangeLogMailSettings(settings);
+}
+void UpdateRunningServicesOnMain(const GQXCRunningServicesWire& services) {
+  if (GQXCRunningServices* table = GetRunningServices()) table->Update(services);
+}
+void QuitOnMain() {
+  if (GQXLogRunner* runner = GetLogRunner()) runner->RequestQuit();
+}
+void DumpOnMain(const GString& folder, int triState) { GQXLogDumpDebugInfo(folder, triState); }
+
+}  // namespace
+
+void GQXLogSoapServerLogHistory(const GQXCLogHistory& entry) {
+  GQXCDebugStream::Get() << "GQXLogSoapServer::LogHistory " << GQXLogClock::GetNow() << " " << entry.mInputFileName
+                         << " " << entry.mHotFolderName << "\n";
+  GQXCLogHistory copy(entry);
+  if (GQXLogReceiver* r = GetLogReceiver()) r->ReceiveHistory(kGQXLogHistorySignal, copy);
+}
+
+void GQXLogSoapServerLogMessage(const GQXCLogMessage& event) {
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) {
+    debug << "GQXLogSoapServer::LogMessage " << GQXLogClock::GetNow() << " " << event.mMessage.ToString() << "\n";
+  }
+  GQXCLogMessage copy(event.mDateTime, event.mMessage);
+  if (GQXLogReceiver* r = GetLogReceiver()) r->NewEventsAvailable(kGQXLogEventSignal, copy);
+}
+
+int GQXLogService::LogHistory(const GQXCSoap::GQXCgSoapLogHistory& inHistory, int&) {
+  GQXCLogHistory entry;
+  SoapToLogHistory(inHistory, entry);
+  Enqueue(MakeFunctionRequest(&GQXLogSoapServerLogHistory, entry));
+  return SOAP_OK;
+}
+
+int GQXLogService::LogMessage(const GQXCSoap::GQXCgSoapDataString& inMessage, int&) {
+  GQXCDataString message;
+  SoapToDataString(inMessage, message);
+  // Dated on arrival: the order of the logger's clock is the order of the event list.
+  Enqueue(MakeFunctionRequest(&GQXLogSoapServerLogMessage, GQXCLogMessage(GQXLogClock::GetNow(), message)));
+  return SOAP_OK;
+}
+
+int GQXLogService::AskEventHistory(const std::string& inInstanceID, const struct tm& inSinceData, int&) {
+  EnqueueTraced(GString("GQXCSoap::LoggerService::AskEventHistory"),
+                MakeFunctionRequest(&AskEventHistoryOnMain, Id(inInstanceID), SoapToDateTime(inSinceData)));
+  return SOAP_OK;
+}
+
+int GQXLogService::Subscribe(const std::string& inInstanceID, GQXCSoap::GQXLoggSoapSubscribe& outRecord) {
+  const GBuffer id = Id(inInstanceID);
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  GQXCDebugStream::Get() << " GQXCSoap::LoggerService::Subscribe: " << id << "\n";
+  GQXLogReceiver* receiver = GetLogReceiver();
+  outRecord.mSuccess = receiver != nullptr ? static_cast<GQXCSoap::GQXCSubscribe>(receiver->Subscribe(id))
+                                           : GQXCSoap::eGQXCSubscribe_NoHistoryAvailable;
+  outRecord.mTotalNumberOfLogs = receiver != nullptr ? receiver->GetHistoryCount() : 0;
+  return SOAP_OK;
+}
+
+int GQXLogService::Unsubscribe(const std::string& inInstanceID, int&) {
+  const GBuffer id = Id(inInstanceID);
+  GString trace("GQXCSoap::LoggerService::Unsubscribe: ");
+  trace += GString::FromUTF8(id.Data(), id.Length());
+  EnqueueTraced(trace, MakeFunctionRequest(&UnsubscribeOnMain, id));
+  return SOAP_OK;
+}
+
+int GQXLogService::RemoveLog(std::vector<LONG64> inToRemove, int&) {
+  GTable<int64_t> ids;
+  for (LONG64 id : inToRemove) ids.Append(static_cast<int64_t>(id));
+  GString trace("GQXCSoap::LoggerService::RemoveLog UI wants to remove ");
+  trace += GString(ids.Count());
+  trace += GString(" messages.");
+  EnqueueTraced(trace, MakeFunctionRequest(&RemoveLogsOnMain, ids));
+  return SOAP_OK;
+}
+
+int GQXLogService::ChangeFolder(const std::string& inLogFolder, int&) {
+  const GPathName folder = SoapStringToPathName(inLogFolder);
+  GString trace("GQXCSoap::LoggerService::ChangeFolder to ");
+  trace += folder.GetInternalString();
+  EnqueueTraced(trace, MakeFunctionRequest(&ChangeFolderOnMain, folder));
+  return SOAP_OK;
+}
+
+int GQXLogService::ChangeUnits(GQXCSoap::GUnitSupport_Unit inUnit, int&) {
+  const int unit = SoapToEnumUnit(static_cast<int>(inUnit));
+  GString trace("GQXCSoap::LoggerService::ChangeUnits: ");
+  trace += GString(unit);
+  EnqueueTraced(trace, MakeFunctionRequest(&ChangeUnitsOnMain, unit));
+  return SOAP_OK;
+}
+
+int GQXLogService::ChangeCleaningParameters(int inEventsCleaningParameters, int inHistoryCleaningParameters, int&) {
+  GString trace("GQXCSoap::LoggerService::ChangeCleaningParameters  - Events: ");
+  trace += GString(inEventsCleaningParameters);
+  trace += GString(" - History: ");
+  trace += GString(inHistoryCleaningParameters);
+  EnqueueTraced(trace,
+                MakeFunctionRequest(&ChangeCleaningOnMain, inEventsCleaningParameters, inHistoryCleaningParameters));
+  return SOAP_OK;
+}
+
+int GQXLogService::ChangeLogLanguage(const std::string& inLogLanguage, int&) {
+  const GString language = SoapStringToGString(inLogLanguage);
+  GString trace("GQXCSoap::LoggerService::ChangeLogLanguage: ");
+  trace += language;
+  EnqueueTraced(trace, MakeFunctionRequest(&ChangeLanguageOnMain, language));
+  return SOAP_OK;
+}
+
+int GQXLogService::ChangeLogEmail(const std::string& inLogEmail, int&) {
+  const GString address = SoapStringToGString(inLogEmail);
+  GString trace("GQXCSoap::LoggerService::ChangeLogEmail: ");
+  trace += address;
+  EnqueueTraced(trace, MakeFunctionRequest(&ChangeEmailOnMain, address));
+  return SOAP_OK;
+}
+
+int GQXLogService::ChangeUserInformation(const GQXCSoap::GQXCgSoapUserInformation& inUserInfo, int&) {
+  const GString address = SoapStringToGString(inUserInfo.mUserInfoEmail);
+  GString trace("GQXCSoap::LoggerService::ChangeUserInformation: Log Email is changed: ");
+  trace += address;
+  EnqueueTraced(trace, MakeFunctionRequest(&ChangeUserInformationOnMain, address));
+  return SOAP_OK;
+}
+
+int GQXLogService::ChangeLogMailSettings(const GQXCSoap::GQXCgSoapSmtpSettings& inSettings, int&) {
+  GQXCSmtpSettings settings;
+  SoapToSmtpSettings(inSettings, settings);
+  // The trace never carries the settings: they hold the SMTP password.
+  EnqueueTraced(GString("GQXCSoap::LoggerService::ChangeLogMailSettings: Log SMTP settings changed. "),
+                MakeFunctionRequest(&ChangeMailSettingsOnMain, settings));
+  return SOAP_OK;
+}
+
+int GQXLogService::UpdateRunningServices(std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> inRunningServices,
+                                         int&) {
+  Enqueue(MakeFunctionRequest(&UpdateRunningServicesOnMain, inRunningServices));
+  return SOAP_OK;
+}
+
+int GQXLogService::Quit(int&) {
+  EnqueueTraced(GString("GQXCSoap::LoggerService::Quit"), MakeFunctionRequest(&QuitOnMain));
+  return SOAP_OK;
+}
+
+int GQXLogService::GetSupportInfo(std::string& outSupportInfo) {
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  outSupportInfo = GQXCSoapText::FromString(GQXCGetVersionText());
+  return SOAP_OK;
+}
+
+int GQXLogService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
+  outPong = GQXCSoap::eGQXCgSoapControl_Pong;
+  return SOAP_OK;
+}
+
+int GQXLogService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
+                                 int&) {
+  const GString folder = SoapStringToGString(inLogFolderPath);
+  const int triState = SoapToEnumTriState(static_cast<int>(inSetFileLoggingEnabled));
+  Enqueue(MakeFunctionRequest(&DumpOnMain, folder, triState));
+  return SOAP_OK;
+}

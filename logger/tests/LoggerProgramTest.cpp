@@ -1,0 +1,109 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "GQXCSoapH.h"
+#include "LoggerTestSupport.h"
+#include "base/holder/GAutoPtr.h"
+#include "base/prefs/GPrefs.h"
+#include "base/string/GBuffer.h"
+#include "base/thread/GCriticalSectionLock.h"
+#include "common/log/GQXCLogSupport.h"
+#include "server/GQXCMainLoop.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCRunningService.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXLogProxy.h"
+#include "soap/frame/testing/GQXCFakeWatchdog.h"
+#include "testing/ChildProcessGuard.h"
+#include "testing/ChildProgram.h"
+#include "testing/FreePort.h"
+
+namespace {
+
+// The logger program itself, started on loopback with the test's root folder and a fake
+// watchdog that hands it a free port.
+class LoggerProgramTest : public LoggerTest {
+ protected:
+  void SetUp() override {
+    LoggerTest::SetUp();
+    const std::string ipc = mRoot + "/ipc";
+    mkdir(ipc.c_str(), 0700);
+    setenv("QX_IPC_DIR", ipc.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("QX_IPC_DIR");
+    LoggerTest::TearDown();
+  }
+
+  // Starts the logger and enters its port in the test's running-services table.
+  std::unique_ptr<ChildProgram> StartLogger(GQXCFakeWatchdog& watchdog) {
+    const int port = FreePort();
+    watchdog.SetLocation("Logger", "", "127.0.0.1", port, std::to_string(port) + "-" + std::to_string(port + 1));
+    std::unique_ptr<ChildProgram> logger(
+        new ChildProgram({QX_LOGGER_PROGRAM, "-w", std::to_string(watchdog.GetPort())}));
+    GQXCFakeWatchdog::Report report;
+    if (!watchdog.WaitForReport("ServiceStarted", "Logger", "", report)) return nullptr;
+    GQXCRunningService entry;
+    entry.mProcessID = 1;
+    entry.mCurrentPort = report.port;
+    entry.mIPAddress = GString("127.0.0.1");
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GetRunningServices()->Set(GBuffer("Logger"), GBuffer(), entry);
+    return logger;
+  }
+
+  GAutoPtr<GQXLogProxy> Proxy() { return GetProxyManager()->GetLoggerProxy(); }
+
+  ChildProcessGuard mChildren;
+};
+
+TEST_F(LoggerProgramTest, BackupFilesAtStartBecomeEventsOnceAndTheSettingsAreKept) {
+  {
+    qxctest::ScopedTransport down(1);
+    for (const char* what : {"one", "two", "three"}) {
+      GQXCDataString message(40700035);
+      message.AddString(GString(what));
+      message.AddString(GString("Engine"));
+      GQXCLogSupport::Log(message);
+    }
+  }
+  ASSERT_EQ(3u, BackupFolderEntries().size());
+  GQXCFakeWatchdog watchdog;
+  std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+  ASSERT_TRUE(logger);
+
+  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+  ASSERT_EQ(SOAP_OK, Proxy()->Ping(pong));
+  EXPECT_EQ(GQXCSoap::eGQXCgSoapControl_Pong, pong);
+  int answer = 0;
+  ASSERT_EQ(SOAP_OK, Proxy()->ChangeCleaningParameters(30, 90, answer));
+  ASSERT_EQ(SOAP_OK, Proxy()->ChangeFolder(LogFolder(), answer));
+  GQXCSoap::GQXLoggSoapSubscribe subscribed;
+  ASSERT_EQ(SOAP_OK, Proxy()->Subscribe("m1", subscribed));
+  EXPECT_EQ(GQXCSoap::eGQXCSubscribe_OK, subscribed.mSuccess);
+  EXPECT_EQ(0, subscribed.mTotalNumberOfLogs);
+  ASSERT_EQ(SOAP_OK, Proxy()->Quit(answer));
+  EXPECT_EQ(0, logger->WaitForExit());
+
+  EXPECT_TRUE(BackupFolderEntries().empty());
+  const std::string events = ReadFile("logs/error.log");
+  for (const char* what : {"one", "two", "three"}) {
+    const std::string text = std::string("Exception: ") + what + ", caught at Engine";
+    size_t count = 0;
+    for (size_t at = events.find(text); at != std::string::npos; at = events.find(text, at + 1)) ++count;
+    EXPECT_EQ(1u, count) << what << "\n" << events;
+  }
+  GPrefs::Shutdown();  // read again what the logger saved
+  GPrefs::Initialize(GString("Quarrix Server/QuarrixServerLogger8"), GPrefs::kSystemFlag);
+  EXPECT_EQ("90", Utf8(GPrefs::GetString(GBuffer("HistoryPrefs"), GBuffer("MaxDays"))));
+  EXPECT_EQ("30", Utf8(GPrefs::GetString(GBuffer("EventPrefs"), GBuffer("MaxDays"))));
+  EXPECT_TRUE(std::filesystem::exists(LogFolder() + "/history.db"));
+}
+
+}  // namespace
