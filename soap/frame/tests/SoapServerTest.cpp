@@ -54,39 +54,49 @@ class SoapServerTest : public ::testing::Test {
 };
 
 TEST_F(SoapServerTest, WalksTheRangeFromTheStartPortAndWrapsOnce) {
-  GQXCFakeWatchdog watchdog;
-  ASSERT_GT(watchdog.GetPort(), 0);
-  watchdog.SetLocation("Cleaner", "", "127.0.0.1", 50105, "50100-50200");
-  SetServiceLocator(new GQXCSoapServiceLocator(GBuffer("WatchDog"), GString("127.0.0.1"), watchdog.GetPort()));
-
-  std::vector<PortHolder> held;
-  // The range lies in Linux's ephemeral ports, so another program's connection may use one of
-  // them for a while. A port this test cannot bind for three seconds, even with the server's own
-  // options, is taken for longer than the test lasts; a shorter wait let a port come free again
-  // between this loop and the server's start, and the server took it.
-  for (int port = 50105; port <= 50200; ++port) {
-    for (int attempt = 0; attempt < 150; ++attempt) {
+  // Ten consecutive ports below the ephemeral range, all held by this test at first: the system
+  // never lends them to an outgoing connection, so only this test decides which are taken. (A
+  // range among the ephemeral ports made the test fail whenever another program's connection
+  // used one of them for a moment.)
+  int base = -1;
+  std::vector<PortHolder> low, held;
+  for (int attempt = 0; attempt < 50 && base < 0; ++attempt) {
+    const int candidate = FreePort();
+    if (candidate < 0 || candidate + 9 > 65535) continue;
+    std::vector<PortHolder> block;
+    for (int port = candidate; port <= candidate + 9; ++port) {
       PortHolder holder(port);
-      if (holder.Port() == port) {
-        held.push_back(std::move(holder));
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (holder.Port() != port) break;
+      block.push_back(std::move(holder));
+    }
+    if (block.size() == 10) {
+      base = candidate;
+      for (size_t i = 0; i < block.size(); ++i) (i < 5 ? low : held).push_back(std::move(block[i]));
     }
   }
+  ASSERT_GT(base, 0);
+  const std::string range = std::to_string(base) + "-" + std::to_string(base + 9);
+
+  GQXCFakeWatchdog watchdog;
+  ASSERT_GT(watchdog.GetPort(), 0);
+  watchdog.SetLocation("Cleaner", "", "127.0.0.1", base + 5, range.c_str());
+  SetServiceLocator(new GQXCSoapServiceLocator(GBuffer("WatchDog"), GString("127.0.0.1"), watchdog.GetPort()));
+
+  // From the start port to the range's end every port is taken; the first five are let go.
+  low.clear();
   CleanerServer first(kCleaner, kNoInstance);
   first.Start();
-  EXPECT_EQ(50100, first.GetPort());
+  EXPECT_EQ(base, first.GetPort());
   GQXCFakeWatchdog::Report report;
   ASSERT_TRUE(watchdog.WaitForReport("SetListenLocation", "Cleaner", "", report));
-  EXPECT_EQ(50100, report.port);
+  EXPECT_EQ(base, report.port);
   EXPECT_EQ("127.0.0.1", report.address);
   EXPECT_EQ(static_cast<int>(::getpid()), report.processID);
   // Announcing the service is the process's own step, not the server's.
   EXPECT_EQ(0, watchdog.CountCalls("ServiceStarted"));
-  EXPECT_TRUE(PingCleaner(50100));
+  EXPECT_TRUE(PingCleaner(base));
 
-  for (int port = 50101; port <= 50104; ++port) held.emplace_back(port);
+  for (int port = base + 1; port <= base + 4; ++port) held.emplace_back(port);
   CleanerServer second(kCleaner, kNoInstance);
   EXPECT_THROW(second.Start(), GQXCSoapException);
   EXPECT_EQ(-1, second.GetPort());
