@@ -99,7 +99,9 @@ void GAllocator::Free(void* block, size_t size) {
   }
   if (sizeClass <= kMaxCacheSize && mCachingEnabled) {
     std::memcpy(block, &mCache[sizeClass], sizeof(void*));
-    GPoisonMemory(block, sizeClass);
+    // The link stays addressable: the leak checker follows no pointer stored in poisoned memory,
+    // and would report every cached block behind the first as lost.
+    GPoisonMemory(static_cast<char*>(block) + sizeof(void*), sizeClass - sizeof(void*));
     mCache[sizeClass] = block;
   } else {
     HeapFree(block);

@@ -122,6 +122,17 @@ foreach(head ${enum_heads})
     1 "reading of enumeration ${enum}")
 endforeach()
 
+#    Since a member may so hold any number (and a caller may set any number before writing),
+#    every enumeration gets int as its fixed underlying type: without one, a number beyond the
+#    range of the enumerators' bits is undefined behaviour.
+file(READ "${OUT_DIR}/GQXCSoapStub.h" stub)
+foreach(head ${enum_heads})
+  string(REGEX MATCH "enum ([A-Za-z0-9_]+)" unused "${head}")
+  qx_replace(stub "\nenum ${CMAKE_MATCH_1} {\n" "\nenum ${CMAKE_MATCH_1} : int {\n" 1
+             "underlying type of enumeration ${CMAKE_MATCH_1}")
+endforeach()
+file(WRITE "${OUT_DIR}/GQXCSoapStub.h" "${stub}")
+
 # 2. Derived records announce their own type wherever they are written, also as a member or a
 #    list item, where gSOAP 2.8 writes none; a reader that expects the base class relies on it.
 #    A type named by the caller still wins: record files put every record as "QXType".
