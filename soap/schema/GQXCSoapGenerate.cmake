@@ -123,11 +123,12 @@ foreach(head ${enum_heads})
 endforeach()
 
 #    Since a member may so hold any number (and a caller may set any number before writing),
-#    every enumeration gets int as its fixed underlying type: without one, a number beyond the
-#    range of the enumerators' bits is undefined behaviour.
+#    every enumeration, bit sets ("enum *") included, gets int as its fixed underlying type:
+#    without one, a number beyond the range of the enumerators' bits is undefined behaviour.
 file(READ "${OUT_DIR}/GQXCSoapStub.h" stub)
-foreach(head ${enum_heads})
-  string(REGEX MATCH "enum ([A-Za-z0-9_]+)" unused "${head}")
+string(REGEX MATCHALL "\nenum (\\* )?[A-Za-z0-9_]+[ \n]*{" all_enum_heads "${schema}")
+foreach(head ${all_enum_heads})
+  string(REGEX MATCH "([A-Za-z0-9_]+)[ \n]*{" unused "${head}")
   qx_replace(stub "\nenum ${CMAKE_MATCH_1} {\n" "\nenum ${CMAKE_MATCH_1} : int {\n" 1
              "underlying type of enumeration ${CMAKE_MATCH_1}")
 endforeach()
