@@ -18,6 +18,9 @@ foreach(var SOAPCPP2 IMPORT_DIR SCHEMA ENVELOPE OUT_DIR SERIALIZER_FILES)
     message(FATAL_ERROR "GQXCSoapGenerate: ${var} is not set")
   endif()
 endforeach()
+if(SERIALIZER_FILES LESS 2)
+  message(FATAL_ERROR "GQXCSoapGenerate: SERIALIZER_FILES must be at least 2 (the dispatchers and the rest)")
+endif()
 
 function(qx_soapcpp2)
   execute_process(COMMAND ${SOAPCPP2} ${ARGN}
