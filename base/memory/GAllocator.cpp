@@ -7,6 +7,7 @@
 
 #include "base/error/GException.h"
 #include "base/memory/GFixedSizePool.h"
+#include "base/memory/GMemoryPoisoning.h"
 
 namespace {
 GAllocator* sInstance = nullptr;
@@ -75,6 +76,7 @@ void* GAllocator::Allocate(size_t size) {
   if (sizeClass <= kMaxCacheSize) {
     void* block = mCache[sizeClass];
     if (block != nullptr) {
+      GUnpoisonMemory(block, sizeClass);
       std::memcpy(&mCache[sizeClass], block, sizeof(void*));
       return block;
     }
@@ -97,6 +99,9 @@ void GAllocator::Free(void* block, size_t size) {
   }
   if (sizeClass <= kMaxCacheSize && mCachingEnabled) {
     std::memcpy(block, &mCache[sizeClass], sizeof(void*));
+    // The link stays addressable: the leak checker follows no pointer stored in poisoned memory,
+    // and would report every cached block behind the first as lost.
+    GPoisonMemory(static_cast<char*>(block) + sizeof(void*), sizeClass - sizeof(void*));
     mCache[sizeClass] = block;
   } else {
     HeapFree(block);
@@ -118,6 +123,7 @@ int64_t GAllocator::Purge(int64_t n) {
   for (int size = kMaxCacheSize; size >= 0; --size) {
     while (mCache[size] != nullptr) {
       void* block = mCache[size];
+      GUnpoisonMemory(block, size);
       std::memcpy(&mCache[size], block, sizeof(void*));
       HeapFree(block);
       released += size;

@@ -15,6 +15,10 @@ GFixedSizePoolChunk::GFixedSizePoolChunk(int blockSize)
     uint32_t next = static_cast<uint32_t>((i + 1) * blockSize);
     std::memcpy(mData + i * blockSize, &next, sizeof next);
   }
+  GPoisonMemory(mData, kChunkBytes);
 }
 
-GFixedSizePoolChunk::~GFixedSizePoolChunk() { GAllocator::HeapFree(mData); }
+GFixedSizePoolChunk::~GFixedSizePoolChunk() {
+  GUnpoisonMemory(mData, kChunkBytes);
+  GAllocator::HeapFree(mData);
+}

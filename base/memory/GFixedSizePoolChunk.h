@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/memory/GMemoryPoisoning.h"
+
 // One 16 KB slab of equal blocks. The free list is threaded through the free blocks as 32-bit
 // offsets from the start of the slab (a 4-byte block cannot hold a 64-bit pointer) and is counted,
 // not terminated: the link word of the last free block is never followed.
@@ -19,14 +21,18 @@ class GFixedSizePoolChunk {
     const unsigned char* p = static_cast<const unsigned char*>(block);
     return p >= mData && p < mData + kChunkBytes;
   }
+  // A free block stays poisoned (see GMemoryPoisoning.h) except while its link word is read or
+  // written here.
   void* Pop() {
     unsigned char* block = mData + mFreeHead;
+    GUnpoisonMemory(block, mBlockSize);
     std::memcpy(&mFreeHead, block, sizeof mFreeHead);
     --mFreeCount;
     return block;
   }
   void Push(void* block) {
     std::memcpy(block, &mFreeHead, sizeof mFreeHead);
+    GPoisonMemory(block, mBlockSize);
     mFreeHead = static_cast<uint32_t>(static_cast<unsigned char*>(block) - mData);
     ++mFreeCount;
   }

@@ -5,6 +5,7 @@
 #   SCHEMA     soap/schema/GQXCSoapSchema.h
 #   ENVELOPE   soap/schema/GQXCSoapEnvelope.h
 #   OUT_DIR    the folder in the build tree that receives the generated files
+#   SERIALIZER_FILES  how many files the serializers are spread over (GQXCSoapC_1.cpp to _N.cpp)
 #
 # Every fix states the exact text it expects in the generated code and how often; when a newer
 # generator writes something else the build stops here instead of producing bindings that talk
@@ -12,11 +13,14 @@
 
 cmake_minimum_required(VERSION 3.20)
 
-foreach(var SOAPCPP2 IMPORT_DIR SCHEMA ENVELOPE OUT_DIR)
+foreach(var SOAPCPP2 IMPORT_DIR SCHEMA ENVELOPE OUT_DIR SERIALIZER_FILES)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "GQXCSoapGenerate: ${var} is not set")
   endif()
 endforeach()
+if(SERIALIZER_FILES LESS 2)
+  message(FATAL_ERROR "GQXCSoapGenerate: SERIALIZER_FILES must be at least 2 (the dispatchers and the rest)")
+endif()
 
 function(qx_soapcpp2)
   execute_process(COMMAND ${SOAPCPP2} ${ARGN}
@@ -44,8 +48,16 @@ endfunction()
 
 file(REMOVE_RECURSE "${OUT_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}")
-qx_soapcpp2(-i -e -1 -qGQXCSoap -L -w -x -d${OUT_DIR} -I${IMPORT_DIR} ${SCHEMA})
+# The serializers come as many small files (ten types each) that are packed below into a fixed
+# number of compilation units: one unit would take a third of a clean build on its own, and the
+# build must know the file names before anything is generated.
+set(parts_dir "${OUT_DIR}/serializer-parts")
+file(MAKE_DIRECTORY "${parts_dir}")
+qx_soapcpp2(-i -e -1 -qGQXCSoap -L -w -x -f10 -d${parts_dir} -I${IMPORT_DIR} ${SCHEMA})
 qx_soapcpp2(-pGQXCSoapEnvelope -L -w -x -d${OUT_DIR} ${ENVELOPE})
+file(GLOB headers_and_services "${parts_dir}/*.h" "${parts_dir}/*.nsmap" "${parts_dir}/*Proxy.cpp"
+     "${parts_dir}/*Service.cpp")
+file(COPY ${headers_and_services} DESTINATION "${OUT_DIR}")
 
 file(READ "${SCHEMA}" schema)
 string(REPLACE ";" "," schema "${schema}")
@@ -57,7 +69,40 @@ foreach(line ${service_lines})
   set(service_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
 endforeach()
 
-file(READ "${OUT_DIR}/GQXCSoapC.cpp" serializers)
+# Every part is a whole compilation unit: the same opening up to the source stamp, the bodies of
+# its serializers, the same closing from the end of the namespace. The bodies are joined with a
+# boundary line, fixed as one text and packed again along those boundaries.
+set(part_boundary "\n// @qx-serializer-part@\n")
+set(body_end "\n} // namespace GQXCSoap\n")
+file(GLOB part_files "${parts_dir}/GQXCSoapC_[0-9][0-9][0-9].cpp")
+list(SORT part_files)
+if(NOT part_files)
+  message(FATAL_ERROR "GQXCSoapGenerate: soapcpp2 -f wrote no serializer files GQXCSoapC_nnn.cpp")
+endif()
+set(serializers "")
+set(part_count 0)
+foreach(part_file ${part_files})
+  file(READ "${part_file}" text)
+  string(FIND "${text}" "\nSOAP_SOURCE_STAMP(" stamp_at)
+  string(FIND "${text}" "${body_end}" end_at REVERSE)
+  string(FIND "${text}" "${part_boundary}" boundary_at)
+  if(stamp_at LESS 0 OR end_at LESS stamp_at OR NOT boundary_at EQUAL -1)
+    message(FATAL_ERROR "GQXCSoapGenerate: ${part_file} does not have the expected opening, "
+                        "source stamp and closing; review the packing before building again.")
+  endif()
+  math(EXPR body_at "${stamp_at} + 1")
+  string(SUBSTRING "${text}" ${body_at} -1 rest)
+  string(FIND "${rest}" "\n" line_end)
+  math(EXPR body_at "${body_at} + ${line_end} + 1")
+  math(EXPR body_length "${end_at} - ${body_at}")
+  string(SUBSTRING "${text}" ${body_at} ${body_length} body)
+  if(part_count EQUAL 0)
+    string(SUBSTRING "${text}" 0 ${body_at} opening)
+    string(SUBSTRING "${text}" ${end_at} -1 closing)
+  endif()
+  string(APPEND serializers "${part_boundary}${body}")
+  math(EXPR part_count "${part_count} + 1")
+endforeach()
 
 # 1. Ordinary enumerations. gSOAP 2.8 refuses a number outside the table and an empty element;
 #    our readers keep any number (the converters decide what it means) and read empty content
@@ -87,6 +132,18 @@ foreach(head ${enum_heads})
     1 "writing of enumeration ${enum}")
 endforeach()
 
+#    Since a member may so hold any number (and a caller may set any number before writing),
+#    every enumeration, bit sets ("enum *") included, gets int as its fixed underlying type:
+#    without one, a number beyond the range of the enumerators' bits is undefined behaviour.
+file(READ "${OUT_DIR}/GQXCSoapStub.h" stub)
+string(REGEX MATCHALL "\nenum (\\* )?[A-Za-z0-9_]+[ \n]*{" all_enum_heads "${schema}")
+foreach(head ${all_enum_heads})
+  string(REGEX MATCH "([A-Za-z0-9_]+)[ \n]*{" unused "${head}")
+  qx_replace(stub "\nenum ${CMAKE_MATCH_1} {\n" "\nenum ${CMAKE_MATCH_1} : int {\n" 1
+             "underlying type of enumeration ${CMAKE_MATCH_1}")
+endforeach()
+file(WRITE "${OUT_DIR}/GQXCSoapStub.h" "${stub}")
+
 # 2. Derived records announce their own type wherever they are written, also as a member or a
 #    list item, where gSOAP 2.8 writes none; a reader that expects the base class relies on it.
 #    A type named by the caller still wins: record files put every record as "QXType".
@@ -102,14 +159,60 @@ endforeach()
 
 # 3. The calendar record ("tm") is refused as a type error when a field lies outside what a real
 #    time gives, before any converter adds to it (GQXCSoapCalendarRange.h).
-qx_replace(serializers "#include \"GQXCSoapH.h\"\n"
+qx_replace(opening "#include \"GQXCSoapH.h\"\n"
   "#include \"GQXCSoapH.h\"\n#include \"soap/schema/GQXCSoapCalendarRange.h\"\n" 1 "calendar range check include")
 qx_replace(serializers
   "\t\tif (soap_element_end_in(soap, tag))\n\t\t\treturn NULL;\n\t\tif ((soap->mode & SOAP_XML_STRICT) && (soap_flag_tm_sec > 0"
   "\t\tif (soap_element_end_in(soap, tag))\n\t\t\treturn NULL;\n\t\tif (!GQXCSoapCalendarFieldsInRange(*a))\n\t\t{\tsoap->error = SOAP_TYPE;\n\t\t\treturn NULL;\n\t\t}\n\t\tif ((soap->mode & SOAP_XML_STRICT) && (soap_flag_tm_sec > 0"
   1 "calendar range check of tm")
 
-file(WRITE "${OUT_DIR}/GQXCSoapC.cpp" "${serializers}")
+
+# Packing: the first part holds the type dispatchers (the largest functions) and gets a unit of its
+# own; the others fill the remaining units in order, each about the same size. Later parts may be
+# empty, so a unit may hold no serializer at all; it still exists, because the build names it.
+set(unit_text "")
+set(unit 1)
+set(rest "${serializers}")
+string(LENGTH "${serializers}" total_length)
+set(first_length 0)
+set(done_length 0)
+set(index 0)
+string(LENGTH "${part_boundary}" boundary_length)
+while(NOT rest STREQUAL "")
+  string(SUBSTRING "${rest}" ${boundary_length} -1 rest)
+  string(FIND "${rest}" "${part_boundary}" next_at)
+  if(next_at EQUAL -1)
+    set(body "${rest}")
+    set(rest "")
+  else()
+    string(SUBSTRING "${rest}" 0 ${next_at} body)
+    string(SUBSTRING "${rest}" ${next_at} -1 rest)
+  endif()
+  string(LENGTH "${body}" body_length)
+  if(index EQUAL 0)
+    set(first_length ${body_length})
+    file(WRITE "${OUT_DIR}/GQXCSoapC_1.cpp" "${opening}${body}${closing}")
+    set(unit 2)
+  else()
+    # Units 2..N share what the first part left; a part goes to the unit its middle falls in.
+    math(EXPR middle "${done_length} + ${body_length} / 2")
+    math(EXPR target_unit "2 + ${middle} * (${SERIALIZER_FILES} - 1) / (${total_length} - ${first_length} + 1)")
+    while(unit LESS target_unit)
+      file(WRITE "${OUT_DIR}/GQXCSoapC_${unit}.cpp" "${opening}${unit_text}${closing}")
+      set(unit_text "")
+      math(EXPR unit "${unit} + 1")
+    endwhile()
+    string(APPEND unit_text "${body}")
+    math(EXPR done_length "${done_length} + ${body_length}")
+  endif()
+  math(EXPR index "${index} + 1")
+endwhile()
+while(NOT unit GREATER SERIALIZER_FILES)
+  file(WRITE "${OUT_DIR}/GQXCSoapC_${unit}.cpp" "${opening}${unit_text}${closing}")
+  set(unit_text "")
+  math(EXPR unit "${unit} + 1")
+endwhile()
+file(REMOVE_RECURSE "${parts_dir}")
 
 # 4. Operations whose result is a record answer with the record element itself, unprefixed
 #    ("GQXCgSoapJobStatus" directly in the body); gSOAP 2.8 would wrap it in

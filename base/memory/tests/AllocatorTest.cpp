@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "base/memory/GAllocator.h"
 #include "base/memory/GFixedSizePool.h"
 #include "base/memory/GFixedSizePoolChunk.h"
+#include "base/memory/GMemoryPoisoning.h"
 
 namespace {
 int gProbeCalls = 0;
@@ -158,6 +160,37 @@ TEST_F(AllocatorTest, FailedRequestIsRetriedAfterCachesWereReleased) {
   ASSERT_NE(nullptr, block);
   EXPECT_TRUE(GAllocator::HasEmergencyReserve());
   a.Free(block, 5000);
+}
+
+// Under AddressSanitizer a block the allocator holds for reuse is unaddressable: reading a freed
+// pool block (small sizes) or a freed cached block (medium sizes) is reported, not silently served.
+using AllocatorDeathTest = AllocatorTest;
+
+TEST_F(AllocatorDeathTest, ReadOfFreedBlockIsReportedBySanitizer) {
+  if (!kGMemoryPoisoning) GTEST_SKIP() << "only built with AddressSanitizer";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (size_t size : {size_t(16), size_t(64), size_t(200), size_t(1024)}) {
+    EXPECT_DEATH(
+        {
+          GAllocator& a = GAllocator::Instance();
+          volatile unsigned char* block = static_cast<unsigned char*>(a.Allocate(size));
+          block[size - 1] = 1;
+          a.Free(const_cast<unsigned char*>(block), size);
+          std::fprintf(stderr, "read %d\n", block[size - 1]);
+        },
+        "use-after-poison")
+        << size;
+  }
+  // Blocks handed out again are usable in full.
+  GAllocator& a = GAllocator::Instance();
+  for (size_t size : {size_t(16), size_t(200)}) {
+    unsigned char* block = static_cast<unsigned char*>(a.Allocate(size));
+    a.Free(block, size);
+    unsigned char* again = static_cast<unsigned char*>(a.Allocate(size));
+    EXPECT_EQ(block, again);
+    std::fill(again, again + size, 0xAB);
+    a.Free(again, size);
+  }
 }
 
 TEST(FixedSizePoolTest, ChunksAreMadeOnDemandAndGivenBackWhenEmpty) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/container/GTable.h"
 #include "base/path/GPathName.h"
@@ -29,7 +30,7 @@ class ListedProcesses : public GProcessServices {
   GPathName GetApplicationPath() override { return GPathName(); }
 
  private:
-  std::initializer_list<const char*> mNames;
+  std::vector<const char*> mNames;
 };
 }  // namespace
 

@@ -267,7 +267,8 @@ TEST_F(ProcessTest, AnActionThatCannotBeAppliedIsANonCriticalFailure) {
     pdf.processFile(path.c_str());
     pdf.getRoot().replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /URI /URI (https://example.invalid/) "
                                                                     "/Next << /S /JavaScript /JS (x) >> >>"));
-    QPDFWriter w(pdf, File("chained2.pdf").c_str());
+    const std::string out = File("chained2.pdf");
+    QPDFWriter w(pdf, out.c_str());
     w.write();
   }
   ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("a.qxactions", "QXPDF-ACTIONS 1\nremove-javascript\n")), CQL_OK);

@@ -194,7 +194,8 @@ TEST_F(SaveTest, AVouchedSaveRecordsASessionThatAChangeTurnsTampered) {
   {
     QPDF pdf;
     pdf.processFile(vouched.c_str());
-    QPDFWriter w(pdf, File("rewritten.pdf").c_str());
+    const std::string out = File("rewritten.pdf");
+    QPDFWriter w(pdf, out.c_str());
     w.setObjectStreamMode(qpdf_o_disable);
     w.setLinearization(true);
     w.write();
@@ -209,7 +210,8 @@ TEST_F(SaveTest, AVouchedSaveRecordsASessionThatAChangeTurnsTampered) {
     QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
     info.replaceKey("/Title", QPDFObjectHandle::newString("edited"));
     pdf.getTrailer().replaceKey("/Info", info);
-    QPDFWriter w(pdf, File("edited.pdf").c_str());
+    const std::string out = File("edited.pdf");
+    QPDFWriter w(pdf, out.c_str());
     w.write();
   }
   EXPECT_EQ(Sessions(File("edited.pdf"), state), 1);
@@ -219,7 +221,8 @@ TEST_F(SaveTest, AVouchedSaveRecordsASessionThatAChangeTurnsTampered) {
     pdf.processFile(vouched.c_str());
     QPDFObjectHandle page = pdf.getAllPages()[0];
     page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(180));
-    QPDFWriter w(pdf, File("turned.pdf").c_str());
+    const std::string out = File("turned.pdf");
+    QPDFWriter w(pdf, out.c_str());
     w.write();
   }
   EXPECT_EQ(Sessions(File("turned.pdf"), state), 1);
