@@ -47,10 +47,13 @@ class CleanerCommandLine : public GQXCServerCommandLine {
 bool gNetStarted = false;
 bool gPrefsStarted = false;
 
-void RunLoop() {
+// False when the loop could not run to a Quit.
+bool RunLoop() {
+  bool ended = false;
   try {
     SetCleanerApplication(new GQXCLApplication());
     GetCleanerApplication()->Run();
+    ended = true;
   } catch (const GException& exception) {
     GQXCDebugStream::Get() << "GQXCLMain::main: the main loop ended: " << exception << "\n";
     GQXCLogSupport::LogException(exception, GString("GQXCLMain::main"));
@@ -58,6 +61,7 @@ void RunLoop() {
     GQXCDebugStream::Get() << "GQXCLMain::main: the main loop ended: " << exception.what() << "\n";
   }
   SetCleanerApplication(nullptr);
+  return ended;
 }
 
 }  // namespace
@@ -130,8 +134,8 @@ int GQXCLMain::main(int argc, const char* const* argv) {
     message.AddString(GString("Corvane Quarrix Server Cleaner"));
     GQXCLogSupport::Log(message);
   }
-  if (started) RunLoop();
+  const bool ended = started && RunLoop();
   Shutdown();
   GLibraryShutdown();
-  return started ? 0 : 1;
+  return ended ? 0 : 1;
 }
