@@ -48,8 +48,8 @@ class CleanerDump : public GQXCDebugDump {
     GLUpdateCheckPrefs prefs;
     const int notify = prefs.GetNotifyInterval();
     out << "UpdateCheckPrefs = ";
-    GQXCDumpPrinters::WriteAppUpdateSettings(out, prefs.GetUpdateInterval(),
-                                             notify != GLUpdateCheckPrefs::kNotifyNever, notify);
+    GQXCDumpPrinters::WriteAppUpdateSettings(out, prefs.GetUpdateInterval(), notify != GLUpdateCheckPrefs::kNotifyNever,
+                                             notify);
     out << "\n";
   }
 };

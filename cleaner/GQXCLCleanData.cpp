@@ -62,11 +62,9 @@ GString NextQuotedToken(GTextReader& reader) {
   return token;
 }
 
-
 }  // namespace
 
-GQXCLCleanData::GQXCLCleanData()
-    : mTotalSize(0), mFileData(kInitialTableSize), mFileType(0), mFlush(false) {}
+GQXCLCleanData::GQXCLCleanData() : mTotalSize(0), mFileData(kInitialTableSize), mFileType(0), mFlush(false) {}
 
 GQXCLCleanData::GQXCLCleanData(int32_t kind)
     : mTotalSize(0), mFileData(kInitialTableSize), mFileType(kind), mFlush(true) {

@@ -71,8 +71,7 @@ bool TryRemoveFolder(const GPathName& folder, const GPathName& subFolder) {
     if (!IsQuietFolderError(exception)) {
       GString description;
       exception.GetDescription(description);
-      GQXCDebugStream::Get() << "GQXCLCleaner: error removing folder " << subFolder << ":\"" << description
-                             << "\".\n";
+      GQXCDebugStream::Get() << "GQXCLCleaner: error removing folder " << subFolder << ":\"" << description << "\".\n";
     }
     return false;
   }
@@ -281,8 +280,9 @@ bool GQXCLCleaner::Clean(GQXCLCleanData& record, const GPathName& folder) {
   // Deleting needs the folder to be an output folder of an enabled hot folder right now.
   if (!IsActiveFolder(record.GetFileType(), folder)) return changed;
 
-  std::stable_sort(work.begin(), work.end(),
-                   [](const WorkItem& a, const WorkItem& b) { return a.entry.GetDate().Compare(b.entry.GetDate()) < 0; });
+  std::stable_sort(work.begin(), work.end(), [](const WorkItem& a, const WorkItem& b) {
+    return a.entry.GetDate().Compare(b.entry.GetDate()) < 0;
+  });
   const GDateTime now = GQXCLFileEntry::Now();
 
   if (mCleanUpData.GetDeleteDaysCheck()) {

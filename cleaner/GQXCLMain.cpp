@@ -40,8 +40,9 @@ constexpr int kMsgUnspecifiedException = 40700006;
 class CleanerCommandLine : public GQXCServerCommandLine {
  public:
   CleanerCommandLine()
-      : GQXCServerCommandLine(GString("\nQuarrixServerCleaner [-h] [-c] [-da] [-dc] [-df [path]] [-dd] [-ds] [-dw time] "
-                                      "[-w port] [-Test (log/generate) path]\n")) {}
+      : GQXCServerCommandLine(
+            GString("\nQuarrixServerCleaner [-h] [-c] [-da] [-dc] [-df [path]] [-dd] [-ds] [-dw time] "
+                    "[-w port] [-Test (log/generate) path]\n")) {}
 };
 
 bool gNetStarted = false;
@@ -80,7 +81,8 @@ void GQXCLMain::Startup(int watchdogPort) {
   gNetStarted = GNetInitialize();
   SetActivationQueue(new GQXCActivationQueue(kQueueCapacity));
   SetRunningServices(new GQXCRunningServices);
-  SetServiceLocator(new GQXCSoapServiceLocator(GBuffer(GQXCServiceNames::kWatchDog), GString("127.0.0.1"), watchdogPort));
+  SetServiceLocator(
+      new GQXCSoapServiceLocator(GBuffer(GQXCServiceNames::kWatchDog), GString("127.0.0.1"), watchdogPort));
   CreateProxyManager();
   // From here on the central log reaches the logger; while it is not up, messages wait in
   // back-up files.

@@ -107,8 +107,7 @@ TEST_F(CleanDataTest, FilesThatAreNotCleanDataFilesStopTheLoadWithTheirMessage) 
     // As the dictionary file itself...
     WriteCleanDataFile(CleanData("CleanDataDict_1.txt"), row.text);
     const std::string dictionary = Utf8(GQXCLCleanDataDict::GetDictionaryPath(1).GetInternalString());
-    EXPECT_EQ(std::to_string(row.message) + "|" + dictionary, RaisedMessage([] { GQXCLCleaner cleaner; }))
-        << row.text;
+    EXPECT_EQ(std::to_string(row.message) + "|" + dictionary, RaisedMessage([] { GQXCLCleaner cleaner; })) << row.text;
     // ...and as a data file it lists.
     GQXCLCleanData record;
     const GPathName dataFile = GQXCLCleanDataDict::GetDictionaryPath(1);

@@ -93,8 +93,7 @@ TEST_F(UpdateNotificationTest, ADueCheckPostsTheIdentityAndMailsANewerBuildOnce)
   // The body and the subject travel in base64: "Get it at https://example.test/download" and
   // "Corvane Quarrix Server Update Notification".
   EXPECT_NE(std::string::npos, mail.data.find("R2V0IGl0IGF0IGh0dHBzOi8vZXhhbXBsZS50ZXN0L2Rvd25sb2Fk")) << mail.data;
-  EXPECT_NE(std::string::npos, mail.data.find("Q29ydmFuZSBRdWFycml4IFNlcnZlciBVcGRhdGUgTm90aWZpY2F0aW9u"))
-      << mail.data;
+  EXPECT_NE(std::string::npos, mail.data.find("Q29ydmFuZSBRdWFycml4IFNlcnZlciBVcGRhdGUgTm90aWZpY2F0aW9u")) << mail.data;
   EXPECT_EQ("true", Pref(GLUpdateCheckPrefs::kUpdateIsAvailable));
   GDateTime lastCheck;
   GLUpdateCheckPrefs().GetLastCheck(lastCheck);
@@ -129,8 +128,8 @@ TEST_F(UpdateNotificationTest, TheEngineSettingsMapToTheIntervals) {
     const char* interval;
     const char* notifyInterval;
   } rows[] = {
-      {0, true, 0, "Manual", "Once"},    {1, true, 1, "Daily", "Daily"},     {2, true, 2, "Weekly", "Weekly"},
-      {3, true, 3, "Monthly", "Monthly"}, {7, true, 7, "Weekly", "Daily"},    {1, false, 0, "Daily", "Never"},
+      {0, true, 0, "Manual", "Once"},     {1, true, 1, "Daily", "Daily"},  {2, true, 2, "Weekly", "Weekly"},
+      {3, true, 3, "Monthly", "Monthly"}, {7, true, 7, "Weekly", "Daily"}, {1, false, 0, "Daily", "Never"},
   };
   for (const auto& row : rows) {
     GQXCAppUpdateSettings settings;

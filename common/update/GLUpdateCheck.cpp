@@ -94,8 +94,8 @@ bool GLIsUpdateNotificationDue(const GDateTime& lastNotification, int notifyInte
 void GLRunScheduledUpdateCheck(GDateTime& lastNotification, int& interval, int& notifyInterval, bool& updateAvailable,
                                GDateTime& lastCheck, GDateTime& firstAttempt) {
   if (interval == GLUpdateCheckPrefs::kManual) return;
-  const bool reminds = notifyInterval >= GLUpdateCheckPrefs::kNotifyDaily &&
-                       notifyInterval <= GLUpdateCheckPrefs::kNotifyOnce;
+  const bool reminds =
+      notifyInterval >= GLUpdateCheckPrefs::kNotifyDaily && notifyInterval <= GLUpdateCheckPrefs::kNotifyOnce;
   if (!GLIsUpdateCheckDue(lastCheck, interval) &&
       !(updateAvailable && reminds && GLIsUpdateNotificationDue(lastNotification, notifyInterval))) {
     return;

@@ -52,8 +52,7 @@ bool HasScheme(const GString& server) {
 
 }  // namespace
 
-GLUpdateCheckRequest::GLUpdateCheckRequest(const GString& server)
-    : mServer(server), mValid(false), mUpToDate(false) {
+GLUpdateCheckRequest::GLUpdateCheckRequest(const GString& server) : mServer(server), mValid(false), mUpToDate(false) {
   GPathName temp;
   GGetTempFolder(temp);
   mReplyPath = GPathName(temp, GString(kReplyFileName));
@@ -154,9 +153,10 @@ void GLUpdateCheckRequest::ReadReply() {
       mValid = false;
       return;
     }
-    GTextReader reader(std::unique_ptr<GPushbackInputStream>(new GByteSource(
-                           std::unique_ptr<GInputStream>(new GFileInputStream(mReplyPath)), GByteSource::kTextChunkSize)),
-                       ReplyEncoding());
+    GTextReader reader(
+        std::unique_ptr<GPushbackInputStream>(new GByteSource(
+            std::unique_ptr<GInputStream>(new GFileInputStream(mReplyPath)), GByteSource::kTextChunkSize)),
+        ReplyEncoding());
     GString status;
     if (!reader.ReadLine(status)) {
       mValid = false;

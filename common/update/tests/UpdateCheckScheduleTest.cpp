@@ -27,9 +27,9 @@ TEST(UpdateCheckScheduleTest, ChecksAndRemindersFallDueByWholeDaysEitherWay) {
     double days;
     bool due;
   } checks[] = {
-      {GLUpdateCheckPrefs::kDaily, 0.9, false},   {GLUpdateCheckPrefs::kDaily, 1.01, true},
-      {GLUpdateCheckPrefs::kWeekly, 6.9, false},  {GLUpdateCheckPrefs::kWeekly, 7.01, true},
-      {GLUpdateCheckPrefs::kWeekly, -7.01, true}, {GLUpdateCheckPrefs::kMonthly, 30.5, false},
+      {GLUpdateCheckPrefs::kDaily, 0.9, false},    {GLUpdateCheckPrefs::kDaily, 1.01, true},
+      {GLUpdateCheckPrefs::kWeekly, 6.9, false},   {GLUpdateCheckPrefs::kWeekly, 7.01, true},
+      {GLUpdateCheckPrefs::kWeekly, -7.01, true},  {GLUpdateCheckPrefs::kMonthly, 30.5, false},
       {GLUpdateCheckPrefs::kMonthly, 31.01, true}, {GLUpdateCheckPrefs::kOnAppLaunch, 400, false},
       {GLUpdateCheckPrefs::kManual, 400, false},
   };
@@ -42,7 +42,7 @@ TEST(UpdateCheckScheduleTest, ChecksAndRemindersFallDueByWholeDaysEitherWay) {
     bool due;
   } reminders[] = {
       {GLUpdateCheckPrefs::kNotifyMonthly, 29.5, false}, {GLUpdateCheckPrefs::kNotifyMonthly, 30.01, true},
-      {GLUpdateCheckPrefs::kNotifyNever, 400, false},     {GLUpdateCheckPrefs::kNotifyOnAppLaunch, 400, false},
+      {GLUpdateCheckPrefs::kNotifyNever, 400, false},    {GLUpdateCheckPrefs::kNotifyOnAppLaunch, 400, false},
       {GLUpdateCheckPrefs::kNotifyOnce, 400, false},
   };
   for (const auto& row : reminders) {
