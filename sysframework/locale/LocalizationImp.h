@@ -19,6 +19,9 @@ class LocalizationImp {
   virtual void pushResourceFolder(const NoxFileSpec& folder) = 0;
   virtual void popResourceFolder() = 0;
   virtual NoxFileSpec currentResourceFolder() = 0;
+
+  // The application's own resource folder, made current while it starts.
+  void SetFolder(const NoxFileSpec& folder) { pushResourceFolder(folder); }
 };
 }  // namespace Localization
 }  // namespace NimSys

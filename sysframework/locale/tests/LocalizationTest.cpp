@@ -145,6 +145,9 @@ TEST_F(LocalizationTest, LookupsFallBackToEnglishOnlyForAnEmptyTable) {
   EXPECT_EQ(u"Speichern", imp.getLocalizedString("Save", "", "German"));
   imp.popResourceFolder();
   EXPECT_EQ(u"Save", imp.getLocalizedString("Save", "", "German"));
+  EXPECT_FALSE(imp.currentResourceFolder().isValid());
+  imp.SetFolder(SpecOf(mRoot + "/"));
+  EXPECT_EQ(u"Speichern", imp.getLocalizedString("Save", "", "German"));
 }
 
 TEST_F(LocalizationTest, WithoutAnyTableEveryKeyAnswersItself) {
