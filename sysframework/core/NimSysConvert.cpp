@@ -278,6 +278,8 @@ std::u16string MakeWString(const char* text) {
   return wide;
 }
 
+std::u16string WStringFromString(const std::string& text) { return NarrowToWString(text); }
+
 std::u16string NarrowToWString(const std::string& text) {
   std::u16string wide;
   DecodeCodePage(text.data(), text.size(), kSystemCodePage, wide);

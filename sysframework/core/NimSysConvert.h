@@ -46,6 +46,8 @@ int32_t Uni16ToAnsi(const char16_t* text, char* buffer, int32_t capacity);
 std::u16string MakeWString(const char* text);
 std::u16string NarrowToWString(const std::string& text);
 std::string WideToNarrowString(const std::u16string& text);
+// The 16-bit form of an 8-bit text (NarrowToWString); an empty text gives an empty string.
+std::u16string WStringFromString(const std::string& text);
 // Strict UTF-8 forms of the same; false (and an empty result) for malformed input.
 bool Utf8ToWide(const std::string& text, std::u16string& out);
 std::string WideToUtf8(const std::u16string& text);

@@ -323,6 +323,26 @@ uint16_t NoxFileIO::readUInt16() {
   return byteOrder == 1 ? Swap16(value) : value;
 }
 
+void NoxFileIO::readByteOrderMark() {
+  unsigned char mark[3] = {0, 0, 0};
+  uint32_t n = read(mark, 2);
+  if (n == 2 && mark[0] == 0xFF) {
+    byteOrder = 0;
+    return;
+  }
+  if (n == 2 && mark[0] == 0xFE) {
+    byteOrder = mark[1] == 0xFF ? 1 : 0;
+    return;
+  }
+  if (n == 2 && mark[0] == 0xEF && mark[1] == 0xBB && read(&mark[2], 1) == 1 && mark[2] == 0xBF) {
+    byteOrder = 0;
+    textFlag = true;
+    return;
+  }
+  byteOrder = 0;
+  seek(0, 0);
+}
+
 bool NoxFileIO::writeUInt16(uint16_t value) {
   if (byteOrder == 1) value = Swap16(value);
   return write(&value, 2) == 2;

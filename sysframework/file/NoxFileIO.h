@@ -126,6 +126,10 @@ class NoxFileIO : public NoxFileIOBase {
   int32_t readInt32();
   bool writeInt32(int32_t value);
   uint16_t readUInt16();
+  // At the start of a 16-bit text file: FF (any second byte) little-endian; FE FF big-endian;
+  // FE and another byte little-endian (both consumed); EF BB BF marks 8-bit text (little-endian);
+  // anything else leaves the position at the start and the byte order little-endian.
+  void readByteOrderMark();
   bool writeUInt16(uint16_t value);
 
   // True when no asynchronous request is in flight; waitForCompletion blocks until then.

@@ -30,6 +30,13 @@ class NoxFileSpecFunctions : public NoxFileSpecFunctionsBase {
   // The codes in the file's AFP stream, which this platform does not have: false.
   bool writeAfpInfo(NoxFileSpec& spec, uint32_t type, uint32_t creator);
 
+  // The MIME type of a file from its extension and its first bytes (at most 100), XML files
+  // refined by their first tag; null for a folder, a missing file or a kind it does not know.
+  // contentFirst trusts the content over the name unless the content says only "text/plain".
+  const char* sniffMimeType(NoxFileSpec& spec, bool contentFirst);
+  // Files here carry no type and creator codes: both 0, false.
+  bool getTypeAndCreator(NoxFileSpec& spec, uint32_t& type, uint32_t& creator);
+
   uint32_t getLastError() const { return lastError; }
 
  private:

@@ -25,6 +25,9 @@ uint32_t CreateExclusive(const std::string& path);
 // read.
 bool ListFolder(const std::string& path, std::vector<std::string>& names);
 bool GetCurrentFolder(std::string& out);
+// Replaces the file's content as a whole: the name shows the old or the complete new file, also
+// after a crash. The file gets the mode (less the umask).
+uint32_t WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode);
 // The running program's file, from /proc/self/exe.
 bool GetExecutablePath(std::string& out);
 }  // namespace PPosixNoxFileSystem

@@ -8,6 +8,8 @@
 #include <climits>
 
 #include "base/error/PWin32SystemException.h"
+#include "base/file/PPosixAtomicWrite.h"
+#include "base/file/PPosixFolderFd.h"
 #include "sysframework/file/PPosixNoxFileSystem.h"
 
 namespace NimSys {
@@ -73,6 +75,15 @@ bool ListFolder(const std::string& path, std::vector<std::string>& names) {
   closedir(folder);
   std::sort(names.begin(), names.end());
   return true;
+}
+
+uint32_t WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash + 1 == path.size()) return static_cast<uint32_t>(GWin32ErrorFromErrno(EINVAL));
+  PPosixFolderFd folder(slash == 0 ? "/" : path.substr(0, slash));
+  if (folder.Fd() < 0) return ErrorOf(errno, path);
+  int err = PPosixWriteAtomically(folder, path.substr(slash + 1), bytes.data(), bytes.size(), mode, true);
+  return err == 0 ? 0 : ErrorOf(err, path);
 }
 
 bool GetCurrentFolder(std::string& out) {
