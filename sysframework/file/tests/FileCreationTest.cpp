@@ -6,7 +6,7 @@
 #include "sysframework/file/AppleDoubleFile.h"
 #include "sysframework/file/NoxFileSpecFunctions.h"
 #include "sysframework/file/NoxFileSupport.h"
-#include "sysframework/file/tests/SysFileTestSupport.h"
+#include "sysframework/testing/SysFileTestSupport.h"
 #include "testing/FileTest.h"
 
 using namespace NimSys;

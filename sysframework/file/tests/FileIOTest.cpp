@@ -5,7 +5,7 @@
 
 #include "sysframework/core/NimSysFourCharCode.h"
 #include "sysframework/file/NoxFileIO.h"
-#include "sysframework/file/tests/SysFileTestSupport.h"
+#include "sysframework/testing/SysFileTestSupport.h"
 #include "testing/FileTest.h"
 
 using namespace NimSys;

@@ -7,7 +7,7 @@
 
 #include "sysframework/core/NimSysConvert.h"
 #include "sysframework/file/NoxFileSpec.h"
-#include "sysframework/file/tests/SysFileTestSupport.h"
+#include "sysframework/testing/SysFileTestSupport.h"
 #include "testing/FileTest.h"
 
 using namespace NimSys;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sysframework/file/NoxFileSpecURL.h"
-#include "sysframework/file/tests/SysFileTestSupport.h"
+#include "sysframework/testing/SysFileTestSupport.h"
 #include "testing/FileTest.h"
 
 using namespace NimSys;

@@ -5,7 +5,7 @@
 
 #include "sysframework/core/NimSysConvert.h"
 #include "sysframework/file/NoxFileEnumeration.h"
-#include "sysframework/file/tests/SysFileTestSupport.h"
+#include "sysframework/testing/SysFileTestSupport.h"
 #include "testing/FileTest.h"
 
 using namespace NimSys;

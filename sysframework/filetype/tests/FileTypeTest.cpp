@@ -4,7 +4,7 @@
 
 #include "sysframework/core/NimSysFourCharCode.h"
 #include "sysframework/file/NoxFileSpecFunctions.h"
-#include "sysframework/file/tests/SysFileTestSupport.h"
+#include "sysframework/testing/SysFileTestSupport.h"
 #include "sysframework/filetype/NoxFileType.h"
 #include "testing/FileTest.h"
 

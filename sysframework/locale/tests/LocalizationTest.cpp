@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sysframework/file/tests/SysFileTestSupport.h"
+#include "sysframework/testing/SysFileTestSupport.h"
 #include "sysframework/locale/Localization.h"
 #include "sysframework/locale/LocalizationImpPosix.h"
 #include "sysframework/locale/LocalizationTables.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "sysframework/file/NoxSpecialFolders.h"
-#include "sysframework/file/tests/SysFileTestSupport.h"
+#include "sysframework/testing/SysFileTestSupport.h"
 #include "sysframework/prefs/BasicPreferenceGroup.h"
 #include "sysframework/prefs/NoxPreferencesBasic.h"
 #include "sysframework/prefs/PreferenceStoreRegistry.h"
