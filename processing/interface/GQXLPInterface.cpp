@@ -268,6 +268,9 @@ bool GQXLPInterface::ValidateConfiguration(GQXLPJob& job) {
   job.GetErrors().RemoveAll();
   job.GetWarnings().RemoveAll();
   mCollectedCodes.RemoveAll();
+  // Every setting is sent: a setting's problems are found only when it is sent, so a second
+  // validation of the same configuration would otherwise miss what the first one reported.
+  SetFullConfigurationNeeded();
   try {
     SetConfiguration(job, &GQXLPInterface::CollectConfigurationResult);
     mJobCurrentJob = job;
