@@ -202,6 +202,19 @@ void GMove(const GPathName& source, const GPathName& folder, bool replace) {
   GMove(source, folder, newPath, replace);
 }
 
+void GMove(const GPathName& source, const GPathName& folder, const GString& newLeaf, GPathName& newPath,
+           bool replace) {
+  CheckLeafName(newLeaf);
+  GPathName from = source;
+  GPathName to = GResolveIfAlias(GPathName(folder, newLeaf));
+  GErrorContext::Scope scope(kMovingMessage, from, to);
+  if (!GFileExists(from)) throw PWin32SystemException(kFileNotFound);
+  if (!LookAt(to).exists) GCreateFolder(folder);
+  int error = PPosixFileSystem::Move(from, to, replace);
+  if (error != 0) throw PWin32SystemException(error);
+  newPath = to;
+}
+
 namespace {
 // A null kind keeps the new leaf's own extension.
 void RenameTo(GPathName& path, const GString& newLeaf, const GFileKind* kind) {

@@ -43,6 +43,10 @@ void GWriteFileAtomically(const GPathName& folder, const GString& leaf, const GB
 // systems the file is copied, synced and only then removed from its source.
 void GMove(const GPathName& source, const GPathName& folder, GPathName& newPath, bool replace);
 void GMove(const GPathName& source, const GPathName& folder, bool replace);
+// The same under a new leaf name, in one step: the file is at its source or at its new name, never
+// at a name in between.
+void GMove(const GPathName& source, const GPathName& folder, const GString& newLeaf, GPathName& newPath,
+           bool replace);
 // Renames a file in its folder, never over an existing name; with setExtension the new name takes
 // the kind's extension. A shortcut keeps its ".lnk". On success the path becomes the new path.
 void GRename(GPathName& path, const GString& newLeaf, const GFileKind& kind, bool setExtension);

@@ -1,5 +1,7 @@
 #include "processing/job/GQXLPJob.h"
 
+#include "common/job/GQXCValidateConfig.h"
+
 GQXLPJob::GQXLPJob(const GQXLPJob& other)
     : GQXCJobInfo(other), mJobIDText(other.mJobIDText), mNetworkOriginal(other.mNetworkOriginal) {
   mErrors.CopyFrom(other.mErrors);
@@ -14,4 +16,19 @@ GQXLPJob& GQXLPJob::operator=(const GQXLPJob& other) {
   mWarnings.CopyFrom(other.mWarnings);
   mNetworkOriginal = other.mNetworkOriginal;
   return *this;
+}
+
+GQXLPJob GQXLPJob::FromValidateConfig(const GQXCValidateConfig& config) {
+  GQXLPJob job(config.mJobInfo);
+  job.mJobIDText = config.mJobID;
+  job.mErrors.CopyFrom(config.mErrors);
+  job.mWarnings.CopyFrom(config.mWarnings);
+  return job;
+}
+
+void GQXLPJob::CopyResultsTo(GQXCValidateConfig& config) const {
+  config.mJobID = mJobIDText;
+  config.mJobInfo = *this;
+  config.mErrors.CopyFrom(mErrors);
+  config.mWarnings.CopyFrom(mWarnings);
 }

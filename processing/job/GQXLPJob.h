@@ -6,6 +6,8 @@
 #include "common/job/GQXCJobInfo.h"
 #include "common/message/GQXCDataString.h"
 
+class GQXCValidateConfig;
+
 // The job record of library processing: the job as the engine sent it, the id text the job is
 // known by between the processes, the errors and warnings found (messages 10000000 + library
 // code), and the network original, set only when the file was copied from a network drive.
@@ -25,6 +27,11 @@ class GQXLPJob : public GQXCJobInfo {
   const GTable<GQXCDataString>& GetWarnings() const { return mWarnings; }
   const GPathName& GetNetworkOriginal() const { return mNetworkOriginal; }
   void SetNetworkOriginal(const GPathName& path) { mNetworkOriginal = path; }
+
+  // A configuration to validate as a job: the job record, the message lists and the id text.
+  static GQXLPJob FromValidateConfig(const GQXCValidateConfig& config);
+  // The validation's outcome as the engine receives it: id text, job record and message lists.
+  void CopyResultsTo(GQXCValidateConfig& config) const;
 
  private:
   GString mJobIDText;

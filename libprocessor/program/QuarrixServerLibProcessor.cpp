@@ -1,0 +1,3 @@
+#include "libprocessor/GQXLPMain.h"
+
+int main(int argc, char** argv) { return GQXLPMain(argc, argv); }

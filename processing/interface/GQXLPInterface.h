@@ -1,0 +1,122 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "base/container/GTable.h"
+#include "base/path/GPathName.h"
+#include "base/string/GString.h"
+#include "platform/pdflib/CQLibrary.h"
+#include "processing/job/GQXLPJob.h"
+#include "processing/names/GQXLPVariableMgr.h"
+
+class GQXCJobStatusInfo;
+class GQXLPConfigurationCalls;
+class GQXLPException;
+
+// The one object through which a process drives the PDF library for one job at a time: the
+// library's start, end and recovery after fatal codes, the configuration (sent only where a job
+// differs from the last one configured), the running job's document and report, and where its
+// results go. Everything runs on the process's main thread; the served operations of the
+// processor read only the status members, which are atomic.
+class GQXLPInterface {
+ public:
+  // The library is not initialised.
+  static constexpr int32_t kNotInitialised = 2002;
+  // The report template the library falls back on when a layout cannot make a report.
+  static GPathName DefaultReportTemplatePath();
+
+  GQXLPInterface(const GString& processorID, const GPathName& resourcePath, bool validityChecker);
+  GQXLPInterface(const GQXLPInterface&) = delete;
+  GQXLPInterface& operator=(const GQXLPInterface&) = delete;
+  virtual ~GQXLPInterface();
+
+  // Starts the library with the temporary folder (the library's own is the processor id below
+  // it) unless it runs already with the same folders. The library's code.
+  int32_t InitialiseProcessor(const GPathName& tempFolder, const GPathName& ipWorksFolder);
+  // Raises GQXLPException for 8888; the library is left as it was then.
+  int32_t FinaliseProcessor();
+  int32_t InitialiseLibrary();
+  int32_t CloseDocumentHandles(bool withConfiguration);
+
+  // Runs one job end to end: 2 Rejected (not initialised, busy, or a validity checker), 3 Crashed
+  // (a fatal code), 4 JobDone (also for a job that failed; the status info tells).
+  int32_t ProcessJob(const GQXLPJob& job, GQXCJobStatusInfo& statusInfo);
+  // Fills the job's error and warning lists; false when the library is not initialised or busy.
+  bool ValidateConfiguration(GQXLPJob& job);
+
+  // Library code handling: CheckLibraryResult raises GQXLPException for a code above 2000;
+  // HandleLibraryError applies the fatal-code policy and answers whether the code was fatal.
+  void CheckLibraryResult(int32_t code);
+  void CollectConfigurationResult(int32_t code);
+  bool HandleLibraryError(int32_t jobID, const GQXLPException& exception);
+
+  using ResultHandler = void (GQXLPInterface::*)(int32_t code);
+  // Sends what the job's settings change against the last configured job.
+  void SetConfiguration(const GQXLPJob& job, ResultHandler handler);
+  void CopyOriginalToLocalDisk();
+  int32_t ProcessDocument();
+  void SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatusInfo& statusInfo);
+
+  // The preflight state of the status info for a library document state; -1 for an unknown one.
+  int32_t TranslateDocumentState(int32_t state);
+
+  // Idle, NotInitialised or Processing.
+  int32_t GetProcessorStatus() const;
+  bool IsValidityChecker() const { return mValidityChecker; }
+  bool IsBusy() const { return mBusy; }
+  void SetBusy(bool busy) { mBusy = busy; }
+  void SetSuicide(bool suicide) { mSuicide = suicide; }
+  bool GetSuicide() const { return mSuicide; }
+
+  const GString& GetProcessorID() const { return mProcessorID; }
+  int32_t GetInitialiseError() const { return mInitialiseError; }
+  const GPathName& GetResourcePath() const { return mResourcePath; }
+  const GPathName& GetTempPath() const { return mTempPath; }
+  const GPathName& GetIPWorksFolderPath() const { return mIPWorksFolderPath; }
+  CQL_Handle GetConfiguration() const { return mConfiguration; }
+  CQL_Handle GetDocument() const { return mDocument; }
+  CQL_Handle GetReport() const { return mReport; }
+  int32_t GetJobID() const { return mJobID; }
+  const GQXLPJob& GetCurrentJob() const { return mJobCurrentJob; }
+
+  // Takes the calls object; null puts the library's wrappers back.
+  void SetConfigurationCalls(GQXLPConfigurationCalls* calls);
+
+ private:
+  int32_t SendUserInformation(const GQXLPJob& job);
+  void SendColorManagement(int32_t kind, const GQXCColorManagementObject& record);
+  void SetFullConfigurationNeeded() { mJobCurrentJob.SetJobID(0); }
+  int32_t SavePdfReport(GQXLPJob& job, const GPathName& target);
+  void MoveOriginal(const GQXLPJob& job, int32_t base, const GDateTime& namingDate, GQXCJobStatusInfo& statusInfo);
+  GString ApplicationName() const;
+
+  GString mProcessorID;
+  ResultHandler mCurrentHandler = nullptr;
+  std::atomic<int32_t> mInitialiseError;
+  GPathName mResourcePath;
+  GPathName mTempPath;
+  GPathName mIPWorksFolderPath;
+  CQL_Handle mConfiguration;
+  CQL_Handle mDocument;
+  CQL_Handle mReport;
+  std::atomic<bool> mSuicide;
+  std::atomic<int32_t> mJobID;
+  std::atomic<bool> mBusy;
+  GQXLPJob mJobCurrentJob;
+  const bool mValidityChecker;
+  GTable<int32_t> mCollectedCodes;
+  GQXLPVariableMgr mVariableMgr;
+  std::unique_ptr<GQXLPConfigurationCalls> mCalls;
+};
+
+// The merge of library codes that feed one result: the first non-zero code wins, and an error
+// replaces an earlier warning.
+int32_t GQXLPMergeCode(int32_t kept, int32_t next);
+// The library's values of a colour record's rendering intent and engine; GQXLPException 2211 for a
+// value outside their tables.
+int32_t GQXLPLibraryRenderingIntent(int32_t intent, const GString& processorID);
+int32_t GQXLPLibraryEngineType(int32_t engine, const GString& processorID);
+// Whether the processing code says the file is no PDF the library can take.
+bool GQXLPIsNonPDFCode(int32_t code);

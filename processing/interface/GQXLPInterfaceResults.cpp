@@ -1,0 +1,327 @@
+// The steps of a job after its configuration: a network file to the local disk, the processing,
+// and the results, the reports and the original into the folders of the job's outcome.
+#include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
+#include "base/file/GDirectoryIterator.h"
+#include "base/file/GFileSystem.h"
+#include "base/file/GFolderRemoval.h"
+#include "base/file/GSpecialFolders.h"
+#include "base/file/GVolume.h"
+#include "base/time/GDateTime.h"
+#include "common/init/GQXCCommonLayer.h"
+#include "common/job/GQXCJobStatusInfo.h"
+#include "common/message/GQXCDataString.h"
+#include "processing/interface/GQXLPConfigurationCalls.h"
+#include "processing/interface/GQXLPInterface.h"
+#include "processing/interface/GQXLPInterfaceLayer.h"
+#include "processing/library/PdfLibDocument.h"
+#include "processing/messenger/GQXLPMessenger.h"
+
+namespace {
+
+constexpr int32_t kMsgCopyToLocalFailed = 40720603;
+constexpr int32_t kMsgCreateFolderFailed = 40700023;
+constexpr int32_t kMsgMoveFailed = 40700024;
+constexpr int32_t kMsgRemoveFailed = 40700028;
+// A closing code above this says the library is damaged: the process ends after the job.
+constexpr int32_t kDamagedLibraryCode = 8002;
+
+enum Outcome : int32_t {
+  kSuccess = 0,
+  kError = 3,
+  kFailure = 6,
+  kFix = 9,
+  kWarning = 12,
+  kNonPDF = 15,
+  kNonCriticalFailure = 18
+};
+
+GQXCDebugStream& Debug(const GString& processorID) {
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  debug << "GQXLPInterface (" << processorID << ") " << GDateTime() << ": ";
+  return debug;
+}
+
+GString DescriptionOf(const GException& exception) {
+  GString text;
+  exception.GetDescription(text);
+  return text;
+}
+
+void LogEvent(const GQXCDataString& message) {
+  if (GQXLPMessenger* messenger = GetLPMessenger()) messenger->LogEvent(message);
+}
+
+int32_t OutcomeOf(int32_t code, bool nonPDF, const PdfLibReportStats& stats) {
+  if (nonPDF) return kNonPDF;
+  if (code >= 2000 || stats.mFailures > 0) return kFailure;
+  if (stats.mErrors > 0) return kError;
+  if (stats.mNonCriticalFailures > 0) return kNonCriticalFailure;
+  if (stats.mWarnings > 0) return kWarning;
+  if (stats.mFixes > 0) return kFix;
+  return kSuccess;
+}
+
+// The library writes into existing folders only; a kept sub-folder structure may be new.
+void EnsureFolder(const GPathName& folder) {
+  try {
+    if (!folder.IsEmpty()) GCreateFolder(folder);
+  } catch (const GException&) {
+    // The save that follows reports the folder it could not write into.
+  }
+}
+
+}  // namespace
+
+void GQXLPInterface::CopyOriginalToLocalDisk() {
+  const GPathName file = mJobCurrentJob.GetFileToProcess();
+  try {
+    if (GGetDriveType(file, false) != kDriveRemote) return;
+    Debug(mProcessorID) << "Copying original file from network drive" << std::endl;
+    GPathName folder;
+    GMakeUniquePath(GPathName(mTempPath, GString("Local_XXXX")), false, folder);
+    GPathName copy;
+    GCopyFileInto(file, folder, copy, false);
+    mJobCurrentJob.SetNetworkOriginal(file);
+    mJobCurrentJob.SetFileToProcess(copy);
+  } catch (const GException& exception) {
+    Debug(mProcessorID) << "Failed to copy file " << file << "to local disk: " << exception << std::endl;
+    GQXCDataString message(kMsgCopyToLocalFailed);
+    message.AddPathName(file);
+    LogEvent(message);
+  }
+}
+
+int32_t GQXLPInterface::ProcessDocument() {
+  Debug(mProcessorID) << "Creating PDF Handle." << std::endl;
+  const GPathName& file = mJobCurrentJob.GetFileToProcess();
+  const int32_t code = PdfLibCreatePdfHandle(file, &mDocument);
+  int32_t result = 0;
+  if (code >= 2000) {
+    Debug(mProcessorID) << "Creating one line report for error " << code << std::endl;
+    result = PdfLibCreateSingleLineReport(code, file, &mReport);
+  } else {
+    Debug(mProcessorID) << "Processing." << std::endl;
+    result = PdfLibProcess(&mDocument, &mReport);
+  }
+  CheckLibraryResult(result);
+  return code;
+}
+
+int32_t GQXLPInterface::SavePdfReport(GQXLPJob& job, const GPathName& target) {
+  int32_t result = PdfLibSaveReport(&mReport, target);
+  if (result != CQL_ERR_REPORT) return result;
+  // A layout that cannot make a report falls back on the default one, which stays configured
+  // until a job names another layout.
+  const GPathName fallback = DefaultReportTemplatePath();
+  mCalls->SetFilePath(&mConfiguration, CQL_SETTING_REPORT_LAYOUT, fallback);
+  job.GetProcessData().SetPdfReportLayoutPath(fallback);
+  return PdfLibSaveReport(&mReport, target);
+}
+
+void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatusInfo& statusInfo) {
+  Debug(mProcessorID) << "Starting to save the results by getting report info. " << std::endl;
+  statusInfo.mNonPDF = GQXLPIsNonPDFCode(code);
+  statusInfo.mProgressStep = GQXCJobStatusInfo::kExtractLoggingInformation;
+  PdfLibReportStats stats;
+  int32_t kept = PdfLibGetReportStats(&mReport, stats);
+  if (kept > 2000) stats.mFailures = 1;
+  statusInfo.mNbErrors = stats.mErrors;
+  statusInfo.mNbWarnings = stats.mWarnings;
+  statusInfo.mNbFixes = stats.mFixes;
+  statusInfo.mNbFailures = stats.mFailures;
+  statusInfo.mNbNonCritFailures = stats.mNonCriticalFailures;
+
+  const int32_t base = OutcomeOf(code, statusInfo.mNonPDF, stats);
+  const GDateTime namingDate;
+  const GQXCDataBasic& data = job.GetProcessData();
+  const bool notify = (base == kSuccess && data.GetDocumentIsSuccessfullyProcessed()) ||
+                      (stats.mWarnings > 0 && data.GetDocumentGeneratedWarning()) ||
+                      (stats.mErrors > 0 && data.GetDocumentGeneratedError()) ||
+                      (stats.mNonCriticalFailures > 0 && data.GetDocumentGeneratedNonCritFail()) ||
+                      (stats.mFailures > 0 && data.GetDocumentGeneratedCritFail()) ||
+                      (stats.mFixes > 0 && data.GetDocumentGeneratedFixes());
+  const bool notifyReport = notify || (statusInfo.mNonPDF && data.GetDocumentWasNonPDF());
+  bool tempOutput = data.GetEmailConfig().GetAttachPdfFile() && notify;
+  bool tempReport = data.GetEmailConfig().GetAttachPreflightReport() && notifyReport;
+
+  const int32_t format = data.GetReportOutputFormat();
+  const GPathName outputFolder = code < 2000 ? job.GetFolderPath(base) : GPathName();
+  const GPathName& reportFolder = job.GetFolderPath(base + 1);
+  const bool saveOutput = code < 2000 && !outputFolder.IsEmpty();
+  const bool savePdfReport = (format & GQXCDataBasic::kReportPDF) != 0 && !reportFolder.IsEmpty();
+  const bool saveXmlReport = (format & GQXCDataBasic::kReportXML) != 0 && !reportFolder.IsEmpty();
+
+  GPathName tempRoot;
+  if ((tempOutput && code < 2000) || (tempReport && (format & GQXCDataBasic::kReportPDF) != 0)) {
+    Debug(mProcessorID) << "Creating a temp location. " << std::endl;
+    GString pattern = mProcessorID;
+    pattern += GString("_XXXXX");
+    const GPathName templatePath(GGetSpecialFolderPath(kQXCFolderMailTemp), pattern);
+    try {
+      GMakeUniquePath(templatePath, false, tempRoot);
+    } catch (const GException& exception) {
+      GQXCDataString message(kMsgCreateFolderFailed);
+      message.AddPathName(templatePath);
+      message.AddString(DescriptionOf(exception));
+      LogEvent(message);
+      // Without the mail copies the files go only where the hot folder says.
+      tempRoot = GPathName();
+      tempOutput = false;
+      tempReport = false;
+    }
+  }
+
+  if (saveOutput) {
+    statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingResult;
+    GPathName folder;
+    GString name;
+    mVariableMgr.GetResolvedPathName(job, namingDate, base, GQXCNamingConventions::kProcessed, folder, name);
+    const GPathName target = tempOutput ? GPathName(GPathName(tempRoot, GString("Result")), name) : GPathName(folder, name);
+    EnsureFolder(target.GetParent());
+    const int32_t result = PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb());
+    Debug(mProcessorID) << "Saving the output: " << result << std::endl;
+    kept = GQXLPMergeCode(kept, result);
+    if (result < 2000) {
+      statusInfo.mResult = GPathName(folder, name);
+      statusInfo.mResultParent = outputFolder;
+      if (tempOutput) statusInfo.mResultTemp = target;
+    }
+  }
+
+  if (code < 2000 && savePdfReport && !job.GetLinkLocation().IsEmpty()) {
+    Debug(mProcessorID) << "Relinking report. " << std::endl;
+    kept = GQXLPMergeCode(kept, PdfLibResetReportLinks(&mDocument, &mReport, job.GetLinkLocation()));
+  }
+
+  if (savePdfReport) {
+    statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportPDF;
+    GPathName folder;
+    GString name;
+    mVariableMgr.GetResolvedPathName(job, namingDate, base + 1, GQXCNamingConventions::kReportPDF, folder, name);
+    const GPathName target = tempReport ? GPathName(GPathName(tempRoot, GString("Report")), name) : GPathName(folder, name);
+    EnsureFolder(target.GetParent());
+    const int32_t result = SavePdfReport(mJobCurrentJob, target);
+    Debug(mProcessorID) << "Saving PDF report: " << result << std::endl;
+    kept = GQXLPMergeCode(kept, result);
+    if (result < 2000) {
+      statusInfo.mReportPDF = GPathName(folder, name);
+      statusInfo.mReportParent = reportFolder;
+      if (tempReport) statusInfo.mReportPDFTemp = target;
+    }
+  }
+
+  if (saveXmlReport) {
+    statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportXML;
+    GPathName folder;
+    GString name;
+    mVariableMgr.GetResolvedPathName(job, namingDate, base + 1, GQXCNamingConventions::kReportXML, folder, name);
+    const GPathName target(folder, name);
+    EnsureFolder(folder);
+    const int32_t result = PdfLibExportXMLReport(&mReport, target);
+    Debug(mProcessorID) << "Saving XML report:" << result << std::endl;
+    kept = GQXLPMergeCode(kept, result);
+    if (result < 2000) {
+      statusInfo.mReportXML = target;
+      statusInfo.mReportParent = reportFolder;
+    }
+  }
+
+  if (mDocument != 0) {
+    Debug(mProcessorID) << "Assembling some information for the statistics: " << std::endl;
+    statusInfo.mProgressStep = GQXCJobStatusInfo::kExtractLoggingInformation;
+    int32_t pages = 0;
+    PdfLibGetPageCount(&mDocument, pages);
+    statusInfo.mNbPages = pages;
+    PdfLibDocumentInfo info;
+    PdfLibGetDocumentInfo(&mDocument, info);
+    statusInfo.mTitle = info.mTitle;
+    statusInfo.mAuthor = info.mAuthor;
+    statusInfo.mSubject = info.mSubject;
+    statusInfo.mKeywords = info.mKeywords;
+    statusInfo.mCreator = info.mCreator;
+    statusInfo.mProducer = info.mProducer;
+    statusInfo.mMajorPDFVersion = info.mMajorVersion;
+    statusInfo.mMinorPDFVersion = info.mMinorVersion;
+    int32_t state = 0;
+    const int32_t result = PdfLibGetPreflightStatus(&mDocument, state);
+    Debug(mProcessorID) << "Getting preflight status " << result << std::endl;
+    if (result < 2000) statusInfo.mPreflightStatus = TranslateDocumentState(state);
+  }
+
+  // Both handles are closed before the original is touched, so the library no longer holds it.
+  if (mReport != 0) {
+    kept = GQXLPMergeCode(kept, PdfLibDeleteReportHandle(&mReport));
+    mReport = 0;
+  }
+  Debug(mProcessorID) << "Closing report handle " << kept << std::endl;
+  if (mDocument != 0) {
+    const int32_t result = PdfLibDeletePdfHandle(&mDocument);
+    mDocument = 0;
+    Debug(mProcessorID) << "Closing document handle: " << result << std::endl;
+    if (result > kDamagedLibraryCode) GQXLPEmitQuitSignal();
+    kept = GQXLPMergeCode(kept, result);
+  }
+
+  MoveOriginal(job, base, namingDate, statusInfo);
+  CheckLibraryResult(kept);
+}
+
+void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDateTime& namingDate,
+                                  GQXCJobStatusInfo& statusInfo) {
+  statusInfo.mProgressStep = GQXCJobStatusInfo::kMovingOriginal;
+  const GPathName file = mJobCurrentJob.GetFileToProcess();
+  const GPathName network = mJobCurrentJob.GetNetworkOriginal();
+  const GPathName& originalFolder = job.GetFolderPath(base + 2);
+  try {
+    if (originalFolder.IsEmpty()) {
+      Debug(mProcessorID) << "Plainly removing original." << std::endl;
+      const GPathName target = network.IsEmpty() ? file : network;
+      bool removed = false;
+      try {
+        removed = GDeleteFile(target);
+      } catch (const GException&) {
+        removed = false;
+      }
+      if (!removed) {
+        Debug(mProcessorID) << "GQXLPInterface::SaveResults: Failed to delete"
+                            << " original file." << std::endl;
+        GQXCDataString message(kMsgRemoveFailed);
+        message.AddString(ApplicationName());
+        message.AddPathName(target);
+        LogEvent(message);
+        return;
+      }
+    } else {
+      statusInfo.mOriginalParent = originalFolder;
+      GPathName folder;
+      GString name;
+      mVariableMgr.GetResolvedPathName(job, namingDate, base + 2,
+                                       statusInfo.mNonPDF ? GQXCNamingConventions::kNonPDF
+                                                          : GQXCNamingConventions::kOriginal,
+                                       folder, name);
+      Debug(mProcessorID) << "Moving original." << std::endl;
+      // One move straight to the final name, never over an existing file: when it fails the
+      // original is still where it was.
+      GPathName moved;
+      GMove(file, folder, name, moved, false);
+      statusInfo.mOriginal = moved;
+      if (!network.IsEmpty()) {
+        try {
+          GDeleteFolderTree(file.GetParent(), -1, GDirectoryIterator::kFolders | GDirectoryIterator::kHidden);
+        } catch (const GException&) {
+          // A local copy folder left behind costs only space in the temporary folder.
+        }
+        GDeleteFile(network);
+      }
+    }
+    statusInfo.mOriginalFileRemoved = true;
+  } catch (const GException& exception) {
+    const GString text = DescriptionOf(exception);
+    Debug(mProcessorID) << "caught error while moving original file :\"" << text << "\"" << std::endl;
+    GQXCDataString message(kMsgMoveFailed);
+    message.AddPathName(file);
+    message.AddString(text);
+    LogEvent(message);
+  }
+}

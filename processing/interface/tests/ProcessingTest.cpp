@@ -1,0 +1,220 @@
+// Jobs through the real library: where the processed file, the reports and the original land,
+// and what fatal and rare codes do to the job and the process.
+#include <filesystem>
+
+#include "base/signal/GReceiver.h"
+#include "common/job/GQXCJobStatusInfo.h"
+#include "processing/interface/GQXLPException.h"
+#include "processing/interface/tests/InterfaceTestSupport.h"
+
+namespace {
+
+using lpitest::InterfaceTest;
+
+class QuitCounter : public GReceiver<GEmptyMessage> {
+ public:
+  QuitCounter() { Subscribe(kGQXLPQuitSignal); }
+  void Receive(int, GEmptyMessage&) override { ++mCount; }
+  int mCount = 0;
+};
+
+class ProcessingTest : public InterfaceTest {
+ protected:
+  // A hot folder with the default naming conventions ("_log" for the reports), whose every folder of the outcome Warning (12 to 14) and NonPDF (16, 17) is set,
+  // with both report formats.
+  GQXLPJob HotFolderJob(int32_t id, const std::string& file) {
+    GQXLPJob job = Job(id, "in/" + file);
+    GQXCDataBasic& data = job.GetProcessData();
+    const std::pair<int, const char*> folders[] = {{12, "warn/out"}, {13, "warn/log"}, {14, "warn/orig"},
+                                                   {16, "nonpdf/log"}, {17, "nonpdf/orig"}, {0, "ok/out"},
+                                                   {1, "ok/log"}, {2, "ok/orig"}};
+    for (const auto& folder : folders) {
+      MakeFolder(folder.second);
+      data.SetFolderPath(folder.first, Path(folder.second));
+    }
+    data.SetReportOutputFormat(3);
+    data.SetPdfProfile(lptest::Path(Profile("Maximum PDF 1.4")));
+    return job;
+  }
+  void WritePdf(const std::string& relative, const char* version = "1.6") {
+    WriteFile(relative, lptest::MinimalPdf({lptest::kA4}, u"", version));
+  }
+  std::vector<std::string> Entries(const std::string& relative) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(Native(relative), ignored))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(ProcessingTest, AWarningJobLandsInTheWarningFoldersUnderTheNamingConventions) {
+  GQXLPInterface& lp = Start();
+  WritePdf("in/sub/Job 12.pdf");
+  GQXLPJob job = HotFolderJob(12, "sub/Job 12.pdf");
+  job.SetBaseInputLocation(GPathName("sub"));
+  job.GetProcessData().SetNamingConvention(1, GString("%Current Document Name%_out"));
+  job.GetProcessData().SetSubFolderHandling(1);
+  GQXCJobStatusInfo info;
+  ASSERT_EQ(4, lp.ProcessJob(job, info));
+  EXPECT_EQ(GQXCJobStatusInfo::kOn, info.mProcessIsSuccess);
+  EXPECT_EQ(1, info.mNbWarnings);
+  EXPECT_EQ(std::vector<std::string>{"Job 12_out.pdf"}, Entries("warn/out/sub"));
+  EXPECT_EQ((std::vector<std::string>{"Job 12_log.pdf", "Job 12_log.xml"}), Entries("warn/log/sub"));
+  EXPECT_EQ(std::vector<std::string>{"Job 12.pdf"}, Entries("warn/orig/sub"));
+  EXPECT_FALSE(Exists("in/sub/Job 12.pdf"));
+  EXPECT_TRUE(info.mOriginalFileRemoved);
+  EXPECT_EQ(Native("warn/out/sub/Job 12_out.pdf"), Utf8(info.mResult.GetInternalString()));
+  EXPECT_EQ(Native("warn/orig/sub/Job 12.pdf"), Utf8(info.mOriginal.GetInternalString()));
+  EXPECT_EQ(1, info.mNbPages);
+  EXPECT_TRUE(Entries("ok/out").empty());
+}
+
+TEST_F(ProcessingTest, ATextFileLeavesAReportAndItsOriginalButNoOutput) {
+  GQXLPInterface& lp = Start();
+  WriteFile("in/notes.txt", "not a PDF\n");
+  GQXLPJob job = HotFolderJob(7, "notes.txt");
+  job.GetProcessData().SetReportOutputFormat(1);
+  GQXCJobStatusInfo info;
+  ASSERT_EQ(4, lp.ProcessJob(job, info));
+  EXPECT_TRUE(info.mNonPDF);
+  EXPECT_EQ(std::vector<std::string>{"notes_log.pdf"}, Entries("nonpdf/log"));
+  EXPECT_EQ(std::vector<std::string>{"notes.txt"}, Entries("nonpdf/orig"));
+  EXPECT_TRUE(Entries("warn/out").empty());
+  EXPECT_TRUE(Entries("ok/out").empty());
+  EXPECT_FALSE(Exists("in/notes.txt"));
+}
+
+// An original whose name is taken in its folder stays where it was: nothing is replaced, and the
+// failure is an event.
+TEST_F(ProcessingTest, AnOriginalIsNeverMovedOverAnExistingFile) {
+  GQXLPInterface& lp = Start();
+  WritePdf("in/a.pdf");
+  WriteFile("warn/orig/a.pdf", "earlier original");
+  GQXLPJob job = HotFolderJob(3, "a.pdf");
+  GQXCJobStatusInfo info;
+  ASSERT_EQ(4, lp.ProcessJob(job, info));
+  EXPECT_TRUE(Exists("in/a.pdf"));
+  EXPECT_EQ("earlier original", ReadFile("warn/orig/a.pdf"));
+  EXPECT_FALSE(info.mOriginalFileRemoved);
+  EXPECT_NE(mMessenger->mEvents.end(), std::find(mMessenger->mEvents.begin(), mMessenger->mEvents.end(), 40700024));
+}
+
+TEST_F(ProcessingTest, WithoutAnOriginalFolderTheInputIsRemoved) {
+  GQXLPInterface& lp = Start();
+  WritePdf("in/a.pdf", "1.4");
+  GQXLPJob job = HotFolderJob(4, "a.pdf");
+  job.GetProcessData().SetFolderPath(2, GPathName());
+  GQXCJobStatusInfo info;
+  ASSERT_EQ(4, lp.ProcessJob(job, info));
+  EXPECT_EQ(std::vector<std::string>{"a.pdf"}, Entries("ok/out"));
+  EXPECT_FALSE(Exists("in/a.pdf"));
+  EXPECT_TRUE(info.mOriginalFileRemoved);
+}
+
+TEST_F(ProcessingTest, AReportThatCannotBeMadeIsMadeWithTheDefaultLayout) {
+  GQXLPInterface& lp = Start();
+  WritePdf("in/a.pdf");
+  GQXLPJob job = HotFolderJob(5, "a.pdf");
+  job.GetProcessData().SetReportOutputFormat(1);
+  CQL_Test_SetForcedResult("CQL_SaveReport", 3402, 1);
+  GQXCJobStatusInfo info;
+  ASSERT_EQ(4, lp.ProcessJob(job, info));
+  EXPECT_EQ(GQXCJobStatusInfo::kOn, info.mProcessIsSuccess);
+  EXPECT_EQ(std::vector<std::string>{"a_log.pdf"}, Entries("warn/log"));
+  EXPECT_EQ(GQXLPInterface::DefaultReportTemplatePath(), lp.GetCurrentJob().GetPdfReportLayoutPath());
+}
+
+TEST_F(ProcessingTest, MailCopiesGoToTheMailFolderAndTheStatusNamesBothPlaces) {
+  GQXLPInterface& lp = Start();
+  WritePdf("in/a.pdf");
+  GQXLPJob job = HotFolderJob(6, "a.pdf");
+  GQXCEmailConfig mail;
+  mail.SetAttachPdfFile(true);
+  job.GetProcessData().SetEmailConfig(mail);
+  job.GetProcessData().SetDocumentGeneratedWarning(true);
+  GQXCJobStatusInfo info;
+  ASSERT_EQ(4, lp.ProcessJob(job, info));
+  EXPECT_TRUE(Entries("warn/out").empty());
+  EXPECT_EQ(Native("warn/out/a.pdf"), Utf8(info.mResult.GetInternalString()));
+  const std::string temp = Utf8(info.mResultTemp.GetInternalString());
+  EXPECT_NE(std::string::npos, temp.find("/MailTemp/p2_"));
+  EXPECT_TRUE(std::filesystem::exists(temp));
+}
+
+struct FatalCase {
+  const char* function;
+  int32_t code;
+  bool suicide;
+  int32_t status;
+  bool quits;
+  bool staysInitialised;
+};
+
+TEST_F(ProcessingTest, FatalCodesEndTheJobAndRecoverOrEndTheProcessWithoutLosingTheOriginal) {
+  const FatalCase cases[] = {
+      {"CQL_Process", 8004, false, 3, true, false},
+      {"CQL_Process", 8888, false, 3, false, true},
+      {"CQL_Process", 8889, true, 3, true, false},
+      {"CQL_Process", 3004, false, 4, false, true},
+  };
+  GQXLPInterface& lp = Start();
+  for (const FatalCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code));
+    if (lp.GetInitialiseError() >= 2000) {
+      ASSERT_GT(2000, lp.InitialiseProcessor(Path("temp"), GPathName()));
+    }
+    lp.SetSuicide(c.suicide);
+    WritePdf("in/a.pdf");
+    QuitCounter quits;
+    CQL_Test_SetForcedResult(c.function, c.code, 1);
+    GQXCJobStatusInfo info;
+    EXPECT_EQ(c.status, lp.ProcessJob(HotFolderJob(20, "a.pdf"), info));
+    EXPECT_EQ(c.code, info.mLibraryError);
+    EXPECT_EQ(GQXCJobStatusInfo::kOff, info.mProcessIsSuccess);
+    EXPECT_EQ(c.quits ? 1 : 0, quits.mCount);
+    EXPECT_EQ(c.staysInitialised, lp.GetInitialiseError() < 2000);
+    EXPECT_TRUE(Exists("in/a.pdf"));
+    CQL_Test_SetForcedResult(nullptr, 0, 0);
+  }
+}
+
+TEST_F(ProcessingTest, AFailedReinitialisationLeavesTheJobWithItsException) {
+  GQXLPInterface& lp = Start();
+  WritePdf("in/a.pdf");
+  CQL_Test_SetForcedResult("CQL_Process", 8888, 1);
+  CQL_Test_SetForcedResult("CQL_Initialize", 8889, 1);
+  GQXCJobStatusInfo info;
+  EXPECT_THROW(lp.ProcessJob(HotFolderJob(21, "a.pdf"), info), GQXLPException);
+  EXPECT_FALSE(lp.IsBusy());
+  EXPECT_TRUE(Exists("in/a.pdf"));
+}
+
+TEST_F(ProcessingTest, AnUninitialisedLibraryRejectsTheJobAndTouchesNothing) {
+  GQXLPInterface& lp = Start("p2", false, false);
+  WritePdf("in/a.pdf");
+  GQXCJobStatusInfo info;
+  EXPECT_EQ(2, lp.ProcessJob(HotFolderJob(22, "a.pdf"), info));
+  EXPECT_TRUE(Exists("in/a.pdf"));
+  EXPECT_EQ(GQXCJobStatusInfo::kLatent, info.mProcessIsSuccess);
+}
+
+TEST_F(ProcessingTest, TheTemporaryFolderSurvivesAReinitialisation) {
+  GQXLPInterface& lp = Start();
+  lp.FinaliseProcessor();
+  EXPECT_EQ(Path("temp"), lp.GetTempPath());
+  EXPECT_EQ(0, lp.InitialiseLibrary());
+  EXPECT_TRUE(Exists("temp/p2"));
+  EXPECT_EQ(0, lp.InitialiseProcessor(Path("temp"), GPathName()));
+}
+
+TEST_F(ProcessingTest, DocumentStatesTranslateAndAnUnknownOneIsReported) {
+  GQXLPInterface& lp = Start();
+  EXPECT_EQ(5, lp.TranslateDocumentState(3000007));
+  EXPECT_EQ(0, lp.TranslateDocumentState(3000001));
+  EXPECT_EQ(-1, lp.TranslateDocumentState(3000002));
+  EXPECT_EQ(std::vector<int>{40700018}, mMessenger->mEvents);
+}
+
+}  // namespace

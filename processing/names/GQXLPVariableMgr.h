@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/string/GString.h"
+#include "base/time/GDateTime.h"
+#include "common/variables/GQXCVariableMgr.h"
+
+class GPathName;
+class GQXCJobInfo;
+
+// Names the files a job writes or moves: the hot folder's naming convention of the file's kind,
+// expanded with the job's values, or the default name; the folder of the outcome, keeping the
+// input sub-folder when asked; and, for names built on the unique id, a name no file has yet.
+class GQXLPVariableMgr : public GQXCVariableMgr {
+ public:
+  // The processor id tells apart the names that two processors make unique at the same time.
+  explicit GQXLPVariableMgr(const GString& processorID);
+  ~GQXLPVariableMgr() override;
+
+  // folderType: 0 to 20; namingKind: 0 original, 1 processed file, 2 non-PDF original, 3 PDF
+  // report, 4 XML report.
+  void GetResolvedPathName(const GQXCJobInfo& job, const GDateTime& namingDate, int32_t folderType,
+                           int32_t namingKind, GPathName& outFolder, GString& outFileName);
+
+  // The document status the variable "%Document Status%" shows for the folder type.
+  static int32_t DocumentStatusOfFolderType(int32_t folderType);
+
+  void GetNow(GDateTime& now) override;
+  void GetUserName(GString& out) override;
+  void GetUserCompany(GString& out) override;
+  void GetCurrentDocumentName(GString& out) override;
+  void GetUniqueID(GString& out) override;
+
+ private:
+  GString mProcessorID;
+  GDateTime mNamingDate;
+  GString mUserName;
+  GString mUserCompany;
+  GString mDocumentName;
+  int32_t mJobID;
+  bool mUniqueIDUsed;
+};
