@@ -49,8 +49,13 @@ function(qx_add_tests dir)
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qxtesting GTest::gtest GTest::gmock GTest::gtest_main pthread)
+    # Every test runs under a root folder of its program's own, so that a test that does not set
+    # one never creates the machine's folders (/var/lib/quarrix, /etc/systemd) or meets a
+    # developer's running server's files.
+    set(root ${CMAKE_BINARY_DIR}/test-roots/${name})
+    file(MAKE_DIRECTORY ${root})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QX_TEST_DATA=${d}")
+                         PROPERTIES ENVIRONMENT "QX_TEST_DATA=${d};QX_ROOT=${root}")
   endforeach()
 endfunction()
 
