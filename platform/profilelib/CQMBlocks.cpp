@@ -4,8 +4,7 @@
 
 namespace cqm {
 
-static_assert(CQM_ENC_ASCII == CQL_ENC_ASCII && CQM_ENC_UTF16 == CQL_ENC_UTF16,
-              "both libraries name encodings alike");
+static_assert(CQM_ENC_ASCII == CQL_ENC_ASCII && CQM_ENC_UTF16 == CQL_ENC_UTF16, "both libraries name encodings alike");
 
 CQM_Result ReadOptionalText(const CQM_StringIn* block, std::string& utf8) {
   utf8.clear();

@@ -254,8 +254,7 @@ CQM_Result CQM_CreateMutatorHandle(CQM_MutatorParams* params) {
     if (const CQM_Result r = cqm::ReadPath(params->file, path)) return r;
     if (static_cast<int32_t>(lib.mMutators.size()) >= lib.mMaxHandles) return CQM_ERR_TOO_MANY_HANDLES;
     auto mutator = std::make_unique<cqm::CQMMutator>();
-    if (const CQM_Result r = cqm::CQMRuleText::Read(AT_FDCWD, path, path, true, true, mutator->text, error))
-      return r;
+    if (const CQM_Result r = cqm::CQMRuleText::Read(AT_FDCWD, path, path, true, true, mutator->text, error)) return r;
     DescribeFile(*mutator);
     const CQM_Handle handle = lib.NewHandle();
     lib.mMutators[handle] = std::move(mutator);
@@ -326,8 +325,8 @@ CQM_Result CQM_FindIdenticalMutatorInFolder(CQM_FindIdenticalParams* params) {
       if (mutator == nullptr) return result;
       original = &mutator->text;
     }
-    if (const CQM_Result r =
-            cqm::CQMFolderSearch::FindIdentical(*original, folder, params->subFolders != 0, params->compare, found, error))
+    if (const CQM_Result r = cqm::CQMFolderSearch::FindIdentical(*original, folder, params->subFolders != 0,
+                                                                 params->compare, found, error))
       return r;
     return cqm::WriteText(params->path, found, params->encoding);
   });

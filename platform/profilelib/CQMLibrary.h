@@ -44,9 +44,9 @@ typedef uint32_t CQM_Handle;
 #define CQM_ERR_BUFFER_TOO_SMALL 2203
 #define CQM_ERR_INVALID_HANDLE 2204
 #define CQM_ERR_UNKNOWN_SETTING 2205
-#define CQM_ERR_ENCODING 2206   /* unknown encoding id, or a text that is not valid in it */
-#define CQM_ERR_ENUM_VALUE 2211 /* a kind, mode or setting value is not correct */
-#define CQM_ERR_FILE_NOT_FOUND 6001 /* the file cannot be read */
+#define CQM_ERR_ENCODING 2206        /* unknown encoding id, or a text that is not valid in it */
+#define CQM_ERR_ENUM_VALUE 2211      /* a kind, mode or setting value is not correct */
+#define CQM_ERR_FILE_NOT_FOUND 6001  /* the file cannot be read */
 #define CQM_ERR_PROFILE_INVALID 6002 /* a malformed PDF profile, or not one of the library's files */
 #define CQM_ERR_ACTIONS_INVALID 6003 /* a malformed action list */
 #define CQM_ERR_RULES_VERSION 6004   /* a file of an unknown format version */
@@ -113,9 +113,10 @@ CQM_Result CQM_Initialize(const CQM_InitParams* params);
 CQM_Result CQM_Finalize(void); /* CQM_ERR_NOT_INITIALISED when not initialised */
 
 /* ---- Settings --------------------------------------------------------------------------------- */
-#define CQM_SETTING_LIST_MODE 1    /* long: what the dialogs list, CQM_LIST_... */
-#define CQM_SETTING_LIST_FOLDERS 5 /* long: a folder kind whose files the dialogs list too; 2020
-                                      when no folder of that kind was added */
+#define CQM_SETTING_LIST_MODE 1 /* long: what the dialogs list, CQM_LIST_... */
+#define CQM_SETTING_LIST_FOLDERS                                                                         \
+  5                                        /* long: a folder kind whose files the dialogs list too; 2020 \
+                                              when no folder of that kind was added */
 #define CQM_SETTING_LOCAL_PROFILE_FOLDER 6 /* path: where new PDF profiles are saved; 2020 when missing */
 #define CQM_SETTING_LOCAL_ACTION_FOLDER 7  /* path: where new action lists are saved; 2020 when missing */
 #define CQM_SETTING_MAX_HANDLES 8          /* long 1 to 1000: handles open at once (default 32) */
@@ -166,9 +167,9 @@ typedef struct CQM_ColorManagement {
   int32_t size;
   int32_t objectKind; /* CQM_CM_... */
   int32_t enabled;
-  const CQM_ProfileSet* source;  /* required when enabled */
-  int32_t renderingIntent;       /* when enabled: 5410001 object defined .. 5410005 perceptual */
-  const CQM_ProfileSet* target;  /* when enabled and not same-as-source */
+  const CQM_ProfileSet* source; /* required when enabled */
+  int32_t renderingIntent;      /* when enabled: 5410001 object defined .. 5410005 perceptual */
+  const CQM_ProfileSet* target; /* when enabled and not same-as-source */
   int32_t sameAsSource;
   int32_t reserved; /* 0 */
 } CQM_ColorManagement;
@@ -191,17 +192,17 @@ CQM_Result CQM_DeleteMutatorHandle(CQM_Handle* handle); /* writes 0 */
 
 typedef struct CQM_MutatorInfo {
   int32_t size;
-  int32_t encoding;           /* of the texts below */
-  CQM_StringOut* name;        /* the "name:" line, else the file name without extension */
+  int32_t encoding;    /* of the texts below */
+  CQM_StringOut* name; /* the "name:" line, else the file name without extension */
   CQM_StringOut* description;
   CQM_StringOut* author;
-  CQM_StringOut* summary;     /* the keywords of its checks or actions, ", " between them */
-  CQM_Date* modified;         /* the file's modification time in UTC; may be NULL */
-  int32_t kind;               /* out: CQM_KIND_... */
-  int32_t ruleCount;          /* out: checks of a profile, actions of an action list */
-  int32_t locked;             /* out: 1 when the file lies in a read-only folder or cannot be written */
-  int32_t example;            /* out: 1 when the file came with the library */
-  int32_t changesDocuments;   /* out: 1 for an action list with at least one action */
+  CQM_StringOut* summary;   /* the keywords of its checks or actions, ", " between them */
+  CQM_Date* modified;       /* the file's modification time in UTC; may be NULL */
+  int32_t kind;             /* out: CQM_KIND_... */
+  int32_t ruleCount;        /* out: checks of a profile, actions of an action list */
+  int32_t locked;           /* out: 1 when the file lies in a read-only folder or cannot be written */
+  int32_t example;          /* out: 1 when the file came with the library */
+  int32_t changesDocuments; /* out: 1 for an action list with at least one action */
 } CQM_MutatorInfo;
 
 typedef struct CQM_MutatorInfoParams {
@@ -214,8 +215,9 @@ typedef struct CQM_MutatorInfoParams {
 CQM_Result CQM_GetMutatorInfo(CQM_MutatorInfoParams* params);
 
 #define CQM_COMPARE_BYTES 1 /* the same bytes */
-#define CQM_COMPARE_RULES 2 /* the same lines once comments, blank lines, indentation and line ends
-                               are left out */
+#define CQM_COMPARE_RULES                                                   \
+  2 /* the same lines once comments, blank lines, indentation and line ends \
+       are left out */
 
 typedef struct CQM_FindIdenticalParams {
   int32_t size;
@@ -225,8 +227,9 @@ typedef struct CQM_FindIdenticalParams {
   int32_t subFolders;       /* 1: search its sub-folders too (symbolic links are not followed) */
   int32_t compare;          /* CQM_COMPARE_... */
   int32_t encoding;         /* of path */
-  CQM_StringOut* path;      /* out: the first identical file of the same kind in name order, the
-                               file itself excepted; empty when there is none */
+  CQM_StringOut* path;      /* out: the first identical file of the same kind in name order (a
+                               folder's own files before its sub-folders), the file itself
+                               excepted; empty when there is none */
 } CQM_FindIdenticalParams;
 /* Two calls: the first reports the length of the path found. */
 CQM_Result CQM_FindIdenticalMutatorInFolder(CQM_FindIdenticalParams* params);

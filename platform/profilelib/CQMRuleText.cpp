@@ -43,8 +43,8 @@ bool ReadAll(int fd, off_t size, std::string& bytes) {
 
 }  // namespace
 
-CQM_Result CQMRuleText::Read(int folder, const std::string& name, const std::string& path, bool followLinks,
-                             bool parse, CQMRuleText& text, std::string& error) {
+CQM_Result CQMRuleText::Read(int folder, const std::string& name, const std::string& path, bool followLinks, bool parse,
+                             CQMRuleText& text, std::string& error) {
   int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   if (!followLinks) flags |= O_NOFOLLOW;
   Descriptor fd(openat(folder, name.c_str(), flags));

@@ -19,8 +19,8 @@ class CQMRuleText {
   // read, and a symbolic link only when followLinks is set, so that a FIFO or device cannot block
   // or flood the caller. 6001 when the file cannot be read, 6002 when it is not a profile or
   // action list (or is larger than one can be); without parse only the kind is checked.
-  static CQM_Result Read(int folder, const std::string& name, const std::string& path, bool followLinks,
-                         bool parse, CQMRuleText& text, std::string& error);
+  static CQM_Result Read(int folder, const std::string& name, const std::string& path, bool followLinks, bool parse,
+                         CQMRuleText& text, std::string& error);
 
   // The content that makes two files the same for CQM_COMPARE_RULES: every line trimmed of white
   // space and its line end, without blank lines, comment lines and a byte order mark.

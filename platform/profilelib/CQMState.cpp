@@ -7,13 +7,20 @@ namespace {
 
 // The functions the test hooks know.
 const char* const kFunctions[] = {
-    "CQM_Initialize",         "CQM_Finalize",
-    "CQM_SetLongToSetting",   "CQM_SetFilePathToSetting",
-    "CQM_AddFolder",          "CQM_ConfigureColorManagement",
-    "CQM_CreateMutatorHandle", "CQM_DeleteMutatorHandle",
-    "CQM_GetMutatorInfo",     "CQM_FindIdenticalMutatorInFolder",
-    "CQM_ShowMutatorManagerDialog", "CQM_HideMutatorManagerDialog",
-    "CQM_GetMutatorManagerDialogInfo", "CQM_ShowMutatorChooserDialog",
+    "CQM_Initialize",
+    "CQM_Finalize",
+    "CQM_SetLongToSetting",
+    "CQM_SetFilePathToSetting",
+    "CQM_AddFolder",
+    "CQM_ConfigureColorManagement",
+    "CQM_CreateMutatorHandle",
+    "CQM_DeleteMutatorHandle",
+    "CQM_GetMutatorInfo",
+    "CQM_FindIdenticalMutatorInFolder",
+    "CQM_ShowMutatorManagerDialog",
+    "CQM_HideMutatorManagerDialog",
+    "CQM_GetMutatorManagerDialogInfo",
+    "CQM_ShowMutatorChooserDialog",
     "CQM_DoIdleTime",
 };
 

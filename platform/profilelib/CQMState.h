@@ -18,7 +18,7 @@ namespace cqm {
 struct CQMFolder {
   int32_t kind = 0;
   int32_t mode = 0;
-  std::string folder, actionListFolder;  // as given
+  std::string folder, actionListFolder;   // as given
   std::string resolved, resolvedActions;  // without links, to tell which folder holds a file
 };
 

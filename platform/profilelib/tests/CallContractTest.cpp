@@ -109,8 +109,7 @@ TEST_F(ProfileLibTest, FoldersAndLocalFolders) {
       {3, CQM_MODE_READ_ONLY, mFolder.Path(), CQM_ERR_ENUM_VALUE},
       {CQM_FOLDER_SHARED, 3, mFolder.Path(), CQM_ERR_ENUM_VALUE},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.expected, AddFolder(c.kind, c.mode, c.folder)) << c.kind << " " << c.folder;
+  for (const auto& c : cases) EXPECT_EQ(c.expected, AddFolder(c.kind, c.mode, c.folder)) << c.kind << " " << c.folder;
   // The missing folder was not added.
   EXPECT_EQ(CQM_ERR_FOLDER_NOT_FOUND, CQM_SetLongToSetting(CQM_SETTING_LIST_FOLDERS, CQM_FOLDER_SHARED));
 

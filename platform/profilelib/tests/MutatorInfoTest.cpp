@@ -93,7 +93,8 @@ TEST_F(ProfileLibTest, LockedByFolderModeOrFileRights) {
     std::string file;
     std::string name;
     int32_t locked;
-  } cases[] = {{shared + "/a.qxprofile", "a", 1}, {local + "/b.qxprofile", "b", 0}, {local + "/c.qxprofile", "c", readOnlyFile}};
+  } cases[] = {
+      {shared + "/a.qxprofile", "a", 1}, {local + "/b.qxprofile", "b", 0}, {local + "/c.qxprofile", "c", readOnlyFile}};
   for (const auto& c : cases) {
     CQM_Handle handle = 0;
     ASSERT_EQ(CQM_OK, Open(c.file, handle)) << c.file;
