@@ -2,6 +2,7 @@
 // library's state under the entry guard, which keeps every exception inside.
 #include "platform/profilelib/CQMLibrary.h"
 
+#include "platform/pdflib/CQLFileSystem.h"
 #include "platform/profilelib/CQMBlocks.h"
 #include "platform/profilelib/CQMFolderSearch.h"
 #include "platform/profilelib/CQMLibraryTest.h"
@@ -12,25 +13,16 @@
 #include <set>
 #include <vector>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+using cql::IsFile;
+using cql::IsFolder;
 using cqm::CheckBlock;
 using cqm::CQMState;
 
 namespace {
 
 CQMState& Lib() { return CQMState::Instance(); }
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // The path without links and dots, to tell which folder holds a file; the path itself when it
 // cannot be resolved.
