@@ -51,9 +51,9 @@ TEST_F(ProfileLibTest, ShippedProfileAndActionList) {
   EXPECT_EQ("Print ready A4", info.name);
   EXPECT_EQ("Quarrix", info.author);
   EXPECT_NE(std::string::npos, info.description.find("A4 pages"));
-  EXPECT_EQ("structure, max-version, fonts-embedded, page-size, no-javascript, info-keys", info.summary);
+  EXPECT_EQ("structure, max-version, fonts-embedded, color-spaces, page-size, no-javascript, info-keys", info.summary);
   EXPECT_EQ(CQM_KIND_PROFILE, info.block.kind);
-  EXPECT_EQ(6, info.block.ruleCount);
+  EXPECT_EQ(7, info.block.ruleCount);
   EXPECT_EQ(1, info.block.example);
   EXPECT_EQ(0, info.block.changesDocuments);
   struct stat st {};

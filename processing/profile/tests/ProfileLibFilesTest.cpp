@@ -23,7 +23,7 @@ TEST_F(ProfileWrapperTest, InformationOfAShippedProfile) {
   EXPECT_EQ("Quarrix", Utf8(info.mAuthor));
   EXPECT_FALSE(info.mDescription.IsEmpty());
   EXPECT_EQ(CQM_KIND_PROFILE, info.mKind);
-  EXPECT_EQ(6, info.mRuleCount);
+  EXPECT_EQ(7, info.mRuleCount);
   EXPECT_TRUE(info.mExample);
   EXPECT_FALSE(info.mChangesDocuments);
   EXPECT_GE(info.mModified.GetYear(), 2020);
