@@ -2,6 +2,9 @@
 
 #include "platform/pdflib/CQLText.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -352,21 +355,34 @@ CQL_Result CQLRuleFile::Parse(const std::string& text, const std::string& path,
 }
 
 CQL_Result CQLRuleFile::Load(const std::string& path, std::shared_ptr<const CQLRuleFile>& file, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Opened without blocking and read only when it is a regular file: a FIFO or a device named as
+  // a profile would otherwise hold the processor forever.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     error = path + ": the file cannot be read (" + std::strerror(errno) + ")";
     return CQL_ERR_RULES_NOT_FOUND;
   }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || size > kMaxRuleFileBytes) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    error = path + ": the file cannot be read (not a file)";
+    return CQL_ERR_RULES_NOT_FOUND;
+  }
+  if (status.st_size > kMaxRuleFileBytes) {
+    close(fd);
     error = path + ": not a PDF profile or action list";
     return CQL_ERR_PROFILE_INVALID;
   }
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(&text[0], size);
-  text.resize(static_cast<size_t>(in.gcount()));
+  std::string text(static_cast<size_t>(status.st_size), '\0');
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = read(fd, &text[done], text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  text.resize(done);
   Kind kind;
   if (!SniffKind(text, kind)) {
     error = path + ": not a PDF profile or action list";

@@ -2,6 +2,9 @@
 #include "platform/pdflib/tests/PdfLibFixture.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+
+#include "testing/TempFolder.h"
 
 namespace cqltest {
 namespace {
@@ -44,6 +47,18 @@ TEST(RuleFileTest, MalformedFilesNameTheirFirstFaultyLine) {
     EXPECT_NE(error.find(c.fault), std::string::npos) << c.text << " -> " << error;
     EXPECT_EQ(file, nullptr);
   }
+}
+
+TEST(RuleFileTest, OnlyARegularFileIsRead) {
+  TempFolder folder("rulefile");
+  const std::string fifo = folder.File("waiting.qxprofile");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  std::shared_ptr<const CQLRuleFile> file;
+  std::string error;
+  // A FIFO nobody writes to: opening it for reading used to wait for a writer forever.
+  EXPECT_EQ(CQL_ERR_RULES_NOT_FOUND, CQLRuleFile::Load(fifo, file, error));
+  EXPECT_EQ(CQL_ERR_RULES_NOT_FOUND, CQLRuleFile::Load(folder.Path(), file, error));
+  EXPECT_EQ(file, nullptr);
 }
 
 TEST(RuleFileTest, ValidFilesKeepTheirRulesInOrder) {
