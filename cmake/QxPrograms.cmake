@@ -36,3 +36,31 @@ function(qx_program_identity target)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/GProgramIdentity.cpp.in ${out} @ONLY)
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# qx_add_server_program(<layer> PROGRAM <executable> [LIBS ...] [PRIVATE_LIBS ...] [TEST_LIBS ...]
+#                       [PROGRAM_MACRO <macro>])
+# One server program's folder: the layer holds everything but main() (program/), so the tests drive
+# the same code; the executable goes to bin/, beside the resource folder, with its identity. The
+# tests run with the program's identity too, and PROGRAM_MACRO names the built program's path for
+# the tests that start it.
+function(qx_add_server_program layer)
+  cmake_parse_arguments(ARG "" "PROGRAM;PROGRAM_MACRO" "LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  qx_add_layer(${layer} ${dir} LIBS ${ARG_LIBS} PRIVATE_LIBS ${ARG_PRIVATE_LIBS} EXCLUDE program)
+  file(GLOB main CONFIGURE_DEPENDS ${dir}/program/*.cpp)
+  add_executable(${ARG_PROGRAM} ${main})
+  target_link_libraries(${ARG_PROGRAM} PRIVATE ${layer})
+  qx_program_identity(${ARG_PROGRAM} PROGRAM ${ARG_PROGRAM})
+  set_target_properties(${ARG_PROGRAM} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  if(NOT QX_BUILD_TESTS)
+    return()
+  endif()
+  qx_add_tests(${dir} LIBS ${layer} ${ARG_TEST_LIBS} EXCLUDE program)
+  if(TARGET ${layer}_tests)
+    qx_program_identity(${layer}_tests PROGRAM ${ARG_PROGRAM})
+    add_dependencies(${layer}_tests ${ARG_PROGRAM})
+    if(ARG_PROGRAM_MACRO)
+      target_compile_definitions(${layer}_tests PRIVATE ${ARG_PROGRAM_MACRO}="$<TARGET_FILE:${ARG_PROGRAM}>")
+    endif()
+  endif()
+endfunction()
