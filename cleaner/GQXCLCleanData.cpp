@@ -148,7 +148,7 @@ bool GQXCLCleanData::Flush() {
   try {
     GBuffer bytes;
     {
-      GTextWriter writer(new GBufferWriter(bytes), GEncoding::GetUnicode());
+      GTextWriter writer(std::unique_ptr<GOutputStream>(new GBufferWriter(bytes)), GEncoding::GetUnicode());
       WriteVersionBlock(writer);
       writer.WriteQuoted(GString(mFileType));
       writer.WriteLineEnd();

@@ -108,7 +108,7 @@ void GQXCLCleanDataDict::Flush() {
     if (!cleanData.IsEmpty() && IsExistingFolder(cleanData)) {
       GBuffer bytes;
       {
-        GTextWriter writer(new GBufferWriter(bytes), GEncoding::GetUnicode());
+        GTextWriter writer(std::unique_ptr<GOutputStream>(new GBufferWriter(bytes)), GEncoding::GetUnicode());
         GQXCLCleanData::WriteVersionBlock(writer);
         GWriteDictionaryBegin(writer);
         for (int pos = 0; pos < mDict.Capacity(); ++pos) {

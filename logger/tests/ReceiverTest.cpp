@@ -36,11 +36,11 @@ std::string Base64Decode(const std::string& text) {
   static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   int bits = 0;
-  int value = 0;
+  unsigned value = 0;
   for (char c : text) {
     const size_t index = alphabet.find(c);
     if (index == std::string::npos) continue;
-    value = (value << 6) | static_cast<int>(index);
+    value = ((value << 6) | static_cast<unsigned>(index)) & 0xFFFFFFu;
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
