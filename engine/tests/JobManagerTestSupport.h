@@ -9,6 +9,7 @@
 #include "GQXCSoapLoggerService.h"
 #include "GQXCSoapMonitorService.h"
 #include "base/encoding/GEncoding.h"
+#include "base/locale/GBaseStringTables.h"
 #include "base/prefs/GPrefsFile.h"
 #include "base/signal/GSignal.h"
 #include "base/system/GVersionInfo.h"
@@ -145,6 +146,9 @@ class JobManagerTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     application.reset(new GQXEApplication(false));
+    // Month names of the quarantine folders.
+    static std::once_flag baseTables;
+    std::call_once(baseTables, [] { GRegisterBaseStringTables(); });
     // Record files carry the writing program's version.
     GVersionInfo::Set(new GVersionInfo("Quarrix Server Engine", "Quarrix Server", "QuarrixServerEngine",
                                        "QuarrixServerEngine", "GQXE", "QX", 1, 0, 4, 0, 1, 0, GString()));
