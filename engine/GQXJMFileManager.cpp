@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kBadFileName = 40004;
+// The folder types leave 15 out.
+constexpr int32_t kNoFolderType = 15;
 constexpr double kSupportTextLifetime = 3600;
 
 struct SupportCache {
@@ -85,6 +87,7 @@ void GQXJMFileManager::ResetSupportText() { Cache() = SupportCache(); }
 bool GQXJMFileManager::IsInJobFolders(const GPathName& path, const GQXCJobInfo& job) {
   if (path.IsEmpty() || path.IsRelative()) return false;
   for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
+    if (type == kNoFolderType) continue;
     const GPathName& folder = job.GetProcessData().GetFolderPath(type);
     if (!folder.IsEmpty() && folder.IsAbsolute() && path.IsUnder(folder)) return true;
   }
