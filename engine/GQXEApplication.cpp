@@ -12,6 +12,7 @@
 #include "engine/GQXEHotFolders.h"
 #include "engine/GQXEMethodRequests.h"
 #include "engine/GQXESoapServer.h"
+#include "engine/GQXLPSMessenger.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -42,7 +43,7 @@ GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQ
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_CheckAllHotFolders);
   if (servers) {
     AddServer(new GQXESoapServer);
-    AddServer(new GQXLPSSoapServer);
+    AddServer(new GQXLPSMessenger);
     AddServer(new GQXJMSoapServer);
   }
 }

@@ -27,6 +27,9 @@
 namespace {
 
 constexpr int32_t kMsgWriteFailed = 40700011;
+constexpr int32_t kMsgResourceUnavailable = 40700036;
+// The folder types leave 15 out.
+constexpr int32_t kNoFolderType = 15;
 constexpr int kDefaultTimeFileSizeZero = 3600;
 constexpr int kDefaultNumberFileSizeChecked = 10;
 constexpr int kDefaultProcessingDelay = 10;
@@ -594,6 +597,11 @@ void GQXEHotFolderData::CheckDefinition() {
   mNewStatus = errors.Count() > 0 ? kStateError : warnings.Count() > 0 ? kStateWarning : kStateOK;
   if (mNewStatus == kStateOK && mHasNeverBeenStatusUpdated) mEventNeedsToBeSent = true;
   mHasNeverBeenStatusUpdated = false;
+  // A hot folder that was OK reports a missing resource once; becoming OK again re-arms it.
+  if (mEventNeedsToBeSent && GetActive() && IsResourceMissing()) {
+    GQXCLogSupport::Log(GQXCDataString(kMsgResourceUnavailable));
+    mEventNeedsToBeSent = false;
+  }
 
   if (mConfigStatus == kStateOK || mConfigStatus == kStateError || mConfigStatus == kStateWarning) {
     if (IsValidationStillValid()) {
@@ -613,6 +621,19 @@ void GQXEHotFolderData::CheckDefinition() {
   }
   mDataDidChange &= ~kChangeCheck;
   mInputFolderDisappeared = inputFolderExists == 0;
+}
+
+bool GQXEHotFolderData::IsResourceMissing() const {
+  const auto missingFile = [](const GPathName& path) { return path.IsAbsolute() && !GSafeFileExists(path); };
+  const auto missingFolder = [](const GPathName& path) { return path.IsAbsolute() && !IsExistingFolder(path); };
+  if (missingFolder(GetInputFolderPath()) || missingFile(GetPdfProfile()) || missingFile(GetPdfReportLayoutPath()))
+    return true;
+  const GTable<GPathName>& lists = GetActionLists();
+  for (int i = 0; i < lists.Count(); ++i)
+    if (missingFile(lists[i])) return true;
+  for (int32_t type = 0; type <= kOutputFolderCount; ++type)
+    if (type != kNoFolderType && missingFolder(GetFolderPath(type))) return true;
+  return false;
 }
 
 bool GQXEHotFolderData::IsValidationStillValid() {

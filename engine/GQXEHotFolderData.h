@@ -162,6 +162,9 @@ class GQXEHotFolderData : public GQXCDataExtended {
   void SetProcessingState(int32_t) override {}
   // The whole definition (not its state) through the setters, then UpdateAfterChange.
   virtual void AssignDefinition(const GQXCDataExtended& definition);
+  // The configuration check whatever the state: the periodic checks must notice a watched file
+  // that changed or a resource that went missing while nothing marked the hot folder.
+  void RunConfigurationCheck() { CheckDefinition(); }
 
   // AssignDefinition; with save, writes the definition file when something changed.
   void Edit(const GQXCDataExtended& definition, bool save);
@@ -251,6 +254,8 @@ class GQXEHotFolderData : public GQXCDataExtended {
   // Runs the colour change and sets the bits when the colour settings differ afterwards.
   template <class Store>
   void ChangeColor(Store store);
+  // Whether a file or folder the hot folder needs is missing.
+  bool IsResourceMissing() const;
   // Whether the last validation still holds: the watched files and the language unchanged.
   bool IsValidationStillValid();
   void SetState(int32_t state) { GQXCDataExtended::SetStatus(state); }

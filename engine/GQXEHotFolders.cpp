@@ -457,7 +457,7 @@ void GQXEHotFolders::CheckAllHotFolders() {
   try {
     for (int i = 0; i < self->mSortedTable.Count(); ++i) {
       GQXEHotFolderData* data = self->Find(self->mSortedTable[i]);
-      if (data != nullptr) data->GetStatus();
+      if (data != nullptr) data->RunConfigurationCheck();
     }
   } catch (const GException& exception) {
     LogException(exception, "GQXEHotFolders::CheckAllHotFolders");
@@ -470,7 +470,7 @@ void GQXEHotFolders::CheckNextHotFolder() {
   try {
     if (self->mCheckCursor >= self->mSortedTable.Count()) self->mCheckCursor = 0;
     GQXEHotFolderData* data = self->Find(self->mSortedTable[self->mCheckCursor]);
-    if (data != nullptr) data->GetStatus();
+    if (data != nullptr) data->RunConfigurationCheck();
     ++self->mCheckCursor;
   } catch (const GException& exception) {
     // The cursor stays: the same hot folder is checked again next time.

@@ -14,7 +14,9 @@
 #include "soap/records/GQXCRecordXml.h"
 #include "common/job/GQXCJobInfo.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
+#include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCJobInfoConverters.h"
+#include "common/job/GQXCJobStatusInfo.h"
 
 using GQXCSoap::GQXCgSoapDataExtended;
 
@@ -71,6 +73,14 @@ void GQXCRecordFile::WriteJobInfo(const GBuffer& key, const GQXCJobInfo& job) {
   GQXCSoap::GQXCgSoapJobInfo record;
   JobInfoToSoap(job, record);
   WriteRecord(key, record);
+}
+
+void GQXCRecordFile::WriteJobStatusInfo(const GBuffer& key, const GQXCJobStatusInfo& result) {
+  GQXCSoap::GQXCgSoapJobStatusInfo record;
+  JobStatusInfoToSoap(result, record);
+  std::ostringstream xml;
+  if (GQXCWriteRecordXml(record, xml, false) != SOAP_OK) throw GSimpleException(GException::kGeneralError);
+  StoreXml(key, xml.str());
 }
 
 bool GQXCRecordFile::ReadDataExtended(const GBuffer& key, GQXCDataExtended& definition) const {

@@ -10,6 +10,7 @@ class GPathName;
 class GPrefsFile;
 class GQXCDataExtended;
 class GQXCJobInfo;
+class GQXCJobStatusInfo;
 namespace GQXCSoap {
 class GQXCgSoapDataExtended;
 struct GQXCgSoapJobInfo;
@@ -41,6 +42,9 @@ class GQXCRecordFile {
 
   // Converts the job record and stores its XML under the key.
   void WriteJobInfo(const GBuffer& key, const GQXCJobInfo& job);
+
+  // Converts a job's result and stores its XML under the key.
+  void WriteJobStatusInfo(const GBuffer& key, const GQXCJobStatusInfo& result);
 
   // The same on the wire records themselves.
   void WriteRecord(const GBuffer& key, const GQXCSoap::GQXCgSoapDataExtended& record);

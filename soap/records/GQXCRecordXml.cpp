@@ -47,6 +47,15 @@ int PutJobInfo(soap* context, const void* record, const char* tag, const char* t
   return GQXCSoap::soap_put_GQXCgSoapJobInfo(context, static_cast<const GQXCgSoapJobInfo*>(record), tag, type);
 }
 
+void SerializeJobStatusInfo(soap* context, const void* record) {
+  GQXCSoap::soap_serialize_GQXCgSoapJobStatusInfo(context, static_cast<const GQXCSoap::GQXCgSoapJobStatusInfo*>(record));
+}
+
+int PutJobStatusInfo(soap* context, const void* record, const char* tag, const char* type) {
+  return GQXCSoap::soap_put_GQXCgSoapJobStatusInfo(context, static_cast<const GQXCSoap::GQXCgSoapJobStatusInfo*>(record),
+                                                   tag, type);
+}
+
 int PutProgressUpdateInfo(soap* context, const void* record, const char* tag, const char* type) {
   return GQXCSoap::soap_put_GQXCgSoapProgressUpdateInfo(
       context, static_cast<const GQXCgSoapProgressUpdateInfo*>(record), tag, type);
@@ -84,6 +93,10 @@ int GQXCWriteRecordXml(const GQXCgSoapDataExtended& record, std::ostream& out, b
 
 int GQXCWriteRecordXml(const GQXCgSoapJobInfo& record, std::ostream& out, bool indent) {
   return GQXCWriteRecordXml(&record, SerializeJobInfo, PutJobInfo, out, indent);
+}
+
+int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapJobStatusInfo& record, std::ostream& out, bool indent) {
+  return GQXCWriteRecordXml(&record, SerializeJobStatusInfo, PutJobStatusInfo, out, indent);
 }
 
 int GQXCWriteRecordXml(const GQXCgSoapProgressUpdateInfo& record, std::ostream& out, bool indent) {

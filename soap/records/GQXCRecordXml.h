@@ -6,6 +6,7 @@ struct soap;
 namespace GQXCSoap {
 class GQXCgSoapDataExtended;
 struct GQXCgSoapJobInfo;
+struct GQXCgSoapJobStatusInfo;
 struct GQXCgSoapProgressUpdateInfo;
 }  // namespace GQXCSoap
 
@@ -33,5 +34,6 @@ bool GQXCReadRecordXml(std::istream& in, GQXCRecordGetFn get, void* record);
 
 int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapDataExtended& record, std::ostream& out, bool indent);
 int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapJobInfo& record, std::ostream& out, bool indent);
+int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapJobStatusInfo& record, std::ostream& out, bool indent);
 int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapProgressUpdateInfo& record, std::ostream& out, bool indent);
 bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapDataExtended& record);

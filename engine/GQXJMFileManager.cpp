@@ -1,0 +1,208 @@
+#include "engine/GQXJMFileManager.h"
+
+#include "base/debug/GQXCDebugStream.h"
+#include "base/encoding/GEncoding.h"
+#include "base/error/GException.h"
+#include "base/error/GThrowHelpers.h"
+#include "base/file/GFileSystem.h"
+#include "base/file/GSpecialFolders.h"
+#include "base/string/GBuffer.h"
+#include "base/support/GSupportInfo.h"
+#include "base/time/GDateTime.h"
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/init/GQXCCommonLayer.h"
+#include "common/job/GQXCJobInfo.h"
+#include "common/job/GQXCJobStatus.h"
+#include "engine/GQXEClock.h"
+#include "engine/GQXJMInterface.h"
+#include "soap/records/GQXCRecordFile.h"
+#include "soap/records/GQXCFileManageSupport.h"
+
+namespace {
+
+constexpr int kBadFileName = 40004;
+// The folder types leave 15 out.
+constexpr int32_t kNoFolderType = 15;
+constexpr double kSupportTextLifetime = 3600;
+
+struct SupportCache {
+  GString mText;
+  double mMade = 0;
+};
+
+SupportCache& Cache() {
+  static SupportCache cache;
+  return cache;
+}
+
+void Trace(const char* what, const GException& exception) {
+  GQXCDebugStream::Get() << "GQXJMFileManager: " << what << "\"" << exception << "\"." << std::endl;
+}
+
+bool Exists(const GPathName& path) { return !path.IsEmpty() && GSafeFileExists(path); }
+
+// The first of the two that exists and may be moved from where it is.
+GPathName Source(const GPathName& final, const GPathName& waiting, const GQXCJobInfo& job) {
+  if (Exists(final) && GQXJMFileManager::IsInJobFolders(final, job)) return final;
+  if (Exists(waiting) && GQXJMFileManager::IsInMailTemp(waiting)) return waiting;
+  return GPathName();
+}
+
+GString Reason(const GQXCJobStatus& status) { return GQXJMFileManager::ReasonText(status); }
+
+}  // namespace
+
+GString GQXJMFileManager::FolderName(const GDateTime& moment) {
+  GString date;
+  moment.FormatDate(date, false, GString("%3_%2_%1"));
+  GString time;
+  moment.FormatTime(time, false, GString("%3h%2m%1s"));
+  date += GString("-");
+  date += time;
+  return date;
+}
+
+GString GQXJMFileManager::ReasonText(const GQXCJobStatus& status) {
+  if (status.mStatus == GQXCJobStatus::kRejected) return GString("Job rejected too many times.");
+  if (status.mStatus == GQXCJobStatus::kCrashed)
+    return GString(status.mStatusInfo.mLibraryError != 0 ? "The Quarrix Library experienced a critical failure."
+                                                         : "The Quarrix Server Library Processor crashed.");
+  return GString("The job gave an unexpected error.");
+}
+
+const GString& GQXJMFileManager::GetSupportText() {
+  SupportCache& cache = Cache();
+  const double now = GQXEClock::Get().Seconds();
+  const double age = now - cache.mMade;
+  if (cache.mText.IsEmpty() || age > kSupportTextLifetime || age < -kSupportTextLifetime) {
+    cache.mText.Clear();
+    if (GSupportInfo* info = GSupportInfo::GetInstance()) info->GetReport(cache.mText, false);
+    cache.mMade = now;
+  }
+  return cache.mText;
+}
+
+void GQXJMFileManager::ResetSupportText() { Cache() = SupportCache(); }
+
+bool GQXJMFileManager::IsInJobFolders(const GPathName& path, const GQXCJobInfo& job) {
+  if (path.IsEmpty() || path.IsRelative()) return false;
+  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
+    if (type == kNoFolderType) continue;
+    const GPathName& folder = job.GetProcessData().GetFolderPath(type);
+    if (!folder.IsEmpty() && folder.IsAbsolute() && path.IsUnder(folder)) return true;
+  }
+  return false;
+}
+
+bool GQXJMFileManager::IsInMailTemp(const GPathName& path) {
+  const GPathName folder = GGetSpecialFolderPath(kQXCFolderMailTemp);
+  return !path.IsEmpty() && !folder.IsEmpty() && path.IsAbsolute() && path.IsUnder(folder);
+}
+
+bool GQXJMMoveIntoFolder(const GPathName& file, const GPathName& folder, GPathName& outNewPath) {
+  outNewPath = GPathName(folder, file.GetLeafName());
+  try {
+    ThrowIfRelativePath(outNewPath);
+    // Never over an existing file: a name taken in the quarantine folder is a file of its own.
+    GMove(file, folder, outNewPath, false);
+    return true;
+  } catch (const GException& exception) {
+    outNewPath.Clear();
+    if (exception.GetCode() != kBadFileName || file.GetLeafName().UnitLength() <= 31) return false;
+  }
+  try {
+    GPathName unique(folder, GString("ErrorBadFileName_XXXXX"));
+    if (file.HasExtension()) unique.SetExtension(file.GetExtension());
+    GMakeUniquePath(unique, true, outNewPath);
+    GCopyFile(file, outNewPath, true);
+    GRename(outNewPath, file.GetLeafName());
+  } catch (const GException&) {
+    // The copy keeps its "ErrorBadFileName_" name, or there is none.
+  }
+  return false;
+}
+
+bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobStatus& status,
+                                     const GPathName& baseFolder, GPathName& outFolder, bool& outOriginalMoved) {
+  const GQXCJobStatusInfo& r = status.mStatusInfo;
+  const GQXCJobInfo& job = entry.mJobInfo;
+  bool result = true;
+  outOriginalMoved = false;
+  try {
+    const GString name = FolderName(GQXEClock::Get().Now());
+    GPathName folder(baseFolder, name);
+    ThrowIfRelativePath(folder);
+    if (IsExistingFolder(folder) || !GCreateFolder(folder)) {
+      GString unique(name);
+      unique += GString("_XXXX");
+      GMakeUniquePath(GPathName(baseFolder, unique), false, folder);
+    }
+    outFolder = folder;
+  } catch (const GException& exception) {
+    Trace("unable to create temp folder to quarantine: ", exception);
+    throw;
+  }
+
+  try {
+    GQXCRecordFile record(GPathName(outFolder, GString("Job.qxj")));
+    record.WriteJobInfo(GBuffer("Job"), job);
+    record.WriteJobStatusInfo(GBuffer("JobStatus"), r);
+    record.SetValue(GBuffer(GQXCFileManageSupport::kExtraGroup), GBuffer("ReasonOfQuarantining"), Reason(status));
+    record.WriteVersion();
+  } catch (const GException& exception) {
+    Trace("unable to save GQXCjobInfo to quarantine: ", exception);
+    result = false;
+  }
+
+  try {
+    GPathName input = job.GetFileToProcess();
+    const bool latent = r.mProcessIsSuccess == GQXCJobStatusInfo::kLatent;
+    if (!Exists(input) && !latent) input = IsInJobFolders(r.mOriginal, job) ? r.mOriginal : GPathName();
+    if (Exists(input)) {
+      GPathName moved;
+      GQXJMMoveIntoFolder(input, outFolder, moved);
+      outOriginalMoved = !GSafeFileExists(input);
+    }
+  } catch (const GException& exception) {
+    Trace("unable to move original to quarantine: ", exception);
+    result = false;
+  }
+
+  try {
+    GQXCDataExtended definition;
+    definition.GQXCDataBasic::Assign(job.GetProcessData());
+    GQXCDataExtended rewritten;
+    if (GQXCFileManageSupport::CopyHotFolderResources(outFolder, definition, true, rewritten) != 0) result = false;
+  } catch (const GException& exception) {
+    Trace("unable to copy resources to quarantine: ", exception);
+    result = false;
+  }
+
+  if (r.mProcessIsSuccess == GQXCJobStatusInfo::kLatent) return result;
+
+  try {
+    const GPathName processed = Source(r.mResult, r.mResultTemp, job);
+    if (!processed.IsEmpty()) GMove(processed, GPathName(outFolder, GString("Result")), false);
+  } catch (const GException& exception) {
+    Trace("unable to copy result to quarantine: ", exception);
+  }
+
+  try {
+    const GPathName pdfReport = Source(r.mReportPDF, r.mReportPDFTemp, job);
+    const GPathName xmlReport = Exists(r.mReportXML) && IsInJobFolders(r.mReportXML, job) ? r.mReportXML : GPathName();
+    // Next to the job record, where the support staff look first.
+    if (!pdfReport.IsEmpty()) GMove(pdfReport, outFolder, false);
+    if (!xmlReport.IsEmpty()) GMove(xmlReport, outFolder, false);
+  } catch (const GException& exception) {
+    Trace("unable to copy reports to quarantine: ", exception);
+  }
+
+  try {
+    GBuffer bytes;
+    GetSupportText().ConvertTo(bytes, GEncoding::GetUnicode());
+    GWriteFileAtomically(outFolder, GString("SupportInfo.txt"), bytes, false);
+  } catch (const GException& exception) {
+    Trace("unable to generate support info: ", exception);
+  }
+  return result;
+}

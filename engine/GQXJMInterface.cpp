@@ -1,0 +1,414 @@
+#include "engine/GQXJMInterface.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
+#include "base/file/GFileSystem.h"
+#include "base/file/GSpecialFolders.h"
+#include "base/holder/GAutoPtr.h"
+#include "base/signal/GSignal.h"
+#include "base/thread/GCriticalSectionLock.h"
+#include "common/init/GQXCCommonLayer.h"
+#include "common/job/GQXCJobData.h"
+#include "common/job/GQXCProgressUpdateInfo.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
+#include "engine/GQXCEnums.h"
+#include "engine/GQXJMReceiver.h"
+#include "server/GQXCDebugDump.h"
+#include "server/GQXCDumpPrinters.h"
+#include "server/GQXCDumpStream.h"
+#include "server/GQXCMainLoop.h"
+#include "soap/convert/GQXCJobConverters.h"
+#include "soap/convert/GQXCJobInfoConverters.h"
+#include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXCgSoapException.h"
+#include "soap/frame/GQXMUProxy.h"
+#include "soap/records/GQXCRecordFile.h"
+#include "soap/records/GQXCRecordXml.h"
+
+namespace {
+
+constexpr int32_t kMsgTransitNotRemoved = 40700022;
+
+GQXJMInterface* gJobManager = nullptr;
+GQXJMReceiver* gReceiver = nullptr;
+
+GHashTable<int32_t, GPathName>& TransitFiles() {
+  static GHashTable<int32_t, GPathName> files(7);
+  return files;
+}
+
+template <class M>
+void Emit(int id, M message) {
+  GSignal<M>::Get(id)->Emit(message);
+}
+
+GAutoPtr<GQXMUProxy> MonitorProxy(const GBuffer& view) {
+  GQXCProxyManager* proxies = GetProxyManager();
+  return proxies != nullptr ? proxies->GetMonitorProxy(view) : GAutoPtr<GQXMUProxy>();
+}
+
+void TraceFailure(const char* operation, const GBuffer* view, soap* proxy) {
+  GQXCDebugStream& out = GQXCDebugStream::Get();
+  out << "++ JobManager: Exception while trying to send GQXCMonitorServices::" << operation;
+  if (view != nullptr) out << " to UI " << *view;
+  out << " " << GQXCSoapText::FaultText(proxy) << std::endl;
+}
+
+void JobDataEntry(const PrivateJobInfo& entry, int32_t jobID, std::vector<GQXCSoap::GQXCgSoapJobDataDictEntry>& out) {
+  GQXCJobData data;
+  data.mJobName = entry.mJobInfo.GetFileToProcess().GetLeafName();
+  data.mHotFolderName = entry.mJobInfo.GetHotFolderName();
+  GQXCSoap::GQXCgSoapJobDataDictEntry wire;
+  wire.mKey = static_cast<unsigned int>(jobID);
+  JobDataToSoap(data, wire.mValue);
+  out.push_back(wire);
+}
+
+bool ContainsID(const GTable<int32_t>& ids, int32_t id) { return ids.Find(id) >= 0; }
+
+class GQXJMDump : public GQXCDebugDump {
+ public:
+  GQXJMDump() : GQXCDebugDump("JobManager", "GQXJM") {}
+
+ protected:
+  void WriteStatus(GQXCDumpStream& out) override {
+    if (gJobManager != nullptr)
+      gJobManager->Dump(out);
+    else
+      out << "\nGQXJMInterface\n--------------\nAddress = 0\n";
+  }
+  bool WritesSupportInfoLog() const override { return false; }
+};
+
+}  // namespace
+
+bool FailedJobCounter::IsLimitReached() const { return GetFailedFiles() == GQXJMInterface::GetMaxFailedJobs(); }
+
+GQXJMInterface::GQXJMInterface() : mRunningJobs(7), mJobsSentToEngine(0), mPaused(false), mFailedJobs(7) {}
+
+GQXJMInterface::~GQXJMInterface() = default;
+
+PrivateJobInfo& GQXJMInterface::Entry(const GQXCJobInfo& job) {
+  const int32_t id = job.GetJobID();
+  if (PrivateJobInfo* found = mRunningJobs.Find(id)) return *found;
+  PrivateJobInfo entry;
+  entry.mJobInfo = job;
+  BuildSteps(job.GetProcessData(), entry.mSteps);
+  mRunningJobs.Insert(id, entry);
+  return *mRunningJobs.Find(id);
+}
+
+void GQXJMInterface::ReceiveJob(const GQXCJobInfo& job, bool fromEngine) {
+  const int32_t id = job.GetJobID();
+  Entry(job);
+  if (fromEngine) --mJobsSentToEngine;
+  if (mPaused) {
+    mPausedJobs.Append(id);
+    GQXCDebugStream::Get() << "++ JobManager: job " << id << " parked while paused" << std::endl;
+    return;
+  }
+  GQXJMWriteJobInTransit(job);
+  JobStarted(id);
+  mPendingJobs.Append(id);
+  GQXCDebugStream::Get() << "++ JobManager: sending job " << id << " to the scheduler" << std::endl;
+  // The scheduler answers with the first status inside this emission; the entry may be gone
+  // when it returns.
+  Emit<GQXCJobInfo>(GQXCEnums::eQXM_ScheduleJob, job);
+}
+
+void GQXJMInterface::FreeSlotCount(int32_t count) {
+  if (mPaused) return;
+  GTable<int32_t>* queues[] = {&mRejectedJobs, &mPausedJobs};
+  for (GTable<int32_t>* queue : queues) {
+    while (queue->Count() > 0) {
+      const int32_t id = (*queue)[0];
+      queue->RemoveAt(0);
+      const PrivateJobInfo* entry = mRunningJobs.Find(id);
+      if (entry == nullptr) continue;
+      const GQXCJobInfo job(entry->mJobInfo);
+      ReceiveJob(job, false);
+      return;
+    }
+  }
+  while (mJobsSentToEngine + mPendingJobs.Count() < count) {
+    ++mJobsSentToEngine;
+    GQXCDebugStream::Get() << "++ JobManager: asking the engine for a job" << std::endl;
+    Emit<GEmptyMessage>(GQXCEnums::eQXM_GetNextJob, false);
+  }
+}
+
+void GQXJMInterface::StatusUpdate(const GQXCJobStatus& status) {
+  const int32_t id = status.mJobID;
+  if (mRunningJobs.Find(id) == nullptr) {
+    GQXCJobInfo unknown;
+    unknown.SetJobID(id);
+    Entry(unknown);
+  }
+  mRunningJobs.Find(id)->mJobInProgress = true;
+  bool tooManyRejections = false;
+  if (ContainsID(mPendingJobs, id)) {
+    PrivateJobInfo& entry = *mRunningJobs.Find(id);
+    if (status.mStatus == GQXCJobStatus::kRejected) {
+      ++entry.mRejectedCount;
+      tooManyRejections = entry.mRejectedCount > kMaxRejections;
+      if (!tooManyRejections) mRejectedJobs.Append(id);
+    }
+    const GQXCJobInfo job(entry.mJobInfo);
+    if (mRegisteredUIs.Count() > 0) {
+      std::vector<GQXCSoap::GQXCgSoapJobDataDictEntry> jobs;
+      JobDataEntry(entry, id, jobs);
+      GTable<GBuffer> views;
+      views.CopyFrom(mRegisteredUIs);
+      for (const GBuffer& view : views) {
+        GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
+        if (!proxy) continue;
+        int ignored = 0;
+        const int result = proxy->UpdateJobs(jobs, false, ignored);
+        if (result == SOAP_OK) continue;
+        TraceFailure("UpdateJobs", &view, proxy.Get());
+        GQXCLogSupport::LogException(GQXCgSoapException(result, proxy.Get()), GString("GQXJMInterface::StatusUpdate"));
+      }
+    }
+    mPendingJobs.Remove(id);
+    GQXJMRemoveJobInTransit(job);
+  }
+  if (PrivateJobInfo* entry = mRunningJobs.Find(id)) entry->mJobStatus = status;
+  if (tooManyRejections) {
+    GQXCDebugStream::Get() << "++ JobManager: job " << id << " rejected too many times" << std::endl;
+    JobFinished(status);
+    return;
+  }
+  if (mRegisteredUIs.Count() == 0) return;
+  const std::vector<GQXCJobStatus> statuses = StatusesInProgress(true);
+  GTable<GBuffer> views;
+  views.CopyFrom(mRegisteredUIs);
+  for (const GBuffer& view : views) SendStatuses(view, statuses, "GQXJMInterface::StatusUpdate");
+}
+
+std::vector<GQXCJobStatus> GQXJMInterface::StatusesInProgress(bool fillSteps) {
+  std::vector<GQXCJobStatus> statuses;
+  for (int slot = 0; slot < mRunningJobs.Capacity(); ++slot) {
+    if (!mRunningJobs.IsSlotOccupied(slot)) continue;
+    PrivateJobInfo& entry = *mRunningJobs.Find(mRunningJobs.SlotKey(slot));
+    if (!entry.mJobInProgress) continue;
+    if (fillSteps) FillSteps(entry.mSteps, entry.mJobStatus);
+    statuses.push_back(entry.mJobStatus);
+  }
+  return statuses;
+}
+
+void GQXJMInterface::SendStatuses(const GBuffer& view, const std::vector<GQXCJobStatus>& statuses, const char*) {
+  GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
+  if (!proxy) return;
+  std::vector<GQXCSoap::GQXCgSoapJobStatus> wire(statuses.size());
+  for (size_t i = 0; i < statuses.size(); ++i) JobStatusToSoap(statuses[i], wire[i]);
+  int ignored = 0;
+  if (proxy->UpdateJobStatus(wire, ignored) != SOAP_OK) TraceFailure("UpdateJobStatus", &view, proxy.Get());
+}
+
+void GQXJMInterface::SendJobList(const GBuffer& view, bool onlyJobs) {
+  std::vector<GQXCSoap::GQXCgSoapJobDataDictEntry> jobs;
+  for (int slot = 0; slot < mRunningJobs.Capacity(); ++slot) {
+    if (!mRunningJobs.IsSlotOccupied(slot)) continue;
+    const PrivateJobInfo& entry = mRunningJobs.SlotValue(slot);
+    if (entry.mJobInProgress) JobDataEntry(entry, mRunningJobs.SlotKey(slot), jobs);
+  }
+  GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
+  if (!proxy) return;
+  int ignored = 0;
+  const int result = proxy->UpdateJobs(jobs, onlyJobs, ignored);
+  if (result != SOAP_OK) TraceFailure("UpdateJobs", &view, proxy.Get());
+}
+
+void GQXJMInterface::SendPaused(const GBuffer& view, bool paused) {
+  GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
+  if (!proxy) return;
+  int ignored = 0;
+  const int result = paused ? proxy->JobsPaused(ignored) : proxy->JobsResumed(ignored);
+  if (result != SOAP_OK) TraceFailure(paused ? "JobsPaused" : "JobsResumed", nullptr, proxy.Get());
+}
+
+void GQXJMInterface::RegisterProgressView(uint32_t fraction, uint32_t interval, const GBuffer& instanceID) {
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  Emit<GQXCProgressUpdateInfo>(GQXCEnums::eQXM_ProgressInterval,
+                               GQXCProgressUpdateInfo(fraction * 0.01, interval, instanceID));
+  GTable<GBuffer> views;
+  views.CopyFrom(mRegisteredUIs);
+  for (const GBuffer& view : views) SendJobList(view, true);
+  SendJobList(instanceID, true);
+  GAutoPtr<GQXMUProxy> proxy = MonitorProxy(instanceID);
+  if (proxy) {
+    const std::vector<GQXCJobStatus> statuses = StatusesInProgress(false);
+    std::vector<GQXCSoap::GQXCgSoapJobStatus> wire(statuses.size());
+    for (size_t i = 0; i < statuses.size(); ++i) JobStatusToSoap(statuses[i], wire[i]);
+    int ignored = 0;
+    if (proxy->UpdateJobStatus(wire, ignored) == SOAP_OK)
+      SendPaused(instanceID, mPaused);
+    else
+      TraceFailure("UpdateJobStatus", nullptr, proxy.Get());
+  }
+  mRegisteredUIs.Append(instanceID);
+}
+
+void GQXJMInterface::UnregisterProgressView(const GBuffer& instanceID) {
+  const int index = mRegisteredUIs.Find(instanceID);
+  if (index >= 0) mRegisteredUIs.RemoveAt(index);
+}
+
+void GQXJMInterface::SetPaused(bool paused) {
+  if (paused == mPaused) return;
+  mPaused = paused;
+  GTable<GBuffer> views;
+  views.CopyFrom(mRegisteredUIs);
+  if (!paused) Emit<GEmptyMessage>(GQXCEnums::eQXM_RequestFreeSlotCount, false);
+  for (const GBuffer& view : views) SendPaused(view, paused);
+}
+
+void GQXJMInterface::JobStarted(int32_t jobID) {
+  if (PrivateJobInfo* entry = mRunningJobs.Find(jobID)) entry->mStartTime = GDateTime();
+}
+
+void GQXJMInterface::SetSmtpSettings(const GQXCSmtpSettings& settings) {
+  mSmtpSettings.SetSmtpServerName(settings.GetSmtpServerName());
+  mSmtpSettings.SetSmtpServerPort(settings.GetSmtpServerPort());
+  mSmtpSettings.SetSmtpUserName(settings.GetSmtpUserName());
+  mSmtpSettings.SetSmtpPassword(settings.GetSmtpPassword());
+}
+
+void GQXJMInterface::BuildSteps(const GQXCDataBasic& definition, GHashTable<int32_t, int32_t>& steps) {
+  const int32_t zero[] = {GQXCJobStatus::kAccepted, GQXCJobStatus::kRejected, GQXCJobStatus::kCrashed,
+                          GQXCJobStatus::kJobDone,  GQXCJobStatus::kOther,    GQXCJobStatus::kUnknown};
+  for (int32_t code : zero) steps.Insert(code, 0);
+  const int32_t one[] = {GQXCJobStatus::kLibraryInitialising, GQXCJobStatus::kProcessingDoc,
+                         GQXCJobStatus::kProcessingPage,      GQXCJobStatus::kLibraryIdle,
+                         GQXCJobStatus::kExtractingReport,    GQXCJobStatus::kProcessingReport};
+  for (int32_t code : one) steps.Insert(code, 1);
+  int32_t step = 1;
+  const int32_t outputs[] = {GQXCDataBasic::kSuccessOutput, GQXCDataBasic::kFixOutput,
+                             GQXCDataBasic::kWarningOutput, GQXCDataBasic::kNonCritFailureOutput,
+                             GQXCDataBasic::kFailureOutput, GQXCDataBasic::kErrorOutput};
+  for (int32_t type : outputs) {
+    if (definition.GetFolderPath(type).IsEmpty()) continue;
+    step = 2;
+    steps.Insert(GQXCJobStatus::kSavingPdfDocument, step);
+    break;
+  }
+  if (definition.GetReportOutputFormat() & GQXCDataBasic::kReportPDF) steps.Insert(GQXCJobStatus::kSavingPdfReport, ++step);
+  if (definition.GetReportOutputFormat() & GQXCDataBasic::kReportXML) steps.Insert(GQXCJobStatus::kSavingXMLReport, ++step);
+  if (definition.GetDocumentIsSuccessfullyProcessed() || definition.GetDocumentGeneratedWarning() ||
+      definition.GetDocumentGeneratedError() || definition.GetDocumentGeneratedCritFail() ||
+      definition.GetDocumentGeneratedNonCritFail() || definition.GetDocumentGeneratedFixes() ||
+      definition.GetDocumentWasNonPDF())
+    steps.Insert(GQXCJobStatus::kMailing, ++step);
+  steps.Insert(-1, step);
+}
+
+void GQXJMInterface::FillSteps(const GHashTable<int32_t, int32_t>& steps, GQXCJobStatus& status) {
+  const int32_t* total = steps.Find(-1);
+  if (total == nullptr || *total == 0) return;
+  status.mTotalSteps = *total;
+  const int32_t* step = steps.Find(status.mStatus);
+  status.mStep = step != nullptr ? *step : 0;
+}
+
+void GQXJMInterface::Dump(GQXCDumpStream& out) const {
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+  out << "\nGQXJMInterface\n--------------\nAddress = " << address << "\nmRunningJobs = ";
+  for (int slot = 0; slot < mRunningJobs.Capacity(); ++slot) {
+    if (!mRunningJobs.IsSlotOccupied(slot)) continue;
+    const PrivateJobInfo& entry = mRunningJobs.SlotValue(slot);
+    GQXCSoap::GQXCgSoapJobInfo wire;
+    JobInfoToSoap(entry.mJobInfo, wire);
+    std::ostringstream xml;
+    GQXCWriteRecordXml(wire, xml, false);
+    out << "\n\t" << mRunningJobs.SlotKey(slot) << " - PrivateJobInfo { mJobInProgress = "
+        << (entry.mJobInProgress ? "true" : "false") << " mJobInfo = " << GQXCSoapText::ToString(xml.str())
+        << " mJobStatus = ";
+    GQXCDumpPrinters::WriteJobStatus(out, entry.mJobStatus);
+    out << " mRejectedCount = " << entry.mRejectedCount << " }";
+  }
+  const std::pair<const char*, const GTable<int32_t>*> lists[] = {
+      {"\nmPendingJobs = {", &mPendingJobs}, {"\nmRejectedJobs = {", &mRejectedJobs}, {"\nmPausedJobs = {", &mPausedJobs}};
+  for (const auto& list : lists) {
+    out << list.first;
+    for (int32_t id : *list.second) out << " " << id;
+    out << "}";
+  }
+  out << "\nmJobsSentToEngine = " << mJobsSentToEngine << "\nmPaused = " << (mPaused ? "true" : "false")
+      << "\nmRegisteredUIs = ";
+  for (const GBuffer& view : mRegisteredUIs) out << " " << GQXCSoapText::ToString(GQXCSoapText::FromName(view));
+  out << "\nmFailedJobs = ";
+  GHashTableIterator<GString, FailedJobCounter> counters(mFailedJobs);
+  while (counters.Next())
+    out << "\n\t" << counters.Key() << " - FailedJobCounter { mFailedFiles = " << counters.Value().GetFailedFiles()
+        << " }";
+  out << "\n";
+}
+
+GPathName GQXJMTransitFilePath(int32_t jobID) {
+  GString leaf("Job_");
+  leaf += GString(jobID);
+  leaf += GString(".qxj");
+  return GPathName(GGetSpecialFolderPath(kQXCFolderJobsInTransit), leaf);
+}
+
+void GQXJMWriteJobInTransit(const GQXCJobInfo& job) {
+  try {
+    const GPathName path = GQXJMTransitFilePath(job.GetJobID());
+    GQXCRecordFile file(path);
+    file.WriteJobInfo(GBuffer("Job"), job);
+    file.WriteVersion();
+    TransitFiles().Insert(job.GetJobID(), path);
+  } catch (const GException& exception) {
+    // The file is only a record for the support staff: the job goes on without it.
+    GQXCLogSupport::LogException(exception, GString("GQXJMWriteJobInTransit"));
+  }
+}
+
+void GQXJMRemoveJobInTransit(const GQXCJobInfo& job) {
+  const GPathName* path = TransitFiles().Find(job.GetJobID());
+  if (path == nullptr) return;
+  bool removed = false;
+  try {
+    GDeleteFile(*path);
+    removed = true;
+  } catch (const GException&) {
+  }
+  if (!removed) GQXCLogSupport::Log(GQXCDataString(kMsgTransitNotRemoved));
+  TransitFiles().Remove(job.GetJobID());
+}
+
+void GQXJMClearJobsInTransit() { TransitFiles().RemoveAll(); }
+
+GQXJMInterface* GetJobManager() { return gJobManager; }
+
+void GQXJMStart() {
+  delete gReceiver;
+  gReceiver = nullptr;
+  delete gJobManager;
+  gJobManager = new GQXJMInterface;
+  gReceiver = new GQXJMReceiver;
+}
+
+void GQXJMStop() {
+  GQXJMClearJobsInTransit();
+  delete gReceiver;
+  gReceiver = nullptr;
+  delete gJobManager;
+  gJobManager = nullptr;
+}
+
+void GQXJMDumpDebugInfo(const GString& folder) {
+  GQXJMDump dump;
+  dump.Dump(folder, GQXCDebugDump::eLatent);
+}

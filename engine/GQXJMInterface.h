@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/container/GHashTable.h"
+#include "base/container/GTable.h"
+#include "base/path/GPathName.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "base/time/GDateTime.h"
+#include "common/job/GQXCJobInfo.h"
+#include "common/job/GQXCJobStatus.h"
+#include "common/settings/GQXCSmtpSettings.h"
+
+class GQXCDumpStream;
+
+// One job as the job manager keeps it from its arrival until it is finished.
+struct PrivateJobInfo {
+  GQXCJobInfo mJobInfo;
+  GQXCJobStatus mJobStatus;
+  GDateTime mStartTime;
+  GDateTime mEndTime;
+  int32_t mRejectedCount = 0;
+  // Status code -> progress step; key -1 holds the number of steps.
+  GHashTable<int32_t, int32_t> mSteps{7};
+  bool mJobInProgress = false;
+};
+
+// The failures of one hot folder since its last successful job: the different files that failed
+// in a row for the same reason.
+struct FailedJobCounter {
+  struct FailedFile {
+    int64_t mSize;
+    GPathName mPath;
+    bool operator==(const FailedFile& other) const { return mSize == other.mSize && mPath == other.mPath; }
+  };
+  FailedJobCounter() = default;
+  FailedJobCounter(const FailedJobCounter& other) : mReason(other.mReason) { mFiles.CopyFrom(other.mFiles); }
+  FailedJobCounter& operator=(const FailedJobCounter& other) {
+    mReason = other.mReason;
+    mFiles.CopyFrom(other.mFiles);
+    return *this;
+  }
+
+  int32_t mReason = -1;
+  GTable<FailedFile> mFiles;
+  int32_t GetFailedFiles() const { return mFiles.Count(); }
+  // Equal, not at least: a hot folder is stopped once, when its count reaches the limit.
+  bool IsLimitReached() const;
+};
+
+// The engine's one owner of jobs, from the moment the hot folders hand one over until it is
+// finished: it asks for jobs while processor slots are free, passes them to the scheduler, keeps
+// their latest status, shows them to the registered progress views (monitors), sends rejected
+// jobs again, holds jobs back while paused and keeps a transit file of every job on its way to a
+// processor. Finishing a job mails, quarantines a failure or hands a success to the cleaner,
+// stops a hot folder whose files keep failing and logs the job to the history.
+//
+// Everything runs on the main thread. Signals it emits are answered inside the emission (the
+// scheduler's first status, the free-slot count), which can add to or remove from the job table:
+// no reference into the table is held across an emission or a call to a view.
+class GQXJMInterface {
+ public:
+  // How often a job a processor rejected is sent again before it is quarantined.
+  static constexpr int32_t kMaxRejections = 3;
+  static constexpr int32_t kDefaultMaxFailedJobs = 5;
+
+  GQXJMInterface();
+  ~GQXJMInterface();
+  GQXJMInterface(const GQXJMInterface&) = delete;
+  GQXJMInterface& operator=(const GQXJMInterface&) = delete;
+
+  void ReceiveJob(const GQXCJobInfo& job, bool fromEngine);
+  void FreeSlotCount(int32_t count);
+  void StatusUpdate(const GQXCJobStatus& status);
+  void JobFinished(const GQXCJobStatus& status);
+  // fraction: percentage; interval: seconds.
+  void RegisterProgressView(uint32_t fraction, uint32_t interval, const GBuffer& instanceID);
+  void UnregisterProgressView(const GBuffer& instanceID);
+  void SetPaused(bool paused);
+  void JobStarted(int32_t jobID);
+  void SetSmtpSettings(const GQXCSmtpSettings& settings);
+  void SetQuarantineFolder(const GPathName& folder) { mQuarantineFolder = folder; }
+
+  void SendNotification(int32_t jobID);
+  void LogHistory(int32_t jobID, const GPathName& quarantineFolder);
+
+  // The failed-job limit: "MaxFailedJobs" of the engine preferences, read each time; 5 when it
+  // is missing or not above 0.
+  static int32_t GetMaxFailedJobs();
+  // Fills a job status's step and step count from the job's table; unchanged without a count.
+  static void FillSteps(const GHashTable<int32_t, int32_t>& steps, GQXCJobStatus& status);
+  static void BuildSteps(const GQXCDataBasic& definition, GHashTable<int32_t, int32_t>& steps);
+
+  void Dump(GQXCDumpStream& out) const;
+
+  const GHashTable<int32_t, PrivateJobInfo>& GetJobs() const { return mRunningJobs; }
+  const GTable<int32_t>& GetPendingJobs() const { return mPendingJobs; }
+  const GTable<int32_t>& GetRejectedJobs() const { return mRejectedJobs; }
+  const GTable<int32_t>& GetPausedJobs() const { return mPausedJobs; }
+  int32_t GetJobsSentToEngine() const { return mJobsSentToEngine; }
+  bool IsPaused() const { return mPaused; }
+  const GTable<GBuffer>& GetRegisteredUIs() const { return mRegisteredUIs; }
+  const GHashTable<GString, FailedJobCounter>& GetFailedJobs() const { return mFailedJobs; }
+  const GPathName& GetQuarantineFolder() const { return mQuarantineFolder; }
+  const GQXCSmtpSettings& GetSmtpSettings() const { return mSmtpSettings; }
+
+  // The failure of a job that is quarantined, counted for its hot folder before any file moves.
+  static int32_t FailureReason(const GQXCJobStatus& status);
+  void CountFailedJob(const PrivateJobInfo& entry, const GQXCJobStatus& status);
+
+ private:
+  PrivateJobInfo& Entry(const GQXCJobInfo& job);
+  void SendJobList(const GBuffer& view, bool onlyJobs);
+  void SendStatuses(const GBuffer& view, const std::vector<GQXCJobStatus>& statuses, const char* location);
+  std::vector<GQXCJobStatus> StatusesInProgress(bool fillSteps);
+  void SendPaused(const GBuffer& view, bool paused);
+  void RemoveFromViews(int32_t jobID);
+  // A final status that names a processor must come from the processor the job was sent to.
+  bool IsFromJobsProcessor(const GQXCJobStatus& status) const;
+  void FinishGuarded(int32_t jobID, const GQXCJobStatus& status, bool& originalMoved);
+
+  GHashTable<int32_t, PrivateJobInfo> mRunningJobs;
+  GTable<int32_t> mPendingJobs;
+  GTable<int32_t> mRejectedJobs;
+  GTable<int32_t> mPausedJobs;
+  int32_t mJobsSentToEngine;
+  bool mPaused;
+  GQXCSmtpSettings mSmtpSettings;
+  GTable<GBuffer> mRegisteredUIs;
+  GPathName mQuarantineFolder;
+  GHashTable<GString, FailedJobCounter> mFailedJobs;
+};
+
+// The transit file of a job on its way to a processor ("JobsInTransit/Job_<id>.qxj"). A job
+// whose file cannot be written goes on: the failure is logged.
+void GQXJMWriteJobInTransit(const GQXCJobInfo& job);
+// Deletes the transit file this engine wrote for the job; 40700022 when it cannot be deleted.
+void GQXJMRemoveJobInTransit(const GQXCJobInfo& job);
+// Forgets every transit file written (not the files).
+void GQXJMClearJobsInTransit();
+GPathName GQXJMTransitFilePath(int32_t jobID);
+
+// The process's job manager and its signal receiver.
+GQXJMInterface* GetJobManager();
+// Creates the job manager (deleting one that exists) and then its receiver.
+void GQXJMStart();
+// Forgets the transit files, deletes the receiver, then the job manager.
+void GQXJMStop();
+// The job manager's status dump, appended to "JobManagerStatusInfo.log" in the folder.
+void GQXJMDumpDebugInfo(const GString& folder);

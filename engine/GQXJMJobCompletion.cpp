@@ -1,0 +1,483 @@
+// Finishing a job: the notification mail, the quarantine of a failure or the cleaner's share of a
+// success, the failed-job limit of the hot folder, the history record and the views.
+#include <string>
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
+#include "base/file/GFile.h"
+#include "base/file/GFileSystem.h"
+#include "base/holder/GAutoPtr.h"
+#include "base/locale/GLocalization.h"
+#include "base/net/GMailSender.h"
+#include "base/prefs/GPrefs.h"
+#include "base/signal/GSignal.h"
+#include "base/system/GSystem.h"
+#include "base/system/GVersionInfo.h"
+#include "common/hotfolder/GQXCCleanHotFolderData.h"
+#include "common/job/GQXCLogHistory.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
+#include "common/variables/GQXCEmailVariableMgr.h"
+#include "engine/GQXCEnums.h"
+#include "engine/GQXJMFileManager.h"
+#include "engine/GQXJMInterface.h"
+#include "engine/GQXLPSMessenger.h"
+#include "soap/convert/GQXCJobConverters.h"
+#include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXLogProxy.h"
+#include "soap/frame/GQXMUProxy.h"
+
+namespace {
+
+constexpr int32_t kMsgDisabled = 2413;
+constexpr int32_t kMsgCount = 40100000;
+constexpr int32_t kMsgProcessorCrashed = 40100002;
+constexpr int32_t kMsgUnexpectedError = 40100003;
+constexpr int32_t kMsgHotFolderDisabled = 40100004;
+constexpr int32_t kLibraryMessageBase = 10000000;
+constexpr int32_t kMsgMailFailed = 40700012;
+constexpr int32_t kMsgQuarantineFailed = 40700013;
+constexpr int32_t kMsgQuarantined = 40700025;
+constexpr int32_t kMsgProcessManager = 40720405;
+constexpr int32_t kMsgServerName = 40330001;
+constexpr int32_t kMsgNotPdf = 40720627;
+constexpr int32_t kMsgPreflightResult = 40720626;
+constexpr int32_t kMsgPreflightStatusBase = 41105000;
+constexpr int32_t kTriStateOn = 2;
+
+template <class M>
+void Emit(int id, M message) {
+  GSignal<M>::Get(id)->Emit(message);
+}
+
+void LogAt(const GException& exception, const char* trace, const char* location) {
+  GQXCDebugStream::Get() << trace << " " << exception << std::endl;
+  GQXCLogSupport::LogException(exception, GString(location));
+}
+
+GString Number(int32_t value) { return GString(value); }
+
+GString WithBlanksEscaped(const GString& text) {
+  const GBuffer bytes = text.ToUTF8();
+  std::string out;
+  for (int i = 0; i < bytes.Length(); ++i) {
+    if (bytes.CStr()[i] == ' ')
+      out += "%20";
+    else
+      out += bytes.CStr()[i];
+  }
+  return GString::FromUTF8(out.data(), static_cast<int>(out.size()));
+}
+
+// The text in the hot folder's report language, else in the current one.
+GString Localised(const GString& language, int32_t id) {
+  GString text;
+  if (!language.IsEmpty() && GLocalization::FindLanguageString(language, id, text)) return text;
+  return GGetString(id);
+}
+
+bool IsMailDue(const GQXCDataBasic& d, const GQXCJobStatusInfo& r) {
+  const bool clean = !r.mNonPDF && r.mNbErrors == 0 && r.mNbWarnings == 0 && r.mNbFixes == 0 && r.mNbFailures == 0 &&
+                     r.mNbNonCritFailures == 0;
+  return (r.mNbErrors >= 1 && d.GetDocumentGeneratedError()) ||
+         (r.mNbFailures >= 1 && d.GetDocumentGeneratedCritFail()) ||
+         (r.mNbNonCritFailures >= 1 && d.GetDocumentGeneratedNonCritFail()) ||
+         (r.mNbWarnings >= 1 && d.GetDocumentGeneratedWarning()) ||
+         (r.mNbFixes >= 1 && d.GetDocumentGeneratedFixes()) || (r.mNonPDF && d.GetDocumentWasNonPDF()) ||
+         (d.GetDocumentIsSuccessfullyProcessed() && clean);
+}
+
+void FillVariables(const PrivateJobInfo& entry, GQXCEmailVariableMgr& variables) {
+  const GQXCJobInfo& job = entry.mJobInfo;
+  const GQXCJobStatusInfo& r = entry.mJobStatus.mStatusInfo;
+  const GString& language = job.GetProcessData().GetLanguage();
+  variables.SetDateTime(entry.mStartTime);
+  variables.SetVariableValue(GQXCEmailVariableMgr::kUserName, job.GetUserInfoName());
+  variables.SetVariableValue(GQXCEmailVariableMgr::kUserCompany, job.GetUserInfoCompany());
+  variables.SetVariableValue(GQXCEmailVariableMgr::kNumberOfWarnings, Number(r.mNbWarnings));
+  variables.SetVariableValue(GQXCEmailVariableMgr::kNumberOfErrors, Number(r.mNbErrors));
+  variables.SetVariableValue(GQXCEmailVariableMgr::kNumberOfFixes, Number(r.mNbFixes));
+  variables.SetVariableValue(GQXCEmailVariableMgr::kNumberOfNonCriticalFailures, Number(r.mNbNonCritFailures));
+  variables.SetVariableValue(GQXCEmailVariableMgr::kNumberOfCriticalFailures, Number(r.mNbFailures));
+  GString result;
+  if (r.mNonPDF) {
+    result = Localised(language, kMsgNotPdf);
+  } else {
+    result = Localised(language, kMsgPreflightResult);
+    const GString counts[] = {Number(r.mNbFailures), Number(r.mNbErrors), Number(r.mNbNonCritFailures),
+                              Number(r.mNbWarnings), Number(r.mNbFixes)};
+    const GString* arguments[] = {&counts[0], &counts[1], &counts[2], &counts[3], &counts[4]};
+    result.Format(arguments, 5);
+  }
+  variables.SetVariableValue(GQXCEmailVariableMgr::kPreflightResultMessage, result);
+  const int32_t level = r.mNbFailures >= 1         ? 40720620
+                        : r.mNbErrors >= 1         ? 40720621
+                        : r.mNbNonCritFailures >= 1 ? 40720622
+                        : r.mNbWarnings >= 1       ? 40720624
+                        : r.mNbFixes >= 1          ? 40720623
+                                                   : 40720625;
+  variables.SetVariableValue(GQXCEmailVariableMgr::kErrorLevel, Localised(language, level));
+  variables.SetVariableValue(GQXCEmailVariableMgr::kHotFolderName, job.GetHotFolderName());
+  variables.SetVariableValue(GQXCEmailVariableMgr::kSubfolderOfInputFolder,
+                             job.GetBaseInputLocation().IsEmpty() ? GString()
+                                                                  : job.GetBaseInputLocation().GetNativePath());
+  const GString output = r.mNonPDF ? r.mOriginal.GetLeafName() : r.mResult.GetLeafName();
+  variables.SetVariableValue(GQXCEmailVariableMgr::kOutputFileName, output);
+  variables.SetVariableValue(GQXCEmailVariableMgr::kOutputFileNameURL, WithBlanksEscaped(output));
+  variables.SetVariableValue(GQXCEmailVariableMgr::kReportFileName, r.mReportPDF.GetLeafName());
+  variables.SetVariableValue(GQXCEmailVariableMgr::kReportFileNameURL, WithBlanksEscaped(r.mReportPDF.GetLeafName()));
+  GPathName subFolder;
+  if (!r.mNonPDF && !r.mResult.IsEmpty() && !r.mResultParent.IsEmpty()) {
+    try {
+      subFolder = r.mResult.GetParent().MakeRelative(r.mResultParent);
+    } catch (const GException&) {
+      subFolder.Clear();
+    }
+  }
+  variables.SetVariableValue(GQXCEmailVariableMgr::kOutputSubfolderWindows,
+                             subFolder.IsEmpty() ? GString() : subFolder.GetNativePath());
+  variables.SetVariableValue(GQXCEmailVariableMgr::kOutputSubfolderMac, subFolder.GetInternalString());
+  variables.SetVariableValue(GQXCEmailVariableMgr::kOutputSubfolderURL, WithBlanksEscaped(subFolder.GetInternalString()));
+  variables.SetVariableValue(GQXCEmailVariableMgr::kOutputPath, r.mResult.IsEmpty() ? GString() : r.mResult.GetNativePath());
+  variables.SetVariableValue(GQXCEmailVariableMgr::kOutputPathURL, r.mResult.IsEmpty() ? GString() : r.mResult.GetFileURL());
+  variables.SetVariableValue(GQXCEmailVariableMgr::kReportPath,
+                             r.mReportPDF.IsEmpty() ? GString() : r.mReportPDF.GetNativePath());
+  variables.SetVariableValue(GQXCEmailVariableMgr::kReportPathURL,
+                             r.mReportPDF.IsEmpty() ? GString() : r.mReportPDF.GetFileURL());
+  GString version;
+  if (const GVersionInfo* info = GVersionInfo::Get()) info->GetVersionText(version);
+  variables.SetVariableValue(GQXCEmailVariableMgr::kApplicationVersion, version);
+  GString computer;
+  GSystem::GetComputerName(computer);
+  variables.SetVariableValue(GQXCEmailVariableMgr::kServerName, computer);
+}
+
+bool SendNotificationMail(const GQXCSmtpSettings& smtp, const PrivateJobInfo& entry, GQXCEmailVariableMgr& variables,
+                          const GTable<GPathName>& attachments) {
+  const GQXCDataBasic& definition = entry.mJobInfo.GetProcessData();
+  const GQXCEmailConfig& config = definition.GetEmailConfig();
+  GString subject;
+  GString message;
+  variables.Substitute(config.GetSubject(), subject);
+  variables.Substitute(config.GetMessage(), message);
+  GString error;
+  try {
+    GMailSender sender;
+    sender.SetCredentials(smtp.GetSmtpUserName(), smtp.GetSmtpPassword());
+    if (sender.SendMail(smtp.GetSmtpServerName().ToUTF8(), smtp.GetSmtpServerPort(),
+                        definition.GetNotificationEmailAddress(), definition.GetNotificationEmailName(),
+                        entry.mJobInfo.GetUserInfoEmail(), GGetString(kMsgServerName), subject, message, attachments,
+                        GString("QuarrixServerMail"), nullptr))
+      return true;
+    error = sender.GetErrorText();
+  } catch (const GException& exception) {
+    exception.GetDescription(error);
+  }
+  GQXCDebugStream::Get() << "++ GQXJMInterface: error sending mail: " << error << "   Subject: " << subject
+                         << "   Message: " << message << std::endl;
+  GQXCDataString failure(kMsgMailFailed);
+  failure.AddString(config.GetSubject());
+  failure.AddString(definition.GetNotificationEmailAddress());
+  failure.AddString(error);
+  failure.AddStringID(kMsgProcessManager);
+  GQXCLogSupport::Log(failure);
+  return false;
+}
+
+// Moves a waiting file to where the processor meant it to end; only from the server's mail
+// folder into one of the job's own folders, and never over an existing file.
+bool MoveWaitingFile(const GPathName& waiting, const GPathName& final, const GQXCJobInfo& job, const char* trace,
+                     const char* location) {
+  if (waiting.IsEmpty()) return true;
+  try {
+    if (!GQXJMFileManager::IsInMailTemp(waiting) || !GQXJMFileManager::IsInJobFolders(final, job)) {
+      GQXCDebugStream::Get() << trace << " refused: " << waiting << " -> " << final << std::endl;
+      return false;
+    }
+    GMove(waiting, final.GetParent(), false);
+    return true;
+  } catch (const GException& exception) {
+    LogAt(exception, trace, location);
+    return false;
+  }
+}
+
+// Moves the files that waited for the mail, then removes their folder in the mail folder.
+void MoveWaitingFiles(const PrivateJobInfo& entry) {
+  const GQXCJobStatusInfo& r = entry.mJobStatus.mStatusInfo;
+  if (r.mResultTemp.IsEmpty() && r.mReportPDFTemp.IsEmpty()) return;
+  const bool result = MoveWaitingFile(r.mResultTemp, r.mResult, entry.mJobInfo,
+                                      "++ JobManager: Exception while trying to move the result file after mailing.",
+                                      "GQXJMInterface SendMail move result");
+  const bool report = MoveWaitingFile(r.mReportPDFTemp, r.mReportPDF, entry.mJobInfo,
+                                      "++ JobManager: Exception while trying to move the report file after mailing.",
+                                      "GQXJMInterface SendMail move report");
+  if (!result || !report) return;
+  // Only a folder inside the mail folder is removed, never the mail folder itself nor a folder
+  // named by an empty or relative path.
+  const GPathName folder = (r.mResultTemp.IsEmpty() ? r.mReportPDFTemp : r.mResultTemp).GetParent();
+  if (!GQXJMFileManager::IsInMailTemp(folder)) return;
+  try {
+    GDeleteFolder(folder);
+  } catch (const GException&) {
+  }
+}
+
+int64_t FileSize(const GPathName& path) {
+  try {
+    GFile file(path);
+    return file.GetSize();
+  } catch (const GException&) {
+    return 0;
+  }
+}
+
+GPathName Relative(const GPathName& path, const GPathName& folder) { return path.MakeRelative(folder); }
+
+}  // namespace
+
+int32_t GQXJMInterface::GetMaxFailedJobs() {
+  const GBuffer group("General");
+  const GBuffer key("MaxFailedJobs");
+  const int32_t value = GPrefs::Contains(group, key) ? GPrefs::GetInteger(group, key) : kDefaultMaxFailedJobs;
+  return value > 0 ? value : kDefaultMaxFailedJobs;
+}
+
+int32_t GQXJMInterface::FailureReason(const GQXCJobStatus& status) {
+  const int32_t library = status.mStatusInfo.mLibraryError;
+  if (status.mStatus == GQXCJobStatus::kRejected) return 2;
+  if (status.mStatus == GQXCJobStatus::kCrashed) return library != 0 ? library : 3;
+  return library != 0 ? library : 15;
+}
+
+void GQXJMInterface::CountFailedJob(const PrivateJobInfo& entry, const GQXCJobStatus& status) {
+  const int32_t reason = FailureReason(status);
+  const GString& id = entry.mJobInfo.GetHotFolderID();
+  if (!mFailedJobs.Contains(id)) mFailedJobs.Insert(id, FailedJobCounter());
+  FailedJobCounter& counter = *mFailedJobs.Find(id);
+  if (counter.mReason != reason) {
+    counter.mReason = -1;
+    counter.mFiles.RemoveAll();
+  }
+  counter.mReason = reason;
+  GPathName file = entry.mJobInfo.GetFileToProcess();
+  if (!GSafeFileExists(file)) file = status.mStatusInfo.mOriginal;
+  const FailedJobCounter::FailedFile failed{FileSize(file), file};
+  if (!counter.mFiles.Contains(failed)) counter.mFiles.Append(failed);
+}
+
+bool GQXJMInterface::IsFromJobsProcessor(const GQXCJobStatus& status) const {
+  const GBuffer& named = status.mStatusInfo.mProcessorID;
+  if (named.Length() == 0) return true;
+  GBuffer processor;
+  const GQXLPSMessenger* scheduler = GetLibProcessScheduler();
+  return scheduler != nullptr && scheduler->FindProcessorOfJob(status.mJobID, processor) && processor == named;
+}
+
+void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
+  const int32_t id = status.mJobID;
+  if (mRunningJobs.Find(id) == nullptr) return;
+  if (!IsFromJobsProcessor(status)) {
+    GQXCDebugStream::Get() << "++ JobManager: final status of job " << id << " from processor "
+                           << status.mStatusInfo.mProcessorID << ", which does not run it, refused" << std::endl;
+    return;
+  }
+  mRunningJobs.Find(id)->mJobStatus = status;
+  const GQXCJobStatusInfo& r = status.mStatusInfo;
+  bool originalMoved = false;
+  FinishGuarded(id, status, originalMoved);
+
+  if (mRegisteredUIs.Count() > 0) {
+    GTable<GBuffer> views;
+    views.CopyFrom(mRegisteredUIs);
+    const std::vector<unsigned int> ids{static_cast<unsigned int>(id)};
+    for (const GBuffer& view : views) {
+      GQXCProxyManager* proxies = GetProxyManager();
+      if (proxies == nullptr) break;
+      GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(view);
+      int ignored = 0;
+      if (proxy->RemoveJobs(ids, ignored) != SOAP_OK)
+        GQXCDebugStream::Get() << "++ JobManager: Exception while trying to send GQXCMonitorServices::RemoveJobs to UI "
+                               << view << " " << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+    }
+  } else {
+    GQXCDebugStream::Get() << "++ JobManager: JobFinished received - no UIs" << std::endl;
+  }
+  const GQXCJobInfo job(mRunningJobs.Find(id)->mJobInfo);
+  mRunningJobs.Find(id)->mJobInProgress = false;
+  // The scheduler answers with the free-slot count inside this emission, which may add jobs.
+  Emit<GEmptyMessage>(GQXCEnums::eQXM_RequestFreeSlotCount, false);
+  if (r.mOriginalFileRemoved || originalMoved) Emit<GQXCJobInfo>(GQXCEnums::eQXM_JobFinished, job);
+  mRunningJobs.Remove(id);
+}
+
+void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool& originalMoved) {
+  const GQXCJobStatusInfo& r = status.mStatusInfo;
+  try {
+    SendNotification(id);
+  } catch (const GException& exception) {
+    // A mail that cannot go out must not keep the job from being finished.
+    LogAt(exception, "++ JobManager: Exception while sending the notification.", "GQXJMInterface::JobFinished");
+  }
+
+  const PrivateJobInfo entry(*mRunningJobs.Find(id));
+  const GString& hotFolder = entry.mJobInfo.GetHotFolderID();
+  GPathName quarantine;
+  if (status.mStatus == GQXCJobStatus::kCrashed || r.mProcessIsSuccess != GQXCJobStatusInfo::kOn) {
+    // Counted before any file moves, so the failed file is still where the job found it; also
+    // when no quarantine folder is set, so the failed-job limit still holds.
+    CountFailedJob(entry, status);
+    try {
+      if (mQuarantineFolder.IsEmpty()) throw GSimpleException(GException::kGeneralError);
+      if (!GQXJMFileManager::QuarantineJob(entry, status, mQuarantineFolder, quarantine, originalMoved))
+        GQXCLogSupport::Log(GQXCDataString(kMsgQuarantineFailed));
+      GQXCDataString done(kMsgQuarantined);
+      done.AddString(entry.mJobInfo.GetFileToProcess().GetLeafName());
+      done.AddPathName(quarantine);
+      GQXCLogSupport::Log(done);
+      GQXCDebugStream::Get() << "GQXJMInterface: quarantined job to " << quarantine << "." << std::endl;
+    } catch (const GException& exception) {
+      quarantine.Clear();
+      GQXCLogSupport::Log(GQXCDataString(kMsgQuarantineFailed));
+      LogAt(exception, "++ JobManager: Exception while quarantining the job.", "GQXJMInterface::JobFinished");
+    }
+  } else {
+    GQXCCleanHotFolderData clean;
+    try {
+      if (!r.mReportPDF.IsEmpty()) {
+        clean.mReportFolderParent = r.mReportParent;
+        clean.mPdfReportFileRelative = Relative(r.mReportPDF, r.mReportParent);
+      }
+      if (!r.mReportXML.IsEmpty()) {
+        clean.mReportFolderParent = r.mReportParent;
+        clean.mXmlReportFileRelative = Relative(r.mReportXML, r.mReportParent);
+      }
+      if (!r.mOriginal.IsEmpty()) {
+        GPathName& parent = r.mNonPDF ? clean.mNonPdfFolderParent : clean.mOriginalPdfFolderParent;
+        GPathName& file = r.mNonPDF ? clean.mNonPdfFileRelative : clean.mOriginalPdfFileRelative;
+        parent = r.mOriginalParent;
+        file = Relative(r.mOriginal, r.mOriginalParent);
+      }
+      if (!r.mResult.IsEmpty()) {
+        clean.mProcessedPdfFolderParent = r.mResultParent;
+        clean.mProcessedPdfFileRelative = Relative(r.mResult, r.mResultParent);
+      }
+    } catch (const GException& exception) {
+      LogAt(exception, "++ JobManager: Exception while filling cleaner data.", "GQXJMInterface FillCleanerData");
+    }
+    Emit<GQXCCleanHotFolderData>(GQXCEnums::eQXM_ProcessedFile, clean);
+    if (mFailedJobs.Contains(hotFolder)) mFailedJobs.Remove(hotFolder);
+  }
+
+  const FailedJobCounter* counter = mFailedJobs.Find(hotFolder);
+  if (counter != nullptr && counter->IsLimitReached()) {
+    const int32_t count = counter->GetFailedFiles();
+    Emit<GString>(GQXCEnums::eQXM_TooManyFailedJobs, hotFolder);
+    GString times = GGetString(kMsgCount);
+    times.Format(GString(count));
+    GQXCDataString message(kMsgDisabled);
+    message.AddString(times);
+    if (r.mLibraryError != 0)
+      message.AddStringID(r.mLibraryError + kLibraryMessageBase);
+    else
+      message.AddString(GGetString(status.mStatus == GQXCJobStatus::kCrashed ? kMsgProcessorCrashed
+                                                                             : kMsgUnexpectedError));
+    message.AddString(GGetString(kMsgHotFolderDisabled));
+    GQXCLogSupport::Log(message);
+  }
+
+  try {
+    LogHistory(id, quarantine);
+  } catch (const GException& exception) {
+    LogAt(exception, "++ JobManager: Exception while logging the job.", "GQXJMInterface::JobFinished");
+  }
+}
+
+void GQXJMInterface::SendNotification(int32_t jobID) {
+  PrivateJobInfo* found = mRunningJobs.Find(jobID);
+  if (found == nullptr) return;
+  const PrivateJobInfo entry(*found);
+  const GQXCDataBasic& definition = entry.mJobInfo.GetProcessData();
+  const GQXCJobStatusInfo& r = entry.mJobStatus.mStatusInfo;
+  if (!IsMailDue(definition, r)) {
+    // Files that waited for a mail that is not due still belong where the processor meant them.
+    MoveWaitingFiles(entry);
+    return;
+  }
+  if (mRegisteredUIs.Count() > 0) {
+    GQXCJobStatus mailing(entry.mJobStatus);
+    mailing.mStatus = GQXCJobStatus::kMailing;
+    FillSteps(entry.mSteps, mailing);
+    const std::vector<GQXCJobStatus> statuses{mailing};
+    GTable<GBuffer> views;
+    views.CopyFrom(mRegisteredUIs);
+    for (const GBuffer& view : views) SendStatuses(view, statuses, "GQXJMInterface::SendNotification");
+  }
+  GQXCEmailVariableMgr variables;
+  FillVariables(entry, variables);
+  const GQXCEmailConfig& config = definition.GetEmailConfig();
+  GTable<GPathName> attachments;
+  for (const GPathName* file : {&r.mResultTemp, &r.mReportPDFTemp}) {
+    if (file->IsEmpty() || !GQXJMFileManager::IsInMailTemp(*file)) continue;
+    if (!config.GetDoNotAttachIfSize() || FileSize(*file) / 1024 < config.GetMaxAttachSizeKB()) attachments.Append(*file);
+  }
+  SendNotificationMail(mSmtpSettings, entry, variables, attachments);
+  MoveWaitingFiles(entry);
+}
+
+void GQXJMInterface::LogHistory(int32_t jobID, const GPathName& quarantineFolder) {
+  PrivateJobInfo* found = mRunningJobs.Find(jobID);
+  if (found == nullptr) return;
+  found->mEndTime = GDateTime();
+  const PrivateJobInfo entry(*found);
+  const GQXCJobInfo& job = entry.mJobInfo;
+  const GQXCJobStatusInfo& r = entry.mJobStatus.mStatusInfo;
+  if (job.GetProcessData().GetHistoryLogging() != kTriStateOn) {
+    GQXCDebugStream::Get() << "++ GQXJMInterface: job " << jobID << " ended at " << entry.mEndTime << " (no logging)"
+                           << std::endl;
+    return;
+  }
+  GQXCDebugStream::Get() << "++ GQXJMInterface: logging that job " << jobID << " ended at " << entry.mEndTime
+                         << std::endl;
+  GQXCLogHistory history;
+  if (!quarantineFolder.IsEmpty()) {
+    GQXCDataString event(kMsgQuarantined);
+    event.AddString(job.GetFileToProcess().GetLeafName());
+    event.AddPathName(quarantineFolder);
+    history.mSpecialEvents.Append(GQXCLogHistory::MessagePair(event, GQXCDataString()));
+  }
+  history.mInputFileName = job.GetFileToProcess().GetLeafName();
+  history.mOutputFileName = r.mNonPDF ? r.mOriginal.GetLeafName() : r.mResult.GetLeafName();
+  history.mHotFolderName = job.GetHotFolderName();
+  history.mInputSubFolder = job.GetBaseInputLocation().GetInternalString();
+  history.mStartProcessing = entry.mStartTime;
+  history.mEndProcessing = entry.mEndTime;
+  history.mSecondsProcessing = static_cast<int32_t>(entry.mEndTime.SecondsBetween(entry.mStartTime));
+  history.mPreflightStatus = GQXCDataString(r.mNonPDF ? kMsgNotPdf : kMsgPreflightStatusBase + r.mPreflightStatus);
+  history.mNrCriticalFailures = r.mNbFailures;
+  history.mNrFailures = r.mNbNonCritFailures;
+  history.mNrErrors = r.mNbErrors;
+  history.mNrWarnings = r.mNbWarnings;
+  history.mNrFixes = r.mNbFixes;
+  history.mNrPages = r.mNbPages;
+  history.mTitle = r.mTitle;
+  history.mAuthor = r.mAuthor;
+  history.mSubject = r.mSubject;
+  history.mKeywords = r.mKeywords;
+  history.mCreator = r.mCreator;
+  history.mProducer = r.mProducer;
+  history.mMajorPDFVersion = r.mMajorPDFVersion;
+  history.mMinorPDFVersion = r.mMinorPDFVersion;
+  GQXCProxyManager* proxies = GetProxyManager();
+  if (proxies == nullptr) return;
+  GQXCSoap::GQXCgSoapLogHistory wire;
+  LogHistoryToSoap(history, wire);
+  GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
+  int ignored = 0;
+  if (proxy->LogHistory(wire, ignored) != SOAP_OK)
+    GQXCDebugStream::Get() << "++ JobManager: Exception while trying to send GQXCLogServices::LogHistory "
+                           << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+}

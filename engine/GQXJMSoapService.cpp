@@ -1,0 +1,97 @@
+// The served operations of GQXJM, which the monitors call: each queues its work for the main
+// thread, where the job manager does it, and answers at once.
+#include <string>
+#include <vector>
+
+#include "base/string/GBuffer.h"
+#include "common/job/GQXCProgressUpdateInfo.h"
+#include "engine/GQXCEnums.h"
+#include "engine/GQXESignalRequest.h"
+#include "engine/GQXEServedOperation.h"
+#include "engine/GQXESoapServer.h"
+#include "engine/GQXJMInterface.h"
+#include "soap/frame/GQXCFunctionRequest.h"
+#include "soap/frame/GQXCLogRequest.h"
+#include "soap/frame/GQXCMethodRequestList.h"
+#include "soap/frame/GQXCSoapText.h"
+
+namespace {
+
+// The job manager is looked up when the request runs: it is made after the servers start.
+void RunRegister(uint32_t fraction, uint32_t interval, const GBuffer& view) {
+  if (GQXJMInterface* manager = GetJobManager()) manager->RegisterProgressView(fraction, interval, view);
+}
+
+void RunUnregister(const GBuffer& view) {
+  if (GQXJMInterface* manager = GetJobManager()) manager->UnregisterProgressView(view);
+}
+
+void RunSetPaused(bool paused) {
+  if (GQXJMInterface* manager = GetJobManager()) manager->SetPaused(paused);
+}
+
+GQXCMethodRequest* Traced(const char* trace) {
+  GQXCLogRequest* line = new GQXCLogRequest;
+  *line << trace << "\n";
+  return line;
+}
+
+}  // namespace
+
+int GQXJMSoapService::RegisterJobProgressView(unsigned int inUpdateFraction, unsigned int inUpdateTime,
+                                              const std::string& inInstanceID, int&) {
+  return GQXEServed(this, "RegisterJobProgressView", [&] {
+    GQXEEnqueue(MakeFunctionRequest(&RunRegister, static_cast<uint32_t>(inUpdateFraction),
+                                    static_cast<uint32_t>(inUpdateTime), GQXCSoapText::ToName(inInstanceID)));
+    return SOAP_OK;
+  });
+}
+
+int GQXJMSoapService::UnregisterJobProgressView(const std::string& inInstanceID, int&) {
+  return GQXEServed(this, "UnregisterJobProgressView", [&] {
+    const GBuffer view = GQXCSoapText::ToName(inInstanceID);
+    GQXCMethodRequestList* list = new GQXCMethodRequestList;
+    list->Append(Traced("GQXCSoap::JobManagerService::UnregisterJobProgressView"));
+    // The processors stop reporting progress for the view whether or not it was registered.
+    list->Append(new GQXESignalRequest<GQXCProgressUpdateInfo>(GQXCEnums::eQXM_ProgressInterval,
+                                                               GQXCProgressUpdateInfo(-1.0, 0, view)));
+    GQXCOwnedPtr work = MakeFunctionRequest(&RunUnregister, view);
+    list->Append(work);
+    GQXEEnqueue(list);
+    return SOAP_OK;
+  });
+}
+
+int GQXJMSoapService::StopJob(std::vector<unsigned int> inIDs, int&) {
+  return GQXEServed(this, "StopJob", [&] {
+    GQXCMethodRequestList* list = new GQXCMethodRequestList;
+    list->Append(Traced("GQXCSoap::JobManagerService::StopJob"));
+    for (unsigned int id : inIDs) list->Append(new GQXESignalRequest<uint32_t>(GQXCEnums::eQXM_AbortJob, id));
+    GQXEEnqueue(list);
+    return SOAP_OK;
+  });
+}
+
+int GQXJMSoapService::PauseJobs(int&) {
+  return GQXEServed(this, "PauseJobs", [&] {
+    GQXEEnqueueTraced("GQXCSoap::JobManagerService::PauseJobs", MakeFunctionRequest(&RunSetPaused, true).Release());
+    return SOAP_OK;
+  });
+}
+
+int GQXJMSoapService::ResumeJobs(int&) {
+  return GQXEServed(this, "ResumeJobs", [&] {
+    GQXEEnqueueTraced("GQXCSoap::JobManagerService::ResumeJobs", MakeFunctionRequest(&RunSetPaused, false).Release());
+    return SOAP_OK;
+  });
+}
+
+int GQXJMSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState, int&) {
+  return GQXEServed(this, "DumpDebugInfo", [&] {
+    GString folder;
+    if (!GQXEDumpFolder(inLogFolderPath, folder))
+      return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    GQXEEnqueue(MakeFunctionRequest(&GQXJMDumpDebugInfo, folder));
+    return SOAP_OK;
+  });
+}

@@ -1,0 +1,195 @@
+#include "engine/GQXLPSMessenger.h"
+
+#include <atomic>
+
+#include "base/debug/GQXCDebugStream.h"
+#include "base/signal/GLibrarySignals.h"
+#include "base/signal/GSignal.h"
+#include "common/job/GQXCJobStatus.h"
+#include "common/job/GQXCProgressUpdateInfo.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/settings/GQXCSetting.h"
+#include "engine/GQXCEnums.h"
+#include "engine/GQXLPSSoapCalls.h"
+#include "server/GQXCDebugDump.h"
+#include "server/GQXCDumpStream.h"
+
+namespace {
+
+std::atomic<GQXLPSMessenger*> gMessenger{nullptr};
+
+// The weight of two lists that differ: both lengths, whatever the size of the difference.
+int ListDistance(const GTable<GPathName>& a, const GTable<GPathName>& b) {
+  if (&a == &b || a.Equals(b)) return 0;
+  return a.Count() + b.Count();
+}
+
+class GQXLPSDump : public GQXCDebugDump {
+ public:
+  GQXLPSDump() : GQXCDebugDump("ProcessScheduler", "GQXLPS") {}
+
+ protected:
+  void WriteStatus(GQXCDumpStream& out) override { out << " N/A \n"; }
+  bool WritesSupportInfoLog() const override { return false; }
+};
+
+}  // namespace
+
+GQXLPSMessenger* GetLibProcessScheduler() { return gMessenger.load(); }
+
+GQXLPSMessenger::GQXLPSMessenger() : mLastJobs(7) {
+  GReceiver<GQXCProgressUpdateInfo>::Subscribe(GQXCEnums::eQXM_ProgressInterval);
+  GReceiver<uint32_t>::Subscribe(GQXCEnums::eQXM_AbortJob);
+  GReceiver<GQXCJobInfo>::Subscribe(GQXCEnums::eQXM_ScheduleJob);
+  GReceiver<GEmptyMessage>::Subscribe(GQXCEnums::eQXM_RequestFreeSlotCount);
+  GReceiver<GQXCJobStatus>::Subscribe(GQXCEnums::eQXM_SchedulerJobStatus);
+  GReceiver<GPathName>::Subscribe(GQXCEnums::eQXM_TempFolder);
+  GQXLPSMessenger* none = nullptr;
+  gMessenger.compare_exchange_strong(none, this);
+}
+
+GQXLPSMessenger::~GQXLPSMessenger() {
+  GQXLPSMessenger* self = this;
+  gMessenger.compare_exchange_strong(self, nullptr);
+  GReceiver<GQXCProgressUpdateInfo>::Unsubscribe(GQXCEnums::eQXM_ProgressInterval);
+  GReceiver<uint32_t>::Unsubscribe(GQXCEnums::eQXM_AbortJob);
+  GReceiver<GQXCJobInfo>::Unsubscribe(GQXCEnums::eQXM_ScheduleJob);
+  GReceiver<GEmptyMessage>::Unsubscribe(GQXCEnums::eQXM_RequestFreeSlotCount);
+  GReceiver<GQXCJobStatus>::Unsubscribe(GQXCEnums::eQXM_SchedulerJobStatus);
+  GReceiver<GPathName>::Unsubscribe(GQXCEnums::eQXM_TempFolder);
+}
+
+void GQXLPSMessenger::Receive(int number, GEmptyMessage& message) {
+  if (number == GQXCEnums::eQXM_RequestFreeSlotCount) {
+    GTable<GBuffer> free;
+    GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
+    int32_t count = free.Count();
+    GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(count);
+  } else if (number == kRepeaterSignal) {
+    GQXCgSoapServerBase::Receive(number, message);
+  } else {
+    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GEmptyMessage)", "inSignalID", number);
+  }
+}
+
+void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
+  if (number != GQXCEnums::eQXM_ScheduleJob) {
+    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GQXCJobInfo)", "inSignalID", number);
+    return;
+  }
+  GQXCJobStatus status;
+  status.mJobID = job.GetJobID();
+  status.mJobName = job.GetFileToProcess().GetLeafName();
+  status.mStatus = ScheduleJob(job) ? GQXCJobStatus::kAccepted : GQXCJobStatus::kRejected;
+  GSignal<GQXCJobStatus>::Get(GQXCEnums::eQXM_JobStatus)->Emit(status);
+}
+
+void GQXLPSMessenger::Receive(int number, GQXCProgressUpdateInfo& info) {
+  if (number != GQXCEnums::eQXM_ProgressInterval) {
+    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GQXCProgressUpdateInfo)", "inSignalID", number);
+    return;
+  }
+  GQXLPSSoapCalls::SendProgressInterval(info);
+}
+
+void GQXLPSMessenger::Receive(int number, uint32_t& jobID) {
+  if (number != GQXCEnums::eQXM_AbortJob) {
+    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, UInt32)", "inSignalID", number);
+    return;
+  }
+  GBuffer processor;
+  if (FindProcessorOfJob(static_cast<int32_t>(jobID), processor)) GQXLPSSoapCalls::SendAbortJob(processor, jobID);
+}
+
+void GQXLPSMessenger::Receive(int number, GQXCJobStatus& status) {
+  if (number != GQXCEnums::eQXM_SchedulerJobStatus) {
+    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GQXCJobStatus)", "inSignalID", number);
+    return;
+  }
+  GSignal<GQXCJobStatus>::Get(GQXCEnums::eQXM_JobStatus)->Emit(status);
+}
+
+void GQXLPSMessenger::Receive(int number, GPathName& folder) {
+  if (number != GQXCEnums::eQXM_TempFolder) {
+    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GPathName)", "inSignalID", number);
+    return;
+  }
+  if (!GQXLPSSoapCalls::SendSettingChanged(GQXCSetting(GQXCSetting::kTempFolder, folder)))
+    GQXCDebugStream::Get() << "GQXLPSMessenger: the temp folder did not reach the library process manager"
+                           << std::endl;
+}
+
+int GQXLPSMessenger::ConfigurationDistance(const GQXCJobInfo& job, const GQXCJobInfo& last) {
+  int distance = 0;
+  if (job.GetLanguage() != last.GetLanguage()) distance += 3;
+  if (job.GetMeasurementUnit() != last.GetMeasurementUnit()) distance += 1;
+  if (job.GetChangePdfProfileToHotFolderPdfProfile() != last.GetChangePdfProfileToHotFolderPdfProfile()) distance += 1;
+  if (job.GetSessionComment() != last.GetSessionComment()) distance += 1;
+  if (job.GetProcessData().GetAllowRollbackToPreviousSession() !=
+      last.GetProcessData().GetAllowRollbackToPreviousSession())
+    distance += 1;
+  const GString& (GQXCJobInfo::*texts[])() const = {
+      &GQXCJobInfo::GetUserInfoName,    &GQXCJobInfo::GetUserInfoCompany,    &GQXCJobInfo::GetUserInfoStreet,
+      &GQXCJobInfo::GetUserInfoCity,    &GQXCJobInfo::GetUserInfoState,      &GQXCJobInfo::GetUserInfoCountry,
+      &GQXCJobInfo::GetUserInfoPostalCode, &GQXCJobInfo::GetUserInfoPhone, &GQXCJobInfo::GetUserInfoFax,
+      &GQXCJobInfo::GetUserInfoEmail,   &GQXCJobInfo::GetUserInfoMessage};
+  for (auto text : texts)
+    if ((job.*text)() != (last.*text)()) distance += 1;
+  distance += ListDistance(job.GetFontFolderPaths(), last.GetFontFolderPaths());
+  if (!(job.GetOtherObjectsColorData() == last.GetOtherObjectsColorData())) distance += 10;
+  if (!(job.GetImageObjectsColorData() == last.GetImageObjectsColorData())) distance += 10;
+  if (job.GetPdfProfile() != last.GetPdfProfile()) distance += 1;
+  distance += ListDistance(job.GetActionLists(), last.GetActionLists());
+  if (job.GetPdfReportLayoutPath() != last.GetPdfReportLayoutPath()) distance += 1;
+  return distance;
+}
+
+bool GQXLPSMessenger::ChooseProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID) {
+  GTable<GBuffer> free;
+  GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
+  outProcessorID = GBuffer();
+  int best = -1;
+  for (int i = 0; i < free.Count(); ++i) {
+    if (!mLastJobs.Contains(free[i])) mLastJobs.Insert(free[i], GQXCJobInfo());
+    const int distance = ConfigurationDistance(job, *mLastJobs.Find(free[i]));
+    // The first candidate is the starting best; a later one at 0 wins at once, and only a
+    // strictly smaller distance replaces the best, so equal distances keep the earlier one.
+    if (i == 0) {
+      outProcessorID = free[i];
+      best = distance;
+    } else if (distance == 0) {
+      outProcessorID = free[i];
+      break;
+    } else if (distance < best) {
+      outProcessorID = free[i];
+      best = distance;
+    }
+  }
+  return free.Count() > 0;
+}
+
+bool GQXLPSMessenger::ScheduleJob(const GQXCJobInfo& job) {
+  GBuffer processor;
+  if (!ChooseProcessor(job, processor)) {
+    GQXCDebugStream::Get() << "GQXLPSMessenger: no free processor for job " << job.GetJobID() << std::endl;
+    return false;
+  }
+  if (!GQXLPSSoapCalls::SendJobToProcess(job, processor)) return false;
+  mLastJobs.Insert(processor, job);
+  return true;
+}
+
+bool GQXLPSMessenger::FindProcessorOfJob(int32_t jobID, GBuffer& outProcessorID) const {
+  GHashTableIterator<GBuffer, GQXCJobInfo> each(mLastJobs);
+  while (each.Next()) {
+    if (each.Value().GetJobID() != jobID) continue;
+    outProcessorID = each.Key();
+    return true;
+  }
+  return false;
+}
+
+void GQXLPSDumpDebugInfo(const GString& folder, int triState) {
+  GQXLPSDump dump;
+  dump.Dump(folder, triState);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/container/GHashTable.h"
+#include "base/path/GPathName.h"
+#include "base/signal/GReceiver.h"
+#include "base/string/GBuffer.h"
+#include "common/job/GQXCJobInfo.h"
+#include "engine/GQXESoapServer.h"
+
+class GQXCJobStatus;
+class GQXCProgressUpdateInfo;
+
+// The engine's library process scheduler: the server of GQXLPS, through which the library
+// process manager reports free slots, job statuses and setting requests, and the in-process
+// messenger between the job manager and that manager. It keeps the last job sent to each
+// processor and sends a new job to the free processor whose last job was configured most like
+// it, so the processor has the fewest settings to change. Everything but the served operations
+// runs on the main thread.
+class GQXLPSMessenger : public GQXLPSSoapServer,
+                        public GReceiver<GQXCJobInfo>,
+                        public GReceiver<GQXCProgressUpdateInfo>,
+                        public GReceiver<uint32_t>,
+                        public GReceiver<GQXCJobStatus>,
+                        public GReceiver<GPathName> {
+ public:
+  GQXLPSMessenger();
+  ~GQXLPSMessenger() override;
+
+  // 16 (free-slot count wanted) and 101 (the server's tick).
+  void Receive(int number, GEmptyMessage& message) override;
+  void Receive(int number, GQXCJobInfo& job) override;
+  void Receive(int number, GQXCProgressUpdateInfo& info) override;
+  void Receive(int number, uint32_t& jobID) override;
+  void Receive(int number, GQXCJobStatus& status) override;
+  void Receive(int number, GPathName& folder) override;
+
+  // The weighted count of configuration differences between a new job and a processor's last
+  // job; 0 when they agree in every item a processor has to set up.
+  static int ConfigurationDistance(const GQXCJobInfo& job, const GQXCJobInfo& last);
+  // The free processor for the job; false, with an empty id, when none is free.
+  bool ChooseProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID);
+  // True when the job was handed to a processor, which then keeps it as its last job.
+  bool ScheduleJob(const GQXCJobInfo& job);
+  // The processor whose last job is the job; false when no processor has it.
+  bool FindProcessorOfJob(int32_t jobID, GBuffer& outProcessorID) const;
+
+  const GHashTable<GBuffer, GQXCJobInfo>& GetLastJobs() const { return mLastJobs; }
+
+ private:
+  GHashTable<GBuffer, GQXCJobInfo> mLastJobs;
+};
+
+// The installed messenger, or null. Not owned: the application owns it among its servers.
+GQXLPSMessenger* GetLibProcessScheduler();
+
+// The scheduler's status dump into the folder; with the tri-state (0 off, 2 on, 1 unchanged) the
+// debug file follows. Never raises.
+void GQXLPSDumpDebugInfo(const GString& folder, int triState);

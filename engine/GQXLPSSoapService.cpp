@@ -1,0 +1,59 @@
+// The served operations of GQXLPS: each converts its arguments and queues the work for the main
+// thread, where the messenger and the job manager receive it as signals.
+#include <exception>
+#include <string>
+
+#include "base/error/GException.h"
+#include "base/string/GString.h"
+#include "common/job/GQXCJobStatus.h"
+#include "common/settings/GQXCSetting.h"
+#include "engine/GQXCEnums.h"
+#include "engine/GQXESignalRequest.h"
+#include "engine/GQXESoapServer.h"
+#include "engine/GQXLPSMessenger.h"
+#include "engine/GQXEServedOperation.h"
+#include "soap/convert/GQXCJobConverters.h"
+#include "soap/convert/GQXCProcessorConverters.h"
+#include "soap/frame/GQXCFunctionRequest.h"
+
+int GQXLPSSoapService::SetFreeSlotCount(int inNbFreeSlots, int&) {
+  return GQXEServed(this, "SetFreeSlotCount", [&] {
+    if (inNbFreeSlots > 0)
+      GQXEEnqueue(new GQXESignalRequest<int32_t>(GQXCEnums::eQXM_FreeSlotCount, inNbFreeSlots,
+                                                 "GQXCSoap::LibProcessSchedulerService::SetFreeSlotCount"));
+    return SOAP_OK;
+  });
+}
+
+int GQXLPSSoapService::SetStatusUpdate(const GQXCSoap::GQXCgSoapJobStatus& inJobStatus, int&) {
+  return GQXEServed(this, "SetStatusUpdate", [&] {
+    GQXCJobStatus status;
+    SoapToJobStatus(inJobStatus, status);
+    GQXEEnqueue(new GQXESignalRequest<GQXCJobStatus>(GQXCEnums::eQXM_JobStatus, status,
+                                                     "GQXCSoap::LibProcessSchedulerService::SetStatusUpdate"));
+    return SOAP_OK;
+  });
+}
+
+int GQXLPSSoapService::RequestSettingUpdate(const GQXCSoap::GQXCgSoapSetting& inSetting, int&) {
+  return GQXEServed(this, "RequestSettingUpdate", [&] {
+    GQXCSetting setting;
+    SoapToSetting(inSetting, setting);
+    // The engine's own temp folder answers; the path of the request is never used.
+    if (setting.mSetting == GQXCSetting::kTempFolder)
+      GQXEEnqueue(new GQXESignalRequest<GEmptyMessage>(GQXCEnums::eQXM_E_SendTempFolder, false,
+                                                       "GQXCSoap::LibProcessSchedulerService::RequestSettingUpdate"));
+    return SOAP_OK;
+  });
+}
+
+int GQXLPSSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
+                                     int&) {
+  return GQXEServed(this, "DumpDebugInfo", [&] {
+    GString folder;
+    if (!GQXEDumpFolder(inLogFolderPath, folder))
+      return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    GQXEEnqueue(MakeFunctionRequest(&GQXLPSDumpDebugInfo, folder, GQXETriState(inSetFileLoggingEnabled)));
+    return SOAP_OK;
+  });
+}

@@ -1,0 +1,194 @@
+// Finishing a job: quarantine folders, the failed-job limit of a hot folder, the cleaner's share
+// and the history of a success, the files that waited for a mail, and statuses that must not
+// move anything.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/file/GFileSystem.h"
+#include "base/file/GSpecialFolders.h"
+#include "base/prefs/GMemoryPrefsStore.h"
+#include "base/prefs/GPrefs.h"
+#include "common/hotfolder/GQXCCleanHotFolderData.h"
+#include "common/init/GQXCCommonLayer.h"
+#include "engine/GQXLPSMessenger.h"
+#include "engine/tests/JobManagerTestSupport.h"
+
+namespace {
+
+using qxetest::FakeHistoryLogger;
+using qxetest::FakeProcessManager;
+using qxetest::SignalRecorder;
+
+const GString kHotFolder("202401010000_0000000001.cvnhf");
+
+class JobCompletionTest : public qxetest::JobManagerTest {
+ protected:
+  void SetUp() override {
+    JobManagerTest::SetUp();
+    manager->SetQuarantineFolder(Path("quarantine"));
+  }
+
+  // A job that a processor took; its final status comes next.
+  void Start(const GQXCJobInfo& job) {
+    manager->ReceiveJob(job, false);
+    EmitStatus(Status(job.GetJobID(), GQXCJobStatus::kAccepted));
+  }
+  std::string Quarantine() { return "quarantine/" + Utf8(GQXJMFileManager::FolderName(clock.Now())); }
+  GQXCJobStatus Success(int32_t id) {
+    GQXCJobStatus status = Status(id, GQXCJobStatus::kJobDone);
+    GQXCJobStatusInfo& r = status.mStatusInfo;
+    r.mProcessIsSuccess = GQXCJobStatusInfo::kOn;
+    r.mResultParent = Path("out/HF");
+    r.mResult = Path("out/HF/sub/done.pdf");
+    r.mNbErrors = r.mNbWarnings = r.mNbFixes = r.mNbFailures = r.mNbNonCritFailures = 0;
+    return status;
+  }
+
+  qxctest::ScopedTransport log;
+};
+
+TEST_F(JobCompletionTest, FiveCrashedFilesStopTheHotFolderOnceEachInAFolderOfItsOwn) {
+  SignalRecorder<GString> stopped(GQXCEnums::eQXM_TooManyFailedJobs);
+  SignalRecorder<GQXCJobInfo> forgotten(GQXCEnums::eQXM_JobFinished);
+  for (int32_t id = 1; id <= 6; ++id) {
+    Start(Job(id, "file" + std::to_string(id) + ".pdf"));
+    // The processor stopped: the manager's Crashed status names no processor.
+    EmitStatus(Status(id, GQXCJobStatus::kCrashed));
+    EXPECT_EQ(manager->GetJobs().Find(id), nullptr);
+  }
+  EXPECT_EQ(stopped.messages.size(), 1u);
+  EXPECT_EQ(forgotten.messages.size(), 6u);
+  std::vector<std::string> disabled;
+  for (const GQXCDataString& message : log->Messages())
+    if (message.GetStringID() == 2413) disabled.push_back(qxctest::Describe(message));
+  EXPECT_EQ(disabled, (std::vector<std::string>{"2413|(5x)|The Quarrix Server Library Processor crashed.|the Hot "
+                                                "Folder has been disabled."}));
+  // All in the same second: the first takes the plain name, the others a number each.
+  const std::string plain = Utf8(GQXJMFileManager::FolderName(clock.Now()));
+  EXPECT_EQ(plain, "2024_January_1-00h00m00s");
+  EXPECT_TRUE(Exists(Quarantine() + "/file1.pdf"));
+  int numbered = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Native("quarantine"))) {
+    const std::string name = entry.path().filename().string();
+    if (name == plain) continue;
+    ASSERT_EQ(name.size(), plain.size() + 5) << name;
+    EXPECT_EQ(name.substr(0, plain.size() + 1), plain + "_");
+    EXPECT_EQ(name.find_first_not_of("0123456789", plain.size() + 1), std::string::npos) << name;
+    if (std::filesystem::exists(entry.path() / "file2.pdf")) {
+      EXPECT_EQ(RecordValue("quarantine/" + name + "/Job.qxj", "ExtraStoredPreferences", "ReasonOfQuarantining"),
+                "The Quarrix Server Library Processor crashed.");
+    }
+    ++numbered;
+  }
+  EXPECT_EQ(numbered, 5);
+  // No result was reported: no "Result" folder and no support report.
+  EXPECT_FALSE(Exists(Quarantine() + "/Result"));
+  EXPECT_FALSE(Exists(Quarantine() + "/SupportInfo.txt"));
+}
+
+TEST_F(JobCompletionTest, TheLimitCountsDifferentFilesInARowForOneReason) {
+  GMemoryPrefsStore* prefs = new GMemoryPrefsStore;
+  GPrefs::RegisterLevel(-4, prefs, true);
+  const struct {
+    const char* value;
+    int32_t limit;
+  } rows[] = {{"0", 5}, {"-3", 5}, {"1", 1}, {"7", 7}};
+  for (const auto& row : rows) {
+    GPrefs::SetString(-4, GBuffer("General"), GBuffer("MaxFailedJobs"), GString(row.value));
+    EXPECT_EQ(GQXJMInterface::GetMaxFailedJobs(), row.limit) << row.value;
+  }
+  GPrefs::SetString(-4, GBuffer("General"), GBuffer("MaxFailedJobs"), GString("3"));
+
+  SignalRecorder<GString> stopped(GQXCEnums::eQXM_TooManyFailedJobs);
+  // The same file twice counts once; another reason starts again; a success clears the count.
+  manager->SetQuarantineFolder(GPathName());
+  const struct {
+    const char* file;
+    int32_t library;
+    bool success;
+    int32_t count;
+  } steps[] = {{"a.pdf", 0, false, 1}, {"a.pdf", 0, false, 1}, {"b.pdf", 0, false, 2},
+               {"c.pdf", 12, false, 1}, {"d.pdf", 0, true, 0}, {"e.pdf", 0, false, 1}};
+  int32_t id = 0;
+  for (const auto& step : steps) {
+    Start(Job(++id, step.file));
+    GQXCJobStatus status = step.success ? Success(id) : Status(id, GQXCJobStatus::kCrashed);
+    status.mStatusInfo.mLibraryError = step.library;
+    EmitStatus(status);
+    const FailedJobCounter* counter = manager->GetFailedJobs().Find(kHotFolder);
+    EXPECT_EQ(counter != nullptr ? counter->GetFailedFiles() : 0, step.count) << step.file;
+  }
+  EXPECT_TRUE(stopped.messages.empty());
+  // Without a quarantine folder the files stay, and the limit still holds.
+  Start(Job(++id, "f.pdf"));
+  EmitStatus(Status(id, GQXCJobStatus::kCrashed));
+  Start(Job(++id, "g.pdf"));
+  EmitStatus(Status(id, GQXCJobStatus::kCrashed));
+  EXPECT_EQ(stopped.messages.size(), 1u);
+  EXPECT_TRUE(Exists("in/HF/g.pdf"));
+  GPrefs::RegisterLevel(-4, new GMemoryPrefsStore, true);
+}
+
+TEST_F(JobCompletionTest, ASuccessGoesToTheCleanerAndTheHistoryAndItsWaitingResultToItsFolder) {
+  FakeHistoryLogger logger;
+  SoapLoopbackServer<FakeHistoryLogger> loggerServer(logger);
+  Register("Logger", "", loggerServer.Port());
+  SignalRecorder<GQXCCleanHotFolderData> cleaned(GQXCEnums::eQXM_ProcessedFile);
+
+  GQXCJobInfo job = Job(1, "in.pdf");
+  job.GetProcessData().SetHistoryLogging(2);
+  Start(job);
+  GQXCJobStatus status = Success(1);
+  const std::string waiting = Utf8(GGetSpecialFolderPath(kQXCFolderMailTemp).GetInternalString()) + "/job1";
+  WriteFile("out/HF/sub/.keep", "");
+  std::filesystem::create_directories(waiting);
+  std::ofstream(waiting + "/done.pdf") << "result";
+  status.mStatusInfo.mResultTemp = GPathName(waiting.c_str()) ;
+  status.mStatusInfo.mResultTemp.AppendString(GString("done.pdf"));
+  EmitStatus(status);
+
+  EXPECT_EQ(ReadFile("out/HF/sub/done.pdf"), "result");
+  EXPECT_FALSE(std::filesystem::exists(waiting));
+  ASSERT_EQ(cleaned.messages.size(), 1u);
+  EXPECT_EQ(Utf8(cleaned.messages[0].mProcessedPdfFileRelative.GetInternalString()), "sub/done.pdf");
+  EXPECT_EQ(logger.entries, (std::vector<std::string>{"in.pdf -> done.pdf"}));
+
+  // History logging off: nothing goes to the logger.
+  Start(Job(2, "quiet.pdf"));
+  EmitStatus(Success(2));
+  loggerServer.Stop();
+  EXPECT_EQ(logger.entries.size(), 1u);
+}
+
+TEST_F(JobCompletionTest, AStatusFromAnotherProcessorOrAWaitingFileOutsideTheMailFolderMovesNothing) {
+  FakeProcessManager processes;
+  processes.free = {"p1"};
+  SoapLoopbackServer<FakeProcessManager> processServer(processes);
+  Register("LibProcessManager", "", processServer.Port());
+  GQXLPSMessenger scheduler;
+
+  manager->ReceiveJob(Job(1, "kept.pdf"), false);
+  GQXCJobStatus foreign = Status(1, GQXCJobStatus::kCrashed);
+  foreign.mStatusInfo.mProcessorID = GBuffer("p9");
+  EmitStatus(foreign);
+  EXPECT_NE(manager->GetJobs().Find(1), nullptr);
+  EXPECT_TRUE(Exists("in/HF/kept.pdf"));
+  EXPECT_FALSE(Exists(Quarantine()));
+
+  // The processor that has the job may finish it.
+  GQXCJobStatus own = Success(1);
+  own.mStatusInfo.mProcessorID = GBuffer("p1");
+  WriteFile("elsewhere/done.pdf", "not ours");
+  own.mStatusInfo.mResultTemp = Path("elsewhere/done.pdf");
+  EmitStatus(own);
+  EXPECT_EQ(manager->GetJobs().Find(1), nullptr);
+  EXPECT_EQ(ReadFile("elsewhere/done.pdf"), "not ours");
+  EXPECT_FALSE(Exists("out/HF/sub/done.pdf"));
+  EXPECT_TRUE(Exists("elsewhere"));
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The job manager's side of the road of a job: asking for jobs while slots are free, the transit
+// file of a job on its way to a processor, rejected and paused jobs, and the progress views.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/file/GFileSystem.h"
+#include "common/job/GQXCProgressUpdateInfo.h"
+#include "engine/GQXESoapServer.h"
+#include "engine/GQXJMInterface.h"
+#include "engine/GQXLPSMessenger.h"
+#include "engine/tests/JobManagerTestSupport.h"
+#include "soap/frame/GQXCScheduler.h"
+#include "soap/frame/GQXJMProxy.h"
+
+namespace {
+
+using qxetest::FakeJobMonitor;
+using qxetest::FakeProcessManager;
+using qxetest::SignalRecorder;
+
+bool InTransit(int32_t id) { return GSafeFileExists(GQXJMTransitFilePath(id)); }
+
+// Stands in for the scheduler: answers a free-slot request with a count the test chooses.
+struct SlotAnswer : GReceiver<GEmptyMessage> {
+  explicit SlotAnswer(int32_t count) : slots(count) { Subscribe(GQXCEnums::eQXM_RequestFreeSlotCount); }
+  ~SlotAnswer() override { Unsubscribe(GQXCEnums::eQXM_RequestFreeSlotCount); }
+  void Receive(int, GEmptyMessage&) override { GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(slots); }
+  int32_t slots;
+};
+
+class JobManagerTest : public qxetest::JobManagerTest {};
+
+TEST_F(JobManagerTest, FreeSlotsAskForJobsBeyondThePendingOnesAndARejectedJobGoesFirst) {
+  SignalRecorder<GQXCJobInfo> scheduled(GQXCEnums::eQXM_ScheduleJob);
+  SignalRecorder<GEmptyMessage> asked(GQXCEnums::eQXM_GetNextJob);
+  manager->ReceiveJob(Job(1, "one.pdf"), false);
+  ASSERT_EQ(scheduled.messages.size(), 1u);
+  EXPECT_TRUE(InTransit(1));
+
+  manager->FreeSlotCount(3);
+  EXPECT_EQ(asked.messages.size(), 2u);
+  EXPECT_EQ(manager->GetJobsSentToEngine(), 2);
+
+  EmitStatus(Status(1, GQXCJobStatus::kRejected));
+  EXPECT_FALSE(InTransit(1));
+  EXPECT_EQ(manager->GetRejectedJobs().Count(), 1);
+  EXPECT_EQ(manager->GetPendingJobs().Count(), 0);
+
+  // A count of 0 still sends the rejected job again, with a new transit file, and asks for nothing.
+  manager->FreeSlotCount(0);
+  ASSERT_EQ(scheduled.messages.size(), 2u);
+  EXPECT_EQ(scheduled.messages[1].GetJobID(), 1);
+  EXPECT_TRUE(InTransit(1));
+  EXPECT_EQ(asked.messages.size(), 2u);
+  // A later status that is not the first only updates the job.
+  EmitStatus(Status(1, GQXCJobStatus::kAccepted));
+  EmitStatus(Status(1, GQXCJobStatus::kRejected));
+  EXPECT_EQ(manager->GetRejectedJobs().Count(), 0);
+  EXPECT_EQ(manager->GetJobs().Find(1)->mJobStatus.mStatus, GQXCJobStatus::kRejected);
+}
+
+TEST_F(JobManagerTest, WhilePausedJobsAreParkedWithoutTransitFileAndResumingSendsOneAtOnce) {
+  SignalRecorder<GQXCJobInfo> scheduled(GQXCEnums::eQXM_ScheduleJob);
+  SignalRecorder<GEmptyMessage> asked(GQXCEnums::eQXM_GetNextJob);
+  manager->FreeSlotCount(2);
+  manager->SetPaused(true);
+  manager->ReceiveJob(Job(1, "one.pdf"), true);
+  manager->ReceiveJob(Job(2, "two.pdf"), true);
+  manager->FreeSlotCount(5);
+  EXPECT_EQ(asked.messages.size(), 2u);
+  EXPECT_EQ(manager->GetJobsSentToEngine(), 0);
+  EXPECT_TRUE(scheduled.messages.empty());
+  EXPECT_FALSE(InTransit(1));
+
+  SlotAnswer scheduler(1);
+  manager->SetPaused(false);
+  ASSERT_EQ(scheduled.messages.size(), 1u);
+  EXPECT_EQ(scheduled.messages[0].GetJobID(), 1);
+  EXPECT_TRUE(InTransit(1));
+  manager->FreeSlotCount(1);
+  ASSERT_EQ(scheduled.messages.size(), 2u);
+  EXPECT_EQ(scheduled.messages[1].GetJobID(), 2);
+}
+
+TEST_F(JobManagerTest, AJobRejectedPastTheLimitIsQuarantined) {
+  SignalRecorder<GQXCJobInfo> scheduled(GQXCEnums::eQXM_ScheduleJob);
+  SignalRecorder<GQXCJobInfo> finished(GQXCEnums::eQXM_JobFinished);
+  manager->SetQuarantineFolder(Path("quarantine"));
+  manager->ReceiveJob(Job(1, "stubborn.pdf"), false);
+  for (int rejection = 1; rejection <= GQXJMInterface::kMaxRejections; ++rejection) {
+    EmitStatus(Status(1, GQXCJobStatus::kRejected));
+    manager->FreeSlotCount(0);
+  }
+  EXPECT_EQ(scheduled.messages.size(), 1u + GQXJMInterface::kMaxRejections);
+  EmitStatus(Status(1, GQXCJobStatus::kRejected));
+  EXPECT_EQ(manager->GetJobs().Count(), 0);
+  ASSERT_EQ(finished.messages.size(), 1u);
+  EXPECT_FALSE(Exists("in/HF/stubborn.pdf"));
+  const std::string folder = "quarantine/" + Utf8(GQXJMFileManager::FolderName(clock.Now()));
+  EXPECT_TRUE(Exists(folder + "/stubborn.pdf"));
+  EXPECT_EQ(RecordValue(folder + "/Job.qxj", "ExtraStoredPreferences", "ReasonOfQuarantining"),
+            "Job rejected too many times.");
+  EXPECT_EQ(manager->GetFailedJobs().Find(GString("202401010000_0000000001.cvnhf"))->mReason, 2);
+}
+
+TEST_F(JobManagerTest, ProgressStepsFollowTheDefinition) {
+  struct Row {
+    bool output;
+    int32_t report;
+    bool notify;
+    int32_t total, saving, pdfReport, xmlReport, mailing;
+  } rows[] = {
+      {true, GQXCDataBasic::kReportPDF, false, 3, 2, 3, 0, 0},
+      {false, GQXCDataBasic::kReportNone, false, 1, 0, 0, 0, 0},
+      {true, GQXCDataBasic::kReportPDF | GQXCDataBasic::kReportXML, true, 5, 2, 3, 4, 5},
+      {false, GQXCDataBasic::kReportXML, true, 3, 0, 0, 2, 3},
+  };
+  for (const Row& row : rows) {
+    GQXCDataBasic data;
+    if (row.output) data.SetFolderPath(GQXCDataBasic::kWarningOutput, Path("out/HF"));
+    data.SetReportOutputFormat(row.report);
+    data.SetDocumentGeneratedFixes(row.notify);
+    GHashTable<int32_t, int32_t> steps(7);
+    GQXJMInterface::BuildSteps(data, steps);
+    const int32_t codes[] = {GQXCJobStatus::kSavingPdfDocument, GQXCJobStatus::kSavingPdfReport,
+                             GQXCJobStatus::kSavingXMLReport, GQXCJobStatus::kMailing};
+    const int32_t expected[] = {row.saving, row.pdfReport, row.xmlReport, row.mailing};
+    for (int i = 0; i < 4; ++i) {
+      GQXCJobStatus status = Status(1, codes[i]);
+      GQXJMInterface::FillSteps(steps, status);
+      EXPECT_EQ(status.mTotalSteps, row.total);
+      EXPECT_EQ(status.mStep, expected[i]) << "code " << codes[i] << " total " << row.total;
+    }
+  }
+}
+
+TEST_F(JobManagerTest, AViewGetsJobsStatusesAndThePauseStateAndItsUnregistrationReachesTheProcessors) {
+  FakeJobMonitor monitor;
+  SoapLoopbackServer<FakeJobMonitor> monitorServer(monitor);
+  Register("Monitor", "m1", monitorServer.Port());
+  FakeProcessManager processes;
+  processes.free = {"p1"};
+  SoapLoopbackServer<FakeProcessManager> processServer(processes);
+  Register("LibProcessManager", "", processServer.Port());
+  GQXLPSMessenger scheduler;
+
+  manager->ReceiveJob(Job(1, "one.pdf"), false);
+  EmitStatus(Status(1, GQXCJobStatus::kProcessingDoc));
+  manager->RegisterProgressView(50, 2, GBuffer("m1"));
+  EXPECT_EQ(monitor.Calls(), (std::vector<std::string>{"jobs-only 1=one.pdf", "status 1:6:0/0", "resumed"}));
+
+  monitor.Clear();
+  manager->ReceiveJob(Job(2, "two.pdf"), false);
+  EXPECT_EQ(monitor.Calls(),
+            (std::vector<std::string>{"jobs 2=two.pdf", "status 1:6:1/3 2:1:0/3"}));
+
+  // Unregistering goes through the service over loopback and the queued work on the main thread.
+  GQXJMSoapService service;
+  SoapLoopbackServer<GQXJMSoapService> jobManagerServer(service);
+  Register("JobManager", "", jobManagerServer.Port());
+  GAutoPtr<GQXJMProxy> proxy = GetProxyManager()->GetJobManagerProxy();
+  int ignored = 0;
+  ASSERT_EQ(proxy->UnregisterJobProgressView("m1", ignored), SOAP_OK);
+  ASSERT_EQ(proxy->StopJob({2, 7}, ignored), SOAP_OK);
+  for (int i = 0; i < 4; ++i) GQXCScheduler::HandlePendingRequest();
+  EXPECT_EQ(manager->GetRegisteredUIs().Count(), 0);
+  processServer.Stop();
+  EXPECT_EQ(processes.intervals, (std::vector<std::string>{"m1 0.500000 2", "m1 -1.000000 0"}));
+  // Job 2 went to p1; job 7 is no processor's, so only one abort goes out.
+  EXPECT_EQ(processes.aborted, (std::vector<std::string>{"p1:2"}));
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The scheduler's choice of a processor by the distance of its last job's configuration, and
+// its messenger's answers to the job manager.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/job/GQXCJobStatus.h"
+#include "engine/GQXLPSMessenger.h"
+#include "engine/tests/JobManagerTestSupport.h"
+#include "soap/frame/GQXCSoapText.h"
+
+namespace {
+
+using qxetest::FakeProcessManager;
+using qxetest::SignalRecorder;
+
+GQXCJobInfo Job(int32_t id, const char* name = "", const char* company = "", const char* language = "") {
+  GQXCJobInfo job;
+  job.SetJobID(id);
+  job.SetFileToProcess(GPathName("/in/file.pdf"));
+  job.GetUserInformation().SetUserInfoName(GString(name));
+  job.GetUserInformation().SetUserInfoCompany(GString(company));
+  job.SetLanguage(GString(language));
+  return job;
+}
+
+class ProcessorChoiceTest : public qxetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    SetRunningServices(new GQXCRunningServices);
+    server.reset(new SoapLoopbackServer<FakeProcessManager>(processes));
+    Register("LibProcessManager", "", server->Port());
+  }
+  void TearDown() override {
+    server.reset();
+    SetRunningServices(nullptr);
+    EngineTest::TearDown();
+  }
+
+  // Makes the job the processor's last one.
+  void Run(const char* processor, const GQXCJobInfo& job) {
+    processes.free = {processor};
+    ASSERT_TRUE(scheduler.ScheduleJob(job));
+  }
+  std::string Choose(std::vector<std::string> free, const GQXCJobInfo& job) {
+    processes.free = free;
+    GBuffer chosen;
+    scheduler.ChooseProcessor(job, chosen);
+    return GQXCSoapText::FromName(chosen);
+  }
+
+  FakeProcessManager processes;
+  std::unique_ptr<SoapLoopbackServer<FakeProcessManager>> server;
+  GQXLPSMessenger scheduler;
+};
+
+TEST_F(ProcessorChoiceTest, DistancesWeighTheItemsAProcessorMustSetUp) {
+  GQXCJobInfo base = Job(1);
+  GQXCColorManagementSettings separate(base.GetProcessData().GetColorManagementSettings());
+  separate.SetObjectType(GQXCColorManagementSettings::kImageOtherObjects);
+  base.GetProcessData().SetColorManagementSettings(separate);
+  GTable<GPathName> lists;
+  lists.Append(GPathName("/a.cal"));
+  lists.Append(GPathName("/b.cal"));
+  base.GetProcessData().SetActionLists(lists);
+
+  GQXCJobInfo reordered(base);
+  GTable<GPathName> swapped;
+  swapped.Append(GPathName("/b.cal"));
+  swapped.Append(GPathName("/a.cal"));
+  reordered.GetProcessData().SetActionLists(swapped);
+  GQXCJobInfo images(base);
+  GQXCColorManagementSettings color(base.GetProcessData().GetColorManagementSettings());
+  color.GetImageData().SetSourceRGB(GPathName("/icc/images.icc"));
+  images.GetProcessData().SetColorManagementSettings(color);
+  GQXCJobInfo language(base);
+  language.SetLanguage(GString("deDE"));
+  GQXCJobInfo fonts(base);
+  GTable<GPathName> folders;
+  folders.Append(GPathName("/fonts"));
+  fonts.GetProcessData().SetFontFolderPaths(folders);
+  GQXCJobInfo others(base);
+  others.SetHotFolderName(GString("other"));
+  others.SetFileToProcess(GPathName("/in/other.pdf"));
+  others.GetProcessData().SetFolderPath(GQXCDataBasic::kSuccessOutput, GPathName("/out"));
+
+  const struct {
+    const GQXCJobInfo* job;
+    int distance;
+  } rows[] = {{&base, 0}, {&reordered, 4}, {&images, 10}, {&language, 3}, {&fonts, 1}, {&others, 0}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(GQXLPSMessenger::ConfigurationDistance(*row.job, base), row.distance) << &row - rows;
+    EXPECT_EQ(GQXLPSMessenger::ConfigurationDistance(base, *row.job), row.distance);
+  }
+}
+
+TEST_F(ProcessorChoiceTest, TheClosestFreeProcessorWinsAndEqualDistancesKeepTheEarlierOne) {
+  Run("p1", Job(1, "a", "b", "deDE"));
+  Run("p2", Job(2, "a", "b"));
+  Run("p3", Job(3, "a", "b"));
+  Run("p4", Job(4));
+  // The new job differs from p1's last job by language and two texts (5), from p2's and p3's by
+  // two texts (2), from p4's and p5's by nothing (0), from p6's by language and one text (4).
+  const GQXCJobInfo job = Job(5);
+  EXPECT_EQ(Choose({"p1", "p2", "p3"}, job), "p2");
+  Run("p5", Job(6));
+  Run("p6", Job(8, "a", "", "deDE"));
+  EXPECT_EQ(Choose({"p4", "p5"}, job), "p5");
+  EXPECT_EQ(Choose({"p4", "p6"}, job), "p4");
+  EXPECT_EQ(Choose({"p2"}, job), "p2");
+  EXPECT_EQ(Choose({}, job), "");
+}
+
+TEST_F(ProcessorChoiceTest, OnlyASendThatReachedTheProcessorChangesItsEntry) {
+  Run("p1", Job(1, "first"));
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_NoResponse;
+  processes.free = {"p1", "p2"};
+  EXPECT_FALSE(scheduler.ScheduleJob(Job(2, "second")));
+  EXPECT_EQ(scheduler.GetLastJobs().Find(GBuffer("p1"))->GetJobID(), 1);
+  // Listed for the first time: it has its default entry, whether or not the job went there.
+  EXPECT_EQ(scheduler.GetLastJobs().Find(GBuffer("p2"))->GetJobID(), 0);
+
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_Rejected;
+  processes.free = {"p1"};
+  EXPECT_TRUE(scheduler.ScheduleJob(Job(3, "third")));
+  EXPECT_EQ(scheduler.GetLastJobs().Find(GBuffer("p1"))->GetJobID(), 3);
+}
+
+TEST_F(ProcessorChoiceTest, TheMessengerAnswersJobsCountsAndAbortsOnTheMainThread) {
+  SignalRecorder<GQXCJobStatus> statuses(GQXCEnums::eQXM_JobStatus);
+  SignalRecorder<int32_t> counts(GQXCEnums::eQXM_FreeSlotCount);
+  GQXCJobInfo job = Job(7);
+  processes.free = {};
+  GSignal<GQXCJobInfo>::Get(GQXCEnums::eQXM_ScheduleJob)->Emit(job);
+  processes.free = {"p1", "p2"};
+  GSignal<GQXCJobInfo>::Get(GQXCEnums::eQXM_ScheduleJob)->Emit(job);
+  ASSERT_EQ(statuses.messages.size(), 2u);
+  EXPECT_EQ(statuses.messages[0].mStatus, GQXCJobStatus::kRejected);
+  EXPECT_EQ(Utf8(statuses.messages[0].mJobName), "file.pdf");
+  EXPECT_EQ(statuses.messages[1].mStatus, GQXCJobStatus::kAccepted);
+
+  GEmptyMessage none = false;
+  GSignal<GEmptyMessage>::Get(GQXCEnums::eQXM_RequestFreeSlotCount)->Emit(none);
+  uint32_t id = 7;
+  GSignal<uint32_t>::Get(GQXCEnums::eQXM_AbortJob)->Emit(id);
+  id = 8;
+  GSignal<uint32_t>::Get(GQXCEnums::eQXM_AbortJob)->Emit(id);
+  {
+    FakeProcessManager gone;
+    SoapLoopbackServer<FakeProcessManager> closed(gone);
+    Register("LibProcessManager", "", closed.Port());
+  }
+  GSignal<GEmptyMessage>::Get(GQXCEnums::eQXM_RequestFreeSlotCount)->Emit(none);
+  EXPECT_EQ(counts.messages, (std::vector<int32_t>{2, 0}));
+  // Both processors were new, both at distance 0: the later one wins.
+  EXPECT_EQ(processes.aborted, (std::vector<std::string>{"p2:7"}));
+  EXPECT_EQ(processes.sent, (std::vector<std::string>{"p2:7"}));
+}
+
+}  // namespace

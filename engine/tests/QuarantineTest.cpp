@@ -1,0 +1,100 @@
+// What a quarantine folder holds for a job with a result, the support report's hour-long cache,
+// and the job manager's status dump.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/file/GSpecialFolders.h"
+#include "base/support/GSupportInfo.h"
+#include "common/init/GQXCCommonLayer.h"
+#include "engine/tests/JobManagerTestSupport.h"
+
+namespace {
+
+class CountingSupportInfo : public GSupportInfo {
+ public:
+  explicit CountingSupportInfo(int* made) : mMade(made) {}
+  void GetReport(GString& text, bool) override {
+    ++*mMade;
+    text = GString("support report");
+  }
+
+ private:
+  int* mMade;
+};
+
+class QuarantineTest : public qxetest::JobManagerTest {
+ protected:
+  void SetUp() override {
+    JobManagerTest::SetUp();
+    GSupportInfo::SetInstance(new CountingSupportInfo(&reports));
+    manager->SetQuarantineFolder(Path("quarantine"));
+  }
+  void TearDown() override {
+    GSupportInfo::SetInstance(nullptr);
+    JobManagerTest::TearDown();
+  }
+
+  // A failed job whose processed file waits in the mail folder and whose PDF report is in its
+  // folder; its XML report names a file outside the job's folders.
+  void Fail(int32_t id) {
+    manager->ReceiveJob(Job(id, "in" + std::to_string(id) + ".pdf"), false);
+    EmitStatus(Status(id, GQXCJobStatus::kAccepted));
+    const GPathName mail = GGetSpecialFolderPath(kQXCFolderMailTemp);
+    const std::string waiting = Utf8(mail.GetInternalString()) + "/job" + std::to_string(id);
+    std::filesystem::create_directories(waiting);
+    std::ofstream(waiting + "/result.pdf") << "result";
+    WriteFile("out/HF/report" + std::to_string(id) + ".pdf", "report");
+    WriteFile("elsewhere/report.xml", "xml");
+    GQXCJobStatus status = Status(id, GQXCJobStatus::kJobDone);
+    GQXCJobStatusInfo& r = status.mStatusInfo;
+    r.mProcessIsSuccess = GQXCJobStatusInfo::kOff;
+    r.mResult = Path("out/HF/result.pdf");
+    r.mResultTemp = GPathName((waiting + "/result.pdf").c_str());
+    r.mReportPDF = Path("out/HF/report" + std::to_string(id) + ".pdf");
+    r.mReportXML = Path("elsewhere/report.xml");
+    EmitStatus(status);
+  }
+
+  int reports = 0;
+};
+
+TEST_F(QuarantineTest, AFailedJobWithAResultBringsItsFilesAndTheSupportReport) {
+  Fail(1);
+  const std::string folder = "quarantine/" + Utf8(GQXJMFileManager::FolderName(clock.Now()));
+  EXPECT_TRUE(Exists(folder + "/in1.pdf"));
+  // The mail came first (none was due) and put the waiting result in its folder; from there it
+  // went into "Result".
+  EXPECT_EQ(ReadFile(folder + "/Result/result.pdf"), "result");
+  EXPECT_EQ(ReadFile(folder + "/report1.pdf"), "report");
+  EXPECT_EQ(ReadFile("elsewhere/report.xml"), "xml");
+  EXPECT_EQ(RecordValue(folder + "/Job.qxj", "ExtraStoredPreferences", "ReasonOfQuarantining"),
+            "The job gave an unexpected error.");
+  EXPECT_TRUE(Exists(folder + "/SupportInfo.txt"));
+  EXPECT_EQ(reports, 1);
+
+  clock.Advance(300);
+  Fail(2);
+  EXPECT_EQ(reports, 1);
+  clock.Advance(3601);
+  Fail(3);
+  EXPECT_EQ(reports, 2);
+}
+
+TEST_F(QuarantineTest, TwoDumpsAppendTwoBlocks) {
+  manager->ReceiveJob(Job(4, "dumped.pdf"), false);
+  GQXJMDumpDebugInfo(GString(mRoot.c_str()));
+  GQXJMDumpDebugInfo(GString(mRoot.c_str()));
+  const std::string text = ReadFile("JobManagerStatusInfo.log");
+  size_t blocks = 0;
+  for (size_t at = text.find("GQXJMDumpDebugInfo - "); at != std::string::npos;
+       at = text.find("GQXJMDumpDebugInfo - ", at + 1))
+    ++blocks;
+  EXPECT_EQ(blocks, 2u);
+  EXPECT_NE(text.find("mPendingJobs = { 4}"), std::string::npos);
+  EXPECT_NE(text.find("\t4 - PrivateJobInfo { mJobInProgress = false mJobInfo = <QXElement"), std::string::npos);
+}
+
+}  // namespace
