@@ -138,6 +138,11 @@ bool GString::IsUnicode() const {
   return encoding != nullptr && encoding->GetKind() == GEncoding::kUnicode;
 }
 
+char16_t GString::UnitOfUnicodeForm(int index) const {
+  GBuffer scratch;
+  return UnicodeForm(*this, scratch).WideAt(index);
+}
+
 int GString::UnitLength() const {
   GBuffer scratch;
   return UnicodeForm(*this, scratch).WideLength();

@@ -72,7 +72,9 @@ class GString {
   bool ReplaceChar(int from, char16_t oldUnit, char16_t newUnit);
   void ToLower();
   void ToUpper();
-  char16_t UnitAt(int index) const { return mText.WideAt(index); }
+  // The unit at that index of the Unicode form, as UnitLength counts them (a string in another
+  // encoding is converted first; reading its bytes as units ran past its end).
+  char16_t UnitAt(int index) const { return IsUnicode() ? mText.WideAt(index) : UnitOfUnicodeForm(index); }
 
   // Fills "%1" to "%9" and "%s" with the arguments; inserted text is never scanned again, and a
   // placeholder without argument stays as it is. The result is Unicode.
@@ -82,6 +84,7 @@ class GString {
   void Format(const GString& a1, const GString& a2, const GString& a3);
 
  private:
+  char16_t UnitOfUnicodeForm(int index) const;
   void StoreText(const void* data, int n, GEncoding* encoding);
   void NormalizeIfUnicode();
 

@@ -18,6 +18,18 @@ TEST(StringTest, LiteralsAreASCII) {
   EXPECT_TRUE(none.IsEmpty());
 }
 
+TEST(StringTest, UnitsAreThoseOfTheUnicodeFormInEveryEncoding) {
+  // A string kept in a one-byte encoding: its units were read as pairs of its bytes, past its end.
+  const GString ascii("ab/");
+  ASSERT_EQ(3, ascii.UnitLength());
+  EXPECT_EQ(u'a', ascii.UnitAt(0));
+  EXPECT_EQ(u'/', ascii.UnitAt(ascii.UnitLength() - 1));
+  const GString latin("\xE9t\xE9", GEncoding::GetWinAnsi());
+  ASSERT_EQ(3, latin.UnitLength());
+  EXPECT_EQ(u'\u00E9', latin.UnitAt(2));
+  EXPECT_EQ(u'\u00E9', GString::FromUTF8("\xC3\xA9").UnitAt(0));
+}
+
 TEST(StringTest, EqualityComparesText) {
   EXPECT_TRUE(GStringEqual("abc", GString::FromUTF8("abc")));
   EXPECT_FALSE(GStringEqual("abc", GString::FromUTF8("abd")));
