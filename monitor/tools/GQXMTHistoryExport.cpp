@@ -1,6 +1,7 @@
 #include "monitor/tools/GQXMTHistoryExport.h"
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "base/container/GTable.h"
@@ -214,11 +215,18 @@ void WriteFile(const GPathName& path, const GBuffer& bytes) {
 }  // namespace
 
 GString FormatIsoDateTime(const GDateTime& date) {
+  // A date is held in UTC; written with its zone, it shows the clock time of that zone.
+  struct tm fields {};
+  date.ToTm(fields);
+  time_t seconds = timegm(&fields);
+  if (date.GetZoneSign() != 0)
+    seconds += date.GetZoneSign() * (date.GetZoneHours() * 3600 + date.GetZoneMinutes() * 60);
+  gmtime_r(&seconds, &fields);
   char text[64];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", static_cast<unsigned>(date.GetYear()),
-                static_cast<unsigned>(date.GetMonth()), static_cast<unsigned>(date.GetDay()),
-                static_cast<unsigned>(date.GetHour()), static_cast<unsigned>(date.GetMinute()),
-                static_cast<unsigned>(date.GetSecond()));
+  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", static_cast<unsigned>(fields.tm_year + 1900),
+                static_cast<unsigned>(fields.tm_mon + 1), static_cast<unsigned>(fields.tm_mday),
+                static_cast<unsigned>(fields.tm_hour), static_cast<unsigned>(fields.tm_min),
+                static_cast<unsigned>(fields.tm_sec));
   GString result(text);
   if (date.GetZoneSign() != 0) {
     std::snprintf(text, sizeof text, "%s%02u:%02u", date.GetZoneSign() > 0 ? "+" : "-",

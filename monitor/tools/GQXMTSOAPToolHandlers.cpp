@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kCountLevel = 6;
 constexpr int kListedAtMost = 5;
+constexpr int kWatchdogQuit = 4;
 
 void Line(const char* text) {
   GString line(text);
@@ -181,6 +182,10 @@ void GQXMTSOAPTool::SoapMethodJobsResumed() {
 void GQXMTSOAPTool::UpdateWatchdogStatus(int status, bool waitingFor, const GTable<int>& processNameIDs) {
   if (GQXMTComponentStatusTool* tool = GetComponentStatusTool())
     tool->WatchdogStatusChanged(status, waitingFor, processNameIDs);
+  // The watchdog has quit: its last table is stale. Forgetting it lets the components that the
+  // next watchdog reports count as come up again, so that the views register with them anew.
+  if (status == kWatchdogQuit)
+    if (GQXCRunningServices* registry = GetRunningServices()) registry->Apply(GQXCRunningServicesMap());
 }
 
 void GQXMTSOAPTool::UpdateConcurrentFiles(int count) {

@@ -10,6 +10,7 @@
 #include "base/thread/GCriticalSection.h"
 #include "monitor/tools/GQXMTMonitorService.h"
 #include "monitor/tools/GQXMTSOAPTool.h"
+#include "monitor/tools/GQXMTSoapListener.h"
 #include "soap/frame/GQXCDebugOutput.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCScheduler.h"
@@ -63,6 +64,7 @@ void GQXMTSOAPTool::StartServer() {
     mServer.reset();
     mServer.reset(new Server(GBuffer("Monitor"), id));
   }
+  if (GQXMTSoapListener* listener = dynamic_cast<GQXMTSoapListener*>(GetServiceLocator())) listener->Prepare();
   mServerUsed = true;
   mServerStarted = true;
   if (!mTicking) {

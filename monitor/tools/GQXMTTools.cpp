@@ -12,6 +12,7 @@
 #include "base/system/GProgramIdentity.h"
 #include "colour/BCMStartup.h"
 #include "common/init/GQXCCommonLayer.h"
+#include "common/init/GQXCStringTableInit.h"
 #include "monitor/tools/GQXMTCommandStateTool.h"
 #include "monitor/tools/GQXMTComponentStatusTool.h"
 #include "monitor/tools/GQXMTHistoryMgrTool.h"
@@ -175,6 +176,10 @@ void MonitorToolsInit() {
     Line("    Common layer init");
     Begin(eCommonLayer);
     GQXCInitCommonLayer(kQXCCreateUserFolder);
+    // The common layer starts once per process, but a base library that stopped in between has
+    // forgotten its texts and folders: they are registered again.
+    GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXCStringTableInit,
+                                       GQXCStringTableInitCount, false);
     GQXCRegisterServerFolders(kQXCCreateUserFolder);
 
     Begin(eComponentStatus);
