@@ -58,7 +58,8 @@ void GQXMTSoapListener::SetListenLocation(const GBuffer& serviceName, const GBuf
 
 void GQXMTSoapListener::RecordListenLocation(const GBuffer& serviceName, const GBuffer& instanceID,
                                              const GString& ipAddress, int port) {
-  mLocal->SetListenLocation(serviceName, instanceID, ipAddress, port, 0);
+  // The monitor's place is one per user's preference folder, kept without the instance id.
+  mLocal->SetListenLocation(serviceName, IsMonitor(serviceName) ? GBuffer() : instanceID, ipAddress, port, 0);
 }
 
 void GQXMTSoapListener::GetConnectLocation(const GBuffer& serviceName, const GBuffer& instanceID, GString& ipAddress,
