@@ -1,0 +1,9 @@
+#include "monitor/tools/GQXMTCommandStateTool.h"
+
+void GQXMTCommandStateTool::SetCommandText(int command, const GString& text) { mTexts.Insert(command, text); }
+
+GString GQXMTCommandStateTool::GetCommandText(int command) const {
+  GString text;
+  mTexts.Lookup(command, text);
+  return text;
+}

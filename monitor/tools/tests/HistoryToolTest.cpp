@@ -1,0 +1,96 @@
+// The history tool: its filter choice and its special-event log.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MonitorTestSupport.h"
+#include "base/path/GPathName.h"
+#include "base/signal/GLibrarySignals.h"
+#include "common/job/GQXCLogMessage.h"
+#include "monitor/tools/GQXMTHistoryMgrTool.h"
+#include "monitor/tools/GQXMTTools.h"
+
+namespace {
+
+std::vector<std::string> gOpened;
+void RecordViewer(const GPathName& file) { gOpened.push_back(Utf8(file.GetInternalString())); }
+
+class HistoryToolTest : public MonitorToolsTest {
+ protected:
+  void SetUp() override {
+    MonitorToolsTest::SetUp();
+    gOpened.clear();
+    mPrevious = GQXMTHistoryMgrTool::SetViewer(&RecordViewer);
+  }
+  void TearDown() override {
+    GQXMTHistoryMgrTool::SetViewer(mPrevious);
+    MonitorToolsTest::TearDown();
+  }
+  GQXMTHistoryMgrTool& History() { return *GetMonitorTools()->mHistoryMgrTool; }
+  GQXMTHistoryMgrTool::Viewer mPrevious = nullptr;
+};
+
+TEST_F(HistoryToolTest, SpecialEventLogLivesInThePrivateFolderAndReplacesAPlantedLink) {
+  const std::string folder = Utf8(GQXMTHistoryMgrTool::GetSpecialEventsFolder().GetInternalString());
+  const std::string log = folder + "/Corvane Quarrix Server.log";
+  const std::string victim = mRoot->File("victim.txt");
+  { std::ofstream(victim) << "untouched"; }
+  ASSERT_EQ(0, symlink(victim.c_str(), log.c_str()));
+
+  History().ReceiveSpecialEventsLog({GQXCLogMessage(TextMessage("first")), GQXCLogMessage(TextMessage("R&D"))});
+  ASSERT_EQ((std::vector<std::string>{log}), gOpened);
+  struct stat info {};
+  ASSERT_EQ(0, stat(folder.c_str(), &info));
+  EXPECT_EQ(0700u, info.st_mode & 0777u);
+  ASSERT_EQ(0, lstat(log.c_str(), &info));
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  std::ifstream in(log, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(std::string::npos, text.str().find(" first\r\n")) << text.str();
+  EXPECT_NE(std::string::npos, text.str().find(" R&D\r\n")) << text.str();
+  std::ifstream kept(victim);
+  std::string word;
+  kept >> word;
+  EXPECT_EQ("untouched", word);
+}
+
+TEST_F(HistoryToolTest, SameFilterTwiceDoesNotFilterAgainAndTimeWindowsTick) {
+  std::vector<std::string> events;
+  EventRecorder recorder(&events, "history");
+  History().GSubject::Attach(&recorder);
+  History().SelectFilter({4, 0}, GString("a"));
+  History().SelectFilter({4, 0}, GString("a"));
+  EXPECT_EQ(1, static_cast<int>(std::count(events.begin(), events.end(), "history 10")));
+  History().SelectFilter({4, 0}, GString("b"));
+  EXPECT_EQ(2, static_cast<int>(std::count(events.begin(), events.end(), "history 10")));
+  EXPECT_EQ(kHistoryFilterJobBegins, History().GetFilterKind());
+  GString description;
+  History().GetFilterDescription(description);
+  EXPECT_EQ("Job name begins with 'b'", Utf8(description));
+
+  History().SelectFilter({2, 1}, GString("3"));
+  EXPECT_TRUE(History().GetNumbers().Contains(kRepeaterSignal));
+  History().SelectFilterPath({0});
+  EXPECT_TRUE(Pump([&] { return !History().GetNumbers().Contains(kRepeaterSignal); }));
+  History().GetFilterDescription(description);
+  EXPECT_EQ("No Filter", Utf8(description));
+  EXPECT_EQ("b", Utf8(History().GetFilterValue({4, 1}))) << "Begins With and Contains share their value";
+  History().GSubject::Detach(&recorder);
+}
+
+TEST_F(HistoryToolTest, LastViewedDateDecidesWhetherEventsAreNew) {
+  GDateTime viewed = History().GetLastViewedDate();
+  EXPECT_EQ(1980, viewed.GetYear());
+  History().ReceiveLastSpecialEventsDate(viewed);
+  EXPECT_FALSE(History().GetNewEventsAvailable());
+  History().ReceiveLastSpecialEventsDate(GDateTime(1, 1, 2001, 0, 0, 0, true));
+  EXPECT_TRUE(History().GetNewEventsAvailable());
+}
+
+}  // namespace
