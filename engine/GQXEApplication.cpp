@@ -11,6 +11,7 @@
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEHotFolders.h"
 #include "engine/GQXEMethodRequests.h"
+#include "engine/GQXEServiceSynchronizer.h"
 #include "engine/GQXESoapServer.h"
 #include "engine/GQXLPSMessenger.h"
 #include "soap/frame/GQXCActivationQueue.h"
@@ -30,13 +31,14 @@ GQXEApplication* GetEngineApplication() { return gApplication.load(); }
 
 void SetEngineApplication(GQXEApplication* application) { gApplication.store(application); }
 
-GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQueue(kQueueCapacity)), mTickCounter(0) {
+GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQueue(kQueueCapacity)), mSynchronizer(new GQXEServiceSynchronizer), mTickCounter(0) {
   SetTickSleep(kTickSleep);
   SetEngineApplicationAlive(true);
   GReceiver<GQXCCleanHotFolderData>::Subscribe(GQXCEnums::eQXM_ProcessedFile);
   GReceiver<GEmptyMessage>::Subscribe(GQXCEnums::eQXM_GetNextJob);
   GReceiver<GEmptyMessage>::Subscribe(GQXCEnums::eQXM_E_SendTempFolder);
   SetRunningServices(new GQXCRunningServices);
+  GetRunningServices()->AddObserver(mSynchronizer.get());
   SetActivationQueue(new GQXCActivationQueue(kQueueCapacity));
   if (GetEngineApplication() == nullptr) SetEngineApplication(this);
   // The first request of the first tick checks every hot folder's configuration.
@@ -49,6 +51,7 @@ GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQ
 }
 
 GQXEApplication::~GQXEApplication() {
+  if (GQXCRunningServices* services = GetRunningServices()) services->RemoveObserver(mSynchronizer.get());
   SetActivationQueue(nullptr);
   SetRunningServices(nullptr);
   GReceiver<GEmptyMessage>::Unsubscribe(GQXCEnums::eQXM_E_SendTempFolder);

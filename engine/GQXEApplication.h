@@ -15,6 +15,7 @@
 class GQXCActivationQueue;
 class GQXCHotFolderStatus;
 class GQXCMethodRequest;
+class GQXEServiceSynchronizer;
 class JobFolderData;
 
 // The engine process's application object and main loop. It owns the process's activation
@@ -65,6 +66,8 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   void DrainRetryQueue();
 
   std::unique_ptr<GQXCActivationQueue> mRetryQueue;
+  // Watches the running-services table for the life of the application.
+  std::unique_ptr<GQXEServiceSynchronizer> mSynchronizer;
   // Changed by served operations under the process lock, read on the main thread.
   std::map<int, std::vector<GString>> mViews;
   int mTickCounter;
