@@ -722,11 +722,10 @@ int32_t GQXEPreferences::ConvertEngineTypeFromEnumToBuffer(const GString& text) 
 void SetPreferencesFolderName() {
   GPrefs::InitFileEncoding(GEncoding::GetUnicode());
   GString program("QuarrixServerEngine");
-  int major = 8;
-  if (const GVersionInfo* version = GVersionInfo::Get()) {
-    version->GetProgramName(program);
-    major = version->GetMajorVersion();
-  }
+  if (const GVersionInfo* version = GVersionInfo::Get()) version->GetProgramName(program);
+  // The file keeps the name of the product generation that introduced its format, whatever the
+  // build's own version numbers, so the monitor and earlier installations find it.
+  const int major = 8;
   const GBuffer name = program.ToUTF8();
   const std::string product = "Quarrix Server/" + std::string(name.CStr(), static_cast<size_t>(name.Length())) +
                               std::to_string(major);
