@@ -20,6 +20,8 @@
 #include "soap/frame/GQXCMethodRequest.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/frame/GQXCScheduler.h"
+#include "soap/frame/GQXCServiceLocator.h"
+#include "soap/frame/GQXCgSoapServerBase.h"
 
 namespace {
 
@@ -44,9 +46,10 @@ GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQ
   // The first request of the first tick checks every hot folder's configuration.
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_CheckAllHotFolders);
   if (servers) {
-    AddServer(new GQXESoapServer);
-    AddServer(new GQXLPSMessenger);
-    AddServer(new GQXJMSoapServer);
+    mServers.push_back(new GQXESoapServer);
+    mServers.push_back(new GQXLPSMessenger);
+    mServers.push_back(new GQXJMSoapServer);
+    for (GQXCgSoapServerBase* server : mServers) AddServer(server);
   }
 }
 
@@ -70,6 +73,33 @@ void GQXEApplication::Tick() {
   if (mTickCounter > kRetryDrainTick) {
     mTickCounter = 0;
     DrainRetryQueue();
+  }
+}
+
+// The servers already told the locator where they listen; a failed announcement leaves the
+// watchdog to find a service by that, so it neither stops the engine nor costs the other
+// services theirs.
+void GQXEApplication::OnStart() {
+  GQXCServiceLocator* locator = GetServiceLocator();
+  if (locator == nullptr) return;
+  for (GQXCgSoapServerBase* server : mServers) {
+    try {
+      locator->ServiceStarted(server->GetServiceName(), server->GetInstanceID(), server->GetPort());
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXEApplication: ServiceStarted failed " << exception << "\n";
+    }
+  }
+}
+
+void GQXEApplication::OnStop() {
+  GQXCServiceLocator* locator = GetServiceLocator();
+  if (locator == nullptr) return;
+  for (auto server = mServers.rbegin(); server != mServers.rend(); ++server) {
+    try {
+      locator->ServiceStopped((*server)->GetServiceName(), (*server)->GetInstanceID());
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXEApplication: ServiceStopped failed " << exception << "\n";
+    }
   }
 }
 
