@@ -11,6 +11,7 @@
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEHotFolders.h"
 #include "engine/GQXEMethodRequests.h"
+#include "engine/GQXEServiceSynchronizer.h"
 #include "engine/GQXESoapServer.h"
 #include "engine/GQXLPSMessenger.h"
 #include "soap/frame/GQXCActivationQueue.h"
@@ -19,6 +20,8 @@
 #include "soap/frame/GQXCMethodRequest.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/frame/GQXCScheduler.h"
+#include "soap/frame/GQXCServiceLocator.h"
+#include "soap/frame/GQXCgSoapServerBase.h"
 
 namespace {
 
@@ -30,25 +33,28 @@ GQXEApplication* GetEngineApplication() { return gApplication.load(); }
 
 void SetEngineApplication(GQXEApplication* application) { gApplication.store(application); }
 
-GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQueue(kQueueCapacity)), mTickCounter(0) {
+GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQueue(kQueueCapacity)), mSynchronizer(new GQXEServiceSynchronizer), mTickCounter(0) {
   SetTickSleep(kTickSleep);
   SetEngineApplicationAlive(true);
   GReceiver<GQXCCleanHotFolderData>::Subscribe(GQXCEnums::eQXM_ProcessedFile);
   GReceiver<GEmptyMessage>::Subscribe(GQXCEnums::eQXM_GetNextJob);
   GReceiver<GEmptyMessage>::Subscribe(GQXCEnums::eQXM_E_SendTempFolder);
   SetRunningServices(new GQXCRunningServices);
+  GetRunningServices()->AddObserver(mSynchronizer.get());
   SetActivationQueue(new GQXCActivationQueue(kQueueCapacity));
   if (GetEngineApplication() == nullptr) SetEngineApplication(this);
   // The first request of the first tick checks every hot folder's configuration.
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_CheckAllHotFolders);
   if (servers) {
-    AddServer(new GQXESoapServer);
-    AddServer(new GQXLPSMessenger);
-    AddServer(new GQXJMSoapServer);
+    mServers.push_back(new GQXESoapServer);
+    mServers.push_back(new GQXLPSMessenger);
+    mServers.push_back(new GQXJMSoapServer);
+    for (GQXCgSoapServerBase* server : mServers) AddServer(server);
   }
 }
 
 GQXEApplication::~GQXEApplication() {
+  if (GQXCRunningServices* services = GetRunningServices()) services->RemoveObserver(mSynchronizer.get());
   SetActivationQueue(nullptr);
   SetRunningServices(nullptr);
   GReceiver<GEmptyMessage>::Unsubscribe(GQXCEnums::eQXM_E_SendTempFolder);
@@ -67,6 +73,33 @@ void GQXEApplication::Tick() {
   if (mTickCounter > kRetryDrainTick) {
     mTickCounter = 0;
     DrainRetryQueue();
+  }
+}
+
+// The servers already told the locator where they listen; a failed announcement leaves the
+// watchdog to find a service by that, so it neither stops the engine nor costs the other
+// services theirs.
+void GQXEApplication::OnStart() {
+  GQXCServiceLocator* locator = GetServiceLocator();
+  if (locator == nullptr) return;
+  for (GQXCgSoapServerBase* server : mServers) {
+    try {
+      locator->ServiceStarted(server->GetServiceName(), server->GetInstanceID(), server->GetPort());
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXEApplication: ServiceStarted failed " << exception << "\n";
+    }
+  }
+}
+
+void GQXEApplication::OnStop() {
+  GQXCServiceLocator* locator = GetServiceLocator();
+  if (locator == nullptr) return;
+  for (auto server = mServers.rbegin(); server != mServers.rend(); ++server) {
+    try {
+      locator->ServiceStopped((*server)->GetServiceName(), (*server)->GetInstanceID());
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXEApplication: ServiceStopped failed " << exception << "\n";
+    }
   }
 }
 

@@ -13,8 +13,10 @@
 #include "server/GQXCMainLoop.h"
 
 class GQXCActivationQueue;
+class GQXCgSoapServerBase;
 class GQXCHotFolderStatus;
 class GQXCMethodRequest;
+class GQXEServiceSynchronizer;
 class JobFolderData;
 
 // The engine process's application object and main loop. It owns the process's activation
@@ -39,6 +41,10 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   ~GQXEApplication() override;
 
   void Tick() override;
+  // Once every server listens, each service is announced to the locator in the order the
+  // servers started; at the end they are withdrawn last first.
+  void OnStart() override;
+  void OnStop() override;
   void Receive(int number, GEmptyMessage& message) override;
   void Receive(int number, GQXCCleanHotFolderData& message) override;
 
@@ -65,6 +71,10 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   void DrainRetryQueue();
 
   std::unique_ptr<GQXCActivationQueue> mRetryQueue;
+  // The loop owns them; kept in start order for the announcements.
+  std::vector<GQXCgSoapServerBase*> mServers;
+  // Watches the running-services table for the life of the application.
+  std::unique_ptr<GQXEServiceSynchronizer> mSynchronizer;
   // Changed by served operations under the process lock, read on the main thread.
   std::map<int, std::vector<GString>> mViews;
   int mTickCounter;

@@ -5,6 +5,7 @@
 
 #include "base/string/GString.h"
 #include "common/settings/GQXCPreferences.h"
+#include "engine/GQXEPreferences.h"
 
 namespace {
 
@@ -26,9 +27,18 @@ GQXCPreferences* GetPreferences() { return Preferences().get(); }
 
 void SetPreferences(GQXCPreferences* preferences) { Preferences().reset(preferences); }
 
-const GString& GetLockPassword() { return LockPassword(); }
+const GString& GetLockPassword() {
+  if (const GQXEPreferences* preferences = GetEnginePreferences()) return preferences->GetLockPassword();
+  return LockPassword();
+}
 
-void SetLockPassword(const GString& password) { LockPassword() = password; }
+void SetLockPassword(const GString& password) {
+  if (GQXEPreferences* preferences = GetEnginePreferences()) {
+    preferences->SetLockPassword(password);
+    return;
+  }
+  LockPassword() = password;
+}
 
 int32_t TakeNextJobID() { return gNextJobID.fetch_add(1); }
 

@@ -14,6 +14,7 @@ GQXCPreferences* GetPreferences();
 // Takes ownership and deletes the previous preferences; null uninstalls them.
 void SetPreferences(GQXCPreferences* preferences);
 
+// The engine preferences' password while they are installed.
 const GString& GetLockPassword();
 void SetLockPassword(const GString& password);
 

@@ -3,11 +3,6 @@
 #include "base/string/GBuffer.h"
 #include "soap/frame/GQXCServiceNames.h"
 
-int GQXESoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
-  outPong = GQXCSoap::eGQXCgSoapControl_Pong;
-  return SOAP_OK;
-}
-
 int GQXLPSSoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
   outPong = GQXCSoap::eGQXCgSoapControl_Pong;
   return SOAP_OK;

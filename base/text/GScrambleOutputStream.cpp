@@ -15,6 +15,10 @@ unsigned char GScrambleOutputStream::Scramble(unsigned char b) {
   return static_cast<unsigned char>((b ^ kXor) + kAdd);
 }
 
+unsigned char GScrambleOutputStream::Unscramble(unsigned char b) {
+  return static_cast<unsigned char>(static_cast<unsigned char>(b - kAdd) ^ kXor);
+}
+
 int GScrambleOutputStream::Write(const GBuffer& bytes) {
   GBuffer scrambled(bytes.Data(), bytes.Length());
   for (int i = 0; i < scrambled.Length(); ++i) {

@@ -17,6 +17,8 @@ class GScrambleOutputStream : public GOutputStream {
 
   // Values stored earlier match only while these stay as they are.
   static unsigned char Scramble(unsigned char b);
+  // The reverse of Scramble, for the readers of stored values.
+  static unsigned char Unscramble(unsigned char b);
 
  private:
   GOutputStream* mTarget;

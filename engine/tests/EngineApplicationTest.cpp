@@ -3,6 +3,7 @@
 // peers served on loopback once they are up.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ class FakeLogger : public GQXCSoap::LoggerService {
     folders.push_back(inLogFolder);
     return SOAP_OK;
   }
+  // The rest of what a logger's registration hands it.
+  int ChangeUnits(GQXCSoap::GUnitSupport_Unit, int&) override { return SOAP_OK; }
+  int ChangeLogLanguage(const std::string&, int&) override { return SOAP_OK; }
+  int ChangeLogMailSettings(const GQXCSoap::GQXCgSoapSmtpSettings&, int&) override { return SOAP_OK; }
+  int ChangeLogEmail(const std::string&, int&) override { return SOAP_OK; }
+  int ChangeCleaningParameters(int, int, int&) override { return SOAP_OK; }
+  int ChangeUserInformation(const GQXCSoap::GQXCgSoapUserInformation&, int&) override { return SOAP_OK; }
   std::mutex mLock;
   std::vector<std::string> folders;
 };
@@ -140,15 +148,16 @@ TEST_F(EngineApplicationTest, ARequestThatRaisesDuringADrainCostsTheOthersNothin
 }
 
 TEST_F(EngineApplicationTest, ALoggerThatComesBackGetsTheFolderCurrentWhenTheRetryRuns) {
+  // The registration queues the logger's settings, the log folder first; the first tick checks
+  // the hot folders.
   Register("Logger", "", ClosedPort());
-  GetActivationQueue()->Enqueue(new GQXEMethodRequest_E_LM_LogFolder);
   Ticks(2);
   EXPECT_EQ(application->GetRetryQueue().Count(), 1u);
 
   GetPreferences()->SetLogFolder(Path("logs/new"));
   FakeLogger logger;
   SoapLoopbackServer<FakeLogger> server(logger);
-  Register("Logger", "", server.Port());
+  Relocate("Logger", "", server.Port());
   Ticks(501);
   server.Stop();
   EXPECT_EQ(logger.folders, (std::vector<std::string>{Utf8(Path("logs/new").GetInternalString())}));
@@ -158,16 +167,19 @@ TEST_F(EngineApplicationTest, ALoggerThatComesBackGetsTheFolderCurrentWhenTheRet
 TEST_F(EngineApplicationTest, AnOvertakenPendingCountIsNotSentAfterTheNewerOne) {
   application->AddViewUI(GQXEApplication::kHotFolderView, GString());
   Register("Monitor", "m1", ClosedPort());
+  // The hot folder check and the registration's lock password and logon name, all tried.
+  Ticks(3);
+  const std::size_t registration = application->GetRetryQueue().Count();
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_E_UI_UpdatePendingFiles(GString("hf"), 1));
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_E_UI_UpdatePendingFiles(GString("hf"), 2));
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_E_UI_UpdatePendingFiles(GString("other"), 5));
-  Ticks(4);
+  Ticks(3);
   // The older request of "hf" was overtaken before it ran: it was neither sent nor kept.
-  EXPECT_EQ(application->GetRetryQueue().Count(), 2u);
+  EXPECT_EQ(application->GetRetryQueue().Count() - registration, 2u);
 
   FakeMonitor monitor;
   SoapLoopbackServer<FakeMonitor> server(monitor);
-  Register("Monitor", "m1", server.Port());
+  Relocate("Monitor", "m1", server.Port());
   Ticks(501);
   server.Stop();
   EXPECT_EQ(monitor.counts, (std::vector<std::string>{"hf=2", "other=5"}));
@@ -181,11 +193,15 @@ TEST_F(EngineApplicationTest, ViewsAreRegisteredOnceAndGoWithTheirLastEntry) {
   application->RemoveViewUI(GQXEApplication::kHotFolderView, GString("a"));
   EXPECT_FALSE(application->HasViewUI(GQXEApplication::kHotFolderView));
 
-  // Without a preferences view the preferences request is dropped, not retried.
+  // Without a preferences view the preferences request is dropped, not retried (the
+  // registration's own requests, tried first, are kept for the retry).
   Register("Monitor", "m1", ClosedPort());
+  Ticks(3);
+  const std::size_t registration = application->GetRetryQueue().Count();
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_E_UI_SetPreferences);
-  Ticks(2);
-  EXPECT_EQ(application->GetRetryQueue().Count(), 0u);
+  Ticks(1);
+  EXPECT_EQ(GetActivationQueue()->Count(), 0u);
+  EXPECT_EQ(application->GetRetryQueue().Count(), registration);
 }
 
 TEST_F(EngineApplicationTest, AJobRequestWaitsForTheLibraryProcessManagerAndAReadyFile) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "base/path/GPathName.h"
@@ -79,12 +81,26 @@ class EngineTest : public qxctest::ServerRootTest {
     return Path("in/" + hotFolder + "/" + leaf);
   }
 
+  // A service that registers: the application's synchronizer queues at once the requests that
+  // bring it up to date.
   static void Register(const char* service, const char* instance, int port) {
     GQXCRunningService entry;
     entry.mProcessID = 1;
     entry.mCurrentPort = port;
     entry.mIPAddress = GString("127.0.0.1");
     GetRunningServices()->Set(GBuffer(service), GBuffer(instance), entry);
+  }
+
+  // The watchdog's push of the table in which a registered service's process listens on another
+  // port: a new port alone registers nothing anew, so nothing is synchronized again.
+  static void Relocate(const char* service, const char* instance, int port) {
+    GQXCRunningServicesMap services = GetRunningServices()->GetServices();
+    const GQXCServiceKey key{GBuffer(service), GBuffer(instance)};
+    GQXCRunningService entry;
+    ASSERT_TRUE(services.Lookup(key, entry)) << service;
+    entry.mCurrentPort = port;
+    services.Insert(key, entry);
+    GetRunningServices()->Apply(services);
   }
 
   TestClock clock;

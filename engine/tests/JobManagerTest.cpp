@@ -11,6 +11,7 @@
 #include "engine/GQXJMInterface.h"
 #include "engine/GQXLPSMessenger.h"
 #include "engine/tests/JobManagerTestSupport.h"
+#include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXJMProxy.h"
 
@@ -164,7 +165,8 @@ TEST_F(JobManagerTest, AViewGetsJobsStatusesAndThePauseStateAndItsUnregistration
   int ignored = 0;
   ASSERT_EQ(proxy->UnregisterJobProgressView("m1", ignored), SOAP_OK);
   ASSERT_EQ(proxy->StopJob({2, 7}, ignored), SOAP_OK);
-  for (int i = 0; i < 4; ++i) GQXCScheduler::HandlePendingRequest();
+  // Behind the requests the registrations queued.
+  while (GetActivationQueue()->Count() > 0) GQXCScheduler::HandlePendingRequest();
   EXPECT_EQ(manager->GetRegisteredUIs().Count(), 0);
   processServer.Stop();
   EXPECT_EQ(processes.intervals, (std::vector<std::string>{"m1 0.500000 2", "m1 -1.000000 0"}));

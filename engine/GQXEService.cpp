@@ -1,0 +1,347 @@
+// The served operations of GQXE. Each converts its wire arguments first, outside the process
+// lock; the at-once part runs under the lock, one engine-core call per item, so the main thread
+// sees all or none of a list; the notifications are queued after the lock is left (only
+// InitializeHotFolderView queues while it holds the lock).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/container/GTable.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/path/GPathName.h"
+#include "base/string/GString.h"
+#include "base/thread/GCriticalSectionLock.h"
+#include "base/time/GDateTime.h"
+#include "common/hotfolder/FileUpdateData.h"
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/job/GQXCValidateConfig.h"
+#include "common/message/GQXCDataString.h"
+#include "engine/GQXEApplication.h"
+#include "engine/GQXEDumpDebugInfo.h"
+#include "engine/GQXEGlobals.h"
+#include "engine/GQXEHotFolders.h"
+#include "engine/GQXEMethodRequests.h"
+#include "engine/GQXEPreferences.h"
+#include "engine/GQXEServedOperation.h"
+#include "engine/GQXESoapServer.h"
+#include "server/GQXCMainLoop.h"
+#include "server/GQXCSupportInfo.h"
+#include "soap/convert/GQXCFolderConverters.h"
+#include "soap/convert/GQXCHotFolderConverters.h"
+#include "soap/convert/GQXCProcessorConverters.h"
+#include "soap/convert/GQXCSettingsConverters.h"
+#include "soap/convert/GQXCValueConverters.h"
+#include "soap/frame/GQXCFunctionRequest.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCLogRequest.h"
+#include "soap/frame/GQXCMethodRequestList.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCSoapText.h"
+
+namespace {
+
+void Header(const char* operation) {
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) debug << GDateTime() << " GQXESoapService::" << operation << "\n";
+}
+
+GQXCMethodRequest* TraceLine(const GString& text) {
+  GQXCLogRequest* line = new GQXCLogRequest;
+  *line << text << "\n";
+  return line;
+}
+
+void Identities(const std::vector<std::string>& ids, GTable<GString>& table) {
+  for (const std::string& id : ids) table.Append(GQXCSoapText::ToString(id));
+}
+
+// The main-thread ends; the application or the preferences may be gone at the process's end.
+void ApplyRunningServices(const GQXCRunningServicesMap& services) {
+  if (GQXCRunningServices* table = GetRunningServices()) table->Apply(services);
+}
+
+void RequestQuitOnMain() {
+  if (GQXEApplication* application = GetEngineApplication()) application->RequestQuit();
+}
+
+void StoreUpdateDates(const GDateTime& check, const GDateTime& notification, const GDateTime& first) {
+  GQXEPreferences* preferences = GetEnginePreferences();
+  if (preferences == nullptr) return;
+  preferences->StoreLastUpdateCheck(check);
+  preferences->StoreLastUpdateNotification(notification);
+  preferences->StoreFirstAttempt(first);
+}
+
+void ApplyValidation(const GQXCValidateConfig& config) {
+  GQXEHotFolders::UpdateStatus(config.mJobID, config.mErrors, config.mWarnings);
+}
+
+void Register(int kind, bool add) {
+  GQXEApplication* application = GetEngineApplication();
+  if (application == nullptr) return;
+  // Every caller registers the empty identity: a kind counts from the first Initialize to the
+  // next Finalize, however many monitors opened it.
+  if (add) {
+    application->AddViewUI(kind, GString());
+  } else {
+    application->RemoveViewUI(kind, GString());
+  }
+}
+
+}  // namespace
+
+// Converts each file-update record in order into the engine's form.
+void ConvertFileUpdates(const std::vector<GQXCSoap::GQXCgSoapFileUpdates>& source, GTable<FileUpdateData>& target) {
+  target.RemoveAll();
+  for (const GQXCSoap::GQXCgSoapFileUpdates& record : source) {
+    FileUpdateData update;
+    SoapToFileUpdateData(record, update);
+    target.Append(update);
+  }
+}
+
+int GQXESoapService::UpdateRunningServices(std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> inRunningServices,
+                                           int&) {
+  return GQXEServed(this, "UpdateRunningServices", [&] {
+    Header("UpdateRunningServices");
+    GQXCRunningServicesMap services;
+    GQXCRunningServices::SoapToRunningServices(inRunningServices, services);
+    GQXEEnqueue(MakeFunctionRequest(&ApplyRunningServices, services));
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::NotifyChangedFolders(std::vector<GQXCSoap::GQXCgSoapFileUpdates> inFileUpdates, int&) {
+  return GQXEServed(this, "NotifyChangedFolders", [&] {
+    Header("NotifyChangedFolders");
+    GTable<FileUpdateData> updates;
+    ConvertFileUpdates(inFileUpdates, updates);
+    GString listing("NotifyChangedFolders:");
+    for (const FileUpdateData& update : updates) {
+      listing += GString("\n\t");
+      listing += GString::FromUTF8(update.mUID.CStr(), update.mUID.Length());
+      listing += GString(" new ");
+      listing += GString(update.mNewFiles.Count());
+      listing += GString(" deleted ");
+      listing += GString(update.mDeletedFiles.Count());
+    }
+    GQXCMethodRequestList* list = new GQXCMethodRequestList;
+    list->Append(TraceLine(GString("GQXEHotFolders::SetPendingFiles")));
+    GQXCOwnedPtr work = MakeFunctionRequest(&GQXEHotFolders::SetPendingFiles, updates);
+    list->Append(work);
+    list->Append(TraceLine(listing));
+    GQXEEnqueue(list);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::InitializeHotFolderView(int&) {
+  return GQXEServed(this, "InitializeHotFolderView", [&] {
+    Header("InitializeHotFolderView");
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    Register(GQXEApplication::kHotFolderView, true);
+    GQXEEnqueue(new GQXEMethodRequest_UI_E_Initialized);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::FinalizeHotFolderView(int&) {
+  return GQXEServed(this, "FinalizeHotFolderView", [&] {
+    Header("FinalizeHotFolderView");
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    Register(GQXEApplication::kHotFolderView, false);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> inHotfolders, int&) {
+  return GQXEServed(this, "AddHotFolders", [&] {
+    Header("AddHotFolders");
+    GTable<GQXCDataExtended> definitions;
+    for (const GQXCSoap::GQXCgSoapDataExtended& record : inHotfolders) {
+      GQXCDataExtended definition;
+      SoapToDataExtended(record, definition);
+      definitions.Append(definition);
+    }
+    GTable<GString> ids;
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      for (const GQXCDataExtended& definition : definitions) {
+        GString id;
+        if (GQXEHotFolders::AddHotFolder(definition, id)) ids.Append(id);
+      }
+    }
+    GQXEEnqueue(new GQXEMethodRequest_UI_E_UpdateHotFolder(ids));
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::RemoveHotFolders(std::vector<std::string> inHotFolderIDs, int&) {
+  return GQXEServed(this, "RemoveHotFolders", [&] {
+    Header("RemoveHotFolders");
+    GTable<GString> ids;
+    Identities(inHotFolderIDs, ids);
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      for (const GString& id : ids) GQXEHotFolders::RemoveHotFolder(id);
+    }
+    // The folder input monitor stops watching before the monitors hear that the folders are gone.
+    GQXEEnqueue(new GQXEMethodRequest_E_FIM_RemoveJobFolder(ids));
+    GQXEEnqueue(new GQXEMethodRequest_UI_E_RemoveHotFolder(ids));
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::EditHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry> inHotFolders, int&) {
+  return GQXEServed(this, "EditHotFolders", [&] {
+    Header("EditHotFolders");
+    // One edit per identity: the last record of an identity named twice wins.
+    std::map<std::string, GQXCDataExtended> edits;
+    for (const GQXCSoap::GQXCgSoapDataExtendedDictEntry& entry : inHotFolders) {
+      GQXCDataExtended definition;
+      SoapToDataExtended(entry.mValue, definition);
+      edits[entry.mKey] = definition;
+    }
+    GTable<GString> ids;
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      for (const auto& edit : edits) {
+        const GString id = GQXCSoapText::ToString(edit.first);
+        GQXEHotFolders::EditHotFolder(id, edit.second);
+        ids.Append(id);
+      }
+    }
+    GQXEEnqueue(new GQXEMethodRequest_UI_E_UpdateHotFolder(ids));
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::InitializedPreferencesView(int&) {
+  return GQXEServed(this, "InitializedPreferencesView", [&] {
+    Header("InitializedPreferencesView");
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      Register(GQXEApplication::kPreferencesView, true);
+    }
+    GQXEEnqueue(new GQXEMethodRequest_E_UI_SetPreferences);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::ChangedPreferences(const GQXCSoap::GQXCgSoapPreferences& inPrefs, int&) {
+  return GQXEServed(this, "ChangedPreferences", [&] {
+    Header("ChangedPreferences");
+    GQXCPreferences preferences;
+    SoapToPreferences(inPrefs, preferences);
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    if (GQXEPreferences* engine = GetEnginePreferences()) {
+      engine->Assign(preferences);
+      engine->SendNotifications();
+    }
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::GetLanguage(std::string& outLanguage) {
+  return GQXEServed(this, "GetLanguage", [&] {
+    Header("GetLanguage");
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    if (const GQXCPreferences* preferences = GetPreferences())
+      outLanguage = GQXCSoapText::FromString(preferences->GetLanguage());
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::ChangedPassword(const std::string& inPW, int&) {
+  return GQXEServed(this, "ChangedPassword", [&] {
+    Header("ChangedPassword");
+    const GString password = GQXCSoapText::ToString(inPW);
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      if (GQXEPreferences* preferences = GetEnginePreferences()) preferences->SetLockPassword(password);
+    }
+    GQXEEnqueue(new GQXEMethodRequest_E_UI_SetLockPassword);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::FinalizedPreferencesView(int&) {
+  return GQXEServed(this, "FinalizedPreferencesView", [&] {
+    Header("FinalizedPreferencesView");
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    Register(GQXEApplication::kPreferencesView, false);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::Quit(int&) {
+  return GQXEServed(this, "Quit", [&] {
+    Header("Quit");
+    GQXCMethodRequestList* list = new GQXCMethodRequestList;
+    list->Append(TraceLine(GString("GQXESoapService::Quit")));
+    list->Append(TraceLine(GString("\tthe engine quits")));
+    GQXCOwnedPtr quit = MakeFunctionRequest(&RequestQuitOnMain);
+    list->Append(quit);
+    GQXEEnqueue(list);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::AppUpdateDatesChanged(const struct tm& inLastUpdateCheck, const struct tm& inLastUpdateNotification,
+                                           const struct tm& inFirstAttempt, int&) {
+  return GQXEServed(this, "AppUpdateDatesChanged", [&] {
+    Header("AppUpdateDatesChanged");
+    const GDateTime check = SoapToDateTime(inLastUpdateCheck);
+    const GDateTime notification = SoapToDateTime(inLastUpdateNotification);
+    const GDateTime first = SoapToDateTime(inFirstAttempt);
+    GQXCMethodRequestList* list = new GQXCMethodRequestList;
+    list->Append(TraceLine(GString("GQXEPreferences::StoreLastUpdateCheck")));
+    GQXCOwnedPtr store = MakeFunctionRequest(&StoreUpdateDates, check, notification, first);
+    list->Append(store);
+    GQXEEnqueue(list);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::GetSupportInfo(std::string& outSupportInfo) {
+  return GQXEServed(this, "GetSupportInfo", [&] {
+    Header("GetSupportInfo");
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    outSupportInfo = GQXCSoapText::FromString(GQXCGetVersionText());
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
+  outPong = GQXCSoap::eGQXCgSoapControl_Pong;
+  return SOAP_OK;
+}
+
+int GQXESoapService::ValidatedConfigurations(std::vector<GQXCSoap::GQXCgSoapValidateConfig> inConfigurations, int&) {
+  return GQXEServed(this, "ValidatedConfigurations", [&] {
+    Header("ValidatedConfigurations");
+    GQXCMethodRequestList* list = new GQXCMethodRequestList;
+    list->Append(TraceLine(GString("GQXEHotFolders::UpdateStatus")));
+    for (const GQXCSoap::GQXCgSoapValidateConfig& record : inConfigurations) {
+      GQXCValidateConfig config;
+      ValidateConfigFromSoap(record, config);
+      GQXCOwnedPtr apply = MakeFunctionRequest(&ApplyValidation, config);
+      list->Append(apply);
+    }
+    GQXEEnqueue(list);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
+                                   int&) {
+  return GQXEServed(this, "DumpDebugInfo", [&] {
+    Header("DumpDebugInfo");
+    GString folder;
+    // Files go only into an existing folder named by an absolute path.
+    if (!GQXEDumpFolder(inLogFolderPath, folder))
+      return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    GQXEEnqueue(MakeFunctionRequest(&GQXEDumpDebugInfo, folder, GQXETriState(inSetFileLoggingEnabled)));
+    return SOAP_OK;
+  });
+}
