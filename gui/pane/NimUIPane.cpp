@@ -174,6 +174,8 @@ void NimUIPane::CompleteConstruction() {
   // A control starts enabled; below a disabled super-pane it must not stay usable.
   if (!IsEnabled()) mImp->SetEnabled(false);
   RaiseHighestPaneID(mPaneID);
+  // The control was created before the pane's geometry was final; it goes where the pane is.
+  if (mWindow != nullptr) UpdateGeometry();
 }
 
 NimUIPane::~NimUIPane() {
