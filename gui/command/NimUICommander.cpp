@@ -52,8 +52,14 @@ NimUICommander* NimUICommander::GetDeepestTarget() {
 
 void NimUICommander::AppendToTargetChain(NimUICommander* commander) {
   if (commander == nullptr) return;
+  // A commander already on this chain stays where it is: linking it again would close a loop.
+  for (NimUICommander* link = this; link != nullptr; link = link->mTarget) {
+    if (link == commander) return;
+  }
+  for (NimUICommander* link = mSuperCommander; link != nullptr; link = link->mSuperCommander) {
+    if (link == commander) return;
+  }
   NimUICommander* deepest = GetDeepestTarget();
-  if (deepest == commander) return;
   if (commander->mSuperCommander != nullptr && commander->mSuperCommander->mTarget == commander) {
     commander->mSuperCommander->mTarget = nullptr;
   }
