@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gui/core/NimUIApplication.h"
+#include "gui/cursor/NimUICursorManager.h"
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/testing/NimUITestBackEnd.h"
 #include "gui/testing/NimUITestImps.h"
@@ -21,6 +22,7 @@ class NimUITestFixture : public ::testing::Test {
     // The chain a running application has below it, for tests that do not run the loop.
     mApplication->AppendToTargetChain(mApplication->GetFirstSideChain());
     mApplication->AppendToTargetChain(mApplication->GetSecondSideChain());
+    NimUICursorManager::Get()->RegisterCursorTable(nullptr);
   }
 
   void TearDown() override {

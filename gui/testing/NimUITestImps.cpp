@@ -11,6 +11,9 @@ using NimSys::FourCharCode;
 namespace {
 NimUITestPaneImp* gFocusedImp = nullptr;
 NimUITestWindowImp* gActiveWindowImp = nullptr;
+// Document windows are children of the frame: the frame keeps its active child while a floating
+// palette is in front.
+NimUITestWindowImp* gActiveDocumentImp = nullptr;
 int32_t gAppliedStandard = 0;
 
 void SendPaneEvent(uint32_t code, NimUIPane* pane) {
@@ -92,6 +95,7 @@ void NimUITestPaneImp::SetBestSize(int32_t width, int32_t height) {
 
 NimUITestWindowImp::~NimUITestWindowImp() {
   if (gActiveWindowImp == this) gActiveWindowImp = nullptr;
+  if (gActiveDocumentImp == this) gActiveDocumentImp = nullptr;
 }
 
 void NimUITestWindowImp::Create(uint32_t attributes, int32_t top, int32_t left, int32_t bottom, int32_t right) {
@@ -115,6 +119,7 @@ void NimUITestWindowImp::Hide() {
 
 void NimUITestWindowImp::Deactivate() {
   gActiveWindowImp = nullptr;
+  if (gActiveDocumentImp == this) gActiveDocumentImp = nullptr;
   SendWindowEvent(FourCharCode("dacw"), GetWindow());
 }
 
@@ -122,11 +127,15 @@ void NimUITestWindowImp::Activate() {
   if (gActiveWindowImp == this) return;
   NimUITestWindowImp* previous = gActiveWindowImp;
   gActiveWindowImp = this;
+  if ((mAttributes & 0xF) == 1) gActiveDocumentImp = this;
   if (previous != nullptr) SendWindowEvent(FourCharCode("dacw"), previous->GetWindow());
   SendWindowEvent(FourCharCode("actw"), GetWindow());
 }
 
-bool NimUITestWindowImp::IsActive() const { return gActiveWindowImp == this; }
+bool NimUITestWindowImp::IsActive() const {
+  if ((mAttributes & 0xF) == 1) return gActiveDocumentImp == this;
+  return gActiveWindowImp == this;
+}
 
 bool NimUITestWindowImp::ContainsScreenPoint(int32_t v, int32_t h) const { return GetFrameRect().Contains(v, h); }
 
