@@ -19,8 +19,9 @@ NimUIMenu::NimUIMenu() : NimUIMenu(NoImpTag()) { mImp.reset(NimUIMenuImpFactory:
 NimUIMenu::NimUIMenu(const std::u16string& title) : NimUIMenu() { SetTitle(title); }
 
 NimUIMenu::~NimUIMenu() {
-  NimUIMenuBar* bar = NimUIMenuBar::GetCurrent();
-  if (bar != nullptr && bar->Contains(this)) bar->RemoveMenu(this);
+  // Any bar that holds the menu lets it go, the current one or not, so that no bar keeps a
+  // deleted menu.
+  if (mMenuBar != nullptr) mMenuBar->RemoveMenu(this);
   DeleteAllItems();
   mImp.reset();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class NimUIMenuBar;
 class NimUIMenuImp;
 class NimUIMenuItem;
 
@@ -58,6 +59,9 @@ class NimUIMenu {
   void ItemChanged(NimUIMenuItem* item);
   static void RefreshMenuBar();
   NimUIMenuImp* GetImp() const { return mImp.get(); }
+  // The bar that holds the menu; kept by the bar.
+  NimUIMenuBar* GetMenuBar() const { return mMenuBar; }
+  void SetMenuBar(NimUIMenuBar* bar) { mMenuBar = bar; }
 
  protected:
   struct NoImpTag {};
@@ -71,4 +75,5 @@ class NimUIMenu {
   uint32_t mLocalizationCode;
   std::string mStringTable;
   std::unique_ptr<NimUIMenuImp> mImp;
+  NimUIMenuBar* mMenuBar = nullptr;
 };

@@ -23,7 +23,10 @@ NimUIMenuBar::~NimUIMenuBar() {
   if (gCurrentBar == this) gCurrentBar = nullptr;
   std::vector<NimUIMenu*> menus;
   menus.swap(mMenus);
-  for (NimUIMenu* menu : menus) delete menu;
+  for (NimUIMenu* menu : menus) {
+    menu->SetMenuBar(nullptr);
+    delete menu;
+  }
   mImp.reset();
 }
 
@@ -31,7 +34,9 @@ void NimUIMenuBar::InsertMenu(NimUIMenu* menu, NimUIMenu* before) {
   if (menu == nullptr || Contains(menu)) return;
   auto position = std::find(mMenus.begin(), mMenus.end(), before);
   const int32_t index = static_cast<int32_t>(position - mMenus.begin());
+  if (menu->GetMenuBar() != nullptr) menu->GetMenuBar()->RemoveMenu(menu);
   mMenus.insert(position, menu);
+  menu->SetMenuBar(this);
   mImp->InsertMenu(index, menu);
   Refresh();
 }
@@ -41,6 +46,7 @@ void NimUIMenuBar::RemoveMenu(NimUIMenu* menu) {
   if (found == mMenus.end()) return;
   mImp->RemoveMenu(static_cast<int32_t>(found - mMenus.begin()));
   mMenus.erase(found);
+  if (menu->GetMenuBar() == this) menu->SetMenuBar(nullptr);
 }
 
 bool NimUIMenuBar::Contains(const NimUIMenu* menu) const {

@@ -7,6 +7,7 @@
 #include "gui/core/NimUIApplication.h"
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/menu/NimUIMenuBar.h"
+#include "gui/pane/NimUIPane.h"
 #include "gui/testing/NimUITestBackEnd.h"
 #include "gui/testing/NimUITestImps.h"
 #include "gui/window/NimUIWindow.h"
