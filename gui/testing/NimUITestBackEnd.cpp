@@ -6,6 +6,7 @@
 #include "gui/core/NimUIImpFactory.h"
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/cursor/NimUIDragManager.h"
+#include "gui/drawing/NimUIDrawingImpFactory.h"
 #include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/testing/NimUITestImps.h"
@@ -49,6 +50,12 @@ class TestThemeImpFactory : public NimUIThemeImpFactory {
     return new NimUITestThemeImp(theme, "filebrowser");
   }
 };
+// The drawing classes come with the drawing layer; until then no drawing context is made.
+class TestDrawingImpFactory : public NimUIDrawingImpFactory {
+ public:
+  NimUIDrawingImp* CreatePaneDrawingImp(NimUIDrawing*, NimUIPane*) override { return nullptr; }
+  NimUIDrawingImp* CreateImageDrawingImp(NimUIDrawingOnImage*, NimUIDrawingImage*) override { return nullptr; }
+};
 }  // namespace
 
 namespace NimUITestBackEnd {
@@ -59,6 +66,7 @@ void Install() {
   NimUIImpFactory::Install(std::make_unique<TestImpFactory>());
   NimUIMenuImpFactory::Install(std::make_unique<TestMenuImpFactory>());
   NimUIThemeImpFactory::Install(std::make_unique<TestThemeImpFactory>());
+  NimUIDrawingImpFactory::Install(std::make_unique<TestDrawingImpFactory>());
   NimUITestMenuImp::ClearScript();
   NimUITestMenuImp::ResetCounters();
   NimUIPane::ResetHighestPaneIDSeen();
@@ -72,6 +80,7 @@ void Uninstall() {
   NimUIImpFactory::Install(nullptr);
   NimUIMenuImpFactory::Install(nullptr);
   NimUIThemeImpFactory::Install(nullptr);
+  NimUIDrawingImpFactory::Install(nullptr);
 }
 
 NimUITestApplicationImp* GetApplicationImp(NimUIApplication* application) {

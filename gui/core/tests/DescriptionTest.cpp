@@ -3,6 +3,11 @@
 #include <cstdint>
 
 #include "gui/core/NimUIDescription.h"
+#include "gui/core/NimUIImpFactory.h"
+#include "gui/drawing/NimUIDrawingImpFactory.h"
+#include "gui/menu/NimUIMenuImpFactory.h"
+#include "gui/testing/NimUITestBackEnd.h"
+#include "gui/theme/NimUIThemeImpFactory.h"
 #include "gui/text/NimUIStrings.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
@@ -77,5 +82,19 @@ TEST(DescriptionTest, IdTablesAndStringKeys) {
   // A missing text comes back as its key; an id missing from the table names "UNTITLED".
   EXPECT_EQ(u"main/wind/NO-SUCH-TEXT", GetLocalizedString(FourCharCode("wind"), FourCharCode("main"), "NO-SUCH-TEXT"));
   EXPECT_EQ(u"main/wind/UNTITLED", GetLocalizedStringByID(FourCharCode("wind"), FourCharCode("main"), 9, table));
+}
+TEST(FactoryTest, GetAnswersTheInstalledBackEndAndFailsClearlyWithoutOne) {
+  NimUITestBackEnd::Uninstall();
+  EXPECT_FALSE(NimUIImpFactory::IsInstalled());
+  EXPECT_THROW(NimUIImpFactory::Get(), std::logic_error);
+  EXPECT_THROW(NimUIMenuImpFactory::Get(), std::logic_error);
+  EXPECT_THROW(NimUIThemeImpFactory::Get(), std::logic_error);
+  EXPECT_THROW(NimUIDrawingImpFactory::Get(), std::logic_error);
+  NimUITestBackEnd::Install();
+  EXPECT_NE(nullptr, NimUIImpFactory::Get());
+  EXPECT_EQ(NimUIMenuImpFactory::Get(), NimUIMenuImpFactory::Get());
+  EXPECT_NE(nullptr, NimUIThemeImpFactory::Get());
+  EXPECT_NE(nullptr, NimUIDrawingImpFactory::Get());
+  NimUITestBackEnd::Uninstall();
 }
 }  // namespace

@@ -6,6 +6,8 @@
 #include "gui/pane/NimUIPane.h"
 #include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/pane/NimUIScrollingControl.h"
+#include "gui/cursor/NimUIDragManager.h"
 #include "gui/testing/BroadcastRecorder.h"
 #include "gui/testing/NimUIClickDriver.h"
 #include "gui/testing/NimUITestFixture.h"
@@ -285,5 +287,50 @@ TEST_F(PaneWindowTest, TextToolTipsAndThemes) {
   mRoot->Draw(NimUIRect{});
   auto* dialog = dynamic_cast<NimUITestThemeImp*>(mRoot->GetTheme()->GetImp());
   EXPECT_EQ(mRoot, dialog->GetLastPainted());
+}
+// A scroll bar as far as focus handling sees one: a 'scrb' pane that names the pane it scrolls.
+class FakeScrollBar : public NimUIPaneContaining, public NimUIScrollingControl {
+ public:
+  FakeScrollBar(NimUIPane* super, NimUIPane* scrolled) : NimUIPaneContaining(super, NimUIRect{0, 0, 5, 5}), mScrolled(scrolled) {}
+  uint32_t GetPaneKind() const override { return FourCharCode("scrb"); }
+  NimUIPane* GetScrolledPane() const override { return mScrolled; }
+  NimUIPane* mScrolled;
+};
+
+TEST_F(PaneWindowTest, AClippedPaneThatGainsTheFocusIsScrolledIntoView) {
+  auto* view = new NimUIPaneContaining(mRoot, NimUIRect{0, 0, 100, 100});
+  view->SetImageSize(100, 400);
+  auto* field = new NimUIPaneContaining(view, NimUIRect{250, 10, 270, 90});
+  auto* bar = new FakeScrollBar(mRoot, view);
+  ASSERT_TRUE(field->IsClipped());
+  bar->Disable();
+  field->TakeFocus();
+  EXPECT_EQ(0, view->GetImageRect().top);
+  field->ReleaseFocus();
+  EXPECT_FALSE(field->HasFocus());
+  bar->Enable();
+  field->TakeFocus();
+  EXPECT_EQ(-170, view->GetImageRect().top);
+  EXPECT_FALSE(field->IsClipped());
+}
+
+TEST_F(PaneWindowTest, HighlightStatesSpreadDownAndDropTargetsRegisterOnce) {
+  auto* row = new NimUIPaneContaining(mRoot, NimUIRect{0, 0, 20, 100});
+  NimUIPane* cell = NimUIPane::Create(row, 0, nullptr);
+  NimUIHiliteState state;
+  state.SetSelected(true);
+  state.SetAlternateRow(true);
+  EXPECT_EQ(NimUIHiliteState::kSelected | NimUIHiliteState::kAlternateRow, state.GetWord());
+  row->SetHiliteState(state);
+  EXPECT_TRUE(cell->GetHiliteState().IsSelected());
+  EXPECT_FALSE(cell->GetHiliteState().IsEnabled());
+
+  auto* drops = dynamic_cast<NimUITestDragManagerImp*>(NimUIDragManager::Get()->GetImp());
+  cell->SetAcceptsDrops(true);
+  EXPECT_TRUE(drops->IsRegistered(cell));
+  NimUIDragManager::Get()->SetLastDropPane(cell);
+  delete row;
+  EXPECT_FALSE(drops->IsRegistered(cell));
+  EXPECT_EQ(nullptr, NimUIDragManager::Get()->GetLastDropPane());
 }
 }  // namespace
