@@ -9,7 +9,7 @@ class NimUIMenuBarImp;
 namespace NimSys {
 class Broadcaster;
 class Listener;
-}
+}  // namespace NimSys
 
 // The menus installed on the application's frame window; its shortcuts drive the main loop's
 // accelerator translation.

@@ -157,7 +157,6 @@ void NimUIMenuItem::ApplyToPlatform() {
   mImp->SetEnabled(mEnabled);
 }
 
-NimUIMenuItemSeparator::NimUIMenuItemSeparator(NimUIMenu* menu, NimUIMenuItem* before)
-    : NimUIMenuItem(SeparatorTag()) {
+NimUIMenuItemSeparator::NimUIMenuItemSeparator(NimUIMenu* menu, NimUIMenuItem* before) : NimUIMenuItem(SeparatorTag()) {
   if (menu != nullptr) menu->AddItem(this, before);
 }

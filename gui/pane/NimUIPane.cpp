@@ -145,7 +145,8 @@ void NimUIPane::ReadDescription(const NimUIDescriptionEntry* description) {
   int32_t integer = 0;
   if (FindIntegerProperty(id, FourCharCode("visi"), &integer, description)) mVisible = integer != 0;
   if (FindIntegerProperty(id, FourCharCode("rear"), &integer, description)) mFlags = static_cast<uint32_t>(integer);
-  if (FindIntegerProperty(id, FourCharCode("them"), &integer, description)) SetTheme(static_cast<uint32_t>(integer), nullptr);
+  if (FindIntegerProperty(id, FourCharCode("them"), &integer, description))
+    SetTheme(static_cast<uint32_t>(integer), nullptr);
   if (FindIntegerProperty(id, FourCharCode("curs"), &integer, description)) {
     const std::string* name = mWindow != nullptr ? mWindow->FindResource(static_cast<uint32_t>(integer)) : nullptr;
     mCursorID = NimUICursorManager::Get()->GetCursorIDByName(name != nullptr ? *name : std::string(), std::string());
@@ -476,11 +477,14 @@ void NimUIPane::ResetHighestPaneIDSeen() { gHighestPaneIDSeen = 0; }
 
 NimUIPane* NimUIPane::AsPane(NimSys::Broadcaster* broadcaster) { return dynamic_cast<NimUIPane*>(broadcaster); }
 
-NimUIPane::SubPaneIterator::SubPaneIterator(const NimUIPane* pane, uint32_t kind) : mPane(pane), mIndex(0), mKind(kind) {
+NimUIPane::SubPaneIterator::SubPaneIterator(const NimUIPane* pane, uint32_t kind)
+    : mPane(pane), mIndex(0), mKind(kind) {
   Settle();
 }
 
-NimUIPane* NimUIPane::SubPaneIterator::Current() const { return mPane != nullptr ? mPane->GetSubPane(mIndex) : nullptr; }
+NimUIPane* NimUIPane::SubPaneIterator::Current() const {
+  return mPane != nullptr ? mPane->GetSubPane(mIndex) : nullptr;
+}
 
 void NimUIPane::SubPaneIterator::Next() {
   ++mIndex;
@@ -515,7 +519,8 @@ void NimUIPane::ResizeFrameToAdjusting(int32_t width, int32_t height) {
   MoveAndResizeBy(0, 0, width - mFrame.Width(), height - mFrame.Height(), true);
 }
 
-void NimUIPane::MoveAndResizeBy(int32_t growLeft, int32_t growTop, int32_t growRight, int32_t growBottom, bool propagate) {
+void NimUIPane::MoveAndResizeBy(int32_t growLeft, int32_t growTop, int32_t growRight, int32_t growBottom,
+                                bool propagate) {
   if (growLeft == 0 && growTop == 0 && growRight == 0 && growBottom == 0) return;
   Refresh();
   mFrame.top -= growTop;
@@ -836,7 +841,8 @@ void NimUIPane::RebuildCommandChain() {
   if (focused != nullptr && focused->mWindow != mWindow) focused = nullptr;
   NimUIPane* root = focused != nullptr ? focused->GetRootPane() : static_cast<NimUIPane*>(mWindow->GetRootPane());
   if (focused != nullptr) {
-    for (NimUIPane* pane = focused; pane->mSuperPane != nullptr; pane = pane->mSuperPane) pane->mSuperPane->SetTarget(pane);
+    for (NimUIPane* pane = focused; pane->mSuperPane != nullptr; pane = pane->mSuperPane)
+      pane->mSuperPane->SetTarget(pane);
   }
   if (root != nullptr) side->SetTarget(root);
 }
@@ -872,8 +878,10 @@ void NimUIPane::ScrollIntoView() {
     if (std::find(scrolled.begin(), scrolled.end(), pane) == scrolled.end()) continue;
     const NimUIRect& mine = mRootFrame;
     const NimUIRect& theirs = pane->mRootFrame;
-    const int32_t dh = mine.left < theirs.left ? mine.left - theirs.left : (mine.right > theirs.right ? mine.right - theirs.right : 0);
-    const int32_t dv = mine.top < theirs.top ? mine.top - theirs.top : (mine.bottom > theirs.bottom ? mine.bottom - theirs.bottom : 0);
+    const int32_t dh =
+        mine.left < theirs.left ? mine.left - theirs.left : (mine.right > theirs.right ? mine.right - theirs.right : 0);
+    const int32_t dv =
+        mine.top < theirs.top ? mine.top - theirs.top : (mine.bottom > theirs.bottom ? mine.bottom - theirs.bottom : 0);
     pane->ScrollImageBy(dh, dv);
   }
 }
@@ -914,7 +922,8 @@ void NimUIPane::UpdateCursor(uint32_t) {
       return;
     }
   }
-  if (mWindow != nullptr && mWindow->GetCursorID() != 0) NimUICursorManager::Get()->SetCursorByID(mWindow->GetCursorID());
+  if (mWindow != nullptr && mWindow->GetCursorID() != 0)
+    NimUICursorManager::Get()->SetCursorByID(mWindow->GetCursorID());
 }
 
 void NimUIPane::SetTheme(uint32_t themeID, NimUITheme* theme) {
@@ -976,13 +985,12 @@ void NimUIPane::DeleteLater() {
   NimUIApplication* application = NimUIApplication::Get();
   if (application == nullptr) return;
   mDeletePending = true;
-  application->PostEvent(new NimUIEvent(FourCharCode("deld")), [this](NimUIEvent* event) { HandleEvent(event); }, this);
+  application->PostEvent(
+      new NimUIEvent(FourCharCode("deld")), [this](NimUIEvent* event) { HandleEvent(event); }, this);
 }
 
 // Input.
-bool NimUIPane::IsTrackedBelow() const {
-  return mWindow != nullptr && IsThisOrBelow(mWindow->GetClickedPane());
-}
+bool NimUIPane::IsTrackedBelow() const { return mWindow != nullptr && IsThisOrBelow(mWindow->GetClickedPane()); }
 
 void NimUIPane::DispatchMouseButton(const NimUIMouseRecord& mouse, const NimUIPoint& point) {
   if (!mEnabled || !mVisible) return;
@@ -1015,7 +1023,8 @@ void NimUIPane::DispatchMouseMove(const NimUIMouseRecord& mouse, const NimUIPoin
   for (NimUIPane* pane : subPanes) {
     if (!pane->mTakesMouseInput && pane->mSubPanes.empty()) continue;
     const NimUIPoint port = LocalToPort(point);
-    const NimUIPoint inner{port.v - pane->mPortFrame.top - pane->mImage.top, port.h - pane->mPortFrame.left - pane->mImage.left};
+    const NimUIPoint inner{port.v - pane->mPortFrame.top - pane->mImage.top,
+                           port.h - pane->mPortFrame.left - pane->mImage.left};
     NimUIMouseRecord moved = mouse;
     moved.v = inner.v;
     moved.h = inner.h;
@@ -1062,8 +1071,9 @@ void NimUIPane::DispatchSetupContextMenu(NimUIContextualMenu* menu, const NimUIP
   BroadcastMessage(FourCharCode("cmms"), &parameters);
   if (mSuperPane != nullptr) {
     const NimUIPoint port = LocalToPort(point);
-    mSuperPane->DispatchSetupContextMenu(menu, NimUIPoint{port.v - mSuperPane->mPortFrame.top - mSuperPane->mImage.top,
-                                                          port.h - mSuperPane->mPortFrame.left - mSuperPane->mImage.left});
+    mSuperPane->DispatchSetupContextMenu(menu,
+                                         NimUIPoint{port.v - mSuperPane->mPortFrame.top - mSuperPane->mImage.top,
+                                                    port.h - mSuperPane->mPortFrame.left - mSuperPane->mImage.left});
   } else if (mWindow != nullptr) {
     mWindow->SetupContextMenu(menu, point);
   }

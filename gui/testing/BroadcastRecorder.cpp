@@ -32,8 +32,8 @@ std::vector<NimSys::Broadcaster*> BroadcastRecorder::SendersOf(uint32_t message)
 }
 
 int32_t BroadcastRecorder::Count(uint32_t message) const {
-  return static_cast<int32_t>(
-      std::count_if(mEntries.begin(), mEntries.end(), [message](const Entry& entry) { return entry.message == message; }));
+  return static_cast<int32_t>(std::count_if(mEntries.begin(), mEntries.end(),
+                                            [message](const Entry& entry) { return entry.message == message; }));
 }
 
 std::string BroadcastRecorder::Describe() const {

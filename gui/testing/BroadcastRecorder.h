@@ -9,7 +9,7 @@
 namespace NimSys {
 class Broadcaster;
 class BroadcastParameter;
-}
+}  // namespace NimSys
 
 // A listener that records every message it hears, with its sender, in order.
 class BroadcastRecorder : public NimSys::Listener {

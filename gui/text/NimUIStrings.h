@@ -13,7 +13,8 @@
 // The key: each four-character code written as its four characters, most significant first.
 std::string BuildStringKey(uint32_t kind, uint32_t context, const std::string& name);
 std::u16string GetLocalizedString(uint32_t kind, uint32_t context, const std::string& name,
-                                  const std::string& table = std::string(), const std::string& language = std::string());
+                                  const std::string& table = std::string(),
+                                  const std::string& language = std::string());
 // The name is the one paired with the id in the table, "UNTITLED" for an id the table lacks.
 std::u16string GetLocalizedStringByID(uint32_t kind, uint32_t context, uint32_t id, const NimUIIdName* idTable,
                                       const std::string& table = std::string(),

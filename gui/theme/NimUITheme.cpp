@@ -24,9 +24,7 @@ std::vector<std::unique_ptr<NimUITheme>>& BuiltIns() {
 bool gBuiltInsMade = false;
 }  // namespace
 
-NimUITheme::NimUITheme(uint32_t id, NimUIThemeImp* imp) : mID(id), mImp(imp) {
-  Registry().push_back(this);
-}
+NimUITheme::NimUITheme(uint32_t id, NimUIThemeImp* imp) : mID(id), mImp(imp) { Registry().push_back(this); }
 
 NimUITheme::~NimUITheme() {
   for (NimUIWindow* window : NimUIWindowList::GetWindows()) {

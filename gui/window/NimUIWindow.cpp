@@ -233,7 +233,8 @@ bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
   if (key.modifiers == 0 && (key.keyCode == kNimUIKeyReturn || key.keyCode == kNimUIKeyKeypadEnter)) {
     return HitButton(mDefaultButtonID, key.modifiers);
   }
-  if ((key.modifiers == 0 && key.keyCode == kNimUIKeyEscape) || (key.modifiers == kNimUIModifierControl && key.keyCode == 0)) {
+  if ((key.modifiers == 0 && key.keyCode == kNimUIKeyEscape) ||
+      (key.modifiers == kNimUIModifierControl && key.keyCode == 0)) {
     return HitButton(mCancelButtonID, key.modifiers);
   }
   if (key.keyCode == kNimUIKeyTab && (key.modifiers == 0 || key.modifiers == kNimUIModifierShift)) {
@@ -321,7 +322,8 @@ void NimUIWindow::DeleteLater() {
   StopListening();
   NimUIApplication* application = NimUIApplication::Get();
   if (application == nullptr) return;
-  application->PostEvent(new NimUIEvent(FourCharCode("deld")), [this](NimUIEvent* event) { HandleEvent(event); }, this);
+  application->PostEvent(
+      new NimUIEvent(FourCharCode("deld")), [this](NimUIEvent* event) { HandleEvent(event); }, this);
 }
 
 void NimUIWindow::SetDefaultButton(uint32_t paneID) {
@@ -577,7 +579,8 @@ void NimUIWindow::MoveFocus(bool forward) {
   std::vector<NimUIPane*> stops;
   for (NimUIPane* pane : all) {
     const uint32_t kind = pane->GetPaneKind();
-    const bool stopKind = std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
+    const bool stopKind =
+        std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
     if ((pane->GetFocusFlags() != 0 || stopKind) && pane->IsVisible() && pane->IsEnabled()) stops.push_back(pane);
   }
   if (stops.empty()) return;

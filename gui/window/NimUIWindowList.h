@@ -11,7 +11,7 @@ class NimUIWindow;
 namespace NimSys {
 class Broadcaster;
 class Listener;
-}
+}  // namespace NimSys
 
 // The parameter of 'fdwc': the front document window before and after the change.
 class BroadcastFrontDocumentWindowChangedParameter : public NimSys::BroadcastParameter {

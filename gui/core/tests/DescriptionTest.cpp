@@ -16,20 +16,19 @@ using namespace NimUIDescription;
 
 namespace {
 TEST(DescriptionTest, LookupsSeeTheTopLevelAndNamedListsOnly) {
-  static const NimUIDescriptionEntry description[] = {
-      {0, FourCharCode("left"), 10},
-      {0, FourCharCode("pani"), 0},
-      {7, FourCharCode("clsf"), 0},
-      {7, FourCharCode("coni"), 0},
-      {7, FourCharCode("inne"), 3},
-      {0, 0, 0},
-      {7, FourCharCode("deep"), 4},
-      {0, 0, 0},
-      {0, FourCharCode("meni"), 0},
-      {0, 0, 0},
-      {0, FourCharCode("righ"), 20},
-      {0, FourCharCode("left"), 99},
-      {0, 0, 0}};
+  static const NimUIDescriptionEntry description[] = {{0, FourCharCode("left"), 10},
+                                                      {0, FourCharCode("pani"), 0},
+                                                      {7, FourCharCode("clsf"), 0},
+                                                      {7, FourCharCode("coni"), 0},
+                                                      {7, FourCharCode("inne"), 3},
+                                                      {0, 0, 0},
+                                                      {7, FourCharCode("deep"), 4},
+                                                      {0, 0, 0},
+                                                      {0, FourCharCode("meni"), 0},
+                                                      {0, 0, 0},
+                                                      {0, FourCharCode("righ"), 20},
+                                                      {0, FourCharCode("left"), 99},
+                                                      {0, 0, 0}};
   intptr_t value = 0;
   EXPECT_TRUE(FindProperty(0, FourCharCode("left"), &value, description));
   EXPECT_EQ(10, value);

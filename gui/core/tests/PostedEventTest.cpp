@@ -62,7 +62,8 @@ TEST_F(PostedEventTest, APaneDeletedWithItsDeletionPendingRunsNothing) {
   pane->DeleteLater();
   other->DeleteLater();
   int ran = 0;
-  mApplication->PostEvent(new NimUIEvent(FourCharCode("test")), [&](NimUIEvent*) { ++ran; }, pane);
+  mApplication->PostEvent(
+      new NimUIEvent(FourCharCode("test")), [&](NimUIEvent*) { ++ran; }, pane);
   EXPECT_EQ(3u, mApplication->CountPendingEvents());
   delete pane;
   EXPECT_EQ(1u, mApplication->CountPendingEvents());

@@ -43,8 +43,9 @@ TEST_F(MenuTest, HandlersExecuteAndEnableAndASubmenuItemFollowsItsSubmenu) {
   NimUIMenu menu(u"File");
   NimUIMenuItem* run = Item(&menu, u"Run", FourCharCode("run "));
   int executed = 0;
-  (new NimSys::MessageCallBack(NimUIMenuItem::kExecuteHandler, [&](NimSys::BroadcastParameter*) { ++executed; }))
-      ->AttachTo(run);
+  (new NimSys::MessageCallBack(NimUIMenuItem::kExecuteHandler, [&](NimSys::BroadcastParameter*) {
+    ++executed;
+  }))->AttachTo(run);
   // A handler of another kind is not kept.
   (new NimSys::MessageCallBack(FourCharCode("zzzz"), nullptr))->AttachTo(run);
   run->Disable();
@@ -55,8 +56,9 @@ TEST_F(MenuTest, HandlersExecuteAndEnableAndASubmenuItemFollowsItsSubmenu) {
 
   auto* sub = new NimUIMenu(u"Recent");
   NimUIMenuItem* open = Item(sub, u"Open", FourCharCode("open"));
-  (new NimSys::MessageCallBack(NimUIMenuItem::kStateHandler, [&](NimSys::BroadcastParameter*) { open->Enable(); }))
-      ->AttachTo(open);
+  (new NimSys::MessageCallBack(NimUIMenuItem::kStateHandler, [&](NimSys::BroadcastParameter*) {
+    open->Enable();
+  }))->AttachTo(open);
   NimUIMenuItem* holder = menu.AppendSubMenu(sub);
   EXPECT_EQ(u"Recent", holder->GetText());
   holder->Disable();

@@ -54,11 +54,16 @@ TEST_F(PaneGeometryTest, DescribedFrameBecomesTheFloorAndIsWidenedToFivePixels) 
 
   NimUIPane* stored = nullptr;
   static const char16_t kTip[] = u"Tip";
-  const NimUIDescriptionEntry description[] = {
-      {40, FourCharCode("left"), 10},  {40, FourCharCode("righ"), 5},     {40, FourCharCode("top "), 20},
-      {40, FourCharCode("bott"), 60},  {40, FourCharCode("visi"), 0},     {40, FourCharCode("rear"), 0x3},
-      {40, FourCharCode("tcrs"), 5},   {40, FourCharCode("titu"), reinterpret_cast<intptr_t>(kTip)},
-      {40, FourCharCode("pntr"), reinterpret_cast<intptr_t>(&stored)},   {0, 0, 0}};
+  const NimUIDescriptionEntry description[] = {{40, FourCharCode("left"), 10},
+                                               {40, FourCharCode("righ"), 5},
+                                               {40, FourCharCode("top "), 20},
+                                               {40, FourCharCode("bott"), 60},
+                                               {40, FourCharCode("visi"), 0},
+                                               {40, FourCharCode("rear"), 0x3},
+                                               {40, FourCharCode("tcrs"), 5},
+                                               {40, FourCharCode("titu"), reinterpret_cast<intptr_t>(kTip)},
+                                               {40, FourCharCode("pntr"), reinterpret_cast<intptr_t>(&stored)},
+                                               {0, 0, 0}};
   NimUIPane* described = NimUIPane::Create(mRoot.get(), 40, description);
   EXPECT_EQ(described, stored);
   EXPECT_EQ((NimUIRect{20, 10, 60, 15}), described->GetFrame());

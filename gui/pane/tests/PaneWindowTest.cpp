@@ -291,7 +291,8 @@ TEST_F(PaneWindowTest, TextToolTipsAndThemes) {
 // A scroll bar as far as focus handling sees one: a 'scrb' pane that names the pane it scrolls.
 class FakeScrollBar : public NimUIPaneContaining, public NimUIScrollingControl {
  public:
-  FakeScrollBar(NimUIPane* super, NimUIPane* scrolled) : NimUIPaneContaining(super, NimUIRect{0, 0, 5, 5}), mScrolled(scrolled) {}
+  FakeScrollBar(NimUIPane* super, NimUIPane* scrolled)
+      : NimUIPaneContaining(super, NimUIRect{0, 0, 5, 5}), mScrolled(scrolled) {}
   uint32_t GetPaneKind() const override { return FourCharCode("scrb"); }
   NimUIPane* GetScrolledPane() const override { return mScrolled; }
   NimUIPane* mScrolled;

@@ -220,7 +220,8 @@ TEST_F(WindowTest, CursorsByNumberAndByName) {
   cursors->SetCursorByID(12);
   EXPECT_EQ(12, NimUITestCursorImp::GetAppliedStandard());
   EXPECT_EQ(1, cursors->GetCursorIDByName("Missing", ""));
-  static const NimUICursorTableEntry table[] = {{"Grab", "NimUI", 3, 4}, {"Missing", "", 0, 0}, {nullptr, nullptr, 0, 0}};
+  static const NimUICursorTableEntry table[] = {
+      {"Grab", "NimUI", 3, 4}, {"Missing", "", 0, 0}, {nullptr, nullptr, 0, 0}};
   int image = 0;
   cursors->SetImageLookup([&image](const std::string& name, const std::string&) {
     return name == "Grab" ? reinterpret_cast<NimUIDrawingImage*>(&image) : nullptr;
