@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gui/pane/NimUIPaneContaining.h"
+
+class NimUIPaneWindowPaneImp;
+class NimUIWindow;
+
+// The root container of a window: no super-pane; its native control fills the window's content
+// area. Its frame records the content rectangle the window gives it (in screen coordinates), while
+// its port frame stays at the content origin.
+class NimUIPaneWindowPane : public NimUIPaneContaining {
+ public:
+  NimUIPaneWindowPane(NimUIWindow* window, const NimUIRect& contentRect);
+
+  NimUIPaneWindowPaneImp* GetWindowPaneImp() const { return mWindowPaneImp; }
+
+ private:
+  NimUIPaneWindowPaneImp* mWindowPaneImp;
+};

@@ -1,0 +1,89 @@
+#include "gui/testing/NimUITestBackEnd.h"
+
+#include <memory>
+
+#include "gui/core/NimUIApplication.h"
+#include "gui/core/NimUIImpFactory.h"
+#include "gui/cursor/NimUICursorManager.h"
+#include "gui/cursor/NimUIDragManager.h"
+#include "gui/drawing/NimUIDrawingImpFactory.h"
+#include "gui/menu/NimUIMenuImpFactory.h"
+#include "gui/pane/NimUIPane.h"
+#include "gui/testing/NimUITestImps.h"
+#include "gui/testing/NimUITestMenuImps.h"
+#include "gui/testing/NimUITestThemeImp.h"
+#include "gui/theme/NimUITheme.h"
+#include "gui/theme/NimUIThemeImpFactory.h"
+
+namespace {
+class TestImpFactory : public NimUIImpFactory {
+ public:
+  NimUIApplicationImp* CreateApplicationImp(NimUIApplication* application) override {
+    return new NimUITestApplicationImp(application);
+  }
+  NimUIWindowImp* CreateWindowImp(NimUIWindow* window) override { return new NimUITestWindowImp(window); }
+  NimUIPaneImp* CreatePaneImp(NimUIPane* pane) override { return new NimUITestPaneImp(pane); }
+  NimUIPaneImp* CreateContainingImp(NimUIPane* pane) override { return new NimUITestContainingImp(pane); }
+  NimUIPaneImp* CreateWindowPaneImp(NimUIPane* pane) override { return new NimUITestWindowPaneImp(pane); }
+  NimUICursorImp* CreateCursorImp() override { return new NimUITestCursorImp(); }
+  NimUIDragManagerImp* CreateDragManagerImp(NimUIDragManager* manager) override {
+    return new NimUITestDragManagerImp(manager);
+  }
+};
+
+class TestMenuImpFactory : public NimUIMenuImpFactory {
+ public:
+  NimUIMenuImp* CreateMenuImp(NimUIMenu* menu) override { return new NimUITestMenuImp(menu); }
+  NimUIMenuItemImp* CreateItemImp(NimUIMenuItem* item) override { return new NimUITestMenuItemImp(item, false); }
+  NimUIMenuItemImp* CreateSeparatorImp(NimUIMenuItem* item) override { return new NimUITestMenuItemImp(item, true); }
+  NimUIMenuBarImp* CreateMenuBarImp(NimUIMenuBar* bar) override { return new NimUITestMenuBarImp(bar); }
+};
+
+class TestThemeImpFactory : public NimUIThemeImpFactory {
+ public:
+  NimUIThemeImp* CreateDialogImp(NimUITheme* theme) override { return new NimUITestThemeImp(theme, "dialog"); }
+  NimUIThemeImp* CreateListImp(NimUITheme* theme) override { return new NimUITestThemeImp(theme, "list"); }
+  NimUIThemeImp* CreateDocumentWindowImp(NimUITheme* theme) override {
+    return new NimUITestThemeImp(theme, "document");
+  }
+  NimUIThemeImp* CreateFileBrowserImp(NimUITheme* theme) override {
+    return new NimUITestThemeImp(theme, "filebrowser");
+  }
+};
+// The drawing classes come with the drawing layer; until then no drawing context is made.
+class TestDrawingImpFactory : public NimUIDrawingImpFactory {
+ public:
+  NimUIDrawingImp* CreatePaneDrawingImp(NimUIDrawing*, NimUIPane*) override { return nullptr; }
+  NimUIDrawingImp* CreateImageDrawingImp(NimUIDrawingOnImage*, NimUIDrawingImage*) override { return nullptr; }
+};
+}  // namespace
+
+namespace NimUITestBackEnd {
+void Install() {
+  NimUITheme::DeleteBuiltInThemes();
+  NimUICursorManager::Reset();
+  NimUIDragManager::Reset();
+  NimUIImpFactory::Install(std::make_unique<TestImpFactory>());
+  NimUIMenuImpFactory::Install(std::make_unique<TestMenuImpFactory>());
+  NimUIThemeImpFactory::Install(std::make_unique<TestThemeImpFactory>());
+  NimUIDrawingImpFactory::Install(std::make_unique<TestDrawingImpFactory>());
+  NimUITestMenuImp::ClearScript();
+  NimUITestMenuImp::ResetCounters();
+  NimUIPane::ResetHighestPaneIDSeen();
+  NimUIPane::SetScreenUpdates(true);
+}
+
+void Uninstall() {
+  NimUITheme::DeleteBuiltInThemes();
+  NimUICursorManager::Reset();
+  NimUIDragManager::Reset();
+  NimUIImpFactory::Install(nullptr);
+  NimUIMenuImpFactory::Install(nullptr);
+  NimUIThemeImpFactory::Install(nullptr);
+  NimUIDrawingImpFactory::Install(nullptr);
+}
+
+NimUITestApplicationImp* GetApplicationImp(NimUIApplication* application) {
+  return application != nullptr ? dynamic_cast<NimUITestApplicationImp*>(application->GetImp()) : nullptr;
+}
+}  // namespace NimUITestBackEnd

@@ -1,0 +1,222 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gui/core/NimUIApplicationImp.h"
+#include "gui/cursor/NimUICursorImp.h"
+#include "gui/cursor/NimUIDragManagerImp.h"
+#include "gui/pane/NimUIPaneImp.h"
+#include "gui/window/NimUIWindowImp.h"
+
+// Headless imps that keep the state a native control would keep and react as controls do, so that
+// tests can drive the portable framework and read what it asked of the platform.
+
+// A pane's native control. Focus behaves as on a desktop: taking it reports 'foou' for the control
+// that had it, then 'foin' for the new one, at once, to the application. Text is 7 pixels wide per
+// character and 20 pixels high.
+class NimUITestPaneImp : public NimUIPaneImp {
+ public:
+  static constexpr int32_t kCharWidth = 7;
+  static constexpr int32_t kTextHeight = 20;
+
+  explicit NimUITestPaneImp(NimUIPane* pane);
+  ~NimUITestPaneImp() override;
+
+  void Attach() override { ++mAttachCount; }
+  void DestroyWindow() override { mDestroyed = true; }
+  void* GetWindowHandle() const override { return const_cast<NimUITestPaneImp*>(this); }
+  void SetText(const std::u16string& text) override { mText = text; }
+  void GetText(std::u16string* text) const override { *text = mText; }
+  void SetBounds(const NimUIRect& rect) override {
+    mBounds = rect;
+    ++mBoundsCount;
+  }
+  void GetPlatformInsets(NimUIRect* insets) const override { *insets = mPlatformInsets; }
+  void GetContentInsets(NimUIRect* insets) const override { *insets = mContentInsets; }
+  void DetachFromParent(NimUIPane*) override { ++mDetachCount; }
+  void Invalidate(const NimUIRect*) override { ++mInvalidateCount; }
+  void Paint(const NimUIRect&) override { ++mPaintCount; }
+  void SetEnabled(bool enabled) override { mEnabled = enabled; }
+  bool IsEnabled() const override { return mEnabled; }
+  void SetFocus(bool take) override;
+  bool HasFocus() const override;
+  void SetVisible(bool visible) override { mVisible = visible; }
+  bool IsVisible() const override { return mVisible; }
+  void GetBestRect(NimUIRect* rect) const override;
+  NimUIDrawingImage* CaptureImage() override { return nullptr; }
+
+  // The control that holds the keyboard focus, null for none.
+  static NimUITestPaneImp* GetFocused();
+
+  const NimUIRect& GetBounds() const { return mBounds; }
+  bool IsDestroyed() const { return mDestroyed; }
+  int32_t GetAttachCount() const { return mAttachCount; }
+  int32_t GetInvalidateCount() const { return mInvalidateCount; }
+  int32_t GetBoundsCount() const { return mBoundsCount; }
+  void SetContentInsets(const NimUIRect& insets) { mContentInsets = insets; }
+  void SetPlatformInsets(const NimUIRect& insets) { mPlatformInsets = insets; }
+  // A best extent of its own instead of the one the text gives.
+  void SetBestSize(int32_t width, int32_t height);
+
+ private:
+  std::u16string mText;
+  NimUIRect mBounds;
+  NimUIRect mPlatformInsets;
+  NimUIRect mContentInsets;
+  bool mEnabled;
+  bool mVisible;
+  bool mDestroyed;
+  bool mHasBestSize;
+  int32_t mBestWidth;
+  int32_t mBestHeight;
+  int32_t mAttachCount;
+  int32_t mInvalidateCount;
+  int32_t mPaintCount;
+  int32_t mBoundsCount;
+  int32_t mDetachCount;
+};
+
+class NimUITestContainingImp : public NimUITestPaneImp, public NimUIPaneContainingImp {
+ public:
+  explicit NimUITestContainingImp(NimUIPane* pane) : NimUITestPaneImp(pane) {}
+  void Create(NimUIPane* superPane, const NimUIRect& rect) override {
+    mCreatedIn = superPane;
+    mCreateRect = rect;
+  }
+  void SetBorderStyle(int32_t style) override { mBorderStyle = style; }
+
+  NimUIPane* GetCreatedIn() const { return mCreatedIn; }
+  const NimUIRect& GetCreateRect() const { return mCreateRect; }
+  int32_t GetBorderStyle() const { return mBorderStyle; }
+
+ private:
+  NimUIPane* mCreatedIn = nullptr;
+  NimUIRect mCreateRect;
+  int32_t mBorderStyle = 0;
+};
+
+class NimUITestWindowPaneImp : public NimUITestPaneImp, public NimUIPaneWindowPaneImp {
+ public:
+  explicit NimUITestWindowPaneImp(NimUIPane* pane) : NimUITestPaneImp(pane) {}
+  void Create(NimUIPane*, const NimUIRect& rect) override { mCreateRect = rect; }
+  void Create(NimUIWindow* window, const NimUIRect& rect) override {
+    mCreatedIn = window;
+    mCreateRect = rect;
+  }
+  void SetBorderStyle(int32_t) override {}
+
+  NimUIWindow* GetCreatedIn() const { return mCreatedIn; }
+  const NimUIRect& GetCreateRect() const { return mCreateRect; }
+
+ private:
+  NimUIWindow* mCreatedIn = nullptr;
+  NimUIRect mCreateRect;
+};
+
+// A top-level window. The frame is the content with a 20-pixel title bar and 1-pixel borders.
+// Activating it reports 'dacw' for the window that was active, then 'actw', to the application;
+// hiding the active window deactivates it.
+class NimUITestWindowImp : public NimUIWindowImp {
+ public:
+  explicit NimUITestWindowImp(NimUIWindow* window) : NimUIWindowImp(window) {}
+  ~NimUITestWindowImp() override;
+
+  void Create(uint32_t attributes, int32_t top, int32_t left, int32_t bottom, int32_t right) override;
+  void CreateControls() override { mControlsCreated = true; }
+  void ReleaseWindow() override { mReleased = true; }
+  NimUIRect GetContentRect() const override { return mContent; }
+  NimUIRect GetFrameRect() const override;
+  void SetContentRect(const NimUIRect& rect) override { mContent = rect; }
+  void SetFrameRect(const NimUIRect& rect) override;
+  void Show() override { mVisible = true; }
+  void Hide() override;
+  bool IsVisible() const override { return mVisible; }
+  void Activate() override;
+  void SetTitle(const std::u16string& title) override { mTitle = title; }
+  std::u16string GetTitle() const override { return mTitle; }
+  void SetModified(bool modified) override { mModified = modified; }
+  bool IsActive() const override;
+  bool ContainsScreenPoint(int32_t v, int32_t h) const override;
+
+  static NimUITestWindowImp* GetActive();
+  bool IsCreated() const { return mCreated; }
+  bool IsReleased() const { return mReleased; }
+
+ private:
+  void Deactivate();
+
+  NimUIRect mContent;
+  uint32_t mAttributes = 0;
+  bool mCreated = false;
+  bool mControlsCreated = false;
+  bool mReleased = false;
+  bool mVisible = false;
+  bool mModified = false;
+  std::u16string mTitle;
+};
+
+// The application's message loop, which the test pumps: posted wake-ups queue up (from any
+// thread); PumpEvents dispatches the queued ones on the calling thread, and Run dispatches them as
+// they come until Quit.
+class NimUITestApplicationImp : public NimUIApplicationImp {
+ public:
+  explicit NimUITestApplicationImp(NimUIApplication* application) : NimUIApplicationImp(application) {}
+
+  void RegisterWindow(NimUIWindow* window) override { mFrameWindow = window; }
+  void SetTitle(const std::u16string& title) override { mTitle = title; }
+  void Initialize() override { ++mInitializeCount; }
+  int32_t Run() override;
+  void Quit() override;
+  void TearDown() override { ++mTearDownCount; }
+  void PostEvent(uint64_t serial) override;
+  void Flash(bool) override {}
+
+  // Dispatches the wake-ups queued so far; the number dispatched.
+  int32_t PumpEvents();
+  size_t CountQueued() const;
+  int32_t GetInitializeCount() const { return mInitializeCount; }
+  int32_t GetTearDownCount() const { return mTearDownCount; }
+  NimUIWindow* GetFrameWindow() const { return mFrameWindow; }
+
+ private:
+  mutable std::mutex mLock;
+  std::condition_variable mWake;
+  std::deque<uint64_t> mQueue;
+  bool mQuit = false;
+  NimUIWindow* mFrameWindow = nullptr;
+  std::u16string mTitle;
+  int32_t mInitializeCount = 0;
+  int32_t mTearDownCount = 0;
+};
+
+class NimUITestCursorImp : public NimUICursorImp {
+ public:
+  void CreateFromImage(NimUIDrawingImage* image, int32_t, int32_t) override { mImage = image; }
+  void LoadStandard(int32_t number) override { mStandard = number; }
+  void Apply() override;
+
+  // The standard number of the cursor applied last (0 when none or an image cursor).
+  static int32_t GetAppliedStandard();
+  int32_t GetStandard() const { return mStandard; }
+
+ private:
+  NimUIDrawingImage* mImage = nullptr;
+  int32_t mStandard = 0;
+};
+
+class NimUITestDragManagerImp : public NimUIDragManagerImp {
+ public:
+  explicit NimUITestDragManagerImp(NimUIDragManager* manager) : NimUIDragManagerImp(manager) {}
+  void RegisterPane(NimUIPane* pane) override { mRegistered.insert(pane); }
+  void RevokePane(NimUIPane* pane) override { mRegistered.erase(pane); }
+  bool IsRegistered(NimUIPane* pane) const { return mRegistered.count(pane) != 0; }
+
+ private:
+  std::set<NimUIPane*> mRegistered;
+};

@@ -1,0 +1,651 @@
+#include "gui/window/NimUIWindow.h"
+
+#include <algorithm>
+
+#include "gui/core/NimUIApplication.h"
+#include "gui/core/NimUIImpFactory.h"
+#include "gui/menu/NimUIMenuItem.h"
+#include "gui/menu/NimUIPopupMenu.h"
+#include "gui/pane/NimUIButtonRole.h"
+#include "gui/pane/NimUIClickAndHoldHook.h"
+#include "gui/pane/NimUIPane.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/pane/NimUITextSelectable.h"
+#include "gui/text/NimUIStrings.h"
+#include "gui/window/NimUIWindowImp.h"
+#include "gui/window/NimUIWindowList.h"
+#include "sysframework/broadcast/BroadcastParameter.h"
+#include "sysframework/core/NimSysFourCharCode.h"
+#include "sysframework/prefs/PreferenceStoreRegistry.h"
+
+using NimSys::FourCharCode;
+
+namespace {
+std::string CodeText(uint32_t code) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) text.push_back(static_cast<char>((code >> shift) & 0xFF));
+  return text;
+}
+
+int32_t Clamp(int32_t value, int32_t minimum, int32_t maximum) {
+  if (value == 0) return 0;
+  if (minimum > 0 && value < minimum) value = minimum;
+  if (maximum > 0 && value > maximum) value = maximum;
+  return value;
+}
+
+// Restores the screen-update flag however the guarded call ends.
+class ScreenUpdatesOff {
+ public:
+  ScreenUpdatesOff() : mPrevious(NimUIPane::ScreenUpdatesEnabled()) { NimUIPane::SetScreenUpdates(false); }
+  ~ScreenUpdatesOff() { NimUIPane::SetScreenUpdates(mPrevious); }
+  ScreenUpdatesOff(const ScreenUpdatesOff&) = delete;
+  ScreenUpdatesOff& operator=(const ScreenUpdatesOff&) = delete;
+
+ private:
+  bool mPrevious;
+};
+}  // namespace
+
+NimUIWindow::NimUIWindow(uint32_t attributes, uint32_t windowID, const char* stringCollection,
+                         const NimUIDescriptionEntry* description)
+    : mRememberedSize(0),
+      mTemporarilyHidden(false),
+      mStringTable(nullptr),
+      mStringContext(windowID),
+      mStringCollection(stringCollection != nullptr ? stringCollection : ""),
+      mThemeVariant(0),
+      mAttributes(attributes),
+      mWindowID(windowID),
+      mRootPane(nullptr),
+      mMinWidth(0),
+      mMinHeight(0),
+      mMaxWidth(0),
+      mMaxHeight(0),
+      mStandardWidth(0),
+      mStandardHeight(0),
+      mModified(false),
+      mDefaultButtonID(0),
+      mCancelButtonID(0),
+      mFocusedPane(nullptr),
+      mHideOnClose(false),
+      mPersistFlags(0),
+      mDeletePending(false),
+      mClickedPane(nullptr),
+      mCursorID(0),
+      mGroupCounter(0),
+      mAutomaticPaneID(0) {
+  mImp.reset(NimUIImpFactory::Get()->CreateWindowImp(this));
+  InitFromDescription(description);
+}
+
+NimUIWindow::~NimUIWindow() {
+  NimUIWindowList::RemoveFromWindowList(this);
+  NimUIApplication::ForgetWindow(this);
+  // A deletion posted by DeleteLater, or any other event bound to this window, must not run on
+  // the freed object.
+  NimUIApplication::WithdrawPostedEvents(this);
+  if (mImp != nullptr) {
+    if (mImp->IsVisible()) mImp->Hide();
+    mImp->ReleaseWindow();
+  }
+  NimUIPaneWindowPane* root = mRootPane;
+  delete root;
+  mRootPane = nullptr;
+  mFocusedPane = nullptr;
+  mClickedPane = nullptr;
+  mImp.reset();
+}
+
+void NimUIWindow::InitFromDescription(const NimUIDescriptionEntry* description) {
+  using NimUIDescription::FindIntegerProperty;
+  using NimUIDescription::FindProperty;
+  intptr_t value = 0;
+  if (FindProperty(0, FourCharCode("strn"), &value, description)) {
+    mStringTable = reinterpret_cast<const NimUIIdName*>(value);
+  }
+  if (FindProperty(0, FourCharCode("ctxt"), &value, description)) {
+    mStringContext = static_cast<uint32_t>(value);
+    mWindowID = mStringContext;
+  }
+  if (FindProperty(0, FourCharCode("coll"), &value, description)) {
+    const char* name = NimUIDescription::FindIdName(static_cast<uint32_t>(value), mStringTable);
+    if (name != nullptr) mStringCollection = name;
+  }
+  int32_t left = 50;
+  int32_t right = 250;
+  int32_t top = 50;
+  int32_t bottom = 250;
+  FindIntegerProperty(0, FourCharCode("left"), &left, description);
+  FindIntegerProperty(0, FourCharCode("righ"), &right, description);
+  FindIntegerProperty(0, FourCharCode("top "), &top, description);
+  FindIntegerProperty(0, FourCharCode("bott"), &bottom, description);
+  FindIntegerProperty(0, FourCharCode("minw"), &mMinWidth, description);
+  FindIntegerProperty(0, FourCharCode("minh"), &mMinHeight, description);
+  FindIntegerProperty(0, FourCharCode("maxw"), &mMaxWidth, description);
+  FindIntegerProperty(0, FourCharCode("maxh"), &mMaxHeight, description);
+  mImp->Create(mAttributes, top, left, bottom, right);
+  mContentRect = mImp->GetContentRect();
+
+  std::u16string title;
+  if (GetTextProperty(description, 0, FourCharCode("titl"), FourCharCode("tits"), FourCharCode("titu"), &title)) {
+    SetTitle(title);
+  }
+  int32_t button = 0;
+  if (FindIntegerProperty(0, FourCharCode("acpt"), &button, description) && button != 0) {
+    mDefaultButtonID = static_cast<uint32_t>(button);
+  }
+  if (FindIntegerProperty(0, FourCharCode("rjct"), &button, description) && button != 0) {
+    mCancelButtonID = static_cast<uint32_t>(button);
+  }
+  BuildContent(description);
+  int32_t flag = 0;
+  mHideOnClose = IsFloating() || (FindIntegerProperty(0, FourCharCode("hicl"), &flag, description) && flag != 0);
+  if (IsFloating()) mPersistFlags = 0x0101;
+  if (FindIntegerProperty(0, FourCharCode("resl"), &flag, description)) mPersistFlags = static_cast<uint32_t>(flag);
+}
+
+void NimUIWindow::BuildContent(const NimUIDescriptionEntry* description) {
+  mThemeVariant = IsFloating() ? 2 : 0;
+  int32_t variant = 0;
+  if (NimUIDescription::FindIntegerProperty(0, FourCharCode("thmv"), &variant, description) && variant != 0) {
+    mThemeVariant = variant;
+  }
+  mRootPane = new NimUIPaneWindowPane(this, mContentRect);
+  mRootPane->SetTheme(IsDocumentWindow() ? FourCharCode("docu") : FourCharCode("dlog"), nullptr);
+  // Clicks and context menus that bubble to the root pane reach the window as broadcasts too.
+  mRootPane->AddListener(this);
+  NimUIWindowList::AddToWindowList(this);
+  mImp->CreateControls();
+  const int32_t width = std::max(mRootPane->GetFrame().Width(), mContentRect.Width());
+  const int32_t height = std::max(mRootPane->GetFrame().Height(), mContentRect.Height());
+  mRootPane->ResizeFrameTo(width, height);
+  SetContentSize(width, height);
+  BroadcastMessage(FourCharCode("cwin"), nullptr);
+}
+
+bool NimUIWindow::ListenToMessage(NimSys::Broadcaster*, uint32_t, NimSys::BroadcastParameter*) { return true; }
+
+bool NimUIWindow::HandleEvent(NimUIEvent* event) {
+  if (event == nullptr) return false;
+  const uint32_t code = event->GetCode();
+  if (code == FourCharCode("actw")) {
+    if (mFocusedPane != nullptr) mFocusedPane->TakeFocus();
+    if (mRootPane != nullptr) mRootPane->Refresh();
+    return true;
+  }
+  if (code == FourCharCode("dacw")) {
+    if (mRootPane != nullptr) mRootPane->Refresh();
+    return true;
+  }
+  if (code == FourCharCode("deld")) {
+    delete this;
+    return true;
+  }
+  if (code == FourCharCode("foin")) {
+    auto* paneEvent = dynamic_cast<NimUIPointerEvent<NimUIPane>*>(event);
+    if (paneEvent == nullptr) return false;
+    mFocusedPane = paneEvent->GetPointer();
+    NimSys::BroadcastSingleParameter<NimUIPane*> parameter(mFocusedPane);
+    return BroadcastMessage(FourCharCode("pgfo"), &parameter);
+  }
+  return false;
+}
+
+bool NimUIWindow::ApplyStandardSize() {
+  if (mStandardWidth != 0 && mStandardHeight != 0) {
+    SetContentSize(mStandardWidth, mStandardHeight);
+    return false;
+  }
+  return true;
+}
+
+void NimUIWindow::HidePlatform() { mImp->Hide(); }
+
+void NimUIWindow::ShowPlatform(int32_t) { mImp->Show(); }
+
+bool NimUIWindow::QueryClose() {
+  NimUIModalizableObject* blocked = GetBlockedObject();
+  if (blocked != nullptr) blocked->EndModal(this);
+  return true;
+}
+
+void NimUIWindow::MouseButtonHook(const NimUIMouseRecord&) {}
+void NimUIWindow::MouseMoveHook(const NimUIMouseRecord&) {}
+void NimUIWindow::MouseEntered(uint8_t, uint32_t) {}
+void NimUIWindow::MouseExited(uint8_t, uint32_t) {}
+void NimUIWindow::SetupContextMenu(NimUIContextualMenu*, const NimUIPoint&) {}
+void NimUIWindow::ExecuteContextMenu(uint32_t) {}
+
+bool NimUIWindow::HitButton(uint32_t paneID, uint32_t modifiers) {
+  if (paneID == 0) return false;
+  NimUIPane* pane = mRootPane != nullptr ? mRootPane->FindPaneByID(paneID) : nullptr;
+  if (pane != nullptr && pane->IsVisible() && pane->IsEnabled()) {
+    NimUIHitRecord hit;
+    hit.item = 0;
+    hit.modifiers = modifiers;
+    pane->DoHitAction(hit);
+  }
+  return true;
+}
+
+bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
+  if (key.modifiers == 0 && (key.keyCode == kNimUIKeyReturn || key.keyCode == kNimUIKeyKeypadEnter)) {
+    return HitButton(mDefaultButtonID, key.modifiers);
+  }
+  if ((key.modifiers == 0 && key.keyCode == kNimUIKeyEscape) ||
+      (key.modifiers == kNimUIModifierControl && key.keyCode == 0)) {
+    return HitButton(mCancelButtonID, key.modifiers);
+  }
+  if (key.keyCode == kNimUIKeyTab && (key.modifiers == 0 || key.modifiers == kNimUIModifierShift)) {
+    MoveFocus(key.modifiers == 0);
+    return true;
+  }
+  return false;
+}
+
+bool NimUIWindow::ObeyCommand(const NimUICommand& command) {
+  if (command.code != FourCharCode("clos") || IsFloating()) return false;
+  if (AttemptClose()) DeleteLater();
+  return true;
+}
+
+bool NimUIWindow::UpdateMenuItem(NimUIMenuItem* item) {
+  if (item->GetCommand() != FourCharCode("clos") || IsFloating()) return false;
+  item->Enable();
+  return true;
+}
+
+bool NimUIWindow::IsChainTarget() {
+  if (IsFloating()) return mImp->IsVisible() || mTemporarilyHidden;
+  return mImp->IsActive() && !IsBlocked();
+}
+
+void NimUIWindow::OnBlocked() {}
+
+void NimUIWindow::OnUnblocked() { ClearInactive(); }
+
+void NimUIWindow::Show(int32_t mode) {
+  if (mImp->IsVisible()) return;
+  WillShow();
+  mTemporarilyHidden = false;
+  ShowPlatform(mode);
+  NimUICommander::RebuildWindowBranch();
+  DidShow();
+}
+
+void NimUIWindow::Hide() {
+  mTemporarilyHidden = false;
+  if (!mImp->IsVisible()) return;
+  WillHide();
+  HidePlatform();
+  NimUICommander::RebuildWindowBranch();
+  DidHide();
+}
+
+void NimUIWindow::HideTemporarily() {
+  if (!IsVisible()) return;
+  Hide();
+  mTemporarilyHidden = true;
+}
+
+void NimUIWindow::ShowIfTemporarilyHidden() {
+  if (IsVisible() || !mTemporarilyHidden) return;
+  mTemporarilyHidden = false;
+  Show(0);
+}
+
+void NimUIWindow::ShowAndActivate() {
+  Show(0);
+  mImp->Activate();
+}
+
+bool NimUIWindow::IsVisible() const { return mImp->IsVisible(); }
+
+bool NimUIWindow::IsActive() const { return mImp->IsActive(); }
+
+void NimUIWindow::Select() { mImp->Activate(); }
+
+bool NimUIWindow::AttemptClose() {
+  if (!QueryClose()) return false;
+  if (mHideOnClose) {
+    Hide();
+    return false;
+  }
+  return true;
+}
+
+void NimUIWindow::DeleteLater() {
+  if (mDeletePending) return;
+  mDeletePending = true;
+  Hide();
+  StopListening();
+  NimUIApplication* application = NimUIApplication::Get();
+  if (application == nullptr) return;
+  application->PostEvent(
+      new NimUIEvent(FourCharCode("deld")), [this](NimUIEvent* event) { HandleEvent(event); }, this);
+}
+
+void NimUIWindow::SetDefaultButton(uint32_t paneID) {
+  auto mark = [this](uint32_t id, bool on) {
+    NimUIPane* pane = (id != 0 && mRootPane != nullptr) ? mRootPane->FindPaneByID(id) : nullptr;
+    auto* button = dynamic_cast<NimUIButtonRole*>(pane);
+    if (button != nullptr) button->SetDefault(on);
+  };
+  mark(mDefaultButtonID, false);
+  mDefaultButtonID = paneID;
+  mark(mDefaultButtonID, true);
+}
+
+void NimUIWindow::SetCancelButton(uint32_t paneID) {
+  auto mark = [this](uint32_t id, bool on) {
+    NimUIPane* pane = (id != 0 && mRootPane != nullptr) ? mRootPane->FindPaneByID(id) : nullptr;
+    auto* button = dynamic_cast<NimUIButtonRole*>(pane);
+    if (button != nullptr) button->SetCancel(on);
+  };
+  mark(mCancelButtonID, false);
+  mCancelButtonID = paneID;
+  mark(mCancelButtonID, true);
+}
+
+void NimUIWindow::SetTitle(const std::u16string& title) {
+  if (title == mTitle) return;
+  mTitle = title;
+  mImp->SetTitle(title);
+}
+
+const std::u16string& NimUIWindow::GetMenuTitle() const { return mMenuTitle.empty() ? mTitle : mMenuTitle; }
+
+void NimUIWindow::PushStringContext(uint32_t context, const NimUIIdName* stringTable, const char* collection) {
+  mStringContextStack.push_back(StringContext{mStringTable, mStringContext, mStringCollection});
+  mStringTable = stringTable;
+  mStringContext = context;
+  mStringCollection = collection != nullptr ? collection : "";
+}
+
+void NimUIWindow::PopStringContext() {
+  if (mStringContextStack.empty()) return;
+  const StringContext& last = mStringContextStack.back();
+  mStringTable = last.table;
+  mStringContext = last.context;
+  mStringCollection = last.collection;
+  mStringContextStack.pop_back();
+}
+
+const char* NimUIWindow::GetStringName(uint32_t id) const { return NimUIDescription::FindIdName(id, mStringTable); }
+
+std::u16string NimUIWindow::GetStringByID(uint32_t id) const {
+  return GetLocalizedStringByID(FourCharCode("wind"), mStringContext, id, mStringTable, mStringCollection);
+}
+
+std::u16string NimUIWindow::GetStringByName(const std::string& name) const {
+  return GetLocalizedString(FourCharCode("wind"), mStringContext, name, mStringCollection);
+}
+
+bool NimUIWindow::GetTextProperty(const NimUIDescriptionEntry* description, uint32_t ownerID, uint32_t idKey,
+                                  uint32_t nameKey, uint32_t textKey, std::u16string* text) const {
+  intptr_t value = 0;
+  if (NimUIDescription::FindProperty(ownerID, idKey, &value, description)) {
+    *text = GetStringByID(static_cast<uint32_t>(value));
+    return true;
+  }
+  if (NimUIDescription::FindProperty(ownerID, nameKey, &value, description)) {
+    const char* name = reinterpret_cast<const char*>(value);
+    *text = name != nullptr ? GetStringByName(name) : std::u16string();
+    return true;
+  }
+  if (NimUIDescription::FindProperty(ownerID, textKey, &value, description)) {
+    const char16_t* literal = reinterpret_cast<const char16_t*>(value);
+    *text = literal != nullptr ? std::u16string(literal) : std::u16string();
+    return true;
+  }
+  return false;
+}
+
+const std::string* NimUIWindow::FindResource(uint32_t key) const {
+  auto found = mResources.find(key);
+  return found == mResources.end() ? nullptr : &found->second;
+}
+
+NimUIRect NimUIWindow::GetContentRect() const { return mImp->GetContentRect(); }
+
+NimUIRect NimUIWindow::GetFrameRect() const { return mImp->GetFrameRect(); }
+
+NimUIPoint NimUIWindow::GetContentOrigin() const {
+  const NimUIRect content = mImp->GetContentRect();
+  return NimUIPoint{static_cast<double>(content.top), static_cast<double>(content.left)};
+}
+
+void NimUIWindow::GetContentSize(int32_t* width, int32_t* height) const {
+  const NimUIRect content = mImp->GetContentRect();
+  if (width != nullptr) *width = content.Width();
+  if (height != nullptr) *height = content.Height();
+}
+
+NimUIPoint NimUIWindow::GlobalToContent(const NimUIPoint& point) const {
+  return NimUIPoint{point.v - mContentRect.top, point.h - mContentRect.left};
+}
+
+void NimUIWindow::MoveBy(int32_t dh, int32_t dv) {
+  NimUIRect moved = mContentRect;
+  moved.Offset(dv, dh);
+  mImp->SetContentRect(moved);
+  ContentFrameChanged();
+}
+
+void NimUIWindow::MoveTo(const NimUIPoint& point) {
+  const NimUIPoint origin = GetContentOrigin();
+  MoveBy(static_cast<int32_t>(point.h - origin.h), static_cast<int32_t>(point.v - origin.v));
+}
+
+void NimUIWindow::SetContentSize(int32_t width, int32_t height) {
+  width = Clamp(width, mMinWidth, mMaxWidth);
+  height = Clamp(height, mMinHeight, mMaxHeight);
+  const NimUIRect current = mImp->GetContentRect();
+  if (current.Width() == width && current.Height() == height) return;
+  NimUIRect sized = current;
+  sized.right = sized.left + width;
+  sized.bottom = sized.top + height;
+  mImp->SetContentRect(sized);
+  ContentFrameChanged();
+}
+
+void NimUIWindow::SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight) {
+  mMinWidth = minWidth;
+  mMinHeight = minHeight;
+  mMaxWidth = maxWidth;
+  mMaxHeight = maxHeight;
+  int32_t width = 0;
+  int32_t height = 0;
+  GetContentSize(&width, &height);
+  const bool shaded = (mAttributes & kShadesSideways) != 0 ? width == 0 : height == 0;
+  if (!shaded && (width < minWidth || height < minHeight)) {
+    SetContentSize(std::max(width, minWidth), std::max(height, minHeight));
+  }
+}
+
+void NimUIWindow::GetSizeLimits(int32_t* minWidth, int32_t* minHeight, int32_t* maxWidth, int32_t* maxHeight) const {
+  if (minWidth != nullptr) *minWidth = mMinWidth;
+  if (minHeight != nullptr) *minHeight = mMinHeight;
+  if (maxWidth != nullptr) *maxWidth = mMaxWidth;
+  if (maxHeight != nullptr) *maxHeight = mMaxHeight;
+}
+
+void NimUIWindow::SetStandardSize(int32_t width, int32_t height) {
+  mStandardWidth = width;
+  mStandardHeight = height;
+}
+
+void NimUIWindow::FitToRootPane() {
+  if (mRootPane == nullptr) return;
+  int32_t width = 0;
+  int32_t height = 0;
+  mRootPane->GetMinimumSize(&width, &height);
+  SetContentSize(std::max(width, mMinWidth), std::max(height, mMinHeight));
+}
+
+void NimUIWindow::ContentFrameChanged() {
+  mContentRect = mImp->GetContentRect();
+  if (mRootPane == nullptr) return;
+  const NimUIRect& frame = mRootPane->GetFrame();
+  if (frame.Width() == mContentRect.Width() && frame.Height() == mContentRect.Height()) {
+    ScreenUpdatesOff off;
+    mRootPane->SetFrame(mContentRect);
+    return;
+  }
+  mRootPane->SetFrameAdjusting(mContentRect);
+}
+
+bool NimUIWindow::ContainsScreenPoint(int32_t v, int32_t h) const { return mImp->ContainsScreenPoint(v, h); }
+
+NimUIPane* NimUIWindow::DeepestPaneAt(const NimUIPoint& contentPoint) const {
+  return mRootPane != nullptr ? mRootPane->FindSubPaneAt(contentPoint) : nullptr;
+}
+
+bool NimUIWindow::DispatchMouseButton(const NimUIMouseRecord& event) {
+  NimUIMouseRecord local = event;
+  const NimUIPoint point = GlobalToContent(NimUIPoint{event.v, event.h});
+  local.v = point.v;
+  local.h = point.h;
+  MouseButtonHook(local);
+  if (mRootPane == nullptr) return false;
+  mRootPane->DispatchMouseButton(local, point);
+  if (event.button != 0) return false;
+  NimUIPane* pane = DeepestPaneAt(point);
+  NimUIClickAndHoldHook* hold = NimUIClickAndHoldHook::Get();
+  if (hold != nullptr && event.modifiers == 0 && event.clickCount == 1 && pane != nullptr && pane != mRootPane) {
+    hold->Start(pane, point);
+  }
+  mClickedPane = pane;
+  return false;
+}
+
+bool NimUIWindow::DispatchMouseUp(const NimUIMouseRecord& event) {
+  NimUIClickAndHoldHook* hold = NimUIClickAndHoldHook::Get();
+  if (hold != nullptr) hold->Cancel();
+  NimUIMouseRecord local = event;
+  const NimUIPoint point = GlobalToContent(NimUIPoint{event.v, event.h});
+  local.v = point.v;
+  local.h = point.h;
+  MouseButtonHook(local);
+  if (mRootPane != nullptr) mRootPane->DispatchMouseButton(local, point);
+  if (event.button == 0) mClickedPane = nullptr;
+  return false;
+}
+
+bool NimUIWindow::HandleMouseMoved(const NimUIMouseRecord& event) {
+  NimUIMouseRecord local = event;
+  const NimUIPoint point = GlobalToContent(NimUIPoint{event.v, event.h});
+  local.v = point.v;
+  local.h = point.h;
+  MouseMoveHook(local);
+  if (mRootPane != nullptr) mRootPane->DispatchMouseMove(local, point);
+  return false;
+}
+
+bool NimUIWindow::DispatchWheel(const NimUIWheelRecord& event) {
+  const NimUIPoint point = GlobalToContent(NimUIPoint{event.v, event.h});
+  for (NimUIPane* pane = DeepestPaneAt(point); pane != nullptr; pane = pane->GetSuperPane()) {
+    if (pane->MouseWheel(event)) return true;
+    if (!pane->WheelScrolls()) continue;
+    int32_t stepH = 0;
+    int32_t stepV = 0;
+    pane->GetScrollSteps(&stepH, &stepV);
+    const bool moved = event.orientation == 1 ? pane->ScrollImageBy(0, -(event.notches * stepV))
+                                              : pane->ScrollImageBy(-(event.notches * stepH), 0);
+    if (moved) return true;
+  }
+  return false;
+}
+
+uint32_t NimUIWindow::RunContextMenu(NimUIPane* pane, const NimUIPoint& point, int32_t screenV, int32_t screenH) {
+  if (pane == nullptr) return 0;
+  NimUIContextualMenu menu;
+  pane->DispatchSetupContextMenu(&menu, point);
+  if (menu.CountItems() == 0) return 0;
+  const uint32_t command = menu.Show(screenV, screenH);
+  if (command != 0) pane->DispatchExecuteContextMenu(command);
+  return command;
+}
+
+void NimUIWindow::MoveFocus(bool forward) {
+  if (mRootPane == nullptr) return;
+  static const uint32_t kTabStopKinds[] = {FourCharCode("ctab"), FourCharCode("butt"), FourCharCode("popu"),
+                                           FourCharCode("slid"), FourCharCode("chck"), FourCharCode("nter"),
+                                           FourCharCode("edte"), FourCharCode("cbox")};
+  std::vector<NimUIPane*> all;
+  all.push_back(mRootPane);
+  mRootPane->CollectSubPanes(all);
+  std::vector<NimUIPane*> stops;
+  for (NimUIPane* pane : all) {
+    const uint32_t kind = pane->GetPaneKind();
+    const bool stopKind =
+        std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
+    if ((pane->GetFocusFlags() != 0 || stopKind) && pane->IsVisible() && pane->IsEnabled()) stops.push_back(pane);
+  }
+  if (stops.empty()) return;
+  std::stable_sort(stops.begin(), stops.end(), CompareTabOrder);
+  NimUIApplication* application = NimUIApplication::Get();
+  NimUIPane* focused = application != nullptr ? application->GetTargetPane() : nullptr;
+  const int32_t count = static_cast<int32_t>(stops.size());
+  int32_t index = 0;
+  auto found = std::find(stops.begin(), stops.end(), focused);
+  if (found != stops.end()) {
+    const int32_t current = static_cast<int32_t>(found - stops.begin());
+    index = ((current + (forward ? 1 : -1)) % count + count) % count;
+  }
+  NimUIPane* next = stops[static_cast<size_t>(index)];
+  next->TakeFocus();
+  auto* selectable = dynamic_cast<NimUITextSelectable*>(next);
+  if (selectable != nullptr) selectable->SelectText(0, -1);
+}
+
+bool NimUIWindow::CompareTabOrder(NimUIPane* a, NimUIPane* b) {
+  auto chainOf = [](NimUIPane* pane) {
+    std::vector<NimUIPane*> chain;
+    for (NimUIPane* walk = pane; walk != nullptr; walk = walk->GetSuperPane()) chain.push_back(walk);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+  };
+  const std::vector<NimUIPane*> chainA = chainOf(a);
+  const std::vector<NimUIPane*> chainB = chainOf(b);
+  const size_t levels = std::min(chainA.size(), chainB.size());
+  for (size_t level = 0; level < levels; ++level) {
+    const NimUIRect& frameA = chainA[level]->GetFrame();
+    const NimUIRect& frameB = chainB[level]->GetFrame();
+    if (frameA == frameB) continue;
+    const int64_t middleA = static_cast<int64_t>(frameA.top) + frameA.bottom;
+    const int64_t middleB = static_cast<int64_t>(frameB.top) + frameB.bottom;
+    if (middleA != middleB) return middleA < middleB;
+    return frameA.left < frameB.left;
+  }
+  return false;
+}
+
+void NimUIWindow::ForgetPane(NimUIPane* pane) {
+  if (mFocusedPane == pane) mFocusedPane = nullptr;
+  if (mClickedPane == pane) mClickedPane = nullptr;
+}
+
+int32_t NimUIWindow::GetSpacing() const {
+  if (mThemeVariant == 2) return 4;
+  if (mThemeVariant == 3) return 3;
+  return 5;
+}
+
+NimSys::NoxPreferencesGroupRef NimUIWindow::GetPrefsGroup(bool findOnly) {
+  using Ref = NimSys::NoxPreferencesGroupRef;
+  auto level = [findOnly](const Ref& parent, const std::string& name) {
+    if (!parent) return Ref();
+    return findOnly ? parent->GetGroup(name) : parent->GetOrCreateGroup(name);
+  };
+  Ref root = NimSys::GetUserPreferencesRootGroup();
+  if (!root) return Ref();
+  Ref group = level(level(level(root, "NimUIPreferences"), "Windows"), CodeText(mWindowID));
+  if (!group || (mPersistFlags & 0x0001) != 0) return group;
+  int32_t instance = NimUIWindowList::CountWindowsWithContext(this);
+  if (!NimUIWindowList::Contains(this)) ++instance;
+  Ref numbered = findOnly ? group->GetGroup(instance) : group->GetOrCreateGroup(instance);
+  if (!numbered && findOnly) numbered = group->GetGroup(1);
+  return numbered;
+}

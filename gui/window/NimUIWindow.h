@@ -1,0 +1,235 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/command/NimUICommander.h"
+#include "gui/command/NimUIModalizableObject.h"
+#include "gui/core/NimUIDescription.h"
+#include "gui/core/NimUIGeometry.h"
+#include "gui/core/NimUIInputRecords.h"
+#include "sysframework/broadcast/Broadcaster.h"
+#include "sysframework/broadcast/Listener.h"
+#include "sysframework/prefs/NoxPreferences.h"
+
+class NimUIContextualMenu;
+class NimUIEvent;
+class NimUIPane;
+class NimUIPaneWindowPane;
+class NimUITheme;
+class NimUIWindowImp;
+
+// A top-level window: a platform window (its imp), the root pane that fills its content area,
+// the ids of its default and cancel buttons, a string context for its texts and its place in the
+// window list. Windows broadcast to listeners, sit on the command chain while they are in front,
+// and can be modal over other objects. User-interface thread only; other threads post events.
+class NimUIWindow : public NimSys::Listener,
+                    public NimSys::Broadcaster,
+                    public NimUIModalizerObject,
+                    public NimUICommander {
+ public:
+  // Attribute bits: the kind in the low nibble (1 an MDI document window), the class in 0x0F00.
+  static constexpr uint32_t kKindMask = 0x000F;
+  static constexpr uint32_t kKindDocument = 0x0001;
+  static constexpr uint32_t kClassMask = 0x0F00;
+  static constexpr uint32_t kClassFloating = 0x0200;
+  static constexpr uint32_t kClassModal = 0x0300;
+  static constexpr uint32_t kResizable = 0x1000;
+  static constexpr uint32_t kShadesSideways = 0x4000;
+
+  // The platform window comes from the installed factory; the description (null for none) gives
+  // the frame, the title, the button ids and the content.
+  NimUIWindow(uint32_t attributes, uint32_t windowID, const char* stringCollection = nullptr,
+              const NimUIDescriptionEntry* description = nullptr);
+  // Leaves the window list, withdraws its posted events, hides, releases the platform window and
+  // deletes the root pane and the imp.
+  ~NimUIWindow() override;
+
+  bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override;
+  // 'actw', 'dacw', 'deld' (deletes the window), 'foin'.
+  virtual bool HandleEvent(NimUIEvent* event);
+  virtual bool ApplyStandardSize();
+  virtual void WillShow() {}
+  virtual void DidShow() {}
+  virtual void WillHide() {}
+  virtual void DidHide() {}
+  virtual void HidePlatform();
+  virtual void ShowPlatform(int32_t mode);
+  // Ends the modal state the window runs; subclasses refuse here.
+  virtual bool QueryClose();
+  virtual void MouseButtonHook(const NimUIMouseRecord& event);
+  virtual void MouseMoveHook(const NimUIMouseRecord& event);
+  virtual void MouseEntered(uint8_t dragging, uint32_t modifiers);
+  virtual void MouseExited(uint8_t dragging, uint32_t modifiers);
+  // The last stops of a context menu's walk up the pane tree.
+  virtual void SetupContextMenu(NimUIContextualMenu* menu, const NimUIPoint& point);
+  virtual void ExecuteContextMenu(uint32_t command);
+
+  bool HandleKey(const NimUIKeyRecord& key) override;
+  bool ObeyCommand(const NimUICommand& command) override;
+  bool UpdateMenuItem(NimUIMenuItem* item) override;
+  bool IsChainTarget() override;
+  void OnBlocked() override;
+  void OnUnblocked() override;
+  NimUIWindow* GetOwnerWindow() override { return this; }
+
+  // Visibility.
+  void Show(int32_t mode = 0);
+  void Hide();
+  void HideTemporarily();
+  void ShowIfTemporarilyHidden();
+  void ShowAndActivate();
+  bool IsVisible() const;
+  bool IsActive() const;
+  void Select();
+
+  // Closing: true tells the caller to delete the window. A hide-on-close window is hidden instead.
+  bool AttemptClose();
+  // Hides the window and deletes it from the posted-event queue, once.
+  void DeleteLater();
+  bool IsDeletePending() const { return mDeletePending; }
+  void SetHideOnClose(bool hide) { mHideOnClose = hide; }
+  bool GetHideOnClose() const { return mHideOnClose; }
+
+  // Buttons by pane id (0 for none).
+  void SetDefaultButton(uint32_t paneID);
+  void SetCancelButton(uint32_t paneID);
+  uint32_t GetDefaultButtonID() const { return mDefaultButtonID; }
+  uint32_t GetCancelButtonID() const { return mCancelButtonID; }
+
+  // Titles and texts.
+  void SetTitle(const std::u16string& title);
+  const std::u16string& GetTitle() const { return mTitle; }
+  void SetMenuTitle(const std::u16string& title) { mMenuTitle = title; }
+  const std::u16string& GetMenuTitle() const;
+  uint32_t GetStringContext() const { return mStringContext; }
+  const NimUIIdName* GetStringTable() const { return mStringTable; }
+  const std::string& GetStringCollection() const { return mStringCollection; }
+  void PushStringContext(uint32_t context, const NimUIIdName* stringTable, const char* collection);
+  void PopStringContext();
+  const char* GetStringName(uint32_t id) const;
+  std::u16string GetStringByID(uint32_t id) const;
+  std::u16string GetStringByName(const std::string& name) const;
+  // The first of the id key (a string id), the name key (a narrow string name) and the text key (a
+  // 16-bit text) that the description has for the owner id; the window's own properties have owner
+  // 0.
+  bool GetTextProperty(const NimUIDescriptionEntry* description, uint32_t ownerID, uint32_t idKey, uint32_t nameKey,
+                       uint32_t textKey, std::u16string* text) const;
+  // Named resources of the window (cursor names for 'curs').
+  void SetResource(uint32_t key, const std::string& value) { mResources[key] = value; }
+  const std::string* FindResource(uint32_t key) const;
+
+  // Content geometry, in screen coordinates.
+  NimUIRect GetContentRect() const;
+  NimUIRect GetFrameRect() const;
+  NimUIPoint GetContentOrigin() const;
+  void GetContentSize(int32_t* width, int32_t* height) const;
+  NimUIPoint GlobalToContent(const NimUIPoint& point) const;
+  void MoveBy(int32_t dh, int32_t dv);
+  void MoveTo(const NimUIPoint& point);
+  // Each non-zero value is held within the limits; 0 stays 0.
+  void SetContentSize(int32_t width, int32_t height);
+  void SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
+  void GetSizeLimits(int32_t* minWidth, int32_t* minHeight, int32_t* maxWidth, int32_t* maxHeight) const;
+  void SetStandardSize(int32_t width, int32_t height);
+  void FitToRootPane();
+  // The platform reports a move or a size change: the root pane follows the content rectangle.
+  void ContentFrameChanged();
+  void UpdateContentFrame() { ContentFrameChanged(); }
+  bool ContainsScreenPoint(int32_t v, int32_t h) const;
+
+  // Mouse input from the platform, points in screen (root) coordinates.
+  bool DispatchMouseButton(const NimUIMouseRecord& event);
+  bool DispatchMouseUp(const NimUIMouseRecord& event);
+  bool HandleMouseMoved(const NimUIMouseRecord& event);
+  bool DispatchWheel(const NimUIWheelRecord& event);
+  // The pane under the last press; it follows the mouse until the release.
+  NimUIPane* GetClickedPane() const { return mClickedPane; }
+  // Fills a context menu from the pane up to the window and shows it only when some stop added an
+  // item; a chosen command goes back up the same way. The point is local to the pane.
+  uint32_t RunContextMenu(NimUIPane* pane, const NimUIPoint& point, int32_t screenV, int32_t screenH);
+
+  // Focus.
+  void SetFocusedPane(NimUIPane* pane) { mFocusedPane = pane; }
+  NimUIPane* GetFocusedPane() const { return mFocusedPane; }
+  void MoveFocus(bool forward);
+  static bool CompareTabOrder(NimUIPane* a, NimUIPane* b);
+  // A pane that goes stops being any of the window's remembered panes.
+  void ForgetPane(NimUIPane* pane);
+
+  NimUIPaneWindowPane* GetRootPane() const { return mRootPane; }
+  NimUIWindowImp* GetImp() const { return mImp.get(); }
+  uint32_t GetAttributes() const { return mAttributes; }
+  uint32_t GetWindowID() const { return mWindowID; }
+  bool IsDocumentWindow() const { return (mAttributes & kKindMask) == kKindDocument; }
+  bool IsFloating() const { return !IsDocumentWindow() && (mAttributes & kClassMask) == kClassFloating; }
+  bool IsModal() const { return !IsDocumentWindow() && (mAttributes & kClassMask) == kClassModal; }
+  int32_t GetThemeVariant() const { return mThemeVariant; }
+  // 5 for regular windows, 4 and 3 for the two smaller variants.
+  int32_t GetSpacing() const;
+  int32_t GetCursorID() const { return mCursorID; }
+  void SetCursorID(int32_t cursor) { mCursorID = cursor; }
+  uint32_t GetPersistFlags() const { return mPersistFlags; }
+  void SetPersistFlags(uint32_t flags) { mPersistFlags = flags; }
+  // Counters the description builder reads and advances.
+  int32_t GetGroupCounter() const { return mGroupCounter; }
+  void SetGroupCounter(int32_t counter) { mGroupCounter = counter; }
+  uint32_t GetAutomaticPaneID() const { return mAutomaticPaneID; }
+  void SetAutomaticPaneID(uint32_t id) { mAutomaticPaneID = id; }
+
+  // "NimUIPreferences" / "Windows" / the window id / the instance number (unless persistence flag
+  // 0x0001). Find-only answers null where a level is missing; a missing instance group falls back
+  // to the group named 1.
+  NimSys::NoxPreferencesGroupRef GetPrefsGroup(bool findOnly);
+
+ protected:
+  // Reads the description, creates the platform window and builds the content.
+  void InitFromDescription(const NimUIDescriptionEntry* description);
+  void BuildContent(const NimUIDescriptionEntry* description);
+
+ private:
+  struct StringContext {
+    const NimUIIdName* table;
+    uint32_t context;
+    std::string collection;
+  };
+
+  bool HitButton(uint32_t paneID, uint32_t modifiers);
+  NimUIPane* DeepestPaneAt(const NimUIPoint& contentPoint) const;
+
+  int32_t mRememberedSize;
+  bool mTemporarilyHidden;
+  const NimUIIdName* mStringTable;
+  uint32_t mStringContext;
+  std::string mStringCollection;
+  int32_t mThemeVariant;
+  uint32_t mAttributes;
+  uint32_t mWindowID;
+  std::u16string mTitle;
+  NimUIPaneWindowPane* mRootPane;
+  NimUIRect mContentRect;
+  int32_t mMinWidth;
+  int32_t mMinHeight;
+  int32_t mMaxWidth;
+  int32_t mMaxHeight;
+  int32_t mStandardWidth;
+  int32_t mStandardHeight;
+  bool mModified;
+  uint32_t mDefaultButtonID;
+  uint32_t mCancelButtonID;
+  NimUIPane* mFocusedPane;
+  std::u16string mMenuTitle;
+  bool mHideOnClose;
+  uint32_t mPersistFlags;
+  std::vector<StringContext> mStringContextStack;
+  bool mDeletePending;
+  NimUIPane* mClickedPane;
+  int32_t mCursorID;
+  int32_t mGroupCounter;
+  uint32_t mAutomaticPaneID;
+  std::map<uint32_t, std::string> mResources;
+  std::unique_ptr<NimUIWindowImp> mImp;
+};
