@@ -109,12 +109,16 @@ void WriteOldServerSettings(int32_t showLocalProfiles, int32_t showAdditionalPro
 }
 
 GString GQXEPathTableText(const GTable<GPathName>& paths) {
-  GString text("#BEGINTABLE\n");
+  // The library's own line end, so the block reads back from the preference file as written.
+  GString lineEnd = GGetLineEnd();
+  if (lineEnd.IsEmpty()) lineEnd = GString("\n");
+  GString text("#BEGINTABLE");
+  text += lineEnd;
   for (const GPathName& path : paths) {
     GString quoted(path.GetInternalString());
     GQuoteString(quoted);
     text += quoted;
-    text += GString("\n");
+    text += lineEnd;
   }
   text += GString("#ENDTABLE");
   return text;
