@@ -101,7 +101,7 @@ void GQXEOldHotFolders::Convert() {
 GQXEV3HotFolders::GQXEV3HotFolders(const GPathName& systemFile, const GPathName& userFile)
     : GQXEOldHotFolders(systemFile, userFile, "Converted") {}
 
-int32_t GQXEV3HotFolders::Count() const { return mSystem.Integer(kGroup, 1); }
+int32_t GQXEV3HotFolders::Count() const { return mSystem.Count(kGroup, 1); }
 
 void GQXEV3HotFolders::Read(int32_t index, GQXCDataExtended& d) {
   const int k = (index + 1) * 10000;
@@ -118,7 +118,7 @@ void GQXEV3HotFolders::Read(int32_t index, GQXCDataExtended& d) {
     d.SetPdfProfile(profile);
   }
   GTable<GPathName> actionLists;
-  const int32_t actionCount = mSystem.Integer(kGroup, k + 200);
+  const int32_t actionCount = mSystem.Count(kGroup, k + 200);
   for (int32_t i = 0; i < actionCount; ++i) {
     GPathName list = mSystem.Path(kGroup, k + 201 + i);
     PdfLibGetConvertedProfileFromOldDB(3, mSystem.Integer(kGroup, k + 301 + i), list);
@@ -132,7 +132,7 @@ void GQXEV3HotFolders::Read(int32_t index, GQXCDataExtended& d) {
   SetUpgradedFolderPaths(folders, mSystem.Integer(kGroup, k + 407), d);
 
   GTable<GPathName> fonts;
-  const int32_t fontCount = mSystem.Integer(kGroup, k + 500);
+  const int32_t fontCount = mSystem.Count(kGroup, k + 500);
   for (int32_t i = 0; i < fontCount; ++i) fonts.Append(mSystem.Path(kGroup, k + 501 + i));
   d.SetFontFolderPaths(fonts);
 
@@ -174,7 +174,7 @@ void GQXEV3HotFolders::Read(int32_t index, GQXCDataExtended& d) {
 GQXEV4HotFolders::GQXEV4HotFolders(const GPathName& systemFile, const GPathName& userFile)
     : GQXEOldHotFolders(systemFile, userFile, "Converted4") {}
 
-int32_t GQXEV4HotFolders::Count() const { return mSystem.Integer(kGroup, "HotFolderCount"); }
+int32_t GQXEV4HotFolders::Count() const { return mSystem.Count(kGroup, "HotFolderCount"); }
 
 void GQXEV4HotFolders::Read(int32_t index, GQXCDataExtended& d) {
   const std::string p = std::to_string(index) + "_";
@@ -184,6 +184,7 @@ void GQXEV4HotFolders::Read(int32_t index, GQXCDataExtended& d) {
   auto path = [&](const char* name) { return mSystem.Path(kGroup, key(name).c_str()); };
   auto flag = [&](const char* name) { return mSystem.Flag(kGroup, key(name).c_str()); };
   auto integer = [&](const char* name) { return mSystem.Integer(kGroup, key(name).c_str()); };
+  auto count = [&](const char* name) { return mSystem.Count(kGroup, key(name).c_str()); };
 
   const GString priority = text("HotFolderPriority");
   d.SetPriority(priority == GString("High") ? 100 : priority == GString("Low") ? 0 : 50);
@@ -193,7 +194,7 @@ void GQXEV4HotFolders::Read(int32_t index, GQXCDataExtended& d) {
   if (flag("PdfProfileSet")) d.SetPdfProfile(path("PdfProfilePath"));
 
   GTable<GPathName> actionLists;
-  const int32_t actionCount = integer("ActionListCount");
+  const int32_t actionCount = count("ActionListCount");
   for (int32_t i = 0; i < actionCount; ++i)
     actionLists.Append(path(("ActionListPath_" + std::to_string(i)).c_str()));
   d.SetActionLists(actionLists);
@@ -209,7 +210,7 @@ void GQXEV4HotFolders::Read(int32_t index, GQXCDataExtended& d) {
                          behaviour == GString("UseFailure") ? 1 : behaviour == GString("UseCustom") ? 2 : 0, d);
 
   GTable<GPathName> fonts;
-  const int32_t fontCount = integer("FontFolderCount");
+  const int32_t fontCount = count("FontFolderCount");
   for (int32_t i = 0; i < fontCount; ++i) fonts.Append(path(("FontFolderPath_" + std::to_string(i)).c_str()));
   d.SetFontFolderPaths(fonts);
 

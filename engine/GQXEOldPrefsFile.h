@@ -27,6 +27,10 @@ class GQXEOldPrefsFile {
   int32_t Integer(const char* group, int key) const;
   GPathName Path(const char* group, const char* key) const;
   GPathName Path(const char* group, int key) const;
+  // A number of entries: never below 0 and never more than the group has keys, so a damaged
+  // count cannot make the upgrade create entries by the billion.
+  int32_t Count(const char* group, const char* key) const;
+  int32_t Count(const char* group, int key) const;
   // True only for the exact text "true".
   bool Flag(const char* group, const char* key) const;
   void Set(const char* group, const char* key, const GString& value);

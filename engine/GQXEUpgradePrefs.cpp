@@ -50,7 +50,7 @@ int32_t MonitorFlag(const GQXEOldPrefsFile& file, const char* key) {
 // The existing folders of the numbered keys, then the system preferences' own folder.
 void ExistingFolders(const GQXEOldPrefsFile& file, const char* countKey, const char* prefix, const char* ownFolder,
                      GTable<GPathName>& out) {
-  const int32_t count = file.Integer("ActionProfileFolders", countKey);
+  const int32_t count = file.Count("ActionProfileFolders", countKey);
   for (int32_t i = 0; i < count; ++i) {
     const std::string key = std::string(prefix) + "_" + std::to_string(i);
     if (!file.Contains("ActionProfileFolders", key.c_str())) continue;
@@ -111,7 +111,7 @@ void GQXEUpgradePrefsBase::CollectCleanUp(bool withOldMegabytes) {
 
 void GQXEUpgradePrefsBase::CollectFontFolders() {
   if (!mSystem.Contains("FontFolders", 1)) return;
-  const int32_t count = mSystem.Integer("FontFolders", 1);
+  const int32_t count = mSystem.Count("FontFolders", 1);
   GTable<GPathName> folders;
   for (int32_t i = 0; i < count; ++i) {
     if (mSystem.Contains("FontFolders", 100 + i)) folders.Append(mSystem.Path("FontFolders", 100 + i));
@@ -189,7 +189,7 @@ void UpgradeOldPrefsRecord::CollectColorManagement() {
 void UpgradeOldPrefsRecord::CollectMonitorLists() {
   const char* group = "ActionProfileFolders";
   if (!mSystem.Contains(group, 1)) return;
-  const int32_t count = mSystem.Integer(group, 1);
+  const int32_t count = mSystem.Count(group, 1);
   GTable<GPathName> folders;
   for (int32_t i = 0; i < count; ++i) folders.Append(mSystem.Path(group, 100 + i));
   const int32_t show = count > 0 ? 2 : 0;

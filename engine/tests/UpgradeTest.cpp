@@ -295,6 +295,19 @@ TEST_F(UpgradeTest, Version3HotFolderKeysMapAndABadPriorityIsReportedAsZero) {
   EXPECT_EQ(2u, HotFolders().size());
 }
 
+TEST_F(UpgradeTest, ADamagedCountCannotMakeTheUpgradeRunAway) {
+  const GPathName old = SystemFile("QuarrixServer.sprefs");
+  WriteOld(old, {{"HotFolders", {{"1", "2000000000"}, {"10000", "Only"}, {"10500", "2147483647"}}},
+                 {"FontFolders", {{"1", "-5"}}}});
+  UpgradeOldPrefsRecord(old, UserFile("QuarrixServer.uprefs")).Convert();
+  GQXEV3HotFolders(old, UserFile("QuarrixServer.uprefs")).Convert();
+  const std::vector<GQXCDataExtended> folders = HotFolders();
+  ASSERT_GE(3u, folders.size());
+  ASSERT_LE(1u, folders.size());
+  for (const GQXCDataExtended& d : folders) EXPECT_GE(3, d.GetFontFolderPaths().Count());
+  EXPECT_EQ(GQXCPreferences().GetFontFolders().Count(), GetEnginePreferences()->GetFontFolders().Count());
+}
+
 TEST_F(UpgradeTest, Version4HotFolderKeysMap) {
   const GPathName old = SystemFile("QuarrixServer4.sprefs");
   WriteOld(old, {{"HotFolders",
