@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -341,6 +342,36 @@ TEST_F(UpgradeTest, Version4HotFolderKeysMap) {
   EXPECT_TRUE(d.GetDocumentGeneratedNonCritFail());
   EXPECT_EQ(1, d.GetOptimisation());
   EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(UpgradeTest, Version4LayoutsOfTheOldTemplatesFolderComeFromTheResourceFolder) {
+  GSetSpecialFolderPath(11, Path("resources"));
+  WriteFile("resources/Report Templates/Mine.prefs", "layout");
+  const std::string oldTemplates = Utf8(GGetSpecialFolderPath(33).GetInternalString()) + "/Report Templates/Quarrix Server/";
+  struct Row {
+    std::string stored;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {oldTemplates + "Mine.prefs", Native("resources/Report Templates/Mine.prefs")},
+      {oldTemplates + "Gone.prefs", oldTemplates + "Gone.prefs"},
+      {"/elsewhere/Mine.prefs", "/elsewhere/Mine.prefs"},
+      {"relative/Mine.prefs", ""},
+      {"", ""},
+  };
+  std::map<std::string, std::string> keys{{"HotFolderCount", std::to_string(std::size(rows))}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    keys[std::to_string(i) + "_HotFolderName"] = "F" + std::to_string(i);
+    keys[std::to_string(i) + "_PdfReportLayoutLocation"] = rows[i].stored;
+  }
+  const GPathName old = SystemFile("QuarrixServer4.sprefs");
+  WriteOld(old, {{"HotFolders", keys}});
+  GQXEV4HotFolders(old, UserFile("QuarrixServer4.uprefs")).Convert();
+  std::map<std::string, std::string> layouts;
+  for (const GQXCDataExtended& d : HotFolders()) layouts[S(d.GetName())] = S(d.GetPdfReportLayoutPath());
+  ASSERT_EQ(std::size(rows), layouts.size());
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(rows[i].expected, layouts["F" + std::to_string(i)]) << rows[i].stored;
 }
 
 TEST_F(UpgradeTest, FolderMappingFollowsTheWarningMode) {
