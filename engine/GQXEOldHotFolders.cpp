@@ -108,7 +108,8 @@ void GQXEV3HotFolders::Read(int32_t index, GQXCDataExtended& d) {
   d.SetName(mSystem.Text(kGroup, k));
   d.SetDescription(mSystem.Text(kGroup, k + 1));
   const int32_t priority = mSystem.Integer(kGroup, k + 2);
-  if (priority < 0 || priority > 2) GQXCLogSupport::LogIllegalValue("GQXEV3HotFolders::LoadPriority", "thePriority", priority);
+  if (priority < 0 || priority > 2)
+    GQXCLogSupport::LogIllegalValue("GQXEV3HotFolders::LoadPriority", "thePriority", priority);
   d.SetPriority(priority == 1 ? 50 : priority == 2 ? 100 : 0);
   d.SetActive(mSystem.Integer(kGroup, k + 3) != 0);
 
@@ -195,19 +196,21 @@ void GQXEV4HotFolders::Read(int32_t index, GQXCDataExtended& d) {
 
   GTable<GPathName> actionLists;
   const int32_t actionCount = count("ActionListCount");
-  for (int32_t i = 0; i < actionCount; ++i)
-    actionLists.Append(path(("ActionListPath_" + std::to_string(i)).c_str()));
+  for (int32_t i = 0; i < actionCount; ++i) actionLists.Append(path(("ActionListPath_" + std::to_string(i)).c_str()));
   d.SetActionLists(actionLists);
 
-  const char* const names[12] = {"SuccessOutputFolderPath", "SuccessLogFolderPath", "SuccessOriginalFolderPath",
-                                 "FailureOutputFolderPath", "FailureLogFolderPath", "FailureOriginalFolderPath",
-                                 "WarningOutputFolderPath", "WarningLogFolderPath", "WarningOriginalFolderPath",
+  const char* const names[12] = {"SuccessOutputFolderPath", "SuccessLogFolderPath",     "SuccessOriginalFolderPath",
+                                 "FailureOutputFolderPath", "FailureLogFolderPath",     "FailureOriginalFolderPath",
+                                 "WarningOutputFolderPath", "WarningLogFolderPath",     "WarningOriginalFolderPath",
                                  "NonPDFLogFolderPath",     "NonPDFOriginalFolderPath", "InputFolderPath"};
   GPathName folders[12];
   for (int i = 0; i < 12; ++i) folders[i] = path(names[i]);
   const GString behaviour = text("WarningFoldersBehavior");
   SetUpgradedFolderPaths(folders,
-                         behaviour == GString("UseFailure") ? 1 : behaviour == GString("UseCustom") ? 2 : 0, d);
+                         behaviour == GString("UseFailure")  ? 1
+                         : behaviour == GString("UseCustom") ? 2
+                                                             : 0,
+                         d);
 
   GTable<GPathName> fonts;
   const int32_t fontCount = count("FontFolderCount");
@@ -225,8 +228,7 @@ void GQXEV4HotFolders::Read(int32_t index, GQXCDataExtended& d) {
     const std::string prefix(kind.mPrefix);
     d.SetColorManagementEnabled(flag((prefix + "Enabled").c_str()), kind.mKind);
     d.SetColorManagementSameAsSource(flag((prefix + "SameAsSource").c_str()), kind.mKind);
-    d.SetColorManagementRenderingIntent(GQXEOldRenderingIntent(text((prefix + "RenderingIntent").c_str())),
-                                        kind.mKind);
+    d.SetColorManagementRenderingIntent(GQXEOldRenderingIntent(text((prefix + "RenderingIntent").c_str())), kind.mKind);
     for (const Profile& profile : kProfiles) {
       GPathName resolved;
       ResolveDefaultCMYKProfile(text((prefix + profile.mName).c_str()), profile.mDefault, kind.mKind, resolved);

@@ -40,7 +40,9 @@ int32_t GQXEOldPrefsFile::Integer(const char* group, int key) const { return Tex
 int32_t GQXEOldPrefsFile::Count(const char* group, const char* key) const {
   return Clamped(*mStore, group, Integer(group, key));
 }
-int32_t GQXEOldPrefsFile::Count(const char* group, int key) const { return Clamped(*mStore, group, Integer(group, key)); }
+int32_t GQXEOldPrefsFile::Count(const char* group, int key) const {
+  return Clamped(*mStore, group, Integer(group, key));
+}
 
 GPathName GQXEOldPrefsFile::Path(const char* group, const char* key) const { return GPathName(Text(group, key)); }
 GPathName GQXEOldPrefsFile::Path(const char* group, int key) const { return GPathName(Text(group, key)); }

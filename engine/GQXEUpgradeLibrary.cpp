@@ -64,7 +64,8 @@ int32_t GQXEUpgradeLibrary::GetConvertedFile(int32_t kind, int32_t id, GString& 
   result = CQL_GetConvertedMutatorFromOldCorvaneDB(&params);
   if (result != 0) return result;
   // A text that grew between the two calls is cut to what the buffer holds.
-  const int length = text.length < static_cast<int32_t>(buffer.size()) ? text.length : static_cast<int>(buffer.size()) - 1;
+  const int length =
+      text.length < static_cast<int32_t>(buffer.size()) ? text.length : static_cast<int>(buffer.size()) - 1;
   outPath = GString::FromUTF8(buffer.data(), length);
   return 0;
 }
@@ -81,7 +82,8 @@ bool InitLibraryForUpgrade() {
   gStartAttempted = true;
   const int32_t result = GetUpgradeLibrary().Initialize();
   gStartSucceeded = result == 0;
-  if (!gStartSucceeded) GQXCDebugStream::Get() << "InitLibraryForUpgrade: the library did not start: " << result << "\n";
+  if (!gStartSucceeded)
+    GQXCDebugStream::Get() << "InitLibraryForUpgrade: the library did not start: " << result << "\n";
   return true;
 }
 

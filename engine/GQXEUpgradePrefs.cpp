@@ -238,7 +238,7 @@ void UpgradeOldPrefs::CollectColorManagement() {
       mCollected.SetColorManagementSameAsSource(mSystem.Flag(group, same.c_str()), kind.mKind);
     if (mSystem.Contains(group, intent.c_str()))
       mCollected.SetColorManagementRenderingIntent(GQXEOldRenderingIntent(mSystem.Text(group, intent.c_str())),
-                                                  kind.mKind);
+                                                   kind.mKind);
     for (const ProfileRole& r : kRoles) {
       const std::string source = prefix + "Source_" + r.mName;
       const std::string target = prefix + "Target_" + r.mName;

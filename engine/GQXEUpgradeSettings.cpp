@@ -70,8 +70,7 @@ void SetUpgradedFolderPaths(const GPathName (&oldFolders)[12], int32_t warningMo
   }
 }
 
-void ResolveDefaultCMYKProfile(const GString& stored, GQXEProfileGetter getter, int32_t dataType,
-                               GPathName& outPath) {
+void ResolveDefaultCMYKProfile(const GString& stored, GQXEProfileGetter getter, int32_t dataType, GPathName& outPath) {
   GPathName path;
   if (stored.IsEmpty()) {
     if (const GQXCPreferences* preferences = GetPreferences()) path = (preferences->*getter)(dataType);

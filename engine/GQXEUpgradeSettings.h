@@ -33,8 +33,7 @@ using GQXEProfileGetter = const GPathName& (GQXCPreferences::*)(int32_t dataType
 void ResolveDefaultCMYKProfile(const GQXEOldPrefsFile& file, const char* group, const char* key,
                                GQXEProfileGetter getter, int32_t dataType, GPathName& outPath);
 // The same for a path text that is already read.
-void ResolveDefaultCMYKProfile(const GString& stored, GQXEProfileGetter getter, int32_t dataType,
-                               GPathName& outPath);
+void ResolveDefaultCMYKProfile(const GString& stored, GQXEProfileGetter getter, int32_t dataType, GPathName& outPath);
 
 // Writes the monitor's options of the earlier versions into "QuarrixServerConverted.sprefs" of
 // the server's data folder. Each flag is 1 (not set, nothing written), 0 ("false") or other

@@ -159,9 +159,8 @@ TEST_F(UpgradeTest, Version3PreferencesMapUserInformationColourAndMonitorListsAn
                  {"FontFolders", {{"1", "2"}, {"100", "/fonts/a"}, {"101", "/fonts/b"}}},
                  {"QuarrixServerColorManagement", {{"1", "0"}, {"6", "/old/ICC/Generic Corvane CMYK.icm"}}},
                  {"ActionProfileFolders", {{"1", "0"}}}});
-  WriteOld(UserFile("QuarrixServer.uprefs"), {{"General", {{"2", "3"}}},
-                                               {"Server", {{"106", "12"}}},
-                                               {"Vouch", {{"3", "Ann"}, {"13", "1234"}}}});
+  WriteOld(UserFile("QuarrixServer.uprefs"),
+           {{"General", {{"2", "3"}}}, {"Server", {{"106", "12"}}}, {"Vouch", {{"3", "Ann"}, {"13", "1234"}}}});
   UpgradeOldPrefsRecord upgrade(old, UserFile("QuarrixServer.uprefs"));
   upgrade.Convert();
   const GQXCPreferences& p = upgrade.GetCollected();
@@ -241,14 +240,31 @@ TEST_F(UpgradeTest, Version3HotFolderKeysMapAndABadPriorityIsReportedAsZero) {
   const GPathName old = SystemFile("QuarrixServer.sprefs");
   WriteOld(old, {{"HotFolders",
                   {{"1", "2"},
-                   {"10000", "First"},      {"10002", "7"},       {"10003", "1"},
-                   {"10100", "1"},          {"10102", "42"},      {"10200", "2"},
-                   {"10201", "/lists/kept.kfp"}, {"10301", "8"},  {"10302", "9"},
-                   {"10400", "/in"},        {"10402", "/ok/out"}, {"10401", "/ok/log"}, {"10403", "/ok/orig"},
-                   {"10405", "/bad/out"},   {"10407", "2"},       {"10409", "/warn/out"},
-                   {"10601", "2"},          {"10700", "1"},       {"10802", "5"},
-                   {"10801", "Ops"},        {"10800", "ops@example"},
-                   {"20000", "Second"},     {"20002", "2"},       {"20100", "1"}, {"20102", "77"},
+                   {"10000", "First"},
+                   {"10002", "7"},
+                   {"10003", "1"},
+                   {"10100", "1"},
+                   {"10102", "42"},
+                   {"10200", "2"},
+                   {"10201", "/lists/kept.kfp"},
+                   {"10301", "8"},
+                   {"10302", "9"},
+                   {"10400", "/in"},
+                   {"10402", "/ok/out"},
+                   {"10401", "/ok/log"},
+                   {"10403", "/ok/orig"},
+                   {"10405", "/bad/out"},
+                   {"10407", "2"},
+                   {"10409", "/warn/out"},
+                   {"10601", "2"},
+                   {"10700", "1"},
+                   {"10802", "5"},
+                   {"10801", "Ops"},
+                   {"10800", "ops@example"},
+                   {"20000", "Second"},
+                   {"20002", "2"},
+                   {"20100", "1"},
+                   {"20102", "77"},
                    {"20700", "9"}}}});
   WriteOld(UserFile("QuarrixServer.uprefs"), {{"Server", {{"110", "1"}}}});
   GQXEV3HotFolders(old, UserFile("QuarrixServer.uprefs")).Convert();
@@ -347,7 +363,8 @@ TEST_F(UpgradeTest, Version4HotFolderKeysMap) {
 TEST_F(UpgradeTest, Version4LayoutsOfTheOldTemplatesFolderComeFromTheResourceFolder) {
   GSetSpecialFolderPath(11, Path("resources"));
   WriteFile("resources/Report Templates/Mine.prefs", "layout");
-  const std::string oldTemplates = Utf8(GGetSpecialFolderPath(33).GetInternalString()) + "/Report Templates/Quarrix Server/";
+  const std::string oldTemplates =
+      Utf8(GGetSpecialFolderPath(33).GetInternalString()) + "/Report Templates/Quarrix Server/";
   struct Row {
     std::string stored;
     std::string expected;
@@ -376,7 +393,7 @@ TEST_F(UpgradeTest, Version4LayoutsOfTheOldTemplatesFolderComeFromTheResourceFol
 
 TEST_F(UpgradeTest, FolderMappingFollowsTheWarningMode) {
   GPathName old[12];
-  const char* names[12] = {"s-out", "s-log", "s-orig", "e-out", "e-log", "e-orig",
+  const char* names[12] = {"s-out", "s-log", "s-orig", "e-out", "e-log",  "e-orig",
                            "w-out", "w-log", "w-orig", "n-log", "n-orig", "in"};
   for (int i = 0; i < 12; ++i) old[i] = GPathName((std::string("/") + names[i]).c_str());
   struct Row {
@@ -439,7 +456,8 @@ TEST_F(UpgradeTest, EngineNamesLeftInTheOverrideMoveToTheEngineType) {
   const GPathName file = Path("current.sprefs");
   GDeleteFile(file);
   WriteOld(file, {{"ColorManagement",
-                   {{"Other_Target_Override", "AdobeEngine"}, {"Image_Target_Override", "true"},
+                   {{"Other_Target_Override", "AdobeEngine"},
+                    {"Image_Target_Override", "true"},
                     {"Image_EngineType ", "PlatformEngine"}}}});
   RepairEngineTypes(file);
   EXPECT_EQ("AdobeEngine", ReadOld(file, "ColorManagement", "Other_EngineType "));
@@ -455,7 +473,8 @@ TEST_F(UpgradeTest, WithoutOldFilesOnlyTheLibraryCollectionsAreOffered) {
   UpgradeFromOlderServers();
   EXPECT_EQ((std::vector<std::string>{"Initialize", "Convert 1", "Convert 3", "Finalize"}), calls);
   EXPECT_TRUE(HotFolders().empty());
-  EXPECT_FALSE(GFileExists(GPathName(GGetSpecialFolderPath(kQXCFolderServer), GString("QuarrixServerConverted.sprefs"))));
+  EXPECT_FALSE(
+      GFileExists(GPathName(GGetSpecialFolderPath(kQXCFolderServer), GString("QuarrixServerConverted.sprefs"))));
   EXPECT_NE(nullptr, GetEnginePreferences());
 }
 
@@ -539,8 +558,8 @@ TEST_F(UpgradeProgramTest, ConvertsTheOldHotFoldersAndEndsWithZero) {
   }
   EXPECT_EQ(0, RunUpgrade());
   int definitions = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(
-           Utf8(GGetSpecialFolderPath(kQXCFolderHotFolders).GetInternalString())))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(Utf8(GGetSpecialFolderPath(kQXCFolderHotFolders).GetInternalString())))
     if (entry.path().extension() == ".cvnhf") ++definitions;
   EXPECT_EQ(1, definitions);
   GPrefsFile file(old, GEncoding::GetUnicode());
