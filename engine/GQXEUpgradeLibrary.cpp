@@ -81,7 +81,8 @@ bool InitLibraryForUpgrade() {
   if (gStartAttempted) return true;
   gStartAttempted = true;
   const int32_t result = GetUpgradeLibrary().Initialize();
-  gStartSucceeded = result == 0;
+  // A warning (up to 2000) still leaves the library running, to be used and finalised.
+  gStartSucceeded = result >= 0 && result <= 2000;
   if (!gStartSucceeded)
     GQXCDebugStream::Get() << "InitLibraryForUpgrade: the library did not start: " << result << "\n";
   return true;

@@ -25,7 +25,8 @@ GQXEUpgradeLibrary& GetUpgradeLibrary();
 // Starts the library once per process: true after any attempt, also a failed one, which is not
 // tried again.
 bool InitLibraryForUpgrade();
-// Whether the start succeeded; a library whose start failed is never called.
+// Whether the library runs (started, perhaps with a warning); one whose start failed is never
+// called.
 bool IsLibraryStartedForUpgrade();
 // Finalises the library when this process started it; both flags are cleared when that works.
 void FinalizeLibraryForUpgrade();

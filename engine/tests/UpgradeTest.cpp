@@ -518,6 +518,12 @@ TEST_F(UpgradeTest, ALibraryThatDidNotStartIsNeverCalled) {
   EXPECT_EQ((std::vector<std::string>{"Initialize"}), calls);
 }
 
+TEST_F(UpgradeTest, ALibraryThatStartedWithAWarningIsUsedAndFinalised) {
+  SetUpgradeLibrary(new RecordingLibrary(calls, 1001));
+  UpgradeFromOlderServers();
+  EXPECT_EQ((std::vector<std::string>{"Initialize", "Convert 1", "Convert 3", "Finalize"}), calls);
+}
+
 TEST_F(UpgradeTest, ThePdfLibraryKeepsNoOldCollections) {
   SetUpgradeLibrary(nullptr);
   ASSERT_TRUE(InitLibraryForUpgrade());
