@@ -22,6 +22,7 @@
 #include "engine/GQXEHotFolders.h"
 #include "engine/GQXEPreferences.h"
 #include "engine/GQXESupportInfo.h"
+#include "engine/GQXEUpgrade.h"
 #include "engine/GQXJMInterface.h"
 #include "server/GQXCServerCommandLine.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
@@ -71,11 +72,10 @@ void UseLanguageOfPreferences() {
   GLocalization::SetLanguage(language);
 }
 
-// Older server data is read where the earlier versions kept it; nothing of them is kept on
-// this platform, so the upgrade has only the engine's own start-up to pass.
 void RunUpgrade() {
   SetRunningServices(new GQXCRunningServices);
   GQXEMain::InitializeApplication();
+  UpgradeFromOlderServers();
 }
 
 int Upgrade() {
@@ -87,6 +87,9 @@ int Upgrade() {
     exitCode = -1;
   } catch (const GException& exception) {
     GQXCDebugStream::Get() << "Exception while trying to upgrade prefs: " << exception << "\n";
+    exitCode = -1;
+  } catch (const std::exception& exception) {
+    GQXCDebugStream::Get() << "Exception while trying to upgrade prefs: " << exception.what() << "\n";
     exitCode = -1;
   }
   GQXEMain::FinalizeApplication();
