@@ -548,9 +548,12 @@ void GQXEPreferences::SetEngineType(int32_t engine, int32_t dataType) {
 }
 
 void GQXEPreferences::SetColorManagementSettings(const GQXCColorManagementSettings& settings) {
-  SetColorManagementObjectType(settings.GetObjectType());
-  const GQXCColorManagementObject& image = settings.GetImageData();
-  const GQXCColorManagementObject& other = settings.GetOtherData();
+  // A copy: the source may be this object's own settings, which the steps below change (the
+  // object type first mirrors the image record onto the other).
+  const GQXCColorManagementSettings source(settings);
+  SetColorManagementObjectType(source.GetObjectType());
+  const GQXCColorManagementObject& image = source.GetImageData();
+  const GQXCColorManagementObject& other = source.GetOtherData();
   SetColorManagementEnabled(image.mEnabled, kImage);
   SetColorManagementEnabled(other.mEnabled, kOther);
   SetColorManagementSameAsSource(image.mSameAsSource, kImage);

@@ -36,16 +36,3 @@ bool GQXEDumpFolder(const std::string& path, GString& outFolder) {
 
 int GQXETriState(int wire) { return wire == 0 ? 0 : wire == 2 ? 2 : 1; }
 
-std::string GQXEFaultText(const char* operation, const GException* exception, const std::exception* other) {
-  std::string text(operation);
-  text += ": ";
-  if (exception != nullptr) {
-    GString description;
-    exception->GetDescription(description);
-    const GBuffer bytes = description.ToUTF8();
-    text.append(bytes.CStr(), static_cast<size_t>(bytes.Length()));
-  } else if (other != nullptr) {
-    text += other->what();
-  }
-  return text;
-}

@@ -8,6 +8,7 @@
 #include "base/error/GException.h"
 #include "base/string/GString.h"
 #include "soap/frame/GQXCOwnedPtr.h"
+#include "soap/frame/GQXCServedOperation.h"
 
 class FileUpdateData;
 class GQXCMethodRequest;
@@ -28,16 +29,3 @@ bool GQXEDumpFolder(const std::string& path, GString& outFolder);
 void ConvertFileUpdates(const std::vector<GQXCSoap::GQXCgSoapFileUpdates>& source, GTable<FileUpdateData>& target);
 // The wire's tri-state as the dumps take it: 0 off, 2 on, 1 leave as is.
 int GQXETriState(int wire);
-// The operation's answer; a GException or other exception of the body becomes a receiver fault.
-std::string GQXEFaultText(const char* operation, const GException* exception, const std::exception* other);
-
-template <class Body>
-int GQXEServed(soap* context, const char* operation, Body body) {
-  try {
-    return body();
-  } catch (const GException& exception) {
-    return soap_receiver_fault(context, GQXEFaultText(operation, &exception, nullptr).c_str(), nullptr);
-  } catch (const std::exception& exception) {
-    return soap_receiver_fault(context, GQXEFaultText(operation, nullptr, &exception).c_str(), nullptr);
-  }
-}

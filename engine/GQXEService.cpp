@@ -102,7 +102,7 @@ void ConvertFileUpdates(const std::vector<GQXCSoap::GQXCgSoapFileUpdates>& sourc
 
 int GQXESoapService::UpdateRunningServices(std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> inRunningServices,
                                            int&) {
-  return GQXEServed(this, "UpdateRunningServices", [&] {
+  return GQXCServed(this, "UpdateRunningServices", [&] {
     Header("UpdateRunningServices");
     GQXCRunningServicesMap services;
     GQXCRunningServices::SoapToRunningServices(inRunningServices, services);
@@ -112,7 +112,7 @@ int GQXESoapService::UpdateRunningServices(std::vector<GQXCSoap::GQXCgSoapRunnin
 }
 
 int GQXESoapService::NotifyChangedFolders(std::vector<GQXCSoap::GQXCgSoapFileUpdates> inFileUpdates, int&) {
-  return GQXEServed(this, "NotifyChangedFolders", [&] {
+  return GQXCServed(this, "NotifyChangedFolders", [&] {
     Header("NotifyChangedFolders");
     GTable<FileUpdateData> updates;
     ConvertFileUpdates(inFileUpdates, updates);
@@ -136,7 +136,7 @@ int GQXESoapService::NotifyChangedFolders(std::vector<GQXCSoap::GQXCgSoapFileUpd
 }
 
 int GQXESoapService::InitializeHotFolderView(int&) {
-  return GQXEServed(this, "InitializeHotFolderView", [&] {
+  return GQXCServed(this, "InitializeHotFolderView", [&] {
     Header("InitializeHotFolderView");
     GCriticalSectionLock hold(GetProcessCriticalSection());
     Register(GQXEApplication::kHotFolderView, true);
@@ -146,7 +146,7 @@ int GQXESoapService::InitializeHotFolderView(int&) {
 }
 
 int GQXESoapService::FinalizeHotFolderView(int&) {
-  return GQXEServed(this, "FinalizeHotFolderView", [&] {
+  return GQXCServed(this, "FinalizeHotFolderView", [&] {
     Header("FinalizeHotFolderView");
     GCriticalSectionLock hold(GetProcessCriticalSection());
     Register(GQXEApplication::kHotFolderView, false);
@@ -155,7 +155,7 @@ int GQXESoapService::FinalizeHotFolderView(int&) {
 }
 
 int GQXESoapService::AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> inHotfolders, int&) {
-  return GQXEServed(this, "AddHotFolders", [&] {
+  return GQXCServed(this, "AddHotFolders", [&] {
     Header("AddHotFolders");
     GTable<GQXCDataExtended> definitions;
     for (const GQXCSoap::GQXCgSoapDataExtended& record : inHotfolders) {
@@ -177,7 +177,7 @@ int GQXESoapService::AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> 
 }
 
 int GQXESoapService::RemoveHotFolders(std::vector<std::string> inHotFolderIDs, int&) {
-  return GQXEServed(this, "RemoveHotFolders", [&] {
+  return GQXCServed(this, "RemoveHotFolders", [&] {
     Header("RemoveHotFolders");
     GTable<GString> ids;
     Identities(inHotFolderIDs, ids);
@@ -193,7 +193,7 @@ int GQXESoapService::RemoveHotFolders(std::vector<std::string> inHotFolderIDs, i
 }
 
 int GQXESoapService::EditHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry> inHotFolders, int&) {
-  return GQXEServed(this, "EditHotFolders", [&] {
+  return GQXCServed(this, "EditHotFolders", [&] {
     Header("EditHotFolders");
     // One edit per identity: the last record of an identity named twice wins.
     std::map<std::string, GQXCDataExtended> edits;
@@ -217,7 +217,7 @@ int GQXESoapService::EditHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedD
 }
 
 int GQXESoapService::InitializedPreferencesView(int&) {
-  return GQXEServed(this, "InitializedPreferencesView", [&] {
+  return GQXCServed(this, "InitializedPreferencesView", [&] {
     Header("InitializedPreferencesView");
     {
       GCriticalSectionLock hold(GetProcessCriticalSection());
@@ -229,7 +229,7 @@ int GQXESoapService::InitializedPreferencesView(int&) {
 }
 
 int GQXESoapService::ChangedPreferences(const GQXCSoap::GQXCgSoapPreferences& inPrefs, int&) {
-  return GQXEServed(this, "ChangedPreferences", [&] {
+  return GQXCServed(this, "ChangedPreferences", [&] {
     Header("ChangedPreferences");
     GQXCPreferences preferences;
     SoapToPreferences(inPrefs, preferences);
@@ -243,7 +243,7 @@ int GQXESoapService::ChangedPreferences(const GQXCSoap::GQXCgSoapPreferences& in
 }
 
 int GQXESoapService::GetLanguage(std::string& outLanguage) {
-  return GQXEServed(this, "GetLanguage", [&] {
+  return GQXCServed(this, "GetLanguage", [&] {
     Header("GetLanguage");
     GCriticalSectionLock hold(GetProcessCriticalSection());
     if (const GQXCPreferences* preferences = GetPreferences())
@@ -253,7 +253,7 @@ int GQXESoapService::GetLanguage(std::string& outLanguage) {
 }
 
 int GQXESoapService::ChangedPassword(const std::string& inPW, int&) {
-  return GQXEServed(this, "ChangedPassword", [&] {
+  return GQXCServed(this, "ChangedPassword", [&] {
     Header("ChangedPassword");
     const GString password = GQXCSoapText::ToString(inPW);
     {
@@ -266,7 +266,7 @@ int GQXESoapService::ChangedPassword(const std::string& inPW, int&) {
 }
 
 int GQXESoapService::FinalizedPreferencesView(int&) {
-  return GQXEServed(this, "FinalizedPreferencesView", [&] {
+  return GQXCServed(this, "FinalizedPreferencesView", [&] {
     Header("FinalizedPreferencesView");
     GCriticalSectionLock hold(GetProcessCriticalSection());
     Register(GQXEApplication::kPreferencesView, false);
@@ -275,7 +275,7 @@ int GQXESoapService::FinalizedPreferencesView(int&) {
 }
 
 int GQXESoapService::Quit(int&) {
-  return GQXEServed(this, "Quit", [&] {
+  return GQXCServed(this, "Quit", [&] {
     Header("Quit");
     GQXCMethodRequestList* list = new GQXCMethodRequestList;
     list->Append(TraceLine(GString("GQXESoapService::Quit")));
@@ -289,7 +289,7 @@ int GQXESoapService::Quit(int&) {
 
 int GQXESoapService::AppUpdateDatesChanged(const struct tm& inLastUpdateCheck, const struct tm& inLastUpdateNotification,
                                            const struct tm& inFirstAttempt, int&) {
-  return GQXEServed(this, "AppUpdateDatesChanged", [&] {
+  return GQXCServed(this, "AppUpdateDatesChanged", [&] {
     Header("AppUpdateDatesChanged");
     const GDateTime check = SoapToDateTime(inLastUpdateCheck);
     const GDateTime notification = SoapToDateTime(inLastUpdateNotification);
@@ -304,7 +304,7 @@ int GQXESoapService::AppUpdateDatesChanged(const struct tm& inLastUpdateCheck, c
 }
 
 int GQXESoapService::GetSupportInfo(std::string& outSupportInfo) {
-  return GQXEServed(this, "GetSupportInfo", [&] {
+  return GQXCServed(this, "GetSupportInfo", [&] {
     Header("GetSupportInfo");
     GCriticalSectionLock hold(GetProcessCriticalSection());
     outSupportInfo = GQXCSoapText::FromString(GQXCGetVersionText());
@@ -318,7 +318,7 @@ int GQXESoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
 }
 
 int GQXESoapService::ValidatedConfigurations(std::vector<GQXCSoap::GQXCgSoapValidateConfig> inConfigurations, int&) {
-  return GQXEServed(this, "ValidatedConfigurations", [&] {
+  return GQXCServed(this, "ValidatedConfigurations", [&] {
     Header("ValidatedConfigurations");
     GQXCMethodRequestList* list = new GQXCMethodRequestList;
     list->Append(TraceLine(GString("GQXEHotFolders::UpdateStatus")));
@@ -335,7 +335,7 @@ int GQXESoapService::ValidatedConfigurations(std::vector<GQXCSoap::GQXCgSoapVali
 
 int GQXESoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                                    int&) {
-  return GQXEServed(this, "DumpDebugInfo", [&] {
+  return GQXCServed(this, "DumpDebugInfo", [&] {
     Header("DumpDebugInfo");
     GString folder;
     // Files go only into an existing folder named by an absolute path.

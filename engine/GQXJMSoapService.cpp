@@ -40,7 +40,7 @@ GQXCMethodRequest* Traced(const char* trace) {
 
 int GQXJMSoapService::RegisterJobProgressView(unsigned int inUpdateFraction, unsigned int inUpdateTime,
                                               const std::string& inInstanceID, int&) {
-  return GQXEServed(this, "RegisterJobProgressView", [&] {
+  return GQXCServed(this, "RegisterJobProgressView", [&] {
     GQXEEnqueue(MakeFunctionRequest(&RunRegister, static_cast<uint32_t>(inUpdateFraction),
                                     static_cast<uint32_t>(inUpdateTime), GQXCSoapText::ToName(inInstanceID)));
     return SOAP_OK;
@@ -48,7 +48,7 @@ int GQXJMSoapService::RegisterJobProgressView(unsigned int inUpdateFraction, uns
 }
 
 int GQXJMSoapService::UnregisterJobProgressView(const std::string& inInstanceID, int&) {
-  return GQXEServed(this, "UnregisterJobProgressView", [&] {
+  return GQXCServed(this, "UnregisterJobProgressView", [&] {
     const GBuffer view = GQXCSoapText::ToName(inInstanceID);
     GQXCMethodRequestList* list = new GQXCMethodRequestList;
     list->Append(Traced("GQXCSoap::JobManagerService::UnregisterJobProgressView"));
@@ -63,7 +63,7 @@ int GQXJMSoapService::UnregisterJobProgressView(const std::string& inInstanceID,
 }
 
 int GQXJMSoapService::StopJob(std::vector<unsigned int> inIDs, int&) {
-  return GQXEServed(this, "StopJob", [&] {
+  return GQXCServed(this, "StopJob", [&] {
     GQXCMethodRequestList* list = new GQXCMethodRequestList;
     list->Append(Traced("GQXCSoap::JobManagerService::StopJob"));
     for (unsigned int id : inIDs) list->Append(new GQXESignalRequest<uint32_t>(GQXCEnums::eQXM_AbortJob, id));
@@ -73,21 +73,21 @@ int GQXJMSoapService::StopJob(std::vector<unsigned int> inIDs, int&) {
 }
 
 int GQXJMSoapService::PauseJobs(int&) {
-  return GQXEServed(this, "PauseJobs", [&] {
+  return GQXCServed(this, "PauseJobs", [&] {
     GQXEEnqueueTraced("GQXCSoap::JobManagerService::PauseJobs", MakeFunctionRequest(&RunSetPaused, true).Release());
     return SOAP_OK;
   });
 }
 
 int GQXJMSoapService::ResumeJobs(int&) {
-  return GQXEServed(this, "ResumeJobs", [&] {
+  return GQXCServed(this, "ResumeJobs", [&] {
     GQXEEnqueueTraced("GQXCSoap::JobManagerService::ResumeJobs", MakeFunctionRequest(&RunSetPaused, false).Release());
     return SOAP_OK;
   });
 }
 
 int GQXJMSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState, int&) {
-  return GQXEServed(this, "DumpDebugInfo", [&] {
+  return GQXCServed(this, "DumpDebugInfo", [&] {
     GString folder;
     if (!GQXEDumpFolder(inLogFolderPath, folder))
       return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);

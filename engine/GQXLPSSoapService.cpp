@@ -17,7 +17,7 @@
 #include "soap/frame/GQXCFunctionRequest.h"
 
 int GQXLPSSoapService::SetFreeSlotCount(int inNbFreeSlots, int&) {
-  return GQXEServed(this, "SetFreeSlotCount", [&] {
+  return GQXCServed(this, "SetFreeSlotCount", [&] {
     if (inNbFreeSlots > 0)
       GQXEEnqueue(new GQXESignalRequest<int32_t>(GQXCEnums::eQXM_FreeSlotCount, inNbFreeSlots,
                                                  "GQXCSoap::LibProcessSchedulerService::SetFreeSlotCount"));
@@ -26,7 +26,7 @@ int GQXLPSSoapService::SetFreeSlotCount(int inNbFreeSlots, int&) {
 }
 
 int GQXLPSSoapService::SetStatusUpdate(const GQXCSoap::GQXCgSoapJobStatus& inJobStatus, int&) {
-  return GQXEServed(this, "SetStatusUpdate", [&] {
+  return GQXCServed(this, "SetStatusUpdate", [&] {
     GQXCJobStatus status;
     SoapToJobStatus(inJobStatus, status);
     GQXEEnqueue(new GQXESignalRequest<GQXCJobStatus>(GQXCEnums::eQXM_JobStatus, status,
@@ -36,7 +36,7 @@ int GQXLPSSoapService::SetStatusUpdate(const GQXCSoap::GQXCgSoapJobStatus& inJob
 }
 
 int GQXLPSSoapService::RequestSettingUpdate(const GQXCSoap::GQXCgSoapSetting& inSetting, int&) {
-  return GQXEServed(this, "RequestSettingUpdate", [&] {
+  return GQXCServed(this, "RequestSettingUpdate", [&] {
     GQXCSetting setting;
     SoapToSetting(inSetting, setting);
     // The engine's own temp folder answers; the path of the request is never used.
@@ -49,7 +49,7 @@ int GQXLPSSoapService::RequestSettingUpdate(const GQXCSoap::GQXCgSoapSetting& in
 
 int GQXLPSSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                                      int&) {
-  return GQXEServed(this, "DumpDebugInfo", [&] {
+  return GQXCServed(this, "DumpDebugInfo", [&] {
     GString folder;
     if (!GQXEDumpFolder(inLogFolderPath, folder))
       return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);

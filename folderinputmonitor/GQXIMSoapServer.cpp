@@ -17,6 +17,7 @@
 #include "server/GQXCMainLoop.h"
 #include "server/GQXCSupportInfo.h"
 #include "soap/convert/GQXCFolderConverters.h"
+#include "soap/frame/GQXCServedOperation.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -52,26 +53,6 @@ void EnqueueTraced(const char* trace, GQXCOwnedPtr work) {
   Enqueue(list);
 }
 
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.Length() == 0 ? "" : bytes.CStr(), static_cast<size_t>(bytes.Length()));
-}
-
-template <class Body>
-int Served(soap* context, const char* operation, Body body) {
-  std::string text(operation);
-  text += ": ";
-  try {
-    return body();
-  } catch (const GException& exception) {
-    GString description;
-    exception.GetDescription(description);
-    text += Utf8(description);
-  } catch (const std::exception& exception) {
-    text += exception.what();
-  }
-  return soap_receiver_fault(context, text.c_str(), nullptr);
-}
 
 void RunUpdateJobFolders(const GTable<JobFolderData>& folders, bool force) {
   if (GQXFIMMonitorImp* monitor = GetMonitorImp()) monitor->UpdateJobFolders(folders, force);
@@ -99,7 +80,7 @@ void RunDumpDebugInfo(const GString& folder, int triState) { DumpFolderInputMoni
 }  // namespace
 
 int GQXFIMSoapService::RemoveJobFolders(std::vector<std::string> inJobIDs, int&) {
-  return Served(this, "RemoveJobFolders", [&] {
+  return GQXCServed(this, "RemoveJobFolders", [&] {
     GTable<GString> uids;
     for (const std::string& id : inJobIDs) uids.Append(ToString(id));
     Enqueue(MakeFunctionRequest(&RunRemoveJobFolders, uids));
@@ -109,7 +90,7 @@ int GQXFIMSoapService::RemoveJobFolders(std::vector<std::string> inJobIDs, int&)
 
 int GQXFIMSoapService::UpdateJobFolders(std::vector<GQXCSoap::GQXCgSoapJobFolderData> inData, bool inForceChange,
                                         int&) {
-  return Served(this, "UpdateJobFolders", [&] {
+  return GQXCServed(this, "UpdateJobFolders", [&] {
     GTable<JobFolderData> folders;
     for (const GQXCSoap::GQXCgSoapJobFolderData& record : inData) {
       JobFolderData data;
@@ -122,7 +103,7 @@ int GQXFIMSoapService::UpdateJobFolders(std::vector<GQXCSoap::GQXCgSoapJobFolder
 }
 
 int GQXFIMSoapService::FoldersTimeCheck(int inFoldersTimeCheck, int&) {
-  return Served(this, "FoldersTimeCheck", [&] {
+  return GQXCServed(this, "FoldersTimeCheck", [&] {
     GString trace("GQXCSoap::FolderInputMonitorService::FoldersTimeCheck ");
     trace += GString(inFoldersTimeCheck);
     GQXCMethodRequestList* list = new GQXCMethodRequestList;
@@ -137,7 +118,7 @@ int GQXFIMSoapService::FoldersTimeCheck(int inFoldersTimeCheck, int&) {
 }
 
 int GQXFIMSoapService::Quit(int&) {
-  return Served(this, "Quit", [&] {
+  return GQXCServed(this, "Quit", [&] {
     EnqueueTraced("GQXCSoap::FolderInputMonitorService::Quit", MakeFunctionRequest(&RunQuit));
     return SOAP_OK;
   });
@@ -145,14 +126,14 @@ int GQXFIMSoapService::Quit(int&) {
 
 int GQXFIMSoapService::UpdateRunningServices(
     std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> inRunningServices, int&) {
-  return Served(this, "UpdateRunningServices", [&] {
+  return GQXCServed(this, "UpdateRunningServices", [&] {
     Enqueue(MakeFunctionRequest(&RunUpdateRunningServices, inRunningServices));
     return SOAP_OK;
   });
 }
 
 int GQXFIMSoapService::GetSupportInfo(std::string& outSupportInfo) {
-  return Served(this, "GetSupportInfo", [&] {
+  return GQXCServed(this, "GetSupportInfo", [&] {
     GCriticalSectionLock hold(GetProcessCriticalSection());
     outSupportInfo = FromString(GQXCGetVersionText());
     return SOAP_OK;
@@ -166,7 +147,7 @@ int GQXFIMSoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
 
 int GQXFIMSoapService::DumpDebugInfo(const std::string& inLogFolderPath,
                                      GQXCSoap::GQXCTriState inSetFileLoggingEnabled, int&) {
-  return Served(this, "DumpDebugInfo", [&] {
+  return GQXCServed(this, "DumpDebugInfo", [&] {
     const int triState = inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_Off  ? 0
                          : inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_On ? 2
                                                                                  : 1;

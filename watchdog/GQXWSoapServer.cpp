@@ -14,6 +14,7 @@
 #include "base/thread/GCriticalSectionLock.h"
 #include "base/time/GDateTime.h"
 #include "server/GQXCMainLoop.h"
+#include "soap/frame/GQXCServedOperation.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -104,30 +105,6 @@ bool MayChangeEntry(long caller, const GBuffer& serviceName, const GBuffer& inst
   return locator != nullptr && locator->MayChangeEntry(serviceName, instanceID, caller);
 }
 
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
-}
-
-// The frame ends the process for an exception that leaves a served operation; whatever a
-// caller's input makes an operation raise is that caller's fault answer instead, so that no
-// peer can end supervision.
-template <class Body>
-int Served(soap* context, const char* operation, Body body) {
-  std::string text(operation);
-  text += ": ";
-  try {
-    return body();
-  } catch (const GException& exception) {
-    GString description;
-    exception.GetDescription(description);
-    text += Utf8(description);
-  } catch (const std::exception& exception) {
-    text += exception.what();
-  }
-  return soap_receiver_fault(context, text.c_str(), nullptr);
-}
-
 void RunSetPreferences(const GBuffer& sender, const GString& userLanguage, const GString& engineLanguage,
                        int numberOfLibProcessors) {
   SetWatchdogPreferences(sender, userLanguage, engineLanguage, numberOfLibProcessors);
@@ -136,7 +113,7 @@ void RunSetPreferences(const GBuffer& sender, const GString& userLanguage, const
 }  // namespace
 
 int GQXWSoapService::Quit(bool, int&) {
-  return Served(this, "Quit", [] {
+  return GQXCServed(this, "Quit", [] {
     GQXCMethodRequestList* list = new GQXCMethodRequestList;
     list->Append(ArrivalTrace("SoapMethodQuit::Run "));
     GQXCOwnedPtr quit = MakeFunctionRequest(&RunMonitorOperation, static_cast<int>(eQuit));
@@ -148,7 +125,7 @@ int GQXWSoapService::Quit(bool, int&) {
 
 int GQXWSoapService::GetPossibleListenLocations(const std::string& inServiceName, const std::string& inInstanceID,
                                                 GQXCSoap::GQXWgSoapGetPossibleListenLocations& outRecord) {
-  return Served(this, "GetPossibleListenLocations", [&] {
+  return GQXCServed(this, "GetPossibleListenLocations", [&] {
     GString address;
     int port = 0;
     GRangeList range;
@@ -168,7 +145,7 @@ int GQXWSoapService::GetPossibleListenLocations(const std::string& inServiceName
 
 int GQXWSoapService::SetListenLocation(const std::string& inServiceName, const std::string& inInstanceID,
                                        const std::string& inIPAddress, int inPort, int inProcessID, int&) {
-  return Served(this, "SetListenLocation", [&] {
+  return GQXCServed(this, "SetListenLocation", [&] {
     // A place no client could connect to, or one off this machine, would only hide the
     // service's real one.
     const GString address = ToString(inIPAddress);
@@ -186,7 +163,7 @@ int GQXWSoapService::SetListenLocation(const std::string& inServiceName, const s
 
 int GQXWSoapService::GetConnectLocation(const std::string& inServiceName, const std::string& inInstanceID,
                                         GQXCSoap::GQXWgSoapGetConnectLocation& outRecord) {
-  return Served(this, "GetConnectLocation", [&] {
+  return GQXCServed(this, "GetConnectLocation", [&] {
     GString address;
     int port = 0;
     {
@@ -202,7 +179,7 @@ int GQXWSoapService::GetConnectLocation(const std::string& inServiceName, const 
 
 int GQXWSoapService::ServiceStarted(const std::string& inServiceName, const std::string& inInstanceID, int inPort,
                                     int&) {
-  return Served(this, "ServiceStarted", [&] {
+  return GQXCServed(this, "ServiceStarted", [&] {
     if (!GQXWServiceLocator::IsServicePort(inPort))
       return soap_senderfault("ServiceStarted: the port is not 1 to 65535", nullptr);
     const long caller = GQXCgSoapConnection::GetCallerUser();
@@ -216,7 +193,7 @@ int GQXWSoapService::ServiceStarted(const std::string& inServiceName, const std:
 }
 
 int GQXWSoapService::ServiceStopped(const std::string& inServiceName, const std::string& inInstanceID, int&) {
-  return Served(this, "ServiceStopped", [&] {
+  return GQXCServed(this, "ServiceStopped", [&] {
     const long caller = GQXCgSoapConnection::GetCallerUser();
     const GBuffer serviceName = Name(inServiceName);
     const GBuffer instanceID = Name(inInstanceID);
@@ -228,7 +205,7 @@ int GQXWSoapService::ServiceStopped(const std::string& inServiceName, const std:
 }
 
 int GQXWSoapService::IsRunningAsLoginItem(GQXCSoap::GQXWgSoapIsRunningAsLoginItem& outRecord) {
-  return Served(this, "IsRunningAsLoginItem", [&] {
+  return GQXCServed(this, "IsRunningAsLoginItem", [&] {
     GString user;
     {
       GCriticalSectionLock hold(GetProcessCriticalSection());
@@ -242,7 +219,7 @@ int GQXWSoapService::IsRunningAsLoginItem(GQXCSoap::GQXWgSoapIsRunningAsLoginIte
 }
 
 int GQXWSoapService::RestartWatchedProcesses(int&) {
-  return Served(this, "RestartWatchedProcesses", [] {
+  return GQXCServed(this, "RestartWatchedProcesses", [] {
     GQXCMethodRequestList* list = new GQXCMethodRequestList;
     list->Append(ArrivalTrace("SoapMethodRestartWatchedProcesses Start: "));
     GQXCOwnedPtr restart = MakeFunctionRequest(&RunMonitorOperation, static_cast<int>(eRestart));
@@ -254,14 +231,14 @@ int GQXWSoapService::RestartWatchedProcesses(int&) {
 }
 
 int GQXWSoapService::TerminateWatchedProcesses(int&) {
-  return Served(this, "TerminateWatchedProcesses", [] {
+  return GQXCServed(this, "TerminateWatchedProcesses", [] {
     Enqueue(MakeFunctionRequest(&RunMonitorOperation, static_cast<int>(eTerminate)));
     return SOAP_OK;
   });
 }
 
 int GQXWSoapService::SetPreferences(const GQXCSoap::GQXCgSoapWatchDogPreferences& inPrefs, int&) {
-  return Served(this, "SetPreferences", [&] {
+  return GQXCServed(this, "SetPreferences", [&] {
     Enqueue(MakeFunctionRequest(&RunSetPreferences, Name(inPrefs.mSender), ToString(inPrefs.mUserLanguage),
                                 ToString(inPrefs.mEngineLanguage), inPrefs.mNumberOfConcurrentFilesToProcess));
     return SOAP_OK;
@@ -270,7 +247,7 @@ int GQXWSoapService::SetPreferences(const GQXCSoap::GQXCgSoapWatchDogPreferences
 
 int GQXWSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                                    int&) {
-  return Served(this, "DumpDebugInfo", [&] {
+  return GQXCServed(this, "DumpDebugInfo", [&] {
     // Off and On pass as they are; anything else changes nothing.
     const int triState = inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_Off  ? 0
                          : inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_On ? 2
@@ -288,7 +265,7 @@ int GQXWSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap:
 }
 
 int GQXWSoapService::GetVersionInfo(GQXCSoap::GQXgSoapVersionInfo& outRecord) {
-  return Served(this, "GetVersionInfo", [&] {
+  return GQXCServed(this, "GetVersionInfo", [&] {
     // The record answers for itself; it is made before the server starts and never changes.
     const GVersionInfo* version = GVersionInfo::Get();
     outRecord.mMajor = version != nullptr ? version->GetMajorVersion() : 0;
