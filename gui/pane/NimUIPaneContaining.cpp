@@ -74,8 +74,7 @@ void NimUIPaneContaining::BuildOwnList(const NimUIDescriptionEntry* description)
 }
 
 void NimUIPaneContaining::BuildFromDescription(const NimUIDescriptionEntry* list, uint32_t idOffset, bool adjust,
-                                               int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                               int32_t) {
+                                               int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
   using NimUIDescription::IsEndEntry;
   using NimUIDescription::NextEntry;
   NimUIWindow* window = GetWindow();

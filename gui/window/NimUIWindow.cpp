@@ -740,8 +740,8 @@ bool NimUIWindow::RestoreGeometry() {
   if (!PersistenceAllowed()) return false;
   NimSys::NoxPreferencesGroupRef group = GetPrefsGroup(true);
   if (!group) return false;
-  MoveTo(NimUIPoint{static_cast<double>(group->GetInteger("OriginY")),
-                    static_cast<double>(group->GetInteger("OriginX"))});
+  MoveTo(
+      NimUIPoint{static_cast<double>(group->GetInteger("OriginY")), static_cast<double>(group->GetInteger("OriginX"))});
   if ((mPersistFlags & kPersistSize) != 0) SetContentSize(group->GetInteger("Width"), group->GetInteger("Height"));
   MoveIntoScreen();
   if (IsFloating()) {

@@ -153,14 +153,9 @@ TEST_F(PaneDescriptionTest, AnIdOffsetRaisesIdsAndParentsFollowIt) {
 TEST_F(PaneDescriptionTest, AContainerBuildsTheListNamedByItsOwnIdAndWithoutWindowBuildsNothing) {
   auto* window = new NimUIWindow(0, FourCharCode("cont"));
   const auto creator = reinterpret_cast<intptr_t>(&NimUIPaneContaining::Create);
-  const NimUIDescriptionEntry description[] = {{9, FourCharCode("pani"), 0},
-                                               {11, FourCharCode("clsf"), creator},
-                                               {0, 0, 0},
-                                               {7, FourCharCode("pani"), 0},
-                                               {12, FourCharCode("clsf"), creator},
-                                               {13, FourCharCode("clsf"), creator},
-                                               {0, 0, 0},
-                                               {0, 0, 0}};
+  const NimUIDescriptionEntry description[] = {
+      {9, FourCharCode("pani"), 0},        {11, FourCharCode("clsf"), creator}, {0, 0, 0}, {7, FourCharCode("pani"), 0},
+      {12, FourCharCode("clsf"), creator}, {13, FourCharCode("clsf"), creator}, {0, 0, 0}, {0, 0, 0}};
   auto* container = new NimUIPaneContaining(window->GetRootPane(), 7, description);
   ASSERT_EQ(2, container->CountSubPanes());
   EXPECT_EQ(12u, container->GetSubPane(0)->GetPaneID());

@@ -104,7 +104,7 @@ TEST_F(WindowGeometryTest, ConstrainOffsetToScreenKeepsTheWindowWithinReach) {
     bool changed;
     int32_t wantH, wantV;
   };
-  const Case cases[] = {{0, 0, false, 0, 0},          {100, 100, false, 100, 100}, {2000, 0, true, 1861, 0},
+  const Case cases[] = {{0, 0, false, 0, 0},           {100, 100, false, 100, 100}, {2000, 0, true, 1861, 0},
                         {-400, 0, true, -241, 0},      {0, -100, true, 0, -29},     {0, 2000, true, 0, 991},
                         {3000, -3000, true, 1861, -29}};
   for (const Case& c : cases) {
