@@ -13,6 +13,11 @@ std::vector<std::pair<NimUIPaneCreator, NimUIPaneCreator>>& CreatorWrappers() {
   static std::vector<std::pair<NimUIPaneCreator, NimUIPaneCreator>> wrappers;
   return wrappers;
 }
+
+std::vector<std::pair<uint32_t, NimUIPaneCreator>>& PaneClasses() {
+  static std::vector<std::pair<uint32_t, NimUIPaneCreator>> classes;
+  return classes;
+}
 }  // namespace
 
 bool IsEndEntry(const NimUIDescriptionEntry* entry) { return entry->id == 0 && entry->key == 0; }
@@ -90,6 +95,18 @@ NimUIPane* CallRegisteredCreator(NimUIPaneCreator creator, NimUIPane* parent, ui
                                  const NimUIDescriptionEntry* description) {
   for (const auto& pair : CreatorWrappers()) {
     if (pair.first == creator && pair.second != nullptr) return pair.second(parent, id, description);
+  }
+  return nullptr;
+}
+
+void RegisterPaneClass(uint32_t classCode, NimUIPaneCreator creator) {
+  if (creator == nullptr || FindPaneClass(classCode) != nullptr) return;
+  PaneClasses().emplace_back(classCode, creator);
+}
+
+NimUIPaneCreator FindPaneClass(uint32_t classCode) {
+  for (const auto& pair : PaneClasses()) {
+    if (pair.first == classCode) return pair.second;
   }
   return nullptr;
 }

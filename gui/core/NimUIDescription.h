@@ -24,6 +24,14 @@ struct NimUIIdName {
 // A pane creator named in a description ('clsf').
 using NimUIPaneCreator = NimUIPane* (*)(NimUIPane* superPane, uint32_t id, const NimUIDescriptionEntry* description);
 
+// A callback object named by a description's 'call' entry: once the pane it belongs to exists, the
+// builder makes that pane its target. Whoever writes the description owns it.
+class NimUIDescriptionCallback {
+ public:
+  virtual ~NimUIDescriptionCallback() = default;
+  virtual void SetTarget(NimUIPane* pane) = 0;
+};
+
 namespace NimUIDescription {
 // The entry after this one; an entry that opens a nested list ('pani', 'meni', 'coni', 'tnfi') is
 // stepped over together with its whole list.
@@ -48,4 +56,9 @@ const char* FindIdName(uint32_t id, const NimUIIdName* table);
 void RegisterCreatorWrapper(NimUIPaneCreator creator, NimUIPaneCreator wrapper);
 NimUIPane* CallRegisteredCreator(NimUIPaneCreator creator, NimUIPane* parent, uint32_t id,
                                  const NimUIDescriptionEntry* description);
+
+// The class registry of 'clas' entries: a class code with the creator that builds its panes. A
+// code registered again keeps its first creator; an unknown code answers null.
+void RegisterPaneClass(uint32_t classCode, NimUIPaneCreator creator);
+NimUIPaneCreator FindPaneClass(uint32_t classCode);
 }  // namespace NimUIDescription

@@ -9,6 +9,7 @@ class NimUIDragManager;
 class NimUIDragManagerImp;
 class NimUIPane;
 class NimUIPaneImp;
+class NimUIScreenImp;
 class NimUIWindow;
 class NimUIWindowImp;
 
@@ -30,6 +31,7 @@ class NimUIImpFactory {
   virtual NimUIPaneImp* CreateWindowPaneImp(NimUIPane* pane) = 0;
   virtual NimUICursorImp* CreateCursorImp() = 0;
   virtual NimUIDragManagerImp* CreateDragManagerImp(NimUIDragManager* manager) = 0;
+  virtual NimUIScreenImp* CreateScreenImp() = 0;
 
   // The installed factory; throws std::logic_error when no back end was installed, since nothing
   // could be shown.

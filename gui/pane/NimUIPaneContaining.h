@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "gui/pane/NimUIPane.h"
 
@@ -27,12 +29,27 @@ class NimUIPaneContaining : public NimUIPane {
   int32_t GetBorderStyle() const { return mBorderStyle; }
   NimUIPaneContainingImp* GetContainingImp() const { return mContainingImp; }
 
+  // Builds the sub-panes a nested pane list names ('clsf' creators, 'clas' registered classes),
+  // in list order, with ids raised by the offset. Entries with id 0 belong to the last creator
+  // entry before them; a creator entry with id 0 takes the window's next automatic id. The window
+  // listens to each new pane, takes it as its default or cancel button when its id says so, and
+  // each pane announces 'pscs' once it is set up. Needs the container to be in a window. The edge
+  // groups are accepted for the alignment of the edges and not yet applied.
+  void BuildFromDescription(const NimUIDescriptionEntry* list, uint32_t idOffset, bool adjust, int32_t leftGroup,
+                            int32_t leftOffset, int32_t topGroup, int32_t topOffset, int32_t rightGroup,
+                            int32_t rightOffset, int32_t bottomGroup, int32_t bottomOffset);
+
  protected:
   // The root-pane form: no super-pane and no native creation here; the subclass creates the
   // control and completes the construction.
   NimUIPaneContaining(const NimUIRect& frame, NimUIPaneImp* imp);
 
  private:
+  // The pane list of the id the pane was built for, when the description has one.
+  void BuildOwnList(const NimUIDescriptionEntry* description);
+
   int32_t mBorderStyle;
   NimUIPaneContainingImp* mContainingImp;
+  // The lists as built, with their automatic ids filled in; kept while the sub-panes may read them.
+  std::vector<std::unique_ptr<std::vector<NimUIDescriptionEntry>>> mBuiltLists;
 };

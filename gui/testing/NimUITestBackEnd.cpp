@@ -29,6 +29,7 @@ class TestImpFactory : public NimUIImpFactory {
   NimUIDragManagerImp* CreateDragManagerImp(NimUIDragManager* manager) override {
     return new NimUITestDragManagerImp(manager);
   }
+  NimUIScreenImp* CreateScreenImp() override { return new NimUITestScreenImp(); }
 };
 
 class TestMenuImpFactory : public NimUIMenuImpFactory {
@@ -70,6 +71,7 @@ void Install() {
   NimUITestMenuImp::ClearScript();
   NimUITestMenuImp::ResetCounters();
   NimUIPane::ResetHighestPaneIDSeen();
+  NimUITestScreenImp::Reset();
   NimUIPane::SetScreenUpdates(true);
 }
 

@@ -192,3 +192,37 @@ size_t NimUITestApplicationImp::CountQueued() const {
 void NimUITestCursorImp::Apply() { gAppliedStandard = mStandard; }
 
 int32_t NimUITestCursorImp::GetAppliedStandard() { return gAppliedStandard; }
+
+namespace {
+std::vector<NimUIRect> gMonitors;
+NimUIRect gWorkArea;
+NimUIPoint gCursor;
+}  // namespace
+
+int32_t NimUITestScreenImp::CountMonitors() const { return static_cast<int32_t>(gMonitors.size()); }
+
+NimUIRect NimUITestScreenImp::GetMonitorRect(int32_t index) const {
+  if (index < 0 || index >= CountMonitors()) return NimUIRect{};
+  return gMonitors[static_cast<size_t>(index)];
+}
+
+NimUIRect NimUITestScreenImp::GetScreenSize() const {
+  const NimUIRect first = GetMonitorRect(0);
+  return NimUIRect{0, 0, first.Height(), first.Width()};
+}
+
+NimUIRect NimUITestScreenImp::GetSystemWorkArea() const { return gWorkArea; }
+
+NimUIPoint NimUITestScreenImp::GetCursorPosition() const { return gCursor; }
+
+void NimUITestScreenImp::SetMonitors(const std::vector<NimUIRect>& monitors, const NimUIRect& workArea) {
+  gMonitors = monitors;
+  gWorkArea = workArea;
+}
+
+void NimUITestScreenImp::SetCursorPosition(const NimUIPoint& point) { gCursor = point; }
+
+void NimUITestScreenImp::Reset() {
+  SetMonitors({NimUIRect{0, 0, 1080, 1920}}, NimUIRect{0, 0, 1040, 1920});
+  gCursor = NimUIPoint{};
+}

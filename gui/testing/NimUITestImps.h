@@ -12,6 +12,7 @@
 #include "gui/cursor/NimUICursorImp.h"
 #include "gui/cursor/NimUIDragManagerImp.h"
 #include "gui/pane/NimUIPaneImp.h"
+#include "gui/screen/NimUIScreenImp.h"
 #include "gui/window/NimUIWindowImp.h"
 
 // Headless imps that keep the state a native control would keep and react as controls do, so that
@@ -208,6 +209,21 @@ class NimUITestCursorImp : public NimUICursorImp {
  private:
   NimUIDrawingImage* mImage = nullptr;
   int32_t mStandard = 0;
+};
+
+// The monitors the test sets up; one 1920 x 1080 monitor with a 40-pixel task bar at the bottom
+// until a test says otherwise (Install sets that again).
+class NimUITestScreenImp : public NimUIScreenImp {
+ public:
+  int32_t CountMonitors() const override;
+  NimUIRect GetMonitorRect(int32_t index) const override;
+  NimUIRect GetScreenSize() const override;
+  NimUIRect GetSystemWorkArea() const override;
+  NimUIPoint GetCursorPosition() const override;
+
+  static void SetMonitors(const std::vector<NimUIRect>& monitors, const NimUIRect& workArea);
+  static void SetCursorPosition(const NimUIPoint& point);
+  static void Reset();
 };
 
 class NimUITestDragManagerImp : public NimUIDragManagerImp {

@@ -11,6 +11,7 @@
 #include "gui/pane/NimUIPane.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/pane/NimUITextSelectable.h"
+#include "gui/screen/NimUIScreens.h"
 #include "gui/text/NimUIStrings.h"
 #include "gui/window/NimUIWindowImp.h"
 #include "gui/window/NimUIWindowList.h"
@@ -143,6 +144,7 @@ void NimUIWindow::InitFromDescription(const NimUIDescriptionEntry* description) 
   mHideOnClose = IsFloating() || (FindIntegerProperty(0, FourCharCode("hicl"), &flag, description) && flag != 0);
   if (IsFloating()) mPersistFlags = 0x0101;
   if (FindIntegerProperty(0, FourCharCode("resl"), &flag, description)) mPersistFlags = static_cast<uint32_t>(flag);
+  if ((mPersistFlags & kPersistNever) == 0) RestoreGeometry();
 }
 
 void NimUIWindow::BuildContent(const NimUIDescriptionEntry* description) {
@@ -157,6 +159,12 @@ void NimUIWindow::BuildContent(const NimUIDescriptionEntry* description) {
   mRootPane->AddListener(this);
   NimUIWindowList::AddToWindowList(this);
   mImp->CreateControls();
+  intptr_t list = 0;
+  if (NimUIDescription::FindProperty(0, FourCharCode("pane"), &list, description)) {
+    const int32_t inset = 2 * GetSpacing();
+    mRootPane->BuildFromDescription(reinterpret_cast<const NimUIDescriptionEntry*>(list), 0, true, 100000, inset,
+                                    100002, inset, 100001, -inset, 100003, -inset);
+  }
   const int32_t width = std::max(mRootPane->GetFrame().Width(), mContentRect.Width());
   const int32_t height = std::max(mRootPane->GetFrame().Height(), mContentRect.Height());
   mRootPane->ResizeFrameTo(width, height);
@@ -648,4 +656,114 @@ NimSys::NoxPreferencesGroupRef NimUIWindow::GetPrefsGroup(bool findOnly) {
   Ref numbered = findOnly ? group->GetGroup(instance) : group->GetOrCreateGroup(instance);
   if (!numbered && findOnly) numbered = group->GetGroup(1);
   return numbered;
+}
+
+void NimUIWindow::Shade() {
+  if (IsShaded()) return;
+  int32_t width = 0;
+  int32_t height = 0;
+  GetContentSize(&width, &height);
+  if ((mAttributes & kShadesSideways) != 0) {
+    mRememberedSize = width;
+    SetContentSize(0, height);
+  } else {
+    mRememberedSize = height;
+    SetContentSize(width, 0);
+  }
+}
+
+bool NimUIWindow::IsShaded() const {
+  int32_t width = 0;
+  int32_t height = 0;
+  GetContentSize(&width, &height);
+  return ((mAttributes & kShadesSideways) != 0 ? width : height) == 0;
+}
+
+void NimUIWindow::CenterOn(const NimUIWindow* other) {
+  const NimUIRect reference = other != nullptr ? other->GetFrameRect() : NimUIScreens::GetWorkArea(-3);
+  NimUIRect frame = mImp->GetFrameRect();
+  const int32_t top = std::max(0, reference.top + (reference.Height() - frame.Height()) / 3);
+  const int32_t left = std::max(0, reference.left + (reference.Width() - frame.Width()) / 2);
+  frame.Offset(top - frame.top, left - frame.left);
+  mImp->SetFrameRect(frame);
+  ContentFrameChanged();
+}
+
+bool NimUIWindow::ConstrainOffsetToScreen(int32_t* dh, int32_t* dv) const {
+  const NimUIRect screen = NimUIScreens::GetWorkArea(-2);
+  const NimUIRect frame = mImp->GetFrameRect();
+  const int32_t oldH = *dh;
+  const int32_t oldV = *dv;
+  if (frame.left + *dh > screen.right - 10) {
+    *dh = screen.right - 10 - frame.left;
+  } else if (frame.right + *dh < screen.left + 10) {
+    *dh = screen.left + 10 - frame.right;
+  }
+  if (frame.top + *dv < screen.top) {
+    *dv = screen.top - frame.top;
+  } else if (frame.top + *dv > screen.bottom - 20) {
+    *dv = screen.bottom - 20 - frame.top;
+  }
+  return *dh != oldH || *dv != oldV;
+}
+
+bool NimUIWindow::PersistenceAllowed() const {
+  return (mPersistFlags & (kPersistByID | kPersistSize | kPersistOn)) != 0;
+}
+
+void NimUIWindow::MoveIntoScreen() {
+  int32_t dh = 0;
+  int32_t dv = 0;
+  if (ConstrainOffsetToScreen(&dh, &dv)) MoveBy(dh, dv);
+}
+
+void NimUIWindow::SaveGeometry() {
+  if (!PersistenceAllowed()) return;
+  NimSys::NoxPreferencesGroupRef group = GetPrefsGroup(false);
+  if (!group) return;
+  if (mRootPane != nullptr) mRootPane->SaveStates();
+  const NimUIRect content = mImp->GetContentRect();
+  group->SetInteger("OriginX", content.left);
+  group->SetInteger("OriginY", content.top);
+  const bool shaded = IsShaded();
+  if ((mPersistFlags & kPersistSize) != 0) {
+    const bool sideways = (mAttributes & kShadesSideways) != 0;
+    group->SetInteger("Width", shaded && sideways ? mRememberedSize : content.Width());
+    group->SetInteger("Height", shaded && !sideways ? mRememberedSize : content.Height());
+  }
+  group->SetBool("Visible", mImp->IsVisible());
+  group->SetBool("WindowShaded", shaded);
+  DidSaveGeometry();
+}
+
+bool NimUIWindow::RestoreGeometry() {
+  if (!PersistenceAllowed()) return false;
+  NimSys::NoxPreferencesGroupRef group = GetPrefsGroup(true);
+  if (!group) return false;
+  MoveTo(
+      NimUIPoint{static_cast<double>(group->GetInteger("OriginY")), static_cast<double>(group->GetInteger("OriginX"))});
+  if ((mPersistFlags & kPersistSize) != 0) SetContentSize(group->GetInteger("Width"), group->GetInteger("Height"));
+  MoveIntoScreen();
+  if (IsFloating()) {
+    if (group->GetBool("WindowShaded")) Shade();
+    if (group->GetBool("Visible")) {
+      Show(0);
+    } else {
+      Hide();
+    }
+  }
+  if (mRootPane != nullptr) mRootPane->RestoreStates();
+  DidRestoreGeometry();
+  return true;
+}
+
+bool NimUIWindow::RestoreGeometryFrom(const NimSys::NoxPreferencesGroupRef& group) {
+  if (!group) return false;
+  NimSys::NoxPreferencesGroupRef geometry = group->GetGroup("Geometry");
+  if (!geometry) return false;
+  MoveTo(NimUIPoint{static_cast<double>(geometry->GetInteger("Y")), static_cast<double>(geometry->GetInteger("X"))});
+  SetContentSize(geometry->GetInteger("Width"), geometry->GetInteger("Height"));
+  if (geometry->GetBool("WindowShaded")) Shade();
+  MoveIntoScreen();
+  return true;
 }

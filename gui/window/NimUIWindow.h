@@ -52,6 +52,9 @@ class NimUIWindow : public NimSys::Listener,
   // 'actw', 'dacw', 'deld' (deletes the window), 'foin'.
   virtual bool HandleEvent(NimUIEvent* event);
   virtual bool ApplyStandardSize();
+  // Called at the end of SaveGeometry and RestoreGeometry.
+  virtual void DidSaveGeometry() {}
+  virtual void DidRestoreGeometry() {}
   virtual void WillShow() {}
   virtual void DidShow() {}
   virtual void WillHide() {}
@@ -136,6 +139,18 @@ class NimUIWindow : public NimSys::Listener,
   void GetSizeLimits(int32_t* minWidth, int32_t* minHeight, int32_t* maxWidth, int32_t* maxHeight) const;
   void SetStandardSize(int32_t width, int32_t height);
   void FitToRootPane();
+  // Collapses the content height (the width for windows that shade sideways) to 0, remembering it.
+  void Shade();
+  bool IsShaded() const;
+  // Against the other window's frame, or the work area of the monitor under the active window (or
+  // the cursor) for null: centred across, the top at a third of the free height, never above or
+  // left of 0.
+  void CenterOn(const NimUIWindow* other);
+  // Corrects a proposed move of the frame so that the window stays within reach on the screens:
+  // its left edge at most 10 pixels left of the right edge, its right edge at least 10 pixels
+  // right of the left edge, its top between the screen top and 20 pixels above the bottom.
+  // Answers whether the move was changed.
+  bool ConstrainOffsetToScreen(int32_t* dh, int32_t* dv) const;
   // The platform reports a move or a size change: the root pane follows the content rectangle.
   void ContentFrameChanged();
   void UpdateContentFrame() { ContentFrameChanged(); }
@@ -184,6 +199,22 @@ class NimUIWindow : public NimSys::Listener,
   // 0x0001). Find-only answers null where a level is missing; a missing instance group falls back
   // to the group named 1.
   NimSys::NoxPreferencesGroupRef GetPrefsGroup(bool findOnly);
+  NimSys::NoxPreferencesGroupRef FindPrefsGroup() { return GetPrefsGroup(false); }
+  // Persistence flags: 0x0001 one group per window id, 0x0010 never automatically, 0x0100 also the
+  // content size, 0x0200 on. Saving and restoring need one of 0x0001, 0x0100, 0x0200.
+  static constexpr uint32_t kPersistByID = 0x0001;
+  static constexpr uint32_t kPersistNever = 0x0010;
+  static constexpr uint32_t kPersistSize = 0x0100;
+  static constexpr uint32_t kPersistOn = 0x0200;
+  // The panes' states, the content origin ("OriginX", "OriginY"), the size with 0x0100 ("Width",
+  // "Height", the unshaded one when shaded), "Visible" and "WindowShaded".
+  void SaveGeometry();
+  // False when the flags do not allow it or nothing was saved. Visibility and shading come back
+  // for floating windows only.
+  bool RestoreGeometry();
+  // From the "Geometry" sub-group of a group the caller keeps ("X", "Y", "Width", "Height",
+  // "WindowShaded").
+  bool RestoreGeometryFrom(const NimSys::NoxPreferencesGroupRef& group);
 
  protected:
   // Reads the description, creates the platform window and builds the content.
@@ -198,6 +229,8 @@ class NimUIWindow : public NimSys::Listener,
   };
 
   bool HitButton(uint32_t paneID, uint32_t modifiers);
+  bool PersistenceAllowed() const;
+  void MoveIntoScreen();
   NimUIPane* DeepestPaneAt(const NimUIPoint& contentPoint) const;
 
   int32_t mRememberedSize;

@@ -38,6 +38,7 @@ void AddToWindowList(NimUIWindow* window) {
 
 void RemoveFromWindowList(NimUIWindow* window) {
   if (!Contains(window)) return;
+  if ((window->GetPersistFlags() & NimUIWindow::kPersistNever) == 0) window->SaveGeometry();
   Announce(FourCharCode("pwin"), window);
   auto& list = List();
   list.erase(std::remove(list.begin(), list.end(), window), list.end());
