@@ -145,10 +145,14 @@ void GQXEV3HotFolders::Read(int32_t index, GQXCDataExtended& d) {
     ResolveDefaultCMYKProfile(mSystem.Text(kGroup, k + 602 + i), kProfiles[i].mDefault, kImageObjects, profiles[i]);
   bool same = true;
   for (int i = 0; i < 8; i += 2) same = same && profiles[i] == profiles[i + 1];
-  for (int32_t kind : {kImageObjects, kOtherObjects}) {
+  const int32_t kinds[2] = {kImageObjects, kOtherObjects};
+  for (const int32_t kind : kinds) {
     d.SetColorManagementEnabled(enabled, kind);
     d.SetColorManagementRenderingIntent(90000, kind);
-    for (int i = 0; i < 8; ++i) (d.*kProfiles[i].mSet)(profiles[i], kind);
+    for (size_t i = 0; i < sizeof kProfiles / sizeof kProfiles[0]; ++i) {
+      const DataSetter set = kProfiles[i].mSet;
+      (d.*set)(profiles[i], kind);
+    }
     d.SetColorManagementSameAsSource(same, kind);
   }
 
