@@ -72,6 +72,8 @@ TEST_F(EngineProcessTest, RegistersItsThreeServicesAnswersAndQuits) {
   GQXCFakeWatchdog::Report stopped;
   EXPECT_TRUE(watchdog.WaitForReport("ServiceStopped", "Engine", "", stopped, 2000));
   EXPECT_TRUE(Exists("var/lib/quarrix/Corvane Prefs Folder/Quarrix Server/QuarrixServerEngine8.sprefs"));
+  // The engine keeps its list of string files' languages beside its data.
+  EXPECT_TRUE(Exists("var/lib/quarrix/Corvane Prefs Folder/Quarrix Server/Languages.dat"));
 }
 
 TEST_F(EngineProcessTest, TheSupportReportEndsWithTheFivePeersItCouldNotReach) {
