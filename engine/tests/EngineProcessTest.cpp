@@ -105,6 +105,25 @@ class HangingLibProcessor : public GQXCSoap::LibProcessorService {
   std::atomic<bool> released{false};
 };
 
+// Holds its first RemoveJobFolders call until released (at most 20 s), so that the engine's tick
+// that sends it lasts as long as the test needs.
+class SlowFolderInputMonitor : public GQXCSoap::FolderInputMonitorService {
+ public:
+  explicit SlowFolderInputMonitor(CallLog& log) : mLog(log) {}
+  int RemoveJobFolders(std::vector<std::string> inJobIDs, int&) override {
+    if (!called.exchange(true)) {
+      for (int i = 0; i < 200 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (const std::string& id : inJobIDs) mLog.Add("FIM RemoveJobFolders " + id);
+    return SOAP_OK;
+  }
+  std::atomic<bool> called{false};
+  std::atomic<bool> released{false};
+
+ private:
+  CallLog& mLog;
+};
+
 class EngineProcessTest : public qxctest::ServerRootTest {
  protected:
   void SetUp() override {
@@ -290,6 +309,49 @@ TEST_F(EngineProcessTest, APeerThatNeverAnswersGetsItsLineInTheSupportReport) {
     at = found;
   }
   EXPECT_EQ(std::string::npos, report.find("too late"));
+}
+
+TEST_F(EngineProcessTest, PingIsAnsweredDuringALongTickAndQuitWaitsForTheRequestsBeforeIt) {
+  CallLog log;
+  SlowFolderInputMonitor fim(log);
+  SoapLoopbackServer<SlowFolderInputMonitor> fimServer(fim);
+  std::unique_ptr<ChildProgram> program;
+  const int port = StartedEngine(program);
+  ASSERT_GT(port, 0);
+  PushRunningServices(port, {{"FolderInputMonitor", "", fimServer.Port()}});
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"first"}, unused));
+  for (int i = 0; i < 200 && !fim.called; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fim.called);
+
+  // The tick is held by the call to the folder input monitor.
+  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+  ASSERT_EQ(SOAP_OK, Proxy(port)->Ping(pong));
+  EXPECT_EQ(GQXCSoap::eGQXCgSoapControl_Pong, pong);
+  // Queued behind the held request without waiting for the lock that the tick holds.
+  MakeFolder("dump");
+  ASSERT_EQ(SOAP_OK, Proxy(port)->DumpDebugInfo(Native("dump"), GQXCSoap::GQXCTriState(1), unused));
+  ASSERT_EQ(SOAP_OK, Proxy(port)->Quit(unused));
+  EXPECT_TRUE(program->IsRunning());
+  EXPECT_FALSE(Exists("dump/SupportInfo.log"));
+  fim.released = true;
+
+  EXPECT_EQ(0, program->WaitForExit());
+  EXPECT_EQ(log.Calls(), std::vector<std::string>{"FIM RemoveJobFolders first"});
+  EXPECT_TRUE(Exists("dump/SupportInfo.log"));
+}
+
+TEST_F(EngineProcessTest, AWrongOptionAndHelpPrintTheUsageAndTheEngineStillRuns) {
+  ChildProgram program({QX_ENGINE_PROGRAM, "-w", std::to_string(watchdog.GetPort()), "-bogus", "-h"});
+  std::string line;
+  // Standard input is no terminal, so the usage waits for no key.
+  for (const char* expected : {"Wrong usage of possible options, option ignored.", "QuarrixServerEngine [-h]",
+                               "upgrade", "QuarrixServerEngine [-h]", "upgrade"}) {
+    EXPECT_TRUE(program.WaitForLine(expected, line)) << expected;
+  }
+  GQXCFakeWatchdog::Report engine;
+  ASSERT_TRUE(watchdog.WaitForReport("ServiceStarted", "Engine", "", engine));
+  Quit(engine.port, program);
 }
 
 }  // namespace
