@@ -354,4 +354,22 @@ TEST_F(EngineProcessTest, AWrongOptionAndHelpPrintTheUsageAndTheEngineStillRuns)
   Quit(engine.port, program);
 }
 
+TEST_F(EngineProcessTest, AHotFolderListOfAnotherVersionStopsTheStartAndItsMessageWaitsForTheLogger) {
+  std::string list("\xFF\xFE");
+  for (char c : std::string("#BEGINVERSION\n2\n#ENDVERSION\n#BEGINFILENAME\n#ENDFILENAME\n")) {
+    list += c;
+    list += '\0';
+  }
+  WriteFile("var/lib/quarrix/Corvane Prefs Folder/Quarrix Server/HotFolders/HotFolderInfoFile.txt", list);
+  auto program = Start();
+  EXPECT_EQ(0, program->WaitForExit());
+  EXPECT_EQ(0, watchdog.CountCalls("ServiceStarted"));
+  // No logger runs: the message lies in a back-up file until one does.
+  const std::vector<std::string> entries = BackupFolderEntries();
+  ASSERT_FALSE(entries.empty());
+  std::string all;
+  for (const std::string& name : entries) all += ReadFile(BackupFolder().substr(mRoot.size() + 1) + "/" + name);
+  EXPECT_NE(std::string::npos, all.find("40800002")) << all;
+}
+
 }  // namespace
