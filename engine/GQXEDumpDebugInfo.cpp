@@ -1,34 +1,17 @@
 #include "engine/GQXEDumpDebugInfo.h"
 
-#include <cstdint>
-#include <cstdio>
 
 #include "base/string/GString.h"
 #include "engine/GQXEHotFolderData.h"
 #include "engine/GQXEHotFolders.h"
 #include "processing/library/PdfLibInformation.h"
 #include "server/GQXCDumpFile.h"
+#include "server/GQXCDumpPrinters.h"
 #include "server/GQXCDumpStream.h"
 
-namespace {
-
-GString Hex(const void* address) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
-  return GString(text);
-}
-
-void WriteHotFolderState(GQXCDumpStream& out, const GQXEHotFolderData& hotFolder) {
-  out << "status " << static_cast<int>(hotFolder.GetStatus()) << ", configuration "
-      << static_cast<int>(hotFolder.GetConfigStatus()) << ", pending "
-      << hotFolder.GetPendingFilesToProcess().Count() << ", in process " << hotFolder.GetFilesInProcessCount()
-      << ", ignored " << hotFolder.GetFilesToIgnoreCount();
-}
-
-}  // namespace
-
 void WriteHotFoldersDump(GQXCDumpStream& out, const GQXEHotFolders* hotFolders) {
-  out << "\nGQXEHotFolders\n--------------\nAddress = " << Hex(hotFolders) << "\n";
+  out << "\nGQXEHotFolders\n--------------\n";
+  GQXCDumpPrinters::WriteAddress(out, hotFolders) << "\n";
   if (hotFolders == nullptr) return;
   int high = 0;
   int normal = 0;
@@ -43,7 +26,7 @@ void WriteHotFoldersDump(GQXCDumpStream& out, const GQXEHotFolders* hotFolders) 
     const GQXEHotFolderData* hotFolder = hotFolders->Find(id);
     if (hotFolder == nullptr) continue;
     out << "\n\t" << id << " - ";
-    WriteHotFolderState(out, *hotFolder);
+    hotFolder->WriteHotFolderState(out);
   }
   out << "\n";
   out << "mSortedTable = ";

@@ -9,6 +9,7 @@
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
 #include "base/string/GBuffer.h"
+#include "base/text/GTextEscaping.h"
 #include "common/check/GQXCCheckDataintegrity.h"
 #include "common/hotfolder/FileUpdateData.h"
 #include "common/hotfolder/GQXCHotFolderStatus.h"
@@ -22,6 +23,8 @@
 #include "engine/GQXEMethodRequests.h"
 #include "engine/GQXEValidateConfig.h"
 #include "soap/frame/GQXCActivationQueue.h"
+#include "server/GQXCDumpPrinters.h"
+#include "server/GQXCDumpStream.h"
 #include "soap/frame/GQXCGlobals.h"
 
 namespace {
@@ -722,4 +725,40 @@ int GQXEHotFolderData::GetNumberFileSizeChecked() {
 int GQXEHotFolderData::GetProcessingDelay() {
   const GQXCPreferences* preferences = GetPreferences();
   return preferences != nullptr ? preferences->GetProcessingDelay() : kDefaultProcessingDelay;
+}
+
+void GQXEHotFolderData::WriteHotFolderState(GQXCDumpStream& out) const {
+  out << "\nGQXEHotFolderData\n--------------\n";
+  GQXCDumpPrinters::WriteAddress(out, this) << "\n";
+  out << "mName = " << GetName() << "\n";
+  out << "mLeaf = " << mLeaf << "\n";
+  out << "mPreferOSCalls = " << mPreferOSCalls << "\n";
+  out << "mDataDidChange = " << static_cast<long long>(mDataDidChange) << "\n";
+  out << "mPendingFilesToProcess = ";
+  for (const GPathName& path : mPendingFilesToProcess) out << "\n\t" << path.GetInternalString();
+  out << "\nmFilesToIgnore = ";
+  GHashTableIterator<GPathName, uint8_t> ignored(mFilesToIgnore);
+  while (ignored.Next()) out << "\n\t" << ignored.Key().GetInternalString() << " - " << static_cast<int>(ignored.Value());
+  // The set is written as the preference text format writes one, for the reader's eye only.
+  out << "\nmFilesInProcess = \n#BEGINSET\n";
+  GHashTableIterator<GPathName, uint8_t> inProcess(mFilesInProcess);
+  while (inProcess.Next()) {
+    GString path(inProcess.Key().GetInternalString());
+    GQuoteString(path);
+    out << path << "\n";
+  }
+  out << "#ENDSET\n";
+  out << "mConfigStatus = ";
+  GQXCDumpPrinters::WriteHotFolderState(out, mConfigStatus) << "\n";
+  out << "mNewStatus = ";
+  GQXCDumpPrinters::WriteHotFolderState(out, mNewStatus) << "\n";
+  out << "mCurrentLanguage = " << mCurrentLanguage << "\n";
+  out << "mInputFolderDisappeared = " << mInputFolderDisappeared << "\n";
+  out << "mEventNeedsToBeSent = " << mEventNeedsToBeSent << "\n";
+  out << "mHasNeverBeenStatusUpdated = " << mHasNeverBeenStatusUpdated << "\n";
+  out << "mErrorStringIDs = ";
+  for (const GQXCDataString& message : mValidationErrors) out << "\n\t" << message.ToString();
+  out << "\nmWarningStringIDs = ";
+  for (const GQXCDataString& message : mValidationWarnings) out << "\n\t" << message.ToString();
+  out << "\n";
 }

@@ -13,6 +13,7 @@
 
 class FileUpdateData;
 class GPrefsFile;
+class GQXCDumpStream;
 class GQXCHotFolderStatus;
 class GQXCJobInfo;
 class JobFolderData;
@@ -218,6 +219,8 @@ class GQXEHotFolderData : public GQXCDataExtended {
   bool IsFileInProcess(const GPathName& file) const { return mFilesInProcess.Contains(file); }
   int GetFilesToIgnoreCount() const { return mFilesToIgnore.Count(); }
   int GetFilesInProcessCount() const { return mFilesInProcess.Count(); }
+  // The hot folder's block in the engine's status dump.
+  void WriteHotFolderState(GQXCDumpStream& out) const;
   const FileSizeRecord* FindFileSizeRecord(const GPathName& file) const { return mFileSizeRecords.Find(file); }
 
   // The settings of the stability check, read afresh at every use: the waiting time of an

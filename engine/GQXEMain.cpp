@@ -5,6 +5,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/file/GSpecialFolders.h"
+#include "base/locale/GLanguageRegistry.h"
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
 #include "base/startup/GLibraryStartup.h"
@@ -61,6 +62,14 @@ class EngineCommandLine : public GQXCServerCommandLine {
 };
 
 bool gPrefsStarted = false;
+
+// The list tells which language each string file holds, so that the files need not all be read
+// again to learn which languages are installed.
+void ReadInstalledLanguages() {
+  GLanguageRegistry* registry = GLanguageRegistry::Get();
+  if (registry == nullptr) return;
+  registry->Open(GPathName(GGetSpecialFolderPath(kQXCFolderData), GString("Languages.dat")));
+}
 
 void UseLanguageOfPreferences() {
   GString language(GLocalization::kDefault);
@@ -155,6 +164,7 @@ void GQXEMain::InitializeApplication() {
   SetPreferencesFolderName();
   GLocalization::Initialize(GPathName(GGetSpecialFolderPath(kResourcesFolder), GString("lng")), GString("QXE"), 0,
                             4999, 4);
+  ReadInstalledLanguages();
   UseLanguageOfPreferences();
   CreateHotFolders();
 }

@@ -1,5 +1,8 @@
 #include "server/GQXCDumpPrinters.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
 #include "base/path/GPathName.h"
@@ -152,6 +155,12 @@ GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const FileUpdateData& up
 GQXCDumpStream& WriteBufferTable(GQXCDumpStream& out, const GTable<GBuffer>& texts) {
   for (const GBuffer& text : texts) out << "\n\t" << GString(text, GEncoding::GetASCII());
   return out << "\n";
+}
+
+GQXCDumpStream& WriteAddress(GQXCDumpStream& out, const void* address) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
+  return out << "Address = " << text;
 }
 
 GQXCDumpStream& WriteHotFolderState(GQXCDumpStream& out, int state) {

@@ -49,6 +49,8 @@ GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const GString& uid, cons
 GQXCDumpStream& WriteChangedFolder(GQXCDumpStream& out, const FileUpdateData& updates);
 // Each text after "\n\t", then a line end.
 GQXCDumpStream& WriteBufferTable(GQXCDumpStream& out, const GTable<GBuffer>& texts);
+// "Address = " and the address in hexadecimal digits, as every dump shows its objects.
+GQXCDumpStream& WriteAddress(GQXCDumpStream& out, const void* address);
 // "eStateUnknown" (0) to "eStatePending" (4), else "***Invalid Enum Value: " and the number.
 GQXCDumpStream& WriteHotFolderState(GQXCDumpStream& out, int state);
 // The name of a job status ("eAccepted" ...), "eOther" for a value without one.

@@ -2,10 +2,23 @@
 // answers Ping, reports the peers it cannot reach in its support report and quits.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <tuple>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "GQXCSoapFolderInputMonitorService.h"
+#include "GQXCSoapLibProcessorService.h"
+#include "GQXCSoapLoggerService.h"
+#include "GQXCSoapMonitorService.h"
+#include "common/settings/GQXCPreferences.h"
+#include "soap/convert/GQXCSettingsConverters.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/wire/testing/SoapLoopback.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXEProxy.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
@@ -15,6 +28,101 @@
 #include "testing/QXCServerRootTest.h"
 
 namespace {
+
+// The order in which the fakes below were called, across all of them.
+class CallLog {
+ public:
+  void Add(const std::string& call) {
+    std::lock_guard<std::mutex> hold(mLock);
+    mCalls.push_back(call);
+  }
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> hold(mLock);
+    return mCalls;
+  }
+  // Waits (bounded) until the call was made; its index, or -1.
+  int WaitFor(const std::string& call) {
+    for (int i = 0; i < 200; ++i) {
+      const std::vector<std::string> calls = Calls();
+      for (size_t at = 0; at < calls.size(); ++at)
+        if (calls[at] == call) return static_cast<int>(at);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+ private:
+  std::mutex mLock;
+  std::vector<std::string> mCalls;
+};
+
+class FakeFolderInputMonitor : public GQXCSoap::FolderInputMonitorService {
+ public:
+  explicit FakeFolderInputMonitor(CallLog& log) : mLog(log) {}
+  int RemoveJobFolders(std::vector<std::string> inJobIDs, int&) override {
+    for (const std::string& id : inJobIDs) mLog.Add("FIM RemoveJobFolders " + id);
+    return SOAP_OK;
+  }
+
+ private:
+  CallLog& mLog;
+};
+
+class FakeMonitor : public GQXCSoap::MonitorService {
+ public:
+  explicit FakeMonitor(CallLog& log) : mLog(log) {}
+  int RemoveHotFolders(std::vector<std::string> inHotFolderIDs, int&) override {
+    for (const std::string& id : inHotFolderIDs) mLog.Add("Monitor RemoveHotFolders " + id);
+    return SOAP_OK;
+  }
+
+ private:
+  CallLog& mLog;
+};
+
+class FakeLogger : public GQXCSoap::LoggerService {
+ public:
+  explicit FakeLogger(CallLog& log) : mLog(log) {}
+  int ChangeFolder(const std::string& inLogFolder, int&) override {
+    mLog.Add("Logger ChangeFolder " + inLogFolder);
+    return SOAP_OK;
+  }
+
+ private:
+  CallLog& mLog;
+};
+
+// Takes the support-information call and holds it until released (at most 20 s).
+class HangingLibProcessor : public GQXCSoap::LibProcessorService {
+ public:
+  int GetSupportInfo(std::string& outSupportInfo) override {
+    called = true;
+    for (int i = 0; i < 200 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    outSupportInfo = "too late";
+    return SOAP_OK;
+  }
+  std::atomic<bool> called{false};
+  std::atomic<bool> released{false};
+};
+
+// Holds its first RemoveJobFolders call until released (at most 20 s), so that the engine's tick
+// that sends it lasts as long as the test needs.
+class SlowFolderInputMonitor : public GQXCSoap::FolderInputMonitorService {
+ public:
+  explicit SlowFolderInputMonitor(CallLog& log) : mLog(log) {}
+  int RemoveJobFolders(std::vector<std::string> inJobIDs, int&) override {
+    if (!called.exchange(true)) {
+      for (int i = 0; i < 200 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (const std::string& id : inJobIDs) mLog.Add("FIM RemoveJobFolders " + id);
+    return SOAP_OK;
+  }
+  std::atomic<bool> called{false};
+  std::atomic<bool> released{false};
+
+ private:
+  CallLog& mLog;
+};
 
 class EngineProcessTest : public qxctest::ServerRootTest {
  protected:
@@ -37,7 +145,39 @@ class EngineProcessTest : public qxctest::ServerRootTest {
   static std::unique_ptr<GQXEProxy> Proxy(int port) {
     auto proxy = std::make_unique<GQXEProxy>();
     proxy->SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
+    // Longer than the engine's own time-outs towards its peers.
+    proxy->recv_timeout = 60;
+    proxy->send_timeout = 60;
     return proxy;
+  }
+
+  // The watchdog's push of its running-services table: service, instance and port.
+  static void PushRunningServices(int enginePort, const std::vector<std::tuple<std::string, std::string, int>>& rows) {
+    GQXCRunningServicesMap services;
+    for (const auto& row : rows) {
+      GQXCRunningService entry;
+      entry.mProcessID = 1;
+      entry.mCurrentPort = std::get<2>(row);
+      entry.mIPAddress = GString("127.0.0.1");
+      services.Insert(GQXCServiceKey{GBuffer(std::get<0>(row).c_str()), GBuffer(std::get<1>(row).c_str())}, entry);
+    }
+    GQXCRunningServicesWire wire;
+    GQXCRunningServices::RunningServicesToSoap(services, wire);
+    int unused = 0;
+    ASSERT_EQ(SOAP_OK, Proxy(enginePort)->UpdateRunningServices(wire, unused));
+  }
+
+  int StartedEngine(std::unique_ptr<ChildProgram>& program) {
+    program = Start();
+    GQXCFakeWatchdog::Report engine;
+    EXPECT_TRUE(watchdog.WaitForReport("ServiceStarted", "Engine", "", engine));
+    return engine.port;
+  }
+
+  static void Quit(int port, ChildProgram& program) {
+    int unused = 0;
+    ASSERT_EQ(SOAP_OK, Proxy(port)->Quit(unused));
+    EXPECT_EQ(0, program.WaitForExit());
   }
 
   GQXCFakeWatchdog watchdog;
@@ -72,6 +212,8 @@ TEST_F(EngineProcessTest, RegistersItsThreeServicesAnswersAndQuits) {
   GQXCFakeWatchdog::Report stopped;
   EXPECT_TRUE(watchdog.WaitForReport("ServiceStopped", "Engine", "", stopped, 2000));
   EXPECT_TRUE(Exists("var/lib/quarrix/Corvane Prefs Folder/Quarrix Server/QuarrixServerEngine8.sprefs"));
+  // The engine keeps its list of string files' languages beside its data.
+  EXPECT_TRUE(Exists("var/lib/quarrix/Corvane Prefs Folder/Quarrix Server/Languages.dat"));
 }
 
 TEST_F(EngineProcessTest, TheSupportReportEndsWithTheFivePeersItCouldNotReach) {
@@ -94,6 +236,140 @@ TEST_F(EngineProcessTest, TheSupportReportEndsWithTheFivePeersItCouldNotReach) {
   EXPECT_TRUE(Exists("dump/EngineStatusInfo.log"));
   EXPECT_TRUE(Exists("dump/QuarrixLibraryInfo.log"));
   EXPECT_NE(std::string::npos, ReadFile("dump/EngineStatusInfo.log").find("GQXEDumpDebugInfo - "));
+}
+
+TEST_F(EngineProcessTest, RemovedHotFoldersLeaveTheFolderInputMonitorBeforeTheMonitorsHear) {
+  CallLog log;
+  FakeFolderInputMonitor fim(log);
+  FakeMonitor monitor(log);
+  FakeLogger logger(log);
+  SoapLoopbackServer<FakeFolderInputMonitor> fimServer(fim);
+  SoapLoopbackServer<FakeMonitor> monitorServer(monitor);
+  SoapLoopbackServer<FakeLogger> loggerServer(logger);
+  std::unique_ptr<ChildProgram> program;
+  const int port = StartedEngine(program);
+  ASSERT_GT(port, 0);
+  PushRunningServices(port, {{"FolderInputMonitor", "", fimServer.Port()},
+                             {"Monitor", "UI1", monitorServer.Port()},
+                             {"Logger", "", loggerServer.Port()}});
+  int unused = 0;
+
+  // Without a hot-folder view the monitors hear nothing of a removal.
+  ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"first"}, unused));
+  ASSERT_GE(log.WaitFor("FIM RemoveJobFolders first"), 0);
+
+  ASSERT_EQ(SOAP_OK, Proxy(port)->InitializeHotFolderView(unused));
+  ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"second"}, unused));
+  const int toMonitor = log.WaitFor("Monitor RemoveHotFolders second");
+  ASSERT_GE(toMonitor, 0);
+  const int toFim = log.WaitFor("FIM RemoveJobFolders second");
+  EXPECT_GE(toFim, 0);
+  EXPECT_LT(toFim, toMonitor);
+
+  // A new log folder reaches the logger.
+  MakeFolder("newlogs");
+  GQXCPreferences preferences;
+  preferences.SetLogFolder(Path("newlogs"));
+  GQXCSoap::GQXCgSoapPreferences wire;
+  PreferencesToSoap(preferences, wire);
+  ASSERT_EQ(SOAP_OK, Proxy(port)->ChangedPreferences(wire, unused));
+  EXPECT_GE(log.WaitFor("Logger ChangeFolder " + Native("newlogs")), 0);
+
+  Quit(port, *program);
+  for (const std::string& call : log.Calls()) EXPECT_NE("Monitor RemoveHotFolders first", call);
+}
+
+TEST_F(EngineProcessTest, APeerThatNeverAnswersGetsItsLineInTheSupportReport) {
+  HangingLibProcessor hanging;
+  SoapLoopbackServer<HangingLibProcessor> hangingServer(hanging);
+  CallLog log;
+  FakeFolderInputMonitor fim(log);
+  SoapLoopbackServer<FakeFolderInputMonitor> fimServer(fim);
+  std::unique_ptr<ChildProgram> program;
+  const int port = StartedEngine(program);
+  ASSERT_GT(port, 0);
+  PushRunningServices(port,
+                      {{"FolderInputMonitor", "", fimServer.Port()}, {"LibProcessor", "VC", hangingServer.Port()}});
+  // Queued after the table: once the folder input monitor hears of it, the table is in place.
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"marker"}, unused));
+  ASSERT_GE(log.WaitFor("FIM RemoveJobFolders marker"), 0);
+
+  MakeFolder("dump");
+  ASSERT_EQ(SOAP_OK, Proxy(port)->DumpDebugInfo(Native("dump"), GQXCSoap::GQXCTriState(1), unused));
+  // The dump is written by a queued request: quitting after it waits for it.
+  Quit(port, *program);
+  EXPECT_TRUE(hanging.called);
+  hanging.released = true;
+  const std::string report = ReadFile("dump/SupportInfo.log");
+  size_t at = 0;
+  for (const char* peer : {"Cleaner", "Library Process Manager", "Library Processor", "Logger"}) {
+    const size_t found = report.find(std::string("### Couldn't get support info from ") + peer + "!", at);
+    ASSERT_NE(std::string::npos, found) << peer << "\n" << report;
+    at = found;
+  }
+  EXPECT_EQ(std::string::npos, report.find("too late"));
+}
+
+TEST_F(EngineProcessTest, PingIsAnsweredDuringALongTickAndQuitWaitsForTheRequestsBeforeIt) {
+  CallLog log;
+  SlowFolderInputMonitor fim(log);
+  SoapLoopbackServer<SlowFolderInputMonitor> fimServer(fim);
+  std::unique_ptr<ChildProgram> program;
+  const int port = StartedEngine(program);
+  ASSERT_GT(port, 0);
+  PushRunningServices(port, {{"FolderInputMonitor", "", fimServer.Port()}});
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"first"}, unused));
+  for (int i = 0; i < 200 && !fim.called; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fim.called);
+
+  // The tick is held by the call to the folder input monitor.
+  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+  ASSERT_EQ(SOAP_OK, Proxy(port)->Ping(pong));
+  EXPECT_EQ(GQXCSoap::eGQXCgSoapControl_Pong, pong);
+  // Queued behind the held request without waiting for the lock that the tick holds.
+  MakeFolder("dump");
+  ASSERT_EQ(SOAP_OK, Proxy(port)->DumpDebugInfo(Native("dump"), GQXCSoap::GQXCTriState(1), unused));
+  ASSERT_EQ(SOAP_OK, Proxy(port)->Quit(unused));
+  EXPECT_TRUE(program->IsRunning());
+  EXPECT_FALSE(Exists("dump/SupportInfo.log"));
+  fim.released = true;
+
+  EXPECT_EQ(0, program->WaitForExit());
+  EXPECT_EQ(log.Calls(), std::vector<std::string>{"FIM RemoveJobFolders first"});
+  EXPECT_TRUE(Exists("dump/SupportInfo.log"));
+}
+
+TEST_F(EngineProcessTest, AWrongOptionAndHelpPrintTheUsageAndTheEngineStillRuns) {
+  ChildProgram program({QX_ENGINE_PROGRAM, "-w", std::to_string(watchdog.GetPort()), "-bogus", "-h"});
+  std::string line;
+  // Standard input is no terminal, so the usage waits for no key.
+  for (const char* expected : {"Wrong usage of possible options, option ignored.", "QuarrixServerEngine [-h]",
+                               "upgrade", "QuarrixServerEngine [-h]", "upgrade"}) {
+    EXPECT_TRUE(program.WaitForLine(expected, line)) << expected;
+  }
+  GQXCFakeWatchdog::Report engine;
+  ASSERT_TRUE(watchdog.WaitForReport("ServiceStarted", "Engine", "", engine));
+  Quit(engine.port, program);
+}
+
+TEST_F(EngineProcessTest, AHotFolderListOfAnotherVersionStopsTheStartAndItsMessageWaitsForTheLogger) {
+  std::string list("\xFF\xFE");
+  for (char c : std::string("#BEGINVERSION\n2\n#ENDVERSION\n#BEGINFILENAME\n#ENDFILENAME\n")) {
+    list += c;
+    list += '\0';
+  }
+  WriteFile("var/lib/quarrix/Corvane Prefs Folder/Quarrix Server/HotFolders/HotFolderInfoFile.txt", list);
+  auto program = Start();
+  EXPECT_EQ(0, program->WaitForExit());
+  EXPECT_EQ(0, watchdog.CountCalls("ServiceStarted"));
+  // No logger runs: the message lies in a back-up file until one does.
+  const std::vector<std::string> entries = BackupFolderEntries();
+  ASSERT_FALSE(entries.empty());
+  std::string all;
+  for (const std::string& name : entries) all += ReadFile(BackupFolder().substr(mRoot.size() + 1) + "/" + name);
+  EXPECT_NE(std::string::npos, all.find("40800002")) << all;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCMethodRequest.h"
+#include "server/GQXCDumpStream.h"
 
 namespace {
 
@@ -195,6 +196,43 @@ TEST_F(HotFolderStateTest, ASetterMarksOnlyARealChangeAndDeactivatingTwiceSendsO
   QueuedPendingCounts();
   folder->Deactivate();
   EXPECT_EQ(GetActivationQueue()->Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HotFolderStateTest, TheStatusBlockListsTheFilesAndQuotesTheFilesInProcess) {
+  folder->SetName(GString("Name"));
+  const GPathName busy = InputFile("x", "tab\there \"q\".pdf");
+  const GPathName waiting = InputFile("x", "b.pdf");
+  Report({busy}, {});
+  clock.Advance(12);
+  Report({waiting}, {});
+  GPathName next;
+  folder->GetNextProcessingFile(next);
+  ASSERT_TRUE(GPathNameEqual(next, busy));
+  GTable<GQXCDataString> errors;
+  errors.Append(GQXCDataString(40800003));
+  folder->SetValidatedConfiguration(errors, GTable<GQXCDataString>());
+  folder->SetNewStatus(7);
+
+  GQXCDumpStream out;
+  folder->WriteHotFolderState(out);
+  const std::string text = Utf8(out.GetText());
+  const std::string root = Utf8(Path("in/x").GetInternalString());
+  for (const std::string& expected : {
+           std::string("\nGQXEHotFolderData\n--------------\nAddress = "),
+           std::string("\nmName = Name\n"),
+           "\nmPendingFilesToProcess = \n\t" + root + "/b.pdf\nmFilesToIgnore = \n",
+           "\nmFilesInProcess = \n#BEGINSET\n\"" + root + "/tab\\there \\\"q\\\".pdf\"\n#ENDSET\n",
+           std::string("\nmConfigStatus = eState"),
+           std::string("\nmNewStatus = ***Invalid Enum Value: 7\n"),
+           std::string("\nmErrorStringIDs = \n\t"),
+           std::string("\nmWarningStringIDs = \n"),
+       }) {
+    EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n---\n" << text;
+  }
 }
 
 }  // namespace
