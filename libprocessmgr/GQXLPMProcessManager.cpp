@@ -97,6 +97,10 @@ void GQXLPMProcessManager::UpdateRunningProcesses(const GTable<GBuffer>& running
     sentProgress = true;
   }
   if (sentProgress) SendCurrentSettingToAllProcessors(GQXCSetting::kTempFolder);
+  // A processor asks for the temporary folder once, as it starts; when that was before this
+  // manager listened, the request is lost and the engine sends the folder only when asked. Asking
+  // on the processors' behalf keeps them from waiting uninitialised for good.
+  if (sentProgress && mTempPath.IsEmpty()) RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
   GTable<GBuffer> free;
   GetFreeProcessors(free);
   mCalls.SendFreeSlotCount(free.Count());
@@ -114,6 +118,11 @@ void GQXLPMProcessManager::SetProgressInterval(const GQXCProgressUpdateInfo& inf
 void GQXLPMProcessManager::ChangeSetting(const GQXCSetting& setting) {
   if (setting.mSetting != GQXCSetting::kTempFolder) return;
   mTempPath = setting.mPathName;
+  // The folder answers every request for it still waiting for the engine.
+  if (!mTempPath.IsEmpty()) {
+    for (int i = mSettingUpdate.Count() - 1; i >= 0; --i)
+      if (mSettingUpdate[i].mSetting == GQXCSetting::kTempFolder) mSettingUpdate.RemoveAt(i);
+  }
   SendCurrentSettingToAllProcessors(GQXCSetting::kTempFolder);
 }
 

@@ -148,6 +148,21 @@ TEST_F(ProcessManagerTest, AllBusyOrNoTempFolderSendsNeitherCountNorSetting) {
   EXPECT_EQ(mCalls.settings, std::vector<std::string>{"VC=/tmp/t"});
 }
 
+TEST_F(ProcessManagerTest, ProcessorsWithoutTempFolderHaveItAskedForOnTheirBehalf) {
+  Run({"p1"});
+  Run({"p1", "p2"});
+  ASSERT_EQ(mManager.GetSettingUpdates().Count(), 1);
+  EXPECT_EQ(mManager.GetSettingUpdates()[0].mSetting, GQXCSetting::kTempFolder);
+  mManager.ChangeSetting(GQXCSetting(GQXCSetting::kTempFolder, GPathName(GString("/tmp/b"))));
+  const int before = mCalls.settingRequests;
+  Run({"p1", "p2", "p3"});
+  mManager.HandlePendingTasks();
+  mManager.HandlePendingTasks();
+  // The known folder answered the waiting request; nothing more goes to the engine.
+  EXPECT_EQ(mManager.GetSettingUpdates().Count(), 0);
+  EXPECT_EQ(mCalls.settingRequests, before);
+}
+
 TEST_F(ProcessManagerTest, StoppedProcessorReportsItsUnfinishedJobAsCrashedOnce) {
   Run({"p1", "p2"});
   mManager.SetJobStatus(GBuffer("p1"), Status(17, GQXCJobStatus::kProcessingPage));
