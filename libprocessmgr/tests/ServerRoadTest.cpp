@@ -281,3 +281,43 @@ TEST_F(ServerRoadTest, APdfDroppedIntoAHotFolderComesOutProcessedWithItsReports)
 }
 
 }  // namespace
+
+namespace {
+
+struct OutcomeCase {
+  const char* name;
+  const char* forced;  // QX_PDFLIB_FORCED_RESULTS for the server's processes, or empty
+  const char* file;
+  bool pdf;
+  const char* outcome;
+};
+
+class ServerOutcomeTest : public ServerRoadTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(ServerOutcomeTest, EveryFileReachesTheFoldersOfItsOutcome) {
+  const OutcomeCase& c = GetParam();
+  if (*c.forced != '\0') setenv("QX_PDFLIB_FORCED_RESULTS", c.forced, 1);
+  StartServer();
+  unsetenv("QX_PDFLIB_FORCED_RESULTS");
+  ASSERT_TRUE(WaitFor([&] { return !FreeProcessors().empty(); }, 90));
+  AddHotFolder("HF");
+  DropFile("HF", c.file,
+           c.pdf ? lptest::MinimalPdf(std::vector<lptest::PageSize>(1, lptest::kA4)) : std::string(3000, 'x'));
+  std::vector<std::string> outcomes;
+  const std::string original = std::string(c.outcome) + "/original/" + c.file;
+  const bool done = WaitFor([&] {
+    outcomes = Outcomes("HF");
+    return std::find(outcomes.begin(), outcomes.end(), original) != outcomes.end();
+  }, 90);
+  std::string listing;
+  for (const std::string& each : outcomes) listing += each + "\n";
+  EXPECT_TRUE(done) << listing << ManagerDump() << EngineDump();
+  for (const std::string& each : outcomes) EXPECT_EQ(0u, each.rfind(std::string(c.outcome) + "/", 0)) << listing;
+  EXPECT_FALSE(std::filesystem::exists(mRoot + "/hf/HF/in/" + c.file)) << listing;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, ServerOutcomeTest,
+                         ::testing::Values(OutcomeCase{"NonPDF", "", "n.txt", false, "nonpdf"}),
+                         [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
+
+}  // namespace
