@@ -52,6 +52,10 @@ class ServerRoadTest : public ::testing::Test {
     mRoot = mFolder.Path();
     setenv("QX_ROOT", mRoot.c_str(), 1);
     setenv("QX_IPC_DIR", (mRoot + "/ipc").c_str(), 1);
+    // The engine's temporary processing folder lies below TMPDIR: a server of its own per test.
+    if (const char* previous = getenv("TMPDIR")) mSavedTemp = previous;
+    std::filesystem::create_directories(mRoot + "/tmp");
+    setenv("TMPDIR", (mRoot + "/tmp").c_str(), 1);
     GClearSpecialFolderPaths();
     // Components whose watchdog ended become this program's children, so the guard ends them.
     ASSERT_EQ(0, prctl(PR_SET_CHILD_SUBREAPER, 1));
@@ -73,6 +77,11 @@ class ServerRoadTest : public ::testing::Test {
     prctl(PR_SET_CHILD_SUBREAPER, 0);
     GClearSpecialFolderPaths();
     unsetenv("QX_IPC_DIR");
+    if (mSavedTemp.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", mSavedTemp.c_str(), 1);
+    }
     unsetenv("QX_ROOT");
     GLibraryShutdown();
   }
@@ -235,6 +244,7 @@ class ServerRoadTest : public ::testing::Test {
   int mWatchdogPort = -1;
   int mManagerPort = -1;
   int mEnginePort = -1;
+  std::string mSavedTemp;
   std::unique_ptr<ChildProgram> mWatchdog;
 };
 
@@ -248,6 +258,8 @@ TEST_F(ServerRoadTest, TheProcessorGetsTheEnginesTempFolderThroughTheManagerAndB
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   EXPECT_EQ(free, std::vector<std::string>{"p1"}) << ManagerDump();
+  const std::string dump = ManagerDump();
+  EXPECT_NE(dump.find("mTempPath = " + mRoot + "/tmp/"), std::string::npos) << dump;
 }
 
 }  // namespace
