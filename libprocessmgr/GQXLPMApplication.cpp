@@ -1,0 +1,95 @@
+#include "libprocessmgr/GQXLPMApplication.h"
+
+#include <cstdio>
+
+#include "base/debug/GQXCDebugStream.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "libprocessmgr/GQXLPMProcessManager.h"
+#include "libprocessmgr/GQXLPMService.h"
+#include "server/GQXCDebugDump.h"
+#include "server/GQXCDumpStream.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCScheduler.h"
+#include "soap/frame/GQXCServiceLocator.h"
+#include "soap/frame/GQXCServiceNames.h"
+
+namespace {
+
+GQXLPMApplication* gApplication = nullptr;
+
+class ManagerDump : public GQXCDebugDump {
+ public:
+  ManagerDump() : GQXCDebugDump("LibProcessManager", "GQXLP") {}
+
+ protected:
+  void WriteStatus(GQXCDumpStream& out) override {
+    if (GQXLPMProcessManager* manager = GetProcessManager()) {
+      manager->Dump(out);
+    } else {
+      out << "\nGQXLPMProcessManager\n--------------------\nAddress = 0x0\n";
+    }
+  }
+  bool WritesSupportInfoLog() const override { return false; }
+};
+
+}  // namespace
+
+void GQXLPMServiceUpdateListener::ServiceIsRunning(const GBuffer&, const GBuffer&) {}
+
+void GQXLPMServiceUpdateListener::ServiceIsNotRunning(const GBuffer& serviceName, const GBuffer& instanceID) {
+  GQXCDebugStream::Get() << "GQXLPMServiceUpdateListener: ServiceStopped " << serviceName << " (" << instanceID
+                         << " )" << std::endl;
+  GQXLPMProcessManager* manager = GetProcessManager();
+  if (manager != nullptr && serviceName == GBuffer(GQXCServiceNames::kLibProcessor))
+    manager->ProcessorStopped(instanceID);
+}
+
+void GQXLPMServiceUpdateListener::RunningServicesChanged(const GQXCRunningServicesMap&) {}
+
+GQXLPMApplication::GQXLPMApplication() : mServer(new GQXLPMSoapServer) {
+  SetTickSleep(kTickSleep);
+  AddServer(mServer);
+  if (GQXCRunningServices* running = GetRunningServices()) running->AddObserver(&mListener);
+}
+
+GQXLPMApplication::~GQXLPMApplication() {
+  if (GQXCRunningServices* running = GetRunningServices()) running->RemoveObserver(&mListener);
+}
+
+void GQXLPMApplication::Tick() {
+  GQXCScheduler::HandlePendingRequest();
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->HandlePendingTasks();
+}
+
+void GQXLPMApplication::OnStart() {
+  if (GQXCServiceLocator* locator = GetServiceLocator())
+    locator->ServiceStarted(GBuffer(GQXLPMSoapServer::kServiceName), GBuffer(), mServer->GetPort());
+  std::printf("QuarrixServerLibProcessMgr listening on %d\n", mServer->GetPort());
+  std::fflush(stdout);
+}
+
+void GQXLPMApplication::OnStop() {
+  if (GQXCServiceLocator* locator = GetServiceLocator())
+    locator->ServiceStopped(GBuffer(GQXLPMSoapServer::kServiceName), GBuffer());
+}
+
+int GQXLPMApplication::GetPort() const { return mServer->GetPort(); }
+
+GQXLPMApplication* GetLibProcessMgrApplication() { return gApplication; }
+
+void SetLibProcessMgrApplication(GQXLPMApplication* application) {
+  GQXLPMApplication* previous = gApplication;
+  gApplication = application;
+  if (previous != nullptr && previous != application) delete previous;
+}
+
+void GQXLPMDumpDebugInfo(const GString& folder, int triState) {
+  try {
+    ManagerDump dump;
+    dump.Dump(folder, triState);
+  } catch (...) {
+    // A dump is help for the support staff; it never disturbs the manager.
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "base/container/GTable.h"
+
+class GBuffer;
+class GQXCJobStatus;
+class GQXCProgressUpdateInfo;
+class GQXCSetting;
+class GQXCValidateConfig;
+
+// The onward calls that the process manager's bookkeeping makes, each once, never throwing; what
+// is retried is the manager's decision. The process uses the SOAP calls (GQXLPMSoapCalls); the
+// bookkeeping's tests record them.
+class GQXLPMCalls {
+ public:
+  virtual ~GQXLPMCalls();
+
+  // The processor's status, or NoResponse (7) when it cannot be asked.
+  virtual int SendStatusRequest(const GBuffer& instanceID) = 0;
+  virtual bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInfo& info) = 0;
+  virtual bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) = 0;
+  virtual bool SendFreeSlotCount(int count) = 0;
+  virtual bool SendStatusUpdate(const GQXCJobStatus& status) = 0;
+  virtual bool SendRequestSettingUpdate(const GQXCSetting& setting) = 0;
+  virtual bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs) = 0;
+};

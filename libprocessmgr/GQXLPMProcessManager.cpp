@@ -1,0 +1,232 @@
+#include "libprocessmgr/GQXLPMProcessManager.h"
+
+#include <cstdio>
+
+#include "base/debug/GQXCDebugStream.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
+#include "libprocessmgr/GQXLPMCalls.h"
+#include "libprocessmgr/GQXLPMSoapCalls.h"
+#include "processing/messenger/GQXLPStatus.h"
+#include "server/GQXCDumpPrinters.h"
+#include "server/GQXCDumpStream.h"
+
+namespace {
+
+constexpr int32_t kMsgUnknownProcessorID = 40700014;
+constexpr int32_t kMsgProgressRegistration = 40700015;
+
+GQXLPMProcessManager* gManager = nullptr;
+
+void LogEvent(int32_t id) { GQXCLogSupport::Log(GQXCDataString(id)); }
+
+}  // namespace
+
+GQXLPMCalls::~GQXLPMCalls() = default;
+
+const char GQXLPMProcessManager::kValidityCheckerID[] = "VC";
+
+GQXLPMProcessManager::GQXLPMProcessManager(GQXLPMCalls* calls)
+    : mCalls(calls != nullptr ? *calls : GQXLPMSoapCalls::Sender()) {}
+
+GQXLPMProcessManager::~GQXLPMProcessManager() = default;
+
+void GQXLPMProcessManager::SetJobStatus(const GBuffer& instanceID, const GQXCJobStatus& status) {
+  mStatus.Insert(instanceID, status);
+  if (!mStatusUpdates.Contains(instanceID)) mStatusUpdates.Append(instanceID);
+}
+
+bool GQXLPMProcessManager::GetJobStatus(int32_t jobID, GQXCJobStatus& status) const {
+  GHashTableIterator<GBuffer, GQXCJobStatus> entries(mStatus);
+  while (entries.Next()) {
+    if (entries.Value().mJobID == jobID) {
+      status = entries.Value();
+      return true;
+    }
+  }
+  return false;
+}
+
+void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
+  GTable<GBuffer> processors;
+  processors.CopyFrom(mProcessors);
+  for (const GBuffer& id : processors) {
+    if (mCalls.SendStatusRequest(id) == GQXLCEnums::kIdle) ids.Append(id);
+  }
+}
+
+void GQXLPMProcessManager::RefreshProcessor(const GBuffer& instanceID, int processorStatus) {
+  if (processorStatus != GQXLCEnums::kIdle || instanceID == GBuffer(kValidityCheckerID)) return;
+  GTable<GBuffer> free;
+  GetFreeProcessors(free);
+  if (!free.Contains(instanceID)) {
+    GQXCDebugStream::Get() << "GQXLPMProcessManager::RefreshProcessor:  unregistered processor reporting for duty."
+                           << std::endl;
+    return;
+  }
+  mCalls.SendFreeSlotCount(free.Count());
+}
+
+void GQXLPMProcessManager::ProcessorStopped(const GBuffer& instanceID) {
+  GQXCDebugStream& log = GQXCDebugStream::Get() << "GQXLPMProcessManager::ProcessorStopped " << instanceID;
+  GQXCJobStatus* status = mStatus.Find(instanceID);
+  if (status == nullptr || status->mStatus == GQXCJobStatus::kJobDone) {
+    log << " but was not running any jobs." << std::endl;
+    return;
+  }
+  log << " and was running job " << static_cast<int>(status->mJobID) << std::endl;
+  GQXCJobStatus crashed(*status);
+  crashed.mStatus = GQXCJobStatus::kCrashed;
+  mStatus.Remove(instanceID);
+  mCalls.SendStatusUpdate(crashed);
+}
+
+void GQXLPMProcessManager::UpdateRunningProcesses(const GTable<GBuffer>& running) {
+  for (int i = mProcessors.Count() - 1; i >= 0; --i) {
+    if (!running.Contains(mProcessors[i])) mProcessors.RemoveAt(i);
+  }
+  bool sentProgress = false;
+  for (const GBuffer& id : running) {
+    if (id.IsEmpty()) {
+      LogEvent(kMsgUnknownProcessorID);
+      continue;
+    }
+    if (id == GBuffer(kValidityCheckerID)) continue;
+    if (!mProcessors.Contains(id)) mProcessors.Append(id);
+    if (!mCalls.SendProgressInterval(id, mProgressInterval)) LogEvent(kMsgProgressRegistration);
+    sentProgress = true;
+  }
+  if (sentProgress) SendCurrentSettingToAllProcessors(GQXCSetting::kTempFolder);
+  // A processor asks for the temporary folder once, as it starts; when that was before this
+  // manager listened, the request is lost and the engine sends the folder only when asked. Asking
+  // on the processors' behalf keeps them from waiting uninitialised for good.
+  if (sentProgress && mTempPath.IsEmpty()) RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
+  GTable<GBuffer> free;
+  GetFreeProcessors(free);
+  mCalls.SendFreeSlotCount(free.Count());
+}
+
+void GQXLPMProcessManager::SetProgressInterval(const GQXCProgressUpdateInfo& info) {
+  mProgressInterval = info;
+  GTable<GBuffer> processors;
+  processors.CopyFrom(mProcessors);
+  for (const GBuffer& id : processors) {
+    if (!mCalls.SendProgressInterval(id, mProgressInterval)) LogEvent(kMsgProgressRegistration);
+  }
+}
+
+void GQXLPMProcessManager::ChangeSetting(const GQXCSetting& setting) {
+  if (setting.mSetting != GQXCSetting::kTempFolder) return;
+  mTempPath = setting.mPathName;
+  // The folder answers every request for it still waiting for the engine.
+  if (!mTempPath.IsEmpty()) {
+    for (int i = mSettingUpdate.Count() - 1; i >= 0; --i)
+      if (mSettingUpdate[i].mSetting == GQXCSetting::kTempFolder) mSettingUpdate.RemoveAt(i);
+  }
+  SendCurrentSettingToAllProcessors(GQXCSetting::kTempFolder);
+}
+
+void GQXLPMProcessManager::RequestSettingUpdate(const GQXCSetting& setting) {
+  if (setting.mSetting == GQXCSetting::kTempFolder && !mTempPath.IsEmpty()) {
+    SendCurrentSettingToAllProcessors(GQXCSetting::kTempFolder);
+    return;
+  }
+  if (!mCalls.SendRequestSettingUpdate(setting)) QueueSettingRequest(setting);
+}
+
+void GQXLPMProcessManager::QueueSettingRequest(const GQXCSetting& setting) {
+  if (!mSettingUpdate.Contains(setting)) mSettingUpdate.Append(setting);
+}
+
+void GQXLPMProcessManager::SendCurrentSettingToAllProcessors(int settingKind) {
+  if (settingKind != GQXCSetting::kTempFolder || mTempPath.IsEmpty()) return;
+  const GQXCSetting setting(GQXCSetting::kTempFolder, mTempPath);
+  GTable<GBuffer> targets;
+  targets.CopyFrom(mProcessors);
+  targets.Append(GBuffer(kValidityCheckerID));
+  for (const GBuffer& id : targets) {
+    if (!mCalls.SendSetting(id, setting)) {
+      GQXCDebugStream::Get() << "GQXLPMProcessManager:SendCurrentSettingToAllProcessors ignored by"
+                             << " libprocessor " << id << "." << std::endl;
+    }
+  }
+}
+
+void GQXLPMProcessManager::AddValidatedConfig(const GQXCValidateConfig& config) { mValidatedConfigs.Append(config); }
+
+void GQXLPMProcessManager::HandlePendingTasks() {
+  if (mStatusUpdates.Count() != 0 || mValidatedConfigs.Count() != 0) {
+    GTable<GBuffer> updates;
+    updates.CopyFrom(mStatusUpdates);
+    GTable<GQXCValidateConfig> configs;
+    configs.CopyFrom(mValidatedConfigs);
+    mStatusUpdates.RemoveAll();
+    mValidatedConfigs.RemoveAll();
+    GQXCDebugStream::Get() << "GQXLPMProcessManager: HandlePendingTasks" << std::endl
+                           << "   - Status updates: " << updates.Count() << std::endl
+                           << "   - Validated configs: " << configs.Count() << std::endl;
+    for (const GBuffer& id : updates) {
+      GQXCJobStatus status;
+      if (mStatus.Lookup(id, status)) mCalls.SendStatusUpdate(status);
+    }
+    mCalls.SendValidatedConfigurations(configs);
+  }
+  if (mSettingUpdate.Count() != 0) {
+    GTable<GQXCSetting> settings;
+    settings.CopyFrom(mSettingUpdate);
+    mSettingUpdate.RemoveAll();
+    for (const GQXCSetting& setting : settings) {
+      if (!mCalls.SendRequestSettingUpdate(setting)) QueueSettingRequest(setting);
+    }
+  }
+}
+
+GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+  out << "\nGQXLPMProcessManager\n--------------------\nAddress = " << address << "\n";
+  out << "mStatus = ";
+  GHashTableIterator<GBuffer, GQXCJobStatus> entries(mStatus);
+  while (entries.Next()) {
+    out << "\n\t" << GString::FromUTF8(entries.Key().CStr()) << " - ";
+    GQXCDumpPrinters::WriteJobStatus(out, entries.Value());
+  }
+  out << "\nmValidatedConfigs = ";
+  for (const GQXCValidateConfig& config : mValidatedConfigs) {
+    out << "\n\t" << config.mJobID << "\n\t - #Errors: " << config.mErrors.Count();
+    for (const GQXCDataString& error : config.mErrors) out << "\n\t\t * ErrorID: " << static_cast<int>(error.GetStringID());
+    out << "\n\t - #Warnings: " << config.mWarnings.Count();
+    for (const GQXCDataString& warning : config.mWarnings)
+      out << "\n\t\t * WarningID: " << static_cast<int>(warning.GetStringID());
+  }
+  out << "\nmStatusUpdates = ";
+  for (const GBuffer& id : mStatusUpdates) out << "\n\t" << GString::FromUTF8(id.CStr());
+  out << "\nmSettingUpdate = ";
+  for (const GQXCSetting& setting : mSettingUpdate) {
+    out << "\n\t";
+    if (setting.mSetting == GQXCSetting::kNone)
+      out << "No setting.";
+    else if (setting.mSetting == GQXCSetting::kTempFolder)
+      out << "Temp folder: " << setting.mPathName.GetInternalString();
+    else
+      out << "Unknown setting.";
+  }
+  char fraction[64];
+  std::snprintf(fraction, sizeof fraction, "%f", mProgressInterval.GetProgressFraction());
+  out << "\nmProgressInterval = ProgressFraction: " << fraction
+      << "\nTimeInterval: " << static_cast<long long>(mProgressInterval.GetTimeInterval())
+      << "\nInstanceID " << GString::FromUTF8(mProgressInterval.GetInstanceID().CStr());
+  out << "\nmTempPath = " << mTempPath.GetInternalString();
+  out << "\nmProcessors = ";
+  for (const GBuffer& id : mProcessors) out << "\n\t" << GString::FromUTF8(id.CStr());
+  out << "\n";
+  return out;
+}
+
+GQXLPMProcessManager* GetProcessManager() { return gManager; }
+
+void SetProcessManager(GQXLPMProcessManager* manager) {
+  GQXLPMProcessManager* previous = gManager;
+  gManager = manager;
+  if (previous != nullptr && previous != manager) delete previous;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/container/GHashTable.h"
+#include "base/container/GTable.h"
+#include "base/path/GPathName.h"
+#include "base/string/GBuffer.h"
+#include "common/job/GQXCJobStatus.h"
+#include "common/job/GQXCProgressUpdateInfo.h"
+#include "common/job/GQXCValidateConfig.h"
+#include "common/settings/GQXCSetting.h"
+
+class GQXCDumpStream;
+class GQXLPMCalls;
+
+// The library process manager's memory: the running processing instances, the latest job status
+// of each, the temporary folder and progress subscription every processor must have, and the
+// work waiting to go to the engine. The validity checker "VC" is never a processing slot: it is
+// only sent the temporary folder. Every operation expects the process lock to be held by its
+// caller; the tables have no lock of their own.
+class GQXLPMProcessManager {
+ public:
+  static const char kValidityCheckerID[];
+
+  // calls: not owned; null for the SOAP calls of the process.
+  explicit GQXLPMProcessManager(GQXLPMCalls* calls = nullptr);
+  GQXLPMProcessManager(const GQXLPMProcessManager&) = delete;
+  GQXLPMProcessManager& operator=(const GQXLPMProcessManager&) = delete;
+  ~GQXLPMProcessManager();
+
+  // Replaces the processor's latest status and marks it for the engine; several before the next
+  // HandlePendingTasks forward only the last.
+  void SetJobStatus(const GBuffer& instanceID, const GQXCJobStatus& status);
+  // The first recorded status of the job; false (and status untouched) when none holds it.
+  bool GetJobStatus(int32_t jobID, GQXCJobStatus& status) const;
+  // Asks every known processor now, in table order; only an Idle answer counts. Never cached: a
+  // processor's idleness changes between two questions of the engine.
+  void GetFreeProcessors(GTable<GBuffer>& ids);
+  void RefreshProcessor(const GBuffer& instanceID, int processorStatus);
+  // A processor left the running services: its unfinished job goes to the engine as Crashed.
+  void ProcessorStopped(const GBuffer& instanceID);
+  // The running processing instances ("VC" left out), in the order of the running services.
+  void UpdateRunningProcesses(const GTable<GBuffer>& running);
+  void SetProgressInterval(const GQXCProgressUpdateInfo& info);
+  // From the engine.
+  void ChangeSetting(const GQXCSetting& setting);
+  // From a processor.
+  void RequestSettingUpdate(const GQXCSetting& setting);
+  void SendCurrentSettingToAllProcessors(int settingKind);
+  void AddValidatedConfig(const GQXCValidateConfig& config);
+  // Every tick: forwards the marked statuses and the validated configurations once each, and
+  // retries the setting requests the engine has not taken yet.
+  void HandlePendingTasks();
+
+  GQXCDumpStream& Dump(GQXCDumpStream& out) const;
+
+  const GTable<GBuffer>& GetProcessors() const { return mProcessors; }
+  const GTable<GBuffer>& GetStatusUpdates() const { return mStatusUpdates; }
+  const GTable<GQXCSetting>& GetSettingUpdates() const { return mSettingUpdate; }
+  const GPathName& GetTempPath() const { return mTempPath; }
+  const GQXCProgressUpdateInfo& GetProgressInterval() const { return mProgressInterval; }
+  bool HasStatus(const GBuffer& instanceID) const { return mStatus.Contains(instanceID); }
+
+ private:
+  void QueueSettingRequest(const GQXCSetting& setting);
+
+  GQXLPMCalls& mCalls;
+  GHashTable<GBuffer, GQXCJobStatus> mStatus;
+  GTable<GQXCValidateConfig> mValidatedConfigs;
+  GTable<GBuffer> mStatusUpdates;
+  GTable<GQXCSetting> mSettingUpdate;
+  GQXCProgressUpdateInfo mProgressInterval;
+  GPathName mTempPath;
+  GTable<GBuffer> mProcessors;
+};
+
+// The process's one manager (owned; the setter deletes the one it replaces).
+GQXLPMProcessManager* GetProcessManager();
+void SetProcessManager(GQXLPMProcessManager* manager);

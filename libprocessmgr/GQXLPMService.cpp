@@ -1,0 +1,232 @@
+#include "libprocessmgr/GQXLPMService.h"
+
+#include <new>
+
+#include "GQXCSoapH.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/file/GFileSystem.h"
+#include "base/path/GPathName.h"
+#include "base/string/GBuffer.h"
+#include "base/thread/GCriticalSectionLock.h"
+#include "common/job/GQXCJobStatus.h"
+#include "common/job/GQXCProgressUpdateInfo.h"
+#include "common/job/GQXCValidateConfig.h"
+#include "common/settings/GQXCSetting.h"
+#include "libprocessmgr/GQXLPMApplication.h"
+#include "libprocessmgr/GQXLPMMessenger.h"
+#include "libprocessmgr/GQXLPMProcessManager.h"
+#include "libprocessmgr/GQXLPMSoapCalls.h"
+#include "processing/messenger/GQXLPStatus.h"
+#include "server/GQXCDebugDump.h"
+#include "server/GQXCMainLoop.h"
+#include "server/GQXCSupportInfo.h"
+#include "soap/convert/GQXCJobConverters.h"
+#include "soap/convert/GQXCJobInfoConverters.h"
+#include "soap/convert/GQXCProcessorConverters.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCFunctionRequest.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCLogRequest.h"
+#include "soap/frame/GQXCMethodRequestList.h"
+#include "soap/frame/GQXCSoapText.h"
+
+namespace {
+
+void Enqueue(GQXCOwnedPtr request) {
+  if (GQXCActivationQueue* queue = GetActivationQueue()) queue->Enqueue(request);
+}
+
+// A log line that runs on the main thread just before the call it describes.
+void EnqueueWithLog(const GString& text, GQXCOwnedPtr call) {
+  GQXCMethodRequestList* list = new (std::nothrow) GQXCMethodRequestList;
+  GQXCLogRequest* log = new (std::nothrow) GQXCLogRequest(-1);
+  if (list == nullptr || log == nullptr) {
+    delete list;
+    delete log;
+    return;
+  }
+  *log << text << "\n";
+  list->Append(log);
+  list->Append(call);
+  Enqueue(GQXCOwnedPtr(list));
+}
+
+void EntryLine(const char* operation) {
+  GQXCDebugStream::Get() << "GQXCSoap::LibProcessMgrService " << GQXCDumpTimeText() << ": " << operation
+                         << std::endl;
+}
+
+void RequestQuit() {
+  if (GQXLPMApplication* application = GetLibProcessMgrApplication()) application->RequestQuit();
+}
+void SetJobStatusLater(const GBuffer& id, const GQXCJobStatus& status) {
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->SetJobStatus(id, status);
+}
+void RefreshLater(const GBuffer& id, int status) {
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->RefreshProcessor(id, status);
+}
+void AddConfigLater(const GQXCValidateConfig& config) {
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->AddValidatedConfig(config);
+}
+void RequestSettingLater(const GQXCSetting& setting) {
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->RequestSettingUpdate(setting);
+}
+void ChangeSettingLater(const GQXCSetting& setting) {
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->ChangeSetting(setting);
+}
+void ProgressLater(const GQXCProgressUpdateInfo& info) {
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->SetProgressInterval(info);
+}
+void AbortLater(const GBuffer& id, int jobID) { GQXLPMSoapCalls::SendAbortJob(id, static_cast<uint32_t>(jobID)); }
+
+}  // namespace
+
+GQXLPMSoapServer::GQXLPMSoapServer() : GQXCgSoapServer<GQXLPMLibProcessMgrService>(GBuffer(kServiceName), GBuffer()) {}
+
+int GQXLPMLibProcessMgrService::Quit(int&) {
+  EnqueueWithLog(GString("GQXCSoap::LibProcessMgrService::Quit"), MakeFunctionRequest(&RequestQuit));
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::UpdateRunningServices(
+    std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> inRunningServices, int&) {
+  Enqueue(MakeFunctionRequest(&GQXLPMMessenger::QueueRunningProcessesUpdate, inRunningServices));
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::SetJobStatus(const GQXCSoap::GQXCgSoapJobStatus& inJobStatus,
+                                             const std::string& inID, int&) {
+  const GBuffer id = GQXCSoapText::ToName(inID);
+  GQXCDebugStream::Get() << "GQXCSoap::LibProcessMgrService::SetJobStatus start " << id << std::endl;
+  GQXCJobStatus status;
+  SoapToJobStatus(inJobStatus, status);
+  GString text("GQXCSoap::LibProcessMgrService::SetJobStatus for job ");
+  text += GString(static_cast<int>(status.mJobID));
+  text += GString(".");
+  EnqueueWithLog(text, MakeFunctionRequest(&SetJobStatusLater, id, status));
+  GQXCDebugStream::Get() << "GQXCSoap::LibProcessMgrService::SetJobStatus end" << std::endl;
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::SetProcessorStatus(GQXCSoap::GQXLCEnums_Status inStatus, const std::string& inID,
+                                                   int&) {
+  const GBuffer id = GQXCSoapText::ToName(inID);
+  const int status = LPStatusToSoap(inStatus);
+  GString text("GQXCSoap::LibProcessMgrService::RefreshProcessor for processor ");
+  text += GQXCSoapText::ToString(inID);
+  text += GString(":");
+  text += GString(LPStatusText(status));
+  text += GString(".");
+  EnqueueWithLog(text, MakeFunctionRequest(&RefreshLater, id, status));
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::SetConfigurationStatus(const GQXCSoap::GQXCgSoapValidateConfig& inConfig, int&) {
+  GQXCValidateConfig config;
+  ValidateConfigFromSoap(inConfig, config);
+  EnqueueWithLog(GString("GQXLPMMessenger: RegisterValidatedConfig."), MakeFunctionRequest(&AddConfigLater, config));
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::RequestSettingUpdate(const GQXCSoap::GQXCgSoapSetting& inSetting, int&) {
+  GQXCSetting setting;
+  SoapToSetting(inSetting, setting);
+  Enqueue(MakeFunctionRequest(&RequestSettingLater, setting));
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::SendValidateConfig(const GQXCSoap::GQXCgSoapValidateConfig& inConfig, int&) {
+  EntryLine("SendValidateConfig");
+  GQXCValidateConfig config;
+  ValidateConfigFromSoap(inConfig, config);
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  GQXLPMSoapCalls::SendValidateConfig(config);
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::GetFreeProcessorIDs(std::vector<std::string>& outProcessors) {
+  EntryLine("GetFreeProcessorIDs");
+  GTable<GBuffer> free;
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    if (GQXLPMProcessManager* manager = GetProcessManager()) manager->GetFreeProcessors(free);
+  }
+  outProcessors.clear();
+  for (const GBuffer& id : free) outProcessors.push_back(GQXCSoapText::FromName(id));
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInfo& inJobInfo,
+                                                 const std::string& inProcessor,
+                                                 GQXCSoap::GQXLCEnums_Status& outStatus) {
+  EntryLine("SendJobToProcess");
+  const GBuffer id = GQXCSoapText::ToName(inProcessor);
+  GQXCJobStatus status;
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  const int answer = GQXLPMSoapCalls::SendProcess(id, inJobInfo, status);
+  outStatus = static_cast<GQXCSoap::GQXLCEnums_Status>(LPStatusToSoap(answer));
+  // A processor that could not be reached took nothing: its recorded status stays as it was and
+  // the engine hears only the answer. Recording the empty status would send the engine a status
+  // for job 0, a job that never existed.
+  if (answer == GQXLCEnums::kNoResponse) return SOAP_OK;
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->SetJobStatus(id, status);
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::SetProgressInterval(const GQXCSoap::GQXCgSoapProgressUpdateInfo& inInfo, int&) {
+  GQXCProgressUpdateInfo info;
+  SoapToProgressUpdateInfo(inInfo, info);
+  EnqueueWithLog(GString("GQXCSoap::LibProcessMgrService::SetProgressInterval"),
+                 MakeFunctionRequest(&ProgressLater, info));
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::GetJobStatus(unsigned int inID, GQXCSoap::GQXCgSoapJobStatus& outRecord) {
+  GQXCDebugStream::Get() << "GQXCSoap::LibProcessMgrService " << GQXCDumpTimeText() << ": GetJobStatus " << inID
+                         << std::endl;
+  GQXCJobStatus status;
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    if (GQXLPMProcessManager* manager = GetProcessManager()) manager->GetJobStatus(static_cast<int32_t>(inID), status);
+  }
+  JobStatusToSoap(status, outRecord);
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::AbortJob(const std::string& inProcessor, unsigned int inJobID, int&) {
+  EnqueueWithLog(GString("GQXCSoap::LibProcessMgrService::AbortJob"),
+                 MakeFunctionRequest(&AbortLater, GQXCSoapText::ToName(inProcessor), static_cast<int>(inJobID)));
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::ChangeSetting(const GQXCSoap::GQXCgSoapSetting& inSetting, int&) {
+  GQXCSetting setting;
+  SoapToSetting(inSetting, setting);
+  Enqueue(MakeFunctionRequest(&ChangeSettingLater, setting));
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::GetSupportInfo(std::string& outSupportInfo) {
+  GString text;
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    text = GQXCGetVersionText();
+  }
+  outSupportInfo = GQXCSoapText::FromString(text);
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
+  outPong = GQXCSoap::eGQXCgSoapControl_Pong;
+  return SOAP_OK;
+}
+
+int GQXLPMLibProcessMgrService::DumpDebugInfo(const std::string& inLogFolderPath,
+                                              GQXCSoap::GQXCTriState inSetFileLoggingEnabled, int&) {
+  // The dump's files go into the caller's folder: only an absolute, existing one.
+  const GPathName folder(GQXCSoapText::ToString(inLogFolderPath));
+  if (!IsExistingFolder(folder)) return SOAP_OK;
+  Enqueue(MakeFunctionRequest(&GQXLPMDumpDebugInfo, folder.GetInternalString(),
+                              static_cast<int>(inSetFileLoggingEnabled)));
+  return SOAP_OK;
+}

@@ -1,0 +1,213 @@
+#include "libprocessmgr/GQXLPMSoapCalls.h"
+
+#include <string>
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "base/debug/GQXCDebugStream.h"
+#include "base/holder/GAutoPtr.h"
+#include "base/string/GBuffer.h"
+#include "common/job/GQXCJobStatus.h"
+#include "common/job/GQXCProgressUpdateInfo.h"
+#include "common/job/GQXCValidateConfig.h"
+#include "common/settings/GQXCSetting.h"
+#include "libprocessmgr/GQXLPMCalls.h"
+#include "processing/messenger/GQXLPStatus.h"
+#include "server/GQXCDebugDump.h"
+#include "soap/convert/GQXCJobConverters.h"
+#include "soap/convert/GQXCJobInfoConverters.h"
+#include "soap/convert/GQXCProcessorConverters.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCProxyManager.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCServiceNames.h"
+#include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXEProxy.h"
+#include "soap/frame/GQXLPProxy.h"
+#include "soap/frame/GQXLPSProxy.h"
+
+namespace {
+
+using GQXCSoap::GQXLCEnums_Status;
+
+GAutoPtr<GQXLPProxy> ProcessorProxy(const GBuffer& instanceID) {
+  GQXCProxyManager* proxies = GetProxyManager();
+  return proxies != nullptr ? proxies->GetLibProcessorProxy(instanceID) : GAutoPtr<GQXLPProxy>();
+}
+
+GAutoPtr<GQXLPSProxy> SchedulerProxy() {
+  GQXCProxyManager* proxies = GetProxyManager();
+  return proxies != nullptr ? proxies->GetLibProcessSchedulerProxy() : GAutoPtr<GQXLPSProxy>();
+}
+
+GAutoPtr<GQXEProxy> EngineProxy() {
+  GQXCProxyManager* proxies = GetProxyManager();
+  return proxies != nullptr ? proxies->GetEngineProxy() : GAutoPtr<GQXEProxy>();
+}
+
+// The calls the engine waits on get the short time-outs.
+void Shorten(soap* context) {
+  context->connect_timeout = GQXLPMSoapCalls::kProcessorConnectTimeout;
+  context->recv_timeout = GQXLPMSoapCalls::kProcessorTimeout;
+  context->send_timeout = GQXLPMSoapCalls::kProcessorTimeout;
+}
+
+bool Succeeded(soap* context, const char* prefix, int result) {
+  if (result == SOAP_OK) return true;
+  GQXCDebugStream::Get() << prefix << GQXCSoapText::FaultText(context) << std::endl;
+  return false;
+}
+
+void EntryLine(const char* call, const GBuffer& instanceID) {
+  GQXCDebugStream::Get() << call << GQXCDumpTimeText() << " to " << instanceID << std::endl;
+}
+
+void EngineLine(const char* text) {
+  GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": " << text << std::endl;
+}
+
+class SoapSender : public GQXLPMCalls {
+ public:
+  int SendStatusRequest(const GBuffer& id) override { return GQXLPMSoapCalls::SendStatusRequest(id); }
+  bool SendProgressInterval(const GBuffer& id, const GQXCProgressUpdateInfo& info) override {
+    return GQXLPMSoapCalls::SendProgressInterval(id, info);
+  }
+  bool SendSetting(const GBuffer& id, const GQXCSetting& setting) override {
+    return GQXLPMSoapCalls::SendSetting(id, setting);
+  }
+  bool SendFreeSlotCount(int count) override { return GQXLPMSoapCalls::SendFreeSlotCount(count); }
+  bool SendStatusUpdate(const GQXCJobStatus& status) override { return GQXLPMSoapCalls::SendStatusUpdate(status); }
+  bool SendRequestSettingUpdate(const GQXCSetting& setting) override {
+    return GQXLPMSoapCalls::SendRequestSettingUpdate(setting);
+  }
+  bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs) override {
+    return GQXLPMSoapCalls::SendValidatedConfigurations(configs);
+  }
+};
+
+}  // namespace
+
+namespace GQXLPMSoapCalls {
+
+int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job, GQXCJobStatus& status) {
+  const char* prefix = "GQXLPMSoapCalls::SendProcess ";
+  EntryLine(prefix, instanceID);
+  GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
+  if (proxy.Get() == nullptr) return GQXLCEnums::kNoResponse;
+  Shorten(proxy.Get());
+  GQXLCEnums_Status answer = static_cast<GQXLCEnums_Status>(GQXLCEnums::kNoResponse);
+  if (!Succeeded(proxy.Get(), prefix, proxy->Process(job, answer))) return GQXLCEnums::kNoResponse;
+  status.mJobID = static_cast<int32_t>(job.mJobID);
+  if (static_cast<int>(answer) == GQXLCEnums::kReceived) status.mStatus = GQXCJobStatus::kAccepted;
+  if (static_cast<int>(answer) == GQXLCEnums::kRejected) status.mStatus = GQXCJobStatus::kRejected;
+  return answer;
+}
+
+int SendValidateConfig(const GQXCValidateConfig& config) {
+  const char* prefix = "GQXLPMSoapCalls::SendValidateConfig ";
+  GQXCDebugStream::Get() << prefix << GQXCDumpTimeText() << std::endl;
+  GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(GBuffer("VC"));
+  if (proxy.Get() == nullptr) return GQXLCEnums::kNoResponse;
+  Shorten(proxy.Get());
+  GQXCSoap::GQXCgSoapValidateConfig wire;
+  ValidateConfigToSoap(config, wire);
+  GQXLCEnums_Status answer = static_cast<GQXLCEnums_Status>(GQXLCEnums::kNoResponse);
+  if (!Succeeded(proxy.Get(), prefix, proxy->ValidateConfig(wire, answer))) return GQXLCEnums::kNoResponse;
+  return LPStatusToSoap(answer);
+}
+
+int SendStatusRequest(const GBuffer& instanceID) {
+  const char* prefix = "GQXLPMSoapCalls::SendStatusRequest ";
+  EntryLine(prefix, instanceID);
+  GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
+  if (proxy.Get() == nullptr) return GQXLCEnums::kNoResponse;
+  Shorten(proxy.Get());
+  GQXLCEnums_Status answer = static_cast<GQXLCEnums_Status>(GQXLCEnums::kNoResponse);
+  if (!Succeeded(proxy.Get(), prefix, proxy->ProcStatusRequest(answer))) return GQXLCEnums::kNoResponse;
+  return LPStatusToSoap(answer);
+}
+
+bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInfo& info) {
+  const char* prefix = "GQXLPMSoapCalls::SendProgressInterval ";
+  EntryLine(prefix, instanceID);
+  GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
+  if (proxy.Get() == nullptr) return false;
+  GQXCSoap::GQXCgSoapProgressUpdateInfo wire;
+  ProgressUpdateInfoToSoap(info, wire);
+  int unused = 0;
+  return Succeeded(proxy.Get(), prefix, proxy->ProgressUpdate(wire, unused));
+}
+
+bool SendAbortJob(const GBuffer& instanceID, uint32_t jobID) {
+  const char* prefix = "GQXLPMSoapCalls::SendAbortJob ";
+  EntryLine(prefix, instanceID);
+  GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
+  if (proxy.Get() == nullptr) return false;
+  int unused = 0;
+  return Succeeded(proxy.Get(), prefix, proxy->AbortJob(jobID, unused));
+}
+
+bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
+  const char* prefix = "GQXLPMSoapCalls::SendSetting ";
+  EntryLine(prefix, instanceID);
+  GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
+  if (proxy.Get() == nullptr) return false;
+  GQXCSoap::GQXCgSoapSetting wire;
+  SettingToSoap(setting, wire);
+  int unused = 0;
+  return Succeeded(proxy.Get(), prefix, proxy->ChangeSetting(wire, unused));
+}
+
+bool SendFreeSlotCount(int count) {
+  if (count < 1) return true;
+  GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending free slot count " << count
+                         << std::endl;
+  GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
+  if (proxy.Get() == nullptr) return false;
+  int unused = 0;
+  return Succeeded(proxy.Get(), "GQXLPMSoapCalls::SendFreeSlotCount ", proxy->SetFreeSlotCount(count, unused));
+}
+
+bool SendStatusUpdate(const GQXCJobStatus& status) {
+  GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending status update for Job "
+                         << static_cast<int>(status.mJobID) << std::endl;
+  GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
+  if (proxy.Get() == nullptr) return false;
+  GQXCSoap::GQXCgSoapJobStatus wire;
+  JobStatusToSoap(status, wire);
+  int unused = 0;
+  return Succeeded(proxy.Get(), "GQXLPMSoapCalls::SendStatusUpdate ", proxy->SetStatusUpdate(wire, unused));
+}
+
+bool SendRequestSettingUpdate(const GQXCSetting& setting) {
+  GQXCRunningServices* running = GetRunningServices();
+  if (running == nullptr || !running->Contains(GBuffer(GQXCServiceNames::kLibProcessScheduler), GBuffer()))
+    return false;
+  EngineLine("Sending setting update request");
+  GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
+  if (proxy.Get() == nullptr) return false;
+  GQXCSoap::GQXCgSoapSetting wire;
+  SettingToSoap(setting, wire);
+  int unused = 0;
+  return Succeeded(proxy.Get(), "GQXLPMSoapCalls::SendRequestSettingUpdate ",
+                   proxy->RequestSettingUpdate(wire, unused));
+}
+
+bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs) {
+  if (configs.Count() == 0) return true;
+  EngineLine("Sending validated configurations");
+  GAutoPtr<GQXEProxy> proxy = EngineProxy();
+  if (proxy.Get() == nullptr) return false;
+  std::vector<GQXCSoap::GQXCgSoapValidateConfig> wire(static_cast<std::size_t>(configs.Count()));
+  for (int i = 0; i < configs.Count(); ++i) ValidateConfigToSoap(configs[i], wire[static_cast<std::size_t>(i)]);
+  int unused = 0;
+  return Succeeded(proxy.Get(), "GQXLPMSoapCalls::SendValidatedConfigurations ",
+                   proxy->ValidatedConfigurations(wire, unused));
+}
+
+GQXLPMCalls& Sender() {
+  static SoapSender sender;
+  return sender;
+}
+
+}  // namespace GQXLPMSoapCalls

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/container/GTable.h"
+
+class GBuffer;
+class GQXCJobStatus;
+class GQXCProgressUpdateInfo;
+class GQXCSetting;
+class GQXCValidateConfig;
+class GQXLPMCalls;
+namespace GQXCSoap {
+struct GQXCgSoapJobInfo;
+}
+
+// Every SOAP call the library process manager makes: to the processors (GQXLP), to the engine's
+// library process scheduler (GQXLPS) and to the engine (GQXE). Each builds a fresh proxy, makes
+// one call, writes a failure to the debug log and tells its caller; none retries or throws.
+namespace GQXLPMSoapCalls {
+
+// The receive and send time-out of the calls made while the engine waits for the answer
+// (SendJobToProcess, GetFreeProcessorIDs). The engine's own call to the manager gives up after
+// 30 s; a hung processor must cost less than that, so that the engine hears NoResponse and
+// not a time-out of its own.
+constexpr int kProcessorTimeout = 8;
+constexpr int kProcessorConnectTimeout = 4;
+
+// The processor's answer (Received 5, Rejected 6 ...) or NoResponse (7) when the call failed.
+// On success the status gets the job's id, and Accepted for Received, Rejected for Rejected.
+int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job, GQXCJobStatus& status);
+// To the validity checker "VC".
+int SendValidateConfig(const GQXCValidateConfig& config);
+int SendStatusRequest(const GBuffer& instanceID);
+bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInfo& info);
+bool SendAbortJob(const GBuffer& instanceID, uint32_t jobID);
+bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting);
+// Below 1: no call, true.
+bool SendFreeSlotCount(int count);
+bool SendStatusUpdate(const GQXCJobStatus& status);
+// Only while the engine's "LibProcessScheduler" runs; false at once otherwise.
+bool SendRequestSettingUpdate(const GQXCSetting& setting);
+// Empty: no call, true.
+bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs);
+
+// The calls above as the process manager's seam.
+GQXLPMCalls& Sender();
+
+}  // namespace GQXLPMSoapCalls

@@ -1,0 +1,243 @@
+// The process manager's bookkeeping, with the onward calls recorded in place of SOAP.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/path/GPathName.h"
+#include "base/string/GBuffer.h"
+#include "common/job/GQXCJobStatus.h"
+#include "common/job/GQXCProgressUpdateInfo.h"
+#include "common/job/GQXCValidateConfig.h"
+#include "common/settings/GQXCSetting.h"
+#include "libprocessmgr/GQXLPMCalls.h"
+#include "libprocessmgr/GQXLPMProcessManager.h"
+#include "processing/messenger/GQXLPStatus.h"
+#include "server/GQXCDumpStream.h"
+
+namespace {
+
+std::string Text(const GBuffer& id) { return id.CStr(); }
+
+std::vector<std::string> Texts(const GTable<GBuffer>& ids) {
+  std::vector<std::string> out;
+  for (const GBuffer& id : ids) out.push_back(Text(id));
+  return out;
+}
+
+void Ids(const std::vector<std::string>& texts, GTable<GBuffer>& ids) {
+  for (const std::string& text : texts) ids.Append(GBuffer(text.c_str()));
+}
+
+GQXCJobStatus Status(int jobID, int status) {
+  GQXCJobStatus record;
+  record.mJobID = jobID;
+  record.mStatus = status;
+  return record;
+}
+
+class RecordingCalls : public GQXLPMCalls {
+ public:
+  int SendStatusRequest(const GBuffer& id) override {
+    statusRequests.push_back(Text(id));
+    auto found = answers.find(Text(id));
+    return found != answers.end() ? found->second : GQXLCEnums::kNoResponse;
+  }
+  bool SendProgressInterval(const GBuffer& id, const GQXCProgressUpdateInfo& info) override {
+    progress.push_back(Text(id));
+    lastFraction = info.GetProgressFraction();
+    return progressWorks;
+  }
+  bool SendSetting(const GBuffer& id, const GQXCSetting& setting) override {
+    settings.push_back(Text(id) + "=" + reinterpret_cast<const char*>(setting.mPathName.GetInternalString().ToUTF8().CStr()));
+    return true;
+  }
+  bool SendFreeSlotCount(int count) override {
+    freeSlots.push_back(count);
+    return true;
+  }
+  bool SendStatusUpdate(const GQXCJobStatus& status) override {
+    statusUpdates.push_back(status);
+    return true;
+  }
+  bool SendRequestSettingUpdate(const GQXCSetting&) override {
+    ++settingRequests;
+    return schedulerRunning;
+  }
+  bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs) override {
+    if (configs.Count() != 0) validated.push_back(configs.Count());
+    return true;
+  }
+
+  std::map<std::string, int> answers;
+  bool progressWorks = true;
+  bool schedulerRunning = false;
+  std::vector<std::string> statusRequests;
+  std::vector<std::string> progress;
+  std::vector<std::string> settings;
+  std::vector<int> freeSlots;
+  std::vector<GQXCJobStatus> statusUpdates;
+  std::vector<int> validated;
+  int settingRequests = 0;
+  double lastFraction = 0.0;
+};
+
+class ProcessManagerTest : public ::testing::Test {
+ protected:
+  void Run(const std::vector<std::string>& running) {
+    GTable<GBuffer> ids;
+    Ids(running, ids);
+    mManager.UpdateRunningProcesses(ids);
+  }
+
+  RecordingCalls mCalls;
+  GQXLPMProcessManager mManager{&mCalls};
+};
+
+TEST_F(ProcessManagerTest, RefreshCountsOnlyProcessorsThatAnswerIdleNow) {
+  Run({"p1", "p2"});
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kProcessing}};
+  struct Case {
+    const char* id;
+    int status;
+    std::vector<int> sent;
+  } cases[] = {
+      {"p1", GQXLCEnums::kIdle, {1}},
+      {"VC", GQXLCEnums::kIdle, {}},
+      {"p1", GQXLCEnums::kProcessing, {}},
+      {"p2", GQXLCEnums::kIdle, {}},  // busy when asked: "unregistered processor reporting for duty"
+      {"p9", GQXLCEnums::kIdle, {}},  // not yet named by a push
+  };
+  for (const Case& c : cases) {
+    mCalls.freeSlots.clear();
+    mManager.RefreshProcessor(GBuffer(c.id), c.status);
+    EXPECT_EQ(mCalls.freeSlots, c.sent) << c.id << " " << c.status;
+  }
+  // Asked live every time, never cached.
+  mCalls.answers["p2"] = GQXLCEnums::kIdle;
+  mCalls.freeSlots.clear();
+  mManager.RefreshProcessor(GBuffer("p2"), GQXLCEnums::kIdle);
+  EXPECT_EQ(mCalls.freeSlots, std::vector<int>{2});
+}
+
+TEST_F(ProcessManagerTest, PushKeepsOrderDropsGoneOnesAndSendsProgressAndTempFolder) {
+  Run({"p1", "p3"});
+  mManager.ChangeSetting(GQXCSetting(GQXCSetting::kTempFolder, GPathName(GString("/tmp/qx"))));
+  mCalls.progress.clear();
+  mCalls.settings.clear();
+  mCalls.freeSlots.clear();
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kIdle}};
+  Run({"p1", "", "p2", "VC"});
+  EXPECT_EQ(Texts(mManager.GetProcessors()), (std::vector<std::string>{"p1", "p2"}));
+  EXPECT_EQ(mCalls.progress, (std::vector<std::string>{"p1", "p2"}));
+  EXPECT_EQ(mCalls.lastFraction, -2.0);
+  EXPECT_EQ(mCalls.settings, (std::vector<std::string>{"p1=/tmp/qx", "p2=/tmp/qx", "VC=/tmp/qx"}));
+  EXPECT_EQ(mCalls.freeSlots, std::vector<int>{2});
+}
+
+TEST_F(ProcessManagerTest, AllBusyOrNoTempFolderSendsNeitherCountNorSetting) {
+  mCalls.answers = {{"p1", GQXLCEnums::kProcessing}};
+  Run({"p1"});
+  EXPECT_EQ(mCalls.freeSlots, std::vector<int>{0});  // the SOAP sender drops a count below 1
+  EXPECT_TRUE(mCalls.settings.empty());
+  // "VC" is never a slot, but gets the temporary folder once it is known.
+  Run({"VC"});
+  EXPECT_TRUE(mManager.GetProcessors().Count() == 0);
+  mManager.ChangeSetting(GQXCSetting(GQXCSetting::kTempFolder, GPathName(GString("/tmp/t"))));
+  EXPECT_EQ(mCalls.settings, std::vector<std::string>{"VC=/tmp/t"});
+}
+
+TEST_F(ProcessManagerTest, ProcessorsWithoutTempFolderHaveItAskedForOnTheirBehalf) {
+  Run({"p1"});
+  Run({"p1", "p2"});
+  ASSERT_EQ(mManager.GetSettingUpdates().Count(), 1);
+  EXPECT_EQ(mManager.GetSettingUpdates()[0].mSetting, GQXCSetting::kTempFolder);
+  mManager.ChangeSetting(GQXCSetting(GQXCSetting::kTempFolder, GPathName(GString("/tmp/b"))));
+  const int before = mCalls.settingRequests;
+  Run({"p1", "p2", "p3"});
+  mManager.HandlePendingTasks();
+  mManager.HandlePendingTasks();
+  // The known folder answered the waiting request; nothing more goes to the engine.
+  EXPECT_EQ(mManager.GetSettingUpdates().Count(), 0);
+  EXPECT_EQ(mCalls.settingRequests, before);
+}
+
+TEST_F(ProcessManagerTest, StoppedProcessorReportsItsUnfinishedJobAsCrashedOnce) {
+  Run({"p1", "p2"});
+  mManager.SetJobStatus(GBuffer("p1"), Status(17, GQXCJobStatus::kProcessingPage));
+  mManager.SetJobStatus(GBuffer("p2"), Status(18, GQXCJobStatus::kJobDone));
+  mManager.ProcessorStopped(GBuffer("p1"));
+  mManager.ProcessorStopped(GBuffer("p2"));
+  ASSERT_EQ(mCalls.statusUpdates.size(), 1u);
+  EXPECT_EQ(mCalls.statusUpdates[0].mJobID, 17);
+  EXPECT_EQ(mCalls.statusUpdates[0].mStatus, GQXCJobStatus::kCrashed);
+  EXPECT_FALSE(mManager.HasStatus(GBuffer("p1")));
+  EXPECT_TRUE(mManager.HasStatus(GBuffer("p2")));
+  // The pending update of p1 finds no entry and is skipped; p2's finished job goes once.
+  Run({});
+  mCalls.statusUpdates.clear();
+  mManager.HandlePendingTasks();
+  ASSERT_EQ(mCalls.statusUpdates.size(), 1u);
+  EXPECT_EQ(mCalls.statusUpdates[0].mJobID, 18);
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.statusUpdates.size(), 1u);
+}
+
+TEST_F(ProcessManagerTest, OnlyTheLatestStatusOfAProcessorIsForwarded) {
+  mManager.SetJobStatus(GBuffer("p1"), Status(5, GQXCJobStatus::kAccepted));
+  mManager.SetJobStatus(GBuffer("p1"), Status(5, GQXCJobStatus::kProcessingDoc));
+  GQXCValidateConfig config;
+  config.mJobID = GString("hf1");
+  mManager.AddValidatedConfig(config);
+  EXPECT_EQ(mManager.GetStatusUpdates().Count(), 1);
+  mManager.HandlePendingTasks();
+  ASSERT_EQ(mCalls.statusUpdates.size(), 1u);
+  EXPECT_EQ(mCalls.statusUpdates[0].mStatus, GQXCJobStatus::kProcessingDoc);
+  EXPECT_EQ(mCalls.validated, std::vector<int>{1});
+
+  GQXCJobStatus found = Status(99, 0);
+  EXPECT_TRUE(mManager.GetJobStatus(5, found));
+  EXPECT_EQ(found.mStatus, GQXCJobStatus::kProcessingDoc);
+  found = Status(99, 0);
+  EXPECT_FALSE(mManager.GetJobStatus(6, found));
+  EXPECT_EQ(found.mJobID, 99);
+}
+
+TEST_F(ProcessManagerTest, SettingRequestsWaitWithoutDuplicatesUntilTheSchedulerTakesThem) {
+  const GQXCSetting temp(GQXCSetting::kTempFolder, GPathName());
+  mManager.RequestSettingUpdate(temp);
+  mManager.RequestSettingUpdate(temp);
+  EXPECT_EQ(mManager.GetSettingUpdates().Count(), 1);
+  mManager.HandlePendingTasks();
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mManager.GetSettingUpdates().Count(), 1);
+  EXPECT_EQ(mCalls.settingRequests, 4);
+  mCalls.schedulerRunning = true;
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mManager.GetSettingUpdates().Count(), 0);
+  // Once the folder is known, a processor's request is answered by the manager itself.
+  mManager.ChangeSetting(GQXCSetting(GQXCSetting::kTempFolder, GPathName(GString("/tmp/a"))));
+  mCalls.settings.clear();
+  const int before = mCalls.settingRequests;
+  mManager.RequestSettingUpdate(temp);
+  EXPECT_EQ(mCalls.settingRequests, before);
+  EXPECT_EQ(mCalls.settings, std::vector<std::string>{"VC=/tmp/a"});
+}
+
+TEST_F(ProcessManagerTest, DumpShowsEveryMember) {
+  Run({"p1"});
+  mManager.SetJobStatus(GBuffer("p1"), Status(3, GQXCJobStatus::kAccepted));
+  mManager.RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
+  GQXCDumpStream out;
+  mManager.Dump(out);
+  const std::string text = reinterpret_cast<const char*>(out.GetText().ToUTF8().CStr());
+  for (const char* part : {"GQXLPMProcessManager\n--------------------\nAddress = ", "mStatus = \n\tp1 - ",
+                           "mValidatedConfigs = ", "mStatusUpdates = \n\tp1", "mSettingUpdate = \n\tTemp folder: ",
+                           "mProgressInterval = ProgressFraction: -2.000000\nTimeInterval: 0\nInstanceID ",
+                           "mTempPath = ", "mProcessors = \n\tp1"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
+}
+
+}  // namespace
