@@ -70,7 +70,7 @@ class NoxFileSpec : public NoxFileSpecBase {
   // Resolves the text to a full path (relative texts against the current folder) and splits it.
   void setPath(const char16_t* text);
   // Asks the file system again: a folder name moves into the folder text; a missing folder on
-  // the way clears the spec.
+  // the way clears the file spec.
   void refresh();
   // The full path: the folder text, "/" and the name; a folder ends with "/".
   const char16_t* fullPath();

@@ -37,10 +37,10 @@ constexpr int32_t kNoxCsidlCommonDocuments = 0x2E;
 // The company folder below the user's and the machine's folders.
 extern const char kNoxCompanyFolder[];  // "Dravenholt"
 
-// 0 and a folder spec on success; a negative result (the spec cleared) when the folder is unknown
+// 0 and a folder spec on success; a negative result (the file spec cleared) when the folder is unknown
 // or cannot be made. The base library makes a missing shell folder whatever create says.
 int32_t getSystemFolder(int32_t csidl, bool create, NoxFileSpec& spec);
-// False for a selector it does not know (the spec unchanged) or a failed step (the spec cleared
+// False for a selector it does not know (the file spec unchanged) or a failed step (the file spec cleared
 // or at the last folder reached). Missing company sub-folders are made only with create.
 bool getSpecialFolder(NoxFileSpec& spec, uint32_t selector, bool create);
 // The program file, or in the bundle layout (.../App/Contents/Windows/program) the folder App.

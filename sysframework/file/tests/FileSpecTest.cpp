@@ -75,7 +75,7 @@ TEST_F(FileSpecTest, MissingFileKeepsTheSpecMissingFolderClearsIt) {
   EXPECT_EQ(206u, tooLong.getLastError());
   EXPECT_FALSE(tooLong.isValid());
 
-  // A folder that appears under a file spec's name turns the spec into a folder spec.
+  // A folder that appears under a file spec's name turns that file spec into a folder spec.
   NoxFileSpec later = SpecOf(mRoot + "/data/later");
   MakeFolder("data/later");
   EXPECT_TRUE(later.isFolder());
