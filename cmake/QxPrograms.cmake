@@ -64,3 +64,13 @@ function(qx_add_server_program layer)
     endif()
   endif()
 endfunction()
+
+# qx_uses_whole_server(<test target>)
+# The tests start the real server from bin (testing/road): they link its fixture and every program
+# is built before them.
+function(qx_uses_whole_server target)
+  target_link_libraries(${target} PRIVATE qxtesting_road)
+  target_compile_definitions(${target} PRIVATE QX_RESOURCES_DIR="${QX_RESOURCES_DIR}")
+  add_dependencies(${target} QuarrixServerWatchdog QuarrixServerEngine QuarrixServerFolderInputMonitor
+                   QuarrixServerLogger QuarrixServerCleaner QuarrixServerLibProcessor QuarrixServerLibProcessMgr)
+endfunction()

@@ -1,0 +1,271 @@
+#include "testing/road/QXServerRoadTest.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "GQXCSoapH.h"
+#include "base/encoding/GEncoding.h"
+#include "base/file/GSpecialFolders.h"
+#include "base/path/GPathName.h"
+#include "base/prefs/GPrefsFile.h"
+#include "base/startup/GLibraryStartup.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "common/hotfolder/GQXCDataBasic.h"
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/settings/GQXCColorManagementSettings.h"
+#include "soap/convert/GQXCHotFolderConverters.h"
+#include "soap/frame/GQXEProxy.h"
+#include "soap/frame/GQXLPMProxy.h"
+#include "soap/frame/GQXWProxy.h"
+#include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/FreePort.h"
+
+namespace qxroad {
+
+namespace {
+
+std::string Text(const GString& text) { return reinterpret_cast<const char*>(text.ToUTF8().CStr()); }
+GPathName Path(const std::string& utf8) { return GPathName(GString::FromUTF8(utf8.c_str())); }
+
+template <class Proxy>
+void Aim(Proxy& proxy, int port) {
+  proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
+  proxy.connect_timeout = proxy.recv_timeout = proxy.send_timeout = 10;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string ResourcePath(const std::string& relative) { return std::string(QX_RESOURCES_DIR) + "/" + relative; }
+
+const char* OutcomeName(int folderType) {
+  static const char* const kNames[] = {"success", "error", "failure", "fix", "warning", "nonpdf", "noncritical"};
+  return kNames[folderType / 3];
+}
+
+void ServerRoadTest::SetUp() {
+  ASSERT_TRUE(GLibraryStartup());
+  mRoot = mFolder.Path();
+  setenv("QX_ROOT", mRoot.c_str(), 1);
+  setenv("QX_IPC_DIR", (mRoot + "/ipc").c_str(), 1);
+  // The engine's temporary processing folder lies below TMPDIR: a server of its own per test.
+  if (const char* previous = getenv("TMPDIR")) mSavedTemp = previous;
+  std::filesystem::create_directories(mRoot + "/tmp");
+  setenv("TMPDIR", (mRoot + "/tmp").c_str(), 1);
+  GClearSpecialFolderPaths();
+  // Components whose watchdog ended become this program's children, so the guard ends them.
+  ASSERT_EQ(0, prctl(PR_SET_CHILD_SUBREAPER, 1));
+  mWatchdogPort = FreePort();
+  WritePreferences();
+}
+
+void ServerRoadTest::TearDown() {
+  StopServer();
+  ChildProcessGuard::EndAllChildren();
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  GClearSpecialFolderPaths();
+  unsetenv("QX_IPC_DIR");
+  if (mSavedTemp.empty()) {
+    unsetenv("TMPDIR");
+  } else {
+    setenv("TMPDIR", mSavedTemp.c_str(), 1);
+  }
+  unsetenv("QX_ROOT");
+  GLibraryShutdown();
+}
+
+// One free port for every service, one processing instance, and a site script that does nothing.
+void ServerRoadTest::WritePreferences() {
+  const std::string folder = Text(GGetSpecialFolderPath(33).GetInternalString()) + "/Quarrix Server";
+  std::filesystem::create_directories(folder);
+  GPrefsFile prefs(Path(folder + "/QuarrixServerWatchdog.sprefs"), GEncoding::GetUnicode());
+  const char* services[][2] = {{"Engine", ""},       {"JobManager", ""}, {"LibProcessScheduler", ""},
+                               {"FolderInputMonitor", ""}, {"Cleaner", ""},    {"Logger", ""},
+                               {"LibProcessManager", ""},  {"LibProcessor", "VC"}, {"LibProcessor", "p1"}};
+  for (const auto& service : services) {
+    std::string key = std::string(service[0]) + " PortRange";
+    if (*service[1] != '\0') key += std::string(" ") + service[1];
+    const int port = FreePort();
+    const std::string name = service[0];
+    if (name == "LibProcessManager") mManagerPort = port;
+    if (name == "Engine") mEnginePort = port;
+    if (name == "Logger") mLoggerPort = port;
+    const std::string range = std::to_string(port) + "," + std::to_string(port);
+    prefs.SetValue(GBuffer("ServiceLocations"), GBuffer(key.c_str()), GString(range.c_str()));
+  }
+  prefs.SetValue(GBuffer("ProcessMonitoring"), GBuffer("NumberOfLibProcessors"), GString("1"));
+  const std::string site = mRoot + "/QuarrixServerCustomInit.sh";
+  std::ofstream(site) << "#!/bin/sh\nexit 0\n";
+  chmod(site.c_str(), 0700);
+  prefs.SetValue(GBuffer("StartupPreferences"), GBuffer("QuarrixServerCustomInit ApplicationPath"),
+                 GString::FromUTF8(site.c_str()));
+  prefs.Save();
+}
+
+void ServerRoadTest::StartServer() {
+  mWatchdog.reset(new ChildProgram({QX_WATCHDOG_PROGRAM, "-w", std::to_string(mWatchdogPort)}));
+  ASSERT_TRUE(mWatchdog->IsStarted());
+}
+
+bool ServerRoadTest::WaitUntilReady(int seconds) {
+  return WaitFor([&] { return !FreeProcessors().empty(); }, seconds);
+}
+
+void ServerRoadTest::StopServer() {
+  if (!mWatchdog) return;
+  GQXWProxy proxy;
+  Aim(proxy, mWatchdogPort);
+  int unused = 0;
+  proxy.Quit(false, unused);
+  mWatchdog->WaitForExit(30000);
+  mWatchdog.reset();
+}
+
+std::vector<std::string> ServerRoadTest::FreeProcessors() {
+  GQXLPMProxy proxy;
+  Aim(proxy, mManagerPort);
+  std::vector<std::string> free;
+  if (proxy.GetFreeProcessorIDs(free) != SOAP_OK) free.clear();
+  return free;
+}
+
+// The manager's own account of its table, for a failure's message.
+std::string ServerRoadTest::ManagerDump() {
+  const std::string folder = mRoot + "/dump";
+  std::filesystem::create_directories(folder);
+  GQXLPMProxy proxy;
+  Aim(proxy, mManagerPort);
+  int unused = 0;
+  if (proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_Off, unused) != SOAP_OK) return "no manager dump\n";
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  return ReadAll(folder + "/LibProcessManagerStatusInfo.log");
+}
+
+std::string ServerRoadTest::EngineDump() {
+  const std::string folder = mRoot + "/enginedump";
+  std::filesystem::create_directories(folder);
+  GQXEProxy proxy;
+  Aim(proxy, mEnginePort);
+  int unused = 0;
+  if (proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_Off, unused) != SOAP_OK) return "no engine dump\n";
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  return ReadAll(folder + "/EngineStatusInfo.log");
+}
+
+bool ServerRoadTest::WaitFor(const std::function<bool()>& condition, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return condition();
+}
+
+void ServerRoadTest::AddHotFolder(const std::string& name, const std::function<void(GQXCDataExtended&)>& hook) {
+  const std::string base = mRoot + "/hf/" + name;
+  GQXCDataExtended d;
+  d.SetName(GString::FromUTF8(name.c_str()));
+  d.SetActive(true);
+  d.SetPriority(1);
+  std::filesystem::create_directories(base + "/in");
+  d.SetInputFolderPath(Path(base + "/in"));
+  d.SetPdfProfile(Path(ResourcePath("PDF Profiles/Maximum PDF 1.4.qxprofile")));
+  d.SetVouchedPDFSettings(GQXCDataBasic::kKeepDocumentStatusUnchanged);
+  d.SetReportOutputFormat(GQXCDataBasic::kReportPDF | GQXCDataBasic::kReportXML);
+  // No colour conversion: the hot folder needs no ICC profile.
+  GQXCColorManagementSettings colour;
+  colour.SetObjectType(GQXCColorManagementSettings::kAllObjectsSame);
+  colour.SetEnabled(false, GQXCColorManagementSettings::kImageData);
+  colour.SetEnabled(false, GQXCColorManagementSettings::kOtherData);
+  d.SetOverrideGeneralColorSettings(true);
+  d.SetColorManagementSettings(colour);
+  d.SetPdfReportLayoutPath(Path(ResourcePath("Report Templates/Default/ServerReportDefault.prefs")));
+  static const char* const kLeaves[] = {"out", "reports", "original"};
+  for (int32_t type = 0; type <= 20; ++type) {
+    if (type == 15) continue;
+    const std::string folder = base + "/" + OutcomeName(type) + "/" + kLeaves[type % 3];
+    std::filesystem::create_directories(folder);
+    d.SetFolderPath(type, Path(folder));
+  }
+  if (hook) hook(d);
+  std::vector<GQXCSoap::GQXCgSoapDataExtended> wire(1);
+  DataExtendedToSoap(d, wire[0]);
+  GQXEProxy proxy;
+  Aim(proxy, mEnginePort);
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, proxy.AddHotFolders(wire, unused));
+}
+
+void ServerRoadTest::DropFile(const std::string& hotFolder, const std::string& leaf, const std::string& bytes) {
+  std::ofstream out(InputFolder(hotFolder) + "/" + leaf, std::ios::binary);
+  const size_t step = bytes.size() / 3 + 1;
+  for (size_t at = 0; at < bytes.size(); at += step) {
+    out.write(bytes.data() + at, static_cast<std::streamsize>(std::min(step, bytes.size() - at)));
+    out.flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+}
+
+std::vector<std::string> ServerRoadTest::Outcomes(const std::string& hotFolder) {
+  std::vector<std::string> found;
+  const std::string base = mRoot + "/hf/" + hotFolder;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(base, ignored)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = entry.path().string().substr(base.size() + 1);
+    if (relative.rfind("in/", 0) != 0) found.push_back(relative);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string ServerRoadTest::Listing(const std::vector<std::string>& files) {
+  std::string listing;
+  for (const std::string& each : files) listing += each + "\n";
+  return listing;
+}
+
+std::vector<pid_t> ServerRoadTest::ProgramPids(const std::string& program) {
+  std::vector<pid_t> pids;
+  const std::string marker = "QX_ROOT=" + mRoot;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return pids;
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::string(entry->d_name) + "/exe", error);
+    if (error || exe.filename() != program) continue;
+    // Only this test's server: its programs carry the test's root in their environment.
+    const std::string environment = ReadAll("/proc/" + std::string(entry->d_name) + "/environ");
+    size_t at = 0;
+    bool ours = false;
+    while (at < environment.size()) {
+      const size_t end = environment.find('\0', at);
+      const std::string variable = environment.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (variable == marker) ours = true;
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    if (ours) pids.push_back(pid);
+  }
+  closedir(proc);
+  return pids;
+}
+
+}  // namespace qxroad

@@ -1,0 +1,73 @@
+#pragma once
+
+// The whole server in a test of its own: the real watchdog from bin starts every program in a
+// root folder, an IPC folder, a TMPDIR and on ports of the test's own, so tests run in parallel
+// and beside a developer's server. Hot folders are made through the engine's service, files are
+// dropped as a slow copy would write them, and the outcome folders are listed.
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testing/ChildProcessGuard.h"
+#include "testing/ChildProgram.h"
+#include "testing/TempFolder.h"
+
+class GQXCDataExtended;
+
+namespace qxroad {
+
+class ServerRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the watchdog, which starts the rest; extra environment variables for every program.
+  void StartServer();
+  // Waits until the processor is a free slot of the manager (the server can take a job).
+  bool WaitUntilReady(int seconds = 90);
+  // Asks the watchdog to quit and waits for it.
+  void StopServer();
+
+  std::vector<std::string> FreeProcessors();
+  std::string ManagerDump();
+  std::string EngineDump();
+
+  // A hot folder "<root>/hf/<name>" made through the engine's service: its input folder and an
+  // "out", "reports" and "original" folder below "<outcome>/" for each outcome. The hook may
+  // change the definition before it is sent.
+  void AddHotFolder(const std::string& name, const std::function<void(GQXCDataExtended&)>& hook = {});
+  std::string InputFolder(const std::string& hotFolder) const { return mRoot + "/hf/" + hotFolder + "/in"; }
+  // Written in three writes with pauses, as a slow network copy would.
+  void DropFile(const std::string& hotFolder, const std::string& leaf, const std::string& bytes);
+  // The files below the hot folder's outcome folders, as "<outcome>/<leaf>/<file>", sorted.
+  std::vector<std::string> Outcomes(const std::string& hotFolder);
+  static std::string Listing(const std::vector<std::string>& files);
+
+  static bool WaitFor(const std::function<bool()>& condition, int seconds);
+  // The processes of this test's server that run the named program of bin.
+  std::vector<pid_t> ProgramPids(const std::string& program);
+
+  ChildProcessGuard mChildren{false};
+  TempFolder mFolder{"qx-server-road"};
+  std::string mRoot;
+  int mWatchdogPort = -1;
+  int mManagerPort = -1;
+  int mEnginePort = -1;
+  int mLoggerPort = -1;
+  std::string mSavedTemp;
+  std::unique_ptr<ChildProgram> mWatchdog;
+
+ private:
+  void WritePreferences();
+};
+
+// "<resources>/<relative>", the build's resource folder beside the programs.
+std::string ResourcePath(const std::string& relative);
+const char* OutcomeName(int folderType);
+
+}  // namespace qxroad
