@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/hotfolder/GQXCDataExtended.h"
 #include "processing/testing/LibraryTestSupport.h"
 #include "testing/road/QXServerRoadTest.h"
 
@@ -69,21 +71,27 @@ namespace {
 
 struct OutcomeCase {
   const char* name;
-  const char* forced;  // QX_PDFLIB_FORCED_RESULTS for the server's processes, or empty
+  const char* checks;  // the hot folder's PDF profile's checks, or empty for the shipped one
   const char* file;
   bool pdf;
   const char* outcome;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
+
 class ServerOutcomeTest : public ServerRoadTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
+// The outcome comes from what the profile finds in a one-page PDF; every file of the job (the
+// processed file where there is one, the reports and the original) lands in that outcome's folders.
 TEST_P(ServerOutcomeTest, EveryFileReachesTheFoldersOfItsOutcome) {
   const OutcomeCase& c = GetParam();
-  if (*c.forced != '\0') setenv("QX_PDFLIB_FORCED_RESULTS", c.forced, 1);
   StartServer();
-  unsetenv("QX_PDFLIB_FORCED_RESULTS");
   ASSERT_TRUE(WaitUntilReady());
-  AddHotFolder("HF");
+  const std::string profile = mRoot + "/test.qxprofile";
+  std::ofstream(profile) << "QXPDF-PROFILE 1\nname: Test\n" << c.checks << "\n";
+  AddHotFolder("HF", [&](GQXCDataExtended& d) {
+    if (*c.checks != '\0') d.SetPdfProfile(lptest::Path(profile));
+  });
   DropFile("HF", c.file,
            c.pdf ? lptest::MinimalPdf(std::vector<lptest::PageSize>(1, lptest::kA4)) : std::string(3000, 'x'));
   std::vector<std::string> outcomes;
@@ -95,11 +103,22 @@ TEST_P(ServerOutcomeTest, EveryFileReachesTheFoldersOfItsOutcome) {
   const std::string listing = Listing(outcomes);
   EXPECT_TRUE(done) << listing << ManagerDump() << EngineDump();
   for (const std::string& each : outcomes) EXPECT_EQ(0u, each.rfind(std::string(c.outcome) + "/", 0)) << listing;
-  EXPECT_FALSE(std::filesystem::exists(mRoot + "/hf/HF/in/" + c.file)) << listing;
+  if (c.pdf) {
+    const std::string stem = std::string(c.file).substr(0, std::string(c.file).size() - 4);
+    EXPECT_NE(std::find(outcomes.begin(), outcomes.end(), std::string(c.outcome) + "/reports/" + stem + "_log.xml"),
+              outcomes.end()) << listing;
+  }
+  EXPECT_FALSE(std::filesystem::exists(InputFolder("HF") + "/" + c.file)) << listing;
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ServerOutcomeTest,
-                         ::testing::Values(OutcomeCase{"NonPDF", "", "n.txt", false, "nonpdf"}),
+                         ::testing::Values(OutcomeCase{"NonPDF", "", "n.txt", false, "nonpdf"},
+                                           OutcomeCase{"Warning", "page-count severity=warning min=5", "w.pdf", true,
+                                                       "warning"},
+                                           OutcomeCase{"Error", "page-count severity=error min=5", "e.pdf", true,
+                                                       "error"},
+                                           OutcomeCase{"Failure", "page-count severity=failure min=5", "f.pdf", true,
+                                                       "failure"}),
                          [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
 
 }  // namespace

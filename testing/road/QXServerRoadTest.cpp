@@ -195,6 +195,9 @@ void ServerRoadTest::AddHotFolder(const std::string& name, const std::function<v
   d.SetOverrideGeneralColorSettings(true);
   d.SetColorManagementSettings(colour);
   d.SetPdfReportLayoutPath(Path(ResourcePath("Report Templates/Default/ServerReportDefault.prefs")));
+  // Every outcome in folders of its own (by default warnings follow success, failures errors).
+  d.SetWarningFixFoldersBehavior(GQXCDataExtended::kWarningFixUseCustom);
+  d.SetErrorFoldersBehavior(GQXCDataExtended::kErrorUseCustom);
   static const char* const kLeaves[] = {"out", "reports", "original"};
   for (int32_t type = 0; type <= 20; ++type) {
     if (type == 15) continue;
