@@ -18,7 +18,8 @@ void SetPreferences(GQXCPreferences* preferences);
 const GString& GetLockPassword();
 void SetLockPassword(const GString& password);
 
-// The id of the next job handed out: 1 for the first job of a run, never reused within a run.
+// The id of the next job handed out, never given before by this server, in this run or an earlier
+// one (the first job of a new server gets 1): ids are reserved in blocks in the server's data folder.
 int32_t TakeNextJobID();
-// Starts the count at 1 again (a new engine run; tests).
+// Forgets the ids of this run; the next id continues after the last reserved block (tests).
 void ResetJobIDCounter();

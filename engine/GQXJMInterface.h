@@ -111,6 +111,7 @@ class GQXJMInterface {
   void CountFailedJob(const PrivateJobInfo& entry, const GQXCJobStatus& status);
 
  private:
+  void DiscardUnknownJob(const GQXCJobStatus& status);
   PrivateJobInfo& Entry(const GQXCJobInfo& job);
   void SendJobList(const GBuffer& view, bool onlyJobs);
   void SendStatuses(const GBuffer& view, const std::vector<GQXCJobStatus>& statuses, const char* location);

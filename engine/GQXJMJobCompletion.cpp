@@ -7,7 +7,10 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/file/GFile.h"
+#include "base/file/GAlias.h"
+#include "base/file/GDirectoryIterator.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GFolderRemoval.h"
 #include "base/holder/GAutoPtr.h"
 #include "base/locale/GLocalization.h"
 #include "base/net/GMailSender.h"
@@ -277,9 +280,41 @@ bool GQXJMInterface::IsFromJobsProcessor(const GQXCJobStatus& status) const {
   return scheduler != nullptr && scheduler->FindProcessorOfJob(status.mJobID, processor) && processor == named;
 }
 
+// A final status of a job this engine never sent, as one from before the engine restarted: the
+// files its processor left in the mail folder for this engine to move are removed (their original
+// is still pending and is processed again); the files it saved in their final places stay.
+void GQXJMInterface::DiscardUnknownJob(const GQXCJobStatus& status) {
+  const GQXCJobStatusInfo& r = status.mStatusInfo;
+  GQXCDebugStream::Get() << "++ JobManager: final status of job " << status.mJobID << " from processor "
+                         << r.mProcessorID << ", a job this engine does not know; its temporary results are removed"
+                         << std::endl;
+  GQXCLogSupport::LogIllegalValue("GQXJMInterface::JobFinished", "inJobID", status.mJobID);
+  for (const GPathName* file : {&r.mResultTemp, &r.mReportPDFTemp}) {
+    if (file->IsEmpty() || !GQXJMFileManager::IsInMailTemp(*file)) continue;
+    // The job's own folder in the mail folder: the one right below it.
+    GPathName folder = file->GetParent();
+    while (!folder.IsEmpty() && GQXJMFileManager::IsInMailTemp(folder.GetParent())) folder = folder.GetParent();
+    if (!GQXJMFileManager::IsInMailTemp(folder)) continue;
+    try {
+      // A link there is removed as the link; its target is never entered.
+      if (GIsLink(folder)) {
+        if (!GDeleteFile(folder)) GDeleteFolder(folder);
+      } else if (GFolderExists(folder)) {
+        GDeleteFolderTree(folder, -1, GDirectoryIterator::kFolders | GDirectoryIterator::kHidden);
+      }
+    } catch (const GException& exception) {
+      LogAt(exception, "++ JobManager: Exception while removing the results of an unknown job.",
+            "GQXJMInterface::DiscardUnknownJob");
+    }
+  }
+}
+
 void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
   const int32_t id = status.mJobID;
-  if (mRunningJobs.Find(id) == nullptr) return;
+  if (mRunningJobs.Find(id) == nullptr) {
+    DiscardUnknownJob(status);
+    return;
+  }
   if (!IsFromJobsProcessor(status)) {
     GQXCDebugStream::Get() << "++ JobManager: final status of job " << id << " from processor "
                            << status.mStatusInfo.mProcessorID << ", which does not run it, refused" << std::endl;

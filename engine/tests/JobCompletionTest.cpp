@@ -192,3 +192,49 @@ TEST_F(JobCompletionTest, AStatusFromAnotherProcessorOrAWaitingFileOutsideTheMai
 }
 
 }  // namespace
+
+namespace {
+
+// A final status that arrives for a job this engine never sent (one from before the engine
+// restarted): the files its processor left in the mail folder for the engine to move go, the
+// mail folder's other jobs and every file outside it stay, and no job is made up for it.
+TEST_F(JobCompletionTest, AFinalStatusOfAnUnknownJobRemovesOnlyItsFilesInTheMailFolder) {
+  SignalRecorder<GQXCJobInfo> finished(GQXCEnums::eQXM_JobFinished);
+  const std::string mail = Utf8(GGetSpecialFolderPath(kQXCFolderMailTemp).GetInternalString());
+  std::filesystem::create_directories(mail + "/p1_ABCDE/Result");
+  std::filesystem::create_directories(mail + "/p2_FGHIJ");
+  std::ofstream(mail + "/p1_ABCDE/Result/late.pdf") << "late";
+  std::ofstream(mail + "/p1_ABCDE/late_log.pdf") << "late report";
+  std::ofstream(mail + "/p2_FGHIJ/other.pdf") << "another job's";
+  WriteFile("out/HF/late.pdf", "saved in its place");
+
+  GQXCJobStatus late = Success(77);
+  late.mStatusInfo.mProcessorID = GBuffer("p1");
+  late.mStatusInfo.mResultTemp = GPathName(GString::FromUTF8((mail + "/p1_ABCDE/Result/late.pdf").c_str()));
+  late.mStatusInfo.mReportPDFTemp = GPathName(GString::FromUTF8((mail + "/p1_ABCDE/late_log.pdf").c_str()));
+  EmitStatus(late);
+  EXPECT_FALSE(std::filesystem::exists(mail + "/p1_ABCDE"));
+  EXPECT_TRUE(std::filesystem::exists(mail + "/p2_FGHIJ/other.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(mail));
+  EXPECT_EQ(ReadFile("out/HF/late.pdf"), "saved in its place");
+  EXPECT_EQ(manager->GetJobs().Find(77), nullptr);
+  EXPECT_TRUE(finished.messages.empty());
+
+  // Temporary paths outside the mail folder, or the mail folder itself, are never removed.
+  WriteFile("elsewhere/x.pdf", "not ours");
+  late.mStatusInfo.mResultTemp = Path("elsewhere/x.pdf");
+  late.mStatusInfo.mReportPDFTemp = GPathName(GString::FromUTF8((mail + "/../mail.pdf").c_str()));
+  EmitStatus(late);
+  EXPECT_EQ(ReadFile("elsewhere/x.pdf"), "not ours");
+  EXPECT_TRUE(std::filesystem::exists(mail + "/p2_FGHIJ/other.pdf"));
+
+  // A link in the mail folder goes as the link; the folder it names is not entered.
+  std::filesystem::create_directory_symlink(Utf8(Path("elsewhere").GetInternalString()), mail + "/p3_KLMNO");
+  late.mStatusInfo.mResultTemp = GPathName(GString::FromUTF8((mail + "/p3_KLMNO/x.pdf").c_str()));
+  late.mStatusInfo.mReportPDFTemp = GPathName();
+  EmitStatus(late);
+  EXPECT_FALSE(std::filesystem::is_symlink(mail + "/p3_KLMNO"));
+  EXPECT_EQ(ReadFile("elsewhere/x.pdf"), "not ours");
+}
+
+}  // namespace
