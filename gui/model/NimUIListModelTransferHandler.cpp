@@ -1,8 +1,6 @@
 #include "gui/model/NimUIListModelTransferHandler.h"
 
-namespace {
-constexpr int32_t kCopyAction = 2;
-}
+#include "gui/dragdrop/NimUIDragActions.h"
 
 bool NimUIListModelTransferHandler::CanExport(NimUIListModel*, const NimUIListSelection*) { return false; }
 
@@ -10,10 +8,10 @@ NimUIMimeDataMap* NimUIListModelTransferHandler::CreateTransferData(NimUIListMod
   return nullptr;
 }
 
-int32_t NimUIListModelTransferHandler::GetSourceActions() { return kCopyAction; }
+int32_t NimUIListModelTransferHandler::GetSourceActions() { return kNimUIDragActionCopy; }
 
 bool NimUIListModelTransferHandler::CanImport(NimUIListModel*, const NimUIMimeDataMap*, int32_t) { return false; }
 
 void NimUIListModelTransferHandler::ImportData(NimUIListModel*, const NimUIMimeDataMap*, int32_t, int32_t) {}
 
-int32_t NimUIListModelTransferHandler::GetImportAction(const NimUIMimeDataMap*) { return kCopyAction; }
+int32_t NimUIListModelTransferHandler::GetImportAction(const NimUIMimeDataMap*) { return kNimUIDragActionCopy; }

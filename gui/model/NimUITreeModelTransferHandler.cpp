@@ -1,8 +1,6 @@
 #include "gui/model/NimUITreeModelTransferHandler.h"
 
-namespace {
-constexpr int32_t kCopyAction = 2;
-}
+#include "gui/dragdrop/NimUIDragActions.h"
 
 bool NimUITreeModelTransferHandler::CanExport(NimUITreeModel*, const NimUITreeSelection*) { return false; }
 
@@ -10,7 +8,7 @@ NimUIMimeDataMap* NimUITreeModelTransferHandler::CreateTransferData(NimUITreeMod
   return nullptr;
 }
 
-int32_t NimUITreeModelTransferHandler::GetSourceActions() { return kCopyAction; }
+int32_t NimUITreeModelTransferHandler::GetSourceActions() { return kNimUIDragActionCopy; }
 
 bool NimUITreeModelTransferHandler::CanImport(NimUITreeModel*, const NimUIMimeDataMap*, const NimUITreePath&, int32_t) {
   return false;
@@ -19,4 +17,4 @@ bool NimUITreeModelTransferHandler::CanImport(NimUITreeModel*, const NimUIMimeDa
 void NimUITreeModelTransferHandler::ImportData(NimUITreeModel*, const NimUIMimeDataMap*, const NimUITreePath&, int32_t,
                                                int32_t) {}
 
-int32_t NimUITreeModelTransferHandler::GetImportAction(const NimUIMimeDataMap*) { return kCopyAction; }
+int32_t NimUITreeModelTransferHandler::GetImportAction(const NimUIMimeDataMap*) { return kNimUIDragActionCopy; }
