@@ -203,7 +203,7 @@ NimUIPane::~NimUIPane() {
 // Virtual defaults.
 uint32_t NimUIPane::GetPaneKind() const { return FourCharCode("pane"); }
 void NimUIPane::SetupDrag(NimUIDragStartParameter*) {}
-void NimUIPane::DragFinished(NimUIDragStartParameter*) {}
+void NimUIPane::DragFinished(int32_t, NimUIPane*) {}
 bool NimUIPane::DragEnter(NimUIDragParameter*) { return false; }
 bool NimUIPane::DragOver(NimUIDragParameter*) { return false; }
 void NimUIPane::DragLeave() {}

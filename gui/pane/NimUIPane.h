@@ -122,7 +122,9 @@ class NimUIPane : public NimSys::Broadcaster, public NimSys::Listener, public Ni
   // Virtual operations.
   virtual uint32_t GetPaneKind() const;
   virtual void SetupDrag(NimUIDragStartParameter* drag);
-  virtual void DragFinished(NimUIDragStartParameter* drag);
+  // The drag this pane started has ended with the action performed (0 when none) and the pane of
+  // this program that took the drop (null when the data went elsewhere or nowhere).
+  virtual void DragFinished(int32_t action, NimUIPane* dropPane);
   virtual bool DragEnter(NimUIDragParameter* drag);
   virtual bool DragOver(NimUIDragParameter* drag);
   virtual void DragLeave();

@@ -1,0 +1,3 @@
+#include "gui/model/NimUIModel.h"
+
+void NimUIModel::BroadcastModelChanged() { BroadcastMessage(kModelChanged, nullptr); }
