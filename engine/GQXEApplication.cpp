@@ -89,6 +89,10 @@ void GQXEApplication::OnStart() {
       GQXCDebugStream::Get() << "GQXEApplication: ServiceStarted failed " << exception << "\n";
     }
   }
+  // The manager reports free processors when they change, so an engine that starts after them
+  // (restarted by the watchdog) would wait for a report that never comes: it asks once itself.
+  GEmptyMessage ask;
+  GSignal<GEmptyMessage>::Get(GQXCEnums::eQXM_RequestFreeSlotCount)->Emit(ask);
 }
 
 void GQXEApplication::OnStop() {

@@ -313,6 +313,8 @@ void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
   const int32_t id = status.mJobID;
   if (mRunningJobs.Find(id) == nullptr) {
     DiscardUnknownJob(status);
+    // Its processor is free again, and nothing else would tell this engine so.
+    Emit<GEmptyMessage>(GQXCEnums::eQXM_RequestFreeSlotCount, false);
     return;
   }
   if (!IsFromJobsProcessor(status)) {

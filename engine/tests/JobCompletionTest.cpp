@@ -200,6 +200,7 @@ namespace {
 // mail folder's other jobs and every file outside it stay, and no job is made up for it.
 TEST_F(JobCompletionTest, AFinalStatusOfAnUnknownJobRemovesOnlyItsFilesInTheMailFolder) {
   SignalRecorder<GQXCJobInfo> finished(GQXCEnums::eQXM_JobFinished);
+  SignalRecorder<GEmptyMessage> askedForSlots(GQXCEnums::eQXM_RequestFreeSlotCount);
   const std::string mail = Utf8(GGetSpecialFolderPath(kQXCFolderMailTemp).GetInternalString());
   std::filesystem::create_directories(mail + "/p1_ABCDE/Result");
   std::filesystem::create_directories(mail + "/p2_FGHIJ");
@@ -219,6 +220,8 @@ TEST_F(JobCompletionTest, AFinalStatusOfAnUnknownJobRemovesOnlyItsFilesInTheMail
   EXPECT_EQ(ReadFile("out/HF/late.pdf"), "saved in its place");
   EXPECT_EQ(manager->GetJobs().Find(77), nullptr);
   EXPECT_TRUE(finished.messages.empty());
+  // Its processor is free again: the engine asks for the free slots.
+  EXPECT_EQ(askedForSlots.messages.size(), 1u);
 
   // Temporary paths outside the mail folder, or the mail folder itself, are never removed.
   WriteFile("elsewhere/x.pdf", "not ours");

@@ -4,6 +4,7 @@
 // PDF dropped into a hot folder made through the engine's service comes out processed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -120,5 +121,120 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, ServerOutcomeTest,
                                            OutcomeCase{"Failure", "page-count severity=failure min=5", "f.pdf", true,
                                                        "failure"}),
                          [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// Kills with signal 9 in the middle of a job: the watchdog restarts the program, and every file
+// dropped reaches an outcome folder or the quarantine, never lost.
+class ServerCrashTest : public ServerRoadTest {
+ protected:
+  void SetUp() override {
+    ServerRoadTest::SetUp();
+    // Slow pages, so that a job is still in the middle of its document when the test acts.
+    setenv("QX_PDFLIB_PAGE_DELAY_MS", "150", 1);
+  }
+  void TearDown() override {
+    unsetenv("QX_PDFLIB_PAGE_DELAY_MS");
+    ServerRoadTest::TearDown();
+  }
+
+  // The processor that has the named file open: it is processing it.
+  pid_t ProcessorWithOpenFile(const std::string& leaf) {
+    for (pid_t pid : ProgramPids("QuarrixServerLibProcessor")) {
+      std::error_code ignored;
+      for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(fd.path(), error);
+        if (!error && target.filename() == leaf) return pid;
+      }
+    }
+    return 0;
+  }
+
+  // Every copy of a file of that stem anywhere in the test's root but the input folder and the
+  // temporary folders, as a path relative to the root.
+  std::vector<std::string> WhereIs(const std::string& stem) {
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot, ignored)) {
+      if (!entry.is_regular_file(ignored)) continue;
+      const std::string relative = entry.path().string().substr(mRoot.size() + 1);
+      if (relative.rfind("hf/HF/in/", 0) == 0 || relative.rfind("tmp/", 0) == 0) continue;
+      if (entry.path().filename().string().rfind(stem, 0) == 0) found.push_back(relative);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  bool InQuarantineOrOriginals(const std::string& leaf) {
+    for (const std::string& each : WhereIs(leaf))
+      if (each.find("/original/") != std::string::npos || each.find("uarantin") != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(ServerCrashTest, AProcessorKilledInTheMiddleOfAJobLeavesItsFileProcessedOrQuarantined) {
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  AddHotFolder("HF");
+  DropFile("HF", "many.pdf", lptest::MinimalPdf(std::vector<lptest::PageSize>(60, lptest::kA4)));
+  pid_t processor = 0;
+  ASSERT_TRUE(WaitFor([&] { return (processor = ProcessorWithOpenFile("many.pdf")) != 0; }, 60))
+      << ManagerDump() << EngineDump();
+  // A few pages into the document.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_EQ(0, kill(processor, SIGKILL));
+
+  EXPECT_TRUE(WaitFor([&] { return InQuarantineOrOriginals("many.pdf"); }, 90))
+      << Listing(WhereIs("many")) << ManagerDump() << EngineDump();
+  EXPECT_FALSE(std::filesystem::exists(InputFolder("HF") + "/many.pdf"));
+  // The watchdog started a new processor in place of the killed one, and it takes jobs again.
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<pid_t> now = ProgramPids("QuarrixServerLibProcessor");
+    return now.size() == 2 && std::find(now.begin(), now.end(), processor) == now.end();
+  }, 60));
+  DropFile("HF", "after.pdf", lptest::MinimalPdf(std::vector<lptest::PageSize>(1, lptest::kA4)));
+  EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(mRoot + "/hf/HF/success/original/after.pdf"); }, 90))
+      << Listing(Outcomes("HF")) << ManagerDump();
+}
+
+TEST_F(ServerCrashTest, AnEngineKilledWithAJobInFlightIsRestartedAndEveryFileReachesItsOutcome) {
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  AddHotFolder("HF");
+  const std::vector<std::string> files = {"a.pdf", "b.pdf", "c.pdf"};
+  for (const std::string& file : files)
+    DropFile("HF", file, lptest::MinimalPdf(std::vector<lptest::PageSize>(20, lptest::kA4)));
+  // One job in flight, the others pending.
+  std::string inFlight;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const std::string& file : files)
+      if (ProcessorWithOpenFile(file) != 0) inFlight = file;
+    return !inFlight.empty();
+  }, 60)) << EngineDump();
+  const std::vector<pid_t> engines = ProgramPids("QuarrixServerEngine");
+  ASSERT_EQ(engines.size(), 1u);
+  ASSERT_EQ(0, kill(engines[0], SIGKILL));
+
+  // Each original reaches the success folders once and the input folder empties; the job that
+  // was in flight may be processed again, but no late status completes a job of the new run.
+  std::vector<std::string> outcomes;
+  const bool done = WaitFor([&] {
+    outcomes = Outcomes("HF");
+    for (const std::string& file : files)
+      if (std::find(outcomes.begin(), outcomes.end(), "success/original/" + file) == outcomes.end()) return false;
+    return true;
+  }, 150);
+  EXPECT_TRUE(done) << "in flight: " << inFlight << "\n" << Listing(outcomes) << ManagerDump() << EngineDump();
+  for (const std::string& each : outcomes) EXPECT_EQ(0u, each.rfind("success/", 0)) << Listing(outcomes);
+  EXPECT_EQ(std::count_if(outcomes.begin(), outcomes.end(),
+                          [](const std::string& f) { return f.rfind("success/original/", 0) == 0; }),
+            3) << Listing(outcomes);
+  for (const std::string& file : files) EXPECT_FALSE(std::filesystem::exists(InputFolder("HF") + "/" + file));
+  const std::vector<pid_t> restarted = ProgramPids("QuarrixServerEngine");
+  EXPECT_EQ(restarted.size(), 1u);
+  EXPECT_TRUE(restarted.empty() || restarted[0] != engines[0]);
+}
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include "platform/pdflib/CQLDocument.h"
 #include "platform/pdflib/CQLReport.h"
 #include "platform/pdflib/CQLRuleFile.h"
+#include "platform/pdflib/CQLState.h"
 
 #include <qpdf/QPDF.hh>
+
+#include <chrono>
+#include <thread>
 
 namespace cql {
 namespace {
@@ -97,6 +101,8 @@ CQL_Result CQLPreflight::Run(CQLDocument& doc, CQLConfiguration& config, int32_t
       for (const CheckRule& rule : profile->checks)
         if (CQLChecks::IsPageCheck(rule)) CQLChecks::RunOnPage(rule, Group(*profile, rule.line), all[i], i + 1, report);
     if (progress.Page(i + 1)) return abort();
+    if (const int delay = CQLState::Instance().mPageDelayMilliseconds)
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   }
 
   if (progress.Report()) return abort();

@@ -2,6 +2,7 @@
 
 #include "platform/pdflib/CQLReportLayout.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -203,6 +204,7 @@ CQL_Result CQLState::SetForced(const char* function, int32_t code, int32_t times
 }
 
 void CQLState::ReadForcedFromEnvironment() {
+  if (const char* delay = std::getenv("QX_PDFLIB_PAGE_DELAY_MS")) mPageDelayMilliseconds = std::max(0, std::atoi(delay));
   const char* value = std::getenv("QX_PDFLIB_FORCED_RESULTS");
   if (value == nullptr) return;
   std::stringstream in(value);

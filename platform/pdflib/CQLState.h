@@ -78,6 +78,9 @@ class CQLState {
   // Test hooks.
   CQL_Result SetForced(const char* function, int32_t code, int32_t times);
   void ReadForcedFromEnvironment();
+  // QX_PDFLIB_PAGE_DELAY_MS: processing waits this long after each page, so that a test can act
+  // while a job is in the middle of a document.
+  int mPageDelayMilliseconds = 0;
 
   bool mInitialised = false;
   std::string mTempFolder, mResourceFolder, mDefaultTemplate, mNetworkKitFolder;
