@@ -11,6 +11,7 @@
 #include "gui/pane/NimUIPane.h"
 #include "gui/testing/NimUITestImps.h"
 #include "gui/testing/NimUITestMenuImps.h"
+#include "gui/testing/NimUITestRepeaterImps.h"
 #include "gui/testing/NimUITestThemeImp.h"
 #include "gui/theme/NimUITheme.h"
 #include "gui/theme/NimUIThemeImpFactory.h"
@@ -73,6 +74,7 @@ void Install() {
   NimUIPane::ResetHighestPaneIDSeen();
   NimUITestScreenImp::Reset();
   NimUIPane::SetScreenUpdates(true);
+  NimUITestRepeaters::Install();
 }
 
 void Uninstall() {
@@ -83,6 +85,7 @@ void Uninstall() {
   NimUIMenuImpFactory::Install(nullptr);
   NimUIThemeImpFactory::Install(nullptr);
   NimUIDrawingImpFactory::Install(nullptr);
+  NimUITestRepeaters::Uninstall();
 }
 
 NimUITestApplicationImp* GetApplicationImp(NimUIApplication* application) {
