@@ -12,6 +12,7 @@
 #include "gui/testing/NimUITestImps.h"
 #include "gui/testing/NimUITestMenuImps.h"
 #include "gui/testing/NimUITestRepeaterImps.h"
+#include "gui/testing/NimUITestTransferImps.h"
 #include "gui/testing/NimUITestThemeImp.h"
 #include "gui/theme/NimUITheme.h"
 #include "gui/theme/NimUIThemeImpFactory.h"
@@ -75,6 +76,7 @@ void Install() {
   NimUITestScreenImp::Reset();
   NimUIPane::SetScreenUpdates(true);
   NimUITestRepeaters::Install();
+  NimUITestTransfer::Install();
 }
 
 void Uninstall() {
@@ -86,6 +88,7 @@ void Uninstall() {
   NimUIThemeImpFactory::Install(nullptr);
   NimUIDrawingImpFactory::Install(nullptr);
   NimUITestRepeaters::Uninstall();
+  NimUITestTransfer::Uninstall();
 }
 
 NimUITestApplicationImp* GetApplicationImp(NimUIApplication* application) {
