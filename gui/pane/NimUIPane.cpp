@@ -185,6 +185,9 @@ NimUIPane::~NimUIPane() {
   if (mWindow != nullptr) mWindow->ForgetPane(this);
   NimUIApplication::WithdrawPostedEvents(this);
   SetAcceptsDrops(false);
+  // The pane that started a drag accepts no drops itself, yet the manager names it until the
+  // drag ends.
+  NimUIDragManager::PaneGoing(this);
   Hide();
   NimUIApplication* application = NimUIApplication::Get();
   if (application != nullptr && application->GetTargetPane() == this) {

@@ -75,6 +75,10 @@ class TargetPane : public NimUIPaneContaining {
     NimUIStringMimeData text;
     text.SetData(drop->GetMimeDataMap()->Get(NimUIStringMimeData::kMimeType)->GetData());
     received = text.GetText();
+    if (deleteSource) {
+      delete drop->GetDragSourcePane();
+      sourceAfterDelete = NimUIDragManager::Get()->GetDragSourcePane();
+    }
     if (NimUIMimeData* pointer = drop->GetMimeDataMap()->Get(NimUIPointerMimeDataBase::kMimeType)) {
       NimUIPointerMimeData<SourcePane> frame;
       frame.SetData(pointer->GetData());
@@ -93,6 +97,8 @@ class TargetPane : public NimUIPaneContaining {
   int32_t mask = kMove | kCopy;
   bool refuseOver = false;
   bool failDrop = false;
+  bool deleteSource = false;
+  NimUIPane* sourceAfterDelete = nullptr;
   std::vector<std::string> log;
   std::vector<NimUIPane*> sources;
   int32_t dropAction = -1;
@@ -202,6 +208,17 @@ TEST_F(DragAndDropTest, ADropOnAnotherProgramNamesNoDropPane) {
   EXPECT_EQ(0, DragTo(elsewhere));
   EXPECT_EQ((std::vector<int32_t>{kMove, 0}), mSource->finished);
   EXPECT_EQ((std::vector<NimUIPane*>{nullptr, nullptr}), mSource->finishedOn);
+}
+
+TEST_F(DragAndDropTest, ASourcePaneDeletedDuringItsDragHearsNothingMore) {
+  auto* source = new SourcePane(mWindow->GetRootPane(), NimUIRect{130, 10, 150, 110});
+  mTarget->deleteSource = true;
+  NimUITestDragSourceImp::SetNextDrop(OnTarget());
+  int32_t performed = -1;
+  EXPECT_TRUE(NimUIDragSource::StartFromPane(source, NimUIPoint{5, 5}, &performed));
+  EXPECT_EQ(kMove, performed);
+  EXPECT_EQ(nullptr, mTarget->sourceAfterDelete);
+  EXPECT_EQ(nullptr, NimUIDragManager::Get()->GetDragSourcePane());
 }
 
 TEST_F(DragAndDropTest, TheOfferGoesUpThePaneChainUntilAPaneStoresData) {
