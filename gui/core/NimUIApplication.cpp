@@ -7,6 +7,8 @@
 #include "gui/core/NimUIApplicationImp.h"
 #include "gui/core/NimUIImpFactory.h"
 #include "gui/cursor/NimUICursorManager.h"
+#include "gui/dragdrop/NimUIPointerMimeData.h"
+#include "gui/dragdrop/NimUITransferImpFactory.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
@@ -63,6 +65,7 @@ void NimUIApplication::Run() {
   if (!mInitialized) {
     mImp->Initialize();
     NimUICursorManager::Get()->RegisterCursorTable(nullptr);
+    NimUIRegisterMimeType(NimUIPointerMimeDataBase::kMimeType);
     mInitialized = true;
     mStartedHere = true;
   }

@@ -30,6 +30,10 @@ void NimUIDragManager::RevokePane(NimUIPane* pane) {
   if (mImp != nullptr) mImp->RevokePane(pane);
 }
 
+void NimUIDragManager::PaneGoing(NimUIPane* pane) {
+  if (Instance() != nullptr) Instance()->ForgetPane(pane);
+}
+
 void NimUIDragManager::ForgetPane(NimUIPane* pane) {
   if (mDragSourcePane == pane) mDragSourcePane = nullptr;
   if (mLastDropPane == pane) mLastDropPane = nullptr;

@@ -26,6 +26,8 @@ class NimUIDragManager {
   void SetLastDropPane(NimUIPane* pane) { mLastDropPane = pane; }
   // A pane that goes is forgotten, so that the platform side never reads a deleted pane.
   void ForgetPane(NimUIPane* pane);
+  // The same for the manager if one was made; makes none.
+  static void PaneGoing(NimUIPane* pane);
   NimUIDragManagerImp* GetImp() const { return mImp.get(); }
 
  private:

@@ -9,11 +9,11 @@
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/cursor/NimUIDragManager.h"
 #include "gui/layout/NimUILayout.h"
-#include "gui/pane/NimUIClickAndHoldHook.h"
 #include "gui/pane/NimUIPaneImp.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/pane/NimUIScrollingControl.h"
 #include "gui/theme/NimUITheme.h"
+#include "gui/tracker/ClickAndHoldHelper.h"
 #include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysConvert.h"
 #include "sysframework/core/NimSysFourCharCode.h"
@@ -180,12 +180,14 @@ void NimUIPane::CompleteConstruction() {
 }
 
 NimUIPane::~NimUIPane() {
-  NimUIClickAndHoldHook* hold = NimUIClickAndHoldHook::Get();
-  if (hold != nullptr) hold->StopIfTracking(this);
+  ClickAndHoldHelper::PaneGoing(this);
   NimUIApplication::ForgetPane(this);
   if (mWindow != nullptr) mWindow->ForgetPane(this);
   NimUIApplication::WithdrawPostedEvents(this);
   SetAcceptsDrops(false);
+  // The pane that started a drag accepts no drops itself, yet the manager names it until the
+  // drag ends.
+  NimUIDragManager::PaneGoing(this);
   Hide();
   NimUIApplication* application = NimUIApplication::Get();
   if (application != nullptr && application->GetTargetPane() == this) {

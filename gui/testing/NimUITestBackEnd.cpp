@@ -6,11 +6,13 @@
 #include "gui/core/NimUIImpFactory.h"
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/cursor/NimUIDragManager.h"
-#include "gui/drawing/NimUIDrawingImpFactory.h"
 #include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/testing/NimUITestDrawingImps.h"
 #include "gui/testing/NimUITestImps.h"
 #include "gui/testing/NimUITestMenuImps.h"
+#include "gui/testing/NimUITestRepeaterImps.h"
+#include "gui/testing/NimUITestTransferImps.h"
 #include "gui/testing/NimUITestThemeImp.h"
 #include "gui/theme/NimUITheme.h"
 #include "gui/theme/NimUIThemeImpFactory.h"
@@ -51,12 +53,6 @@ class TestThemeImpFactory : public NimUIThemeImpFactory {
     return new NimUITestThemeImp(theme, "filebrowser");
   }
 };
-// The drawing classes come with the drawing layer; until then no drawing context is made.
-class TestDrawingImpFactory : public NimUIDrawingImpFactory {
- public:
-  NimUIDrawingImp* CreatePaneDrawingImp(NimUIDrawing*, NimUIPane*) override { return nullptr; }
-  NimUIDrawingImp* CreateImageDrawingImp(NimUIDrawingOnImage*, NimUIDrawingImage*) override { return nullptr; }
-};
 }  // namespace
 
 namespace NimUITestBackEnd {
@@ -67,12 +63,14 @@ void Install() {
   NimUIImpFactory::Install(std::make_unique<TestImpFactory>());
   NimUIMenuImpFactory::Install(std::make_unique<TestMenuImpFactory>());
   NimUIThemeImpFactory::Install(std::make_unique<TestThemeImpFactory>());
-  NimUIDrawingImpFactory::Install(std::make_unique<TestDrawingImpFactory>());
   NimUITestMenuImp::ClearScript();
   NimUITestMenuImp::ResetCounters();
   NimUIPane::ResetHighestPaneIDSeen();
   NimUITestScreenImp::Reset();
   NimUIPane::SetScreenUpdates(true);
+  NimUITestRepeaters::Install();
+  NimUITestTransfer::Install();
+  NimUITestDrawing::Install();
 }
 
 void Uninstall() {
@@ -82,7 +80,9 @@ void Uninstall() {
   NimUIImpFactory::Install(nullptr);
   NimUIMenuImpFactory::Install(nullptr);
   NimUIThemeImpFactory::Install(nullptr);
-  NimUIDrawingImpFactory::Install(nullptr);
+  NimUITestRepeaters::Uninstall();
+  NimUITestTransfer::Uninstall();
+  NimUITestDrawing::Uninstall();
 }
 
 NimUITestApplicationImp* GetApplicationImp(NimUIApplication* application) {

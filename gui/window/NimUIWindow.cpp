@@ -7,12 +7,12 @@
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/menu/NimUIPopupMenu.h"
 #include "gui/pane/NimUIButtonRole.h"
-#include "gui/pane/NimUIClickAndHoldHook.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/pane/NimUITextSelectable.h"
 #include "gui/screen/NimUIScreens.h"
 #include "gui/text/NimUIStrings.h"
+#include "gui/tracker/ClickAndHoldHelper.h"
 #include "gui/window/NimUIWindowImp.h"
 #include "gui/window/NimUIWindowList.h"
 #include "sysframework/broadcast/BroadcastParameter.h"
@@ -520,17 +520,16 @@ bool NimUIWindow::DispatchMouseButton(const NimUIMouseRecord& event) {
   mRootPane->DispatchMouseButton(local, point);
   if (event.button != 0) return false;
   NimUIPane* pane = DeepestPaneAt(point);
-  NimUIClickAndHoldHook* hold = NimUIClickAndHoldHook::Get();
-  if (hold != nullptr && event.modifiers == 0 && event.clickCount == 1 && pane != nullptr && pane != mRootPane) {
-    hold->Start(pane, point);
+  if (event.modifiers == 0 && event.clickCount == 1 && pane != nullptr && pane != mRootPane) {
+    // Root coordinates, in which panes keep their root frames, are the event's own.
+    ClickAndHoldHelper::Instance()->Start(pane, NimUIPoint{event.v, event.h});
   }
   mClickedPane = pane;
   return false;
 }
 
 bool NimUIWindow::DispatchMouseUp(const NimUIMouseRecord& event) {
-  NimUIClickAndHoldHook* hold = NimUIClickAndHoldHook::Get();
-  if (hold != nullptr) hold->Cancel();
+  ClickAndHoldHelper::Instance()->Cancel();
   NimUIMouseRecord local = event;
   const NimUIPoint point = GlobalToContent(NimUIPoint{event.v, event.h});
   local.v = point.v;
