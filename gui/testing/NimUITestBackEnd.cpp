@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "gui/core/NimUIApplication.h"
+#include "gui/control/NimUIControlImpFactory.h"
 #include "gui/core/NimUIImpFactory.h"
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/cursor/NimUIDragManager.h"
 #include "gui/drawing/NimUIDrawingImpFactory.h"
 #include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/testing/NimUITestControlImps.h"
 #include "gui/testing/NimUITestImps.h"
 #include "gui/testing/NimUITestMenuImps.h"
 #include "gui/testing/NimUITestThemeImp.h"
@@ -68,6 +70,7 @@ void Install() {
   NimUIMenuImpFactory::Install(std::make_unique<TestMenuImpFactory>());
   NimUIThemeImpFactory::Install(std::make_unique<TestThemeImpFactory>());
   NimUIDrawingImpFactory::Install(std::make_unique<TestDrawingImpFactory>());
+  NimUIControlImpFactory::Install(std::make_unique<NimUITestControlImpFactory>());
   NimUITestMenuImp::ClearScript();
   NimUITestMenuImp::ResetCounters();
   NimUIPane::ResetHighestPaneIDSeen();
@@ -83,6 +86,7 @@ void Uninstall() {
   NimUIMenuImpFactory::Install(nullptr);
   NimUIThemeImpFactory::Install(nullptr);
   NimUIDrawingImpFactory::Install(nullptr);
+  NimUIControlImpFactory::Install(nullptr);
 }
 
 NimUITestApplicationImp* GetApplicationImp(NimUIApplication* application) {
