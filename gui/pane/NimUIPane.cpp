@@ -291,7 +291,7 @@ void NimUIPane::DoLayout() {
   GetContentInsets(&insets);
   const int32_t width = std::max(1, mImage.Width() - insets.left - insets.right);
   const int32_t height = std::max(1, mImage.Height() - insets.top - insets.bottom);
-  mLayout->SetGeometry(NimUIRect{insets.top, insets.left, insets.top + height, insets.left + width});
+  mLayout->SetGeometry(insets.left, insets.top, width, height);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "gui/pane/NimUIPane.h"
 #include "gui/pane/NimUIPaneImp.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/testing/NimUITestImps.h"
 #include "gui/window/NimUIWindow.h"
 
 namespace NimUIClickDriver {
@@ -19,6 +20,8 @@ NimUIPane* PaneAt(NimUIWindow* window, int32_t v, int32_t h) {
 NimUIPane* Click(NimUIWindow* window, int32_t v, int32_t h, uint32_t modifiers, int32_t clickCount) {
   NimUIPane* pane = PaneAt(window, v, h);
   if (pane == nullptr) return nullptr;
+  auto* control = dynamic_cast<NimUITestPaneImp*>(pane->GetImp());
+  if (control != nullptr) control->LeftPressed(modifiers);
   if (!pane->GetImp()->HasFocus()) {
     for (NimUIPane* walk = pane; walk != nullptr; walk = walk->GetSuperPane()) {
       if (walk->IsEnabled() && walk->IsVisible() && (walk->GetFocusFlags() & NimUIPane::kFocusOnClick) != 0) {

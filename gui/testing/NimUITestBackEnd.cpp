@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "gui/control/NimUIControlImpFactory.h"
 #include "gui/core/NimUIApplication.h"
 #include "gui/core/NimUIImpFactory.h"
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/cursor/NimUIDragManager.h"
 #include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/testing/NimUITestControlImps.h"
 #include "gui/testing/NimUITestDrawingImps.h"
 #include "gui/testing/NimUITestImps.h"
 #include "gui/testing/NimUITestMenuImps.h"
@@ -63,6 +65,7 @@ void Install() {
   NimUIImpFactory::Install(std::make_unique<TestImpFactory>());
   NimUIMenuImpFactory::Install(std::make_unique<TestMenuImpFactory>());
   NimUIThemeImpFactory::Install(std::make_unique<TestThemeImpFactory>());
+  NimUIControlImpFactory::Install(std::make_unique<NimUITestControlImpFactory>());
   NimUITestMenuImp::ClearScript();
   NimUITestMenuImp::ResetCounters();
   NimUIPane::ResetHighestPaneIDSeen();
@@ -83,6 +86,7 @@ void Uninstall() {
   NimUITestRepeaters::Uninstall();
   NimUITestTransfer::Uninstall();
   NimUITestDrawing::Uninstall();
+  NimUIControlImpFactory::Install(nullptr);
 }
 
 NimUITestApplicationImp* GetApplicationImp(NimUIApplication* application) {

@@ -51,6 +51,9 @@ class NimUITestPaneImp : public NimUIPaneImp {
   bool IsVisible() const override { return mVisible; }
   void GetBestRect(NimUIRect* rect) const override;
   NimUIDrawingImage* CaptureImage() override { return nullptr; }
+  // A left press reached the control, before the platform's own press handling; controls that
+  // act on the press itself (a disclosure triangle) do so here.
+  virtual void LeftPressed(uint32_t) {}
 
   // The control that holds the keyboard focus, null for none.
   static NimUITestPaneImp* GetFocused();

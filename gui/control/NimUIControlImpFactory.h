@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+class NimUIPane;
+class NimUIPaneImp;
+
+// The factory of the native controls of the installed back end: one creator per kind of control.
+// Each takes the pane and answers a new imp bound to it, which the pane owns and casts to its
+// kind's interface before it lets it create the control.
+class NimUIControlImpFactory {
+ public:
+  virtual ~NimUIControlImpFactory() = default;
+
+  // The imp also implements NimUIPaneScrollBarImp.
+  virtual NimUIPaneImp* CreateScrollBarImp(NimUIPane* pane) = 0;
+  // The imp also implements NimUIPaneStaticTextImp.
+  virtual NimUIPaneImp* CreateStaticTextImp(NimUIPane* pane) = 0;
+  // The imp also implements NimUIPaneDisclosureButtonImp.
+  virtual NimUIPaneImp* CreateDisclosureButtonImp(NimUIPane* pane) = 0;
+
+  // Throws std::logic_error when no back end was installed.
+  static NimUIControlImpFactory* Get();
+  // Installs a back end's factory, deleting the previous one; null uninstalls.
+  static void Install(std::unique_ptr<NimUIControlImpFactory> factory);
+};
