@@ -21,10 +21,8 @@
 #include "base/startup/GLibraryStartup.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
-#include "common/hotfolder/GQXCDataBasic.h"
 #include "common/hotfolder/GQXCDataExtended.h"
-#include "common/settings/GQXCColorManagementSettings.h"
-#include "soap/convert/GQXCHotFolderConverters.h"
+#include "engine/tools/QXDemoHotFolder.h"
 #include "soap/frame/GQXEProxy.h"
 #include "soap/frame/GQXLPMProxy.h"
 #include "soap/frame/GQXWProxy.h"
@@ -52,11 +50,6 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 std::string ResourcePath(const std::string& relative) { return std::string(QX_RESOURCES_DIR) + "/" + relative; }
-
-const char* OutcomeName(int folderType) {
-  static const char* const kNames[] = {"success", "error", "failure", "fix", "warning", "nonpdf", "noncritical"};
-  return kNames[folderType / 3];
-}
 
 void ServerRoadTest::SetUp() {
   ASSERT_TRUE(GLibraryStartup());
@@ -177,41 +170,10 @@ bool ServerRoadTest::WaitFor(const std::function<bool()>& condition, int seconds
 }
 
 void ServerRoadTest::AddHotFolder(const std::string& name, const std::function<void(GQXCDataExtended&)>& hook) {
-  const std::string base = mRoot + "/hf/" + name;
-  GQXCDataExtended d;
-  d.SetName(GString::FromUTF8(name.c_str()));
-  d.SetActive(true);
-  d.SetPriority(1);
-  std::filesystem::create_directories(base + "/in");
-  d.SetInputFolderPath(Path(base + "/in"));
-  d.SetPdfProfile(Path(ResourcePath("PDF Profiles/Maximum PDF 1.4.qxprofile")));
-  d.SetVouchedPDFSettings(GQXCDataBasic::kKeepDocumentStatusUnchanged);
-  d.SetReportOutputFormat(GQXCDataBasic::kReportPDF | GQXCDataBasic::kReportXML);
-  // No colour conversion: the hot folder needs no ICC profile.
-  GQXCColorManagementSettings colour;
-  colour.SetObjectType(GQXCColorManagementSettings::kAllObjectsSame);
-  colour.SetEnabled(false, GQXCColorManagementSettings::kImageData);
-  colour.SetEnabled(false, GQXCColorManagementSettings::kOtherData);
-  d.SetOverrideGeneralColorSettings(true);
-  d.SetColorManagementSettings(colour);
-  d.SetPdfReportLayoutPath(Path(ResourcePath("Report Templates/Default/ServerReportDefault.prefs")));
-  // Every outcome in folders of its own (by default warnings follow success, failures errors).
-  d.SetWarningFixFoldersBehavior(GQXCDataExtended::kWarningFixUseCustom);
-  d.SetErrorFoldersBehavior(GQXCDataExtended::kErrorUseCustom);
-  static const char* const kLeaves[] = {"out", "reports", "original"};
-  for (int32_t type = 0; type <= 20; ++type) {
-    if (type == 15) continue;
-    const std::string folder = base + "/" + OutcomeName(type) + "/" + kLeaves[type % 3];
-    std::filesystem::create_directories(folder);
-    d.SetFolderPath(type, Path(folder));
-  }
+  GQXCDataExtended d = QXDemoHotFolder(name, mRoot + "/hf/" + name, QX_RESOURCES_DIR);
   if (hook) hook(d);
-  std::vector<GQXCSoap::GQXCgSoapDataExtended> wire(1);
-  DataExtendedToSoap(d, wire[0]);
-  GQXEProxy proxy;
-  Aim(proxy, mEnginePort);
-  int unused = 0;
-  ASSERT_EQ(SOAP_OK, proxy.AddHotFolders(wire, unused));
+  std::string error;
+  ASSERT_TRUE(QXAddHotFolderThroughEngine(mEnginePort, d, error)) << error;
 }
 
 void ServerRoadTest::DropFile(const std::string& hotFolder, const std::string& leaf, const std::string& bytes) {

@@ -37,9 +37,8 @@ class ServerRoadTest : public ::testing::Test {
   std::string ManagerDump();
   std::string EngineDump();
 
-  // A hot folder "<root>/hf/<name>" made through the engine's service: its input folder and an
-  // "out", "reports" and "original" folder below "<outcome>/" for each outcome. The hook may
-  // change the definition before it is sent.
+  // The demo hot folder (QXDemoHotFolder.h) "<root>/hf/<name>", made through the engine's service.
+  // The hook may change the definition before it is sent.
   void AddHotFolder(const std::string& name, const std::function<void(GQXCDataExtended&)>& hook = {});
   std::string InputFolder(const std::string& hotFolder) const { return mRoot + "/hf/" + hotFolder + "/in"; }
   // Written in three writes with pauses, as a slow network copy would.
@@ -68,6 +67,5 @@ class ServerRoadTest : public ::testing::Test {
 
 // "<resources>/<relative>", the build's resource folder beside the programs.
 std::string ResourcePath(const std::string& relative);
-const char* OutcomeName(int folderType);
 
 }  // namespace qxroad
