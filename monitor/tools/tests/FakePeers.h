@@ -98,6 +98,14 @@ class FakeEngine : public GQXCSoap::EngineService {
     mCalls->Record("ChangedPassword " + password);
     return SOAP_OK;
   }
+  int InitializedPreferencesView(int&) override {
+    mCalls->Record("InitializedPreferencesView");
+    return SOAP_OK;
+  }
+  int FinalizedPreferencesView(int&) override {
+    mCalls->Record("FinalizedPreferencesView");
+    return SOAP_OK;
+  }
 
  private:
   PeerCalls* mCalls;
