@@ -143,6 +143,17 @@ TEST_F(SoapToolTest, HistoryRegistersWithTheLoggerOnceItRuns) {
   EXPECT_TRUE(mCalls.Has("Unsubscribe " + User()));
 }
 
+TEST_F(SoapToolTest, ProgressRegistersOnceTheEngineAndItsJobManagerRun) {
+  FakePeer<FakeJobManager> jobs(std::make_shared<FakeJobManager>(&mCalls));
+  FakePeer<FakeEngine> engine(std::make_shared<FakeEngine>(&mCalls));
+  GetMonitorTools()->mProgressMgrTool->StartUse();
+  // The engine program lists its own service before its job manager's.
+  Enter("Engine", engine.Port());
+  EXPECT_FALSE(mLines.Contains("<< GQXMTSOAPTool::Initialize(eProgressMgr) >>"));
+  Enter("JobManager", jobs.Port());
+  EXPECT_EQ((std::vector<std::string>{"RegisterJobProgressView 10,1 " + User()}), mCalls.Get());
+}
+
 TEST_F(SoapToolTest, StartServerGivesUpOnASilentWatchdogWithinItsLimit) {
   Soap().StartServer();
   EXPECT_FALSE(mLines.Contains("StartServer")) << "the start-up bits are not set";
