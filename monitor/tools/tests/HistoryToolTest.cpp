@@ -109,8 +109,8 @@ TEST_F(HistoryToolTest, LastViewedDateDecidesWhetherEventsAreNew) {
 }
 
 TEST_F(HistoryToolTest, StatisticsCoverTheDisplayedEntries) {
-  const std::vector<std::string> none{"0", "0", "0", "0.0", "0", "", "", "0", "0.0", "0", "0", "0.0", "0",
-                                      "0", "0", "0", "0"};
+  const std::vector<std::string> none{"0", "0", "0", "0.0", "0", "", "", "0", "0.0",
+                                      "0", "0", "0.0", "0", "0", "0", "0", "0"};
   EXPECT_EQ(none, Statistics());
 
   struct Row {

@@ -115,7 +115,8 @@ TEST_F(MonitorServerRoadTest, ARealJobShowsAsRowsAndItsHistoryEntryLeavesOnlyWhe
   ASSERT_TRUE(Pump([&] {
     return mLines.Contains("<< GQXMTSOAPTool::Initialize(eHistoryMgr) succes >>") &&
            mLines.Contains("<< GQXMTSOAPTool::Initialize(eProgressMgr) succes >>");
-  })) << Debug() << EngineDump();
+  })) << Debug()
+      << EngineDump();
   ASSERT_TRUE(Pump([&] { return !FreeProcessors().empty(); })) << ManagerDump();
 
   RowRecorder rows(&progress);

@@ -329,7 +329,7 @@ TEST_F(ToolSeamsTest, CallbacksReachThePreferencesAndHotFolderToolsAndThePasswor
   int result = 0;
   ASSERT_EQ(SOAP_OK, Monitor(port)->RemoveHotFolders({"hf1", "", "hf1"}, result));
   GQXCDataExtended definition;
-  definition.SetName(GString::FromUTF8("Pr\xC3\xBC" "fung"));
+  definition.SetName(GString::FromUTF8("Pr\u00fcfung"));
   definition.SetNrOfPendingFiles(4);
   GQXCSoap::GQXCgSoapDataExtendedDictEntry entry;
   entry.mKey = "hf3";
@@ -344,7 +344,7 @@ TEST_F(ToolSeamsTest, CallbacksReachThePreferencesAndHotFolderToolsAndThePasswor
   ASSERT_EQ(SOAP_OK, Monitor(port)->SetPassword("s3cret-lock", result));
   ASSERT_EQ(SOAP_OK, Monitor(port)->UpdateConcurrentFiles(3, result));
   ASSERT_TRUE(Pump([&] { return mSeamLog.size() == 6; }));
-  EXPECT_EQ((std::vector<std::string>{"RemoveHotFolders hf1  hf1", "UpdateHotFolders hf3=Pr\xC3\xBC" "fung",
+  EXPECT_EQ((std::vector<std::string>{"RemoveHotFolders hf1  hf1", "UpdateHotFolders hf3=Pr\u00fcfung",
                                       "ProcessController quarrix-svc", "Preferences deDE", "Password s3cret-lock",
                                       "ConcurrentFiles 3"}),
             mSeamLog);

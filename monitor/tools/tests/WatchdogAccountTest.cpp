@@ -101,8 +101,8 @@ TEST_F(WatchdogAccountTest, TheProgramBesideTheMonitorCountsAndStartsWithoutArgu
   if (error) std::filesystem::copy_file(SelfPath(), monitor, error);
   ASSERT_FALSE(error) << error.message();
   const std::string started = mRoot->File("started");
-  WriteProgram(folder + "/QuarrixServerWatchdog", "#!/bin/sh\necho \"$#\" > '" + started + ".part'\nmv '" + started +
-                                                      ".part' '" + started + "'\n");
+  WriteProgram(folder + "/QuarrixServerWatchdog",
+               "#!/bin/sh\necho \"$#\" > '" + started + ".part'\nmv '" + started + ".part' '" + started + "'\n");
 
   setenv(kChildVariable, "1", 1);
   ChildProgram child({monitor, "--gtest_filter=WatchdogAccountChild.*"});
