@@ -36,7 +36,8 @@ constexpr int kUserPrefsFolder = 35;
 // A special folder the monitor's start-up registers, else the folder it is registered as.
 GPathName SpecialFolder(int number, int fallbackBase, const char* fallbackLeaf) {
   try {
-    return GGetSpecialFolderPath(number);
+    const GPathName registered = GGetSpecialFolderPath(number);
+    if (!registered.IsEmpty()) return registered;
   } catch (const GException&) {
   }
   try {

@@ -6,7 +6,10 @@
 #include <iterator>
 
 #include "base/file/GSpecialFolders.h"
+#include "base/startup/GLibraryStartup.h"
 #include "base/string/GBuffer.h"
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/settings/GQXCColorManagementSettings.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/hotfolders/GQXMTHotFolderMgrTool.h"
 #include "monitor/tools/GQXMTHotFolderMgrToolBase.h"
@@ -62,6 +65,40 @@ void DebugLines::Clear() {
   mLines.clear();
 }
 
+GQXCDataExtended CleanDefinition(const std::string& base, const std::string& name) {
+  GQXCDataExtended d;
+  d.SetName(GString::FromUTF8(name.c_str()));
+  d.SetActive(true);
+  d.SetBaseFolderPath(Path(base));
+  std::filesystem::create_directories(base + "/in");
+  d.SetInputFolderPath(Path(base + "/in"));
+  d.SetPdfProfile(Path(ResourcePdfProfile("Maximum PDF 1.4")));
+  d.SetReportOutputFormat(GQXCDataBasic::kReportPDF);
+  d.SetPdfReportLayoutPath(Path(std::string(QX_RESOURCES_DIR) + "/Report Templates/Default/ServerReportDefault.prefs"));
+  d.SetVouchedPDFSettings(GQXCDataBasic::kKeepDocumentStatusUnchanged);
+  d.SetChangePdfProfileToHotFolderPdfProfile(false);
+  GQXCColorManagementSettings colour;
+  colour.SetObjectType(GQXCColorManagementSettings::kImageOtherObjects);
+  // The catalogue's first profile of each colour space, as a new hot folder gets them.
+  static const char* const kGeneric[] = {"Generic Corvane Gray.icm", "Generic Corvane RGB.icm",
+                                         "Generic Corvane CMYK.icm", "Generic Corvane Lab.icm"};
+  for (int index = 0; index < GQXCColorManagementSettings::kProfileCount; ++index)
+    colour.SetProfileByIndex(index, Path(ResourceIccProfile(kGeneric[index % 4])));
+  colour.SetEnabled(false, GQXCColorManagementSettings::kImageData);
+  colour.SetEnabled(false, GQXCColorManagementSettings::kOtherData);
+  d.SetOverrideGeneralColorSettings(true);
+  d.SetColorManagementSettings(colour);
+  static const char* const kOutcomes[] = {"success", "error", "failure", "fix", "warning", "nonpdf", "noncritical"};
+  static const char* const kLeaves[] = {"out", "reports", "original"};
+  for (int32_t type = 0; type <= 20; ++type) {
+    if (type == 15) continue;
+    const std::string folder = base + "/" + kOutcomes[type / 3] + "/" + kLeaves[type % 3];
+    std::filesystem::create_directories(folder);
+    d.SetFolderPath(type, Path(folder));
+  }
+  return d;
+}
+
 std::string ResourcePdfProfile(const std::string& name) {
   return std::string(QX_RESOURCES_DIR) + "/PDF Profiles/" + name + ".qxprofile";
 }
@@ -78,8 +115,10 @@ void HotFolderToolsTest::Start(bool withLibrary) {
   GQXCDebugOutput::SetSwitchLevel(6);
   InstallMonitorToolFactories();
   GQXMTHotFolderEditor::ForgetProcessLists();
-  MonitorToolsInit();
+  // The program's resource folder is known before the colour engine looks for its profiles.
+  ASSERT_TRUE(GLibraryStartup());
   GSetSpecialFolderPath(11, Path(QX_RESOURCES_DIR));
+  MonitorToolsInit();
   if (withLibrary) StartLibrary();
 }
 
@@ -103,6 +142,7 @@ void HotFolderToolsTest::StopLibrary() {
 void HotFolderToolsTest::TearDown() {
   StopLibrary();
   MonitorToolsFinalize();
+  GLibraryShutdown();
   SetPrefsMgrToolFactory(nullptr);
   SetHotFolderMgrToolFactory(nullptr);
   GQXCDebugOutput::SetSink(nullptr);

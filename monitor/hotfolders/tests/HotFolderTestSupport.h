@@ -62,6 +62,13 @@ class HotFolderToolsTest : public ::testing::Test {
   bool mLibrary = false;
 };
 
+class GQXCDataExtended;
+
+// A definition the common checks find nothing wrong with: its folders below the base folder
+// exist, its PDF profile and report layout come from the build's resources, and its colour
+// conversion is off.
+GQXCDataExtended CleanDefinition(const std::string& base, const std::string& name);
+
 // The profile of the build's resources with the name, and a generic ICC profile.
 std::string ResourcePdfProfile(const std::string& name);
 std::string ResourceIccProfile(const std::string& name);
