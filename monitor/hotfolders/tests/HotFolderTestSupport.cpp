@@ -7,6 +7,8 @@
 
 #include "base/file/GSpecialFolders.h"
 #include "base/startup/GLibraryStartup.h"
+#include "base/system/GProgramIdentity.h"
+#include "base/system/GVersionInfo.h"
 #include "base/string/GBuffer.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/settings/GQXCColorManagementSettings.h"
@@ -58,6 +60,13 @@ bool DebugLines::Contains(const std::string& text) const {
   for (const std::string& each : mLines)
     if (each.find(text) != std::string::npos) return true;
   return false;
+}
+
+std::string DebugLines::Dump() const {
+  std::lock_guard<std::mutex> hold(mLock);
+  std::string text;
+  for (const std::string& each : mLines) text += each + "\n";
+  return text;
 }
 
 void DebugLines::Clear() {
@@ -118,6 +127,8 @@ void HotFolderToolsTest::Start(bool withLibrary) {
   // The program's resource folder is known before the colour engine looks for its profiles.
   ASSERT_TRUE(GLibraryStartup());
   GSetSpecialFolderPath(11, Path(QX_RESOURCES_DIR));
+  // Definition files carry the version of the program that wrote them.
+  GVersionInfo::Set(GVersionInfo::CreateFromBuild(GGetProgramIdentity()));
   MonitorToolsInit();
   if (withLibrary) StartLibrary();
 }
@@ -142,6 +153,7 @@ void HotFolderToolsTest::StopLibrary() {
 void HotFolderToolsTest::TearDown() {
   StopLibrary();
   MonitorToolsFinalize();
+  GVersionInfo::Set(nullptr);
   GLibraryShutdown();
   SetPrefsMgrToolFactory(nullptr);
   SetHotFolderMgrToolFactory(nullptr);

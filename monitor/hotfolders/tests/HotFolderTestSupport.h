@@ -28,6 +28,7 @@ class DebugLines : public GQXCDebugSink {
   int Count(const std::string& line) const;
   bool Contains(const std::string& text) const;
   void Clear();
+  std::string Dump() const;
 
  private:
   mutable std::mutex mLock;
