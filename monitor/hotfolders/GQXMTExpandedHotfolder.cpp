@@ -179,10 +179,10 @@ void GQXMTExpandedHotfolder::NoteCreate(int type) {
   mCreateFlags[type] = !before.IsEmpty() && before.IsAbsolute() && !IsExistingFolder(before);
 }
 
-#define QXMT_FOLDER_SETTER(Name, Type)                                  \
+#define QXMT_FOLDER_SETTER(Name, Type)                                        \
   void GQXMTExpandedHotfolder::Set##Name##FolderPath(const GPathName& path) { \
-    NoteCreate(Type);                                                   \
-    GQXCDataExtended::Set##Name##FolderPath(path);                      \
+    NoteCreate(Type);                                                         \
+    GQXCDataExtended::Set##Name##FolderPath(path);                            \
   }
 
 QXMT_FOLDER_SETTER(SuccessLog, kSuccessLog)

@@ -216,8 +216,11 @@ void GQXMTHotFolderEditor::SetBaseFolder(const GPathName& path) {
   // Folders that follow others move with them through the data model; a custom group moves
   // itself.
   std::vector<int> groups = {eSuccess, eError, eNonPDF};
-  if (IsWarningFixFoldersCustom()) groups = {eSuccess, eFailure, eNonCritFailure, eWarning, eFix, eError, eNonPDF};
-  else if (IsErrorFoldersCustom()) groups.push_back(eFailure);
+  if (IsWarningFixFoldersCustom()) {
+    groups = {eSuccess, eFailure, eNonCritFailure, eWarning, eFix, eError, eNonPDF};
+  } else if (IsErrorFoldersCustom()) {
+    groups.push_back(eFailure);
+  }
   for (int group : groups) {
     bool changed = false;
     for (int kind = eProcessed; kind <= eReport; ++kind) {
@@ -271,11 +274,15 @@ void GQXMTHotFolderEditor::SetErrorFoldersCustom(bool custom) {
 
 std::vector<GPathName> GQXMTHotFolderEditor::FoldersInCheckOrder() const {
   static const int kOrder[] = {
-      Data::kSuccessOutput,       Data::kErrorOutput,          Data::kFailureOutput,      Data::kNonCritFailureOutput,
-      Data::kWarningOutput,       Data::kFixOutput,            Data::kSuccessOriginal,    Data::kErrorOriginal,
-      Data::kNonPDFOriginal,      Data::kFailureOriginal,      Data::kNonCritFailureOriginal, Data::kWarningOriginal,
-      Data::kFixOriginal,         Data::kSuccessLog,           Data::kErrorLog,           Data::kNonPDFLog,
-      Data::kFailureLog,          Data::kNonCritFailureLog,    Data::kWarningLog,         Data::kFixLog};
+      // processed
+      Data::kSuccessOutput, Data::kErrorOutput, Data::kFailureOutput, Data::kNonCritFailureOutput, Data::kWarningOutput,
+      Data::kFixOutput,
+      // original
+      Data::kSuccessOriginal, Data::kErrorOriginal, Data::kNonPDFOriginal, Data::kFailureOriginal,
+      Data::kNonCritFailureOriginal, Data::kWarningOriginal, Data::kFixOriginal,
+      // report
+      Data::kSuccessLog, Data::kErrorLog, Data::kNonPDFLog, Data::kFailureLog, Data::kNonCritFailureLog,
+      Data::kWarningLog, Data::kFixLog};
   std::vector<GPathName> folders = {mData.GetBaseFolderPath(), mData.GetInputFolderPath()};
   for (int type : kOrder) folders.push_back(mData.GetFolderPath(type));
   return folders;

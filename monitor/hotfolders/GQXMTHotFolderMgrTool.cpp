@@ -185,7 +185,8 @@ void GQXMTHotFolderMgrTool::RemoveHotFolderData(const GTable<GString>& hotFolder
   std::map<int, int> remapped;
   for (const auto& mapping : mEditorMap) {
     if (std::binary_search(removed.begin(), removed.end(), mapping.second)) continue;
-    const int below = static_cast<int>(std::lower_bound(removed.begin(), removed.end(), mapping.second) - removed.begin());
+    const int below =
+        static_cast<int>(std::lower_bound(removed.begin(), removed.end(), mapping.second) - removed.begin());
     remapped[mapping.first] = mapping.second - below;
   }
   mEditorMap.swap(remapped);

@@ -28,8 +28,8 @@ class GQXMTHotFolderMgrTool : public GQXMTHotFolderMgrToolBase {
   enum Event : int { eListChanged = 10, eProcessControllerChanged = 11, eEntryChanged = 12 };
   // Result bits of the export and the import.
   enum Result : int {
-    eNoFile = 1,           // export: no work folder or target folder; import: no readable file
-    eArchiveFailed = 2,    // packing or moving failed; or an archive without "HotfolderExport"
+    eNoFile = 1,         // export: no work folder or target folder; import: no readable file
+    eArchiveFailed = 2,  // packing or moving failed; or an archive without "HotfolderExport"
     eDefinitionFailed = 4,
     eActionListMissing = 8,
     ePdfProfileMissing = 16,

@@ -127,9 +127,9 @@ bool GQXMTZipFile::AddFileToZip(const GPathName& file, const GPathName& archiveP
     if (ok && GFileExists(file) && Readable(file)) {
       const zip_fileinfo info = EntryInfo(file);
       const GBuffer name = archivePath.GetInternalString().ToUTF8();
-      opened = zipOpenNewFileInZip4_64(mWriter, name.CStr(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                       kLevel, 0, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
-                                       kUtf8Names, 0) == ZIP_OK;
+      opened =
+          zipOpenNewFileInZip4_64(mWriter, name.CStr(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kLevel, 0,
+                                  -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, 0) == ZIP_OK;
       ok = opened;
       if (ok) {
         GFileInputStream in(file);
@@ -167,8 +167,8 @@ bool GQXMTZipFile::AddFolderToZip(const GPathName& folder, const GPathName& pref
       GPathName entry;
       while (listing.Next(entry)) {
         const GPathName inside(prefix, entry.GetLeafName());
-        const bool added = kind == GDirectoryIterator::kFiles ? AddFileToZip(entry, inside)
-                                                               : AddFolderToZip(entry, inside);
+        const bool added =
+            kind == GDirectoryIterator::kFiles ? AddFileToZip(entry, inside) : AddFolderToZip(entry, inside);
         all = all && added;
       }
     }

@@ -157,9 +157,7 @@ std::vector<GPathName> ReadPathList(const char* key) {
   return paths;
 }
 
-std::vector<GString> ReadTextList(const char* key) {
-  return Has(key) ? ReadList(Stored(key)) : std::vector<GString>();
-}
+std::vector<GString> ReadTextList(const char* key) { return Has(key) ? ReadList(Stored(key)) : std::vector<GString>(); }
 
 // The table form of the converted file: "#BEGINTABLE", one quoted text per line, "#ENDTABLE".
 void ReadTable(const GString& text, GTable<GPathName>& out) {
@@ -205,8 +203,7 @@ const LocalEntry kLocalEntries[] = {
     {"Notify Checked", [](const GQXMTPrefsMgrTool::LocalValues& v) { return FlagText(v.mNotifyChecked); }},
     {"Last Servers Count", [](const GQXMTPrefsMgrTool::LocalValues& v) { return GString(v.mLastServersCount); }},
     {"Last Servers", [](const GQXMTPrefsMgrTool::LocalValues& v) { return ListText(v.mLastServers); }},
-    {"Last User Names Count",
-     [](const GQXMTPrefsMgrTool::LocalValues& v) { return GString(v.mLastUserNamesCount); }},
+    {"Last User Names Count", [](const GQXMTPrefsMgrTool::LocalValues& v) { return GString(v.mLastUserNamesCount); }},
     {"Last User Names", [](const GQXMTPrefsMgrTool::LocalValues& v) { return ListText(v.mLastUserNames); }},
     {"Last Exception", [](const GQXMTPrefsMgrTool::LocalValues& v) { return v.mLastException; }},
     {"AutoConnect", [](const GQXMTPrefsMgrTool::LocalValues& v) { return FlagText(v.mAutoConnect); }},
@@ -882,8 +879,8 @@ void GQXMTPrefsMgrTool::AddAdditionalActionListDBs(const GTable<GPathName>& fold
 }
 
 void GQXMTPrefsMgrTool::RemoveAdditionalActionListDBs(const GTable<int>& selection) {
-  RemoveDatabases(mLocal.mAdditionalActionListDBs, mActionListChanges, mLocal.mShowAdditionalActionListDBs,
-                  selection, eAdditionalActionListDBs);
+  RemoveDatabases(mLocal.mAdditionalActionListDBs, mActionListChanges, mLocal.mShowAdditionalActionListDBs, selection,
+                  eAdditionalActionListDBs);
 }
 
 void GQXMTPrefsMgrTool::SetShowAllWarnings(bool show) {

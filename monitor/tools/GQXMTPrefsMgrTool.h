@@ -332,8 +332,8 @@ class GQXMTPrefsMgrTool : public GQXMTPrefsMgrToolBase, public GLUpdateCheckPref
   static void ToggleSwitch(DatabaseChanges& changes, bool on);
   void AddDatabases(std::vector<GPathName>& list, DatabaseChanges& changes, bool shown,
                     const GTable<GPathName>& folders, int event);
-  void RemoveDatabases(std::vector<GPathName>& list, DatabaseChanges& changes, bool shown,
-                       const GTable<int>& selection, int event);
+  void RemoveDatabases(std::vector<GPathName>& list, DatabaseChanges& changes, bool shown, const GTable<int>& selection,
+                       int event);
 
   GQXCPreferences mEdited;
   GQXCPreferences mSaved;

@@ -56,7 +56,8 @@ TEST_F(EditorTest, SettersSendTheirPropertyOnlyWhenTheValueChanges) {
       {"naming", [](Editor& e) { e.SetNamingConvention(1, GString("%Date%")); }, {35}},
       {"override colour", [](Editor& e) { e.SetOverrideGeneralColorSettings(false); }, {38}},
       {"colour enabled", [](Editor& e) { e.SetColorManagementEnabled(Settings::kImageData, 1); }, {39}},
-      {"input folder", [this](Editor& e) { e.SetInputFolderText(GString::FromUTF8((Root() + "/in2").c_str()), true); },
+      {"input folder",
+       [this](Editor& e) { e.SetInputFolderText(GString::FromUTF8((Root() + "/in2").c_str()), true); },
        {41}},
   };
   for (const Case& c : cases) {

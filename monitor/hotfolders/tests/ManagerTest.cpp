@@ -97,9 +97,12 @@ TEST_F(ManagerTest, NamesAreMadeFreeAgainstTheListAndTheNamesOfTheSameCommand) {
     const char* expected;
   };
   const Case cases[] = {
-      {false, "", "New hot folder 3"},          {false, "Press 7", "Press 8"},
-      {false, "Unused", "Unused"},              {true, "Prepress", "Prepress copy 1"},
-      {true, "Prepress copy 3", "Prepress copy 4"}, {true, "Prepress 3", "Prepress 3 copy"},
+      {false, "", "New hot folder 3"},
+      {false, "Press 7", "Press 8"},
+      {false, "Unused", "Unused"},
+      {true, "Prepress", "Prepress copy 1"},
+      {true, "Prepress copy 3", "Prepress copy 4"},
+      {true, "Prepress 3", "Prepress 3 copy"},
       {true, "Fresh", "Fresh"},
   };
   for (const Case& c : cases) {
@@ -194,8 +197,10 @@ TEST_F(ExportTest, AnExportReadsBackWithItsResourcesAndLeavesNoWorkFolder) {
   const std::vector<std::string> files = Unpacked(target);
   EXPECT_NE(std::find(files.begin(), files.end(), "HotfolderExport/HFDefinition.txt"), files.end());
   EXPECT_NE(std::find(files.begin(), files.end(), "HotfolderExport/Mutators/Maximum PDF 1.4.qxprofile"), files.end());
-  EXPECT_EQ(std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.find(".zip") != std::string::npos; }),
-            files.end()) << "the archive never packs itself";
+  EXPECT_EQ(std::find_if(files.begin(), files.end(),
+                         [](const std::string& f) { return f.find(".zip") != std::string::npos; }),
+            files.end())
+      << "the archive never packs itself";
 
   GQXMTExpandedHotfolder imported;
   EXPECT_EQ(0, Manager().ImportHotFolder(Path(target), imported));
