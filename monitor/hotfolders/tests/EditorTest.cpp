@@ -12,6 +12,9 @@
 #include "monitor/hotfolders/GQXMTEditorErrorTool.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/hotfolders/GQXMTHotFolderMgrTool.h"
+#include "monitor/tools/GQXMTPrefsMgrTool.h"
+#include "platform/netkit/testing/SmtpSink.h"
+#include "testing/FreePort.h"
 
 namespace {
 
@@ -237,6 +240,30 @@ TEST_F(EditorTest, TheColourInterfaceSwitchesObjectTypesAndPicksCataloguedProfil
   EXPECT_EQ(2, editor->GetRenderingIntentIndex(Settings::kImageData)) << "the intent stays";
   EXPECT_TRUE(editor->IsSameSettingsForAllObjects());
   EXPECT_EQ("Invalid ICC Space", Utf8(editor->GetProfileName(Settings::kImageData, 9)));
+}
+
+TEST_F(EditorTest, ATestMailGoesToTheNotificationAddressThroughTheMailServerOfThePreferences) {
+  SmtpSink sink;
+  GQXMTPrefsMgrTool& prefs = *GetPrefsMgrTool();
+  prefs.SetSmtpServerName(GString("127.0.0.1"));
+  prefs.SetSmtpServerPort(sink.Port());
+  prefs.SetAdminEmailAddress(GString("admin@example.test"));
+  auto editor = MakeClean();
+  editor->SetNotificationEmailAddress(GString("ops@example.test"));
+  GString error;
+  ASSERT_TRUE(editor->SendTestMail(error)) << Utf8(error);
+  const std::vector<SmtpSink::Session> sessions = sink.Sessions();
+  ASSERT_EQ(1u, sessions.size());
+  EXPECT_EQ("admin@example.test", sessions[0].mailFrom);
+  EXPECT_EQ(std::vector<std::string>{"ops@example.test"}, sessions[0].recipients);
+  const std::string& data = sessions[0].data;
+  EXPECT_NE(std::string::npos, data.find("From: Quarrix Server Test <admin@example.test>")) << data;
+  // "Test Notification from Quarrix Server", encoded as the header's UTF-8 word.
+  EXPECT_NE(std::string::npos, data.find("VGVzdCBOb3RpZmljYXRpb24gZnJvbSBRdWFycml4IFNlcnZlcg==")) << data;
+
+  prefs.SetSmtpServerPort(FreePort());
+  EXPECT_FALSE(editor->SendTestMail(error)) << "nobody listens there";
+  EXPECT_FALSE(error.IsEmpty());
 }
 
 }  // namespace
