@@ -48,7 +48,6 @@ GQXMTHotFolderEditor::GQXMTHotFolderEditor(const GQXMTHotFolderEditor& other, in
       mErrorTool(nullptr),
       mColorModel(nullptr),
       mOwnsColorModel(true) {
-  mFoldersToCreate.CopyFrom(other.mFoldersToCreate);
   mErrorTool = new GQXMTEditorErrorTool(*other.mErrorTool, this);
   mColorModel = new GQXMTHotFolderColorModel(this);
   mColorModel->Refresh();

@@ -210,6 +210,14 @@ TEST_F(ExportTest, AnExportReadsBackWithItsResourcesAndLeavesNoWorkFolder) {
   EXPECT_EQ(1, imported.GetActionLists().Count());
 }
 
+TEST_F(ExportTest, AFailedExportLeavesNothingBehind) {
+  Push({"x"});
+  WriteFile(Root() + "/blocker", "a file where the target's folder should go");
+  EXPECT_EQ(1, Manager().ExportHotFolder(0, Path(Root() + "/blocker/sub/x.chf")));
+  EXPECT_TRUE(TempEntries().empty());
+  EXPECT_EQ("a file where the target's folder should go", ReadFile(Root() + "/blocker"));
+}
+
 TEST_F(ExportTest, ArchivesThatAreNoExportsOrReachOutsideAreRefused) {
   const std::string plain = Root() + "/plain.chf";
   {
