@@ -43,7 +43,6 @@ bool Find(uint32_t owner, uint32_t idKey, uint32_t narrowKey, uint32_t wideKey,
 
 bool FindTitle(uint32_t owner, const NimUIDescriptionEntry* description, NimUIWindow* window, std::u16string* text,
                intptr_t* raw) {
-  return Find(owner, FourCharCode("titl"), FourCharCode("tits"), FourCharCode("titu"), description, window, text,
-              raw);
+  return Find(owner, FourCharCode("titl"), FourCharCode("tits"), FourCharCode("titu"), description, window, text, raw);
 }
 }  // namespace NimUIDescribedText

@@ -174,8 +174,8 @@ void NimUIPaneTabs::BuildTabs(const NimUIDescriptionEntry* description) {
   for (size_t index = 0; !IsEndEntry(&entries[index]);
        index = static_cast<size_t>(NextEntry(&entries[index]) - entries.data())) {
     NimUIDescriptionEntry& entry = entries[index];
-    const bool names = entry.key == FourCharCode("name") || entry.key == FourCharCode("nams") ||
-                       entry.key == FourCharCode("namu");
+    const bool names =
+        entry.key == FourCharCode("name") || entry.key == FourCharCode("nams") || entry.key == FourCharCode("namu");
     if (names) {
       if (entry.id == 0) entry.id = next;
       current = entry.id;

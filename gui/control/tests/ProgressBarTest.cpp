@@ -27,12 +27,11 @@ TEST(ProgressPositionTest, EveryBackEndPlacesAValueByOneRule) {
     float maximum;
     int32_t position;
   };
-  for (const Case& c : {Case{0.5f, 1.0f, 32767}, Case{50.0f, 100.0f, 32767}, Case{1.0f, 1.0f, 65535},
-                        Case{0.0f, 1.0f, 0}, Case{2.0f, 1.0f, 65535}, Case{-1.0f, 1.0f, 0}, Case{1.0f, 0.0f, 0},
-                        Case{1.0f, -5.0f, 0}, Case{nan, 1.0f, 0}, Case{inf, 1.0f, 0}, Case{1.0f, inf, 0},
-                        Case{1.0f, nan, 0}, Case{1e30f, 1e-30f, 65535}}) {
-    EXPECT_EQ(c.position, NimUIPaneProgressBar::PositionFor(c.value, c.maximum))
-        << c.value << " of " << c.maximum;
+  for (const Case& c :
+       {Case{0.5f, 1.0f, 32767}, Case{50.0f, 100.0f, 32767}, Case{1.0f, 1.0f, 65535}, Case{0.0f, 1.0f, 0},
+        Case{2.0f, 1.0f, 65535}, Case{-1.0f, 1.0f, 0}, Case{1.0f, 0.0f, 0}, Case{1.0f, -5.0f, 0}, Case{nan, 1.0f, 0},
+        Case{inf, 1.0f, 0}, Case{1.0f, inf, 0}, Case{1.0f, nan, 0}, Case{1e30f, 1e-30f, 65535}}) {
+    EXPECT_EQ(c.position, NimUIPaneProgressBar::PositionFor(c.value, c.maximum)) << c.value << " of " << c.maximum;
   }
 }
 
