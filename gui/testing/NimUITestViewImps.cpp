@@ -80,5 +80,5 @@ bool NimUITestListHeaderImp::UserDragDivider(int32_t index, int32_t width) {
 int32_t NimUITestListHeaderImp::GetDividerCursor() const {
   auto* header = dynamic_cast<NimUIPaneListHeader*>(GetPane());
   return header != nullptr && header->GetSizingMode() == NimUIPaneListHeader::kSizingByWeight ? kArrowCursor
-                                                                                                : kResizeCursor;
+                                                                                              : kResizeCursor;
 }

@@ -294,9 +294,7 @@ void NimUIPaneListHeader::MoveColumn(int32_t logical, int32_t insertionPoint) {
 }
 
 // Sort column and direction.
-int32_t NimUIPaneListHeader::GetSelectedColumn() const {
-  return GetLogicalIndexOfItem(mHeaderImp->GetSelectedItem());
-}
+int32_t NimUIPaneListHeader::GetSelectedColumn() const { return GetLogicalIndexOfItem(mHeaderImp->GetSelectedItem()); }
 
 void NimUIPaneListHeader::SetSelectedColumn(int32_t logical) {
   if (logical == GetSelectedColumn()) return;
@@ -439,5 +437,5 @@ void NimUIPaneListHeader::LoadPreferences(const NimSys::NoxPreferencesGroupRef& 
   }
   SetSelectedColumn(header->GetInteger("Selected Column"));
   SetSortDirection(header->GetBool("Inverted Sort Order") ? NimUIListHeaderItem::kSortInverted
-                                                           : NimUIListHeaderItem::kSortNormal);
+                                                          : NimUIListHeaderItem::kSortNormal);
 }

@@ -95,7 +95,9 @@ void NimUIPaneListViewFrame::SetHeader(NimUIPaneListHeader* header) {
 }
 
 // Model and columns.
-NimUIListModel* NimUIPaneListViewFrame::GetModel() const { return mAdaptor != nullptr ? mAdaptor->GetModel() : nullptr; }
+NimUIListModel* NimUIPaneListViewFrame::GetModel() const {
+  return mAdaptor != nullptr ? mAdaptor->GetModel() : nullptr;
+}
 
 void NimUIPaneListViewFrame::SetModel(NimUIListModel* model) {
   if (mAdaptor == nullptr || mAdaptor->GetModel() != model) {
@@ -382,7 +384,8 @@ void NimUIPaneListViewFrame::DiscardRowPanes() {
 
 void NimUIPaneListViewFrame::ClearCells(const RowEntry& entry) {
   for (size_t column = 0; column < entry.cells.size() && column < mRenderers.size(); ++column) {
-    if (mRenderers[column] != nullptr) mRenderers[column]->UpdateCellPane(entry.cells[column], nullptr, NimUICellState());
+    if (mRenderers[column] != nullptr)
+      mRenderers[column]->UpdateCellPane(entry.cells[column], nullptr, NimUICellState());
   }
 }
 

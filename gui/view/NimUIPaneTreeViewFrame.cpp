@@ -742,8 +742,7 @@ bool NimUIPaneTreeViewFrame::ObeyCommand(const NimUICommand& command) {
 }
 
 bool NimUIPaneTreeViewFrame::UpdateMenuItem(NimUIMenuItem* item) {
-  if (IsEnabled() && mSelector != nullptr && HasRoot() &&
-      mSelector->UpdateCommandStatus(GetDisplayedPaths(), item)) {
+  if (IsEnabled() && mSelector != nullptr && HasRoot() && mSelector->UpdateCommandStatus(GetDisplayedPaths(), item)) {
     return true;
   }
   return NimUIPaneContaining::UpdateMenuItem(item);

@@ -85,7 +85,7 @@ TEST_F(ListHeaderTest, MoveColumnTakesTheColumnOutAndInsertsItBeforeTheInsertion
     int32_t insertionPoint;
     std::vector<int32_t> order;
   };
-  const MoveCase cases[] = {{0, 3, {1, 2, 0}}, {0, 1, {0, 1, 2}}, {2, 0, {2, 0, 1}}, {1, 1, {0, 1, 2}},
+  const MoveCase cases[] = {{0, 3, {1, 2, 0}}, {0, 1, {0, 1, 2}},  {2, 0, {2, 0, 1}}, {1, 1, {0, 1, 2}},
                             {0, 4, {0, 1, 2}}, {0, -1, {0, 1, 2}}, {3, 0, {0, 1, 2}}, {1, 3, {0, 2, 1}}};
   for (const MoveCase& c : cases) {
     auto* header = MakeHeader(3);
@@ -306,9 +306,8 @@ TEST_F(ListHeaderTest, AWindowKeepsTheStateUnderThePaneIDOfAHeaderWithAnIDOfItsO
 
 TEST_F(ListHeaderTest, ADescriptionNamesTheColumnsAndTheirTitles) {
   const char16_t wide[] = u"Wide";
-  const NimUIDescriptionEntry first[] = {{0, FourCharCode("nams"), reinterpret_cast<intptr_t>("Narrow")},
-                                         {0, FourCharCode("cid "), 7},
-                                         {0, 0, 0}};
+  const NimUIDescriptionEntry first[] = {
+      {0, FourCharCode("nams"), reinterpret_cast<intptr_t>("Narrow")}, {0, FourCharCode("cid "), 7}, {0, 0, 0}};
   const NimUIDescriptionEntry second[] = {{0, FourCharCode("namu"), reinterpret_cast<intptr_t>(wide)}, {0, 0, 0}};
   const NimUIDescriptionEntry columns[] = {{0, FourCharCode("cnfo"), reinterpret_cast<intptr_t>(first)},
                                            {1, FourCharCode("cnfo"), reinterpret_cast<intptr_t>(second)},

@@ -42,8 +42,9 @@ class TreeViewTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     mModel = std::make_unique<NimUIStringTreeTableModel>(
-        1, Node("root", false,
-                {Node("A", false, {Node("A1", false, {Node("X", true, {})})}), Node("B", false, {Node("B1", true, {})})}));
+        1,
+        Node("root", false,
+             {Node("A", false, {Node("A1", false, {Node("X", true, {})})}), Node("B", false, {Node("B1", true, {})})}));
     mView = new NimUIPaneTreeView(mRoot, 0);
     mView->SetFrame(NimUIRect{0, 0, 95, 200});
     mFrame = mView->GetTreeFrame();
