@@ -179,6 +179,14 @@ int32_t NimUIPaneListHeader::GetPreferredColumnWidth(int32_t logical) const {
   return item < 0 ? 0 : mHeaderImp->GetItemPreferredWidth(item);
 }
 
+int32_t NimUIPaneListHeader::GetVisibleColumnsWidth() const {
+  int32_t total = 0;
+  for (int32_t column = 0; column < GetColumnCount(); ++column) {
+    if (IsColumnVisible(column)) total += GetColumnWidth(column);
+  }
+  return total;
+}
+
 void NimUIPaneListHeader::SetColumnTitle(int32_t logical, const std::u16string& title) {
   if (!IsValid(logical) || mColumns[static_cast<size_t>(logical)].title == title) return;
   mColumns[static_cast<size_t>(logical)].title = title;

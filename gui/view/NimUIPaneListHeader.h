@@ -66,6 +66,8 @@ class NimUIPaneListHeader : public NimUIPane {
   int32_t GetColumnWidth(int32_t logical) const;
   // The width the title needs; 0 for a hidden column.
   int32_t GetPreferredColumnWidth(int32_t logical) const;
+  // The sum of the visible columns' widths: how wide the rows under the header are.
+  int32_t GetVisibleColumnsWidth() const;
 
   // Setters ignore indices outside the range, except SetColumnWeight, which throws
   // std::out_of_range.

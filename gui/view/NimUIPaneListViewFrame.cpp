@@ -353,12 +353,7 @@ void NimUIPaneListViewFrame::UpdateScrollBars() {
     mVerticalBar->SetState(static_cast<int32_t>(mRowCache.size()), page, mFirstRow);
   }
   if (mHorizontalBar != nullptr) {
-    int32_t total = 0;
-    if (mHeader != nullptr) {
-      for (int32_t column = 0; column < mHeader->GetColumnCount(); ++column) {
-        if (mHeader->IsColumnVisible(column)) total += mHeader->GetColumnWidth(column);
-      }
-    }
+    const int32_t total = mHeader != nullptr ? mHeader->GetVisibleColumnsWidth() : 0;
     const int32_t width = GetFrame().Width();
     mHorizontalBar->SetStep(kHorizontalStep);
     mHorizontalBar->SetPageStep(width);
