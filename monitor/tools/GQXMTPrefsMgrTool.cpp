@@ -226,25 +226,24 @@ GQXMTSOAPTool* SoapTool() {
   return tools != nullptr ? tools->mSOAPTool : nullptr;
 }
 
-// The eleven personal texts of the preferences, in their order.
+// The eleven personal texts of the preferences, in their order. Plain functions rather than
+// pointers to the setters: GCC's sanitizer build (-O1 -fsanitize=address,undefined) called the
+// setter before the one named through a pointer to a virtual member.
 struct UserInfoField {
-  const GString& (GQXCUserInformation::*get)() const;
-  void (GQXCUserInformation::*set)(const GString&);
+  const GString& (*get)(const GQXCUserInformation&);
+  void (*set)(GQXCUserInformation&, const GString&);
 };
 
+#define QX_USER_INFO_FIELD(Name)                                                    \
+  {[](const GQXCUserInformation& u) -> const GString& { return u.GetUserInfo##Name(); }, \
+   [](GQXCUserInformation& u, const GString& text) { u.SetUserInfo##Name(text); }}
 const UserInfoField kUserInfo[] = {
-    {&GQXCUserInformation::GetUserInfoName, &GQXCUserInformation::SetUserInfoName},
-    {&GQXCUserInformation::GetUserInfoCompany, &GQXCUserInformation::SetUserInfoCompany},
-    {&GQXCUserInformation::GetUserInfoStreet, &GQXCUserInformation::SetUserInfoStreet},
-    {&GQXCUserInformation::GetUserInfoCity, &GQXCUserInformation::SetUserInfoCity},
-    {&GQXCUserInformation::GetUserInfoState, &GQXCUserInformation::SetUserInfoState},
-    {&GQXCUserInformation::GetUserInfoCountry, &GQXCUserInformation::SetUserInfoCountry},
-    {&GQXCUserInformation::GetUserInfoPostalCode, &GQXCUserInformation::SetUserInfoPostalCode},
-    {&GQXCUserInformation::GetUserInfoPhone, &GQXCUserInformation::SetUserInfoPhone},
-    {&GQXCUserInformation::GetUserInfoFax, &GQXCUserInformation::SetUserInfoFax},
-    {&GQXCUserInformation::GetUserInfoEmail, &GQXCUserInformation::SetUserInfoEmail},
-    {&GQXCUserInformation::GetUserInfoMessage, &GQXCUserInformation::SetUserInfoMessage},
+    QX_USER_INFO_FIELD(Name),    QX_USER_INFO_FIELD(Company),    QX_USER_INFO_FIELD(Street),
+    QX_USER_INFO_FIELD(City),    QX_USER_INFO_FIELD(State),      QX_USER_INFO_FIELD(Country),
+    QX_USER_INFO_FIELD(PostalCode), QX_USER_INFO_FIELD(Phone),   QX_USER_INFO_FIELD(Fax),
+    QX_USER_INFO_FIELD(Email),   QX_USER_INFO_FIELD(Message),
 };
+#undef QX_USER_INFO_FIELD
 
 // The fields of a colour record that follow a change of the object type; the rendering intent and
 // same-as-source stay with each record.
@@ -730,13 +729,13 @@ void GQXMTPrefsMgrTool::SetSendEmailChecked(bool send) {
 
 GString GQXMTPrefsMgrTool::GetUserInfo(int field) const {
   if (field < 0 || field >= static_cast<int>(sizeof kUserInfo / sizeof kUserInfo[0])) return GString();
-  return (mEdited.*kUserInfo[field].get)();
+  return kUserInfo[field].get(mEdited);
 }
 
 void GQXMTPrefsMgrTool::SetUserInfo(int field, const GString& text) {
   if (field < 0 || field >= static_cast<int>(sizeof kUserInfo / sizeof kUserInfo[0])) return;
-  if (text == (mEdited.*kUserInfo[field].get)()) return;
-  (mEdited.*kUserInfo[field].set)(text);
+  if (text == kUserInfo[field].get(mEdited)) return;
+  kUserInfo[field].set(mEdited, text);
   Notify(eUserInfoName + field);
 }
 

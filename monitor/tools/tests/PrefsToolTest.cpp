@@ -83,7 +83,7 @@ TEST_F(PrefsToolTest, SettersNotifyOnlyRealChanges) {
     c.set(Tool());
     EXPECT_EQ(std::vector<std::string>{c.event}, Take()) << c.what;
     c.set(Tool());
-    EXPECT_TRUE(Take().empty()) << c.what << " again";
+    EXPECT_EQ(std::vector<std::string>{}, Take()) << c.what << " again";
   }
   EXPECT_EQ(9, Tool().GetEditedPreferences().GetDeleteFileTypes()) << "each flag is its own bit";
 }
