@@ -9,6 +9,7 @@
 #include "gui/cursor/NimUIDragManager.h"
 #include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/resource/NimUIResourceManager.h"
 #include "gui/testing/NimUITestControlImps.h"
 #include "gui/testing/NimUITestDrawingImps.h"
 #include "gui/testing/NimUITestImps.h"
@@ -61,6 +62,7 @@ namespace NimUITestBackEnd {
 void Install() {
   NimUITheme::DeleteBuiltInThemes();
   NimUICursorManager::Reset();
+  NimUIResourceManager::Reset();
   NimUIDragManager::Reset();
   NimUIImpFactory::Install(std::make_unique<TestImpFactory>());
   NimUIMenuImpFactory::Install(std::make_unique<TestMenuImpFactory>());
@@ -79,6 +81,7 @@ void Install() {
 void Uninstall() {
   NimUITheme::DeleteBuiltInThemes();
   NimUICursorManager::Reset();
+  NimUIResourceManager::Reset();
   NimUIDragManager::Reset();
   NimUIImpFactory::Install(nullptr);
   NimUIMenuImpFactory::Install(nullptr);
