@@ -9,9 +9,9 @@
 #include "gui/cursor/NimUIDragManager.h"
 #include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/pane/NimUIPane.h"
-#include "gui/resource/NimUIResourceManager.h"
 #include "gui/testing/NimUITestControlImps.h"
 #include "gui/testing/NimUITestDrawingImps.h"
+#include "gui/testing/NimUITestImageImps.h"
 #include "gui/testing/NimUITestImps.h"
 #include "gui/testing/NimUITestMenuImps.h"
 #include "gui/testing/NimUITestRepeaterImps.h"
@@ -62,7 +62,6 @@ namespace NimUITestBackEnd {
 void Install() {
   NimUITheme::DeleteBuiltInThemes();
   NimUICursorManager::Reset();
-  NimUIResourceManager::Reset();
   NimUIDragManager::Reset();
   NimUIImpFactory::Install(std::make_unique<TestImpFactory>());
   NimUIMenuImpFactory::Install(std::make_unique<TestMenuImpFactory>());
@@ -76,16 +75,18 @@ void Install() {
   NimUITestRepeaters::Install();
   NimUITestTransfer::Install();
   NimUITestDrawing::Install();
+  NimUITestImages::Install();
 }
 
 void Uninstall() {
   NimUITheme::DeleteBuiltInThemes();
   NimUICursorManager::Reset();
-  NimUIResourceManager::Reset();
   NimUIDragManager::Reset();
   NimUIImpFactory::Install(nullptr);
   NimUIMenuImpFactory::Install(nullptr);
   NimUIThemeImpFactory::Install(nullptr);
+  // The press-and-hold timer of menu buttons goes before the repeaters it runs on.
+  NimUITestImages::Uninstall();
   NimUITestRepeaters::Uninstall();
   NimUITestTransfer::Uninstall();
   NimUITestDrawing::Uninstall();

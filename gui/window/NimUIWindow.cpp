@@ -437,6 +437,23 @@ std::u16string NimUIWindow::GetStringByName(const std::string& name) const {
   return GetLocalizedString(FourCharCode("wind"), mStringContext, name, mStringCollection);
 }
 
+bool NimUIWindow::LookupDescriptionName(const NimUIDescriptionEntry* description, uint32_t ownerID,
+                                        uint32_t resourceKey, uint32_t nameKey, std::string* name) const {
+  intptr_t value = 0;
+  if (NimUIDescription::FindProperty(ownerID, resourceKey, &value, description)) {
+    const std::string* found = FindResource(static_cast<uint32_t>(value));
+    if (found != nullptr) {
+      *name = *found;
+      return true;
+    }
+  }
+  if (NimUIDescription::FindProperty(ownerID, nameKey, &value, description) && value != 0) {
+    *name = reinterpret_cast<const char*>(value);
+    return true;
+  }
+  return false;
+}
+
 bool NimUIWindow::GetTextProperty(const NimUIDescriptionEntry* description, uint32_t ownerID, uint32_t idKey,
                                   uint32_t nameKey, uint32_t textKey, std::u16string* text) const {
   intptr_t value = 0;

@@ -122,6 +122,11 @@ class NimUIWindow : public NimSys::Listener,
   // 0.
   bool GetTextProperty(const NimUIDescriptionEntry* description, uint32_t ownerID, uint32_t idKey, uint32_t nameKey,
                        uint32_t textKey, std::u16string* text) const;
+  // A name the description gives an owner by a pair of keys: the first key's value is a key of
+  // the resource table, the second's the narrow name itself ('imag' and 'imas', 'prfx' and 'prfs',
+  // 'fnam' and 'fnms'). False when neither is there.
+  bool LookupDescriptionName(const NimUIDescriptionEntry* description, uint32_t ownerID, uint32_t resourceKey,
+                             uint32_t nameKey, std::string* name) const;
   // Named resources of the window (cursor names for 'curs').
   void SetResource(uint32_t key, const std::string& value) { mResources[key] = value; }
   const std::string* FindResource(uint32_t key) const;
