@@ -19,6 +19,21 @@ class NimUIControlImpFactory {
   // The imp also implements NimUIPaneDisclosureButtonImp.
   virtual NimUIPaneImp* CreateDisclosureButtonImp(NimUIPane* pane) = 0;
 
+  // Buttons, fields and choices: each imp also implements the interface its pane is named after
+  // (NimUIPaneCheckBoxImp for the check box, and so on).
+  virtual NimUIPaneImp* CreateCheckBoxImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateRadioButtonImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateButtonImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateLabelledGroupImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateDividerImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateHyperlinkImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateProgressBarImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateDataEntryImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateEditTextImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreatePopupImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateTabsImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateCustomImp(NimUIPane* pane) = 0;
+
   // Throws std::logic_error when no back end was installed.
   static NimUIControlImpFactory* Get();
   // Installs a back end's factory, deleting the previous one; null uninstalls.

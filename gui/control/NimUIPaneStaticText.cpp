@@ -4,11 +4,10 @@
 #include <stdexcept>
 
 #include "gui/control/NimUIControlImpFactory.h"
+#include "gui/control/NimUIDescribedText.h"
 #include "gui/control/NimUIPaneStaticTextImp.h"
 #include "gui/core/NimUIDescription.h"
 #include "gui/pane/NimUIPaneImp.h"
-#include "gui/window/NimUIWindow.h"
-#include "sysframework/core/NimSysConvert.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
 using NimSys::FourCharCode;
@@ -18,27 +17,6 @@ NimUIPaneStaticTextImp* AsStaticTextImp(NimUIPaneImp* imp) {
   auto* text = dynamic_cast<NimUIPaneStaticTextImp*>(imp);
   if (text == nullptr) throw std::logic_error("NimUIPaneStaticText: the back end's imp is not a static text");
   return text;
-}
-
-// The described title, looked up as tooltips are: a string id of the window, a narrow text or a
-// 16-bit text.
-bool FindTitle(uint32_t id, const NimUIDescriptionEntry* description, NimUIWindow* window, std::u16string* title) {
-  intptr_t value = 0;
-  if (NimUIDescription::FindProperty(id, FourCharCode("titl"), &value, description)) {
-    *title = window != nullptr ? window->GetStringByID(static_cast<uint32_t>(value)) : std::u16string();
-    return true;
-  }
-  if (NimUIDescription::FindProperty(id, FourCharCode("tits"), &value, description)) {
-    const char* text = reinterpret_cast<const char*>(value);
-    *title = text != nullptr ? NimSys::NarrowToWString(std::string(text)) : std::u16string();
-    return true;
-  }
-  if (NimUIDescription::FindProperty(id, FourCharCode("titu"), &value, description)) {
-    const char16_t* text = reinterpret_cast<const char16_t*>(value);
-    *title = text != nullptr ? std::u16string(text) : std::u16string();
-    return true;
-  }
-  return false;
 }
 }  // namespace
 
@@ -68,7 +46,7 @@ NimUIPaneStaticText::NimUIPaneStaticText(NimUIPane* superPane, uint32_t id, cons
   CreateControl(superPane);
   const uint32_t owner = HasAssignedID() ? 0 : GetPaneID();
   std::u16string title;
-  if (FindTitle(owner, description, GetWindow(), &title)) SetText(title);
+  if (NimUIDescribedText::FindTitle(owner, description, GetWindow(), &title)) SetText(title);
   int32_t integer = 0;
   if (NimUIDescription::FindIntegerProperty(owner, FourCharCode("trnc"), &integer, description)) {
     SetTruncation(integer);

@@ -16,9 +16,11 @@
 #include "gui/testing/NimUITestMenuImps.h"
 #include "gui/testing/NimUITestRepeaterImps.h"
 #include "gui/testing/NimUITestTransferImps.h"
+#include "gui/testing/NimUITestViewImps.h"
 #include "gui/testing/NimUITestThemeImp.h"
 #include "gui/theme/NimUITheme.h"
 #include "gui/theme/NimUIThemeImpFactory.h"
+#include "gui/view/NimUIViewImpFactory.h"
 
 namespace {
 class TestImpFactory : public NimUIImpFactory {
@@ -67,6 +69,7 @@ void Install() {
   NimUIMenuImpFactory::Install(std::make_unique<TestMenuImpFactory>());
   NimUIThemeImpFactory::Install(std::make_unique<TestThemeImpFactory>());
   NimUIControlImpFactory::Install(std::make_unique<NimUITestControlImpFactory>());
+  NimUIViewImpFactory::Install(std::make_unique<NimUITestViewImpFactory>());
   NimUITestMenuImp::ClearScript();
   NimUITestMenuImp::ResetCounters();
   NimUIPane::ResetHighestPaneIDSeen();
@@ -91,6 +94,7 @@ void Uninstall() {
   NimUITestTransfer::Uninstall();
   NimUITestDrawing::Uninstall();
   NimUIControlImpFactory::Install(nullptr);
+  NimUIViewImpFactory::Install(nullptr);
 }
 
 NimUITestApplicationImp* GetApplicationImp(NimUIApplication* application) {

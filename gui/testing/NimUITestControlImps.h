@@ -113,4 +113,18 @@ class NimUITestControlImpFactory : public NimUIControlImpFactory {
   NimUIPaneImp* CreateScrollBarImp(NimUIPane* pane) override { return new NimUITestScrollBarImp(pane); }
   NimUIPaneImp* CreateStaticTextImp(NimUIPane* pane) override { return new NimUITestStaticTextImp(pane); }
   NimUIPaneImp* CreateDisclosureButtonImp(NimUIPane* pane) override { return new NimUITestDisclosureButtonImp(pane); }
+  // Defined beside their imps: NimUITestButtonImps, NimUITestDecorationImps, NimUITestTextImps and
+  // NimUITestChoiceImps.
+  NimUIPaneImp* CreateCheckBoxImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateRadioButtonImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateButtonImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateLabelledGroupImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateDividerImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateHyperlinkImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateProgressBarImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateDataEntryImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateEditTextImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreatePopupImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateTabsImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateCustomImp(NimUIPane* pane) override;
 };

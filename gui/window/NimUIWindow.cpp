@@ -4,6 +4,7 @@
 
 #include "gui/alignment/PaneEdgeAligner.h"
 #include "gui/core/NimUIApplication.h"
+#include "gui/control/NimUIPaneRadioButton.h"
 #include "gui/core/NimUIImpFactory.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/menu/NimUIPopupMenu.h"
@@ -658,7 +659,11 @@ void NimUIWindow::MoveFocus(bool forward) {
     const uint32_t kind = pane->GetPaneKind();
     const bool stopKind =
         std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
-    if ((pane->GetFocusFlags() != 0 || stopKind) && pane->IsVisible() && pane->IsEnabled()) stops.push_back(pane);
+    // Of a radio group only the button that is on is a tab stop: the group is one stop.
+    auto* radio = kind == FourCharCode("radi") ? dynamic_cast<NimUIPaneRadioButton*>(pane) : nullptr;
+    const bool radioOn = radio != nullptr && radio->IsSelected();
+    if ((pane->GetFocusFlags() != 0 || stopKind || radioOn) && pane->IsVisible() && pane->IsEnabled())
+      stops.push_back(pane);
   }
   if (stops.empty()) return;
   std::stable_sort(stops.begin(), stops.end(), CompareTabOrder);

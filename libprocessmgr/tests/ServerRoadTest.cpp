@@ -238,3 +238,30 @@ TEST_F(ServerCrashTest, AnEngineKilledWithAJobInFlightIsRestartedAndEveryFileRea
 }
 
 }  // namespace
+
+namespace {
+
+// A file dropped again under the name of one processed before is a new job: the first one's
+// leaving the input folder must not make the engine pass over the second.
+TEST_F(ServerRoadTest, AFileDroppedAgainUnderTheSameNameIsProcessedAgain) {
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  AddHotFolder("HF");
+  const std::string pdf = lptest::MinimalPdf(std::vector<lptest::PageSize>(1, lptest::kA4));
+  std::vector<std::string> outcomes;
+  auto originals = [&] {
+    outcomes = Outcomes("HF");
+    return std::count_if(outcomes.begin(), outcomes.end(),
+                         [](const std::string& f) { return f.rfind("success/original/", 0) == 0; });
+  };
+  for (int round = 1; round <= 3; ++round) {
+    DropFile("HF", "same.pdf", pdf);
+    EXPECT_TRUE(WaitFor([&] { return originals() == round; }, 60))
+        << "round " << round << "\n" << Listing(outcomes) << EngineDump();
+  }
+  EXPECT_FALSE(std::filesystem::exists(InputFolder("HF") + "/same.pdf")) << Listing(outcomes);
+  // The originals keep their own files: the first under its name, the others beside it.
+  EXPECT_TRUE(std::filesystem::exists(mRoot + "/hf/HF/success/original/same.pdf")) << Listing(outcomes);
+}
+
+}  // namespace

@@ -31,6 +31,9 @@ constexpr char kLastViewedKey[] = "LastSpecialEventViewed";
 constexpr char kFilterGroup[] = "HistoryFilter";
 constexpr char kLogFileName[] = "Corvane Quarrix Server.log";
 constexpr char kTextTestFileName[] = "CorvaneQX4TextTest.txt";
+constexpr int kSecondsText = 41103340;
+constexpr int kNotPdfText = 40720627;
+constexpr int kQuarantinedText = 40700025;
 
 void Line(GString text) {
   text += GString("\n");
@@ -282,6 +285,110 @@ void GQXMTHistoryMgrTool::GetColumnTitles(GHashTable<int, GString>& titles) cons
   titles.RemoveAll();
   for (int field = 0; field < static_cast<int>(sizeof kIDs / sizeof kIDs[0]); ++field)
     titles.Insert(field, GGetString(kIDs[field]));
+}
+
+namespace {
+
+// Minimum, sum and maximum of a run of numbers.
+struct Spread {
+  int count = 0;
+  int64_t minimum = 0;
+  int64_t maximum = 0;
+  int64_t sum = 0;
+
+  void Add(int64_t value) {
+    if (count == 0 || value < minimum) minimum = value;
+    if (count == 0 || value > maximum) maximum = value;
+    sum += value;
+    ++count;
+  }
+  GString Minimum() const { return GString(static_cast<long long>(minimum)); }
+  GString Maximum() const { return GString(static_cast<long long>(maximum)); }
+  GString Average() const { return GString(count > 0 ? static_cast<double>(sum) / count : 0.0, 1); }
+};
+
+GString Seconds(const GString& value) {
+  GString text = GGetString(kSecondsText);
+  text.Format(value);
+  return text;
+}
+
+bool IsQuarantined(const GQXCLogHistory& entry) {
+  for (const GQXCLogHistory::MessagePair& event : entry.mSpecialEvents)
+    if (event.first.GetStringID() == kQuarantinedText) return true;
+  return false;
+}
+
+}  // namespace
+
+void GQXMTHistoryMgrTool::ComputeStatistics(GHashTable<int, GString>& table) const {
+  table.RemoveAll();
+  GString today;
+  GDateTime().FormatDate(today, false, GString());
+  table.Insert(0, today);
+  GString description;
+  GetFilterDescription(description);
+  table.Insert(1, description);
+
+  GHashTable<GString, int> perFolder;
+  Spread seconds;
+  Spread pages;
+  int entries = 0;
+  int failed = 0;
+  int succeeded = 0;
+  int notPdf = 0;
+  int quarantined = 0;
+  {
+    GQXMTHistoryStoreReader reader(*mStore);
+    GQXCLogHistory entry;
+    while (reader.Next(entry)) {
+      ++entries;
+      if (int* count = perFolder.Find(entry.mHotFolderName))
+        ++*count;
+      else
+        perFolder.Insert(entry.mHotFolderName, 1);
+      seconds.Add(entry.mSecondsProcessing);
+      if (entry.mNrPages >= 0) pages.Add(entry.mNrPages);
+      if (entry.mPreflightStatus.GetStringID() == kNotPdfText)
+        ++notPdf;
+      else if (IsQuarantined(entry))
+        ++quarantined;
+      else if (entry.mNrErrors > 0)
+        ++failed;
+      else
+        ++succeeded;
+    }
+  }
+
+  Spread folders;
+  GString fewest;
+  GString most;
+  GHashTableIterator<GString, int> each(perFolder);
+  while (each.Next()) {
+    // On a tie the hot folder met first keeps its place.
+    if (folders.count == 0 || each.Value() < folders.minimum) fewest = each.Key();
+    if (folders.count == 0 || each.Value() > folders.maximum) most = each.Key();
+    folders.Add(each.Value());
+  }
+
+  table.Insert(2, GString(entries));
+  table.Insert(3, GString(perFolder.Count()));
+  table.Insert(4, folders.Minimum());
+  table.Insert(5, folders.Average());
+  table.Insert(6, folders.Maximum());
+  table.Insert(7, fewest);
+  table.Insert(8, most);
+  // Without entries the times are plain zeros, without their unit.
+  table.Insert(9, entries > 0 ? Seconds(seconds.Minimum()) : GString("0"));
+  table.Insert(10, entries > 0 ? Seconds(seconds.Average()) : GString("0.0"));
+  table.Insert(11, entries > 0 ? Seconds(seconds.Maximum()) : GString("0"));
+  table.Insert(12, pages.Minimum());
+  table.Insert(13, pages.Average());
+  table.Insert(14, pages.Maximum());
+  table.Insert(15, GString(failed));
+  table.Insert(16, GString(succeeded));
+  table.Insert(17, GString(notPdf));
+  table.Insert(18, GString(quarantined));
 }
 
 void GQXMTHistoryMgrTool::RemoveFromHistory(const GTable<int>& selectedRows) {

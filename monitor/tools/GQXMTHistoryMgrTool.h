@@ -52,6 +52,12 @@ class GQXMTHistoryMgrTool : public GQXMTToolBase, public GReceiver<GEmptyMessage
   void GetLoadState(int& state, double& fraction) const;
   int GetDisplayedCount() const;
   void GetColumnTitles(GHashTable<int, GString>& titles) const;
+  // The figures of the statistics window over the displayed entries, by key: 0 today's date, 1 the
+  // filter description, 2 the entry count, 3 to 8 entries per hot folder (count, minimum, average,
+  // maximum, the names at the minimum and the maximum), 9 to 11 processing time and 12 to 14 pages
+  // per job (minimum, average, maximum), 15 to 18 the failed, successful, non-PDF and quarantined
+  // jobs.
+  void ComputeStatistics(GHashTable<int, GString>& table) const;
   // Asks the logger to remove the entries of the selected rows; they leave when it confirms.
   void RemoveFromHistory(const GTable<int>& selectedRows);
   // 0 XML, 1 text, 2 text with a line per preflight message; other kinds write nothing.

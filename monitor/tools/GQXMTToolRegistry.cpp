@@ -11,8 +11,12 @@ struct KindEntry {
   int component;
 };
 
+// The progress kind is served by the job manager's service, which the engine program starts after
+// its own: the watchdog's table can list the engine while the job manager cannot yet be reached,
+// and a registration that fails then is not tried again. The kind waits for both.
 constexpr KindEntry kKinds[] = {{GQXMTSOAPTool::eMainHotFolderView, GQXMTComponentStatusTool::eEngine},
                                 {GQXMTSOAPTool::eProgressMgr, GQXMTComponentStatusTool::eEngine},
+                                {GQXMTSOAPTool::eProgressMgr, GQXMTComponentStatusTool::eJobManager},
                                 {GQXMTSOAPTool::eHistoryMgr, GQXMTComponentStatusTool::eLogger},
                                 {GQXMTSOAPTool::ePreferences, GQXMTComponentStatusTool::eEngine}};
 

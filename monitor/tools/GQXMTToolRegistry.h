@@ -5,9 +5,10 @@
 #include "monitor/tools/GQXMTToolBase.h"
 
 // The monitor's registrations with the server: a tool registered under a kind makes the monitor
-// subscribe to the server's pushes for that kind whenever the component that serves it runs
-// (kinds 0, 1, 3 the engine, 2 the logger). Nothing is sent while the component is down; its
-// coming up (the component status tool's event 11 + component) sends the registration then.
+// subscribe to the server's pushes for that kind whenever the components that serve it run
+// (kinds 0 and 3 the engine, 1 the engine and its job manager, 2 the logger). Nothing is sent while
+// one of them is down; the last one's coming up (the component status tool's event 11 + component)
+// sends the registration then.
 class GQXMTToolRegistry : public GQXMTToolBase, public GObserver {
  public:
   GQXMTToolRegistry();

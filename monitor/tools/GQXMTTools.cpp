@@ -20,6 +20,7 @@
 #include "monitor/tools/GQXMTPrefsMgrToolBase.h"
 #include "monitor/tools/GQXMTProgressMgrTool.h"
 #include "monitor/tools/GQXMTSOAPTool.h"
+#include "monitor/tools/GQXMTSettingsStringTableInit.h"
 #include "monitor/tools/GQXMTSoapListener.h"
 #include "monitor/tools/GQXMTStringTableInit.h"
 #include "monitor/tools/GQXMTToolRegistry.h"
@@ -173,6 +174,8 @@ void MonitorToolsInit() {
     GLibraryStartup();
     GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXMTStringTableInit,
                                        GQXMTStringTableInitCount, false);
+    GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXMTSettingsStringTableInit,
+                                       GQXMTSettingsStringTableInitCount, false);
     Line("    Common layer init");
     Begin(eCommonLayer);
     GQXCInitCommonLayer(kQXCCreateUserFolder);

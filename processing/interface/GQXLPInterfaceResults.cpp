@@ -300,6 +300,9 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
                                        statusInfo.mNonPDF ? GQXCNamingConventions::kNonPDF
                                                           : GQXCNamingConventions::kOriginal,
                                        folder, name);
+      // An original filed before under the same name (the same file dropped again) keeps its
+      // place: this one gets a free name beside it rather than staying in the input folder.
+      mVariableMgr.MakeNameFree(folder, name);
       Debug(mProcessorID) << "Moving original." << std::endl;
       // One move straight to the final name, never over an existing file: when it fails the
       // original is still where it was.

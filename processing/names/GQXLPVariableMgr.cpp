@@ -100,8 +100,12 @@ void GQXLPVariableMgr::GetResolvedPathName(const GQXCJobInfo& job, const GDateTi
     LogBadSubFolderHandling(handling);
   }
 
-  if (!mUniqueIDUsed || !GSafeFileExists(GPathName(outFolder, outFileName))) return;
-  const GPathName resolved(outFolder, outFileName);
+  if (mUniqueIDUsed) MakeNameFree(outFolder, outFileName);
+}
+
+void GQXLPVariableMgr::MakeNameFree(const GPathName& folder, GString& fileName) const {
+  if (!GSafeFileExists(GPathName(folder, fileName))) return;
+  const GPathName resolved(folder, fileName);
   const GString base = resolved.GetBaseName();
   const GString ending = resolved.GetExtension().IsEmpty() ? GString() : Concat(GString("."), resolved.GetExtension());
   for (int i = 0; i < kMaxUniqueTries; ++i) {
@@ -109,8 +113,8 @@ void GQXLPVariableMgr::GetResolvedPathName(const GQXCJobInfo& job, const GDateTi
     candidate += mProcessorID;
     candidate += GString(i);
     candidate += ending;
-    if (!GSafeFileExists(GPathName(outFolder, candidate))) {
-      outFileName = candidate;
+    if (!GSafeFileExists(GPathName(folder, candidate))) {
+      fileName = candidate;
       return;
     }
   }

@@ -22,6 +22,9 @@ class GQXLPVariableMgr : public GQXCVariableMgr {
   // report, 4 XML report.
   void GetResolvedPathName(const GQXCJobInfo& job, const GDateTime& namingDate, int32_t folderType,
                            int32_t namingKind, GPathName& outFolder, GString& outFileName);
+  // When a file of that name exists in the folder, the name becomes "<base>_<processor id><n>"
+  // with the first number n from 0 that no file uses (the name stays after 100,000 tries).
+  void MakeNameFree(const GPathName& folder, GString& fileName) const;
 
   // The document status the variable "%Document Status%" shows for the folder type.
   static int32_t DocumentStatusOfFolderType(int32_t folderType);

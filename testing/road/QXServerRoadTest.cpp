@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "GQXCSoapH.h"
 #include "base/encoding/GEncoding.h"
@@ -21,10 +23,8 @@
 #include "base/startup/GLibraryStartup.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
-#include "common/hotfolder/GQXCDataBasic.h"
 #include "common/hotfolder/GQXCDataExtended.h"
-#include "common/settings/GQXCColorManagementSettings.h"
-#include "soap/convert/GQXCHotFolderConverters.h"
+#include "engine/tools/QXDemoHotFolder.h"
 #include "soap/frame/GQXEProxy.h"
 #include "soap/frame/GQXLPMProxy.h"
 #include "soap/frame/GQXWProxy.h"
@@ -53,28 +53,27 @@ std::string ReadAll(const std::string& path) {
 
 std::string ResourcePath(const std::string& relative) { return std::string(QX_RESOURCES_DIR) + "/" + relative; }
 
-const char* OutcomeName(int folderType) {
-  static const char* const kNames[] = {"success", "error", "failure", "fix", "warning", "nonpdf", "noncritical"};
-  return kNames[folderType / 3];
-}
-
-void ServerRoadTest::SetUp() {
-  ASSERT_TRUE(GLibraryStartup());
+bool Server::Open(int processors) {
+  if (!GLibraryStartup()) return false;
+  mOpen = true;
   mRoot = mFolder.Path();
   setenv("QX_ROOT", mRoot.c_str(), 1);
   setenv("QX_IPC_DIR", (mRoot + "/ipc").c_str(), 1);
-  // The engine's temporary processing folder lies below TMPDIR: a server of its own per test.
+  // The engine's temporary processing folder lies below TMPDIR: a server of its own each time.
   if (const char* previous = getenv("TMPDIR")) mSavedTemp = previous;
   std::filesystem::create_directories(mRoot + "/tmp");
   setenv("TMPDIR", (mRoot + "/tmp").c_str(), 1);
   GClearSpecialFolderPaths();
   // Components whose watchdog ended become this program's children, so the guard ends them.
-  ASSERT_EQ(0, prctl(PR_SET_CHILD_SUBREAPER, 1));
+  if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return false;
   mWatchdogPort = FreePort();
-  WritePreferences();
+  WritePreferences(processors);
+  return true;
 }
 
-void ServerRoadTest::TearDown() {
+void Server::Close() {
+  if (!mOpen) return;
+  mOpen = false;
   StopServer();
   ChildProcessGuard::EndAllChildren();
   prctl(PR_SET_CHILD_SUBREAPER, 0);
@@ -89,26 +88,27 @@ void ServerRoadTest::TearDown() {
   GLibraryShutdown();
 }
 
-// One free port for every service, one processing instance, and a site script that does nothing.
-void ServerRoadTest::WritePreferences() {
+// One free port for every service and processor ("p1" to "p<n>"), and a site script that does
+// nothing.
+void Server::WritePreferences(int processors) {
   const std::string folder = Text(GGetSpecialFolderPath(33).GetInternalString()) + "/Quarrix Server";
   std::filesystem::create_directories(folder);
   GPrefsFile prefs(Path(folder + "/QuarrixServerWatchdog.sprefs"), GEncoding::GetUnicode());
-  const char* services[][2] = {{"Engine", ""},       {"JobManager", ""}, {"LibProcessScheduler", ""},
-                               {"FolderInputMonitor", ""}, {"Cleaner", ""},    {"Logger", ""},
-                               {"LibProcessManager", ""},  {"LibProcessor", "VC"}, {"LibProcessor", "p1"}};
+  std::vector<std::pair<std::string, std::string>> services = {
+      {"Engine", ""},  {"JobManager", ""}, {"LibProcessScheduler", ""}, {"FolderInputMonitor", ""},
+      {"Cleaner", ""}, {"Logger", ""},     {"LibProcessManager", ""},   {"LibProcessor", "VC"}};
+  for (int i = 1; i <= processors; ++i) services.emplace_back("LibProcessor", "p" + std::to_string(i));
   for (const auto& service : services) {
-    std::string key = std::string(service[0]) + " PortRange";
-    if (*service[1] != '\0') key += std::string(" ") + service[1];
+    std::string key = service.first + " PortRange";
+    if (!service.second.empty()) key += " " + service.second;
     const int port = FreePort();
-    const std::string name = service[0];
-    if (name == "LibProcessManager") mManagerPort = port;
-    if (name == "Engine") mEnginePort = port;
-    if (name == "Logger") mLoggerPort = port;
+    if (service.first == "LibProcessManager") mManagerPort = port;
+    if (service.first == "Engine") mEnginePort = port;
+    if (service.first == "Logger") mLoggerPort = port;
     const std::string range = std::to_string(port) + "," + std::to_string(port);
     prefs.SetValue(GBuffer("ServiceLocations"), GBuffer(key.c_str()), GString(range.c_str()));
   }
-  prefs.SetValue(GBuffer("ProcessMonitoring"), GBuffer("NumberOfLibProcessors"), GString("1"));
+  prefs.SetValue(GBuffer("ProcessMonitoring"), GBuffer("NumberOfLibProcessors"), GString(std::to_string(processors).c_str()));
   const std::string site = mRoot + "/QuarrixServerCustomInit.sh";
   std::ofstream(site) << "#!/bin/sh\nexit 0\n";
   chmod(site.c_str(), 0700);
@@ -117,16 +117,16 @@ void ServerRoadTest::WritePreferences() {
   prefs.Save();
 }
 
-void ServerRoadTest::StartServer() {
+bool Server::StartServer() {
   mWatchdog.reset(new ChildProgram({QX_WATCHDOG_PROGRAM, "-w", std::to_string(mWatchdogPort)}));
-  ASSERT_TRUE(mWatchdog->IsStarted());
+  return mWatchdog->IsStarted();
 }
 
-bool ServerRoadTest::WaitUntilReady(int seconds) {
+bool Server::WaitUntilReady(int seconds) {
   return WaitFor([&] { return !FreeProcessors().empty(); }, seconds);
 }
 
-void ServerRoadTest::StopServer() {
+void Server::StopServer() {
   if (!mWatchdog) return;
   GQXWProxy proxy;
   Aim(proxy, mWatchdogPort);
@@ -136,7 +136,7 @@ void ServerRoadTest::StopServer() {
   mWatchdog.reset();
 }
 
-std::vector<std::string> ServerRoadTest::FreeProcessors() {
+std::vector<std::string> Server::FreeProcessors() {
   GQXLPMProxy proxy;
   Aim(proxy, mManagerPort);
   std::vector<std::string> free;
@@ -145,7 +145,7 @@ std::vector<std::string> ServerRoadTest::FreeProcessors() {
 }
 
 // The manager's own account of its table, for a failure's message.
-std::string ServerRoadTest::ManagerDump() {
+std::string Server::ManagerDump() {
   const std::string folder = mRoot + "/dump";
   std::filesystem::create_directories(folder);
   GQXLPMProxy proxy;
@@ -156,7 +156,7 @@ std::string ServerRoadTest::ManagerDump() {
   return ReadAll(folder + "/LibProcessManagerStatusInfo.log");
 }
 
-std::string ServerRoadTest::EngineDump() {
+std::string Server::EngineDump() {
   const std::string folder = mRoot + "/enginedump";
   std::filesystem::create_directories(folder);
   GQXEProxy proxy;
@@ -167,7 +167,7 @@ std::string ServerRoadTest::EngineDump() {
   return ReadAll(folder + "/EngineStatusInfo.log");
 }
 
-bool ServerRoadTest::WaitFor(const std::function<bool()>& condition, int seconds) {
+bool Server::WaitFor(const std::function<bool()>& condition, int seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < until) {
     if (condition()) return true;
@@ -176,45 +176,14 @@ bool ServerRoadTest::WaitFor(const std::function<bool()>& condition, int seconds
   return condition();
 }
 
-void ServerRoadTest::AddHotFolder(const std::string& name, const std::function<void(GQXCDataExtended&)>& hook) {
-  const std::string base = mRoot + "/hf/" + name;
-  GQXCDataExtended d;
-  d.SetName(GString::FromUTF8(name.c_str()));
-  d.SetActive(true);
-  d.SetPriority(1);
-  std::filesystem::create_directories(base + "/in");
-  d.SetInputFolderPath(Path(base + "/in"));
-  d.SetPdfProfile(Path(ResourcePath("PDF Profiles/Maximum PDF 1.4.qxprofile")));
-  d.SetVouchedPDFSettings(GQXCDataBasic::kKeepDocumentStatusUnchanged);
-  d.SetReportOutputFormat(GQXCDataBasic::kReportPDF | GQXCDataBasic::kReportXML);
-  // No colour conversion: the hot folder needs no ICC profile.
-  GQXCColorManagementSettings colour;
-  colour.SetObjectType(GQXCColorManagementSettings::kAllObjectsSame);
-  colour.SetEnabled(false, GQXCColorManagementSettings::kImageData);
-  colour.SetEnabled(false, GQXCColorManagementSettings::kOtherData);
-  d.SetOverrideGeneralColorSettings(true);
-  d.SetColorManagementSettings(colour);
-  d.SetPdfReportLayoutPath(Path(ResourcePath("Report Templates/Default/ServerReportDefault.prefs")));
-  // Every outcome in folders of its own (by default warnings follow success, failures errors).
-  d.SetWarningFixFoldersBehavior(GQXCDataExtended::kWarningFixUseCustom);
-  d.SetErrorFoldersBehavior(GQXCDataExtended::kErrorUseCustom);
-  static const char* const kLeaves[] = {"out", "reports", "original"};
-  for (int32_t type = 0; type <= 20; ++type) {
-    if (type == 15) continue;
-    const std::string folder = base + "/" + OutcomeName(type) + "/" + kLeaves[type % 3];
-    std::filesystem::create_directories(folder);
-    d.SetFolderPath(type, Path(folder));
-  }
+bool Server::AddHotFolder(const std::string& name, const std::function<void(GQXCDataExtended&)>& hook,
+                          std::string& error) {
+  GQXCDataExtended d = QXDemoHotFolder(name, mRoot + "/hf/" + name, QX_RESOURCES_DIR);
   if (hook) hook(d);
-  std::vector<GQXCSoap::GQXCgSoapDataExtended> wire(1);
-  DataExtendedToSoap(d, wire[0]);
-  GQXEProxy proxy;
-  Aim(proxy, mEnginePort);
-  int unused = 0;
-  ASSERT_EQ(SOAP_OK, proxy.AddHotFolders(wire, unused));
+  return QXAddHotFolderThroughEngine(mEnginePort, d, error);
 }
 
-void ServerRoadTest::DropFile(const std::string& hotFolder, const std::string& leaf, const std::string& bytes) {
+void Server::DropFile(const std::string& hotFolder, const std::string& leaf, const std::string& bytes) {
   std::ofstream out(InputFolder(hotFolder) + "/" + leaf, std::ios::binary);
   const size_t step = bytes.size() / 3 + 1;
   for (size_t at = 0; at < bytes.size(); at += step) {
@@ -224,7 +193,7 @@ void ServerRoadTest::DropFile(const std::string& hotFolder, const std::string& l
   }
 }
 
-std::vector<std::string> ServerRoadTest::Outcomes(const std::string& hotFolder) {
+std::vector<std::string> Server::Outcomes(const std::string& hotFolder) {
   std::vector<std::string> found;
   const std::string base = mRoot + "/hf/" + hotFolder;
   std::error_code ignored;
@@ -237,13 +206,13 @@ std::vector<std::string> ServerRoadTest::Outcomes(const std::string& hotFolder) 
   return found;
 }
 
-std::string ServerRoadTest::Listing(const std::vector<std::string>& files) {
+std::string Server::Listing(const std::vector<std::string>& files) {
   std::string listing;
   for (const std::string& each : files) listing += each + "\n";
   return listing;
 }
 
-std::vector<pid_t> ServerRoadTest::ProgramPids(const std::string& program) {
+std::vector<pid_t> Server::ProgramPids(const std::string& program) {
   std::vector<pid_t> pids;
   const std::string marker = "QX_ROOT=" + mRoot;
   DIR* proc = opendir("/proc");
@@ -253,7 +222,7 @@ std::vector<pid_t> ServerRoadTest::ProgramPids(const std::string& program) {
     if (pid <= 0) continue;
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/" + std::string(entry->d_name) + "/exe", error);
-    if (error || exe.filename() != program) continue;
+    if (error || (!program.empty() && exe.filename() != program)) continue;
     // Only this test's server: its programs carry the test's root in their environment.
     const std::string environment = ReadAll("/proc/" + std::string(entry->d_name) + "/environ");
     size_t at = 0;

@@ -21,14 +21,23 @@ class GQXCDataExtended;
 
 namespace qxroad {
 
-class ServerRoadTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+// The server of one test or benchmark, in folders and on ports of its own.
+class Server {
+ public:
+  Server() = default;
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
 
-  // Starts the watchdog, which starts the rest; extra environment variables for every program.
-  void StartServer();
-  // Waits until the processor is a free slot of the manager (the server can take a job).
+  // Makes the root and writes the watchdog's preferences: every service on a free port of its
+  // own and the given number of library processors. Sets QX_ROOT, QX_IPC_DIR and TMPDIR of this
+  // process, which the programs inherit.
+  bool Open(int processors = 1);
+  // Stops the server and ends every process it left; the environment is put back.
+  void Close();
+
+  // Starts the watchdog, which starts the rest.
+  bool StartServer();
+  // Waits until a processor is a free slot of the manager (the server can take a job).
   bool WaitUntilReady(int seconds = 90);
   // Asks the watchdog to quit and waits for it.
   void StopServer();
@@ -37,10 +46,9 @@ class ServerRoadTest : public ::testing::Test {
   std::string ManagerDump();
   std::string EngineDump();
 
-  // A hot folder "<root>/hf/<name>" made through the engine's service: its input folder and an
-  // "out", "reports" and "original" folder below "<outcome>/" for each outcome. The hook may
-  // change the definition before it is sent.
-  void AddHotFolder(const std::string& name, const std::function<void(GQXCDataExtended&)>& hook = {});
+  // The demo hot folder (QXDemoHotFolder.h) "<root>/hf/<name>", made through the engine's service.
+  // The hook may change the definition before it is sent.
+  bool AddHotFolder(const std::string& name, const std::function<void(GQXCDataExtended&)>& hook, std::string& error);
   std::string InputFolder(const std::string& hotFolder) const { return mRoot + "/hf/" + hotFolder + "/in"; }
   // Written in three writes with pauses, as a slow network copy would.
   void DropFile(const std::string& hotFolder, const std::string& leaf, const std::string& bytes);
@@ -49,7 +57,7 @@ class ServerRoadTest : public ::testing::Test {
   static std::string Listing(const std::vector<std::string>& files);
 
   static bool WaitFor(const std::function<bool()>& condition, int seconds);
-  // The processes of this test's server that run the named program of bin.
+  // The processes of this server that run the named program of bin (all of them for "").
   std::vector<pid_t> ProgramPids(const std::string& program);
 
   ChildProcessGuard mChildren{false};
@@ -63,11 +71,24 @@ class ServerRoadTest : public ::testing::Test {
   std::unique_ptr<ChildProgram> mWatchdog;
 
  private:
-  void WritePreferences();
+  void WritePreferences(int processors);
+  bool mOpen = false;
+};
+
+// The same as a test fixture: each test gets a server of its own, stopped at its end.
+class ServerRoadTest : public ::testing::Test, public Server {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Open()); }
+  void TearDown() override { Close(); }
+
+  void StartServer() { ASSERT_TRUE(Server::StartServer()); }
+  void AddHotFolder(const std::string& name, const std::function<void(GQXCDataExtended&)>& hook = {}) {
+    std::string error;
+    ASSERT_TRUE(Server::AddHotFolder(name, hook, error)) << error;
+  }
 };
 
 // "<resources>/<relative>", the build's resource folder beside the programs.
 std::string ResourcePath(const std::string& relative);
-const char* OutcomeName(int folderType);
 
 }  // namespace qxroad

@@ -4,6 +4,7 @@
 
 #include "base/file/GFile.h"
 #include "base/file/GFileSystem.h"
+#include "base/holder/GCountedRef.h"
 #include "testing/FileTest.h"
 #include "base/string/GBuffer.h"
 
@@ -127,6 +128,44 @@ TEST_F(FileTest, PositionsAreRecordedAndHandedOverAtTheNextTransfer) {
   file.SetPosition(2);
   file.Write(Bytes("--"));
   EXPECT_EQ(std::string("01--456789\0\0Z", 13), ReadFile("data.bin"));
+}
+
+// The object keeps the position and the size, so transfers need not ask the system for them;
+// it asks only while a value is unknown, and only -1 means unknown.
+TEST_F(FileTest, CachedPositionAndSizeFollowTransfersAndAreAskedForOnlyWhenUnknown) {
+  WriteFile("data.bin", std::string(400, 'a'));
+  GFile file(Path("data.bin"));
+  EXPECT_EQ(0, file.GetPosition()) << "known before the file is even open";
+  file.Open(GFile::kRead | GFile::kWrite | GFile::kShareWrite);
+  file.SetPosition(200);
+  GBuffer buffer;
+  EXPECT_EQ(100, file.Read(buffer, 100));
+  EXPECT_EQ(300, file.GetCachedPosition());
+  file.SetCachedSize(305);
+  file.Write(Bytes(std::string(10, 'w')));
+  EXPECT_EQ(310, file.GetCachedSize());
+  file.SetCachedSize(-1);
+  file.Write(Bytes("x"));
+  EXPECT_EQ(-1, file.GetCachedSize()) << "an unknown size stays unknown";
+  file.SetCachedPosition(-1);
+  EXPECT_EQ(311, file.GetPosition()) << "asked of the system";
+  EXPECT_EQ(311, file.GetCachedPosition());
+  const int64_t lowHalfAllOnes = 0xFFFFFFFFLL;
+  file.SetCachedPosition(lowHalfAllOnes);
+  EXPECT_EQ(lowHalfAllOnes, file.GetPosition());
+}
+
+TEST_F(FileTest, TheLastSharedReferenceClosesTheFile) {
+  GCountedRef<GFile> first(new GFile(Path("held.bin")));
+  first->Open(GFile::kWrite | GFile::kCreate);
+  GCountedRef<GFile> second(first);
+  first.Release();
+  EXPECT_EQ(32, OpenError(Path("held.bin"), GFile::kRead)) << "the other holder keeps it open";
+  second.Release();
+  EXPECT_EQ(0, OpenError(Path("held.bin"), GFile::kRead));
+  GCountedRef<GFile> empty;
+  empty.Release();
+  EXPECT_TRUE(empty.IsEmpty());
 }
 
 TEST_F(FileTest, EmptyWriteStillReopensADeferredFileForWriting) {

@@ -98,6 +98,14 @@ class FakeEngine : public GQXCSoap::EngineService {
     mCalls->Record("ChangedPassword " + password);
     return SOAP_OK;
   }
+  int InitializedPreferencesView(int&) override {
+    mCalls->Record("InitializedPreferencesView");
+    return SOAP_OK;
+  }
+  int FinalizedPreferencesView(int&) override {
+    mCalls->Record("FinalizedPreferencesView");
+    return SOAP_OK;
+  }
 
  private:
   PeerCalls* mCalls;
@@ -106,6 +114,10 @@ class FakeEngine : public GQXCSoap::EngineService {
 class FakeJobManager : public GQXCSoap::JobManagerService {
  public:
   explicit FakeJobManager(PeerCalls* calls) : mCalls(calls) {}
+  int RegisterJobProgressView(unsigned int fraction, unsigned int interval, const std::string& id, int&) override {
+    mCalls->Record("RegisterJobProgressView " + std::to_string(fraction) + "," + std::to_string(interval) + " " + id);
+    return SOAP_OK;
+  }
   int StopJob(std::vector<unsigned int> ids, int&) override {
     std::string text = "StopJob";
     for (unsigned int id : ids) text += " " + std::to_string(id);

@@ -11,8 +11,10 @@
 #include "MonitorTestSupport.h"
 #include "base/path/GPathName.h"
 #include "base/signal/GLibrarySignals.h"
+#include "base/container/GHashTable.h"
 #include "common/job/GQXCLogMessage.h"
 #include "monitor/tools/GQXMTHistoryMgrTool.h"
+#include "monitor/tools/GQXMTHistoryStore.h"
 #include "monitor/tools/GQXMTTools.h"
 
 namespace {
@@ -32,6 +34,19 @@ class HistoryToolTest : public MonitorToolsTest {
     MonitorToolsTest::TearDown();
   }
   GQXMTHistoryMgrTool& History() { return *GetMonitorTools()->mHistoryMgrTool; }
+  // The statistics from key 2 on, once the store has tested every entry.
+  std::vector<std::string> Statistics() {
+    EXPECT_TRUE(Pump([&] { return !History().GetStore().IsFiltering(); }));
+    GHashTable<int, GString> table;
+    History().ComputeStatistics(table);
+    std::vector<std::string> texts;
+    for (int key = 2; key <= 18; ++key) {
+      GString text("<missing>");
+      table.Lookup(key, text);
+      texts.push_back(Utf8(text));
+    }
+    return texts;
+  }
   GQXMTHistoryMgrTool::Viewer mPrevious = nullptr;
 };
 
@@ -91,6 +106,58 @@ TEST_F(HistoryToolTest, LastViewedDateDecidesWhetherEventsAreNew) {
   EXPECT_FALSE(History().GetNewEventsAvailable());
   History().ReceiveLastSpecialEventsDate(GDateTime(1, 1, 2001, 0, 0, 0, true));
   EXPECT_TRUE(History().GetNewEventsAvailable());
+}
+
+TEST_F(HistoryToolTest, StatisticsCoverTheDisplayedEntries) {
+  const std::vector<std::string> none{"0", "0", "0", "0.0", "0", "", "", "0", "0.0",
+                                      "0", "0", "0.0", "0", "0", "0", "0", "0"};
+  EXPECT_EQ(none, Statistics());
+
+  struct Row {
+    int id;
+    const char* folder;
+    int seconds;
+    int pages;
+    int errors;
+    bool notPdf;
+    bool quarantined;
+  };
+  const Row rows[] = {{1, "A", 10, 3, 0, false, false},
+                      {2, "A", 20, -1, 2, false, false},
+                      {3, "B", 30, 4, 1, true, true},
+                      {4, "A", 42, 0, 1, false, true}};
+  std::vector<GQXCLogHistory> entries;
+  for (const Row& row : rows) {
+    GQXCLogHistory entry = MakeEntry(row.id, "in.pdf", "out.pdf", row.folder);
+    entry.mSecondsProcessing = row.seconds;
+    entry.mNrPages = row.pages;
+    entry.mNrErrors = row.errors;
+    if (row.notPdf) entry.mPreflightStatus = GQXCDataString(40720627);
+    if (row.quarantined)
+      entry.mSpecialEvents.Append(GQXCLogHistory::MessagePair(GQXCDataString(40700025), GQXCDataString()));
+    entries.push_back(entry);
+  }
+  History().AddLogs(entries);
+  // A non-PDF counts as that alone, a quarantined job with errors as quarantined; pages count
+  // only where they are known.
+  EXPECT_EQ((std::vector<std::string>{"4", "2", "1", "2.0", "3", "B", "A", "10 seconds", "25.5 seconds",
+                                      "42 seconds", "0", "2.3", "4", "1", "1", "1", "1"}),
+            Statistics());
+
+  // "Last 3 files": the three newest, the larger ids.
+  History().SelectFilter({1}, GString("3"));
+  EXPECT_EQ((std::vector<std::string>{"3", "2", "1", "1.5", "2", "B", "A", "20 seconds", "30.7 seconds",
+                                      "42 seconds", "0", "2.0", "4", "1", "0", "1", "1"}),
+            Statistics());
+  GHashTable<int, GString> table;
+  History().ComputeStatistics(table);
+  GString today;
+  GDateTime().FormatDate(today, false, GString());
+  GString title;
+  table.Lookup(0, title);
+  EXPECT_EQ(Utf8(today), Utf8(title));
+  table.Lookup(1, title);
+  EXPECT_EQ("Last 3 files", Utf8(title));
 }
 
 }  // namespace

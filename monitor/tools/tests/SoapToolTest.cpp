@@ -19,10 +19,15 @@
 #include "monitor/tools/GQXMTComponentStatusTool.h"
 #include "monitor/tools/GQXMTHistoryMgrTool.h"
 #include "monitor/tools/GQXMTHistoryStore.h"
+#include "monitor/tools/GQXMTHotFolderMgrToolBase.h"
+#include "monitor/tools/GQXMTPrefsMgrToolBase.h"
 #include "monitor/tools/GQXMTProgressMgrTool.h"
 #include "monitor/tools/GQXMTSOAPTool.h"
+#include "monitor/tools/GQXMTToolRegistry.h"
 #include "monitor/tools/GQXMTTools.h"
+#include "soap/convert/GQXCHotFolderConverters.h"
 #include "soap/convert/GQXCJobConverters.h"
+#include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -138,6 +143,17 @@ TEST_F(SoapToolTest, HistoryRegistersWithTheLoggerOnceItRuns) {
   EXPECT_TRUE(mCalls.Has("Unsubscribe " + User()));
 }
 
+TEST_F(SoapToolTest, ProgressRegistersOnceTheEngineAndItsJobManagerRun) {
+  FakePeer<FakeJobManager> jobs(std::make_shared<FakeJobManager>(&mCalls));
+  FakePeer<FakeEngine> engine(std::make_shared<FakeEngine>(&mCalls));
+  GetMonitorTools()->mProgressMgrTool->StartUse();
+  // The engine program lists its own service before its job manager's.
+  Enter("Engine", engine.Port());
+  EXPECT_FALSE(mLines.Contains("<< GQXMTSOAPTool::Initialize(eProgressMgr) >>"));
+  Enter("JobManager", jobs.Port());
+  EXPECT_EQ((std::vector<std::string>{"RegisterJobProgressView 10,1 " + User()}), mCalls.Get());
+}
+
 TEST_F(SoapToolTest, StartServerGivesUpOnASilentWatchdogWithinItsLimit) {
   Soap().StartServer();
   EXPECT_FALSE(mLines.Contains("StartServer")) << "the start-up bits are not set";
@@ -235,6 +251,119 @@ TEST_F(SoapToolTest, HistoryEntriesLeaveOnlyWhenTheLoggerRemovesThem) {
   ASSERT_EQ(SOAP_OK, Monitor(port)->RemoveLogs({77}, result));
   EXPECT_TRUE(Pump([&] { return history.GetDisplayedCount() == 0 && history.GetStore().GetEntryCount() == 0; }));
   EXPECT_TRUE(Soap().StopServer());
+}
+
+// What the preferences tool and the hot folder manager tool were handed, in order.
+std::vector<std::string>* gSeamLog = nullptr;
+void Record(const std::string& text) {
+  if (gSeamLog != nullptr) gSeamLog->push_back(text);
+}
+
+class RecordingPrefsTool : public GQXMTPrefsMgrToolBase {
+ public:
+  ~RecordingPrefsTool() override { Record("~Prefs"); }
+  void ReadLocalSettings() override { Record("ReadLocalSettings"); }
+  void ReceivePreferences(const GQXCPreferences& preferences) override {
+    Record("Preferences " + Utf8(preferences.GetLanguage()));
+  }
+  void ReceivePassword(const GString& password) override { Record("Password " + Utf8(password)); }
+  void ReceiveConcurrentFiles(int count) override { Record("ConcurrentFiles " + std::to_string(count)); }
+};
+
+class RecordingHotFolderTool : public GQXMTHotFolderMgrToolBase {
+ public:
+  ~RecordingHotFolderTool() override { Record("~HotFolders"); }
+  void RemoveHotFolderData(const GTable<GString>& hotFolderIDs) override {
+    std::string text = "RemoveHotFolders";
+    for (const GString& id : hotFolderIDs) text += " " + Utf8(id);
+    Record(text);
+  }
+  void UpdateHotFolders(const GQXMTHotFolderTable& hotFolders) override {
+    std::string text = "UpdateHotFolders";
+    for (const auto& each : hotFolders) text += " " + Utf8(each.first) + "=" + Utf8(each.second.GetName());
+    Record(text);
+  }
+  void SetProcessControllerName(const GString& name) override { Record("ProcessController " + Utf8(name)); }
+};
+
+GQXMTPrefsMgrToolBase* MakeRecordingPrefsTool() { return new RecordingPrefsTool; }
+GQXMTHotFolderMgrToolBase* MakeRecordingHotFolderTool() { return new RecordingHotFolderTool; }
+
+// The container builds its preferences tool and hot folder manager tool from the factories.
+class ToolSeamsTest : public SoapToolTest {
+ protected:
+  void SetUp() override {
+    gSeamLog = &mSeamLog;
+    mPreviousPrefs = SetPrefsMgrToolFactory(&MakeRecordingPrefsTool);
+    mPreviousHotFolders = SetHotFolderMgrToolFactory(&MakeRecordingHotFolderTool);
+    SoapToolTest::SetUp();
+  }
+  void TearDown() override {
+    SoapToolTest::TearDown();
+    SetPrefsMgrToolFactory(mPreviousPrefs);
+    SetHotFolderMgrToolFactory(mPreviousHotFolders);
+    gSeamLog = nullptr;
+  }
+  std::vector<std::string> mSeamLog;
+  GQXMTPrefsMgrToolFactory mPreviousPrefs = nullptr;
+  GQXMTHotFolderMgrToolFactory mPreviousHotFolders = nullptr;
+};
+
+TEST_F(ToolSeamsTest, CallbacksReachThePreferencesAndHotFolderToolsAndThePasswordNoLog) {
+  EXPECT_EQ((std::vector<std::string>{"ReadLocalSettings"}), mSeamLog) << "the last step of the start";
+  GQXMTTools& tools = *GetMonitorTools();
+  ASSERT_NE(nullptr, tools.mPrefsMgrTool);
+  ASSERT_NE(nullptr, tools.mHotFolderMgrTool);
+  EXPECT_EQ(tools.mPrefsMgrTool, tools.mToolRegistry->GetTool(GQXMTSOAPTool::ePreferences));
+
+  // The preferences kind goes out once the engine runs.
+  FakePeer<FakeEngine> engine(std::make_shared<FakeEngine>(&mCalls));
+  EXPECT_FALSE(mCalls.Has("InitializedPreferencesView"));
+  Enter("Engine", engine.Port());
+  EXPECT_TRUE(mCalls.Has("InitializedPreferencesView"));
+
+  FakePeer<FakeWatchdog> watchdog(std::make_shared<FakeWatchdog>(&mCalls), mWatchdogPort);
+  const int port = StartCallbacks();
+  ASSERT_GT(port, 0);
+  mSeamLog.clear();
+  int result = 0;
+  ASSERT_EQ(SOAP_OK, Monitor(port)->RemoveHotFolders({"hf1", "", "hf1"}, result));
+  GQXCDataExtended definition;
+  definition.SetName(GString::FromUTF8("Pr\u00fcfung"));
+  definition.SetNrOfPendingFiles(4);
+  GQXCSoap::GQXCgSoapDataExtendedDictEntry entry;
+  entry.mKey = "hf3";
+  DataExtendedToSoap(definition, entry.mValue);
+  ASSERT_EQ(SOAP_OK, Monitor(port)->UpdateHotFolders({entry}, result));
+  ASSERT_EQ(SOAP_OK, Monitor(port)->UpdateProcessControler("quarrix-svc", result));
+  GQXCPreferences preferences;
+  preferences.SetLanguage(GString("deDE"));
+  GQXCSoap::GQXCgSoapPreferences wire;
+  PreferencesToSoap(preferences, wire);
+  ASSERT_EQ(SOAP_OK, Monitor(port)->SetPreferences(wire, result));
+  ASSERT_EQ(SOAP_OK, Monitor(port)->SetPassword("s3cret-lock", result));
+  ASSERT_EQ(SOAP_OK, Monitor(port)->UpdateConcurrentFiles(3, result));
+  ASSERT_TRUE(Pump([&] { return mSeamLog.size() == 6; }));
+  EXPECT_EQ((std::vector<std::string>{"RemoveHotFolders hf1  hf1", "UpdateHotFolders hf3=Pr\u00fcfung",
+                                      "ProcessController quarrix-svc", "Preferences deDE", "Password s3cret-lock",
+                                      "ConcurrentFiles 3"}),
+            mSeamLog);
+  GHashTable<GString, int> pending;
+  Soap().GetPendingFiles(pending);
+  EXPECT_EQ(1, pending.Count());
+  int count = 0;
+  EXPECT_TRUE(pending.Lookup(GString("hf3"), count));
+  EXPECT_EQ(4, count);
+  EXPECT_TRUE(mLines.Contains("<< GQXMTSOAPTool::SoapMethodSetPW -- stop >>"));
+  EXPECT_TRUE(mLines.Contains("<< GQXMTSOAPTool::SoapMethodSetPreferences -- call >>"));
+  EXPECT_TRUE(mLines.Contains("<< GQXMTSOAPTool::UpdateProcessControler -- stop >>"));
+  EXPECT_FALSE(mLines.Contains("s3cret")) << "the settings-lock password stays out of the debug stream";
+
+  EXPECT_TRUE(Soap().StopServer());
+  mSeamLog.clear();
+  MonitorToolsFinalize();
+  EXPECT_EQ((std::vector<std::string>{"~HotFolders", "~Prefs"}), mSeamLog);
+  EXPECT_TRUE(mCalls.Has("FinalizedPreferencesView")) << "the preferences kind leaves before its tool";
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST_F(ProcessingTest, ATextFileLeavesAReportAndItsOriginalButNoOutput) {
   EXPECT_FALSE(Exists("in/notes.txt"));
 }
 
-// An original whose name is taken in its folder stays where it was: nothing is replaced, and the
-// failure is an event.
+// An original whose name is taken in its folder (the same file dropped again) is filed beside the
+// earlier one under a free name: nothing is replaced, and nothing stays in the input folder.
 TEST_F(ProcessingTest, AnOriginalIsNeverMovedOverAnExistingFile) {
   GQXLPInterface& lp = Start();
   WritePdf("in/a.pdf");
@@ -95,10 +95,15 @@ TEST_F(ProcessingTest, AnOriginalIsNeverMovedOverAnExistingFile) {
   GQXLPJob job = HotFolderJob(3, "a.pdf");
   GQXCJobStatusInfo info;
   ASSERT_EQ(4, lp.ProcessJob(job, info));
-  EXPECT_TRUE(Exists("in/a.pdf"));
+  EXPECT_FALSE(Exists("in/a.pdf"));
   EXPECT_EQ("earlier original", ReadFile("warn/orig/a.pdf"));
-  EXPECT_FALSE(info.mOriginalFileRemoved);
-  EXPECT_NE(mMessenger->mEvents.end(), std::find(mMessenger->mEvents.begin(), mMessenger->mEvents.end(), 40700024));
+  const std::vector<std::string> filed = Entries("warn/orig");
+  ASSERT_EQ(filed.size(), 2u);
+  EXPECT_EQ(filed[0], "a.pdf");
+  EXPECT_EQ(filed[1].rfind("a_", 0), 0u) << filed[1];
+  EXPECT_EQ(Utf8(info.mOriginal.GetLeafName()), filed[1]);
+  EXPECT_TRUE(info.mOriginalFileRemoved);
+  EXPECT_EQ(mMessenger->mEvents.end(), std::find(mMessenger->mEvents.begin(), mMessenger->mEvents.end(), 40700024));
 }
 
 TEST_F(ProcessingTest, WithoutAnOriginalFolderTheInputIsRemoved) {

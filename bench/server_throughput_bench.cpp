@@ -1,0 +1,216 @@
+// The whole server against the same processing done directly in one process.
+//
+// EndToEnd: the real watchdog from bin starts every program (one library processor) in a root of
+// its own; N small PDFs are moved into the demo hot folder's input folder at once, and the time
+// runs until every original has reached its outcome folder (the processed PDF and both reports
+// are written before it). Direct: the same library processing (GQXLPInterface::ProcessJob: the
+// same profile, the PDF and XML reports, the original moved) of the same files in this process,
+// one after another. The difference is the server's price: size-stability waits, job scheduling,
+// SOAP hops between the engine, the manager and the processor, and the engine's filing.
+//
+// Idle: the whole server once it is ready, left alone for 60 s: the CPU time of all its
+// processes as a share of one core, and the sum of their resident memory.
+//
+//   build/bench/server_throughput_bench
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/file/GSpecialFolders.h"
+#include "base/path/GPathName.h"
+#include "base/startup/GLibraryStartup.h"
+#include "base/string/GString.h"
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/init/GQXCCommonLayer.h"
+#include "common/job/GQXCJobStatusInfo.h"
+#include "engine/tools/QXDemoHotFolder.h"
+#include "processing/interface/GQXLPInterface.h"
+#include "processing/interface/GQXLPInterfaceLayer.h"
+#include "processing/job/GQXLPJob.h"
+#include "processing/testing/LibraryTestSupport.h"
+#include "testing/TempFolder.h"
+#include "testing/road/QXServerRoadTest.h"
+
+namespace {
+
+constexpr int kPages = 3;
+
+std::string SmallPdf() { return lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4)); }
+
+// The files written in a staging folder and moved into the input folder at once, so that the
+// size checks see finished files.
+void Drop(const std::string& staging, const std::string& input, int count, int round) {
+  const std::string pdf = SmallPdf();
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "r" + std::to_string(round) + "_" + std::to_string(i) + ".pdf";
+    std::ofstream(staging + "/" + name, std::ios::binary) << pdf;
+    names.push_back(name);
+  }
+  for (const std::string& name : names) std::filesystem::rename(staging + "/" + name, input + "/" + name);
+}
+
+size_t CountFiles(const std::string& folder) {
+  std::error_code ignored;
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) count += entry.is_regular_file();
+  return count;
+}
+
+void BM_EndToEnd(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  qxroad::Server server;
+  std::string error;
+  if (!server.Open(1) || !server.StartServer() || !server.WaitUntilReady() ||
+      !server.AddHotFolder("Bench", {}, error)) {
+    state.SkipWithError(("the server did not start: " + error).c_str());
+    server.Close();
+    return;
+  }
+  const std::string staging = server.mRoot + "/staging";
+  std::filesystem::create_directories(staging);
+  const std::string originals = server.mRoot + "/hf/Bench/success/original";
+  int round = 0;
+  for (auto _ : state) {
+    const size_t before = CountFiles(originals);
+    const auto start = std::chrono::steady_clock::now();
+    Drop(staging, server.InputFolder("Bench"), count, ++round);
+    if (!qxroad::Server::WaitFor([&] { return CountFiles(originals) >= before + count; }, 600)) {
+      state.SkipWithError("not every file came out");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  server.Close();
+}
+BENCHMARK(BM_EndToEnd)->Arg(1)->Arg(20)->Arg(100)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Direct(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  TempFolder folder("qx-direct-bench");
+  const std::string root = folder.Path();
+  setenv("QX_ROOT", root.c_str(), 1);
+  if (!GLibraryStartup()) {
+    state.SkipWithError("library start-up");
+    return;
+  }
+  GClearSpecialFolderPaths();
+  GQXCRegisterServerFolders(kQXCCreateServerFolders);
+  const GPathName resources = lptest::Path(QX_RESOURCES_DIR);
+  GSetSpecialFolderPath(11, resources);
+  CreateLPInterfaceLayer(GString("p1"), resources, false);
+  GQXLPInterface* lp = GetLPInterface();
+  std::filesystem::create_directories(root + "/temp");
+  if (lp->InitialiseProcessor(lptest::Path(root + "/temp"), GPathName()) >= 2000) {
+    state.SkipWithError("the library did not initialise");
+  } else {
+    const GQXCDataExtended definition = QXDemoHotFolder("Bench", root + "/hf", QX_RESOURCES_DIR);
+    const std::string staging = root + "/staging";
+    std::filesystem::create_directories(staging);
+    int round = 0;
+    int32_t id = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      Drop(staging, root + "/hf/in", count, ++round);
+      state.ResumeTiming();
+      for (int i = 0; i < count; ++i) {
+        GQXLPJob job;
+        job.SetJobID(++id);
+        job.SetHotFolderName(GString("Bench"));
+        job.SetLanguage(GString("enUS"));
+        job.SetFileToProcess(lptest::Path(root + "/hf/in/r" + std::to_string(round) + "_" + std::to_string(i) + ".pdf"));
+        job.GetProcessData().GQXCDataBasic::Assign(definition);
+        GQXCJobStatusInfo info;
+        if (lp->ProcessJob(job, info) != 4 || !info.mOriginalFileRemoved) state.SkipWithError("a job failed");
+      }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+  }
+  DestroyLPInterfaceLayer();
+  GClearSpecialFolderPaths();
+  GLibraryShutdown();
+  unsetenv("QX_ROOT");
+}
+BENCHMARK(BM_Direct)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// utime + stime of the process, in clock ticks, and its resident memory in KiB.
+bool Sample(pid_t pid, long long& ticks, long long& rssKiB) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return false;
+  std::vector<std::string> fields;
+  std::string field;
+  for (size_t i = close + 2; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ' ') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += text[i];
+    }
+  }
+  // Fields after the name, from state (3): utime is 14, stime 15.
+  if (fields.size() < 13) return false;
+  ticks = std::stoll(fields[11]) + std::stoll(fields[12]);
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  rssKiB = 0;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) rssKiB = std::stoll(line.substr(6));
+  return true;
+}
+
+void BM_Idle(benchmark::State& state) {
+  qxroad::Server server;
+  std::string error;
+  if (!server.Open(1) || !server.StartServer() || !server.WaitUntilReady() ||
+      !server.AddHotFolder("Bench", {}, error)) {
+    state.SkipWithError(("the server did not start: " + error).c_str());
+    server.Close();
+    return;
+  }
+  // Start-up work (dumps of string files, first checks) settles first.
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  const int seconds = 60;
+  double share = 0;
+  double rssMiB = 0;
+  double processes = 0;
+  for (auto _ : state) {
+    const std::vector<pid_t> pids = server.ProgramPids("");
+    long long before = 0, after = 0, rss = 0;
+    for (pid_t pid : pids) {
+      long long ticks = 0, kib = 0;
+      if (Sample(pid, ticks, kib)) before += ticks;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    for (pid_t pid : pids) {
+      long long ticks = 0, kib = 0;
+      if (Sample(pid, ticks, kib)) {
+        after += ticks;
+        rss += kib;
+      }
+    }
+    share = static_cast<double>(after - before) / (seconds * sysconf(_SC_CLK_TCK));
+    rssMiB = rss / 1024.0;
+    processes = static_cast<double>(pids.size());
+  }
+  state.counters["cpu_share_of_one_core"] = share;
+  state.counters["rss_MiB_all_processes"] = rssMiB;
+  state.counters["processes"] = processes;
+  server.Close();
+}
+BENCHMARK(BM_Idle)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gui/pane/NimUIPane.h"
+#include "gui/theme/NimUIThemeColor.h"
+
+class NimUIPaneHyperlinkImp;
+
+// A clickable link ('hype') with the hand cursor; a click opens its target.
+class NimUIPaneHyperlink : public NimUIPane {
+ public:
+  NimUIPaneHyperlink(NimUIPane* superPane, uint32_t id, const std::u16string& text, const std::u16string& target);
+
+  uint32_t GetPaneKind() const override;
+  void HitAction(const NimUIHitRecord& hit) override;
+
+  // The link's own colour; null (the default) draws in the standard link blue.
+  void SetLinkColor(const NimUIThemeColor* color);
+  const NimUIThemeColor* GetLinkColor() const { return mLinkColor.get(); }
+  // The colour the text is drawn in: the link's own, else red 0, green 0, blue 192 of 255.
+  NimUIThemeColor GetTextColor() const;
+  const std::u16string& GetTarget() const { return mTarget; }
+  NimUIPaneHyperlinkImp* GetHyperlinkImp() const { return mHyperlinkImp; }
+
+ private:
+  NimUIPaneHyperlinkImp* mHyperlinkImp;
+  std::unique_ptr<NimUIThemeColor> mLinkColor;
+  std::u16string mTarget;
+};

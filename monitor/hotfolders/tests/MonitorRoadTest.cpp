@@ -1,0 +1,195 @@
+// The monitor's preferences and hot folder tools against the whole server: the real watchdog
+// starts the engine and the rest, the monitor serves its callbacks, and what it saves, submits,
+// removes and exports goes through the engine and comes back by push.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "HotFolderTestSupport.h"
+#include "base/file/GSpecialFolders.h"
+#include "base/signal/GLibrarySignals.h"
+#include "base/system/GProgramIdentity.h"
+#include "base/system/GVersionInfo.h"
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/settings/GQXCPreferences.h"
+#include "monitor/hotfolders/GQXMTExpandedHotfolder.h"
+#include "monitor/hotfolders/GQXMTHotFolderEditor.h"
+#include "monitor/hotfolders/GQXMTHotFolderMgrTool.h"
+#include "monitor/hotfolders/GQXMTZipFile.h"
+#include "monitor/tools/GQXMTComponentStatusTool.h"
+#include "monitor/tools/GQXMTPrefsMgrTool.h"
+#include "monitor/tools/GQXMTSOAPTool.h"
+#include "monitor/tools/GQXMTTools.h"
+#include "soap/convert/GQXCSettingsConverters.h"
+#include "soap/frame/GQXEProxy.h"
+#include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/road/QXServerRoadTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Editor = GQXMTHotFolderEditor;
+
+class MonitorRoadTest : public qxroad::ServerRoadTest {
+ protected:
+  void SetUp() override {
+    ServerRoadTest::SetUp();
+    GQXCDebugOutput::SetSink(&mLines);
+    GQXCDebugOutput::SetSwitchLevel(6);
+    GSetSpecialFolderPath(11, Path(QX_RESOURCES_DIR));
+    GVersionInfo::Set(GVersionInfo::CreateFromBuild(GGetProgramIdentity()));
+    SetMonitorWatchdogPort(mWatchdogPort);
+    InstallMonitorToolFactories();
+    MonitorToolsInit();
+    mStarted = true;
+    GetPrefsMgrTool()->GSubject::Attach(&mPrefsEvents);
+    GetHotFolderMgrTool()->GSubject::Attach(&mHotFolderEvents);
+  }
+  void TearDown() override {
+    if (mStarted) {
+      if (GetMonitorTools() != nullptr) GetMonitorTools()->mSOAPTool->StopServer();
+      MonitorToolsFinalize();
+    }
+    SetPrefsMgrToolFactory(nullptr);
+    SetHotFolderMgrToolFactory(nullptr);
+    GVersionInfo::Set(nullptr);
+    GQXCDebugOutput::SetSink(nullptr);
+    ServerRoadTest::TearDown();
+  }
+
+  // The server, then the monitor's callback service once the watchdog answers.
+  void StartServerAndMonitor() {
+    StartServer();
+    GQXMTSOAPTool& soap = *GetMonitorTools()->mSOAPTool;
+    soap.SetStartupBits(1);
+    soap.StartServer();
+    ASSERT_TRUE(soap.IsServerStarted());
+    ASSERT_TRUE(Pump([] { return GetComponentStatusTool()->IsComponentRunning(GQXMTComponentStatusTool::eEngine); }))
+        << "the watchdog reports the engine";
+  }
+
+  // Ticks the monitor's main loop until the condition holds.
+  static bool Pump(const std::function<bool()>& condition, int seconds = 60) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      GSendRepeaterSignal();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  static int Count(const std::vector<int>& events, int event) {
+    return static_cast<int>(std::count(events.begin(), events.end(), event));
+  }
+
+  template <class Proxy>
+  void Aim(Proxy& proxy, int port) {
+    proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
+    proxy.connect_timeout = proxy.recv_timeout = proxy.send_timeout = 10;
+  }
+
+  DebugLines mLines;
+  EventLog mPrefsEvents;
+  EventLog mHotFolderEvents;
+  bool mStarted = false;
+};
+
+TEST_F(MonitorRoadTest, PreferencesAreSentOnlyWhenTheServerSideChangedAndAPushKeepsLocalEdits) {
+  StartServerAndMonitor();
+  GQXMTPrefsMgrTool& prefs = *GetPrefsMgrTool();
+  ASSERT_TRUE(Pump([&] { return Count(mPrefsEvents.mEvents, GQXMTPrefsMgrTool::eAll) > 0; }))
+      << "the engine pushes its preferences once the monitor registered";
+
+  mLines.Clear();
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_FALSE(mLines.Contains("UpdatePreferences")) << "nothing changed: nothing is sent";
+
+  prefs.SetConcurrentFiles(prefs.GetConcurrentFiles() == 3 ? 4 : 3);
+  const int count = prefs.GetConcurrentFiles();
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_TRUE(mLines.Contains("<< GQXMTSOAPTool::UpdatePreferences (engine) succes >>"));
+  EXPECT_TRUE(mLines.Contains("<< GQXMTSOAPTool::UpdatePreferences (watch dog) succes >>"));
+  EXPECT_TRUE(Pump([&] { return mLines.Contains("<< GQXMTSOAPTool::UpdateConcurrentFiles " + std::to_string(count)); }))
+      << "the watchdog passes the count on";
+
+  // Another monitor saves its preferences and opens its preferences view: the engine pushes.
+  prefs.SetSmtpServerName(GString("unsaved.example"));
+  prefs.SetViewingUnit(4);
+  GQXCPreferences other;
+  other.Assign(prefs.GetSavedPreferences());
+  other.SetSmtpServerName(GString("other-monitor.example"));
+  GQXCSoap::GQXCgSoapPreferences wire;
+  PreferencesToSoap(other, wire);
+  GQXEProxy engine;
+  Aim(engine, mEnginePort);
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, engine.ChangedPreferences(wire, unused));
+  ASSERT_EQ(SOAP_OK, engine.InitializedPreferencesView(unused));
+  mPrefsEvents.mEvents.clear();
+  ASSERT_TRUE(Pump([&] { return Utf8(prefs.GetSmtpServerName()) == "other-monitor.example"; }));
+  EXPECT_EQ(1, Count(mPrefsEvents.mEvents, GQXMTPrefsMgrTool::eAll));
+  EXPECT_EQ("other-monitor.example", Utf8(prefs.GetSavedPreferences().GetSmtpServerName()));
+  EXPECT_EQ(4, prefs.GetViewingUnit()) << "the local edit stays";
+  EXPECT_EQ(0, prefs.GetSavedLocalValues().mMeasurements) << "and stays unsaved";
+}
+
+TEST_F(MonitorRoadTest, HotFoldersAreAddedEditedRemovedAndExportedThroughTheEngine) {
+  StartServerAndMonitor();
+  AddHotFolder("First");
+  AddHotFolder("Second");
+  GQXMTHotFolderMgrTool& manager = *GetHotFolderMgrTool();
+  manager.StartUse();
+  ASSERT_TRUE(Pump([&] { return manager.GetCount() == 2; }));
+
+  // A new hot folder, submitted, comes back from the engine as a new entry.
+  std::unique_ptr<Editor> created(manager.NewHotFolder());
+  created->SetName(GString("Third"));
+  created->SetInputFolderText(GString::FromUTF8(InputFolder("First").c_str()), false);
+  created->SetPdfProfile(Path(ResourcePdfProfile("Web ready")));
+  GString error;
+  ASSERT_TRUE(manager.SubmitEditor(created.get(), error)) << Utf8(error);
+  ASSERT_TRUE(Pump([&] { return manager.GetCount() == 3; }));
+  EXPECT_EQ("Third", Utf8(manager.GetEntryEditor(2)->GetName()));
+
+  // An edit shows at once, before the engine's callback.
+  std::unique_ptr<Editor> edited(manager.OpenEditor(0));
+  edited->SetDescription(GString("edited"));
+  ASSERT_TRUE(manager.SubmitEditor(edited.get(), error)) << Utf8(error);
+  EXPECT_EQ("edited", Utf8(manager.GetEntryEditor(0)->GetDescription()));
+
+  // An export of an engine hot folder reads back.
+  const std::string target = mRoot + "/exports/first.chf";
+  EXPECT_EQ(0, manager.ExportHotFolder(0, Path(target)));
+  {
+    GQXMTZipFile zip(Path(target));
+    ASSERT_TRUE(zip.Unzip(Path(mRoot + "/unpacked")));
+  }
+  EXPECT_TRUE(fs::is_regular_file(mRoot + "/unpacked/HotfolderExport/HFDefinition.txt"));
+  GQXMTExpandedHotfolder imported;
+  EXPECT_EQ(0, manager.ImportHotFolder(Path(target), imported));
+  EXPECT_EQ("First", Utf8(imported.GetName()));
+  EXPECT_EQ("edited", Utf8(imported.GetDescription()));
+
+  // Entries the engine removes leave with 10, and an open editor follows its entry.
+  std::unique_ptr<Editor> third(manager.OpenEditor(2));
+  mHotFolderEvents.mEvents.clear();
+  GTable<int> selection;
+  selection.Append(0);
+  manager.RemoveHotFolders(selection);
+  ASSERT_TRUE(Pump([&] { return manager.GetCount() == 2; }));
+  EXPECT_EQ(1, Count(mHotFolderEvents.mEvents, GQXMTHotFolderMgrTool::eListChanged));
+  EXPECT_EQ(1, manager.GetEditorEntry(third->GetSerial()));
+  EXPECT_EQ("Second", Utf8(manager.GetEntryEditor(0)->GetName()));
+  manager.StopUse();
+}
+
+}  // namespace

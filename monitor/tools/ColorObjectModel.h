@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "colour/GovColorManagementCategoryModel.h"
+
+class GQXMTPrefsMgrTool;
+
+// The colour pages' model of one object category of the server preferences (data type 920151
+// images or 920152 other objects). It caches what the pages read and forwards every change to the
+// preferences tool with its data type; the tool refreshes the cache after each colour change.
+class ColorObjectModel : public GovColorManagementCategoryModel {
+ public:
+  ColorObjectModel(GQXMTPrefsMgrTool* tool, int32_t dataType);
+
+  void SetEnabledState(int state) override;
+  int GetEnabledState() const override { return mEnabledState; }
+  void GetProfileList(int profileIndex, GTable<GString>& texts) override;
+  int GetProfileSelection(int profileIndex) override;
+  void GetProfileText(GString& out, int profileIndex) override;
+  void SetProfileSelection(int listIndex, int profileIndex) override;
+  void SetRenderingIntent(int intent) override;
+  void SetEngine(int engine) override;
+  // Any value other than 2 (no) turns the override on.
+  void SetOverrideSource(int value) override;
+  void SetOverrideTarget(int value) override;
+  void SetSameAsSource(bool same) override;
+
+  // Change only the cache, for panes that show a choice before it is made.
+  void CacheOverrideSource(int value);
+  void CacheSameAsSource(bool same) { mSameAsSource = same ? 1 : 0; }
+
+  // Reads every cached value back from the tool.
+  void Refresh();
+  int32_t GetDataType() const { return mDataType; }
+
+ private:
+  int32_t mDataType;
+  GQXMTPrefsMgrTool* mTool;
+};

@@ -1,0 +1,42 @@
+#include "monitor/tools/GQXMTSettingsStringTableInit.h"
+
+const GBuiltInString GQXMTSettingsStringTableInit[] = {
+    {41001207, "Global PDF Profiles"},
+    {41001208, "Local PDF Profiles"},
+    {41001209, "Global Action Lists"},
+    {41001210, "Local Action Lists"},
+    {41001211, "Default PDF Profiles"},
+    {41001212, "Default Action Lists"},
+    {41100001, "Status"},
+    {41100002, "Priority"},
+    {41100003, "Name"},
+    {41100004, "Files In Queue"},
+    {41100010, "+"},
+    {41100011, ""},
+    {41100012, "-"},
+    {41100020, "New hot folder"},
+    {41100021, "copy"},
+    {41100200, "Keep document status unchanged"},
+    {41100201, "Make document Vouched using hot folder PDF Profile"},
+    {41100202, "Make document unvouched"},
+    {41100220, "(Action List not found)"},
+    {41100250, "Quarrix Server Test"},
+    {41100251, "Test Notification from Quarrix Server"},
+    {41100252, "Hi,\n\nthis is a test notification.\n\nKind regards, Quarrix Server.\n"},
+    {41102006, "Invalid PDF Profile"},
+    {41102030, "Language Not Supported"},
+    {41104000, "Default language"},
+    {41104001, "Default measurement units"},
+    {41104005, "Once"},
+    {41104020, "Manually"},
+    {41104022, "Every day"},
+    {41104023, "Every week"},
+    {41104024, "Every month"},
+    {41104025, "On startup"},
+    {41104200, "Failed to add or update the hot folder"},
+    {41104201, "Failed to create %1: %2"},
+    {41104204, "Invalid ICC Space"},
+};
+
+const int GQXMTSettingsStringTableInitCount =
+    static_cast<int>(sizeof GQXMTSettingsStringTableInit / sizeof GQXMTSettingsStringTableInit[0]);
