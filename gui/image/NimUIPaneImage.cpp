@@ -11,16 +11,14 @@
 using NimSys::FourCharCode;
 
 NimUIPaneImage::NimUIPaneImage(NimUIPane* superPane, uint32_t id, uint32_t flags)
-    : NimUIPane(superPane, id, nullptr, nullptr) {
+    : NimUIPaneCustom(superPane, id, nullptr) {
   Construct();
   SetFlags(flags);
-  CompleteConstruction();
 }
 
 NimUIPaneImage::NimUIPaneImage(NimUIPane* superPane, uint32_t id, const NimUIDescriptionEntry* description)
-    : NimUIPane(superPane, id, description, nullptr) {
+    : NimUIPaneCustom(superPane, id, description) {
   Construct();
-  CompleteConstruction();
   const uint32_t owner = HasAssignedID() ? 0 : GetPaneID();
   NimUIWindow* window = GetWindow();
   std::string name;

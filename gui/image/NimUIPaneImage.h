@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gui/drawing/NimUIDrawingGeometry.h"
-#include "gui/pane/NimUIPane.h"
+#include "gui/control/NimUIPaneCustom.h"
 
 class NimUIDrawingImage;
 
@@ -12,7 +12,8 @@ class NimUIDrawingImage;
 // the content and aligned, 1 stretched to fill it, 2 at its natural size as the pane's scrollable
 // image, 3 at its natural size and aligned. Without a picture the pane draws a cross and its text.
 // Looked-up pictures stay the resource manager's; the pane deletes only one given with ownership.
-class NimUIPaneImage : public NimUIPane {
+// Like every custom pane, a click on it is a hit.
+class NimUIPaneImage : public NimUIPaneCustom {
  public:
   // Alignment flags: horizontal 0x30 centre, 0x20 right, else left; vertical 0x3 centre, 0x2
   // bottom, else top.

@@ -1,21 +1,11 @@
 #include "gui/image/NimUIPaneImageButton.h"
 
-#include <algorithm>
-#include <stdexcept>
-
+#include "gui/control/NimUIImpCast.h"
 #include "gui/drawing/NimUIDrawing.h"
 #include "gui/drawing/NimUIDrawingImage.h"
 #include "gui/image/NimUIImageImpFactory.h"
 #include "gui/image/NimUIPaneImageButtonImp.h"
 #include "gui/pane/NimUIPaneImp.h"
-
-namespace {
-NimUIPaneImageButtonImp* AsImageButtonImp(NimUIPaneImp* imp) {
-  auto* button = dynamic_cast<NimUIPaneImageButtonImp*>(imp);
-  if (button == nullptr) throw std::logic_error("NimUIPaneImageButton: the back end's imp is not an image button");
-  return button;
-}
-}  // namespace
 
 NimUIPaneImageButton::NimUIPaneImageButton(NimUIPane* superPane, uint32_t id, uint32_t flags)
     : NimUIPane(superPane, id, nullptr, NimUIImageImpFactory::Get()->CreateImageButtonImp(this)),
@@ -23,7 +13,7 @@ NimUIPaneImageButton::NimUIPaneImageButton(NimUIPane* superPane, uint32_t id, ui
       mTracking(false),
       mHeight(0),
       mWidth(0),
-      mButtonImp(AsImageButtonImp(GetImp())) {
+      mButtonImp(NimUIImpCast<NimUIPaneImageButtonImp>(GetImp(), "NimUIPaneImageButton")) {
   SetFlags(flags);
   FinishConstruction(superPane);
 }
@@ -34,7 +24,7 @@ NimUIPaneImageButton::NimUIPaneImageButton(NimUIPane* superPane, uint32_t id, co
       mTracking(false),
       mHeight(0),
       mWidth(0),
-      mButtonImp(AsImageButtonImp(GetImp())) {
+      mButtonImp(NimUIImpCast<NimUIPaneImageButtonImp>(GetImp(), "NimUIPaneImageButton")) {
   FinishConstruction(superPane);
 }
 
