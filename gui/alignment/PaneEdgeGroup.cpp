@@ -89,7 +89,8 @@ void PaneEdgeGroup::Undo() {
 int32_t PaneEdgeGroup::ComputePosition() const {
   int32_t position = 0;
   for (const PaneEdgeMember& member : mMembers) {
-    const bool counts = mHorizontal != 0 ? (member.kind == kRight || member.kind == kMovingRight) : member.kind == kBottom;
+    const bool counts =
+        mHorizontal != 0 ? (member.kind == kRight || member.kind == kMovingRight) : member.kind == kBottom;
     if (!counts) continue;
     const NimUIRect frame = member.pane->GetUnscrolledFrame();
     const int32_t start = mHorizontal != 0 ? frame.left : frame.top;

@@ -55,8 +55,8 @@ void NimUIPaneImageMenuButton::LoadImages(const std::string& name, const std::st
     NimUIDrawingImage** image;
     const char* suffix;
   };
-  for (const State& state : {State{&mOff, "_MenuButton_Off"}, State{&mOver, "_MenuButton_Over"},
-                             State{&mPressed, "_MenuButton_Pressed"}}) {
+  for (const State& state :
+       {State{&mOff, "_MenuButton_Off"}, State{&mOver, "_MenuButton_Over"}, State{&mPressed, "_MenuButton_Pressed"}}) {
     NimUIDrawingImage* own = resources->GetImage(name + state.suffix, group);
     if (own == nullptr && *state.image != nullptr) {
       NimUIDrawingImage* image = *state.image;

@@ -136,15 +136,15 @@ void NimUIPane::ReadEdgeGroups(const NimUIDescriptionEntry* description) {
     int32_t position;
     int32_t offset;
   };
-  const Edge edges[] = {{FourCharCode("gidl"), FourCharCode("gofl"), PaneEdgeGroup::kLeft, frame.left, spacing},
-                        {FourCharCode("gidr"), FourCharCode("gofr"), PaneEdgeGroup::kRight, frame.right, -spacing},
-                        {FourCharCode("gimr"), FourCharCode("gofr"), PaneEdgeGroup::kMovingRight, frame.right, -spacing},
-                        {FourCharCode("gidt"), FourCharCode("goft"), PaneEdgeGroup::kTop, frame.top, spacing},
-                        {FourCharCode("gidb"), FourCharCode("gofb"), PaneEdgeGroup::kBottom, frame.bottom, -spacing}};
+  const Edge edges[] = {
+      {FourCharCode("gidl"), FourCharCode("gofl"), PaneEdgeGroup::kLeft, frame.left, spacing},
+      {FourCharCode("gidr"), FourCharCode("gofr"), PaneEdgeGroup::kRight, frame.right, -spacing},
+      {FourCharCode("gimr"), FourCharCode("gofr"), PaneEdgeGroup::kMovingRight, frame.right, -spacing},
+      {FourCharCode("gidt"), FourCharCode("goft"), PaneEdgeGroup::kTop, frame.top, spacing},
+      {FourCharCode("gidb"), FourCharCode("gofb"), PaneEdgeGroup::kBottom, frame.bottom, -spacing}};
   for (const Edge& edge : edges) {
     int32_t group = 0;
-    if (!NimUIDescription::FindIntegerProperty(id, edge.groupKey, &group, description) || group == 0)
-      continue;
+    if (!NimUIDescription::FindIntegerProperty(id, edge.groupKey, &group, description) || group == 0) continue;
     int32_t offset = edge.offset;
     NimUIDescription::FindIntegerProperty(id, edge.offsetKey, &offset, description);
     const bool horizontal = edge.kind <= PaneEdgeGroup::kMovingRight;

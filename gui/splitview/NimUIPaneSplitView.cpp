@@ -261,7 +261,8 @@ int32_t NimUIPaneSplitView::ConstrainDividerPosition(int32_t divider, int32_t po
   int32_t lowest = divider * mDividerWidth;
   for (int32_t index = 0; index <= divider; ++index) lowest += minimum[static_cast<size_t>(index)];
   int32_t highest = Length();
-  for (int32_t index = divider + 1; index < count; ++index) highest -= minimum[static_cast<size_t>(index)] + mDividerWidth;
+  for (int32_t index = divider + 1; index < count; ++index)
+    highest -= minimum[static_cast<size_t>(index)] + mDividerWidth;
   bool leftFlexible = false;
   for (int32_t index = 0; index <= divider; ++index) leftFlexible = leftFlexible || IsFlexible(index);
   bool rightFlexible = false;
@@ -289,54 +290,7 @@ void NimUIPaneSplitView::MoveDivider(int32_t divider, int32_t position) {
   }
   int32_t leftSpace = target - divider * mDividerWidth;
   const int32_t views = Length() - (count - 1) * mDividerWidth;
-
-  // Collapsing and expanding, for collapsible neighbours only: a view collapses once the divider
-  // has taken more than half of its minimum from it, and a collapsed one opens to its minimum once
-  // the divider has been pulled back by half of that.
-  const auto sumOf = [](const std::vector<int32_t>& values, int32_t from, int32_t to) {
-    int32_t sum = 0;
-    for (int32_t index = from; index <= to; ++index) sum += values[static_cast<size_t>(index)];
-    return sum;
-  };
-  std::vector<int32_t> minima(static_cast<size_t>(count));
-  for (int32_t index = 0; index < count; ++index) minima[static_cast<size_t>(index)] = items[static_cast<size_t>(index)].minimum;
-  const int32_t moved = target - current;
-  // Towards view i (leftwards) the near view is i and the far one i + 1; the mirror otherwise.
-  const bool towardsLeft = moved < 0;
-  const int32_t nearView = towardsLeft ? divider : divider + 1;
-  const int32_t farView = towardsLeft ? divider + 1 : divider;
-  const auto nearAt = static_cast<size_t>(nearView);
-  const auto farAt = static_cast<size_t>(farView);
-  int32_t nearSpace = towardsLeft ? leftSpace : views - leftSpace;
-  const int32_t nearMinima = towardsLeft ? sumOf(minima, 0, divider) : sumOf(minima, divider + 1, count - 1);
-  if (nearSpace < nearMinima && mCollapsible[nearAt] && !mCollapsed[nearAt]) {
-    const int32_t others = towardsLeft ? sumOf(mSizes, 0, divider - 1) : sumOf(mSizes, divider + 2, count - 1);
-    if (nearSpace - others > MinimumOf(nearView) / 2) return;
-    mCollapsed[nearAt] = true;
-    items[nearAt] = Item{0, 0, 0, true};
-    // The divider goes to the collapsed view's far edge; the views beyond it keep their sizes.
-    nearSpace = others;
-    leftSpace = towardsLeft ? nearSpace : views - nearSpace;
-  }
-  if (mCollapsible[farAt] && mCollapsed[farAt]) {
-    const int32_t opened = MinimumOf(farView);
-    const int32_t nearAfter = (towardsLeft ? current - divider * mDividerWidth
-                                           : views - (current - divider * mDividerWidth)) -
-                              opened;
-    int32_t nearMinimaNow = 0;
-    if (towardsLeft) {
-      for (int32_t index = 0; index <= divider; ++index) nearMinimaNow += items[static_cast<size_t>(index)].minimum;
-    } else {
-      for (int32_t index = divider + 1; index < count; ++index) nearMinimaNow += items[static_cast<size_t>(index)].minimum;
-    }
-    if (nearAfter >= nearMinimaNow) {
-      if (std::abs(moved) < opened - opened / 2) return;
-      mCollapsed[farAt] = false;
-      items[farAt] = Item{opened, opened, 0, false};
-      nearSpace = nearAfter;
-      leftSpace = towardsLeft ? nearSpace : views - nearSpace;
-    }
-  }
+  if (!CollapseOrExpand(divider, current, target, &items, &leftSpace)) return;
 
   // The nearest flexible view on each side takes the change.
   for (int32_t index = divider; index >= 0; --index) {
@@ -361,6 +315,54 @@ void NimUIPaneSplitView::MoveDivider(int32_t divider, int32_t position) {
   PlaceViews(true);
   for (int32_t index = 0; index < count - 1; ++index) RefreshRect(GetDividerRect(index));
   BroadcastMessage(FourCharCode("pval"), nullptr);
+}
+
+bool NimUIPaneSplitView::CollapseOrExpand(int32_t divider, int32_t current, int32_t target, std::vector<Item>* items,
+                                          int32_t* leftSpace) {
+  const int32_t count = CountViews();
+  const int32_t views = Length() - (count - 1) * mDividerWidth;
+  // Towards view i (leftwards) the near side is views 0 to i and the near view i; the mirror
+  // otherwise.
+  const bool towardsLeft = target < current;
+  const int32_t first = towardsLeft ? 0 : divider + 1;
+  const int32_t last = towardsLeft ? divider : count - 1;
+  const int32_t nearView = towardsLeft ? divider : divider + 1;
+  const int32_t farView = towardsLeft ? divider + 1 : divider;
+  const auto nearAt = static_cast<size_t>(nearView);
+  const auto farAt = static_cast<size_t>(farView);
+  const auto nearMinima = [&]() {
+    int32_t sum = 0;
+    for (int32_t index = first; index <= last; ++index) sum += (*items)[static_cast<size_t>(index)].minimum;
+    return sum;
+  };
+  const auto toLeft = [&](int32_t nearSpace) { return towardsLeft ? nearSpace : views - nearSpace; };
+  const int32_t nearSpace = toLeft(*leftSpace);
+
+  // A view collapses once the divider has taken more than half of its minimum from it; the divider
+  // then goes to its far edge and the other views of its side keep their sizes.
+  if (nearSpace < nearMinima() && mCollapsible[nearAt] && !mCollapsed[nearAt]) {
+    int32_t others = 0;
+    for (int32_t index = first; index <= last; ++index) {
+      if (index != nearView) others += mSizes[static_cast<size_t>(index)];
+    }
+    if (nearSpace - others > MinimumOf(nearView) / 2) return false;
+    mCollapsed[nearAt] = true;
+    (*items)[nearAt] = Item{0, 0, 0, true};
+    *leftSpace = toLeft(others);
+  }
+  // A collapsed view on the far side opens to its minimum, taken from the near side, once the
+  // divider has been pulled by half of that.
+  if (mCollapsible[farAt] && mCollapsed[farAt]) {
+    const int32_t opened = MinimumOf(farView);
+    const int32_t nearAfter = toLeft(current - divider * mDividerWidth) - opened;
+    if (nearAfter >= nearMinima()) {
+      if (std::abs(target - current) < opened - opened / 2) return false;
+      mCollapsed[farAt] = false;
+      (*items)[farAt] = Item{opened, opened, 0, false};
+      *leftSpace = toLeft(nearAfter);
+    }
+  }
+  return true;
 }
 
 void NimUIPaneSplitView::SetDividerPosition(int32_t divider, int32_t position) {

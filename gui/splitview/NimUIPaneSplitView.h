@@ -88,6 +88,10 @@ class NimUIPaneSplitView : public NimUIPaneContaining {
   bool IsFlexible(int32_t index) const;
   bool IsValid(int32_t index) const { return index >= 0 && index < CountViews(); }
   void PlaceViews(bool showAndHide);
+  // A move of a divider towards a collapsible neighbour collapses it, one away from a collapsed
+  // neighbour opens it; false when the divider stays where it is. Adjusts the items and the space
+  // left of the divider.
+  bool CollapseOrExpand(int32_t divider, int32_t current, int32_t target, std::vector<Item>* items, int32_t* leftSpace);
   void RememberSizes() { mRemembered = mSizes; }
   void RebuildTrackers();
   // The divider's position under the mouse, the divider centred on it.

@@ -69,8 +69,10 @@ class ImageButtonTest : public NimUITestFixture {
  protected:
   void SetUp() override {
     NimUITestFixture::SetUp();
-    const NimUIDescriptionEntry description[] = {{0, FourCharCode("left"), 100}, {0, FourCharCode("righ"), 400},
-                                                 {0, FourCharCode("top "), 50},  {0, FourCharCode("bott"), 250},
+    const NimUIDescriptionEntry description[] = {{0, FourCharCode("left"), 100},
+                                                 {0, FourCharCode("righ"), 400},
+                                                 {0, FourCharCode("top "), 50},
+                                                 {0, FourCharCode("bott"), 250},
                                                  {0, 0, 0}};
     mWindow = new NimUIWindow(0, FourCharCode("butn"), nullptr, description);
     mWindow->Show();

@@ -164,8 +164,9 @@ TEST_F(ImagePaneTest, ADescribedPaneLooksItsPictureUpByGroupAndName) {
 
 TEST(ImageComposerTest, TheBackgroundIsStretchedByItsMiddleAndTheImageLaidOverIt) {
   // Background columns 10, 20, 30 (opaque), rows alike; a transparent 5 x 4 image over it.
-  std::unique_ptr<NimUIDrawingImage> background(
-      MakeImage(3, 3, [](int32_t x, int32_t) { return Pixel{255, static_cast<uint8_t>(10 * (x + 1)), 0, 0}; }));
+  std::unique_ptr<NimUIDrawingImage> background(MakeImage(3, 3, [](int32_t x, int32_t) {
+    return Pixel{255, static_cast<uint8_t>(10 * (x + 1)), 0, 0};
+  }));
   std::unique_ptr<NimUIDrawingImage> clear(MakeImage(5, 4, [](int32_t, int32_t) { return Pixel{0, 0, 0, 0}; }));
   std::unique_ptr<NimUIDrawingImage> result(NimUIImageComposer::ComposeOver(clear.get(), background.get()));
   ASSERT_NE(nullptr, result);

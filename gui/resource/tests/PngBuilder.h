@@ -63,8 +63,8 @@ class PngBuilder {
     Put32(out, static_cast<uint32_t>(data.size()));
     const std::string typed = std::string(type, 4) + data;
     out += typed;
-    Put32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                           static_cast<uInt>(typed.size()))));
+    Put32(out, static_cast<uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
   }
 
   uint32_t mWidth;

@@ -30,8 +30,10 @@ class SplitViewTest : public NimUITestFixture {
  protected:
   void SetUp() override {
     NimUITestFixture::SetUp();
-    const NimUIDescriptionEntry description[] = {{0, FourCharCode("left"), 100}, {0, FourCharCode("righ"), 800},
-                                                 {0, FourCharCode("top "), 50},  {0, FourCharCode("bott"), 450},
+    const NimUIDescriptionEntry description[] = {{0, FourCharCode("left"), 100},
+                                                 {0, FourCharCode("righ"), 800},
+                                                 {0, FourCharCode("top "), 50},
+                                                 {0, FourCharCode("bott"), 450},
                                                  {0, 0, 0}};
     mWindow = new NimUIWindow(0, FourCharCode("splt"), nullptr, description);
     mWindow->Show();
