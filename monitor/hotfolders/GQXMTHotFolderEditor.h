@@ -8,11 +8,12 @@
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
 #include "common/hotfolder/GQXCDataExtended.h"
+#include "monitor/tools/ColorSettingsOwner.h"
 #include "monitor/tools/GQXMTToolBase.h"
 
 class GQXCEmailConfig;
+class ColorSettingsHolder;
 class GQXMTEditorErrorTool;
-class GQXMTHotFolderColorModel;
 
 // The monitor's observable model of one hot folder: a private copy of the definition with a typed
 // getter and a notifying setter per property. A setter changes the copy and tells the observers
@@ -23,7 +24,7 @@ class GQXMTHotFolderColorModel;
 // Folders are addressed by outcome group (0 success, 1 failure, 2 non-critical failure, 3 warning,
 // 4 fix, 5 error, 6 non-PDF) and kind (0 processed, 1 original, 2 report; non-PDF has no processed
 // folder). Relative folders show "./" in front of their text.
-class GQXMTHotFolderEditor : public GQXMTToolBase {
+class GQXMTHotFolderEditor : public GQXMTToolBase, public ColorSettingsOwner {
  public:
   enum Property : int {
     eHFE_All = 10,
@@ -208,23 +209,23 @@ class GQXMTHotFolderEditor : public GQXMTToolBase {
   virtual void SetProfileByIndex(int type, int selector, int index);
   virtual void SetSameSettingsForAllObjects(bool same);
   virtual bool IsSameSettingsForAllObjects() const;
-  virtual int GetColorManagementEnabled(int type) const;
-  virtual void SetColorManagementEnabled(int type, int value);
+  int GetColorManagementEnabled(int type) const override;
+  void SetColorManagementEnabled(int type, int value) override;
   virtual int GetRenderingIntentIndex(int type) const;
   virtual void SetRenderingIntentIndex(int type, int index);
   virtual void FillProfileList(int selector, GTable<GString>& descriptions);
   virtual void GetProfilePaths(int selector, GTable<GPathName>& paths);
   virtual int GetCurrentProfileIndex(int type, int selector);
   virtual GString GetProfileName(int type, int selector) const;
-  virtual void SetSameAsSource(int type, bool same);
-  virtual bool GetSameAsSource(int type) const;
-  virtual int GetEngineType(int type) const;
-  virtual void SetEngineType(int type, int value);
-  virtual void SetOverrideSource(int type, bool on);
-  virtual bool GetOverrideSource(int type) const;
-  virtual void SetOverrideTarget(int type, bool on);
-  virtual bool GetOverrideTarget(int type) const;
-  GQXMTHotFolderColorModel* GetColorModel() const { return mColorModel; }
+  void SetSameAsSource(int type, bool same) override;
+  bool GetSameAsSource(int type) const override;
+  int GetEngineType(int type) const override;
+  void SetEngineType(int type, int value) override;
+  void SetOverrideSource(int type, bool on) override;
+  bool GetOverrideSource(int type) const override;
+  void SetOverrideTarget(int type, bool on) override;
+  bool GetOverrideTarget(int type) const override;
+  ColorSettingsHolder* GetColorModel() const { return mColorModel; }
 
   // The root texts of profiles and action lists ("Global PDF Profiles ▶ sub ▶ name"); outside the
   // roots the native path.
@@ -235,6 +236,17 @@ class GQXMTHotFolderEditor : public GQXMTToolBase {
   static void ForgetProcessLists();
 
  private:
+  // The colour settings' owner interface under the names the preferences tool gives it; the Color
+  // pane's model reaches the editor's colour interface through them.
+  void SetAllObjectsSame(bool same) override { SetSameSettingsForAllObjects(same); }
+  bool IsAllObjectsSame() const override { return IsSameSettingsForAllObjects(); }
+  int GetRenderingIntent(int type) const override { return GetRenderingIntentIndex(type); }
+  void SetRenderingIntent(int type, int index) override { SetRenderingIntentIndex(type, index); }
+  void GetProfileNames(int selector, GTable<GString>& names) override { FillProfileList(selector, names); }
+  int GetProfileIndex(int type, int selector) override { return GetCurrentProfileIndex(type, selector); }
+  void GetProfileName(GString& out, int type, int selector) const override { out = GetProfileName(type, selector); }
+  void SetProfileIndex(int type, int selector, int index) override { SetProfileByIndex(type, selector, index); }
+
   void ApplyInitialDefaults();
   void FolderChanged(int group);
   void ColorChanged();
@@ -251,6 +263,6 @@ class GQXMTHotFolderEditor : public GQXMTToolBase {
   int mSerial;
   GQXMTEditorErrorTool* mErrorTool;
   GTable<GPathName> mFoldersToCreate;
-  GQXMTHotFolderColorModel* mColorModel;
+  ColorSettingsHolder* mColorModel;
   bool mOwnsColorModel;
 };

@@ -4,14 +4,15 @@
 
 #include "colour/GovColorManagementCategoryModel.h"
 
-class GQXMTPrefsMgrTool;
+class ColorSettingsOwner;
 
-// The colour pages' model of one object category of the server preferences (data type 920151
-// images or 920152 other objects). It caches what the pages read and forwards every change to the
-// preferences tool with its data type; the tool refreshes the cache after each colour change.
+// The colour pages' model of one object category (data type 920151 images or 920152 other
+// objects) of the server preferences or of an edited hot folder. It caches what the pages read and
+// forwards every change to the settings' owner with its data type; the owner refreshes the cache
+// after each colour change.
 class ColorObjectModel : public GovColorManagementCategoryModel {
  public:
-  ColorObjectModel(GQXMTPrefsMgrTool* tool, int32_t dataType);
+  ColorObjectModel(ColorSettingsOwner* owner, int32_t dataType);
 
   void SetEnabledState(int state) override;
   int GetEnabledState() const override { return mEnabledState; }
@@ -21,7 +22,7 @@ class ColorObjectModel : public GovColorManagementCategoryModel {
   void SetProfileSelection(int listIndex, int profileIndex) override;
   void SetRenderingIntent(int intent) override;
   void SetEngine(int engine) override;
-  // Any value other than 2 (no) turns the override on.
+  // Any value other than 2 (no) turns the override on; the target follows while same-as-source.
   void SetOverrideSource(int value) override;
   void SetOverrideTarget(int value) override;
   void SetSameAsSource(bool same) override;
@@ -30,11 +31,11 @@ class ColorObjectModel : public GovColorManagementCategoryModel {
   void CacheOverrideSource(int value);
   void CacheSameAsSource(bool same) { mSameAsSource = same ? 1 : 0; }
 
-  // Reads every cached value back from the tool.
+  // Reads every cached value back from the owner.
   void Refresh();
   int32_t GetDataType() const { return mDataType; }
 
  private:
   int32_t mDataType;
-  GQXMTPrefsMgrTool* mTool;
+  ColorSettingsOwner* mOwner;
 };

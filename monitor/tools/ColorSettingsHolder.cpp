@@ -1,21 +1,21 @@
 #include "monitor/tools/ColorSettingsHolder.h"
 
 #include "common/settings/GQXCColorManagementSettings.h"
-#include "monitor/tools/GQXMTPrefsMgrTool.h"
+#include "monitor/tools/ColorSettingsOwner.h"
 
-ColorSettingsHolder::ColorSettingsHolder(GQXMTPrefsMgrTool* tool)
+ColorSettingsHolder::ColorSettingsHolder(ColorSettingsOwner* owner)
     : GovColorManagementSettingsModel(false),
-      mTool(tool),
-      mOtherObjects(tool, GQXCColorManagementSettings::kOtherData),
-      mImages(tool, GQXCColorManagementSettings::kImageData) {}
+      mOwner(owner),
+      mOtherObjects(owner, GQXCColorManagementSettings::kOtherData),
+      mImages(owner, GQXCColorManagementSettings::kImageData) {}
 
 void ColorSettingsHolder::SetSameForAllObjects(bool same) {
   mSameForAllObjects = same ? 1 : 0;
-  mTool->SetAllObjectsSame(same);
+  mOwner->SetAllObjectsSame(same);
 }
 
 void ColorSettingsHolder::Refresh() {
-  mSameForAllObjects = mTool->IsAllObjectsSame() ? 1 : 0;
+  mSameForAllObjects = mOwner->IsAllObjectsSame() ? 1 : 0;
   mOtherObjects.Refresh();
   mImages.Refresh();
 }

@@ -3,15 +3,16 @@
 #include "colour/GovColorManagementSettingsModel.h"
 #include "monitor/tools/ColorObjectModel.h"
 
-class GQXMTPrefsMgrTool;
+class ColorSettingsOwner;
 
-// The colour settings model of the server preferences that the Color Management page hands to
-// its pane: whether all objects share one set, and the models of the other objects (920152, also
-// the set for all objects) and of images (920151). Owned by the preferences tool, which refreshes
-// it after every colour change, push, revert and at its construction.
+// The colour settings model that a colour page hands to its pane, over the server preferences
+// (owned by the preferences tool) or over one edited hot folder (owned by its editor): whether all
+// objects share one set, and the models of the other objects (920152, also the set for all
+// objects) and of images (920151). The owner refreshes it after every colour change, and the
+// preferences tool also after a push, a revert and at its construction.
 class ColorSettingsHolder : public GovColorManagementSettingsModel {
  public:
-  explicit ColorSettingsHolder(GQXMTPrefsMgrTool* tool);
+  explicit ColorSettingsHolder(ColorSettingsOwner* owner);
 
   GovColorManagementCategoryModel* GetOtherObjectsCategory() override { return &mOtherObjects; }
   GovColorManagementCategoryModel* GetImagesCategory() override { return &mImages; }
@@ -24,7 +25,7 @@ class ColorSettingsHolder : public GovColorManagementSettingsModel {
   ColorObjectModel& GetImagesModel() { return mImages; }
 
  private:
-  GQXMTPrefsMgrTool* mTool;
+  ColorSettingsOwner* mOwner;
   ColorObjectModel mOtherObjects;
   ColorObjectModel mImages;
 };

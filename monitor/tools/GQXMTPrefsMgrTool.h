@@ -9,6 +9,7 @@
 #include "base/string/GString.h"
 #include "common/settings/GQXCPreferences.h"
 #include "common/update/GLUpdateCheckPrefs.h"
+#include "monitor/tools/ColorSettingsOwner.h"
 #include "monitor/tools/GQXMTPrefsMgrToolBase.h"
 
 class ColorSettingsHolder;
@@ -20,7 +21,7 @@ class ColorSettingsHolder;
 // save; and the colour settings model of the colour pages. Every real change notifies its event
 // number. Server preferences never reach a file here: Save sends them to the engine and the
 // watchdog, and they come back by push.
-class GQXMTPrefsMgrTool : public GQXMTPrefsMgrToolBase, public GLUpdateCheckPrefs {
+class GQXMTPrefsMgrTool : public GQXMTPrefsMgrToolBase, public GLUpdateCheckPrefs, public ColorSettingsOwner {
  public:
   enum Event : int {
     eAll = 10,
@@ -301,25 +302,25 @@ class GQXMTPrefsMgrTool : public GQXMTPrefsMgrToolBase, public GLUpdateCheckPref
   void GetViewingUnitNames(GTable<GString>& out) const;
 
   // --- The colour settings model, in the order the colour pages use it ------------------------
-  virtual void SetAllObjectsSame(bool same);
-  virtual bool IsAllObjectsSame() const;
-  virtual int GetColorManagementEnabled(int dataType) const;
-  virtual void SetColorManagementEnabled(int dataType, int value);
-  virtual int GetRenderingIntent(int dataType) const;
-  virtual void SetRenderingIntent(int dataType, int position);
-  virtual void GetProfileNames(int kind, GTable<GString>& names);
+  void SetAllObjectsSame(bool same) override;
+  bool IsAllObjectsSame() const override;
+  int GetColorManagementEnabled(int dataType) const override;
+  void SetColorManagementEnabled(int dataType, int value) override;
+  int GetRenderingIntent(int dataType) const override;
+  void SetRenderingIntent(int dataType, int position) override;
+  void GetProfileNames(int kind, GTable<GString>& names) override;
   virtual void GetProfilePaths(int kind, GTable<GPathName>& paths);
-  virtual int GetProfileIndex(int dataType, int kind);
-  virtual void GetProfileName(GString& out, int dataType, int kind) const;
-  virtual void SetProfileIndex(int dataType, int kind, int index);
-  virtual void SetSameAsSource(int dataType, bool same);
-  virtual bool GetSameAsSource(int dataType) const;
-  virtual int GetEngineType(int dataType) const;
-  virtual void SetEngineType(int dataType, int value);
-  virtual void SetOverrideSource(int dataType, bool on);
-  virtual bool GetOverrideSource(int dataType) const;
-  virtual void SetOverrideTarget(int dataType, bool on);
-  virtual bool GetOverrideTarget(int dataType) const;
+  int GetProfileIndex(int dataType, int kind) override;
+  void GetProfileName(GString& out, int dataType, int kind) const override;
+  void SetProfileIndex(int dataType, int kind, int index) override;
+  void SetSameAsSource(int dataType, bool same) override;
+  bool GetSameAsSource(int dataType) const override;
+  int GetEngineType(int dataType) const override;
+  void SetEngineType(int dataType, int value) override;
+  void SetOverrideSource(int dataType, bool on) override;
+  bool GetOverrideSource(int dataType) const override;
+  void SetOverrideTarget(int dataType, bool on) override;
+  bool GetOverrideTarget(int dataType) const override;
   ColorSettingsHolder* GetColorModel() const { return mColorHolder; }
 
  private:

@@ -12,6 +12,7 @@
 #include "monitor/hotfolders/GQXMTEditorErrorTool.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/hotfolders/GQXMTHotFolderMgrTool.h"
+#include "monitor/tools/ColorSettingsHolder.h"
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
 #include "platform/netkit/testing/SmtpSink.h"
 #include "testing/FreePort.h"
@@ -240,6 +241,28 @@ TEST_F(EditorTest, TheColourInterfaceSwitchesObjectTypesAndPicksCataloguedProfil
   EXPECT_EQ(2, editor->GetRenderingIntentIndex(Settings::kImageData)) << "the intent stays";
   EXPECT_TRUE(editor->IsSameSettingsForAllObjects());
   EXPECT_EQ("Invalid ICC Space", Utf8(editor->GetProfileName(Settings::kImageData, 9)));
+}
+
+TEST_F(EditorTest, TheColorPanesModelWritesThroughToTheEditorAndFollowsIt) {
+  auto editor = MakeClean();
+  ColorSettingsHolder& model = *editor->GetColorModel();
+  GovColorManagementCategoryModel& images = *model.GetImagesCategory();
+  GovColorManagementCategoryModel& other = *model.GetOtherObjectsCategory();
+  images.SetRenderingIntent(2);
+  other.SetEngine(3);
+  EXPECT_EQ(2, editor->GetRenderingIntentIndex(Settings::kImageData));
+  EXPECT_EQ(3, editor->GetEngineType(Settings::kOtherData));
+  GTable<GString> names;
+  other.GetProfileList(2, names);
+  ASSERT_GT(names.Count(), 0) << "the generic RGB profile";
+  EXPECT_EQ(editor->GetCurrentProfileIndex(Settings::kOtherData, 2), other.GetProfileSelection(2));
+  GString text;
+  images.GetProfileText(text, 2);
+  EXPECT_EQ(Utf8(editor->GetProfileName(Settings::kImageData, 2)), Utf8(text));
+  model.SetSameForAllObjects(true);
+  EXPECT_TRUE(editor->IsSameSettingsForAllObjects());
+  editor->SetRenderingIntentIndex(Settings::kOtherData, 4);
+  EXPECT_EQ(4, other.GetRenderingIntent()) << "the editor refreshes its model";
 }
 
 TEST_F(EditorTest, ATestMailGoesToTheNotificationAddressThroughTheMailServerOfThePreferences) {

@@ -1,0 +1,48 @@
+#include "gui/view/NimUIPaneColumnView.h"
+
+#include <algorithm>
+
+#include "gui/view/NimUIPaneColumnViewFrame.h"
+#include "gui/view/NimUIPaneListHeader.h"
+
+NimUIPaneColumnView::NimUIPaneColumnView(NimUIPane* superPane, uint32_t id, const NimUIDescriptionEntry* description)
+    : NimUIPaneScrollView(superPane, id, description), mFrame(nullptr), mHeader(nullptr) {}
+
+void NimUIPaneColumnView::SetUpFrame(NimUIPaneColumnViewFrame* frame) {
+  mFrame = frame;
+  mHeader = new NimUIPaneListHeader(this, 0, nullptr);
+  mHeader->SetSizingMode(NimUIPaneListHeader::kSizingByWeight);
+  mFrame->SetVerticalScrollBar(GetVerticalBar());
+  mFrame->SetHorizontalScrollBar(GetHorizontalBar());
+  mFrame->SetHeader(mHeader);
+  SetContainer(mFrame, false);
+  SetHeaderPane(mHeader);
+  SetScrollBarMode(kBarNever);
+  mFrame->SetColumnCount(1);
+  if (mHeader->GetVisibleFlag()) {
+    mHeader->Hide();
+    SetHeaderPane(nullptr);
+    DoLayout();
+  }
+}
+
+NimUIPaneColumnView::~NimUIPaneColumnView() {
+  // The sub-panes go last first, the header before the frame: the frame must not reach them.
+  mFrame->SetHeader(nullptr);
+  mFrame->SetVerticalScrollBar(nullptr);
+  mFrame->SetHorizontalScrollBar(nullptr);
+}
+
+void NimUIPaneColumnView::SetAcceptsDrops(bool accepts) { mFrame->SetAcceptsDrops(accepts); }
+
+bool NimUIPaneColumnView::AcceptsDrops() const { return mFrame->AcceptsDrops(); }
+
+void NimUIPaneColumnView::SetColumnCount(int32_t count) { mFrame->SetColumnCount(count); }
+
+void NimUIPaneColumnView::SetColumnRenderer(int32_t column, NimUIModelRenderer* renderer) {
+  mFrame->SetColumnRenderer(column, renderer);
+}
+
+int32_t NimUIPaneColumnView::GetPreferredColumnWidth(int32_t column) {
+  return std::max(mHeader->GetPreferredColumnWidth(column), mFrame->GetPreferredColumnWidth(column));
+}

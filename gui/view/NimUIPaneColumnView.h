@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gui/control/NimUIPaneScrollView.h"
+
+class NimUIModelRenderer;
+class NimUIPaneColumnViewFrame;
+class NimUIPaneListHeader;
+
+// What list and tree views share: a scroll view that puts a column header above a frame that
+// shows the rows of a model. The view holds no data: everything about columns goes to the header,
+// everything about rows to the frame. A new view has one column, no renderer, no model, no
+// selector and no visible header.
+class NimUIPaneColumnView : public NimUIPaneScrollView {
+ public:
+  // Selection modes.
+  static constexpr int32_t kNoSelection = 0;
+  static constexpr int32_t kSingleSelection = 1;
+  static constexpr int32_t kPlatformSelection = 2;
+
+  ~NimUIPaneColumnView() override;
+
+  void SetAcceptsDrops(bool accepts) override;
+  bool AcceptsDrops() const override;
+
+  // Passed to the frame, which takes the renderers over.
+  void SetColumnCount(int32_t count);
+  void SetColumnRenderer(int32_t column, NimUIModelRenderer* renderer);
+  // The larger of what the title and what the widest cell need.
+  int32_t GetPreferredColumnWidth(int32_t column);
+
+  NimUIPaneListHeader* GetHeader() const { return mHeader; }
+
+ protected:
+  NimUIPaneColumnView(NimUIPane* superPane, uint32_t id, const NimUIDescriptionEntry* description);
+
+  // Makes the header and wires it and the scroll bars to the frame; the derived view's constructor
+  // calls it once, right after making its frame, so that the header is the later sub-pane.
+  void SetUpFrame(NimUIPaneColumnViewFrame* frame);
+  NimUIPaneColumnViewFrame* GetColumnFrame() const { return mFrame; }
+
+ private:
+  NimUIPaneColumnViewFrame* mFrame;
+  NimUIPaneListHeader* mHeader;
+};
