@@ -3,7 +3,7 @@
 #include "common/settings/GQXCColorManagementSettings.h"
 #include "common/settings/GQXCEmailConfig.h"
 #include "monitor/hotfolders/GQXMTEditorErrorTool.h"
-#include "monitor/tools/ColorSettingsHolder.h"
+#include "monitor/hotfolders/GQXMTHotFolderColorModel.h"
 #include "monitor/tools/GQXMTColorProfileKinds.h"
 
 namespace {
@@ -32,7 +32,7 @@ GQXMTHotFolderEditor::GQXMTHotFolderEditor(const GQXCDataExtended& data, int ser
       mColorModel(nullptr),
       mOwnsColorModel(true) {
   mErrorTool = new GQXMTEditorErrorTool(this, mData.GetErrorStringIDs(), mData.GetWarningStringIDs());
-  mColorModel = new ColorSettingsHolder(this);
+  mColorModel = new GQXMTHotFolderColorModel(this);
   mErrorTool->Suspend();
   SelectFontFolder(0);
   ApplyInitialDefaults();
@@ -49,7 +49,7 @@ GQXMTHotFolderEditor::GQXMTHotFolderEditor(const GQXMTHotFolderEditor& other, in
       mColorModel(nullptr),
       mOwnsColorModel(true) {
   mErrorTool = new GQXMTEditorErrorTool(*other.mErrorTool, this);
-  mColorModel = new ColorSettingsHolder(this);
+  mColorModel = new GQXMTHotFolderColorModel(this);
   mColorModel->Refresh();
 }
 

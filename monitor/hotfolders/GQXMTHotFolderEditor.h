@@ -12,7 +12,7 @@
 #include "monitor/tools/GQXMTToolBase.h"
 
 class GQXCEmailConfig;
-class ColorSettingsHolder;
+class GQXMTHotFolderColorModel;
 class GQXMTEditorErrorTool;
 
 // The monitor's observable model of one hot folder: a private copy of the definition with a typed
@@ -225,7 +225,7 @@ class GQXMTHotFolderEditor : public GQXMTToolBase, public ColorSettingsOwner {
   bool GetOverrideSource(int type) const override;
   void SetOverrideTarget(int type, bool on) override;
   bool GetOverrideTarget(int type) const override;
-  ColorSettingsHolder* GetColorModel() const { return mColorModel; }
+  GQXMTHotFolderColorModel* GetColorModel() const { return mColorModel; }
 
   // The root texts of profiles and action lists ("Global PDF Profiles ▶ sub ▶ name"); outside the
   // roots the native path.
@@ -263,6 +263,6 @@ class GQXMTHotFolderEditor : public GQXMTToolBase, public ColorSettingsOwner {
   int mSerial;
   GQXMTEditorErrorTool* mErrorTool;
   GTable<GPathName> mFoldersToCreate;
-  ColorSettingsHolder* mColorModel;
+  GQXMTHotFolderColorModel* mColorModel;
   bool mOwnsColorModel;
 };

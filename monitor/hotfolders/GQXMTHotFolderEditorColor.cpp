@@ -4,8 +4,8 @@
 #include "base/locale/GLocalization.h"
 #include "colour/BCMProfileCatalog.h"
 #include "common/settings/GQXCColorManagementSettings.h"
+#include "monitor/hotfolders/GQXMTHotFolderColorModel.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
-#include "monitor/tools/ColorSettingsHolder.h"
 #include "monitor/tools/GQXMTColorProfileKinds.h"
 
 namespace {
