@@ -10,12 +10,14 @@
 #include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/testing/NimUITestControlImps.h"
+#include "gui/testing/NimUITestDialogImps.h"
 #include "gui/testing/NimUITestDrawingImps.h"
 #include "gui/testing/NimUITestImps.h"
 #include "gui/testing/NimUITestMenuImps.h"
 #include "gui/testing/NimUITestRepeaterImps.h"
 #include "gui/testing/NimUITestTransferImps.h"
 #include "gui/testing/NimUITestViewImps.h"
+#include "gui/testing/NimUITestWindowMoves.h"
 #include "gui/testing/NimUITestThemeImp.h"
 #include "gui/theme/NimUITheme.h"
 #include "gui/theme/NimUIThemeImpFactory.h"
@@ -77,6 +79,8 @@ void Install() {
   NimUITestRepeaters::Install();
   NimUITestTransfer::Install();
   NimUITestDrawing::Install();
+  NimUITestDialogs::Install();
+  NimUITestWindowMoves::Reset();
 }
 
 void Uninstall() {
@@ -89,6 +93,8 @@ void Uninstall() {
   NimUITestRepeaters::Uninstall();
   NimUITestTransfer::Uninstall();
   NimUITestDrawing::Uninstall();
+  NimUITestDialogs::Uninstall();
+  NimUITestWindowMoves::Reset();
   NimUIControlImpFactory::Install(nullptr);
   NimUIViewImpFactory::Install(nullptr);
 }
