@@ -2,15 +2,12 @@
 
 #include "gui/core/NimUIImpFactory.h"
 #include "gui/cursor/NimUICursorImp.h"
+#include "gui/resource/NimUIResourceManager.h"
 
 namespace {
 std::unique_ptr<NimUICursorManager>& Instance() {
   static std::unique_ptr<NimUICursorManager> instance;
   return instance;
-}
-
-std::string ImageKey(const std::string& name, const std::string& group) {
-  return (group.empty() ? std::string("App") : group) + "_" + name;
 }
 }  // namespace
 
@@ -48,14 +45,12 @@ void NimUICursorManager::RegisterCursorTable(const NimUICursorTableEntry* table)
   if (table == nullptr) return;
   for (const NimUICursorTableEntry* row = table; row->imageName != nullptr; ++row) {
     const std::string group = row->imageGroup != nullptr ? row->imageGroup : "";
-    const std::string key = ImageKey(row->imageName, group);
-    if (mImageNumbers.count(key) != 0) continue;
-    NimUIDrawingImage* image = mImageLookup ? mImageLookup(row->imageName, group) : nullptr;
-    if (image == nullptr) continue;
+    NimUIDrawingImage* image = LookUpImage(row->imageName, group);
+    if (image == nullptr || mImageNumbers.count(image) != 0) continue;
     NimUICursorImp* cursor = NimUIImpFactory::Get()->CreateCursorImp();
     cursor->CreateFromImage(image, row->hotSpotV, row->hotSpotH);
     const int32_t number = mNextNumber++;
-    mImageNumbers[key] = number;
+    mImageNumbers[image] = number;
     Add(number, cursor);
   }
 }
@@ -69,7 +64,14 @@ bool NimUICursorManager::SetCursorByID(int32_t number) {
   return true;
 }
 
+NimUIDrawingImage* NimUICursorManager::LookUpImage(const std::string& name, const std::string& group) const {
+  if (mImageLookup) return mImageLookup(name, group);
+  return NimUIResourceManager::Get()->GetImage(name, group);
+}
+
 int32_t NimUICursorManager::GetCursorIDByName(const std::string& name, const std::string& group) const {
-  auto found = mImageNumbers.find(ImageKey(name, group));
+  NimUIDrawingImage* image = LookUpImage(name, group);
+  if (image == nullptr) return 1;
+  auto found = mImageNumbers.find(image);
   return found == mImageNumbers.end() ? 1 : found->second;
 }

@@ -39,19 +39,24 @@ class NimUICursorManager {
   // cursor it refused.
   void Add(int32_t number, NimUICursorImp* cursor);
   // The first call makes the standard cursors 1 to 15. Rows of the table whose image exists and
-  // has no number yet become cursors 16, 17 and so on.
+  // has no number yet become cursors 16, 17 and so on; a row whose image already has a number
+  // (under another name too) is skipped.
   void RegisterCursorTable(const NimUICursorTableEntry* table);
   // False for 0 and for a number without a cursor; otherwise that cursor becomes current.
   bool SetCursorByID(int32_t number);
-  // The number of the image's cursor; 1 (the arrow) when the image never became one.
+  // The number of the image's cursor; 1 (the arrow) when there is no such image or it never
+  // became one.
   int32_t GetCursorIDByName(const std::string& name, const std::string& group) const;
-  // The lookup that finds the images of cursor tables; without one no image is found.
+  // The lookup that finds the images of cursor tables; the resource manager's images when none
+  // is set.
   void SetImageLookup(ImageLookup lookup) { mImageLookup = std::move(lookup); }
   int32_t GetCurrentCursorID() const { return mCurrent; }
 
  private:
   std::map<int32_t, std::unique_ptr<NimUICursorImp>> mCursors;
-  std::map<std::string, int32_t> mImageNumbers;
+  NimUIDrawingImage* LookUpImage(const std::string& name, const std::string& group) const;
+
+  std::map<const NimUIDrawingImage*, int32_t> mImageNumbers;
   bool mStandardMade;
   int32_t mNextNumber;
   int32_t mCurrent;

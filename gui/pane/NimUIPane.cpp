@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "gui/alignment/PaneEdgeAligner.h"
 #include "gui/core/NimUIApplication.h"
 #include "gui/core/NimUIEvent.h"
 #include "gui/core/NimUIImpFactory.h"
@@ -119,6 +120,36 @@ NimUIPane::NimUIPane(NimUIPane* superPane, uint32_t id, const NimUIDescriptionEn
   mImage = NimUIRect{0, 0, mFrame.Height(), mFrame.Width()};
   superPane->AddSubPane(this);
   UpdateGeometry();
+  ReadEdgeGroups(description);
+}
+
+void NimUIPane::ReadEdgeGroups(const NimUIDescriptionEntry* description) {
+  if (mWindow == nullptr || description == nullptr || mWindow->GetEdgeAligner() == nullptr) return;
+  PaneEdgeAligner* aligner = mWindow->GetEdgeAligner();
+  const uint32_t id = mIDAssigned ? 0 : mPaneID;
+  const int32_t spacing = mWindow->GetSpacing();
+  const NimUIRect frame = GetUnscrolledFrame();
+  struct Edge {
+    uint32_t groupKey;
+    uint32_t offsetKey;
+    int32_t kind;
+    int32_t position;
+    int32_t offset;
+  };
+  const Edge edges[] = {
+      {FourCharCode("gidl"), FourCharCode("gofl"), PaneEdgeGroup::kLeft, frame.left, spacing},
+      {FourCharCode("gidr"), FourCharCode("gofr"), PaneEdgeGroup::kRight, frame.right, -spacing},
+      {FourCharCode("gimr"), FourCharCode("gofr"), PaneEdgeGroup::kMovingRight, frame.right, -spacing},
+      {FourCharCode("gidt"), FourCharCode("goft"), PaneEdgeGroup::kTop, frame.top, spacing},
+      {FourCharCode("gidb"), FourCharCode("gofb"), PaneEdgeGroup::kBottom, frame.bottom, -spacing}};
+  for (const Edge& edge : edges) {
+    int32_t group = 0;
+    if (!NimUIDescription::FindIntegerProperty(id, edge.groupKey, &group, description) || group == 0) continue;
+    int32_t offset = edge.offset;
+    NimUIDescription::FindIntegerProperty(id, edge.offsetKey, &offset, description);
+    const bool horizontal = edge.kind <= PaneEdgeGroup::kMovingRight;
+    aligner->AddMember(aligner->GetOrCreateGroup(group, edge.position, horizontal), this, edge.kind, offset);
+  }
 }
 
 void NimUIPane::ReadDescription(const NimUIDescriptionEntry* description) {

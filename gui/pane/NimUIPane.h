@@ -335,6 +335,10 @@ class NimUIPane : public NimSys::Broadcaster, public NimSys::Listener, public Ni
  protected:
   // The common form's reading of the description's properties.
   void ReadDescription(const NimUIDescriptionEntry* description);
+  // The edge-alignment keys ('gidl', 'gidr', 'gimr', 'gidt', 'gidb' with their offsets): each edge
+  // joins the window's group of that id, created at the edge when new. Only inside a window; group
+  // 0 is none.
+  void ReadEdgeGroups(const NimUIDescriptionEntry* description);
 
  private:
   void InitFields(uint32_t id);

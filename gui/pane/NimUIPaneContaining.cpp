@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "gui/alignment/PaneEdgeAligner.h"
 #include "gui/core/NimUIDescription.h"
 #include "gui/pane/NimUIButtonRole.h"
 #include "gui/window/NimUIWindow.h"
@@ -67,45 +68,268 @@ void NimUIPaneContaining::BuildOwnList(const NimUIDescriptionEntry* description)
   const uint32_t id = HasAssignedID() ? 0 : GetPaneID();
   if (!NimUIDescription::FindProperty(id, FourCharCode("pane"), &value, description)) return;
   const auto* list = reinterpret_cast<const NimUIDescriptionEntry*>(value);
-  // A container inside a window aligns its sub-panes to its own edges; until the edge groups are
-  // applied, the window spacing stands in for their offsets.
-  const int32_t spacing = GetWindow() != nullptr ? GetWindow()->GetSpacing() : 5;
-  BuildFromDescription(list, 0, false, 0, spacing, 0, spacing, 0, -spacing, 0, -spacing);
+  // The sub-panes align to the container's inner edges: the groups its own edges are in, with the
+  // offsets moved inwards by its content insets.
+  NimUIWindow* window = GetWindow();
+  const int32_t spacing = window != nullptr ? window->GetSpacing() : 5;
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  int32_t leftOffset = spacing;
+  int32_t topOffset = spacing;
+  int32_t rightOffset = -spacing;
+  int32_t bottomOffset = -spacing;
+  PaneEdgeAligner* aligner = window != nullptr ? window->GetEdgeAligner() : nullptr;
+  if (aligner != nullptr) {
+    aligner->FindEdgeGroup(this, PaneEdgeGroup::kLeft, &left, &leftOffset);
+    aligner->FindEdgeGroup(this, PaneEdgeGroup::kTop, &top, &topOffset);
+    aligner->FindEdgeGroup(this, PaneEdgeGroup::kRight, &right, &rightOffset);
+    aligner->FindEdgeGroup(this, PaneEdgeGroup::kBottom, &bottom, &bottomOffset);
+  }
+  NimUIRect insets;
+  GetContentInsets(&insets);
+  BuildFromDescription(list, 0, false, left, leftOffset + insets.left, top, topOffset + insets.top, right,
+                       rightOffset - insets.right, bottom, bottomOffset - insets.bottom);
 }
 
+namespace {
+// The keys a macro's eight entries carry once it is written.
+constexpr uint32_t kEdgeKeys[8] = {FourCharCode("gidl"), FourCharCode("gofl"), FourCharCode("gidt"),
+                                   FourCharCode("goft"), FourCharCode("gidr"), FourCharCode("gofr"),
+                                   FourCharCode("gidb"), FourCharCode("gofb")};
+
+bool IsMacro(uint32_t key) {
+  switch (key) {
+    case FourCharCode("giws"):
+    case FourCharCode("gico"):
+    case FourCharCode("gifl"):
+    case FourCharCode("giel"):
+    case FourCharCode("gilg"):
+    case FourCharCode("gilf"):
+    case FourCharCode("gibl"):
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Pass 1 of the builder: fills in the ids of entries that leave them to the builder and writes
+// the edge-alignment entries of the row and column macros. Rows run left to right; each row has a
+// top group (the previous row's bottom) and a bottom group of its own, each pane boundary inside
+// a row a group of its own.
+class DescriptionRewriter {
+ public:
+  DescriptionRewriter(std::vector<NimUIDescriptionEntry>& entries, int32_t spacing, int32_t groupCounter,
+                      uint32_t nextAutomatic, const int32_t (&edges)[8])
+      : mEntries(entries),
+        mSpacing(spacing),
+        mLeft(edges[0]),
+        mLeftOffset(edges[1]),
+        mTop(edges[2]),
+        mTopOffset(edges[3]),
+        mBottom(groupCounter),
+        mNextGroup(groupCounter + 1),
+        mNextAutomatic(nextAutomatic),
+        mParamLeft(edges[0]),
+        mParamLeftOffset(edges[1]),
+        mParamRight(edges[4]),
+        mParamRightOffset(edges[5]),
+        mParamBottom(edges[6]),
+        mParamBottomOffset(edges[7]) {}
+
+  void Run() {
+    for (size_t index = 0; !IsEnd(index); index = Next(index)) {
+      NimUIDescriptionEntry& entry = mEntries[index];
+      if (entry.key == FourCharCode("auto")) {
+        if (entry.id != 0) mNextAutomatic = entry.id;
+        if (entry.value != 0) {
+          mBottom = static_cast<int32_t>(entry.value);
+          mNextGroup = mBottom + 1;
+        }
+        continue;
+      }
+      if (entry.key == FourCharCode("clsf") || entry.key == FourCharCode("clas")) {
+        if (entry.id == 0) entry.id = mNextAutomatic++;
+        mObject = entry.id;
+        mHaveObject = true;
+        continue;
+      }
+      if (entry.id == 0 && mHaveObject) entry.id = mObject;
+      if (entry.key == FourCharCode("gibc")) {
+        mLeft = static_cast<int32_t>(entry.value);
+        mLeftOffset = mSpacing;
+      } else if (IsMacro(entry.key)) {
+        index = Macro(index);
+      }
+    }
+    if (mFinishedRow) {
+      // The last row's bottom edges lie on the container's bottom.
+      for (size_t index = mPreviousRowStart; !IsEnd(index); index = Next(index)) {
+        NimUIDescriptionEntry& entry = mEntries[index];
+        if (entry.key != FourCharCode("gidb") || entry.value != mTop) continue;
+        entry.value = mParamBottom;
+        SetValueOf(mPreviousRowStart, entry.id, FourCharCode("gofb"), mParamBottomOffset);
+      }
+    }
+  }
+
+  int32_t GetNextGroup() const { return mNextGroup; }
+  uint32_t GetNextAutomatic() const { return mNextAutomatic; }
+
+ private:
+  bool IsEnd(size_t index) const { return NimUIDescription::IsEndEntry(&mEntries[index]); }
+  size_t Next(size_t index) const {
+    return static_cast<size_t>(NimUIDescription::NextEntry(&mEntries[index]) - mEntries.data());
+  }
+
+  // Writes the macro at the index and its seven entries; answers the index of the last of them.
+  size_t Macro(size_t index) {
+    const uint32_t key = mEntries[index].key;
+    // A macro whose seven entries are cut short by the end of the list or a nested list is left
+    // alone, rather than written over what follows.
+    size_t last = index;
+    for (int32_t step = 0; step < 7; ++step) {
+      last = Next(last);
+      if (IsEnd(last) || NimUIDescription::OpensList(mEntries[last].key)) return index;
+    }
+    const auto value = static_cast<int32_t>(mEntries[index].value);
+    const size_t fifth = index + 5;
+    int32_t right = mNextGroup;
+    int32_t rightOffset = -mSpacing;
+    switch (key) {
+      case FourCharCode("gico"):
+        right = value;
+        break;
+      case FourCharCode("gifl"):
+        rightOffset = static_cast<int32_t>(mEntries[fifth].value);
+        break;
+      case FourCharCode("giel"):
+      case FourCharCode("gilg"):
+      case FourCharCode("gilf"):
+      case FourCharCode("gibl"):
+        right = mParamRight;
+        rightOffset = mParamRightOffset;
+        break;
+      default:
+        break;
+    }
+    const int32_t values[8] = {mLeft, mLeftOffset, mTop, mTopOffset, right, rightOffset, mBottom, -mSpacing};
+    for (size_t step = 0; step < 8; ++step) {
+      NimUIDescriptionEntry& entry = mEntries[index + step];
+      if (entry.id == 0 && mHaveObject) entry.id = mObject;
+      entry.key = kEdgeKeys[step];
+      entry.value = values[step];
+    }
+    switch (key) {
+      case FourCharCode("giws"):
+        mLeft = mNextGroup++;
+        mLeftOffset = mSpacing;
+        break;
+      case FourCharCode("gico"):
+        mLeft = value;
+        mLeftOffset = mSpacing;
+        break;
+      case FourCharCode("gifl"):
+        mLeft = mNextGroup++;
+        mLeftOffset = 0;
+        break;
+      case FourCharCode("gibl"):
+        mLeft = mParamLeft;
+        mLeftOffset = mParamLeftOffset;
+        break;
+      default:
+        EndRow(key, value, last);
+        break;
+    }
+    return last;
+  }
+
+  void EndRow(uint32_t key, int32_t value, size_t last) {
+    const int32_t rowBottom = mBottom;
+    const size_t rowStart = mRowStart;
+    mLeft = mParamLeft;
+    mLeftOffset = mParamLeftOffset;
+    mTop = rowBottom;
+    mTopOffset = key == FourCharCode("gilf") ? 0 : mSpacing;
+    mBottom = mNextGroup++;
+    mPreviousRowStart = rowStart;
+    mRowStart = Next(last);
+    mFinishedRow = true;
+    if (key == FourCharCode("gilg")) {
+      for (size_t index = rowStart; index != mRowStart; index = Next(index)) {
+        NimUIDescriptionEntry& entry = mEntries[index];
+        if (entry.key == FourCharCode("gidb") && entry.value == rowBottom) entry.value = value;
+      }
+      mTop = value;
+    } else if (key == FourCharCode("gilf")) {
+      for (size_t index = rowStart; index != mRowStart; index = Next(index)) {
+        const NimUIDescriptionEntry& entry = mEntries[index];
+        if (entry.key == FourCharCode("gidb") && entry.value == rowBottom)
+          SetValueOf(rowStart, entry.id, FourCharCode("gofb"), 0, mRowStart);
+      }
+    }
+  }
+
+  // Sets the value of the first entry of that id and key from the start up to the stop (the end
+  // of the list when 0).
+  void SetValueOf(size_t start, uint32_t id, uint32_t key, intptr_t value, size_t stop = 0) {
+    for (size_t index = start; !IsEnd(index) && (stop == 0 || index != stop); index = Next(index)) {
+      NimUIDescriptionEntry& entry = mEntries[index];
+      if (entry.id == id && entry.key == key) {
+        entry.value = value;
+        return;
+      }
+    }
+  }
+
+  std::vector<NimUIDescriptionEntry>& mEntries;
+  int32_t mSpacing;
+  int32_t mLeft;
+  int32_t mLeftOffset;
+  int32_t mTop;
+  int32_t mTopOffset;
+  int32_t mBottom;
+  int32_t mNextGroup;
+  uint32_t mNextAutomatic;
+  uint32_t mObject = 0;
+  bool mHaveObject = false;
+  size_t mRowStart = 0;
+  size_t mPreviousRowStart = 0;
+  bool mFinishedRow = false;
+  const int32_t mParamLeft;
+  const int32_t mParamLeftOffset;
+  const int32_t mParamRight;
+  const int32_t mParamRightOffset;
+  const int32_t mParamBottom;
+  const int32_t mParamBottomOffset;
+};
+}  // namespace
+
 void NimUIPaneContaining::BuildFromDescription(const NimUIDescriptionEntry* list, uint32_t idOffset, bool adjust,
-                                               int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+                                               int32_t leftGroup, int32_t leftOffset, int32_t topGroup,
+                                               int32_t topOffset, int32_t rightGroup, int32_t rightOffset,
+                                               int32_t bottomGroup, int32_t bottomOffset) {
   using NimUIDescription::IsEndEntry;
   using NimUIDescription::NextEntry;
   NimUIWindow* window = GetWindow();
   if (list == nullptr || window == nullptr) return;
 
-  // Pass 1 works on a copy: descriptions are static tables, and the ids it fills in must stay
-  // readable while the panes are created from them.
+  // Pass 1 works on a copy: descriptions are static tables, and the ids and edges it fills in must
+  // stay readable while the panes are created from them.
   const NimUIDescriptionEntry* end = list;
   while (!IsEndEntry(end)) end = NextEntry(end);
   auto copy = std::make_unique<std::vector<NimUIDescriptionEntry>>(list, end + 1);
   std::vector<NimUIDescriptionEntry>& entries = *copy;
   const uint32_t clsf = FourCharCode("clsf");
   const uint32_t clas = FourCharCode("clas");
-  uint32_t nextAutomatic = window->GetAutomaticPaneID() - idOffset;
-  uint32_t currentObject = 0;
-  bool haveObject = false;
-  for (size_t index = 0; !IsEndEntry(&entries[index]);
-       index = static_cast<size_t>(NextEntry(&entries[index]) - entries.data())) {
-    NimUIDescriptionEntry& entry = entries[index];
-    if (entry.key == FourCharCode("auto")) {
-      if (entry.id != 0) nextAutomatic = entry.id;
-      continue;
-    }
-    if (entry.key == clsf || entry.key == clas) {
-      if (entry.id == 0) entry.id = nextAutomatic++;
-      currentObject = entry.id;
-      haveObject = true;
-    } else if (entry.id == 0 && haveObject) {
-      entry.id = currentObject;
-    }
-  }
+  const int32_t edges[8] = {leftGroup,  leftOffset,  topGroup,    topOffset,
+                            rightGroup, rightOffset, bottomGroup, bottomOffset};
+  DescriptionRewriter rewriter(entries, window->GetSpacing(), window->GetGroupCounter(),
+                               window->GetAutomaticPaneID() - idOffset, edges);
+  rewriter.Run();
+  window->SetGroupCounter(rewriter.GetNextGroup());
+  const uint32_t nextAutomatic = rewriter.GetNextAutomatic();
   window->SetAutomaticPaneID(nextAutomatic + idOffset);
 
   // Pass 2: the panes, in list order.

@@ -31,10 +31,12 @@ class NimUIPaneContaining : public NimUIPane {
 
   // Builds the sub-panes a nested pane list names ('clsf' creators, 'clas' registered classes),
   // in list order, with ids raised by the offset. Entries with id 0 belong to the last creator
-  // entry before them; a creator entry with id 0 takes the window's next automatic id. The window
-  // listens to each new pane, takes it as its default or cancel button when its id says so, and
-  // each pane announces 'pscs' once it is set up. Needs the container to be in a window. The edge
-  // groups are accepted for the alignment of the edges and not yet applied.
+  // entry before them; a creator entry with id 0 takes the window's next automatic id. The row and
+  // column macros ('giws', 'gico', 'gibc', 'gifl', 'giel', 'gilg', 'gilf', 'gibl') become the
+  // edge-alignment entries of their panes, starting from the edge groups and offsets given (group
+  // 0: none). The window listens to each new pane, takes it as its default or cancel button when
+  // its id says so, and each pane announces 'pscs' once it is set up. Needs the container to be in
+  // a window; with the adjust flag the container then grows to its minimum size.
   void BuildFromDescription(const NimUIDescriptionEntry* list, uint32_t idOffset, bool adjust, int32_t leftGroup,
                             int32_t leftOffset, int32_t topGroup, int32_t topOffset, int32_t rightGroup,
                             int32_t rightOffset, int32_t bottomGroup, int32_t bottomOffset);

@@ -12,6 +12,7 @@
 #include "gui/testing/NimUITestControlImps.h"
 #include "gui/testing/NimUITestDialogImps.h"
 #include "gui/testing/NimUITestDrawingImps.h"
+#include "gui/testing/NimUITestImageImps.h"
 #include "gui/testing/NimUITestImps.h"
 #include "gui/testing/NimUITestMenuImps.h"
 #include "gui/testing/NimUITestRepeaterImps.h"
@@ -79,6 +80,7 @@ void Install() {
   NimUITestRepeaters::Install();
   NimUITestTransfer::Install();
   NimUITestDrawing::Install();
+  NimUITestImages::Install();
   NimUITestDialogs::Install();
   NimUITestWindowMoves::Reset();
 }
@@ -90,6 +92,8 @@ void Uninstall() {
   NimUIImpFactory::Install(nullptr);
   NimUIMenuImpFactory::Install(nullptr);
   NimUIThemeImpFactory::Install(nullptr);
+  // The press-and-hold timer of menu buttons goes before the repeaters it runs on.
+  NimUITestImages::Uninstall();
   NimUITestRepeaters::Uninstall();
   NimUITestTransfer::Uninstall();
   NimUITestDrawing::Uninstall();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/alignment/PaneEdgeAligner.h"
 #include "gui/core/NimUIApplication.h"
 #include "gui/control/NimUIPaneRadioButton.h"
 #include "gui/core/NimUIApplicationModalLoop.h"
@@ -79,8 +80,9 @@ NimUIWindow::NimUIWindow(uint32_t attributes, uint32_t windowID, const char* str
       mDeletePending(false),
       mClickedPane(nullptr),
       mCursorID(0),
-      mGroupCounter(0),
-      mAutomaticPaneID(0) {
+      mGroupCounter(1),
+      mAutomaticPaneID(0),
+      mAligner(std::make_unique<PaneEdgeAligner>(this)) {
   mImp.reset(NimUIImpFactory::Get()->CreateWindowImp(this));
   InitFromDescription(description);
 }
@@ -134,9 +136,12 @@ NimUIWindow::~NimUIWindow() {
     if (mImp->IsVisible()) mImp->Hide();
     mImp->ReleaseWindow();
   }
+  // Panes leave their groups as they go; nothing is realigned meanwhile.
+  mAligner->SetBusy(true);
   NimUIPaneWindowPane* root = mRootPane;
   delete root;
   mRootPane = nullptr;
+  mAligner.reset();
   mFocusedPane = nullptr;
   mClickedPane = nullptr;
   mImp.reset();
@@ -206,14 +211,56 @@ void NimUIWindow::BuildContent(const NimUIDescriptionEntry* description) {
   intptr_t list = 0;
   if (NimUIDescription::FindProperty(0, FourCharCode("pane"), &list, description)) {
     const int32_t inset = 2 * GetSpacing();
-    mRootPane->BuildFromDescription(reinterpret_cast<const NimUIDescriptionEntry*>(list), 0, true, 100000, inset,
-                                    100002, inset, 100001, -inset, 100003, -inset);
+    mRootPane->BuildFromDescription(reinterpret_cast<const NimUIDescriptionEntry*>(list), 0, true,
+                                    PaneEdgeAligner::kWindowLeft, inset, PaneEdgeAligner::kWindowTop, inset,
+                                    PaneEdgeAligner::kWindowRight, -inset, PaneEdgeAligner::kWindowBottom, -inset);
+    JoinWindowEdgeGroups();
+  }
+  if (description != nullptr) {
+    for (const NimUIDescriptionEntry* entry = description; !NimUIDescription::IsEndEntry(entry);
+         entry = NimUIDescription::NextEntry(entry)) {
+      if (entry->key == FourCharCode("rear")) AddResizeGroup(static_cast<int32_t>(entry->value));
+    }
+  }
+  mAligner->RealignAll();
+  // The alignment placed the window's edges where the panes need them; a content area larger than
+  // that is room the window already has, which the groups that follow its edges take as they
+  // would take a resize.
+  const PaneEdgeGroup* right = mAligner->FindGroup(PaneEdgeAligner::kWindowRight);
+  const PaneEdgeGroup* bottom = mAligner->FindGroup(PaneEdgeAligner::kWindowBottom);
+  const int32_t extraWidth = right != nullptr ? mRootPane->GetFrame().Width() - right->GetPosition() : 0;
+  const int32_t extraHeight = bottom != nullptr ? mRootPane->GetFrame().Height() - bottom->GetPosition() : 0;
+  for (int32_t id : mResizeGroups) {
+    PaneEdgeGroup* group = mAligner->FindGroup(id);
+    if (group == nullptr) continue;
+    const int32_t extra = group->IsHorizontal() ? extraWidth : extraHeight;
+    if (extra > 0) mAligner->MoveGroupBy(group, extra);
   }
   const int32_t width = std::max(mRootPane->GetFrame().Width(), mContentRect.Width());
   const int32_t height = std::max(mRootPane->GetFrame().Height(), mContentRect.Height());
   mRootPane->ResizeFrameTo(width, height);
   SetContentSize(width, height);
   BroadcastMessage(FourCharCode("cwin"), nullptr);
+}
+
+void NimUIWindow::JoinWindowEdgeGroups() {
+  struct Edge {
+    int32_t id;
+    int32_t kind;
+    bool horizontal;
+  };
+  for (const Edge& edge : {Edge{PaneEdgeAligner::kWindowLeft, PaneEdgeGroup::kLeft, true},
+                           Edge{PaneEdgeAligner::kWindowTop, PaneEdgeGroup::kTop, false},
+                           Edge{PaneEdgeAligner::kWindowRight, PaneEdgeGroup::kRight, true},
+                           Edge{PaneEdgeAligner::kWindowBottom, PaneEdgeGroup::kBottom, false}}) {
+    PaneEdgeGroup* group = mAligner->GetOrCreateGroup(edge.id, 0, edge.horizontal);
+    if (group->FindMember(mRootPane, edge.kind) == nullptr) mAligner->AddMember(group, mRootPane, edge.kind, 0);
+  }
+}
+
+void NimUIWindow::AddResizeGroup(int32_t groupID) {
+  if (std::find(mResizeGroups.begin(), mResizeGroups.end(), groupID) == mResizeGroups.end())
+    mResizeGroups.push_back(groupID);
 }
 
 bool NimUIWindow::ListenToMessage(NimSys::Broadcaster*, uint32_t, NimSys::BroadcastParameter*) { return true; }
@@ -483,6 +530,23 @@ std::u16string NimUIWindow::GetStringByName(const std::string& name) const {
   return GetLocalizedString(FourCharCode("wind"), mStringContext, name, mStringCollection);
 }
 
+bool NimUIWindow::LookupDescriptionName(const NimUIDescriptionEntry* description, uint32_t ownerID,
+                                        uint32_t resourceKey, uint32_t nameKey, std::string* name) const {
+  intptr_t value = 0;
+  if (NimUIDescription::FindProperty(ownerID, resourceKey, &value, description)) {
+    const std::string* found = FindResource(static_cast<uint32_t>(value));
+    if (found != nullptr) {
+      *name = *found;
+      return true;
+    }
+  }
+  if (NimUIDescription::FindProperty(ownerID, nameKey, &value, description) && value != 0) {
+    *name = reinterpret_cast<const char*>(value);
+    return true;
+  }
+  return false;
+}
+
 bool NimUIWindow::GetTextProperty(const NimUIDescriptionEntry* description, uint32_t ownerID, uint32_t idKey,
                                   uint32_t nameKey, uint32_t textKey, std::u16string* text) const {
   intptr_t value = 0;
@@ -593,6 +657,12 @@ void NimUIWindow::ContentFrameChanged() {
     ScreenUpdatesOff off;
     mRootPane->SetFrame(mContentRect);
     return;
+  }
+  const int32_t wider = mContentRect.Width() - frame.Width();
+  const int32_t higher = mContentRect.Height() - frame.Height();
+  for (int32_t id : mResizeGroups) {
+    PaneEdgeGroup* group = mAligner->FindGroup(id);
+    if (group != nullptr) mAligner->MoveGroupBy(group, group->IsHorizontal() ? wider : higher);
   }
   mRootPane->SetFrameAdjusting(mContentRect);
 }
@@ -729,6 +799,7 @@ bool NimUIWindow::CompareTabOrder(NimUIPane* a, NimUIPane* b) {
 void NimUIWindow::ForgetPane(NimUIPane* pane) {
   if (mFocusedPane == pane) mFocusedPane = nullptr;
   if (mClickedPane == pane) mClickedPane = nullptr;
+  if (mAligner != nullptr) mAligner->RemovePane(pane);
 }
 
 int32_t NimUIWindow::GetSpacing() const {

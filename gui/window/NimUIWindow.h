@@ -22,6 +22,7 @@ class NimUIPane;
 class NimUIPaneWindowPane;
 class NimUITheme;
 class NimUIWindowImp;
+class PaneEdgeAligner;
 
 // A top-level window: a platform window (its imp), the root pane that fills its content area,
 // the ids of its default and cancel buttons, a string context for its texts and its place in the
@@ -135,6 +136,11 @@ class NimUIWindow : public NimSys::Listener,
   // 0.
   bool GetTextProperty(const NimUIDescriptionEntry* description, uint32_t ownerID, uint32_t idKey, uint32_t nameKey,
                        uint32_t textKey, std::u16string* text) const;
+  // A name the description gives an owner by a pair of keys: the first key's value is a key of
+  // the resource table, the second's the narrow name itself ('imag' and 'imas', 'prfx' and 'prfs',
+  // 'fnam' and 'fnms'). False when neither is there.
+  bool LookupDescriptionName(const NimUIDescriptionEntry* description, uint32_t ownerID, uint32_t resourceKey,
+                             uint32_t nameKey, std::string* name) const;
   // Named resources of the window (cursor names for 'curs').
   void SetResource(uint32_t key, const std::string& value) { mResources[key] = value; }
   const std::string* FindResource(uint32_t key) const;
@@ -213,11 +219,18 @@ class NimUIWindow : public NimSys::Listener,
   void SetCursorID(int32_t cursor) { mCursorID = cursor; }
   uint32_t GetPersistFlags() const { return mPersistFlags; }
   void SetPersistFlags(uint32_t flags) { mPersistFlags = flags; }
-  // Counters the description builder reads and advances.
+  // Counters the description builder reads and advances. Group ids from 1 up are the builder's;
+  // 0 stands for no group.
   int32_t GetGroupCounter() const { return mGroupCounter; }
   void SetGroupCounter(int32_t counter) { mGroupCounter = counter; }
   uint32_t GetAutomaticPaneID() const { return mAutomaticPaneID; }
   void SetAutomaticPaneID(uint32_t id) { mAutomaticPaneID = id; }
+  // The edge-alignment groups of the window's panes.
+  PaneEdgeAligner* GetEdgeAligner() const { return mAligner.get(); }
+  // The groups that follow the window's right or bottom edge when it is resized (the description's
+  // top-level 'rear' entries).
+  const std::vector<int32_t>& GetResizeGroups() const { return mResizeGroups; }
+  void AddResizeGroup(int32_t groupID);
 
   // "NimUIPreferences" / "Windows" / the window id / the instance number (unless persistence flag
   // 0x0001). Find-only answers null where a level is missing; a missing instance group falls back
@@ -244,6 +257,8 @@ class NimUIWindow : public NimSys::Listener,
   // Reads the description, creates the platform window and builds the content.
   void InitFromDescription(const NimUIDescriptionEntry* description);
   void BuildContent(const NimUIDescriptionEntry* description);
+  // The root pane's edges become members of the window's own edge groups.
+  void JoinWindowEdgeGroups();
 
  private:
   struct StringContext {
@@ -292,5 +307,7 @@ class NimUIWindow : public NimSys::Listener,
   int32_t mGroupCounter;
   uint32_t mAutomaticPaneID;
   std::map<uint32_t, std::string> mResources;
+  std::vector<int32_t> mResizeGroups;
+  std::unique_ptr<PaneEdgeAligner> mAligner;
   std::unique_ptr<NimUIWindowImp> mImp;
 };

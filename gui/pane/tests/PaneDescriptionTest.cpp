@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/alignment/PaneEdgeAligner.h"
 #include "gui/core/NimUIDescription.h"
 #include "gui/pane/NimUIButtonRole.h"
 #include "gui/pane/NimUIPaneContaining.h"
@@ -165,5 +166,139 @@ TEST_F(PaneDescriptionTest, AContainerBuildsTheListNamedByItsOwnIdAndWithoutWind
   NimUIPaneContaining loose(nullptr, NimUIRect{0, 0, 50, 50});
   loose.BuildFromDescription(description + 4, 0, false, 0, 5, 0, 5, 0, -5, 0, -5);
   EXPECT_EQ(0, loose.CountSubPanes());
+}
+// A macro entry followed by its seven entries, for a pane of the list.
+void AppendMacro(std::vector<NimUIDescriptionEntry>& list, const char (&macro)[5], intptr_t value,
+                 int32_t rightOffset = 0) {
+  list.push_back({0, FourCharCode(macro), value});
+  for (const uint32_t key : {FourCharCode("gofl"), FourCharCode("gidt"), FourCharCode("goft"), FourCharCode("gidr")})
+    list.push_back({0, key, 0});
+  list.push_back({0, FourCharCode("gofr"), rightOffset});
+  list.push_back({0, FourCharCode("gidb"), 0});
+  list.push_back({0, FourCharCode("gofb"), 0});
+}
+
+struct ExpectedEdges {
+  uint32_t id;
+  int32_t left, leftOffset, top, topOffset, right, rightOffset, bottom, bottomOffset;
+};
+
+TEST_F(PaneDescriptionTest, RowAndColumnMacrosBecomeTheEdgeGroupsOfTheirPanes) {
+  auto* window = new NimUIWindow(0, FourCharCode("macr"));
+  auto* container = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{0, 0, 300, 300});
+  const auto create = reinterpret_cast<intptr_t>(&NimUIPane::Create);
+  std::vector<NimUIDescriptionEntry> list;
+  // Panes from id 60 on; the first row's bottom is group 50, new groups follow it.
+  list.push_back({60, FourCharCode("auto"), 50});
+  list.push_back({0, FourCharCode("clsf"), create});
+  AppendMacro(list, "giws", 0);
+  list.push_back({0, FourCharCode("clsf"), create});
+  AppendMacro(list, "gifl", 0, -2);
+  list.push_back({0, FourCharCode("clsf"), create});
+  AppendMacro(list, "gilf", 0);
+  list.push_back({0, FourCharCode("clsf"), create});
+  AppendMacro(list, "gico", 777);
+  list.push_back({0, FourCharCode("clsf"), create});
+  AppendMacro(list, "gibl", 0);
+  list.push_back({0, FourCharCode("gibc"), 888});
+  list.push_back({0, FourCharCode("clsf"), create});
+  AppendMacro(list, "gilg", 999);
+  list.push_back({0, 0, 0});
+  container->BuildFromDescription(list.data(), 0, false, 501, 7, 502, 8, 503, -9, 504, -6);
+
+  const ExpectedEdges expected[] = {
+      // First row, ended flush: its bottom offsets become 0 and the next row starts on it at 0.
+      {60, 501, 7, 502, 8, 51, -5, 50, 0},
+      {61, 51, 5, 502, 8, 52, -2, 50, 0},
+      {62, 52, 0, 502, 8, 503, -9, 50, 0},
+      // Last row: its bottom group, renamed 999 by 'gilg', ends on the container's bottom.
+      {63, 501, 7, 50, 0, 777, -5, 504, -6},
+      {64, 777, 5, 50, 0, 503, -9, 504, -6},
+      {65, 888, 5, 50, 0, 503, -9, 504, -6},
+  };
+  PaneEdgeAligner* aligner = window->GetEdgeAligner();
+  for (const ExpectedEdges& row : expected) {
+    SCOPED_TRACE(row.id);
+    NimUIPane* pane = container->FindPaneByID(row.id);
+    ASSERT_NE(nullptr, pane);
+    const int32_t edges[4][3] = {{PaneEdgeGroup::kLeft, row.left, row.leftOffset},
+                                 {PaneEdgeGroup::kTop, row.top, row.topOffset},
+                                 {PaneEdgeGroup::kRight, row.right, row.rightOffset},
+                                 {PaneEdgeGroup::kBottom, row.bottom, row.bottomOffset}};
+    for (const auto& edge : edges) {
+      int32_t group = -1;
+      int32_t offset = -1;
+      EXPECT_TRUE(aligner->FindEdgeGroup(pane, edge[0], &group, &offset));
+      EXPECT_EQ(edge[1], group) << "kind " << edge[0];
+      EXPECT_EQ(edge[2], offset) << "kind " << edge[0];
+    }
+  }
+  EXPECT_EQ(55, window->GetGroupCounter());
+  EXPECT_EQ(66u, window->GetAutomaticPaneID());
+}
+
+TEST_F(PaneDescriptionTest, ThreePanesInOneRowShareTheRowsGroupsAndEndOnTheContainersBottom) {
+  auto* window = new NimUIWindow(0, FourCharCode("row "));
+  auto* container = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{0, 0, 300, 300});
+  const auto create = reinterpret_cast<intptr_t>(&NimUIPane::Create);
+  std::vector<NimUIDescriptionEntry> list;
+  list.push_back({0, FourCharCode("clsf"), create});
+  AppendMacro(list, "giws", 0);
+  list.push_back({0, FourCharCode("clsf"), create});
+  AppendMacro(list, "giws", 0);
+  list.push_back({0, FourCharCode("clsf"), create});
+  AppendMacro(list, "giel", 0);
+  list.push_back({0, 0, 0});
+  window->SetAutomaticPaneID(20);
+  const int32_t first = window->GetGroupCounter();
+  container->BuildFromDescription(list.data(), 0, false, 501, 7, 502, 8, 503, -9, 504, -6);
+  PaneEdgeAligner* aligner = window->GetEdgeAligner();
+  int32_t group = 0;
+  int32_t offset = 0;
+  std::vector<int32_t> lefts;
+  std::vector<int32_t> rights;
+  for (uint32_t id = 20; id < 23; ++id) {
+    NimUIPane* pane = container->FindPaneByID(id);
+    ASSERT_NE(nullptr, pane);
+    ASSERT_TRUE(aligner->FindEdgeGroup(pane, PaneEdgeGroup::kTop, &group, &offset));
+    EXPECT_EQ(502, group);
+    ASSERT_TRUE(aligner->FindEdgeGroup(pane, PaneEdgeGroup::kBottom, &group, &offset));
+    EXPECT_EQ(504, group);
+    EXPECT_EQ(-6, offset);
+    aligner->FindEdgeGroup(pane, PaneEdgeGroup::kLeft, &group, &offset);
+    lefts.push_back(group);
+    aligner->FindEdgeGroup(pane, PaneEdgeGroup::kRight, &group, &offset);
+    rights.push_back(group);
+  }
+  EXPECT_EQ((std::vector<int32_t>{501, first + 1, first + 2}), lefts);
+  EXPECT_EQ((std::vector<int32_t>{first + 1, first + 2, 503}), rights);
+}
+
+TEST_F(PaneDescriptionTest, AContainerAlignsItsListToItsOwnEdgeGroups) {
+  auto* window = new NimUIWindow(0, FourCharCode("own "));
+  const auto create = reinterpret_cast<intptr_t>(&NimUIPane::Create);
+  std::vector<NimUIDescriptionEntry> description = {{7, FourCharCode("gidl"), 301}, {7, FourCharCode("gofl"), 11},
+                                                    {7, FourCharCode("gidt"), 302}, {7, FourCharCode("goft"), 12},
+                                                    {7, FourCharCode("gimr"), 303}, {7, FourCharCode("gofr"), -13},
+                                                    {7, FourCharCode("gidb"), 304}, {7, FourCharCode("gofb"), -14},
+                                                    {7, FourCharCode("pani"), 0},   {8, FourCharCode("clsf"), create}};
+  AppendMacro(description, "giel", 0);
+  description.push_back({0, 0, 0});
+  description.push_back({0, 0, 0});
+  auto* container = new NimUIPaneContaining(window->GetRootPane(), 7, description.data());
+  NimUIPane* pane = container->FindPaneByID(8);
+  ASSERT_NE(nullptr, pane);
+  PaneEdgeAligner* aligner = window->GetEdgeAligner();
+  const int32_t expected[4][3] = {{PaneEdgeGroup::kLeft, 301, 11},
+                                  {PaneEdgeGroup::kTop, 302, 12},
+                                  {PaneEdgeGroup::kRight, 303, -13},
+                                  {PaneEdgeGroup::kBottom, 304, -14}};
+  for (const auto& edge : expected) {
+    int32_t group = 0;
+    int32_t offset = 0;
+    ASSERT_TRUE(aligner->FindEdgeGroup(pane, edge[0], &group, &offset));
+    EXPECT_EQ(edge[1], group);
+    EXPECT_EQ(edge[2], offset);
+  }
 }
 }  // namespace
