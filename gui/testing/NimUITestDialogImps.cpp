@@ -76,8 +76,10 @@ void AnswerWithButton(uint32_t paneID) {
 }
 
 void AnswerWithKey(uint32_t keyCode, uint32_t modifiers) {
-  gAnswers.push_back([keyCode, modifiers](NimUIWindow*) {
+  gAnswers.push_back([keyCode, modifiers](NimUIWindow* window) {
     gAnswerLog.push_back("key " + std::to_string(keyCode));
+    // The user types into the dialog, which is the active window then.
+    window->Select();
     NimUIClickDriver::PressKey(keyCode, modifiers);
   });
 }

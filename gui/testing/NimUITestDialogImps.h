@@ -21,7 +21,8 @@ class NimUITestModalLoopImp : public NimUIApplicationModalLoopImp {
 };
 
 // What the "user" does in a modal loop once nothing else is queued, one answer each time: press
-// a button of the loop's window by its pane id (a click at its centre), press a key, click the
+// a button of the loop's window by its pane id (a click at its centre), press a key in it (it is
+// activated first, as the user's dialog is), click the
 // window's close box, or anything else. Each answer played is logged: "button <id>", "key
 // <code>", "close box", "action", or "no window" when the loop's window is gone, "no button <id>"
 // when the window has no such visible pane.

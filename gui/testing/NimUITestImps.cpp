@@ -205,7 +205,9 @@ int32_t NimUITestApplicationImp::Run() {
 
 int32_t NimUITestApplicationImp::RunNested(NimUIWindow* window) {
   NimUIApplication* application = GetApplication();
-  for (;;) {
+  // Control comes back after every item and every answer: a quit reached in a loop nested in
+  // this one ends this one too.
+  while (!application->IsQuitting()) {
     Item item;
     if (!TryTake(&item)) {
       if (NimUITestAnswerer::PlayNext(window)) continue;
@@ -213,12 +215,10 @@ int32_t NimUITestApplicationImp::RunNested(NimUIWindow* window) {
       return -1;
     }
     const Outcome outcome = Handle(item, false, nullptr);
-    if (outcome == Outcome::kQuit) {
-      application->QuitReached();
-      return 0;
-    }
-    if (outcome == Outcome::kEndLoop || application->IsQuitting()) return 0;
+    if (outcome == Outcome::kQuit) application->QuitReached();
+    if (outcome == Outcome::kEndLoop) return 0;
   }
+  return 0;
 }
 
 void NimUITestApplicationImp::Quit() {

@@ -112,8 +112,9 @@ NimUIWindow::NimUIWindow(NimUIWindowImp* imp)
       mDeletePending(false),
       mClickedPane(nullptr),
       mCursorID(0),
-      mGroupCounter(0),
+      mGroupCounter(1),
       mAutomaticPaneID(0),
+      mAligner(std::make_unique<PaneEdgeAligner>(this)),
       mImp(imp) {}
 
 NimUIWindow::~NimUIWindow() {
