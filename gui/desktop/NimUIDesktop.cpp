@@ -116,13 +116,14 @@ void NimUIDesktop::RebuildWindowMenu() {
   }
   std::vector<NimUIWindow*> modeless;
   for (NimUIWindow* window : windows) {
-    if (window->IsVisible() && (window->GetAttributes() & kClassMask) == kClassModeless) InsertByTitle(modeless, window);
+    if (window->IsVisible() && (window->GetAttributes() & kClassMask) == kClassModeless)
+      InsertByTitle(modeless, window);
   }
   if (mWindowMenu != nullptr) mWindowMenu->DeleteAllItems();
   if (floating.empty() && modeless.empty()) return;
   if (mWindowMenu == nullptr) {
-    mWindowMenu = new NimUIMenu(
-        GetFrameworkText(FourCharCode("supp"), FourCharCode("desk"), "MENU-WINDOW", "NimUIFramework"));
+    mWindowMenu =
+        new NimUIMenu(GetFrameworkText(FourCharCode("supp"), FourCharCode("desk"), "MENU-WINDOW", "NimUIFramework"));
     bar->AppendMenu(mWindowMenu);
     NimUIMenuBar::AddMenuBarListener(this);
   }

@@ -9,7 +9,8 @@ bool FileFilter::IsCustomIndex(uint32_t value) const {
 }
 
 void FileFilter::SetSelection(uint32_t selection) {
-  const bool registered = std::find(mRegisteredTypes.begin(), mRegisteredTypes.end(), selection) != mRegisteredTypes.end();
+  const bool registered =
+      std::find(mRegisteredTypes.begin(), mRegisteredTypes.end(), selection) != mRegisteredTypes.end();
   if (selection == kNoFiltering || selection == kAllTypes || IsCustomIndex(selection) || registered) {
     mSelection = selection;
   } else {

@@ -79,9 +79,7 @@ void NimUIFileBrowser::ChooseOrCreateFolder(const std::string& prompt, const Nim
   RunChooser(NimUIFileBrowserImp::kChooseOrCreateFolder, prompt, blocked, notifyTarget);
 }
 
-int32_t NimUIFileBrowser::GetSelectedCount() const {
-  return static_cast<int32_t>(mBrowserImp->GetResults().size());
-}
+int32_t NimUIFileBrowser::GetSelectedCount() const { return static_cast<int32_t>(mBrowserImp->GetResults().size()); }
 
 bool NimUIFileBrowser::GetSelectedFile(int32_t index, NimSys::NoxFileSpec* spec) const {
   const auto& results = mBrowserImp->GetResults();

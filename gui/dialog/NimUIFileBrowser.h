@@ -41,8 +41,8 @@ class NimUIFileBrowser : public NimUIModalWindow {
   // Each returns once the chooser closed. The prompt becomes the chooser's title.
   void OpenFiles(const std::string& prompt, const NimSys::NoxFileSpec* startFolder,
                  NimUIModalizableObject* blocked = nullptr, NimUIModalizableObjectNotifier* notifyTarget = nullptr);
-  void SaveFile(const std::string& prompt, const std::u16string& defaultName,
-                NimUIModalizableObject* blocked = nullptr, NimUIModalizableObjectNotifier* notifyTarget = nullptr);
+  void SaveFile(const std::string& prompt, const std::u16string& defaultName, NimUIModalizableObject* blocked = nullptr,
+                NimUIModalizableObjectNotifier* notifyTarget = nullptr);
   void ChooseFolder(const std::string& prompt, const NimSys::NoxFileSpec* startFolder,
                     NimUIModalizableObject* blocked = nullptr, NimUIModalizableObjectNotifier* notifyTarget = nullptr);
   void ChooseOrCreateFolder(const std::string& prompt, const NimSys::NoxFileSpec* startFolder,

@@ -113,8 +113,8 @@ void NimUIFileBrowserImp::RunFileChooser(Request& request) {
   const Answer answer = ShowChooser(request);
   mResults.clear();
   if (!answer.confirmed || answer.paths.empty()) return;
-  const bool typeChosen = mFilter != nullptr && answer.typeIndex >= 0 &&
-                          static_cast<size_t>(answer.typeIndex) < request.types.size();
+  const bool typeChosen =
+      mFilter != nullptr && answer.typeIndex >= 0 && static_cast<size_t>(answer.typeIndex) < request.types.size();
   if (typeChosen) mFilter->SetSelection(mFilter->GetChoiceIds()[static_cast<size_t>(answer.typeIndex)]);
   if (request.multipleSelection) {
     for (const std::u16string& path : answer.paths) mResults.emplace_back(path.c_str());

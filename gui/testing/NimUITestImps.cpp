@@ -163,8 +163,7 @@ bool NimUITestApplicationImp::TryTake(Item* item) {
   return true;
 }
 
-NimUITestApplicationImp::Outcome NimUITestApplicationImp::Handle(const Item& item, bool mainLoop,
-                                                                 int32_t* dispatched) {
+NimUITestApplicationImp::Outcome NimUITestApplicationImp::Handle(const Item& item, bool mainLoop, int32_t* dispatched) {
   NimUIApplication* application = GetApplication();
   switch (item.kind) {
     case Item::Kind::kEvent:

@@ -36,7 +36,9 @@ void BeginMove(NimUIWindow* window) {
   Announce(window, FourCharCode("mwis"));
 }
 
-NimUIRect MoveTo(NimUIWindow* window, const NimUIRect& proposed) { return Step(window, FourCharCode("mwim"), proposed); }
+NimUIRect MoveTo(NimUIWindow* window, const NimUIRect& proposed) {
+  return Step(window, FourCharCode("mwim"), proposed);
+}
 
 NimUIRect MoveBy(NimUIWindow* window, int32_t dh, int32_t dv) {
   NimUIRect proposed = window->GetFrameRect();
@@ -58,7 +60,9 @@ NimUIRect DragBy(NimUIWindow* window, int32_t dh, int32_t dv) {
 
 void BeginSize(NimUIWindow* window) { Announce(window, FourCharCode("mwss")); }
 
-NimUIRect SizeTo(NimUIWindow* window, const NimUIRect& proposed) { return Step(window, FourCharCode("mwsi"), proposed); }
+NimUIRect SizeTo(NimUIWindow* window, const NimUIRect& proposed) {
+  return Step(window, FourCharCode("mwsi"), proposed);
+}
 
 void EndSize(NimUIWindow* window) { Announce(window, FourCharCode("mwse")); }
 

@@ -17,6 +17,7 @@ struct UnitRow {
 
 // Resolutions are kept per millimetre, so an inch-based one is 1 / 25.4 of its per-millimetre
 // size; dots per inch stay at 1.0, as the printing settings that use them expect.
+// clang-format off
 const UnitRow kUnitTable[] = {
     {0, "", 1.0},
     {1, "MM", 1.0},
@@ -44,6 +45,7 @@ const UnitRow kUnitTable[] = {
     {23, "DPI", 1.0},
     {24, "NONE", 1.0},
 };
+// clang-format on
 
 std::unique_ptr<UnitManagerImpl>& Instance() {
   static std::unique_ptr<UnitManagerImpl> instance;
@@ -169,12 +171,28 @@ int32_t UnitManager::ClassifyDimension(const NimSys::UnitDimension& dimension) {
   const struct {
     BuiltInUnit unit;
     int32_t code;
-  } kOrder[] = {{kMillimetre, 1},          {kCentimetre, 2},          {kMetre, 3},         {kInch, 4},
-                {kPoint, 5},               {kMil, 6},                 {kPica, 7},          {kPicaPoint, 8},
-                {kDidotPoint, 9},          {kQ, 10},                  {kBai, 11},          {kPercent, 12},
-                {kPixelsPerInch, 13},      {kPixelsPerMillimetre, 14}, {kPixelsPerCentimetre, 15},
-                {kByte, 16},               {kKilobyte, 17},           {kMegabyte, 18},     {kGigabyte, 19},
-                {kDegree, 22},             {kLinesPerInch, 20},       {kLinesPerMillimetre, 21},
+  } kOrder[] = {{kMillimetre, 1},
+                {kCentimetre, 2},
+                {kMetre, 3},
+                {kInch, 4},
+                {kPoint, 5},
+                {kMil, 6},
+                {kPica, 7},
+                {kPicaPoint, 8},
+                {kDidotPoint, 9},
+                {kQ, 10},
+                {kBai, 11},
+                {kPercent, 12},
+                {kPixelsPerInch, 13},
+                {kPixelsPerMillimetre, 14},
+                {kPixelsPerCentimetre, 15},
+                {kByte, 16},
+                {kKilobyte, 17},
+                {kMegabyte, 18},
+                {kGigabyte, 19},
+                {kDegree, 22},
+                {kLinesPerInch, 20},
+                {kLinesPerMillimetre, 21},
                 {kDotsPerInch, 23}};
   for (const auto& each : kOrder) {
     if (DimensionsEqual(dimension, BuiltInDimension(each.unit))) return each.code;

@@ -92,9 +92,10 @@ TEST_F(NumericValueTest, ATypedNumberWithinTheLimitsIsCommittedInTheFormat) {
     const char16_t* shown;
     double value;
   };
-  const Case cases[] = {{u" 2,5 ", u"2.5", 2.5},   {u"+7.126", u"7.13", 7.126}, {u"-10", u"-10", -10},
-                        {u"11", u"-10", -10},        {u"1e1", u"-10", -10},       {u"abc", u"-10", -10},
-                        {u"--3", u"-10", -10},       {u"3.", u"3", 3},            {u"inf", u"3", 3}};
+  const Case cases[] = {
+      {u" 2,5 ", u"2.5", 2.5}, {u"+7.126", u"7.13", 7.126}, {u"-10", u"-10", -10}, {u"11", u"-10", -10},
+      {u"1e1", u"-10", -10},   {u"abc", u"-10", -10},       {u"--3", u"-10", -10}, {u"3.", u"3", 3},
+      {u"inf", u"3", 3}};
   for (const Case& c : cases) {
     TypeAndCommit(c.typed);
     EXPECT_EQ(std::u16string(c.shown), Shown()) << std::string(c.typed, c.typed + 3);

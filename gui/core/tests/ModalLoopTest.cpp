@@ -188,8 +188,8 @@ TEST_F(ModalLoopTest, ARunHasTheDesktopInTheApplicationsSideChain) {
   bool inSideChain = false;
   mApplication->PostEvent(new NimUIEvent(FourCharCode("look")), [&](NimUIEvent*) {
     seen = NimUIDesktop::Get();
-    inSideChain = seen != nullptr && mApplication->GetSideChain() != nullptr &&
-                  mApplication->GetSideChain()->GetTarget() == seen;
+    inSideChain =
+        seen != nullptr && mApplication->GetSideChain() != nullptr && mApplication->GetSideChain()->GetTarget() == seen;
     mApplication->Quit();
   });
   mApplication->Run();

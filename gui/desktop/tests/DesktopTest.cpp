@@ -166,7 +166,7 @@ TEST_F(DesktopTest, F8HidesTheShownFloatingWindowsAndBringsBackOnlyThose) {
 
 // Frames are the content with a 20-pixel title bar and 1-pixel borders.
 TEST_F(DesktopTest, ADraggedWindowSnapsToAnEdgeCloserThanTenPixels) {
-  NimUIWindow* other = MakeWindow(0, u"Other", 100, 500, 300, 700);  // frame left 499
+  NimUIWindow* other = MakeWindow(0, u"Other", 100, 500, 300, 700);   // frame left 499
   NimUIWindow* window = MakeWindow(0, u"Moved", 100, 100, 300, 300);  // frame right 301
   other->Show();
   window->Show();
@@ -201,9 +201,9 @@ TEST_F(DesktopTest, EqualDistancesSnapTheFirstEdgePairAndAttachedWindowsSnapToo)
   delete wider;
   delete window;
 
-  NimUIWindow* top = MakeWindow(3, u"Top", 100, 100, 300, 300);       // frame 79, 99, 301, 301
-  NimUIWindow* below = MakeWindow(3, u"Below", 322, 100, 400, 300);   // hangs below it
-  NimUIWindow* beside = MakeWindow(3, u"Beside", 372, 500, 450, 700); // level with the one below only
+  NimUIWindow* top = MakeWindow(3, u"Top", 100, 100, 300, 300);        // frame 79, 99, 301, 301
+  NimUIWindow* below = MakeWindow(3, u"Below", 322, 100, 400, 300);    // hangs below it
+  NimUIWindow* beside = MakeWindow(3, u"Beside", 372, 500, 450, 700);  // level with the one below only
   for (NimUIWindow* each : {top, below, beside}) each->Show();
   top->AddListener(mDesktop);
   // The one below comes within 8 pixels of the one beside; it pulls the whole group along.
@@ -225,10 +225,10 @@ TEST_F(DesktopTest, AMoveStaysOnTheScreenAndANestedMoveReportIsIgnored) {
 }
 
 TEST_F(DesktopTest, WindowsOfKind3HangingBelowTheTrackedOneMoveWithIt) {
-  NimUIWindow* top = MakeWindow(3, u"Top", 100, 100, 300, 300);         // frame 79, 99, 301, 301
-  NimUIWindow* below = MakeWindow(3, u"Below", 322, 250, 400, 450);     // frame top 301, left 249
-  NimUIWindow* further = MakeWindow(3, u"Further", 422, 400, 500, 600); // frame top 401 = below's bottom
-  NimUIWindow* apart = MakeWindow(3, u"Apart", 322, 350, 400, 500);     // left 349 is beyond 301
+  NimUIWindow* top = MakeWindow(3, u"Top", 100, 100, 300, 300);          // frame 79, 99, 301, 301
+  NimUIWindow* below = MakeWindow(3, u"Below", 322, 250, 400, 450);      // frame top 301, left 249
+  NimUIWindow* further = MakeWindow(3, u"Further", 422, 400, 500, 600);  // frame top 401 = below's bottom
+  NimUIWindow* apart = MakeWindow(3, u"Apart", 322, 350, 400, 500);      // left 349 is beyond 301
   NimUIWindow* hidden = MakeWindow(3, u"Hidden", 322, 100, 400, 200);
   NimUIWindow* otherKind = MakeWindow(2, u"Kind2", 322, 100, 400, 200);
   for (NimUIWindow* window : {top, below, further, apart, otherKind}) window->Show();

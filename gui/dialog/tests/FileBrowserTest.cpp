@@ -180,10 +180,10 @@ TEST(FileFilterTest, SelectionsThatNameNothingFallBackToNoFiltering) {
     uint32_t selection;
     uint32_t kept;
   };
-  for (const Case& c : {Case{0, 0}, Case{FileFilter::kAllTypes, FileFilter::kAllTypes},
-                        Case{FourCharCode("TEXT"), FourCharCode("TEXT")},
-                        Case{FileFilter::kCustomBase, FileFilter::kCustomBase}, Case{FileFilter::kCustomBase + 1, 0},
-                        Case{FourCharCode("PDF "), 0}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{FileFilter::kAllTypes, FileFilter::kAllTypes},
+        Case{FourCharCode("TEXT"), FourCharCode("TEXT")}, Case{FileFilter::kCustomBase, FileFilter::kCustomBase},
+        Case{FileFilter::kCustomBase + 1, 0}, Case{FourCharCode("PDF "), 0}}) {
     filter.SetSelection(FileFilter::kAllTypes);
     filter.SetSelection(c.selection);
     EXPECT_EQ(c.kept, filter.GetSelection()) << c.selection;
@@ -220,8 +220,9 @@ TEST(FileFilterTest, AcceptsByTheSelectedTypeAndAlwaysFolders) {
     uint32_t selection;
     bool text, log, pdf;
   };
-  for (const Case& c : {Case{0, true, true, true}, Case{FourCharCode("TEXT"), true, false, false},
-                        Case{FileFilter::kCustomBase, false, true, false}, Case{FileFilter::kAllTypes, true, true, false}}) {
+  for (const Case& c :
+       {Case{0, true, true, true}, Case{FourCharCode("TEXT"), true, false, false},
+        Case{FileFilter::kCustomBase, false, true, false}, Case{FileFilter::kAllTypes, true, true, false}}) {
     filter.SetSelection(c.selection);
     EXPECT_EQ(c.text, filter.Accepts(text)) << c.selection;
     EXPECT_EQ(c.log, filter.Accepts(log)) << c.selection;

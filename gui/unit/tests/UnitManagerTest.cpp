@@ -65,10 +65,10 @@ TEST_F(UnitManagerTest, TheTableHoldsTheExactFactors) {
     const char* name;
     double factor;
   };
-  for (const Case& c : {Case{0, "", 1.0}, Case{1, "MM", 1.0}, Case{4, "INCH", 25.4}, Case{5, "PT", 25.4 / 72},
-                        Case{8, "PICAPOINT", 0.3513666666666667}, Case{12, "%", 0.01}, Case{13, "PPI", 1 / 25.4},
-                        Case{15, "PPCM", 0.1}, Case{19, "GB", 1073741824.0}, Case{20, "LPI", 1 / 25.4},
-                        Case{23, "DPI", 1.0}, Case{24, "NONE", 1.0}}) {
+  for (const Case& c :
+       {Case{0, "", 1.0}, Case{1, "MM", 1.0}, Case{4, "INCH", 25.4}, Case{5, "PT", 25.4 / 72},
+        Case{8, "PICAPOINT", 0.3513666666666667}, Case{12, "%", 0.01}, Case{13, "PPI", 1 / 25.4}, Case{15, "PPCM", 0.1},
+        Case{19, "GB", 1073741824.0}, Case{20, "LPI", 1 / 25.4}, Case{23, "DPI", 1.0}, Case{24, "NONE", 1.0}}) {
     const UnitRecord* record = units->FindUnit(c.code);
     ASSERT_NE(nullptr, record) << c.code;
     EXPECT_EQ(c.name, record->name);
