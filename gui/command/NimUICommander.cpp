@@ -1,6 +1,7 @@
 #include "gui/command/NimUICommander.h"
 
 #include "gui/core/NimUIApplication.h"
+#include "gui/desktop/NimUIDocument.h"
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/window/NimUIWindow.h"
@@ -194,8 +195,12 @@ void NimUICommander::RebuildWindowBranch() {
     NimUIWindow* front = NimUIWindowList::GetFrontDocumentWindow();
     if (active->IsFloating() && front != nullptr && front != active && front->IsChainTarget()) {
       root->AppendToTargetChain(front);
+      if (front->GetDocument() != nullptr) ReplaceSideChainCommander(front->GetDocument());
     }
-    if (active->IsChainTarget()) root->AppendToTargetChain(active);
+    if (active->IsChainTarget()) {
+      root->AppendToTargetChain(active);
+      if (active->GetDocument() != nullptr) ReplaceSideChainCommander(active->GetDocument());
+    }
   }
   UnlockMenuBar(application->GetSecondSideChain());
 }

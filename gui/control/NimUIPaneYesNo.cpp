@@ -98,7 +98,25 @@ void NimUIPaneYesNo::SetText(Slot slot, const std::u16string& text) {
   if (button != nullptr) {
     button->SetText(text);
   } else {
-    MakeButton(slot, 0, text);
+    // The answer buttons carry the ids by which a dialog finds them; the apply button has none.
+    uint32_t id = 0;
+    switch (slot) {
+      case Slot::kYes:
+        id = FourCharCode("yes ");
+        break;
+      case Slot::kAlternativeYes:
+        id = FourCharCode("yesa");
+        break;
+      case Slot::kNo:
+        id = FourCharCode("no  ");
+        break;
+      case Slot::kCancel:
+        id = FourCharCode("cncl");
+        break;
+      case Slot::kApply:
+        break;
+    }
+    MakeButton(slot, id, text);
   }
   DoLayout();
 }

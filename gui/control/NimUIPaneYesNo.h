@@ -33,7 +33,8 @@ class NimUIPaneYesNo : public NimUIPaneContaining {
   uint32_t GetPaneKind() const override;
   bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override;
 
-  // Each renames its button, or makes it; the row is laid out again either way.
+  // Each renames its button, or makes it with the id 'yes ', 'yesa', 'no  ' or 'cncl' (the apply
+  // button gets an assigned id); the row is laid out again either way.
   void SetYesText(const std::u16string& text);
   void SetAlternativeYesText(const std::u16string& text);
   void SetNoText(const std::u16string& text);

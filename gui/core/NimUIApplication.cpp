@@ -7,8 +7,12 @@
 #include "gui/core/NimUIApplicationImp.h"
 #include "gui/core/NimUIImpFactory.h"
 #include "gui/cursor/NimUICursorManager.h"
+#include "gui/desktop/NimUIDesktop.h"
+#include "gui/desktop/NimUIDocument.h"
 #include "gui/dragdrop/NimUIPointerMimeData.h"
 #include "gui/dragdrop/NimUITransferImpFactory.h"
+#include "gui/menu/NimUIMenu.h"
+#include "gui/menu/NimUIMenuBar.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
@@ -40,6 +44,7 @@ NimUIApplication::NimUIApplication()
       mInitialized(false),
       mStartedHere(false),
       mActive(false),
+      mQuitting(false),
       mDefaultCursor(1),
       mNextSerial(1),
       mActiveWindow(nullptr),
@@ -73,7 +78,10 @@ void NimUIApplication::Run() {
   AppendToTargetChain(&mSecondSideChain);
   WillRun();
   mRunState = 1;
+  AddToSideChain(NimUIDesktop::AddUse());
   mImp->Run();
+  mQuitting = false;
+  NimUIDesktop::RemoveUse();
   // Events posted until now still run, oldest first; the wake-ups the loop did not fetch find
   // nothing later.
   for (;;) {
@@ -230,7 +238,9 @@ void NimUIApplication::OnUnblocked() {
 
 bool NimUIApplication::ObeyCommand(const NimUICommand& command) {
   if (command.code != FourCharCode("newd")) return false;
-  NewDocument();
+  NimUIDocument* document = NewDocument();
+  NimUIWindow* window = document != nullptr ? document->MakeWindow() : nullptr;
+  if (window != nullptr) window->Show(0);
   return true;
 }
 
@@ -242,6 +252,19 @@ bool NimUIApplication::UpdateMenuItem(NimUIMenuItem* item) {
     return true;
   }
   return false;
+}
+
+bool NimUIApplication::TranslateAccelerator(const NimUIKeyRecord& key) {
+  NimUIMenuBar* bar = NimUIMenuBar::GetCurrent();
+  if (bar == nullptr) return false;
+  NimUIMenuItem* item = bar->FindShortcutItem(key.keyCode, key.modifiers);
+  if (item == nullptr) return false;
+  // As before a menu opens: the item's state is decided afresh, and a disabled item is not run.
+  if (item->GetMenu() != nullptr) item->GetMenu()->UpdateItems();
+  if (item->IsEnabled()) item->Choose();
+  // Choosing may have moved the focus: the key goes to whoever holds it now.
+  if (mTargetPane != nullptr) HandleKeyDown(key);
+  return true;
 }
 
 bool NimUIApplication::HandleKeyDown(const NimUIKeyRecord& key) {

@@ -13,6 +13,7 @@
 #include "sysframework/prefs/NoxPreferences.h"
 
 class NimUIApplicationImp;
+class NimUIDocument;
 class NimUIPane;
 class NimUIWindow;
 
@@ -37,14 +38,20 @@ class NimUIApplication : public NimSys::Listener, public NimUICommander {
   virtual bool CanQuit() { return true; }
   virtual void Activated() {}
   virtual void Deactivated() {}
-  // The default makes no document.
-  virtual void NewDocument() {}
+  // The document for a new document ('newd'); its window is shown. The default makes none.
+  virtual NimUIDocument* NewDocument() { return nullptr; }
 
   // Runs the program until the message loop ends; events still pending then run, oldest first,
   // before it returns.
   void Run();
-  // False, and nothing happens, when CanQuit refuses.
+  // False, and nothing happens, when CanQuit refuses. Otherwise the platform queues the quit
+  // behind the events posted so far; when it comes up, the loop that fetched it ends and so does
+  // every loop it is nested in, modal loops and the main loop alike.
   bool Quit();
+  // The platform loop that fetched the quit says so; every running loop then ends as soon as it
+  // gets control back. Cleared when the main loop has ended.
+  void QuitReached() { mQuitting = true; }
+  bool IsQuitting() const { return mQuitting; }
   bool IsRunning() const { return mRunState == 1; }
   int32_t GetRunState() const { return mRunState; }
 
@@ -69,6 +76,11 @@ class NimUIApplication : public NimSys::Listener, public NimUICommander {
   NimUISubChainCommander* GetSecondSideChain() { return &mSecondSideChain; }
   void RegisterWindow(NimUIWindow* window);
 
+  // The main loop's shortcut step for a key press, before the key is dispatched: false when there
+  // is no current menu bar or no item of it has the key as its shortcut. Otherwise the item's menu
+  // updates its items, the item is chosen when it is enabled, and the key goes once to the pane
+  // with the keyboard focus (when there is one); true, and the key is not dispatched again.
+  bool TranslateAccelerator(const NimUIKeyRecord& key);
   bool HandleKeyDown(const NimUIKeyRecord& key);
   // Always false: releases are not offered to the chain.
   bool HandleKeyUp(const NimUIKeyRecord& key);
@@ -104,6 +116,7 @@ class NimUIApplication : public NimSys::Listener, public NimUICommander {
   bool mInitialized;
   bool mStartedHere;
   bool mActive;
+  bool mQuitting;
   NimUISubChainCommander mFirstSideChain;
   NimUISubChainCommander mSecondSideChain;
   int32_t mDefaultCursor;

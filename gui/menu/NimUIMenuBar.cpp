@@ -6,6 +6,7 @@
 #include "gui/menu/NimUIMenu.h"
 #include "gui/menu/NimUIMenuBarImp.h"
 #include "gui/menu/NimUIMenuImpFactory.h"
+#include "gui/menu/NimUIMenuItem.h"
 #include "sysframework/broadcast/Broadcaster.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
@@ -20,7 +21,10 @@ NimUIMenuBar::NimUIMenuBar(uint32_t flags) : mImp(NimUIMenuImpFactory::Get()->Cr
 }
 
 NimUIMenuBar::~NimUIMenuBar() {
-  if (gCurrentBar == this) gCurrentBar = nullptr;
+  if (gCurrentBar == this) {
+    GetBroadcaster()->BroadcastMessage(FourCharCode("ucmb"), nullptr);
+    gCurrentBar = nullptr;
+  }
   std::vector<NimUIMenu*> menus;
   menus.swap(mMenus);
   for (NimUIMenu* menu : menus) {
@@ -56,6 +60,33 @@ bool NimUIMenuBar::Contains(const NimUIMenu* menu) const {
 NimUIMenu* NimUIMenuBar::GetMenu(int32_t index) const {
   if (index < 0 || index >= CountMenus()) return nullptr;
   return mMenus[static_cast<size_t>(index)];
+}
+
+namespace {
+NimUIMenuItem* FindShortcutIn(const NimUIMenu* menu, uint32_t key, uint32_t modifiers) {
+  for (int32_t index = 0; index < menu->CountItems(); ++index) {
+    NimUIMenuItem* item = menu->GetItem(index);
+    if (item->GetSubMenu() != nullptr) {
+      NimUIMenuItem* found = FindShortcutIn(item->GetSubMenu(), key, modifiers);
+      if (found != nullptr) return found;
+      continue;
+    }
+    uint16_t itemKey = 0;
+    uint32_t itemModifiers = 0;
+    item->GetShortcut(&itemKey, &itemModifiers);
+    if (itemKey != 0 && itemKey == key && itemModifiers == modifiers) return item;
+  }
+  return nullptr;
+}
+}  // namespace
+
+NimUIMenuItem* NimUIMenuBar::FindShortcutItem(uint32_t key, uint32_t modifiers) const {
+  if (key == 0) return nullptr;
+  for (const NimUIMenu* menu : mMenus) {
+    NimUIMenuItem* found = FindShortcutIn(menu, key, modifiers);
+    if (found != nullptr) return found;
+  }
+  return nullptr;
 }
 
 void NimUIMenuBar::Refresh() { mImp->Refresh(); }

@@ -6,6 +6,7 @@
 
 class NimUIMenu;
 class NimUIMenuBarImp;
+class NimUIMenuItem;
 namespace NimSys {
 class Broadcaster;
 class Listener;
@@ -19,7 +20,8 @@ class NimUIMenuBar {
   explicit NimUIMenuBar(uint32_t flags = 0);
   NimUIMenuBar(const NimUIMenuBar&) = delete;
   NimUIMenuBar& operator=(const NimUIMenuBar&) = delete;
-  // Deletes its menus, first to last; a bar that is current stops being current.
+  // Deletes its menus, first to last; a bar that is current stops being current and says so with
+  // 'ucmb' first, so that nobody keeps one of its menus.
   virtual ~NimUIMenuBar();
 
   // Before `before` (at the end when it is null or absent); the bar owns the menu.
@@ -30,6 +32,9 @@ class NimUIMenuBar {
   bool Contains(const NimUIMenu* menu) const;
   int32_t CountMenus() const { return static_cast<int32_t>(mMenus.size()); }
   NimUIMenu* GetMenu(int32_t index) const;
+  // The first item, menus in order and submenus depth first, whose shortcut is the key with exactly
+  // these modifiers; null when none is (key 0 never matches).
+  NimUIMenuItem* FindShortcutItem(uint32_t key, uint32_t modifiers) const;
   void Refresh();
   NimUIMenuBarImp* GetImp() const { return mImp.get(); }
 

@@ -10,6 +10,7 @@
 #include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/testing/NimUITestControlImps.h"
+#include "gui/testing/NimUITestDialogImps.h"
 #include "gui/testing/NimUITestDrawingImps.h"
 #include "gui/testing/NimUITestImageImps.h"
 #include "gui/testing/NimUITestImps.h"
@@ -17,6 +18,7 @@
 #include "gui/testing/NimUITestRepeaterImps.h"
 #include "gui/testing/NimUITestTransferImps.h"
 #include "gui/testing/NimUITestViewImps.h"
+#include "gui/testing/NimUITestWindowMoves.h"
 #include "gui/testing/NimUITestThemeImp.h"
 #include "gui/theme/NimUITheme.h"
 #include "gui/theme/NimUIThemeImpFactory.h"
@@ -79,6 +81,8 @@ void Install() {
   NimUITestTransfer::Install();
   NimUITestDrawing::Install();
   NimUITestImages::Install();
+  NimUITestDialogs::Install();
+  NimUITestWindowMoves::Reset();
 }
 
 void Uninstall() {
@@ -93,6 +97,8 @@ void Uninstall() {
   NimUITestRepeaters::Uninstall();
   NimUITestTransfer::Uninstall();
   NimUITestDrawing::Uninstall();
+  NimUITestDialogs::Uninstall();
+  NimUITestWindowMoves::Reset();
   NimUIControlImpFactory::Install(nullptr);
   NimUIViewImpFactory::Install(nullptr);
 }

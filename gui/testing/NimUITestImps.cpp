@@ -3,6 +3,8 @@
 #include "gui/core/NimUIApplication.h"
 #include "gui/core/NimUIEvent.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/testing/NimUITestDialogImps.h"
+#include "gui/testing/NimUITestWindowMoves.h"
 #include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
@@ -109,7 +111,13 @@ NimUIRect NimUITestWindowImp::GetFrameRect() const {
 }
 
 void NimUITestWindowImp::SetFrameRect(const NimUIRect& rect) {
-  mContent = NimUIRect{rect.top + 21, rect.left + 1, rect.bottom - 1, rect.right - 1};
+  SetContentRect(NimUIRect{rect.top + 21, rect.left + 1, rect.bottom - 1, rect.right - 1});
+}
+
+void NimUITestWindowImp::SetContentRect(const NimUIRect& rect) {
+  const bool moved = rect != mContent;
+  mContent = rect;
+  if (moved) NimUITestWindowMoves::WindowMoved(GetWindow());
 }
 
 void NimUITestWindowImp::Hide() {
@@ -141,47 +149,107 @@ bool NimUITestWindowImp::ContainsScreenPoint(int32_t v, int32_t h) const { retur
 
 NimUITestWindowImp* NimUITestWindowImp::GetActive() { return gActiveWindowImp; }
 
+void NimUITestApplicationImp::Enqueue(const Item& item) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mQueue.push_back(item);
+  mWake.notify_all();
+}
+
+bool NimUITestApplicationImp::TryTake(Item* item) {
+  std::lock_guard<std::mutex> lock(mLock);
+  if (mQueue.empty()) return false;
+  *item = mQueue.front();
+  mQueue.pop_front();
+  return true;
+}
+
+NimUITestApplicationImp::Outcome NimUITestApplicationImp::Handle(const Item& item, bool mainLoop, int32_t* dispatched) {
+  NimUIApplication* application = GetApplication();
+  switch (item.kind) {
+    case Item::Kind::kEvent:
+      if (application->DispatchPostedEvent(item.serial) && dispatched != nullptr) ++*dispatched;
+      break;
+    case Item::Kind::kKey:
+      if (!mainLoop || !application->TranslateAccelerator(item.key)) {
+        application->HandleKeyDown(item.key);
+        application->HandleKeyUp(item.key);
+      }
+      break;
+    case Item::Kind::kQuit:
+      return Outcome::kQuit;
+    case Item::Kind::kEndLoop:
+      return Outcome::kEndLoop;
+  }
+  return Outcome::kGoOn;
+}
+
 int32_t NimUITestApplicationImp::Run() {
+  NimUIApplication* application = GetApplication();
   for (;;) {
-    uint64_t serial = 0;
+    Item item;
     {
       std::unique_lock<std::mutex> lock(mLock);
-      mWake.wait(lock, [this] { return mQuit || !mQueue.empty(); });
-      if (mQuit) {
-        mQuit = false;
-        return 0;
-      }
-      serial = mQueue.front();
+      mWake.wait(lock, [this] { return !mQueue.empty(); });
+      item = mQueue.front();
       mQueue.pop_front();
     }
-    GetApplication()->DispatchPostedEvent(serial);
+    // An end with no modal loop running has no loop to end.
+    if (Handle(item, true, nullptr) == Outcome::kQuit) {
+      application->QuitReached();
+      return 0;
+    }
+    if (application->IsQuitting()) return 0;
   }
 }
 
+int32_t NimUITestApplicationImp::RunNested(NimUIWindow* window) {
+  NimUIApplication* application = GetApplication();
+  // Control comes back after every item and every answer: a quit reached in a loop nested in
+  // this one ends this one too.
+  while (!application->IsQuitting()) {
+    Item item;
+    if (!TryTake(&item)) {
+      if (NimUITestAnswerer::PlayNext(window)) continue;
+      ++mStarvedCount;
+      return -1;
+    }
+    const Outcome outcome = Handle(item, false, nullptr);
+    if (outcome == Outcome::kQuit) application->QuitReached();
+    if (outcome == Outcome::kEndLoop) return 0;
+  }
+  return 0;
+}
+
 void NimUITestApplicationImp::Quit() {
-  std::lock_guard<std::mutex> lock(mLock);
-  mQuit = true;
-  mWake.notify_all();
+  Item item;
+  item.kind = Item::Kind::kQuit;
+  Enqueue(item);
 }
 
 void NimUITestApplicationImp::PostEvent(uint64_t serial) {
-  std::lock_guard<std::mutex> lock(mLock);
-  mQueue.push_back(serial);
-  mWake.notify_all();
+  Item item;
+  item.serial = serial;
+  Enqueue(item);
+}
+
+void NimUITestApplicationImp::QueueKey(const NimUIKeyRecord& key) {
+  Item item;
+  item.kind = Item::Kind::kKey;
+  item.key = key;
+  Enqueue(item);
+}
+
+void NimUITestApplicationImp::QueueEndLoop() {
+  Item item;
+  item.kind = Item::Kind::kEndLoop;
+  Enqueue(item);
 }
 
 int32_t NimUITestApplicationImp::PumpEvents() {
   int32_t dispatched = 0;
-  for (;;) {
-    uint64_t serial = 0;
-    {
-      std::lock_guard<std::mutex> lock(mLock);
-      if (mQueue.empty()) return dispatched;
-      serial = mQueue.front();
-      mQueue.pop_front();
-    }
-    if (GetApplication()->DispatchPostedEvent(serial)) ++dispatched;
-  }
+  Item item;
+  while (TryTake(&item)) Handle(item, true, &dispatched);
+  return dispatched;
 }
 
 size_t NimUITestApplicationImp::CountQueued() const {
@@ -194,35 +262,25 @@ void NimUITestCursorImp::Apply() { gAppliedStandard = mStandard; }
 int32_t NimUITestCursorImp::GetAppliedStandard() { return gAppliedStandard; }
 
 namespace {
-std::vector<NimUIRect> gMonitors;
-NimUIRect gWorkArea;
+std::vector<NimUIMonitor> gMonitors;
 NimUIPoint gCursor;
 }  // namespace
 
-int32_t NimUITestScreenImp::CountMonitors() const { return static_cast<int32_t>(gMonitors.size()); }
-
-NimUIRect NimUITestScreenImp::GetMonitorRect(int32_t index) const {
-  if (index < 0 || index >= CountMonitors()) return NimUIRect{};
-  return gMonitors[static_cast<size_t>(index)];
-}
-
-NimUIRect NimUITestScreenImp::GetScreenSize() const {
-  const NimUIRect first = GetMonitorRect(0);
-  return NimUIRect{0, 0, first.Height(), first.Width()};
-}
-
-NimUIRect NimUITestScreenImp::GetSystemWorkArea() const { return gWorkArea; }
+std::vector<NimUIMonitor> NimUITestScreenImp::GetMonitors() const { return gMonitors; }
 
 NimUIPoint NimUITestScreenImp::GetCursorPosition() const { return gCursor; }
 
-void NimUITestScreenImp::SetMonitors(const std::vector<NimUIRect>& monitors, const NimUIRect& workArea) {
-  gMonitors = monitors;
-  gWorkArea = workArea;
+void NimUITestScreenImp::SetMonitors(const std::vector<NimUIMonitor>& monitors) { gMonitors = monitors; }
+
+void NimUITestScreenImp::SetMonitors(const std::vector<NimUIRect>& monitors, const NimUIRect& firstWorkArea) {
+  gMonitors.clear();
+  for (const NimUIRect& rect : monitors) gMonitors.push_back(NimUIMonitor{rect, rect});
+  if (!gMonitors.empty()) gMonitors.front().workArea = firstWorkArea;
 }
 
 void NimUITestScreenImp::SetCursorPosition(const NimUIPoint& point) { gCursor = point; }
 
 void NimUITestScreenImp::Reset() {
-  SetMonitors({NimUIRect{0, 0, 1080, 1920}}, NimUIRect{0, 0, 1040, 1920});
+  SetMonitors({NimUIMonitor{NimUIRect{0, 0, 1080, 1920}, NimUIRect{0, 0, 1040, 1920}}});
   gCursor = NimUIPoint{};
 }

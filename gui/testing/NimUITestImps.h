@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/core/NimUIApplicationImp.h"
+#include "gui/core/NimUIInputRecords.h"
 #include "gui/cursor/NimUICursorImp.h"
 #include "gui/cursor/NimUIDragManagerImp.h"
 #include "gui/pane/NimUIPaneImp.h"
@@ -136,7 +137,7 @@ class NimUITestWindowImp : public NimUIWindowImp {
   void ReleaseWindow() override { mReleased = true; }
   NimUIRect GetContentRect() const override { return mContent; }
   NimUIRect GetFrameRect() const override;
-  void SetContentRect(const NimUIRect& rect) override { mContent = rect; }
+  void SetContentRect(const NimUIRect& rect) override;
   void SetFrameRect(const NimUIRect& rect) override;
   void Show() override { mVisible = true; }
   void Hide() override;
@@ -146,11 +147,15 @@ class NimUITestWindowImp : public NimUIWindowImp {
   std::u16string GetTitle() const override { return mTitle; }
   void SetModified(bool modified) override { mModified = modified; }
   bool IsActive() const override;
+  void SetEnabled(bool enabled) override { mEnabled = enabled; }
+  bool IsEnabled() const override { return mEnabled; }
   bool ContainsScreenPoint(int32_t v, int32_t h) const override;
 
   static NimUITestWindowImp* GetActive();
   bool IsCreated() const { return mCreated; }
   bool IsReleased() const { return mReleased; }
+  bool IsModified() const { return mModified; }
+  const std::u16string& GetShownTitle() const { return mTitle; }
 
  private:
   void Deactivate();
@@ -162,12 +167,16 @@ class NimUITestWindowImp : public NimUIWindowImp {
   bool mReleased = false;
   bool mVisible = false;
   bool mModified = false;
+  bool mEnabled = true;
   std::u16string mTitle;
 };
 
-// The application's message loop, which the test pumps: posted wake-ups queue up (from any
-// thread); PumpEvents dispatches the queued ones on the calling thread, and Run dispatches them as
-// they come until Quit.
+// The application's message loop, which the test pumps. Posted wake-ups, queued keys, the quit
+// and the ends of modal loops wait in one queue (filled from any thread) and are handled in that
+// order: Run handles them as they come until the quit; a modal loop (RunNested) handles them
+// until its end or the quit, and when its queue runs dry it plays the next scripted answer
+// (NimUITestAnswerer) or, with none left, gives up (-1) instead of waiting for ever; PumpEvents
+// handles what is queued now, as the main loop would, and drops a quit or an end it meets.
 class NimUITestApplicationImp : public NimUIApplicationImp {
  public:
   explicit NimUITestApplicationImp(NimUIApplication* application) : NimUIApplicationImp(application) {}
@@ -181,22 +190,42 @@ class NimUITestApplicationImp : public NimUIApplicationImp {
   void PostEvent(uint64_t serial) override;
   void Flash(bool) override {}
 
-  // Dispatches the wake-ups queued so far; the number dispatched.
+  // Handles what is queued so far; the number of posted events dispatched.
   int32_t PumpEvents();
   size_t CountQueued() const;
+  // A key press (and its release) as the platform's loop delivers it, behind what is queued: the
+  // main loop first offers it to the menu bar's shortcuts, a modal loop does not.
+  void QueueKey(const NimUIKeyRecord& key);
+  // The end of the innermost loop running when it comes up.
+  void QueueEndLoop();
+  // A modal loop for the window (null when it has none).
+  int32_t RunNested(NimUIWindow* window);
+  // How often a modal loop gave up for want of anything to do.
+  int32_t GetStarvedCount() const { return mStarvedCount; }
   int32_t GetInitializeCount() const { return mInitializeCount; }
   int32_t GetTearDownCount() const { return mTearDownCount; }
   NimUIWindow* GetFrameWindow() const { return mFrameWindow; }
 
  private:
+  struct Item {
+    enum class Kind { kEvent, kKey, kQuit, kEndLoop } kind = Kind::kEvent;
+    uint64_t serial = 0;
+    NimUIKeyRecord key;
+  };
+  enum class Outcome { kGoOn, kEndLoop, kQuit };
+
+  void Enqueue(const Item& item);
+  bool TryTake(Item* item);
+  Outcome Handle(const Item& item, bool mainLoop, int32_t* dispatched);
+
   mutable std::mutex mLock;
   std::condition_variable mWake;
-  std::deque<uint64_t> mQueue;
-  bool mQuit = false;
+  std::deque<Item> mQueue;
   NimUIWindow* mFrameWindow = nullptr;
   std::u16string mTitle;
   int32_t mInitializeCount = 0;
   int32_t mTearDownCount = 0;
+  int32_t mStarvedCount = 0;
 };
 
 class NimUITestCursorImp : public NimUICursorImp {
@@ -218,13 +247,12 @@ class NimUITestCursorImp : public NimUICursorImp {
 // until a test says otherwise (Install sets that again).
 class NimUITestScreenImp : public NimUIScreenImp {
  public:
-  int32_t CountMonitors() const override;
-  NimUIRect GetMonitorRect(int32_t index) const override;
-  NimUIRect GetScreenSize() const override;
-  NimUIRect GetSystemWorkArea() const override;
+  std::vector<NimUIMonitor> GetMonitors() const override;
   NimUIPoint GetCursorPosition() const override;
 
-  static void SetMonitors(const std::vector<NimUIRect>& monitors, const NimUIRect& workArea);
+  static void SetMonitors(const std::vector<NimUIMonitor>& monitors);
+  // Monitors whose work areas are their whole rectangles, but the first one's, which is given.
+  static void SetMonitors(const std::vector<NimUIRect>& monitors, const NimUIRect& firstWorkArea);
   static void SetCursorPosition(const NimUIPoint& point);
   static void Reset();
 };

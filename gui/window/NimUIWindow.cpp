@@ -5,7 +5,10 @@
 #include "gui/alignment/PaneEdgeAligner.h"
 #include "gui/core/NimUIApplication.h"
 #include "gui/control/NimUIPaneRadioButton.h"
+#include "gui/core/NimUIApplicationModalLoop.h"
 #include "gui/core/NimUIImpFactory.h"
+#include "gui/desktop/NimUIDesktop.h"
+#include "gui/desktop/NimUIDocument.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/menu/NimUIPopupMenu.h"
 #include "gui/pane/NimUIButtonRole.h"
@@ -58,6 +61,7 @@ NimUIWindow::NimUIWindow(uint32_t attributes, uint32_t windowID, const char* str
       mStringContext(windowID),
       mStringCollection(stringCollection != nullptr ? stringCollection : ""),
       mThemeVariant(0),
+      mDocument(nullptr),
       mAttributes(attributes),
       mWindowID(windowID),
       mRootPane(nullptr),
@@ -83,12 +87,52 @@ NimUIWindow::NimUIWindow(uint32_t attributes, uint32_t windowID, const char* str
   InitFromDescription(description);
 }
 
+NimUIWindow::NimUIWindow(NimUIWindowImp* imp)
+    : mRememberedSize(0),
+      mTemporarilyHidden(false),
+      mStringTable(nullptr),
+      mStringContext(FourCharCode("null")),
+      mThemeVariant(0),
+      mDocument(nullptr),
+      mAttributes(0),
+      mWindowID(FourCharCode("null")),
+      mRootPane(nullptr),
+      mMinWidth(0),
+      mMinHeight(0),
+      mMaxWidth(0),
+      mMaxHeight(0),
+      mStandardWidth(0),
+      mStandardHeight(0),
+      mModified(false),
+      mDefaultButtonID(0),
+      mCancelButtonID(0),
+      mFocusedPane(nullptr),
+      mHideOnClose(false),
+      mPersistFlags(0),
+      mDeletePending(false),
+      mClickedPane(nullptr),
+      mCursorID(0),
+      mGroupCounter(1),
+      mAutomaticPaneID(0),
+      mAligner(std::make_unique<PaneEdgeAligner>(this)),
+      mImp(imp) {}
+
 NimUIWindow::~NimUIWindow() {
   NimUIWindowList::RemoveFromWindowList(this);
   NimUIApplication::ForgetWindow(this);
   // A deletion posted by DeleteLater, or any other event bound to this window, must not run on
   // the freed object.
   NimUIApplication::WithdrawPostedEvents(this);
+  // A modal window deleted while it is open must not leave the program blocked, nor a loop
+  // waiting for it.
+  NimUIApplicationModalLoop::WindowGone(this);
+  NimUIModalizableObject* blocked = GetBlockedObject();
+  if (blocked != nullptr) blocked->EndModal(this);
+  if (mDocument != nullptr) {
+    NimUIDocument* document = mDocument;
+    mDocument = nullptr;
+    document->ForgetWindow(this);
+  }
   if (mImp != nullptr) {
     if (mImp->IsVisible()) mImp->Hide();
     mImp->ReleaseWindow();
@@ -263,6 +307,8 @@ void NimUIWindow::ShowPlatform(int32_t) { mImp->Show(); }
 bool NimUIWindow::QueryClose() {
   NimUIModalizableObject* blocked = GetBlockedObject();
   if (blocked != nullptr) blocked->EndModal(this);
+  NimUIApplicationModalLoop* loop = NimUIApplicationModalLoop::FindRunning(this);
+  if (loop != nullptr) loop->End();
   return true;
 }
 
@@ -317,15 +363,24 @@ bool NimUIWindow::IsChainTarget() {
   return mImp->IsActive() && !IsBlocked();
 }
 
-void NimUIWindow::OnBlocked() {}
+void NimUIWindow::OnBlocked() { RefreshDocumentChain(); }
 
-void NimUIWindow::OnUnblocked() { ClearInactive(); }
+void NimUIWindow::OnUnblocked() {
+  ClearInactive();
+  RefreshDocumentChain();
+}
+
+void NimUIWindow::WindowMenuChanged() {
+  NimUIDesktop* desktop = NimUIDesktop::Get();
+  if (desktop != nullptr) desktop->RebuildWindowMenu();
+}
 
 void NimUIWindow::Show(int32_t mode) {
   if (mImp->IsVisible()) return;
   WillShow();
   mTemporarilyHidden = false;
   ShowPlatform(mode);
+  WindowMenuChanged();
   NimUICommander::RebuildWindowBranch();
   DidShow();
 }
@@ -335,6 +390,7 @@ void NimUIWindow::Hide() {
   if (!mImp->IsVisible()) return;
   WillHide();
   HidePlatform();
+  WindowMenuChanged();
   NimUICommander::RebuildWindowBranch();
   DidHide();
 }
@@ -363,12 +419,49 @@ bool NimUIWindow::IsActive() const { return mImp->IsActive(); }
 void NimUIWindow::Select() { mImp->Activate(); }
 
 bool NimUIWindow::AttemptClose() {
+  if (mDocument != nullptr && !mDocument->CanClose(this)) return false;
   if (!QueryClose()) return false;
   if (mHideOnClose) {
     Hide();
     return false;
   }
+  if (mDocument == nullptr) return true;
+  SetDocument(nullptr);
+  return false;
+}
+
+bool NimUIWindow::HandleCloseBox() {
+  if (!AttemptClose()) return false;
+  DeleteLater();
   return true;
+}
+
+void NimUIWindow::SetDocument(NimUIDocument* document) {
+  NimUIDocument* previous = mDocument;
+  if (previous != nullptr) {
+    mDocument = nullptr;
+    previous->RemoveWindow(this);
+    previous->DetachFromSuper();
+  }
+  mDocument = document;
+  if (document != nullptr) {
+    document->AddWindow(this);
+    const bool modified = document->IsModified();
+    if (modified != mModified) {
+      mModified = modified;
+      mImp->SetModified(modified);
+    }
+  }
+  RefreshDocumentChain();
+  DocumentChanged(document);
+}
+
+void NimUIWindow::RefreshDocumentChain() {
+  if (mDocument != nullptr && IsChainTarget()) NimUICommander::ReplaceSideChainCommander(mDocument);
+}
+
+void NimUIWindow::ForgetDocument(const NimUIDocument* document) {
+  if (mDocument == document) mDocument = nullptr;
 }
 
 void NimUIWindow::DeleteLater() {

@@ -16,6 +16,7 @@
 #include "sysframework/prefs/NoxPreferences.h"
 
 class NimUIContextualMenu;
+class NimUIDocument;
 class NimUIEvent;
 class NimUIPane;
 class NimUIPaneWindowPane;
@@ -45,8 +46,13 @@ class NimUIWindow : public NimSys::Listener,
   // the frame, the title, the button ids and the content.
   NimUIWindow(uint32_t attributes, uint32_t windowID, const char* stringCollection = nullptr,
               const NimUIDescriptionEntry* description = nullptr);
-  // Leaves the window list, withdraws its posted events, hides, releases the platform window and
-  // deletes the root pane and the imp.
+  // For windows whose platform part the subclass makes itself (a file browser's chooser): window
+  // id 'null', the given imp (owned), no description read, no root pane and no place in the window
+  // list.
+  explicit NimUIWindow(NimUIWindowImp* imp);
+  // Leaves the window list, withdraws its posted events, ends a modal state it holds and the loop
+  // that runs for it, leaves its document, hides, releases the platform window and deletes the root
+  // pane and the imp.
   ~NimUIWindow() override;
 
   bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override;
@@ -68,6 +74,8 @@ class NimUIWindow : public NimSys::Listener,
   virtual void MouseMoveHook(const NimUIMouseRecord& event);
   virtual void MouseEntered(uint8_t dragging, uint32_t modifiers);
   virtual void MouseExited(uint8_t dragging, uint32_t modifiers);
+  // Called at the end of SetDocument with the new document (null when it left one).
+  virtual void DocumentChanged(NimUIDocument*) {}
   // The last stops of a context menu's walk up the pane tree.
   virtual void SetupContextMenu(NimUIContextualMenu* menu, const NimUIPoint& point);
   virtual void ExecuteContextMenu(uint32_t command);
@@ -89,9 +97,15 @@ class NimUIWindow : public NimSys::Listener,
   bool IsVisible() const;
   bool IsActive() const;
   void Select();
+  bool IsTemporarilyHidden() const { return mTemporarilyHidden; }
 
-  // Closing: true tells the caller to delete the window. A hide-on-close window is hidden instead.
+  // Closing: true tells the caller to delete the window. The document may refuse, then the close
+  // query; a hide-on-close window is hidden instead; a window of a document leaves it, and the
+  // document has it deleted later.
   bool AttemptClose();
+  // The close box of the platform window (and its system menu's close): AttemptClose, and the
+  // deletion later when it agrees. Answers whether the window is going.
+  bool HandleCloseBox();
   // Hides the window and deletes it from the posted-event queue, once.
   void DeleteLater();
   bool IsDeletePending() const { return mDeletePending; }
@@ -181,6 +195,16 @@ class NimUIWindow : public NimSys::Listener,
   // A pane that goes stops being any of the window's remembered panes.
   void ForgetPane(NimUIPane* pane);
 
+  // Leaves the previous document (which has the window deleted later), joins the new one (null for
+  // none), takes over its modified state and puts it on the command chain when the window is on it.
+  void SetDocument(NimUIDocument* document);
+  NimUIDocument* GetDocument() const { return mDocument; }
+  // Puts the document on the command chain's first side chain when the window is a chain target.
+  void RefreshDocumentChain();
+  // The document went without the window: it forgets it, without leaving it again.
+  void ForgetDocument(const NimUIDocument* document);
+  bool IsModified() const { return mModified; }
+
   NimUIPaneWindowPane* GetRootPane() const { return mRootPane; }
   NimUIWindowImp* GetImp() const { return mImp.get(); }
   uint32_t GetAttributes() const { return mAttributes; }
@@ -248,12 +272,16 @@ class NimUIWindow : public NimSys::Listener,
   void MoveIntoScreen();
   NimUIPane* DeepestPaneAt(const NimUIPoint& contentPoint) const;
 
+  // The desktop's Window menu follows every change of visibility.
+  static void WindowMenuChanged();
+
   int32_t mRememberedSize;
   bool mTemporarilyHidden;
   const NimUIIdName* mStringTable;
   uint32_t mStringContext;
   std::string mStringCollection;
   int32_t mThemeVariant;
+  NimUIDocument* mDocument;
   uint32_t mAttributes;
   uint32_t mWindowID;
   std::u16string mTitle;

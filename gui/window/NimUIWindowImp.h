@@ -35,6 +35,10 @@ class NimUIWindowImp {
   // A modified window shows it in its title.
   virtual void SetModified(bool modified) = 0;
   virtual bool IsActive() const = 0;
+  // Whether the platform window takes input: a dialog with a loop of its own switches the others
+  // off while it runs.
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool IsEnabled() const = 0;
   // Whether the platform window, or a window inside it, lies under the screen point.
   virtual bool ContainsScreenPoint(int32_t v, int32_t h) const = 0;
 

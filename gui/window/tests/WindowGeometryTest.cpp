@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/screen/NimUIScreens.h"
 #include "gui/testing/NimUITestFixture.h"
@@ -66,6 +67,50 @@ TEST_F(WindowGeometryTest, ScreensAndWorkAreasBySelector) {
   EXPECT_EQ(left, NimUIScreens::GetWorkArea(-3));
   window->MoveTo(NimUIPoint{5000, 9000});
   EXPECT_EQ(right, NimUIScreens::GetWorkArea(-3));
+}
+
+TEST(ScreenRuleTest, TheRuleOverAMonitorListBySelector) {
+  using NimUIScreens::SelectRect;
+  // Two monitors, the second left of and above the first, each with a panel.
+  const NimUIMonitor first{NimUIRect{0, 0, 1080, 1920}, NimUIRect{0, 0, 1040, 1920}};
+  const NimUIMonitor second{NimUIRect{-200, -1280, 824, 0}, NimUIRect{-170, -1280, 824, 0}};
+  const std::vector<NimUIMonitor> both{second, first};
+  const NimUIPoint onSecond{100, -100};
+  const NimUIRect overFirst{10, 10, 20, 20};
+  // Over no monitor: the first of the list answers.
+  const NimUIRect farAway{5000, 5000, 5010, 5010};
+  struct Case {
+    int32_t selector;
+    bool workArea;
+    const NimUIRect* active;
+    NimUIRect expected;
+  };
+  const Case cases[] = {
+      {-2, false, nullptr, NimUIRect{-200, -1280, 1080, 1920}},
+      {-2, true, nullptr, NimUIRect{-200, -1280, 1080, 1920}},
+      // The primary screen is monitor 0 of the list; the primary work area the monitor over (0, 0).
+      {-1, false, nullptr, second.rect},
+      {-1, true, nullptr, first.rect},
+      {-3, true, nullptr, second.rect},
+      {-3, true, &overFirst, first.rect},
+      {-3, false, &farAway, second.rect},
+      {1, true, nullptr, first.rect},
+      {2, false, nullptr, NimUIRect{}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, SelectRect(both, c.selector, c.workArea, c.active, onSecond))
+        << c.selector << (c.workArea ? " work area" : " screen");
+  }
+  // With one monitor every selector answers its whole size at (0, 0), or its work area.
+  const std::vector<NimUIMonitor> one{second};
+  for (int32_t selector : {-3, -2, -1, 0, 3}) {
+    EXPECT_EQ((NimUIRect{0, 0, 1024, 1280}), SelectRect(one, selector, false, nullptr, onSecond)) << selector;
+    EXPECT_EQ(second.workArea, SelectRect(one, selector, true, nullptr, onSecond)) << selector;
+  }
+  // No monitor over (0, 0), and none at all.
+  const std::vector<NimUIMonitor> apart{second, NimUIMonitor{NimUIRect{0, 10, 100, 110}, NimUIRect{0, 10, 100, 110}}};
+  EXPECT_EQ(NimUIRect{}, SelectRect(apart, -1, true, nullptr, onSecond));
+  EXPECT_EQ(NimUIRect{}, SelectRect({}, -2, true, nullptr, onSecond));
 }
 
 TEST_F(WindowGeometryTest, CenterOnTheScreenOrAnotherWindow) {
