@@ -151,7 +151,7 @@ void GQXJMInterface::StatusUpdate(const GQXCJobStatus& status) {
   if (mRunningJobs.Find(id) == nullptr) {
     GQXCJobInfo unknown;
     unknown.SetJobID(id);
-    Entry(unknown);
+    Entry(unknown).mMadeFromStatus = true;
   }
   mRunningJobs.Find(id)->mJobInProgress = true;
   bool tooManyRejections = false;

@@ -25,6 +25,8 @@ struct PrivateJobInfo {
   // Status code -> progress step; key -1 holds the number of steps.
   GHashTable<int32_t, int32_t> mSteps{7};
   bool mJobInProgress = false;
+  // Listed from a status of a job this engine never sent (one from before a restart).
+  bool mMadeFromStatus = false;
 };
 
 // The failures of one hot folder since its last successful job: the different files that failed
@@ -112,6 +114,7 @@ class GQXJMInterface {
 
  private:
   void DiscardUnknownJob(const GQXCJobStatus& status);
+  void SendRemoveJobs(int32_t id);
   PrivateJobInfo& Entry(const GQXCJobInfo& job);
   void SendJobList(const GBuffer& view, bool onlyJobs);
   void SendStatuses(const GBuffer& view, const std::vector<GQXCJobStatus>& statuses, const char* location);

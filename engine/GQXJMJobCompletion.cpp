@@ -309,10 +309,38 @@ void GQXJMInterface::DiscardUnknownJob(const GQXCJobStatus& status) {
   }
 }
 
+void GQXJMInterface::SendRemoveJobs(int32_t id) {
+  if (mRegisteredUIs.Count() == 0) {
+    GQXCDebugStream::Get() << "++ JobManager: JobFinished received - no UIs" << std::endl;
+    return;
+  }
+  GTable<GBuffer> views;
+  views.CopyFrom(mRegisteredUIs);
+  const std::vector<unsigned int> ids{static_cast<unsigned int>(id)};
+  for (const GBuffer& view : views) {
+    GQXCProxyManager* proxies = GetProxyManager();
+    if (proxies == nullptr) break;
+    GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(view);
+    int ignored = 0;
+    if (proxy->RemoveJobs(ids, ignored) != SOAP_OK)
+      GQXCDebugStream::Get() << "++ JobManager: Exception while trying to send GQXCMonitorServices::RemoveJobs to UI "
+                             << view << " " << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+  }
+}
+
 void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
   const int32_t id = status.mJobID;
-  if (mRunningJobs.Find(id) == nullptr) {
+  const PrivateJobInfo* known = mRunningJobs.Find(id);
+  GBuffer processor;
+  const GQXLPSMessenger* scheduler = GetLibProcessScheduler();
+  const bool sent = scheduler != nullptr && scheduler->FindProcessorOfJob(id, processor);
+  if (known == nullptr || (known->mMadeFromStatus && !sent)) {
     DiscardUnknownJob(status);
+    // A job listed only from its progress statuses leaves the list and the monitors' views.
+    if (known != nullptr) {
+      SendRemoveJobs(id);
+      mRunningJobs.Remove(id);
+    }
     // Its processor is free again, and nothing else would tell this engine so.
     Emit<GEmptyMessage>(GQXCEnums::eQXM_RequestFreeSlotCount, false);
     return;
@@ -327,22 +355,7 @@ void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
   bool originalMoved = false;
   FinishGuarded(id, status, originalMoved);
 
-  if (mRegisteredUIs.Count() > 0) {
-    GTable<GBuffer> views;
-    views.CopyFrom(mRegisteredUIs);
-    const std::vector<unsigned int> ids{static_cast<unsigned int>(id)};
-    for (const GBuffer& view : views) {
-      GQXCProxyManager* proxies = GetProxyManager();
-      if (proxies == nullptr) break;
-      GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(view);
-      int ignored = 0;
-      if (proxy->RemoveJobs(ids, ignored) != SOAP_OK)
-        GQXCDebugStream::Get() << "++ JobManager: Exception while trying to send GQXCMonitorServices::RemoveJobs to UI "
-                               << view << " " << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
-    }
-  } else {
-    GQXCDebugStream::Get() << "++ JobManager: JobFinished received - no UIs" << std::endl;
-  }
+  SendRemoveJobs(id);
   const GQXCJobInfo job(mRunningJobs.Find(id)->mJobInfo);
   mRunningJobs.Find(id)->mJobInProgress = false;
   // The scheduler answers with the free-slot count inside this emission, which may add jobs.

@@ -209,6 +209,12 @@ TEST_F(JobCompletionTest, AFinalStatusOfAnUnknownJobRemovesOnlyItsFilesInTheMail
   std::ofstream(mail + "/p2_FGHIJ/other.pdf") << "another job's";
   WriteFile("out/HF/late.pdf", "saved in its place");
 
+  // Its progress statuses list it, as the job manager lists any job a processor reports on.
+  GQXCJobStatus progress = Status(77, GQXCJobStatus::kAccepted);
+  progress.mStatusInfo.mProcessorID = GBuffer("p1");
+  EmitStatus(progress);
+  EXPECT_NE(manager->GetJobs().Find(77), nullptr);
+
   GQXCJobStatus late = Success(77);
   late.mStatusInfo.mProcessorID = GBuffer("p1");
   late.mStatusInfo.mResultTemp = GPathName(GString::FromUTF8((mail + "/p1_ABCDE/Result/late.pdf").c_str()));
