@@ -22,6 +22,7 @@ class GauSecureItem : public GObserver {
   virtual void Enable() { SetEnabled(true); }
   virtual void Disable() { SetEnabled(false); }
   virtual void SetEnabled(bool wish);
+  // The control's own state; IsEnabledInHierarchy also counts the panes above it.
   virtual bool IsEnabled() { return GetControlEnabledFlag(); }
   virtual bool IsEnabledInHierarchy() { return IsControlEnabled(); }
   // How the decision reaches the control; the default enables or disables the pane.

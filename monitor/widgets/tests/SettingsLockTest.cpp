@@ -115,12 +115,15 @@ TEST_F(SettingsLockTest, TheOwnersWishOutlivesLockChanges) {
   // A control built disabled by its owner stays so whatever the lock does.
   auto* built = new GauSecureButton(mInner, 0, u"Later");
   built->Disable();
-  auto* late = new GauSecureCheckBox(mInner, 0, u"Late");
-  late->NimUIPane::SetEnabled(false);
-  auto* late2 = new GauSecureCheckBox(late, 0, u"Inside");
-  EXPECT_FALSE(late2->IsEnabledInHierarchy());
   Lock()->SetLocked(Root(mMain), false);
   EXPECT_FALSE(built->GetEnabledFlag());
+
+  // IsEnabled is the control's own state, IsEnabledInHierarchy counts the panes above it too.
+  auto* group = new NimUIPaneContaining(mInner, 0, nullptr);
+  group->SetEnabled(false);
+  auto* inside = new GauSecureCheckBox(group, 0, u"Inside");
+  EXPECT_TRUE(inside->IsEnabled());
+  EXPECT_FALSE(inside->IsEnabledInHierarchy());
 }
 
 TEST_F(SettingsLockTest, NotificationsComeOnlyForChanges) {
