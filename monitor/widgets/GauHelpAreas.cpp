@@ -151,6 +151,12 @@ void GauShowHelpTextNow(NimUIPane* pane, const std::u16string& text) {
 
 void GauShowHelpTextNow(NimUIPane* pane, int32_t stringID) { GauShowHelpTextNow(pane, GauLocalText(stringID)); }
 
+void GauDeleteHelpAreas() {
+  gActive.clear();
+  gIdler.reset();
+  gAreas.clear();
+}
+
 bool GauHelpIsPolling() { return gIdler != nullptr; }
 
 void GauSetHelpClock(double (*clock)()) { gClock = clock; }

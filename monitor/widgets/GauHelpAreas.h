@@ -21,6 +21,10 @@ void GauPopHelpText(NimUIPane* pane);
 void GauShowHelpTextNow(NimUIPane* pane, const std::u16string& text);
 void GauShowHelpTextNow(NimUIPane* pane, int32_t stringID);
 
+// Drops every area with its pending text; the widget layer's shut-down calls it with the help
+// handler's deletion.
+void GauDeleteHelpAreas();
+
 // Whether an idle receiver waits for a rest to end: exactly while some area has a pending text.
 bool GauHelpIsPolling();
 // The clock (in seconds) the rests are measured on; null restores the monotonic clock. Tests step

@@ -64,7 +64,10 @@ void GauCreateHelpHandler() {
   if (gHelpHandler == nullptr) gHelpHandler = std::make_unique<GauHelpHandlerListener>();
 }
 
-void GauDeleteHelpHandler() { gHelpHandler.reset(); }
+void GauDeleteHelpHandler() {
+  gHelpHandler.reset();
+  GauDeleteHelpAreas();
+}
 
 GauHelpHandlerListener* GauGetHelpHandler() { return gHelpHandler.get(); }
 

@@ -36,7 +36,7 @@ class GauHelpHandlerListener : public NimSys::Listener {
   std::vector<NimUIPane*> mEnteredPanes;
 };
 
-// The process-wide handler: made by GauStartup, deleted by GauShutdown.
+// The process-wide handler: made by GauStartup, deleted by GauShutdown with every help area.
 void GauCreateHelpHandler();
 void GauDeleteHelpHandler();
 GauHelpHandlerListener* GauGetHelpHandler();

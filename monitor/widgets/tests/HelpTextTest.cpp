@@ -8,6 +8,7 @@
 #include "gui/pane/NimUIPaneContaining.h"
 #include "monitor/widgets/GauHelpAreas.h"
 #include "monitor/widgets/GauHelpHandlerListener.h"
+#include "monitor/widgets/GauStartup.h"
 #include "monitor/widgets/tests/WidgetTestSupport.h"
 
 namespace {
@@ -166,6 +167,19 @@ TEST_F(HelpTextTest, WindowsWithAllTheImmediateBitsShowTextsAtOnce) {
   Exit(control, 0.1);
   EXPECT_EQ(u"quick", text->GetText());
   GauUnregisterHelpArea(dialog->GetRootPane());
+}
+
+TEST_F(HelpTextTest, TheWidgetLayersEndDeletesTheHandlerAndEveryArea) {
+  Enter(mControls[0], 0.0);
+  GauStartup();
+  EXPECT_NE(nullptr, GauGetHelpHandler());
+  GauShutdown();
+  EXPECT_EQ(nullptr, GauGetHelpHandler());
+  EXPECT_FALSE(GauHelpIsPolling());
+  GauCreateHelpHandler();
+  GauSetHelpString(mControls[1], u"second");
+  Enter(mControls[1], 1.0);
+  EXPECT_FALSE(GauHelpIsPolling());
 }
 
 TEST(HelpWithoutHandlerTest, TheFunctionsDoNothing) {
