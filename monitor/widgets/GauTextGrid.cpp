@@ -43,6 +43,7 @@ GauTextGrid::GauTextGrid(NimUIPane* superPane, uint32_t paneID, int32_t columnCo
   }
   mSelection = mListView->GetSelection();
   mSelection->AddListener(this);
+  if (superPane != nullptr) AddListener(superPane);
   // The double click arrives as a mouse record, which a container does not take by default.
   EnableMouseInput(true);
   SetLayout(new NimUIPaneLayout(mListView, 0, 1));

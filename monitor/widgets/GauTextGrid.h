@@ -16,8 +16,8 @@ class NimUIStringTableModel;
 
 // A table of plain text cells: a container around a list view over a string table, with row,
 // cell, column and selection operations by index, so that preference and editor panes can show
-// small editable lists without handling models and renderers. Its super-pane hears 'selc' when
-// the set of selected rows changes and 5000 on a double click.
+// small editable lists without handling models and renderers. Its super-pane listens to it and
+// hears 'selc' when the set of selected rows changes and 5000 on a double click.
 class GauTextGrid : public NimUIPaneContaining {
  public:
   static constexpr uint32_t kSelectionChanged = NimSys::FourCharCode("selc");

@@ -140,6 +140,7 @@ TEST_F(TextGridTest, SelectRowInSingleModeMovesTheSelection) {
   grid->SelectRow(0);
   grid->SelectRow(2);
   EXPECT_EQ((std::vector<int32_t>{2}), grid->GetSelectedRows());
+  EXPECT_TRUE(grid->HasListener(mRoot));
   EXPECT_EQ(2, recorder.Count(kSelc));
 }
 
