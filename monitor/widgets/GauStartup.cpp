@@ -2,6 +2,7 @@
 
 #include "base/locale/GLocalization.h"
 #include "base/startup/GLibraryStartup.h"
+#include "monitor/widgets/GauHelpHandlerListener.h"
 #include "monitor/widgets/GauSenderHelpers.h"
 #include "monitor/widgets/GauStringTableInit.h"
 
@@ -13,10 +14,12 @@ void GauStartup() {
   if (sStartCount++ > 0) return;
   GLibraryStartup();
   GLocalization::RegisterStringTable("enUS", "WinAnsiEncoding", GauStringTableInit, GauStringTableInitCount, false);
+  GauCreateHelpHandler();
 }
 
 void GauShutdown() {
   if (sStartCount == 0 || --sStartCount > 0) return;
+  GauDeleteHelpHandler();
   GauDeleteSenderHelpers();
   GLibraryShutdown();
 }
