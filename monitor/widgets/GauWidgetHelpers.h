@@ -18,6 +18,6 @@ std::u16string GStringToWString(const GString& text);
 // A Unicode GString.
 GString WStringToGString(const std::u16string& text);
 
-// The specification's native path; an empty path when it has none.
+// The file specification's native path; an empty path when it has none.
 GPathName GauPathFromFileSpec(NimSys::NoxFileSpec& spec);
 void GauFileSpecToPath(NimSys::NoxFileSpec& spec, GPathName& path);
