@@ -1,22 +1,25 @@
-# qx_add_layer(<target> <dir> [LIBS ...] [EXCLUDE <subdir> ...])
+# qx_add_layer(<target> <dir> [LIBS ...] [EXCLUDE <subdir> ...] [EXTRA_DIRS <dir> ...])
 # One static library per layer: every .cpp below <dir> that is not in a tests/, testing/ or tools/
 # folder (testing/ holds fakes and helpers that test programs share, built apart). EXCLUDE names
 # sub-folders that form a layer of their own (one that sits higher in the link order).
-# Sources are globbed so that adding a class means adding its two files, nothing else.
+# Sources are globbed so that adding a class means adding its two files, nothing else. EXTRA_DIRS
+# adds folders whose classes and the layer's call each other both ways, so they form one library.
 function(qx_add_layer target dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
-  foreach(sub ${ARG_EXCLUDE})
-    list(FILTER srcs EXCLUDE REGEX "^${dir}/${sub}/")
-  endforeach()
-  # Judged on the path inside the layer, so that a checkout in a folder named like these still
-  # builds, and a layer that is itself a "tools" folder keeps its sources.
+  cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS;EXCLUDE;EXTRA_DIRS" ${ARGN})
   set(kept "")
-  foreach(src ${srcs})
-    file(RELATIVE_PATH rel ${dir} ${src})
-    if(NOT rel MATCHES "(^|/)(tests|testing|tools)/")
-      list(APPEND kept ${src})
-    endif()
+  foreach(layer_dir ${dir} ${ARG_EXTRA_DIRS})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${layer_dir}/*.cpp ${layer_dir}/*.c)
+    foreach(sub ${ARG_EXCLUDE})
+      list(FILTER srcs EXCLUDE REGEX "^${layer_dir}/${sub}/")
+    endforeach()
+    # Judged on the path inside the layer, so that a checkout in a folder named like these still
+    # builds, and a layer that is itself a "tools" folder keeps its sources.
+    foreach(src ${srcs})
+      file(RELATIVE_PATH rel ${layer_dir} ${src})
+      if(NOT rel MATCHES "(^|/)(tests|testing|tools)/")
+        list(APPEND kept ${src})
+      endif()
+    endforeach()
   endforeach()
   set(srcs ${kept})
   if(NOT srcs)

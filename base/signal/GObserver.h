@@ -17,6 +17,13 @@ class GObserver {
   virtual void Update(GSubject* subject);
 
   int SubjectCount() const { return mSubjects.Count(); }
+  // Whether the subject holds this observer now; asks only this side, so the subject may be gone.
+  bool Watches(const GSubject* subject) const {
+    for (const GSubject* held : mSubjects) {
+      if (held == subject) return true;
+    }
+    return false;
+  }
 
  private:
   friend class GSubject;
