@@ -37,7 +37,10 @@ void GcvGetSystemInfo(GcvSystemInfoRecord& record) {
   if (GSystem::GetUserName(name)) record.mLogonName = name;
   if (GSystem::GetComputerName(name)) record.mNetworkName = name;
   GTable<GString> addresses;
-  if (!GcvListAdapterAddresses(addresses)) return;
+  if (GcvListAdapterAddresses(addresses)) GcvPickEthernetAddress(addresses, record);
+}
+
+void GcvPickEthernetAddress(const GTable<GString>& addresses, GcvSystemInfoRecord& record) {
   for (const GString& text : addresses) {
     const GBuffer bytes = text.ToUTF8();
     if (bytes.Length() > kAddressTextLength && bytes.CStr()[kAddressTextLength] == 'N') {

@@ -15,5 +15,8 @@ void GcvGetSystemInfo(GcvSystemInfoRecord& record);
 // hex pairs joined by ':', then 'N', or 'M' for the pseudo-address of a dial-up adapter; false
 // when the adapters cannot be listed.
 bool GcvListAdapterAddresses(GTable<GString>& out);
+// The first address of the list that belongs to a real adapter ('N'), without its kind letter,
+// into the record; the record keeps its address when there is none.
+void GcvPickEthernetAddress(const GTable<GString>& addresses, GcvSystemInfoRecord& record);
 // The text of one 6-byte physical address as above.
 GString GcvAdapterAddressText(const uint8_t address[6]);

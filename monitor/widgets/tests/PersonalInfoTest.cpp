@@ -130,6 +130,16 @@ TEST_F(PersonalInfoTest, AdapterAddressesReadAsHexWithTheirKind) {
   };
   for (const auto& row : rows) EXPECT_EQ(GString(row.text), GcvAdapterAddressText(row.bytes)) << row.text;
 
+  // A machine whose only adapter is a dial-up one has no Ethernet address to show.
+  GTable<GString> dialUpOnly;
+  dialUpOnly.Append(GString("44:45:53:54:00:07M"));
+  GcvSystemInfoRecord picked;
+  GcvPickEthernetAddress(dialUpOnly, picked);
+  EXPECT_TRUE(picked.mEthernetAddress.IsEmpty());
+  dialUpOnly.Append(GString("00:1a:2b:ff:10:01N"));
+  GcvPickEthernetAddress(dialUpOnly, picked);
+  EXPECT_EQ(GString("00:1a:2b:ff:10:01"), picked.mEthernetAddress);
+
   GcvSystemInfoRecord record;
   GcvGetSystemInfo(record);
   GString user;
