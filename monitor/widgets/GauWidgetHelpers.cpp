@@ -4,6 +4,7 @@
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
 #include "sysframework/file/NoxFileSpec.h"
+#include "sysframework/file/NoxPath.h"
 
 std::u16string GauLocalizedString(int32_t stringID) { return GStringToWString(GGetString(stringID)); }
 
@@ -28,3 +29,9 @@ GPathName GauPathFromFileSpec(NimSys::NoxFileSpec& spec) {
 }
 
 void GauFileSpecToPath(NimSys::NoxFileSpec& spec, GPathName& path) { path = GauPathFromFileSpec(spec); }
+
+GPathName GauPathFromNoxPath(const NimSys::NoxPath& path) {
+  NimSys::NoxFileSpec spec;
+  if (!path.Resolve(spec)) return GPathName();
+  return GauPathFromFileSpec(spec);
+}

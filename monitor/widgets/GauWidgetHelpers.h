@@ -7,6 +7,7 @@ class GPathName;
 class GString;
 namespace NimSys {
 class NoxFileSpec;
+class NoxPath;
 }  // namespace NimSys
 
 // Conversions between the base library's strings and paths and the framework's wide strings and
@@ -21,3 +22,6 @@ GString WStringToGString(const std::u16string& text);
 // The file specification's native path; an empty path when it has none.
 GPathName GauPathFromFileSpec(NimSys::NoxFileSpec& spec);
 void GauFileSpecToPath(NimSys::NoxFileSpec& spec, GPathName& path);
+// The path object resolved to a file specification and converted as above; an empty path when it
+// names nothing.
+GPathName GauPathFromNoxPath(const NimSys::NoxPath& path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/string/GBuffer.h"
@@ -9,6 +10,7 @@
 #include "monitor/widgets/GauSecureButton.h"
 #include "monitor/widgets/GauSecureCheckBox.h"
 #include "monitor/widgets/GauSecureEditText.h"
+#include "monitor/widgets/GauSecureTextGrid.h"
 #include "monitor/widgets/GauSecureTextField.h"
 #include "monitor/widgets/GauSecurity.h"
 #include "monitor/widgets/GauSecurityClient.h"
@@ -175,6 +177,21 @@ TEST_F(SettingsLockTest, ALockedEditTextStaysEnabledButReadOnly) {
   EXPECT_TRUE(text->IsReadOnly());
   text->SetReadOnly(false);
   EXPECT_FALSE(text->IsReadOnly());
+}
+
+TEST_F(SettingsLockTest, ALockedTextGridIsDisabledAndStillAGrid) {
+  Register(mMain, true);
+  const std::vector<std::u16string> titles{u"Extension"};
+  auto* grid = new GauSecureTextGrid(mInner, 0, 1, true, &titles, 1);
+  grid->SetRowCount(2);
+  EXPECT_EQ(2, grid->GetRowCount());
+  EXPECT_FALSE(grid->GetEnabledFlag());
+  EXPECT_TRUE(grid->GetEnableWish());
+  Lock()->SetUnlockRecord(Root(mMain), new GBuffer("x"));
+  EXPECT_TRUE(grid->GetEnabledFlag());
+  grid->Disable();
+  Lock()->SetLocked(Root(mMain), false);
+  EXPECT_FALSE(grid->GetEnabledFlag());
 }
 
 TEST_F(SettingsLockTest, UnregisteringOneWindowLeavesTheOtherUnlockedAndDeletesItsClient) {

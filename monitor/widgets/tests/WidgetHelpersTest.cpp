@@ -18,6 +18,7 @@
 #include "gui/resource/NimUIResourceManager.h"
 #include "gui/testing/BroadcastRecorder.h"
 #include "monitor/widgets/GauImageTabs.h"
+#include "sysframework/file/NoxPath.h"
 #include "monitor/widgets/GauLayoutHelpers.h"
 #include "monitor/widgets/GauModelHelpers.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
@@ -146,6 +147,14 @@ TEST_F(WidgetHelpersTest, TextsAndPathsConvert) {
   GPathName path;
   GauFileSpecToPath(spec, path);
   EXPECT_EQ(mFolder.File("r\xC3\xA9sum\xC3\xA9.pdf"), Utf8(path.GetInternalString()));
+
+  // A path object takes ".." back and never climbs above its root.
+  NimSys::NoxPath components(GStringToWString(GString::FromUTF8(mFolder.Path().c_str())));
+  for (const char16_t* step : {u"Help", u".", u"..", u"Help", u"Guide.pdf"}) components.Append(step);
+  EXPECT_EQ(mFolder.File("Help/Guide.pdf"), Utf8(GauPathFromNoxPath(components).GetInternalString()));
+  EXPECT_EQ(u"/etc", NimSys::NoxPath(u"/../../etc/.").GetText());
+  EXPECT_EQ(u"../b", NimSys::NoxPath(u"../a/../b").GetText());
+  EXPECT_TRUE(GauPathFromNoxPath(NimSys::NoxPath()).IsEmpty());
 }
 
 TEST_F(WidgetHelpersTest, ImageTabsShowSelectionAndHoverAndSelectOnAHit) {

@@ -1,0 +1,6 @@
+#include "monitor/widgets/GcvPersonalInfoStore.h"
+
+GcvPersonalInfoStore* GcvGetPersonalInfoStore() {
+  static GcvPersonalInfoStore store;
+  return &store;
+}
