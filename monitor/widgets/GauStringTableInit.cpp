@@ -68,6 +68,19 @@ const GBuiltInString GauStringTableInit[] = {
     {11010107, "Upper Right"},
     {11010108, "X:"},
     {11010109, "Y:"},
+    {106001, "Personal"},
+    {106002, "System"},
+    {106010, "Name:"},
+    {106011, "Company:"},
+    {106012, "Street:"},
+    {106013, "City:"},
+    {106014, "State:"},
+    {106015, "Country:"},
+    {106016, "Phone:"},
+    {106017, "Fax:"},
+    {106018, "E-mail:"},
+    {106019, "Message:"},
+    {106020, "Postal code:"},
 };
 
 const int GauStringTableInitCount = static_cast<int>(sizeof(GauStringTableInit) / sizeof(GauStringTableInit[0]));
