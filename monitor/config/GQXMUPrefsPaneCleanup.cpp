@@ -77,7 +77,8 @@ GQXMUPrefsPaneCleanup::GQXMUPrefsPaneCleanup(const std::u16string& title, NimUIP
                                              const NimUIDescriptionEntry* description)
     : GQXMUPrefsPane(title, parent, id, description) {
   auto* group = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41003350));
-  for (int32_t rule = 0; rule < eRuleCount; ++rule) mRuleBoxes[rule] = new GauSecureCheckBox(group, 0, std::u16string());
+  for (int32_t rule = 0; rule < eRuleCount; ++rule)
+    mRuleBoxes[rule] = new GauSecureCheckBox(group, 0, std::u16string());
   mSubfolders = new GauSecureCheckBox(group, 0, GQXMUText(41003363));
   auto* caption = new NimUIPaneStaticText(group, 0, GQXMUText(41003354), 0);
   for (int32_t type = 0; type < eTypeCount; ++type)
@@ -196,9 +197,11 @@ bool GQXMUPrefsPaneCleanup::ListenToMessage(NimSys::Broadcaster* sender, uint32_
         SetRuleValue(*tool, rule, GQXMUNumberOfText(mRuleFields[rule]->GetText()));
     }
     for (int32_t type = 0; type < eTypeCount; ++type) {
-      if (message == FourCharCode("phit") && pane == mTypeBoxes[type]) SetType(*tool, type, mTypeBoxes[type]->IsChecked());
+      if (message == FourCharCode("phit") && pane == mTypeBoxes[type])
+        SetType(*tool, type, mTypeBoxes[type]->IsChecked());
     }
-    if (message == FourCharCode("phit") && pane == mSubfolders) tool->SetDeleteEmptySubfolders(mSubfolders->IsChecked());
+    if (message == FourCharCode("phit") && pane == mSubfolders)
+      tool->SetDeleteEmptySubfolders(mSubfolders->IsChecked());
     if (message == FourCharCode("pclc")) {
       auto text = mTextRules.find(pane);
       if (text != mTextRules.end()) SetRule(text->second, !mRuleBoxes[text->second]->IsChecked());

@@ -122,9 +122,8 @@ void GQXMUPrefsPaneEMail::StoreAddresses(const std::u16string& text) {
     const std::u16string address = Trim(part);
     if (!GIsMailAddress(WStringToGString(address))) {
       // The address is kept all the same: the user may mean it, and the mail server decides.
-      GauShowAlert(GQXMUFormat(GQXMUText(41000084), {GQXMUText(41004114)}),
-                   GQXMUFormat(GQXMUText(41000085), {address}), 2, GQXMUText(11), std::u16string(), std::u16string(),
-                   std::u16string());
+      GauShowAlert(GQXMUFormat(GQXMUText(41000084), {GQXMUText(41004114)}), GQXMUFormat(GQXMUText(41000085), {address}),
+                   2, GQXMUText(11), std::u16string(), std::u16string(), std::u16string());
     }
     addresses.push_back(address);
   }

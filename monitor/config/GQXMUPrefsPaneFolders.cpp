@@ -111,8 +111,8 @@ void GQXMUPrefsPaneFolders::SetFolder(const GPathName& path, int32_t row) {
     }
   }
   if (row == eTemporary && GGetDriveType(path, true) != kDriveFixed) {
-    const int32_t answer = GauShowAlert(GQXMUText(kTitle), GQXMUText(41003104), 2, GQXMUText(11),
-                                        GQXMUText(41003103), GQXMUText(41003108), std::u16string());
+    const int32_t answer = GauShowAlert(GQXMUText(kTitle), GQXMUText(41003104), 2, GQXMUText(11), GQXMUText(41003103),
+                                        GQXMUText(41003108), std::u16string());
     if (answer == 2) {
       UseDefault(row);
     } else if (answer == 3) {
@@ -135,8 +135,10 @@ void GQXMUPrefsPaneFolders::Update(GSubject* subject, int event) {
   GQXMTPrefsMgrTool* tool = PrefsTool(subject);
   if (tool == nullptr) return;
   const bool all = event == GQXMTPrefsMgrTool::eAll;
-  if (all || event == kEvents[eTemporary]) mFields[eTemporary]->SetText(GQXMUNativeText(tool->GetTempProcessingFolder()));
-  if (all || event == kEvents[eQuarantine]) mFields[eQuarantine]->SetText(GQXMUNativeText(tool->GetQuarantineBaseFolder()));
+  if (all || event == kEvents[eTemporary])
+    mFields[eTemporary]->SetText(GQXMUNativeText(tool->GetTempProcessingFolder()));
+  if (all || event == kEvents[eQuarantine])
+    mFields[eQuarantine]->SetText(GQXMUNativeText(tool->GetQuarantineBaseFolder()));
   if (all || event == kEvents[eLog]) mFields[eLog]->SetText(GQXMUNativeText(tool->GetLogFolder()));
 }
 

@@ -15,9 +15,9 @@ using Tabs = GcvPersonalInfoTabs;
 constexpr int kToolFields[Tabs::eFieldCount] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 6};
 // The order in which the tool's setters are called: name, company, street, city, state, postal
 // code, country, e-mail, phone, fax, message.
-constexpr int kSetterOrder[Tabs::eFieldCount] = {Tabs::eName,  Tabs::eCompany, Tabs::eStreet, Tabs::eCity,
+constexpr int kSetterOrder[Tabs::eFieldCount] = {Tabs::eName,  Tabs::eCompany,    Tabs::eStreet,  Tabs::eCity,
                                                  Tabs::eState, Tabs::ePostalCode, Tabs::eCountry, Tabs::eEmail,
-                                                 Tabs::ePhone, Tabs::eFax,     Tabs::eMessage};
+                                                 Tabs::ePhone, Tabs::eFax,        Tabs::eMessage};
 }  // namespace
 
 GQXMUPrefsPanePersonalInfo::GQXMUPrefsPanePersonalInfo(const std::u16string& title, NimUIPane* parent, uint32_t id,

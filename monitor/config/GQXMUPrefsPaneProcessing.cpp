@@ -110,9 +110,9 @@ GQXMUPrefsPaneProcessing::GQXMUPrefsPaneProcessing(const std::u16string& title, 
   background->SetLayout(backgroundColumn);
 
   NimUIBoxLayout* page = GQXMUMakeColumn(5, 5);
-  for (NimUIPane* group : {static_cast<NimUIPane*>(concurrent), static_cast<NimUIPane*>(interval),
-                           static_cast<NimUIPane*>(history), static_cast<NimUIPane*>(events),
-                           static_cast<NimUIPane*>(background)})
+  for (NimUIPane* group :
+       {static_cast<NimUIPane*>(concurrent), static_cast<NimUIPane*>(interval), static_cast<NimUIPane*>(history),
+        static_cast<NimUIPane*>(events), static_cast<NimUIPane*>(background)})
     page->AddPane(group, 0, 0, 1);
   GQXMUAddStretch(page);
   SetLayout(page);

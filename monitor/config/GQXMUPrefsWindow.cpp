@@ -39,12 +39,10 @@ using NimSys::FourCharCode;
 
 constexpr uint32_t kWindowAttributes = 4611;
 constexpr uint32_t kPersistFlags = 0x110;
-constexpr int32_t kPageTitles[GQXMUPrefsWindow::kPageCount] = {41003014, 41003003, 41003001, 41003004,
-                                                               41003005, 41003007, 41003008, 41003009,
-                                                               41003010, 41003012, 41003011};
-constexpr int32_t kCategoryHelp[GQXMUPrefsWindow::kPageCount] = {41003600, 41003605, 41003608, 41003612,
-                                                                 41003617, 41003623, 41003626, 41003633,
-                                                                 41003649, 41003653, 41003654};
+constexpr int32_t kPageTitles[GQXMUPrefsWindow::kPageCount] = {
+    41003014, 41003003, 41003001, 41003004, 41003005, 41003007, 41003008, 41003009, 41003010, 41003012, 41003011};
+constexpr int32_t kCategoryHelp[GQXMUPrefsWindow::kPageCount] = {
+    41003600, 41003605, 41003608, 41003612, 41003617, 41003623, 41003626, 41003633, 41003649, 41003653, 41003654};
 // The order in which the pages are made.
 constexpr int32_t kCreationOrder[GQXMUPrefsWindow::kPageCount] = {2, 1, 3, 4, 5, 6, 7, 8, 10, 9, 0};
 
@@ -262,8 +260,7 @@ GQXMUPrefsMgr::GQXMUPrefsMgr() : mCommandTool(nullptr) {
 }
 
 GQXMUPrefsMgr::~GQXMUPrefsMgr() {
-  if (mCommandTool != nullptr && GetMonitorTools() != nullptr &&
-      GetMonitorTools()->mCommandStateTool == mCommandTool)
+  if (mCommandTool != nullptr && GetMonitorTools() != nullptr && GetMonitorTools()->mCommandStateTool == mCommandTool)
     mCommandTool->Detach(this);
   if (mWindow != nullptr) {
     GQXMUPrefsWindow* window = mWindow;

@@ -12,12 +12,11 @@ namespace {
 constexpr int32_t kPersonalTab = 106001;
 constexpr int32_t kSystemTab = 106002;
 // The label of each field, by field.
-constexpr int32_t kLabels[] = {106010, 106011, 106012, 106013, 106014, 106015,
-                               106016, 106017, 106018, 106019, 106020};
+constexpr int32_t kLabels[] = {106010, 106011, 106012, 106013, 106014, 106015, 106016, 106017, 106018, 106019, 106020};
 // The fields of each tab, top to bottom.
-constexpr int32_t kPersonalFields[] = {GcvPersonalInfoTabs::eName,    GcvPersonalInfoTabs::eCompany,
-                                       GcvPersonalInfoTabs::eStreet,  GcvPersonalInfoTabs::eCity,
-                                       GcvPersonalInfoTabs::eState,   GcvPersonalInfoTabs::ePostalCode,
+constexpr int32_t kPersonalFields[] = {GcvPersonalInfoTabs::eName,   GcvPersonalInfoTabs::eCompany,
+                                       GcvPersonalInfoTabs::eStreet, GcvPersonalInfoTabs::eCity,
+                                       GcvPersonalInfoTabs::eState,  GcvPersonalInfoTabs::ePostalCode,
                                        GcvPersonalInfoTabs::eCountry};
 constexpr int32_t kSystemFields[] = {GcvPersonalInfoTabs::ePhone, GcvPersonalInfoTabs::eFax,
                                      GcvPersonalInfoTabs::eEmail, GcvPersonalInfoTabs::eMessage};
