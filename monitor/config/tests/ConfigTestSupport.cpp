@@ -9,6 +9,7 @@
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/control/NimUIPanePopup.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/testing/NimUITestButtonImps.h"
 #include "gui/testing/NimUITestChoiceImps.h"
 #include "gui/testing/NimUITestDialogImps.h"
 #include "gui/testing/NimUITestTextImps.h"
@@ -104,7 +105,17 @@ void ConfigTest::Choose(NimUIPanePopup* popup, int32_t index) {
   imp->UserChoose(index);
 }
 
-void ConfigTest::Press(NimUIPane* pane) { pane->DoHitAction(NimUIHitRecord{}); }
+void ConfigTest::Press(NimUIPane* pane) {
+  // Buttons, check boxes and radio buttons take the press as their native control would (a
+  // disabled one ignores it); other panes are hit directly.
+  if (dynamic_cast<NimUITestCheckBoxImp*>(pane->GetImp()) != nullptr ||
+      dynamic_cast<NimUITestRadioButtonImp*>(pane->GetImp()) != nullptr ||
+      dynamic_cast<NimUITestButtonImp*>(pane->GetImp()) != nullptr) {
+    dynamic_cast<NimUITestPaneImp*>(pane->GetImp())->LeftPressed(0);
+  } else {
+    pane->DoHitAction(NimUIHitRecord{});
+  }
+}
 
 void ConfigTest::AnswerAlert(uint32_t buttonID) {
   NimUITestAnswerer::AnswerWith([this](NimUIWindow* window) {
