@@ -56,9 +56,8 @@ struct FolderLabel {
 };
 constexpr FolderLabel kInput = {41001882, 21};
 constexpr FolderLabel kSuccess[] = {{41001861, 0}, {41001866, 2}, {41001872, 1}};
-constexpr FolderLabel kWarningFix[] = {{41001863, 12}, {41001868, 14}, {41001874, 13}, {41001864, 9},
-                                       {41001869, 11}, {41001875, 10}, {41001878, 18}, {41001879, 20},
-                                       {41001880, 19}};
+constexpr FolderLabel kWarningFix[] = {{41001863, 12}, {41001868, 14}, {41001874, 13}, {41001864, 9}, {41001869, 11},
+                                       {41001875, 10}, {41001878, 18}, {41001879, 20}, {41001880, 19}};
 constexpr FolderLabel kError[] = {{41001865, 3}, {41001870, 5}, {41001876, 4}};
 constexpr FolderLabel kCritical[] = {{41001862, 6}, {41001867, 8}, {41001873, 7}};
 constexpr FolderLabel kNonPdf[] = {{41001871, 17}, {41001877, 16}};
@@ -138,8 +137,8 @@ void GQXMUImportHFWizard::BuildPages(NimUIPaneContaining* root) {
   box = column(page);
   const int32_t radioTexts[] = {41004250, 41004251};
   for (int32_t index = 0; index < 2; ++index) {
-    mResourceRadios[index] =
-        new NimUIPaneRadioButton(page, 0, GQXMUFormat(GQXMUText(radioTexts[index]), {std::u16string(), std::u16string()}));
+    mResourceRadios[index] = new NimUIPaneRadioButton(
+        page, 0, GQXMUFormat(GQXMUText(radioTexts[index]), {std::u16string(), std::u16string()}));
     box->AddPane(mResourceRadios[index], 0, 0, 1);
     mResourceFields[index] = new NimUIPaneDataEntry(page, 0, false);
     mResourceBrowse[index] = new NimUIPaneImagePushButton(page, 0, "Browse", "QXME");
@@ -147,9 +146,9 @@ void GQXMUImportHFWizard::BuildPages(NimUIPaneContaining* root) {
     row->AddPane(mResourceFields[index], 1, 0, 1);
     row->AddPane(mResourceBrowse[index], 0, 0, 1);
     box->AddLayout(row, 0);
-    for (NimUIPane* pane : {static_cast<NimUIPane*>(mResourceRadios[index]),
-                            static_cast<NimUIPane*>(mResourceFields[index]),
-                            static_cast<NimUIPane*>(mResourceBrowse[index])})
+    for (NimUIPane* pane :
+         {static_cast<NimUIPane*>(mResourceRadios[index]), static_cast<NimUIPane*>(mResourceFields[index]),
+          static_cast<NimUIPane*>(mResourceBrowse[index])})
       pane->AddListener(this);
   }
   GQXMUAddStretch(box);
@@ -172,8 +171,8 @@ void GQXMUImportHFWizard::BuildPages(NimUIPaneContaining* root) {
   GauSplitTextWithPanes(GQXMUText(41004261), page, {mBaseField, mBaseBrowse}, pieces);
   for (NimUIPane* piece : pieces) remapRow->AddPane(piece, piece == mBaseField ? 1 : 0, 0, 1);
   box->AddLayout(remapRow, 0);
-  for (NimUIPane* pane : {static_cast<NimUIPane*>(mRemap), static_cast<NimUIPane*>(mBaseField),
-                          static_cast<NimUIPane*>(mBaseBrowse)})
+  for (NimUIPane* pane :
+       {static_cast<NimUIPane*>(mRemap), static_cast<NimUIPane*>(mBaseField), static_cast<NimUIPane*>(mBaseBrowse)})
     pane->AddListener(this);
   text(page, box, GQXMUText(41004262));
   mFolderList = new NimUIPaneContaining(page, 0, nullptr);
@@ -372,8 +371,9 @@ void GQXMUImportHFWizard::PrepareResources(GQXMTExpandedHotfolder& definition) {
       shown = GPathName(definition.GetResourceTargetFolder(), name);
       read = GPathName(definition.GetImportFolder(), row.path.GetInternalString());
     }
-    const std::u16string location = row.icc ? GQXMUNativeText(shown)
-                                             : GStringToWString(GQXMTHotFolderEditor::ProfileDisplayText(shown, row.actionList));
+    const std::u16string location =
+        row.icc ? GQXMUNativeText(shown)
+                : GStringToWString(GQXMTHotFolderEditor::ProfileDisplayText(shown, row.actionList));
     const int32_t index = static_cast<int32_t>(i);
     mResourceGrid->SetCellText(GQXMUText(row.type), index, 0);
     mResourceGrid->SetCellText(ResourceName(read, row.icc), index, 1);
@@ -489,10 +489,10 @@ void GQXMUImportHFWizard::SetWindowTitle(int32_t kind, int32_t hotFolder) {
       break;
     case eResourceLocation: {
       const std::u16string name = GStringToWString(mImported[hotFolder].GetName());
-      title = definitions == 1 ? GQXMUFormat(importing, {name})
-                               : GQXMUFormat(importing, {GQXMUFormat(GQXMUText(41004212),
-                                                                     {name, GQXMUDecimalText(hotFolder + 1),
-                                                                      GQXMUDecimalText(definitions)})});
+      title = definitions == 1
+                  ? GQXMUFormat(importing, {name})
+                  : GQXMUFormat(importing, {GQXMUFormat(GQXMUText(41004212), {name, GQXMUDecimalText(hotFolder + 1),
+                                                                              GQXMUDecimalText(definitions)})});
       break;
     }
     case eResources:
@@ -516,7 +516,8 @@ void GQXMUImportHFWizard::SetWindowTitle(int32_t kind, int32_t hotFolder) {
 
 void GQXMUImportHFWizard::UpdateButtons(int32_t kind, int32_t hotFolder) {
   UpdateNext();
-  mPrevious->SetEnabled(kind >= eResourceLocation && kind <= eFolders && !(kind == eResourceLocation && hotFolder == 0));
+  mPrevious->SetEnabled(kind >= eResourceLocation && kind <= eFolders &&
+                        !(kind == eResourceLocation && hotFolder == 0));
   if (kind == eDone) {
     mNext->SetText(GQXMUText(11));
     mCancel->Disable();

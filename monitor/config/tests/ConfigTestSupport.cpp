@@ -3,6 +3,12 @@
 #include <cstdlib>
 
 #include "base/file/GSpecialFolders.h"
+#include "base/startup/GLibraryStartup.h"
+#include "base/system/GProgramIdentity.h"
+#include "base/system/GVersionInfo.h"
+#include "monitor/hotfolders/GQXMTHotFolderMgrTool.h"
+#include "monitor/tools/GQXMTHotFolderMgrToolBase.h"
+#include "monitor/tools/GQXMTPrefsMgrToolBase.h"
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
@@ -53,7 +59,12 @@ void ConfigTest::SetUp() {
   NimSys::SetUserPreferencesStore(store);
   GauStartup();
   SetMonitorWatchdogPort(FreePort());
-  InstallPrefsMgrToolFactory();
+  InstallMonitorToolFactories();
+  // The program's resource folder is known before the colour engine looks for its profiles, and
+  // definition files carry the version of the program that wrote them.
+  GLibraryStartup();
+  GSetSpecialFolderPath(11, MakePath(QX_RESOURCES_DIR));
+  GVersionInfo::Set(GVersionInfo::CreateFromBuild(GGetProgramIdentity()));
   MonitorToolsInit();
   NimUITestAnswerer::Clear();
   NimUITestFileBrowserImp::Reset();
@@ -64,7 +75,10 @@ void ConfigTest::TearDown() {
   while (NimUIWindowList::CountWindows() > 0) delete NimUIWindowList::GetWindowAt(0);
   while (CountLockedReceivers() > 0) UnregisterLockedReceiver(GetLockedReceiver(0));
   MonitorToolsFinalize();
+  GVersionInfo::Set(nullptr);
+  GLibraryShutdown();
   SetPrefsMgrToolFactory(nullptr);
+  SetHotFolderMgrToolFactory(nullptr);
   GauShutdown();
   NimSys::SetUserPreferencesStore(nullptr);
   GClearSpecialFolderPaths();
