@@ -100,7 +100,6 @@ GQXMUPrefsWindow::GQXMUPrefsWindow(GQXMUPrefsMgr* manager)
   auto* leftLayout = new NimUIBoxLayout(1, 0, 0);
   leftLayout->AddPane(mTree, 1, 0, 0);
   left->SetLayout(leftLayout);
-  mTree->AddListener(this);
   split->AppendView(left, 0);
   split->AppendView(right, 1);
 
@@ -126,6 +125,8 @@ GQXMUPrefsWindow::GQXMUPrefsWindow(GQXMUPrefsMgr* manager)
   root->SetLayout(column);
 
   mTree->SelectRow(0);
+  // Listening only now keeps the first selection from showing the window before it is laid out.
+  mTree->AddListener(this);
   mShownKey = 0;
   mPages[0]->StartObservingIfNeeded();
   mCards->ShowCard(0);

@@ -13,6 +13,7 @@
 #include "monitor/tools/GQXMTCommandStateTool.h"
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
 #include "monitor/tools/GQXMTTools.h"
+#include "monitor/widgets/GauHelpHandlerListener.h"
 #include "monitor/widgets/GauSecurePopup.h"
 #include "monitor/widgets/GauSecureTextField.h"
 #include "monitor/widgets/GauTextGrid.h"
@@ -58,6 +59,9 @@ TEST_F(PrefsWindowTest, OneWindowServesEveryOpeningAndOnlyTheShownPageObserves) 
   EXPECT_EQ(8, window->GetCategoryList()->GetSelectedRow());
   EXPECT_FALSE(window->GetPage(0)->IsObserving());
   EXPECT_TRUE(window->GetPage(8)->IsObserving());
+  const std::u16string* help = GauGetHelpHandler()->FindHelpText(window->GetCategoryList());
+  ASSERT_NE(nullptr, help);
+  EXPECT_EQ(u"In this category you can check or modify the e-mail settings.", *help);
   int observing = 0;
   for (int key = 0; key < GQXMUPrefsWindow::kPageCount; ++key) observing += window->GetPage(key)->IsObserving();
   EXPECT_EQ(1, observing);
