@@ -741,12 +741,13 @@ bool GQXMUImportHFWizard::ListenToMessage(NimSys::Broadcaster* sender, uint32_t 
   return GQXMUModalWindow::ListenToMessage(sender, message, parameter);
 }
 
-bool RunImportWizard(NimUIWindow* mainWindow, const std::vector<GPathName>& paths,
-                     GTable<GQXMTExpandedHotfolder>& definitions) {
+void RunImportWizard(NimUIWindow* mainWindow, const std::vector<GPathName>& paths,
+                     GTable<GQXMTExpandedHotfolder>& definitions, bool& openEditors) {
   definitions.RemoveAll();
-  if (paths.empty()) return false;
+  openEditors = false;
+  if (paths.empty()) return;
   GQXMUImportHFWizard wizard(mainWindow, paths);
   wizard.RunModal();
   definitions.CopyFrom(wizard.GetImported());
-  return wizard.GetOpenEditors();
+  openEditors = wizard.GetOpenEditors();
 }

@@ -145,7 +145,8 @@ class GQXMUImportHFWizard : public GQXMUModalWindow {
 };
 
 // Runs the wizard over the main window until it closes; the imported definitions replace the
-// caller's. Answers whether the user wants the imported hot folders opened in editors. Without
-// paths nothing is shown, the definitions are emptied and the answer is false.
-bool RunImportWizard(NimUIWindow* mainWindow, const std::vector<GPathName>& paths,
-                     GTable<GQXMTExpandedHotfolder>& definitions);
+// caller's, and openEditors tells whether the user wants them opened in editors rather than sent
+// to the engine. Without paths nothing is shown, the definitions are emptied and the answer is
+// false.
+void RunImportWizard(NimUIWindow* mainWindow, const std::vector<GPathName>& paths,
+                     GTable<GQXMTExpandedHotfolder>& definitions, bool& openEditors);

@@ -294,7 +294,9 @@ TEST_F(ImportWizardTest, CancelOnALaterHotFolderCanKeepTheOnesAlreadyConfigured)
 TEST_F(ImportWizardTest, RunningTheWizardReturnsItsDefinitionsAndCancelReturnsNone) {
   GTable<GQXMTExpandedHotfolder> definitions;
   definitions.Append(GQXMTExpandedHotfolder());
-  EXPECT_FALSE(RunImportWizard(nullptr, {}, definitions));
+  bool openEditors = true;
+  RunImportWizard(nullptr, {}, definitions, openEditors);
+  EXPECT_FALSE(openEditors);
   EXPECT_EQ(0, definitions.Count());
 
   const std::vector<GPathName> paths = {MakePath(Export("Modal"))};
@@ -307,13 +309,15 @@ TEST_F(ImportWizardTest, RunningTheWizardReturnsItsDefinitionsAndCancelReturnsNo
     Work(*wizard);
     Next(*wizard);
   });
-  EXPECT_TRUE(RunImportWizard(nullptr, paths, definitions));
+  RunImportWizard(nullptr, paths, definitions, openEditors);
+  EXPECT_TRUE(openEditors);
   ASSERT_EQ(1, definitions.Count());
   EXPECT_EQ("Modal", Utf8(GStringToWString(definitions[0].GetName())));
   EXPECT_FALSE(mApplication->IsBlocked());
 
   NimUITestAnswerer::AnswerWithButton(Wizard::kCancel);
-  EXPECT_FALSE(RunImportWizard(nullptr, paths, definitions));
+  RunImportWizard(nullptr, paths, definitions, openEditors);
+  EXPECT_FALSE(openEditors);
   EXPECT_EQ(0, definitions.Count());
 }
 
