@@ -176,6 +176,9 @@ void GQXMUImportHFWizard::BuildPages(NimUIPaneContaining* root) {
     pane->AddListener(this);
   text(page, box, GQXMUText(41004262));
   mFolderList = new NimUIPaneContaining(page, 0, nullptr);
+  const int32_t headers[] = {41004263, 41004264, 41004265};
+  for (int32_t column = 0; column < 3; ++column)
+    mFolderHeaders[column] = new NimUIPaneStaticText(mFolderList, 0, GQXMUText(headers[column]), 0);
   box->AddPane(mFolderList, 1, 0, 0);
 
   page = NewPage(root, eImporting);
@@ -417,23 +420,26 @@ void GQXMUImportHFWizard::PrepareFolders(GQXMTExpandedHotfolder& definition) {
     delete row.path;
   }
   mFolderRows.clear();
-  auto* grid = new NimUIGridLayout(3, static_cast<int32_t>(labels.size()) + 1, 0, 5);
+  // The header row, then one row per folder, then the free room.
+  auto* grid = new NimUIGridLayout(3, static_cast<int32_t>(labels.size()) + 2, 0, 5);
   grid->SetColumnWeight(0, 2);
   grid->SetColumnWeight(1, 7);
   grid->SetColumnWeight(2, 14);
-  grid->SetRowWeight(static_cast<int32_t>(labels.size()), 1);
+  grid->SetRowWeight(static_cast<int32_t>(labels.size()) + 1, 1);
+  for (int32_t column = 0; column < 3; ++column) grid->AddPane(column, 0, mFolderHeaders[column], 0, 1);
   for (size_t i = 0; i < labels.size(); ++i) {
     FolderRow row;
     row.label = labels[i].label;
     row.type = labels[i].type;
     const GPathName& folder = definition.GetFolderPath(row.type);
     std::u16string path = GQXMUNativeText(folder);
-    if (folder.IsRelative()) path = u".\\" + path;
+    // A relative folder shows as relative to the current folder, in the native form.
+    if (folder.IsRelative()) path = u"./" + path;
     row.create = new NimUIPaneCheckBox(mFolderList, 0, std::u16string());
     row.name = new NimUIPaneStaticText(mFolderList, 0, GQXMUText(row.label), 0);
     row.path = new NimUIPaneStaticText(mFolderList, 0, path, 0);
     row.create->AddListener(this);
-    const int32_t line = static_cast<int32_t>(i);
+    const int32_t line = static_cast<int32_t>(i) + 1;
     grid->AddPane(0, line, row.create, 1, 1);
     grid->AddPane(1, line, row.name, 0, 1);
     grid->AddPane(2, line, row.path, 0, 1);

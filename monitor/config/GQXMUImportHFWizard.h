@@ -135,6 +135,7 @@ class GQXMUImportHFWizard : public GQXMUModalWindow {
   NimUIPaneDataEntry* mBaseField = nullptr;
   NimUIPaneImagePushButton* mBaseBrowse = nullptr;
   NimUIPaneContaining* mFolderList = nullptr;
+  NimUIPaneStaticText* mFolderHeaders[3] = {};
   std::vector<FolderRow> mFolderRows;
   NimUIPaneProgressBar* mImportingBar = nullptr;
   NimUIPaneStaticText* mSummary = nullptr;

@@ -136,6 +136,8 @@ TEST_F(ImportWizardTest, OneGoodFileWalksItsThreePagesImportsAndSummarises) {
   const auto& rows = wizard.GetFolderRows();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(41001882, rows.front().label) << "the input folder comes first";
+  EXPECT_EQ("Input", TextOf(rows.front().name));
+  EXPECT_EQ(mRoot->File("hf/Brochures/in"), TextOf(rows.front().path));
   EXPECT_EQ(41001877, rows.back().label);
   for (const auto& row : rows) {
     EXPECT_TRUE(row.create->IsChecked()) << row.label << " exists";
