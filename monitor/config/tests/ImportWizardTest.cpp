@@ -67,7 +67,7 @@ class ImportWizardTest : public ConfigTest {
   }
 
   // A definition whose folders lie below its base folder and exist, exported to "<name>.chf".
-  std::string Export(const std::string& name) {
+  std::string Export(const std::string& name, bool relativeErrorOutput = false) {
     const std::string base = Folder("hf/" + name);
     GQXCDataExtended d;
     d.SetName(GString::FromUTF8(name.c_str()));
@@ -81,6 +81,12 @@ class ImportWizardTest : public ConfigTest {
     for (int32_t type = 0; type <= 20; ++type) {
       if (type == 15) continue;
       d.SetFolderPath(type, MakePath(Folder("hf/" + name + "/" + kOutcomes[type / 3] + "/" + kLeaves[type % 3])));
+    }
+    if (relativeErrorOutput) {
+      // Folder type 3, the processed documents on error, named relative to the base folder.
+      fs::remove_all(base + "/error/out");
+      d.SetFolderPath(3, MakePath("error/out"));
+      d.SetIsRelativeErrorOutputFolderPath(true);
     }
     GQXMTHotFolderTable table;
     table.emplace_back(GString::FromUTF8(name.c_str()), d);
@@ -236,6 +242,32 @@ TEST_F(ImportWizardTest, AMissingAbsoluteFolderOffersAnUncheckedCreateBoxThatSet
   Press(errorRow->create);
   EXPECT_TRUE(wizard.GetImported()[0].GetCreateFlag(3));
   EXPECT_TRUE(errorRow->create->IsChecked());
+}
+
+TEST_F(ImportWizardTest, ARelativeFolderIsCreatedUnderTheBaseFolderItIsRemappedTo) {
+  mPaths = {MakePath(Export("Relative", true))};
+  Wizard wizard(nullptr, mPaths);
+  Work(wizard);
+  TypeInto(wizard.GetResourceField(0), Wide(Folder("resources")));
+  Next(wizard);
+  Next(wizard);
+  ASSERT_EQ(Wizard::eFolders, wizard.GetKind());
+  const Wizard::FolderRow* errorRow = nullptr;
+  for (const auto& row : wizard.GetFolderRows())
+    if (row.type == 3) errorRow = &row;
+  ASSERT_NE(nullptr, errorRow);
+  EXPECT_EQ("./error/out", TextOf(errorRow->path));
+  EXPECT_TRUE(errorRow->create->GetEnabledFlag());
+  EXPECT_TRUE(errorRow->create->IsChecked()) << "a relative folder is created by default";
+
+  TypeInto(wizard.GetBaseField(), Wide(mRoot->File("moved")));
+  EXPECT_TRUE(wizard.GetRemapCheckBox()->IsChecked());
+  EXPECT_TRUE(wizard.GetImported()[0].GetRemapBaseFolder());
+  Next(wizard);
+  Work(wizard);
+  ASSERT_EQ(Wizard::eDone, wizard.GetKind());
+  EXPECT_TRUE(fs::is_directory(mRoot->File("moved/error/out")));
+  EXPECT_FALSE(fs::exists(mRoot->File("hf/Relative/error/out")));
 }
 
 TEST_F(ImportWizardTest, TheOpenEditorsChoicePersistsSeparatelyForOneAndForSeveral) {
