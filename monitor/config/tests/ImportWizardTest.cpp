@@ -191,6 +191,33 @@ TEST_F(ImportWizardTest, FilesThatCannotBeImportedAreListedByReason) {
   EXPECT_FALSE(wizard.GetOpenEditors());
 }
 
+TEST_F(ImportWizardTest, AnExportThatLostItsProfileIsImportedWithAWarningPage) {
+  // The export packed again without its PDF profile.
+  const std::string whole = Export("Leaflets");
+  const std::string unpacked = mRoot->File("unpacked");
+  ASSERT_TRUE(GQXMTZipFile(MakePath(whole)).Unzip(MakePath(unpacked)));
+  fs::remove_all(unpacked + "/HotfolderExport/Mutators");
+  const std::string partial = mRoot->File("exports/Leaflets without profile.chf");
+  {
+    GQXMTZipFile zip(MakePath(partial));
+    ASSERT_TRUE(zip.AddFolderToZip(MakePath(unpacked + "/HotfolderExport"), MakePath("HotfolderExport")));
+    ASSERT_TRUE(zip.CloseZip());
+  }
+  mPaths = {MakePath(partial)};
+  Wizard wizard(nullptr, mPaths);
+  Work(wizard);
+  ASSERT_EQ(1, wizard.GetImported().Count());
+  EXPECT_EQ(1 + 1 + 3 + 2, wizard.CountSteps());
+  ASSERT_EQ(Wizard::eImportedWithLosses, wizard.GetKind());
+  EXPECT_EQ(
+      "Leaflets without profile.chf cannot be fully understood by this version of the software. The hot "
+      "folder will be imported but some settings will be lost.",
+      TextOf(wizard.GetLossesText()));
+  Next(wizard);
+  EXPECT_EQ(Wizard::eResourceLocation, wizard.GetKind());
+  EXPECT_FALSE(wizard.GetPreviousButton()->IsEnabled());
+}
+
 TEST_F(ImportWizardTest, NextWaitsForAnAbsoluteResourceFolderAndABaseFolderToRemapTo) {
   mPaths = {MakePath(Export("Flyers"))};
   Wizard wizard(nullptr, mPaths);
