@@ -1,7 +1,6 @@
 #include "monitor/config/GQXMUConfigStringTableInit.h"
 
 #include "base/locale/GLocalization.h"
-#include "base/string/GString.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 
 const GBuiltInString GQXMUConfigStringTableInit[] = {
@@ -303,9 +302,8 @@ const int GQXMUConfigStringTableInitCount =
     static_cast<int>(sizeof(GQXMUConfigStringTableInit) / sizeof(GQXMUConfigStringTableInit[0]));
 
 void GQXMURegisterConfigStrings() {
-  // A base library that stopped and started again has forgotten its texts: the title of the
-  // preferences window tells whether this table is there.
-  if (!GGetString(41003000).IsEmpty()) return;
+  // Registering again adds only the texts a base library that stopped and started has forgotten:
+  // the first text of an id stays.
   GLocalization::RegisterStringTable("enUS", "WinAnsiEncoding", GQXMUConfigStringTableInit,
                                      GQXMUConfigStringTableInitCount, false);
 }

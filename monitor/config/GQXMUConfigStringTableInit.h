@@ -10,8 +10,8 @@
 extern const GBuiltInString GQXMUConfigStringTableInit[];
 extern const int GQXMUConfigStringTableInitCount;
 
-// Registers the texts once per run of the base library; the windows call it as they are built,
-// so that they never show an empty text whoever started the program.
+// Registers the texts; the windows call it as they are built, so that they never show an empty
+// text whoever started the program.
 void GQXMURegisterConfigStrings();
 // The text of the string id in the current language, after GQXMURegisterConfigStrings.
 std::u16string GQXMUText(int32_t stringID);

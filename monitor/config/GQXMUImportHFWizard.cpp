@@ -648,6 +648,12 @@ void GQXMUImportHFWizard::Cancel() {
   Close();
 }
 
+bool GQXMUImportHFWizard::AllowClose() {
+  if (GetKind() == eDone) return true;
+  Cancel();
+  return false;
+}
+
 void GQXMUImportHFWizard::ChooseResourceRadio(int32_t index) {
   mResourceRadios[index]->Select();
   if (GQXMTExpandedHotfolder* definition = CurrentDefinition()) definition->SetSaveOnlyMissingResources(index == 1);

@@ -89,6 +89,10 @@ class GQXMUImportHFWizard : public GQXMUModalWindow {
   NimUIPaneStaticText* GetSummaryText() const { return mSummary; }
   NimUIPaneCheckBox* GetOpenEditorsCheckBox() const { return mOpenEditorsBox; }
 
+ protected:
+  // The close box keeps the result on the last page and is Cancel everywhere else.
+  bool AllowClose() override;
+
  private:
   void BuildPages(NimUIPaneContaining* root);
   NimUIPaneContaining* NewPage(NimUIPaneContaining* root, int32_t kind);

@@ -26,8 +26,15 @@ void GQXMUModalWindow::RunModal() {
 
 void GQXMUModalWindow::Close() {
   // The framework's close lifts the modal state and ends the loop that runs for the window.
+  mClosing = true;
   QueryClose();
+  mClosing = false;
   Hide();
+}
+
+bool GQXMUModalWindow::QueryClose() {
+  if (!mClosing && !AllowClose()) return false;
+  return GauWindow::QueryClose();
 }
 
 void GQXMUModalWindow::DidShow() {

@@ -21,8 +21,15 @@ class GQXMUModalWindow : public GauWindow {
   void Close();
 
   void DidShow() override;
+  // The close box closes only when AllowClose agrees; Close always does.
+  bool QueryClose() override;
   bool IsLoopRunning() const;
+
+ protected:
+  // Asked when the user clicks the close box.
+  virtual bool AllowClose() { return true; }
 
  private:
   std::unique_ptr<NimUIApplicationModalLoop> mModalLoop;
+  bool mClosing = false;
 };

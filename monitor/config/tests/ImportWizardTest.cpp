@@ -376,10 +376,16 @@ TEST_F(ImportWizardTest, RunningTheWizardReturnsItsDefinitionsAndCancelReturnsNo
   EXPECT_EQ("Modal", Utf8(GStringToWString(definitions[0].GetName())));
   EXPECT_FALSE(mApplication->IsBlocked());
 
+  // Cancel, and the close box before the last page, import nothing.
   NimUITestAnswerer::AnswerWithButton(Wizard::kCancel);
   RunImportWizard(nullptr, paths, definitions, openEditors);
   EXPECT_FALSE(openEditors);
   EXPECT_EQ(0, definitions.Count());
+  NimUITestAnswerer::AnswerWith([this](NimUIWindow* window) { Work(*dynamic_cast<Wizard*>(window)); });
+  NimUITestAnswerer::AnswerWithCloseBox();
+  RunImportWizard(nullptr, paths, definitions, openEditors);
+  EXPECT_EQ(0, definitions.Count());
+  EXPECT_EQ(0u, NimUITestAnswerer::CountScripted());
 }
 
 }  // namespace
