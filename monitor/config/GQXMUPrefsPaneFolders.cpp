@@ -110,7 +110,10 @@ void GQXMUPrefsPaneFolders::SetFolder(const GPathName& path, int32_t row) {
       return;
     }
   }
-  if (row == eTemporary && GGetDriveType(path, true) != kDriveFixed) {
+  // The temporary files must stay on this machine: network and removable volumes are refused. A
+  // memory file system (tmpfs, where many systems keep /tmp) is local and is taken like a disk.
+  const int drive = row == eTemporary ? GGetDriveType(path, true) : kDriveFixed;
+  if (drive != kDriveFixed && drive != kDriveRAMDisk) {
     const int32_t answer = GauShowAlert(GQXMUText(kTitle), GQXMUText(41003104), 2, GQXMUText(11), GQXMUText(41003103),
                                         GQXMUText(41003108), std::u16string());
     if (answer == 2) {

@@ -105,6 +105,11 @@ TEST_F(PrefsPagesTest, FoldersAreCreatedCheckedAndRefusedWithAnAlert) {
   NimUITestFileBrowserImp::ScriptChoice({Wide(mRoot->Path())});
   Press(page->GetBrowseButton(GQXMUPrefsPaneFolders::eTemporary));
   EXPECT_EQ(mRoot->Path(), PathText(Prefs().GetTempProcessingFolder()));
+
+  // A memory file system is local: temporary files may go there.
+  TempFolder inMemory("qx-config", "/dev/shm");
+  TypeInto(page->GetField(GQXMUPrefsPaneFolders::eTemporary), Wide(inMemory.Path()));
+  EXPECT_EQ(inMemory.Path(), PathText(Prefs().GetTempProcessingFolder()));
 }
 
 TEST_F(PrefsPagesTest, AFolderWithoutWriteRightsIsRefused) {
