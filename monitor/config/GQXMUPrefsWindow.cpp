@@ -146,6 +146,7 @@ GQXMUPrefsWindow::GQXMUPrefsWindow(GQXMUPrefsMgr* manager)
   if (GetOKButton() != nullptr) GauSetHelpText(GetOKButton(), 41003659);
   if (GetCancelButton() != nullptr) GauSetHelpText(GetCancelButton(), 41003660);
   SetPersistFlags(kPersistFlags);
+  RestoreGeometry();
   // The close box keeps the window and its edits for the next opening.
   SetHideOnClose(true);
 }
