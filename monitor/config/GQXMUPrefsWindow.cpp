@@ -1,5 +1,6 @@
 #include "monitor/config/GQXMUPrefsWindow.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "gui/control/NimUIPaneButton.h"
@@ -146,7 +147,15 @@ GQXMUPrefsWindow::GQXMUPrefsWindow(GQXMUPrefsMgr* manager)
   if (GetOKButton() != nullptr) GauSetHelpText(GetOKButton(), 41003659);
   if (GetCancelButton() != nullptr) GauSetHelpText(GetCancelButton(), 41003660);
   SetPersistFlags(kPersistFlags);
-  RestoreGeometry();
+  if (RestoreGeometry()) {
+    // A size saved by an older layout, or none saved at all, never makes the window smaller than
+    // its content.
+    int32_t width = 0;
+    int32_t height = 0;
+    GetContentSize(&width, &height);
+    if (width < mContentWidth || height < mContentHeight)
+      SetContentSize(std::max(width, mContentWidth), std::max(height, mContentHeight));
+  }
   // The close box keeps the window and its edits for the next opening.
   SetHideOnClose(true);
 }
