@@ -137,8 +137,16 @@ NimUIMenu* AddSubMenu(NimUIMenu* menu, int titleID) {
   return sub;
 }
 
+// Revealing is a convenience: a folder gone meanwhile or no file manager must not end the monitor.
+void RevealPath(const GPathName& folder) {
+  try {
+    GRevealInExplorer(folder);
+  } catch (...) {
+  }
+}
+
 void RevealFolder(const GQXMTHotFolderEditor* editor, int group, int kind) {
-  if (editor != nullptr) GRevealInExplorer(editor->GetFolderPath(group, kind));
+  if (editor != nullptr) RevealPath(editor->GetFolderPath(group, kind));
 }
 
 std::u16string ExportName(const GString& name) {
@@ -669,12 +677,12 @@ void GQXMUMainHotFolderView::Submit(std::vector<GQXMTHotFolderEditor*>& editors,
 void GQXMUMainHotFolderView::Reveal(const GQXMTHotFolderEditor* editor, int command) {
   if (editor == nullptr) return;
   if (command == eRevealInput) {
-    GRevealInExplorer(editor->GetInputFolder());
+    RevealPath(editor->GetInputFolder());
     return;
   }
   int group = 0;
   int kind = 0;
-  if (RevealTarget(command, group, kind)) GRevealInExplorer(editor->GetFolderPath(group, kind));
+  if (RevealTarget(command, group, kind)) RevealFolder(editor, group, kind);
 }
 
 // --- Import and editor windows -------------------------------------------------------------------
@@ -840,7 +848,7 @@ void GQXMUMainHotFolderView::ExecuteContextMenu(uint32_t code, std::vector<GQXMT
       SelectAll(code == kMenuSelectAll);
       return;
     case kMenuInputFolder:
-      if (first != nullptr) GRevealInExplorer(first->GetInputFolder());
+      if (first != nullptr) RevealPath(first->GetInputFolder());
       return;
     default:
       break;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/container/GHashTable.h"
+#include "base/error/GException.h"
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
 #include "gui/control/NimUIPaneDataEntry.h"
@@ -25,6 +26,7 @@
 #include "monitor/tools/GQXMTHistoryMgrTool.h"
 #include "monitor/tools/GQXMTHistoryStore.h"
 #include "monitor/tools/GQXMTTools.h"
+#include "monitor/widgets/GauAlerts.h"
 #include "monitor/widgets/GauFilePanels.h"
 #include "monitor/widgets/GauSecureImageMenuButton.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
@@ -758,7 +760,15 @@ void GQXMUMainLogsView::ExportHistory(int kind) {
   GPathName path;
   if (!GauSaveFilePanel(path, Text(kTitles[kind]), Text(41000315), type)) return;
   if (!WaitUntilReady()) return;
-  mTool->Export(path, kind);
+  try {
+    mTool->Export(path, kind);
+  } catch (const GException& exception) {
+    // A folder that cannot be written must not end the monitor; the user learns why nothing came.
+    GString description;
+    exception.GetDescription(description);
+    GauShowAlert(Text(kTitles[kind]), GStringToWString(description), 1, Text(11), std::u16string(), std::u16string(),
+                 std::u16string());
+  }
 }
 
 void GQXMUMainLogsView::ShowStatistics() {

@@ -59,6 +59,7 @@ class LogsViewTest : public ViewTest {
   void TearDown() override {
     GQXMUSetWaitForLogs(mPreviousWait);
     NimUITestFileBrowserImp::Reset();
+    NimUITestAnswerer::Clear();
     ViewTest::TearDown();
   }
   GQXMTHistoryMgrTool& History() { return *GetMonitorTools()->mHistoryMgrTool; }
@@ -297,6 +298,13 @@ TEST_F(LogsViewTest, ExportAndStatisticsWaitForTheHistoryFirst) {
   Commands().ExecuteCommand(57);
   EXPECT_EQ(0, gWaits) << "a ready history needs no wait";
   EXPECT_TRUE(std::filesystem::exists(target));
+
+  // A folder that cannot be written is reported, and the monitor goes on.
+  NimUITestFileBrowserImp::ScriptChoice({NimSys::NarrowToWString(mRoot->File("missing/history.txt"))});
+  NimUITestAnswerer::AnswerWithKey(kNimUIKeyReturn);
+  view.ExportHistory(GQXMUMainLogsView::eExportText);
+  EXPECT_EQ(1u, NimUITestAnswerer::GetLog().size());
+  EXPECT_FALSE(std::filesystem::exists(mRoot->File("missing")));
 
   // While entries are still arriving the wait comes first; cancelling it exports nothing.
   History().SetExpectedCount(5);
