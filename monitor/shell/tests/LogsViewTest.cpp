@@ -13,6 +13,7 @@
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/control/NimUIPanePopup.h"
+#include "gui/control/NimUIPanePopupImp.h"
 #include "gui/control/NimUIPaneStaticText.h"
 #include "gui/image/NimUIPaneImagePushButton.h"
 #include "gui/menu/NimUIMenuItem.h"
@@ -219,6 +220,48 @@ TEST_F(LogsViewTest, TypingInTheFilterFieldFiltersAgain) {
   History().GetFilter(path, value);
   EXPECT_EQ((std::vector<int>{1}), path);
   EXPECT_EQ("3", Utf8(value));
+}
+
+TEST_F(LogsViewTest, FilterBarFollowsTheTreeAndTheToolsChoice) {
+  GQXMUMainLogsView view;
+  BuildPanes(view);
+  view.StartObserving();
+  NimUIPanePopup* root = view.GetFilterPopups().at(0);
+  auto items = [](NimUIPanePopup* popup) {
+    std::vector<std::u16string> items;
+    popup->GetPopupImp()->GetItems(&items);
+    std::vector<std::string> texts;
+    for (const std::u16string& item : items) texts.push_back(Utf8(item));
+    return texts;
+  };
+  EXPECT_EQ(
+      (std::vector<std::string>{"No Filter", "Last Number Of Files", "Processed Within Last", "Finished Processing",
+                                "Output Job Name", "Hot Folder Name", "Preflight Status", "Special Events"}),
+      items(root));
+  root->SetSelectedIndex(2);
+  view.ListenToMessage(root, NimSys::FourCharCode("pvlu"), nullptr);
+  ASSERT_EQ(2u, view.GetFilterPopups().size());
+  EXPECT_EQ((std::vector<std::string>{"Days", "Hours", "Minutes"}), items(view.GetFilterPopups()[1]));
+  EXPECT_NE(nullptr, view.GetFilterEntry());
+  root->SetSelectedIndex(3);
+  view.ListenToMessage(root, NimSys::FourCharCode("pvlu"), nullptr);
+  EXPECT_EQ((std::vector<std::string>{"Before", "After"}), items(view.GetFilterPopups()[1]));
+  NimUIPaneDataEntry* date = view.GetFilterEntry();
+  ASSERT_NE(nullptr, date);
+  date->SetText(u"2009/01/16");
+  date->ValueEdited();
+  view.StopObserving();
+
+  // Another view starts from the tool's choice (change 10).
+  GQXMUMainLogsView other;
+  BuildPanes(other);
+  other.StartObserving();
+  std::vector<NimUIPanePopup*> popups = other.GetFilterPopups();
+  ASSERT_EQ(2u, popups.size());
+  EXPECT_EQ(3, popups[0]->GetSelectedIndex());
+  EXPECT_EQ(0, popups[1]->GetSelectedIndex());
+  ASSERT_NE(nullptr, other.GetFilterEntry());
+  EXPECT_EQ("2009/01/16", Utf8(other.GetFilterEntry()->GetText()));
 }
 
 TEST_F(LogsViewTest, RemovedRowsLeaveWhenTheLoggerConfirms) {
