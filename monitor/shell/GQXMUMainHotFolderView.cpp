@@ -245,7 +245,8 @@ GQXMUMainHotFolderView::GQXMUMainHotFolderView(GQXMTHotFolderMgrTool* tool, GQXM
 }
 
 GQXMUMainHotFolderView::~GQXMUMainHotFolderView() {
-  if (mCommands != nullptr) mCommands->Detach(this);
+  // The tools may be gone already at shut-down: only a manager that still holds the view is asked.
+  if (mCommands != nullptr && Watches(mCommands)) mCommands->Detach(this);
   if (mList != nullptr) {
     SaveHeader();
     mList->Forget();

@@ -360,7 +360,8 @@ GQXMUMainLogsView::GQXMUMainLogsView(GQXMTHistoryMgrTool* tool, GQXMTCommandStat
 }
 
 GQXMUMainLogsView::~GQXMUMainLogsView() {
-  if (mCommands != nullptr) mCommands->Detach(this);
+  // The tools may be gone already at shut-down: only a manager that still holds the view is asked.
+  if (mCommands != nullptr && Watches(mCommands)) mCommands->Detach(this);
   if (mList != nullptr) {
     SaveColumns();
     mList->Forget();

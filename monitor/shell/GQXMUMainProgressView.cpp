@@ -71,7 +71,8 @@ GQXMUMainProgressView::GQXMUMainProgressView(GQXMTProgressMgrTool* progress, GQX
 }
 
 GQXMUMainProgressView::~GQXMUMainProgressView() {
-  if (mCommands != nullptr) mCommands->Detach(this);
+  // The tools may be gone already at shut-down: only a manager that still holds the view is asked.
+  if (mCommands != nullptr && Watches(mCommands)) mCommands->Detach(this);
   if (mGrid != nullptr) {
     SaveProgressColumns();
     static_cast<GQXMUProgressGrid*>(mGrid)->Forget();

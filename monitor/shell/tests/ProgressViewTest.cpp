@@ -13,6 +13,8 @@
 #include "gui/image/NimUIPaneImagePushButton.h"
 #include "gui/view/NimUIPaneListHeader.h"
 #include "gui/view/NimUIPaneListView.h"
+#include "monitor/shell/GQXMUMainHotFolderView.h"
+#include "monitor/shell/GQXMUMainLogsView.h"
 #include "monitor/shell/GQXMUMainProgressView.h"
 #include "monitor/tools/GQXMTCommandStateTool.h"
 #include "monitor/tools/GQXMTComponentStatusTool.h"
@@ -150,6 +152,26 @@ TEST_F(ProgressViewTest, ColumnWidthsComeBackPerLogicalColumn) {
   EXPECT_EQ(120, columns->GetColumnWidth(1));
   EXPECT_EQ(95, columns->GetColumnWidth(3));
   EXPECT_EQ(50, columns->GetColumnWidth(2));
+}
+
+}  // namespace
+
+namespace {
+
+// At shut-down the tools may go before the views that watched them.
+TEST_F(ProgressViewTest, ViewsOutliveTheirTools) {
+  {
+    GQXMUMainProgressView progress;
+    GQXMUMainHotFolderView hotFolders;
+    GQXMUMainLogsView history;
+    for (GQXMUMainView* view : std::vector<GQXMUMainView*>{&progress, &hotFolders, &history}) {
+      BuildPanes(*view);
+      view->StartObserving();
+    }
+    MonitorToolsFinalize();
+  }
+  MonitorToolsInit();
+  EXPECT_NE(nullptr, GetMonitorTools());
 }
 
 }  // namespace
