@@ -523,8 +523,10 @@ void GQXMTHistoryMgrTool::Receive(int number, GEmptyMessage&) {
   if ((mBusy & eTimeWindow) != 0) DropOutsideTimeWindow();
   if ((mBusy & eArriving) != 0) UpdateLoadState(true);
   if ((mBusy & eStoreFiltering) != 0) {
-    Notify(eViewChanged);
+    // The state first: a filter thread that ends between the two steps then still gets its last
+    // entries shown, because the view is read after the tool saw it end.
     UpdateLoadState(true);
+    Notify(eViewChanged);
   }
 }
 
