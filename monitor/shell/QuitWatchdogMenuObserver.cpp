@@ -1,5 +1,7 @@
 #include "monitor/shell/QuitWatchdogMenuObserver.h"
 
+#include <memory>
+
 #include "monitor/shell/GQXMUQuitWatchdog.h"
 #include "monitor/tools/GQXMTCommandStateTool.h"
 #include "monitor/tools/GQXMTComponentStatusTool.h"
@@ -28,3 +30,13 @@ void QuitWatchdogMenuObserver::Update(GSubject* subject, int event) {
   else if (event == GQXMTComponentStatusTool::eComponentDownEvent + GQXMTComponentStatusTool::eWatchDog)
     tools->mCommandStateTool->SetCommandEnabled(kQuitWatchdogCommand, false);
 }
+
+namespace {
+std::unique_ptr<QuitWatchdogMenuObserver>& Holder() {
+  static std::unique_ptr<QuitWatchdogMenuObserver> held;
+  return held;
+}
+}  // namespace
+
+QuitWatchdogMenuObserver* GetQuitWatchdogMenuObserver() { return Holder().get(); }
+void SetQuitWatchdogMenuObserver(QuitWatchdogMenuObserver* observer) { Holder().reset(observer); }

@@ -18,3 +18,7 @@ class QuitWatchdogMenuObserver : public GQXMUToolObserver {
  private:
   NimUIWindow* mMainWindow;
 };
+
+// The process's observer; the setter deletes the one it replaces.
+QuitWatchdogMenuObserver* GetQuitWatchdogMenuObserver();
+void SetQuitWatchdogMenuObserver(QuitWatchdogMenuObserver* observer);
