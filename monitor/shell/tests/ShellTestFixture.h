@@ -24,6 +24,7 @@
 #include "monitor/shell/GQXMUMenuBar.h"
 #include "monitor/shell/GQXMUStringTableInit.h"
 #include "monitor/tools/GQXMTTools.h"
+#include "monitor/widgets/GauStartup.h"
 #include "testing/FreePort.h"
 #include "testing/TempFolder.h"
 
@@ -53,6 +54,7 @@ class ShellTest : public ::testing::Test {
     InstallMonitorToolFactories();
     MonitorToolsInit();
     GQXMURegisterStringTable();
+    GauStartup();
     NimUITestBackEnd::Install();
     NimUITestAnswerer::Clear();
     mApplication = std::make_unique<ShellTestApplication>();
@@ -67,6 +69,7 @@ class ShellTest : public ::testing::Test {
     mApplication.reset();
     NimUITestAnswerer::Clear();
     NimUITestBackEnd::Uninstall();
+    GauShutdown();
     MonitorToolsFinalize();
     GClearSpecialFolderPaths();
     unsetenv("QX_ROOT");
