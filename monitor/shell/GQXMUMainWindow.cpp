@@ -27,6 +27,8 @@
 #include "monitor/widgets/GauImageTabs.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 #include "sysframework/broadcast/BroadcastParameter.h"
+#include "sysframework/file/NoxFileSpec.h"
+#include "sysframework/file/NoxFileSpecURL.h"
 
 using NimSys::FourCharCode;
 
@@ -70,8 +72,10 @@ bool DroppableContainer::Drop(NimUIDropParameter* drop) {
   GTable<GPathName> paths;
   for (const NimSys::NoxFileSpecURL& url : files->GetFileSpecs()) {
     NimSys::NoxFileSpecURL copy(url);
-    std::u16string path;
-    if (copy.getPath(path) && !path.empty()) paths.Append(GPathName(WStringToGString(path)));
+    NimSys::NoxFileSpec file;
+    if (!copy.toFileSpec(file, false)) continue;
+    const GPathName path = GauPathFromFileSpec(file);
+    if (!path.GetPathString().IsEmpty()) paths.Append(path);
   }
   if (paths.Count() > 0 && mHotFolderViewKnown) ImportThroughHotFolderView(paths);
   return true;
