@@ -18,6 +18,8 @@
 #include "gui/layout/NimUICardLayout.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/splitview/NimUIPaneSplitView.h"
+#include "monitor/shell/GQXMUMainHotFolderView.h"
+#include "monitor/shell/GQXMUMainProgressView.h"
 #include "monitor/shell/GQXMUMainWindowEventLogMenuButton.h"
 #include "monitor/shell/GQXMUShellHooks.h"
 #include "monitor/tools/GQXMTCommandStateTool.h"
@@ -49,9 +51,31 @@ std::unique_ptr<GQXMUMainWindow>& MainWindowHolder() {
 
 GQXMTTools* Tools() { return GetMonitorTools(); }
 
-void ImportThroughHotFolderView(const GTable<GPathName>& paths) {
-  if (paths.Count() == 0) return;
-  if (GetShellHooks().importFiles) GetShellHooks().importFiles(paths);
+void ImportThroughHotFolderView(GQXMUMainView* view, const GTable<GPathName>& paths) {
+  if (paths.Count() == 0 || view == nullptr) return;
+  if (GetShellHooks().importFiles) {
+    GetShellHooks().importFiles(paths);
+    return;
+  }
+  if (auto* hotFolders = dynamic_cast<GQXMUMainHotFolderView*>(view)) {
+    std::vector<GPathName> list;
+    for (const GPathName& path : paths) list.push_back(path);
+    hotFolders->ImportFiles(list);
+  }
+}
+
+// The views the monitor has; a part that installs a hook of its own replaces them.
+std::shared_ptr<GQXMUMainView> MakeView(int index) {
+  if (GetShellHooks().createMainView) return GetShellHooks().createMainView(index);
+  switch (index) {
+    case 0:
+      return std::make_shared<GQXMUMainHotFolderView>();
+    case 1:
+      return std::make_shared<GQXMUMainProgressView>();
+    default:
+      // The history view is not part of the monitor yet: its tab stays away.
+      return nullptr;
+  }
 }
 }  // namespace
 
@@ -77,7 +101,7 @@ bool DroppableContainer::Drop(NimUIDropParameter* drop) {
     const GPathName path = GauPathFromFileSpec(file);
     if (!path.GetPathString().IsEmpty()) paths.Append(path);
   }
-  if (paths.Count() > 0 && mHotFolderViewKnown) ImportThroughHotFolderView(paths);
+  ImportThroughHotFolderView(mHotFolderView, paths);
   return true;
 }
 
@@ -99,7 +123,7 @@ GQXMUMainWindow::GQXMUMainWindow() : GauWindow(kAttributes, kWindowID) {
   std::vector<std::string> hover;
   std::vector<std::u16string> names;
   for (int index = 0; index < kViewCount; ++index) {
-    if (GetShellHooks().createMainView) mViews[static_cast<size_t>(index)] = GetShellHooks().createMainView(index);
+    mViews[static_cast<size_t>(index)] = MakeView(index);
     GQXMUMainView* view = mViews[static_cast<size_t>(index)].get();
     if (view == nullptr) continue;
     auto* row = new NimUIPaneContaining(mContainer, NimUIRect());
@@ -120,7 +144,7 @@ GQXMUMainWindow::GQXMUMainWindow() : GauWindow(kAttributes, kWindowID) {
   lower->SetLayout(mLowerCards);
   mSplit->AppendView(upper, 1);
   mSplit->AppendView(lower, 1);
-  mContainer->SetHotFolderViewKnown(mViews[0] != nullptr);
+  mContainer->SetHotFolderView(mViews[0].get());
 
   mTabs = new GauImageTabs(mContainer, 0, 1, kImageGroup, selected, normal, hover, "VoidSpace");
   mTabs->SetToolTips(names);
@@ -233,7 +257,9 @@ int GQXMUMainWindow::SelectView(int index) {
   return mCurrent;
 }
 
-void GQXMUMainWindow::ImportFiles(const GTable<GPathName>& paths) { ImportThroughHotFolderView(paths); }
+void GQXMUMainWindow::ImportFiles(const GTable<GPathName>& paths) {
+  ImportThroughHotFolderView(mViews[0].get(), paths);
+}
 
 void GQXMUMainWindow::BringToUser() {
   ShowIfTemporarilyHidden();

@@ -13,6 +13,7 @@
 
 class GPathName;
 class GauImageTabs;
+class GQXMUMainHotFolderView;
 class GQXMUMainWindowEventLogMenuButton;
 class NimUICardLayout;
 class NimUIPaneImagePushButton;
@@ -28,11 +29,11 @@ class DroppableContainer : public NimUIPaneContaining {
   bool DragOver(NimUIDragParameter* drag) override;
   // Always reported as taken.
   bool Drop(NimUIDropParameter* drop) override;
-  // Whether the container knows the hot folder view to hand the files to.
-  void SetHotFolderViewKnown(bool known) { mHotFolderViewKnown = known; }
+  // The hot folder view the files go to (not owned; null: none, the drop imports nothing).
+  void SetHotFolderView(GQXMUMainView* view) { mHotFolderView = view; }
 
  private:
-  bool mHotFolderViewKnown = false;
+  GQXMUMainView* mHotFolderView = nullptr;
 };
 
 // The monitor's one document window: the view tabs (hot folders, progress, history), the current

@@ -36,13 +36,14 @@ struct GQXMUShellHooks {
   std::function<void()> didRunMainLoop;
   // The quick-start check, when the main window first shows.
   std::function<void()> runQuickStart;
-  // The three main views in index order (hot folders, progress, history).
+  // The three main views in index order (hot folders, progress, history), in place of the
+  // monitor's own.
   std::function<std::shared_ptr<GQXMUMainView>(int index)> createMainView;
   // The settings lock of a window's root pane, and its "Lock Settings" window.
   std::function<void(NimUIPane* pane)> registerLockedReceiver;
   std::function<void(NimUIPane* pane)> unregisterLockedReceiver;
   std::function<void()> showLockSettingsWindow;
-  // The hot folder view's import of dropped or handed-over files (export archives).
+  // In place of the hot folder view's import of dropped or handed-over files.
   std::function<void(const GTable<GPathName>& paths)> importFiles;
 };
 
