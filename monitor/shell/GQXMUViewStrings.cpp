@@ -59,6 +59,10 @@ const GBuiltInString GQXMUViewStringTableInit[] = {
     {41000342, "Ready (%1 items)"},
     {41000343, "Ready (%1 item)"},
     {41001003, "Failed to submit hot folder"},
+    {41003900, "Default Language Changed To %1"},
+    {41003901,
+     "The default language has been changed by another user. Your viewing language has been set to \"Default "
+     "language\" and will therefore be reset to the same language next time you relaunch Quarrix Server Monitor."},
     {41004000, "Statistics (%1 / %2)"},
     {41004001, "Files Per Hot Folder"},
     {41004002, "Processing Time"},

@@ -1,8 +1,11 @@
 #include "ViewTestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "base/file/GSpecialFolders.h"
+#include "base/signal/GLibrarySignals.h"
 #include "base/string/GBuffer.h"
 #include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
@@ -67,4 +70,14 @@ void ViewTest::BuildPanes(GQXMUMainView& view) {
   view.CreateToolRow(mToolRowParent);
   view.CreateUpperPane(mUpperParent);
   view.CreateLowerPane(mLowerParent);
+}
+
+bool ViewTest::Pump(const std::function<bool()>& condition, int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    GSendRepeaterSignal();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }

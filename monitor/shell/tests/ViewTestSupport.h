@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class ViewTest : public NimUITestFixture {
 
   // Builds the view's three panes in the fake main window, as the main window does.
   void BuildPanes(GQXMUMainView& view);
+  // Emits the monitor's tick until the condition holds; false after the time-out.
+  bool Pump(const std::function<bool()>& condition, int timeoutMs = 20000);
 
   std::unique_ptr<TempFolder> mRoot;
   FakeMainWindow* mWindow = nullptr;
