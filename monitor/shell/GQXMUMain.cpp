@@ -33,7 +33,10 @@
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "monitor/shell/GQXMUApplication.h"
 #include "monitor/shell/GQXMUChangeWatchdogUser.h"
+#include "monitor/shell/GQXMUMainLogsView.h"
 #include "monitor/shell/GQXMUMainWindow.h"
+#include "monitor/shell/GQXMUWaitForLogsDialog.h"
+#include "monitor/shell/LanguageChangedPrefsObserver.h"
 #include "monitor/shell/GQXMUMenuBar.h"
 #include "monitor/shell/GQXMUShellHooks.h"
 #include "monitor/shell/GQXMUShellParts.h"
@@ -121,6 +124,15 @@ bool AskYesNo(int titleID, int textID) {
 
 GQXMTTools* Tools() { return GetMonitorTools(); }
 
+std::unique_ptr<LanguageChangedPrefsObserver>& LanguageObserver() {
+  static std::unique_ptr<LanguageChangedPrefsObserver> observer;
+  return observer;
+}
+
+// The history view waits for a complete history through the wait-for-logs dialog over the main
+// window.
+bool WaitForHistory(GQXMTHistoryMgrTool*) { return WaitForLogs(FindMainWindow()); }
+
 GPathName Folder(int number) { return GGetSpecialFolderPath(number); }
 
 // The language the monitor shows: the user's own, the server's cached one, the engine's, the
@@ -178,7 +190,12 @@ void UndoSteps(GQXMUApplication& app) {
   undo(GQXMUApplication::eHelpMenu, hooks.deleteHelpMenu);
   SetQuitMainEventLoopListener(nullptr);
   undo(GQXMUApplication::eAboutMgr, hooks.deleteAboutMgr);
-  undo(GQXMUApplication::eLanguageObserver, hooks.deleteLanguageObserver);
+  undo(GQXMUApplication::eLanguageObserver, [&hooks] {
+    if (hooks.deleteLanguageObserver)
+      hooks.deleteLanguageObserver();
+    else
+      LanguageObserver().reset();
+  });
   undo(GQXMUApplication::ePrefsMgr, hooks.deletePrefsMgr);
   undo(GQXMUApplication::ePrefsTool, [] {
     if (Tools() != nullptr && Tools()->mPrefsMgrTool != nullptr) Tools()->mPrefsMgrTool->StopUse();
@@ -197,7 +214,10 @@ void UndoSteps(GQXMUApplication& app) {
   undo(GQXMUApplication::eAboutLayer, hooks.stopAboutLayer);
   app.EndStep(GQXMUApplication::eSenders);
   GauDeleteSenderHelpers();
-  undo(GQXMUApplication::eMainWindow, [] { ReleaseMainWindow(); });
+  undo(GQXMUApplication::eMainWindow, [] {
+    ReleaseMainWindow();
+    GQXMUSetWaitForLogs(nullptr);
+  });
   undo(GQXMUApplication::eMonitorTools, [] { MonitorToolsFinalize(); });
   undo(GQXMUApplication::eCommonLayer, nullptr);
   undo(GQXMUApplication::eWidgetLayer, [] { GauShutdown(); });
@@ -327,7 +347,10 @@ void GQXMUMain::InitializeApplication(GQXMUApplication& app) {
   app.BeginStep(GQXMUApplication::ePrefsTool);
   if (Tools()->mPrefsMgrTool != nullptr) Tools()->mPrefsMgrTool->StartUse();
   app.BeginStep(GQXMUApplication::eLanguageObserver);
-  if (hooks.createLanguageObserver) hooks.createLanguageObserver();
+  if (hooks.createLanguageObserver)
+    hooks.createLanguageObserver();
+  else
+    LanguageObserver() = std::make_unique<LanguageChangedPrefsObserver>();
   GLocalization::SetDeferredStringFiles(Folder(22), GString("QXMU"), 0, 4999, 4);
   ChooseAndSetLanguage();
   Debug("    pref mgr");
@@ -339,6 +362,7 @@ void GQXMUMain::InitializeApplication(GQXMUApplication& app) {
   GauCreateSenderHelper(1, 0.2);
   Debug("    more RidAZ stuff: main window");
   app.BeginStep(GQXMUApplication::eMainWindow);
+  GQXMUSetWaitForLogs(&WaitForHistory);
   GQXMUMainWindow* window = GetMainWindow();
   app.RegisterWindow(window);
   Debug("    more RidAZ stuff: menu bar lock");

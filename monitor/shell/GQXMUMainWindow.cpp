@@ -19,6 +19,7 @@
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/splitview/NimUIPaneSplitView.h"
 #include "monitor/shell/GQXMUMainHotFolderView.h"
+#include "monitor/shell/GQXMUMainLogsView.h"
 #include "monitor/shell/GQXMUMainProgressView.h"
 #include "monitor/shell/GQXMUMainWindowEventLogMenuButton.h"
 #include "monitor/shell/GQXMUShellHooks.h"
@@ -72,8 +73,9 @@ std::shared_ptr<GQXMUMainView> MakeView(int index) {
       return std::make_shared<GQXMUMainHotFolderView>();
     case 1:
       return std::make_shared<GQXMUMainProgressView>();
+    case 2:
+      return std::make_shared<GQXMUMainLogsView>();
     default:
-      // The history view is not part of the monitor yet: its tab stays away.
       return nullptr;
   }
 }
