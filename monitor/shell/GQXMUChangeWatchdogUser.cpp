@@ -234,9 +234,15 @@ void QuitAndChangeWatchdogUserDialog::RepeaterTick() {
   if (mWaitCount < kWaitSteps) return;
   mState = eRestarting;
   StopRepeater();
-  InstallWatchdogService();
-  StartWatchdogProgram();
-  if (GQXMTSOAPTool* soap = Soap()) soap->StartServer();
+  // Raised inside the dialog's own loop, a failure would never reach the flow that runs it: the
+  // dialog ends as failed instead, and the flow shows its error.
+  try {
+    InstallWatchdogService();
+    StartWatchdogProgram();
+    if (GQXMTSOAPTool* soap = Soap()) soap->StartServer();
+  } catch (const GException&) {
+    Finish(false);
+  }
 }
 
 void QuitAndChangeWatchdogUserDialog::UpdateStatus() {

@@ -10,6 +10,11 @@
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "monitor/shell/GQXMUMenuBar.h"
+#include "monitor/shell/GQXMUShellParts.h"
+#include "monitor/widgets/GauSecurity.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/window/NimUIWindow.h"
+#include "sysframework/core/NimSysFourCharCode.h"
 #include "monitor/tools/GQXMTCommandStateTool.h"
 #include "monitor/tools/GQXMTTools.h"
 #include "ShellTestFixture.h"
@@ -176,6 +181,24 @@ TEST_F(MenuBarTest, ChosenItemsReachTheObserversAndOtherNumbersTheFramework) {
   EXPECT_FALSE(GQXMUObeyCommand(0x6E657764));  // the framework's 'newd'
   EXPECT_TRUE(GQXMUObeyCommand(17));           // no item, but a command all the same
   EXPECT_EQ(17, mLog.events.back());
+}
+
+TEST_F(MenuBarTest, TheCommandsFollowTheLockOfTheMainWindowsRootPane) {
+  auto* window = new NimUIWindow(0, NimSys::FourCharCode("QXMW"));
+  NimUIPane* root = window->GetRootPane();
+  GauSecurity* security = GauSecurity::GetInstance();
+  security->SetLocked(root, false);
+  {
+    MenuBarSecurity follower(root);
+    EXPECT_FALSE(mTool->IsLocked());
+    security->SetLocked(root, true);
+    EXPECT_TRUE(mTool->IsLocked());
+    EXPECT_FALSE(mTool->IsCommandEnabled(20));
+    security->SetLocked(root, false);
+    EXPECT_FALSE(mTool->IsLocked());
+  }
+  security->Unregister(root);
+  delete window;
 }
 
 TEST_F(MenuBarTest, ACommandWithoutStoredTextShowsABlank) {
