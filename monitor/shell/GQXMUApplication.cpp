@@ -104,12 +104,14 @@ GQXMUApplication::GQXMUApplication() {
   } catch (...) {
     Debug("UI application Initialized failed");
     // The destructor does not run for an object whose construction failed: undo here what began.
-    GQXMUMain::FinalizeApplication(*this);
+    ShutDown();
     throw;
   }
 }
 
-GQXMUApplication::~GQXMUApplication() {
+GQXMUApplication::~GQXMUApplication() { ShutDown(); }
+
+void GQXMUApplication::ShutDown() {
   if (mWaitingForServerStop) {
     Unsubscribe(kRepeaterSignal);
     mWaitingForServerStop = false;

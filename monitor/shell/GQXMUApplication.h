@@ -65,6 +65,9 @@ class GQXMUApplication : public NimUIApplication, public NimUIDropFileHelper, pu
   void DeleteMenuBar();
 
  private:
+  // Closes the windows and undoes every step whose bit is set; the destructor and a failed start.
+  void ShutDown();
+
   uint32_t mSteps = 0;
   bool mStarted = false;
   bool mWaitingForServerStop = false;

@@ -408,6 +408,11 @@ void InitPdfLibrary() {
 void FinalizePdfLibrary() {
   try {
     if (GQXLPInterface* library = GetLPInterface()) library->FinaliseProcessor();
+  } catch (const GException& exception) {
+    DebugException("Exception when trying to finalise Quarrix Library: ", exception);
+  }
+  // The layer ends even when the library refused to finalise, so that its count comes back down.
+  try {
     DestroyLPInterfaceLayer();
   } catch (const GException& exception) {
     DebugException("Exception when trying to finalise Quarrix Library: ", exception);

@@ -51,6 +51,8 @@ void WatchdogStatusText(int textID, const GTable<GString>& names, GString& text)
 
 GQXMUWatchdogWaitWindow::GQXMUWatchdogWaitWindow(int titleID) : GauWindow(kAttributes, FourCharCode("QWWD")) {
   SetTitle(GauLocalText(titleID));
+  // The dialog lives on its caller's stack: closing only hides it, also when it closes while built.
+  SetHideOnClose(true);
   NimUIPane* root = GetRootPane();
   mStatus = new NimUIPaneStaticText(root, 0, std::u16string(), 0);
   mStatus->SetWordWrap(true);
@@ -95,7 +97,6 @@ void GQXMUWatchdogWaitWindow::AttachToStatusTool() {
 void GQXMUWatchdogWaitWindow::RunModal() {
   // The dialog may have finished while it was built (the flow it waits for was already over).
   if (mClosed) return;
-  SetHideOnClose(true);
   CenterOn(nullptr);
   NimUIApplicationModalLoop::RunModal(this);
 }

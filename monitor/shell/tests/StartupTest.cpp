@@ -34,7 +34,10 @@
 #include "monitor/shell/GQXMUMain.h"
 #include "monitor/shell/GQXMUMainWindow.h"
 #include "monitor/shell/GQXMUQuitWatchdog.h"
+#include "monitor/shell/GQXMUShellHooks.h"
 #include "monitor/shell/GQXMUShellParts.h"
+#include "monitor/shell/QuitWatchdogMenuObserver.h"
+#include "base/error/GException.h"
 #include "monitor/tools/GQXMTCommandStateTool.h"
 #include "monitor/tools/GQXMTComponentStatusTool.h"
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
@@ -242,6 +245,20 @@ TEST_F(ApplicationTest, WithoutAWatchdogProgramTheStartWarnsOnceAndTheShutDownUn
   EXPECT_EQ(nullptr, GetLibraryIdler());
   EXPECT_EQ(nullptr, GetQuitMainEventLoopListener());
   EXPECT_EQ(nullptr, GetMenuBarSecurity());
+  EXPECT_EQ(0, GetMonitorToolsInitCount());
+  EXPECT_EQ(0u, NimUIWindowList::CountWindows());
+}
+
+TEST_F(ApplicationTest, AStartThatFailsHalfWayUndoesExactlyWhatItDid) {
+  GetShellHooks().createAboutMgr = [] { throw GSimpleException(40010); };
+  EXPECT_THROW(mApplication = std::make_unique<GQXMUApplication>(), GException);
+  GetShellHooks() = GQXMUShellHooks();
+  EXPECT_EQ(nullptr, mApplication);
+  EXPECT_EQ(nullptr, FindMainWindow());
+  EXPECT_EQ(nullptr, NimUIMenuBar::GetCurrent());
+  EXPECT_EQ(nullptr, GetMenuBarSecurity());
+  EXPECT_EQ(nullptr, GetQuitWatchdogMenuObserver());
+  EXPECT_EQ(nullptr, GetLibraryIdler());
   EXPECT_EQ(0, GetMonitorToolsInitCount());
   EXPECT_EQ(0u, NimUIWindowList::CountWindows());
 }
