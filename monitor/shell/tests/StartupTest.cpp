@@ -36,6 +36,7 @@
 #include "monitor/shell/GQXMUQuitWatchdog.h"
 #include "monitor/shell/GQXMUShellHooks.h"
 #include "monitor/shell/GQXMUShellParts.h"
+#include "monitor/shell/QWWaitingDialog.h"
 #include "monitor/shell/QuitWatchdogMenuObserver.h"
 #include "base/error/GException.h"
 #include "monitor/tools/GQXMTCommandStateTool.h"
@@ -191,6 +192,8 @@ class ApplicationTest : public ::testing::Test {
   }
   void TearDown() override {
     mApplication.reset();
+    // The tools a test started itself to ask the watchdog.
+    while (GetMonitorToolsInitCount() > 0) MonitorToolsFinalize();
     NimUITestAnswerer::Clear();
     GQXMUMain::FinalizeBasics();
     NimUITestBackEnd::Uninstall();
@@ -215,6 +218,49 @@ class ApplicationTest : public ::testing::Test {
     return out;
   }
   NimUITestApplicationImp* AppImp() { return NimUITestBackEnd::GetApplicationImp(mApplication.get()); }
+  // The real watchdog on the test's port, starting none of its components, and the application
+  // started against it with its callback server running; null when that failed.
+  std::unique_ptr<ChildProgram> StartWithWatchdog() {
+    setenv("QX_DIE_WITH_PARENT", std::to_string(getpid()).c_str(), 1);
+    // The watchdog's own preference file: it starts none of its components.
+    {
+      GPathName folder(GGetSpecialFolderPath(33), GString("Quarrix Server"));
+      GCreateFolder(folder);
+      GPrefsFile file(GPathName(folder, GString("QuarrixServerWatchdog.sprefs")), GEncoding::GetUnicode());
+      const GBuffer startup("StartupPreferences");
+      for (const char* key :
+           {"QuarrixServerCustomInit Start", "QuarrixServerEngine Start", "QuarrixServerCleaner Start",
+            "QuarrixServerFolderInputMonitor Start", "QuarrixServerLibProcessMgr Start", "QuarrixServerLogger Start",
+            "QuarrixServerLibProcessor Start VC", "QuarrixServerLibProcessor Start p1"})
+        file.SetValue(startup, GBuffer(key), GString("false"));
+      file.Flush();
+    }
+    auto watchdog = std::make_unique<ChildProgram>(
+        std::vector<std::string>{QX_WATCHDOG_PROGRAM, "-w", std::to_string(mWatchdogPort)});
+    if (!watchdog->IsStarted()) return nullptr;
+    // The tools (counted: the application's start shares them) ask until the watchdog answers.
+    MonitorToolsInit();
+    bool answered = false;
+    for (int i = 0; i < 200 && !answered; ++i) {
+      answered = (GetWatchdogState() & kWatchdogAnswered) != 0;
+      if (!answered) usleep(50000);
+    }
+    if (!answered) return nullptr;
+
+    AnswerAlerts(2);
+    mApplication = std::make_unique<GQXMUApplication>();
+    EXPECT_TRUE(mAlerts.empty()) << mAlerts.front();
+    NimUITestAnswerer::Clear();
+    GQXMTSOAPTool& soap = *GetMonitorTools()->mSOAPTool;
+    EXPECT_TRUE(soap.IsServerStarted()) << "the watchdog of this build answered";
+    GQXMTComponentStatusTool& status = *GetComponentStatusTool();
+    for (int i = 0; i < 5000 && !status.IsComponentRunning(GQXMTComponentStatusTool::eWatchDog); ++i) {
+      GSendRepeaterSignal();
+      usleep(2000);
+    }
+    if (!soap.IsServerStarted() || !status.IsComponentRunning(GQXMTComponentStatusTool::eWatchDog)) return nullptr;
+    return watchdog;
+  }
 
   std::unique_ptr<TempFolder> mRoot;
   int mWatchdogPort = -1;
@@ -264,42 +310,9 @@ TEST_F(ApplicationTest, AStartThatFailsHalfWayUndoesExactlyWhatItDid) {
 }
 
 TEST_F(ApplicationTest, AgainstTheWatchdogTheCallbackServerStartsAndTheQuitWaitsForItsStop) {
-  setenv("QX_DIE_WITH_PARENT", std::to_string(getpid()).c_str(), 1);
-  // The watchdog's own preference file: it starts none of its components.
-  {
-    GPathName folder(GGetSpecialFolderPath(33), GString("Quarrix Server"));
-    GCreateFolder(folder);
-    GPrefsFile file(GPathName(folder, GString("QuarrixServerWatchdog.sprefs")), GEncoding::GetUnicode());
-    const GBuffer startup("StartupPreferences");
-    for (const char* key :
-         {"QuarrixServerCustomInit Start", "QuarrixServerEngine Start", "QuarrixServerCleaner Start",
-          "QuarrixServerFolderInputMonitor Start", "QuarrixServerLibProcessMgr Start", "QuarrixServerLogger Start",
-          "QuarrixServerLibProcessor Start VC", "QuarrixServerLibProcessor Start p1"})
-      file.SetValue(startup, GBuffer(key), GString("false"));
-    file.Flush();
-  }
-  ChildProgram watchdog({QX_WATCHDOG_PROGRAM, "-w", std::to_string(mWatchdogPort)});
-  ASSERT_TRUE(watchdog.IsStarted());
-  // The tools (counted: the application's start shares them) ask until the watchdog answers.
-  MonitorToolsInit();
-  bool answered = false;
-  for (int i = 0; i < 200 && !answered; ++i) {
-    answered = (GetWatchdogState() & kWatchdogAnswered) != 0;
-    if (!answered) usleep(50000);
-  }
-  ASSERT_TRUE(answered);
-
-  AnswerAlerts(2);
-  mApplication = std::make_unique<GQXMUApplication>();
-  EXPECT_TRUE(mAlerts.empty()) << mAlerts.front();
+  std::unique_ptr<ChildProgram> watchdog = StartWithWatchdog();
+  ASSERT_NE(nullptr, watchdog);
   GQXMTSOAPTool& soap = *GetMonitorTools()->mSOAPTool;
-  ASSERT_TRUE(soap.IsServerStarted()) << "the watchdog of this build answered";
-  GQXMTComponentStatusTool& status = *GetComponentStatusTool();
-  for (int i = 0; i < 5000 && !status.IsComponentRunning(GQXMTComponentStatusTool::eWatchDog); ++i) {
-    GSendRepeaterSignal();
-    usleep(2000);
-  }
-  ASSERT_TRUE(status.IsComponentRunning(GQXMTComponentStatusTool::eWatchDog));
   EXPECT_TRUE(GetMonitorTools()->mCommandStateTool->IsCommandEnabled(14));
 
   // Leaving asks whether the server keeps running; "Yes" keeps it. The window stays until the
@@ -315,9 +328,33 @@ TEST_F(ApplicationTest, AgainstTheWatchdogTheCallbackServerStartsAndTheQuitWaits
   EXPECT_FALSE(mApplication->IsWaitingForServerStop());
   EXPECT_FALSE(soap.IsServerStarted());
   mApplication->Run();
-  EXPECT_TRUE(watchdog.IsRunning()) << "the server keeps processing";
+  EXPECT_TRUE(watchdog->IsRunning()) << "the server keeps processing";
   mApplication.reset();
-  MonitorToolsFinalize();
+}
+
+TEST_F(ApplicationTest, WithQuitChosenForGoodLeavingQuitsTheWatchdogAndWaitsUntilItIsGone) {
+  std::unique_ptr<ChildProgram> watchdog = StartWithWatchdog();
+  ASSERT_NE(nullptr, watchdog);
+  GetPrefsMgrTool()->SetQuitWatchdogAtQuit(2);
+  bool waited = false;
+  NimUITestAnswerer::AnswerWith([&waited](NimUIWindow* open) {
+    ASSERT_NE(nullptr, dynamic_cast<QWWaitingDialog*>(open)) << "no question, the waiting dialog at once";
+    for (int i = 0; i < 10000 && open->IsVisible(); ++i) {
+      GSendRepeaterSignal();
+      usleep(2000);
+    }
+    waited = !open->IsVisible();
+  });
+  EXPECT_FALSE(mApplication->Quit());
+  EXPECT_TRUE(waited) << "the dialog closes when the watchdog is gone";
+  EXPECT_EQ(0, watchdog->WaitForExit());
+  for (int i = 0; i < 5000 && mApplication->IsWaitingForServerStop(); ++i) {
+    GSendRepeaterSignal();
+    usleep(2000);
+  }
+  EXPECT_FALSE(mApplication->IsWaitingForServerStop());
+  mApplication->Run();
+  mApplication.reset();
 }
 
 }  // namespace
