@@ -42,6 +42,7 @@
 #include "monitor/shell/GQXMUShellParts.h"
 #include "monitor/shell/GQXMUStringTableInit.h"
 #include "monitor/shell/QuitWatchdogMenuObserver.h"
+#include "monitor/tools/GQXMTHistoryMgrTool.h"
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
 #include "monitor/tools/GQXMTSOAPTool.h"
 #include "monitor/tools/GQXMTTools.h"
@@ -513,7 +514,10 @@ void CheckLogBackup() {
   if (lines.Count() == 0) return;
   GPathName file;
   try {
-    GMakeUniquePath(GPathName(Folder(-2), GString("Unsent Logs XXXXXXXX.log")), true, file);
+    // The lines tell other users of the machine what this server processes: they go into this
+    // user's own folder below the temporary folder, not into the shared one.
+    GMakeUniquePath(GPathName(GQXMTHistoryMgrTool::GetSpecialEventsFolder(), GString("Unsent Logs XXXXXXXX.log")), true,
+                    file);
     GTextWriter writer(std::make_unique<GFileOutputStream>(file, true), GEncoding::GetUTF8());
     for (const GString& line : lines) {
       writer.Write(line);
