@@ -22,6 +22,7 @@ class ChildProgram {
   int WaitForExit(int timeoutMilliseconds = 20000);
   bool IsRunning();
   void Kill();
+  pid_t GetPid() const { return mPid; }
 
  private:
   pid_t mPid;

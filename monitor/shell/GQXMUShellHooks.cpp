@@ -1,0 +1,6 @@
+#include "monitor/shell/GQXMUShellHooks.h"
+
+GQXMUShellHooks& GetShellHooks() {
+  static GQXMUShellHooks hooks;
+  return hooks;
+}
