@@ -6,9 +6,11 @@
 #include "base/string/GString.h"
 #include "monitor/program/QuarrixServerBackEnd.h"
 #include "monitor/shell/GQXMUMain.h"
+#include "monitor/shell/GQXMUMonitorParts.h"
 
 int main(int argc, char** argv) {
   InstallMonitorBackEnd();
+  GQXMUInstallMonitorParts();
   int result = 0;
   // A start-up that fails has undone its steps already; the user learns why on the standard error
   // and the system from the exit status.

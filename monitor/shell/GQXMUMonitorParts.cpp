@@ -1,0 +1,59 @@
+#include "monitor/shell/GQXMUMonitorParts.h"
+
+#include <memory>
+
+#include "common/update/GLUpdateCheck.h"
+#include "monitor/config/GQXMULocking.h"
+#include "monitor/config/GQXMUPrefsWindow.h"
+#include "monitor/shell/GQXMUAboutMgr.h"
+#include "monitor/shell/GQXMUHelpMenu.h"
+#include "monitor/shell/GQXMUQuickStart.h"
+#include "monitor/shell/GQXMUShellHooks.h"
+#include "monitor/shell/LanguageChangedPrefsObserver.h"
+#include "monitor/tools/GQXMTCommandStateTool.h"
+#include "monitor/tools/GQXMTTools.h"
+#include "monitor/widgets/GabSplashScreen.h"
+#include "monitor/widgets/GabStartup.h"
+#include "monitor/widgets/GabUpdateCheckDialog.h"
+
+namespace {
+
+// The objects the start-up makes and the shut-down deletes through the hooks.
+std::unique_ptr<LanguageChangedPrefsObserver> gLanguageObserver;
+std::unique_ptr<GQXMUPrefsMgr> gPrefsMgr;
+
+}  // namespace
+
+void GQXMUInstallMonitorParts() {
+  GQXMUShellHooks& hooks = GetShellHooks();
+  hooks.startAboutLayer = [] {
+    GabStartup();
+    GLSetUpdateCheckDialog(new GabUpdateCheckDialog);  // owned there from now on
+  };
+  hooks.stopAboutLayer = [] {
+    GLSetUpdateCheckDialog(nullptr);
+    GabShutdown();
+  };
+  hooks.showSplashWhile = [](const std::function<void()>& task) {
+    if (GabSplashScreen* splash = GetSplashScreen()) {
+      splash->ShowWhile(task);
+    } else {
+      task();
+    }
+  };
+  hooks.createLanguageObserver = [] { gLanguageObserver = std::make_unique<LanguageChangedPrefsObserver>(); };
+  hooks.deleteLanguageObserver = [] { gLanguageObserver.reset(); };
+  hooks.createPrefsMgr = [] { gPrefsMgr = std::make_unique<GQXMUPrefsMgr>(); };
+  hooks.deletePrefsMgr = [] { gPrefsMgr.reset(); };
+  hooks.createAboutMgr = [] {
+    GQXMTTools* tools = GetMonitorTools();
+    SetAboutMgr(new GQXMUAboutMgr(tools != nullptr ? tools->mCommandStateTool : nullptr));
+  };
+  hooks.deleteAboutMgr = [] { SetAboutMgr(nullptr); };
+  hooks.createHelpMenu = [] { StartHelpMenu(); };
+  hooks.deleteHelpMenu = [] { StopHelpMenu(); };
+  hooks.runQuickStart = [] { RunQuickStartCheck(); };
+  hooks.registerLockedReceiver = [](NimUIPane* pane) { RegisterLockedReceiver(pane); };
+  hooks.unregisterLockedReceiver = [](NimUIPane* pane) { UnregisterLockedReceiver(pane); };
+  hooks.showLockSettingsWindow = [] { ShowLockSettingsWindow(); };
+}
