@@ -1,0 +1,30 @@
+#include "monitor/config/GQXMUEditorStrings.h"
+
+#include "base/locale/GLocalization.h"
+#include "base/string/GString.h"
+#include "monitor/config/GQXMUEditorStringTableInit.h"
+#include "monitor/widgets/GauLocalText.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
+
+void GQXMUEditorStringsInit() {
+  GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXMUEditorStringTableInit,
+                                     GQXMUEditorStringTableInitCount, false);
+}
+
+std::u16string GQXMUText(int32_t stringID) { return GauLocalText(stringID); }
+
+GString GQXMUFormatG(int32_t stringID, const GString& a1) {
+  GString text = GGetString(stringID);
+  text.Format(a1);
+  return text;
+}
+
+std::u16string GQXMUFormat(int32_t stringID, const std::u16string& a1) {
+  return GStringToWString(GQXMUFormatG(stringID, WStringToGString(a1)));
+}
+
+std::u16string GQXMUFormat(int32_t stringID, const std::u16string& a1, const std::u16string& a2) {
+  GString text = GGetString(stringID);
+  text.Format(WStringToGString(a1), WStringToGString(a2));
+  return GStringToWString(text);
+}
