@@ -153,3 +153,9 @@ void EditorUiTest::Fill(NimUIPane* pane) {
   mPaneRoot->SetLayout(box);
   mPaneRoot->Layout();
 }
+
+void HitOn(NimUIPane* pane, int32_t item) {
+  NimUIHitRecord hit{};
+  hit.item = item;
+  pane->DoHitAction(hit);
+}

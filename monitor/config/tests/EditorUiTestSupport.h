@@ -8,6 +8,7 @@
 #include "base/signal/GObserver.h"
 #include "base/string/GString.h"
 #include "gui/testing/NimUITestFixture.h"
+#include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "testing/TempFolder.h"
 
 class GQXCDataExtended;
@@ -62,3 +63,6 @@ class EditorUiTest : public NimUITestFixture {
 void ClickOn(NimUIPane* pane);
 // Typed characters at the end of a field's text, as the user's keyboard would give them.
 void TypeInto(NimUIPane* field, const std::u16string& characters);
+// A hit on a control as its native control reports one; for image buttons, which take no room
+// without their image files.
+void HitOn(NimUIPane* pane, int32_t item = 0);
