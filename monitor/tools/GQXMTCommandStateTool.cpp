@@ -7,3 +7,11 @@ GString GQXMTCommandStateTool::GetCommandText(int command) const {
   mTexts.Lookup(command, text);
   return text;
 }
+
+void GQXMTCommandStateTool::SetCommandEnabled(int command, bool enabled) {
+  if (enabled) {
+    mDisabled.erase(command);
+  } else {
+    mDisabled.insert(command);
+  }
+}
