@@ -451,6 +451,23 @@ const GBuiltInString GQXMUEditorStringTableInit[] = {
     {41100399, "Disable optimized save"},
     {41104200, "Failed to add or update the hot folder"},
     {41104204, "Invalid ICC Space"},
+    // The colour settings pane's texts.
+    {11010060, "Enable color management"},
+    {11010066, "Gray:"},
+    {11010067, "RGB:"},
+    {11010068, "CMYK:"},
+    {11010069, "Lab:"},
+    {11010076, "Use the same settings for all objects"},
+    {11010077, "Use other settings for images than for other objects"},
+    {11010080, "All Objects"},
+    {11010081, "Images"},
+    {11010082, "Other Objects"},
+    {11010090, "Rendering intent:"},
+    {11010092, "Object defined"},
+    {11010093, "Relative colorimetric"},
+    {11010094, "Absolute colorimetric"},
+    {11010095, "Saturation"},
+    {11010096, "Perceptual"},
 };
 
 const int GQXMUEditorStringTableInitCount =
