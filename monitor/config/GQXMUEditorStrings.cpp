@@ -7,6 +7,10 @@
 #include "monitor/widgets/GauWidgetHelpers.h"
 
 void GQXMUEditorStringsInit() {
+  // Registered once per base library life: a library that stopped in between has forgotten them.
+  // The status line's text is the editor's own, so finding it means the table is there.
+  GString probe;
+  if (GLocalization::FindLanguageString(GString(GLocalization::kDefault), 41001050, probe)) return;
   GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXMUEditorStringTableInit,
                                      GQXMUEditorStringTableInitCount, false);
 }
