@@ -13,6 +13,7 @@
 #include "gui/layout/NimUICardLayout.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/menu/NimUIPopupMenu.h"
+#include "gui/splitview/NimUIPaneSplitView.h"
 #include "gui/testing/NimUITestDialogImps.h"
 #include "monitor/config/GQXMUEditorFolderFillWindow.h"
 #include "monitor/config/GQXMUEditorFolderLessWindow.h"
@@ -218,6 +219,35 @@ TEST_F(FoldersPaneTest, BasicSetupSetsTwentyFoldersForAllAndEightForTheMinimalSe
     EXPECT_EQ(base + "/Input Folder", Utf8(mEditor->GetFoldersToCreate()[0].GetNativePath()));
     EXPECT_EQ(u"./Input Folder", pane->GetInputField()->GetText());
     delete pane;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Switches to simple mode, agreeing to lose the advanced folders.
+void ChooseSimpleMode(Pane* pane) {
+  NimUITestAnswerer::AnswerWith([](NimUIWindow* window) {
+    ClickOn(dynamic_cast<GQXMUEditorFolderLessWindow*>(window)->GetButtons()->GetYesButton());
+  });
+  ClickOn(pane->GetModeToggle());
+}
+
+TEST_F(FoldersPaneTest, TheInputRowEndsWhereTheOriginalColumnEnds) {
+  Pane* pane = MakePane(true);
+  mWindow->SetContentSize(1600, 900);
+  mPaneRoot->Layout();
+  for (int mode : {Pane::eAdvanced, Pane::eSimple}) {
+    if (mode == Pane::eSimple) ChooseSimpleMode(pane);
+    NimUIPaneSplitView* view = pane->GetView(pane->GetMode());
+    const int32_t edge = view->GetViewSize(0) + view->GetViewSize(1) + view->GetDividerWidth();
+    const NimUIRect field = pane->GetInputField()->GetFrame();
+    const NimUIRect clear = pane->GetInputControls().clear->GetFrame();
+    EXPECT_EQ(view->GetFrame().left, field.left);
+    // Without their image files the buttons take no width, so the field fills the row.
+    EXPECT_EQ(view->GetFrame().left + edge, field.right);
+    EXPECT_GE(clear.left, field.right);
   }
 }
 
