@@ -128,3 +128,35 @@ TEST_F(SummaryPaneTest, TheProblemListKeepsItsSelectedRowAcrossUpdates) {
 }
 
 }  // namespace
+
+namespace {
+
+using TextTree = GObservedTree<GauTreeString>;
+using TextNode = GTreeNode<GauTreeString>;
+
+TEST_F(SummaryPaneTest, TheTreeViewFollowsInsertsRemovalsAndReplacements) {
+  TextTree tree(new TextNode(GauTreeString{GString("Root"), false}));
+  new TextNode(GauTreeString{GString("a"), true}, tree.GetRoot());
+  auto* view = new GauTree(mPaneRoot, &tree);
+  NimUIStringTreeTableModel* model = view->GetTreeModel();
+  EXPECT_EQ(1, model->GetChildCount(model->GetRoot()));
+
+  TextTree::Change insert(TextTree::kInsert, new TextNode(GauTreeString{GString("b"), true}));
+  insert.mPath.Append(1);
+  ASSERT_TRUE(tree.Apply(insert));
+  EXPECT_EQ(2, model->GetChildCount(model->GetRoot()));
+
+  TextTree::Change remove(TextTree::kRemove);
+  remove.mPath.Append(0);
+  ASSERT_TRUE(tree.Apply(remove));
+  EXPECT_EQ(1, model->GetChildCount(model->GetRoot()));
+
+  auto* replacement = new TextNode(GauTreeString{GString("Root"), false});
+  for (const char* text : {"x", "y", "z"}) new TextNode(GauTreeString{GString(text), true}, replacement);
+  TextTree::Change replace(TextTree::kReplaceRoot, replacement);
+  ASSERT_TRUE(tree.Apply(replace));
+  EXPECT_EQ(3, model->GetChildCount(model->GetRoot()));
+  delete view;
+}
+
+}  // namespace
