@@ -1,6 +1,8 @@
 // The Action Lists and PDF Profile page: the list and its buttons, the profile, and the chooser.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "EditorUiTestSupport.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "gui/control/NimUIPaneDataEntry.h"
@@ -120,6 +122,29 @@ TEST_F(MutatorsPaneTest, AChooserThatFailsOrIsCancelledChangesNothing) {
   HitOn(pane->GetAddProfileButton());
   EXPECT_EQ(1u, NimUITestFileBrowserImp::GetShown().size());
   EXPECT_TRUE(mLog.Take().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MutatorsPaneTest, AnActionListWithoutInformationSaysSo) {
+  Pane* pane = Open(0);
+  const std::string file = Folder("lists") + "/Quiet.qxactions";
+  {
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    ASSERT_NE(nullptr, out);
+    std::fputs("QXPDF-ACTIONS 1\nname: Quiet\ndescription:  \t \nauthor: Tester\n", out);
+    std::fclose(out);
+  }
+  GTable<GPathName> paths;
+  paths.Append(Path(file));
+  mEditor->AddActionLists(paths);
+  pane->GetActionList()->ClearSelection();
+  pane->GetActionList()->SelectIndex(0);
+  EXPECT_EQ(u"No information has been provided", pane->GetListDescription()->GetText());
+  EXPECT_TRUE(pane->GetListLocation()->GetVisibleFlag());
+  EXPECT_FALSE(pane->GetListLocation()->GetText().empty());
 }
 
 }  // namespace
