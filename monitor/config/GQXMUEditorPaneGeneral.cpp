@@ -85,7 +85,11 @@ GQXMUEditorPaneGeneral::~GQXMUEditorPaneGeneral() {
 void GQXMUEditorPaneGeneral::Update(GSubject* subject, int property) {
   if (!IsOwnEditor(subject)) return;
   const bool all = property == GQXMTHotFolderEditor::eHFE_All;
-  if (all || property == GQXMTHotFolderEditor::eHFE_Name) mName->SetText(GStringToWString(mEditor->GetName()));
+  if (all || property == GQXMTHotFolderEditor::eHFE_Name) {
+    // The name follows every key; setting the same text again would move the caret under the user.
+    const std::u16string name = GStringToWString(mEditor->GetName());
+    if (mName->GetText() != name) mName->SetText(name);
+  }
   if (all || property == GQXMTHotFolderEditor::eHFE_Description) {
     mDescription->SetText(GStringToWString(mEditor->GetDescription()));
   }
