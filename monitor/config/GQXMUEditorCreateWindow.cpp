@@ -28,18 +28,18 @@ GQXMTPrefsMgrTool* PrefsTool() {
 GQXMUEditorCreateWindow::GQXMUEditorCreateWindow(const NimUIWindow* parent, const GTable<GString>& folders)
     : GauWindow(kAttributes, kWindowID), mResult(eCancel) {
   GQXMUEditorStringsInit();
-  SetTitle(GQXMUText(41001030));
+  SetTitle(GQXMUEditorText(41001030));
   NimUIPane* root = GetRootPane();
   mButtons = new NimUIPaneYesNo(root, 0);
-  mButtons->SetYesText(GQXMUText(15));
-  mButtons->SetNoText(GQXMUText(16));
-  mButtons->SetCancelText(GQXMUText(12));
+  mButtons->SetYesText(GQXMUEditorText(15));
+  mButtons->SetNoText(GQXMUEditorText(16));
+  mButtons->SetCancelText(GQXMUEditorText(12));
   SetDefaultButton(mButtons->GetYesButton()->GetPaneID());
   SetCancelButton(mButtons->GetCancelButton()->GetPaneID());
   for (NimUIPane* button : {mButtons->GetYesButton(), mButtons->GetNoButton(), mButtons->GetCancelButton()}) {
     button->AddListener(this);
   }
-  mRemember = new NimUIPaneCheckBox(root, 0, GQXMUText(41000080));
+  mRemember = new NimUIPaneCheckBox(root, 0, GQXMUEditorText(41000080));
   mList = new NimUIPaneEditText(root, 0, false);
   std::u16string text;
   for (int i = 0; i < folders.Count(); ++i) {
@@ -54,9 +54,9 @@ GQXMUEditorCreateWindow::GQXMUEditorCreateWindow(const NimUIWindow* parent, cons
   buttonRow->AddPane(mButtons, 0, 1, 1);
   buttonRow->AddLayout(new NimUIAreaLayout(0, 0), 1);
   auto* column = new NimUIBoxLayout(1, 5, 5);
-  column->AddPane(new NimUIPaneStaticText(root, 0, GQXMUText(41001031), 0), 0, 0, 0);
+  column->AddPane(new NimUIPaneStaticText(root, 0, GQXMUEditorText(41001031), 0), 0, 0, 0);
   column->AddPane(mList, 1, 0, 0);
-  column->AddPane(new NimUIPaneStaticText(root, 0, GQXMUText(41001032), 0), 0, 0, 0);
+  column->AddPane(new NimUIPaneStaticText(root, 0, GQXMUEditorText(41001032), 0), 0, 0, 0);
   column->AddPane(mRemember, 0, 0, 0);
   column->AddLayout(buttonRow, 0);
   root->SetLayout(column);

@@ -37,10 +37,10 @@ GQXMUEditorFolderFillWindow::GQXMUEditorFolderFillWindow(const NimUIWindow* pare
                                                          int32_t initialChoice)
     : GauWindow(kAttributes, kWindowID), mResult(eCancelled), mBaseFolder(baseFolder) {
   GQXMUEditorStringsInit();
-  SetTitle(GQXMUText(kTitle));
+  SetTitle(GQXMUEditorText(kTitle));
   NimUIPane* root = GetRootPane();
-  mAll = new NimUIPaneRadioButton(root, 0, GQXMUText(41001839));
-  mMinimal = new NimUIPaneRadioButton(root, 0, GQXMUText(41001838));
+  mAll = new NimUIPaneRadioButton(root, 0, GQXMUEditorText(41001839));
+  mMinimal = new NimUIPaneRadioButton(root, 0, GQXMUEditorText(41001838));
   if (initialChoice == eCreateAll) mAll->Select();
   if (initialChoice == eCreateMinimal) mMinimal->Select();
   mBaseField = new NimUIPaneDataEntry(root, 0);
@@ -48,8 +48,8 @@ GQXMUEditorFolderFillWindow::GQXMUEditorFolderFillWindow(const NimUIWindow* pare
   mBaseField->Disable();
   mBrowse = new NimUIPaneImagePushButton(root, 0, "Browse", "QXME");
   mButtons = new NimUIPaneYesNo(root, 0);
-  mButtons->SetYesText(GQXMUText(11));
-  mButtons->SetNoText(GQXMUText(12));
+  mButtons->SetYesText(GQXMUEditorText(11));
+  mButtons->SetNoText(GQXMUEditorText(12));
   SetDefaultButton(mButtons->GetYesButton()->GetPaneID());
   SetCancelButton(mButtons->GetNoButton()->GetPaneID());
   mBrowse->AddListener(this);
@@ -64,7 +64,7 @@ GQXMUEditorFolderFillWindow::GQXMUEditorFolderFillWindow(const NimUIWindow* pare
   buttonRow->AddPane(mButtons, 0, 1, 1);
   buttonRow->AddLayout(Stretch(), 1);
   auto* column = new NimUIBoxLayout(1, 5, 5);
-  column->AddPane(new NimUIPaneStaticText(root, 0, GQXMUText(41001826), 0), 0, 0, 0);
+  column->AddPane(new NimUIPaneStaticText(root, 0, GQXMUEditorText(41001826), 0), 0, 0, 0);
   column->AddLayout(fieldRow, 0);
   column->AddPane(mMinimal, 0, 0, 0);
   column->AddPane(mAll, 0, 0, 0);
@@ -94,7 +94,7 @@ bool GQXMUEditorFolderFillWindow::ListenToMessage(NimSys::Broadcaster* sender, u
     }
     if (pane == mBrowse) {
       GPathName chosen;
-      if (GauChooseFolder(chosen, GQXMUFormat(41001884, GQXMUText(41001883)))) {
+      if (GauChooseFolder(chosen, GQXMUEditorFormat(41001884, GQXMUEditorText(41001883)))) {
         mBaseFolder = chosen;
         mBaseField->SetText(GStringToWString(mBaseFolder.GetNativePath()));
       }

@@ -28,13 +28,13 @@ GQXMTPrefsMgrTool* PrefsTool() {
 GQXMUEditorFolderLessWindow::GQXMUEditorFolderLessWindow(const NimUIWindow* parent)
     : GauWindow(kAttributes, kWindowID), mResult(0) {
   GQXMUEditorStringsInit();
-  SetTitle(GQXMUText(41001835));
+  SetTitle(GQXMUEditorText(41001835));
   NimUIPane* root = GetRootPane();
-  auto* message = new NimUIPaneStaticText(root, 0, GQXMUText(41001836), 0);
-  mDontAsk = new NimUIPaneCheckBox(root, 0, GQXMUText(41000081));
+  auto* message = new NimUIPaneStaticText(root, 0, GQXMUEditorText(41001836), 0);
+  mDontAsk = new NimUIPaneCheckBox(root, 0, GQXMUEditorText(41000081));
   mButtons = new NimUIPaneYesNo(root, 0);
-  mButtons->SetYesText(GQXMUText(15));
-  mButtons->SetNoText(GQXMUText(16));
+  mButtons->SetYesText(GQXMUEditorText(15));
+  mButtons->SetNoText(GQXMUEditorText(16));
   SetDefaultButton(mButtons->GetYesButton()->GetPaneID());
   SetCancelButton(mButtons->GetNoButton()->GetPaneID());
   mButtons->GetYesButton()->AddListener(this);

@@ -16,10 +16,10 @@ using Editor = GQXMTHotFolderEditor;
 GQXMUEditorPaneColor::GQXMUEditorPaneColor(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor,
                                            NimUIPane* containingPane)
     : GQXMUEditorPane(window, editor, containingPane) {
-  SetTitle(WStringToGString(GQXMUText(41001700)));
+  SetTitle(WStringToGString(GQXMUEditorText(41001700)));
   SetHelpTextId(41002566);
-  auto* group = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001700));
-  mOverride = new NimUIPaneCheckBox(group, 0, GQXMUText(41001701));
+  auto* group = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001700));
+  mOverride = new NimUIPaneCheckBox(group, 0, GQXMUEditorText(41001701));
   mSettings = new GovColorManagementPane(group, 0, editor);
   auto* column = new NimUIBoxLayout(1, 5, 5);
   column->AddPane(mOverride, 0, 0, 0);
@@ -28,7 +28,7 @@ GQXMUEditorPaneColor::GQXMUEditorPaneColor(GQXMUEditorWindow* window, GQXMTHotFo
   auto* page = new NimUIBoxLayout(1, 0, 0);
   page->AddPane(group, 1, 0, 0);
   SetLayout(page);
-  mSettings->SetHelpText(GQXMUText(41002570));
+  mSettings->SetHelpText(GQXMUEditorText(41002570));
   GauSetHelpText(mOverride, 41002567);
   mOverride->AddListener(this);
   mBuilt = true;

@@ -115,18 +115,18 @@ int32_t GQXMUEditorPaneFolders::FolderLabelId(int32_t key) {
 GQXMUEditorPaneFolders::GQXMUEditorPaneFolders(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor,
                                                NimUIPane* containingPane)
     : GQXMUEditorPane(window, editor, containingPane), mMode(eAdvanced), mInputLayout(nullptr) {
-  SetTitle(WStringToGString(GQXMUText(41001800)));
+  SetTitle(WStringToGString(GQXMUEditorText(41001800)));
   SetHelpTextId(41002506);
 
   for (int32_t view = 0; view < 2; ++view) BuildView(view);
 
   mBaseField = new NimUIPaneDataEntry(this, 0);
   mBaseButton = new GauImageMenuPushButton(this, 0, "Browse", "BrowseAdv", kImageGroup);
-  mBasicSetup = new NimUIPaneButton(this, 0, GQXMUText(41001821));
+  mBasicSetup = new NimUIPaneButton(this, 0, GQXMUEditorText(41001821));
   mInput.field = new NimUIPaneDataEntry(this, 0);
   mInput.button = new GauImageMenuPushButton(this, 0, "Browse", "BrowseAdv", kImageGroup);
   mInput.clear = new NimUIPaneImagePushButton(this, 0, "Empty", kImageGroup);
-  mModeToggle = new NimUIPaneButton(this, 0, GQXMUText(41001823));
+  mModeToggle = new NimUIPaneButton(this, 0, GQXMUEditorText(41001823));
   for (NimUIPane* control :
        {static_cast<NimUIPane*>(mBaseField), static_cast<NimUIPane*>(mBaseButton->GetPushButton()),
         static_cast<NimUIPane*>(mBaseButton->GetMenuButton()), static_cast<NimUIPane*>(mBasicSetup),
@@ -139,7 +139,7 @@ GQXMUEditorPaneFolders::GQXMUEditorPaneFolders(GQXMUEditorWindow* window, GQXMTH
   auto* baseMenu = new NimUIPopupMenu;
   const int32_t baseItems[] = {41001832, 41001833, 41001834};
   for (int32_t item = 0; item < 3; ++item) {
-    auto* entry = new NimUIMenuItem(GQXMUText(baseItems[item]), baseMenu);
+    auto* entry = new NimUIMenuItem(GQXMUEditorText(baseItems[item]), baseMenu);
     entry->SetCommand(static_cast<uint32_t>(item + 1));
   }
   mBaseButton->GetMenuButton()->SetMenu(baseMenu);
@@ -155,14 +155,14 @@ GQXMUEditorPaneFolders::GQXMUEditorPaneFolders(GQXMUEditorWindow* window, GQXMTH
   baseRow->AddPane(mBaseButton, 0, 1, 1);
   baseRow->AddPane(mBasicSetup, 0, 1, 1);
   auto* inputLabelRow = new NimUIBoxLayout(0, 0, 5);
-  inputLabelRow->AddPane(new NimUIPaneStaticText(this, 0, GQXMUText(41001820), 0), 0, 0, 0);
+  inputLabelRow->AddPane(new NimUIPaneStaticText(this, 0, GQXMUEditorText(41001820), 0), 0, 0, 0);
   inputLabelRow->AddLayout(Stretch(), 1);
   mInputLayout = new InputFolderLayout(mViews[eAdvanced], mInput);
   auto* toggleRow = new NimUIBoxLayout(0, 0, 5);
   toggleRow->AddPane(mModeToggle, 0, 1, 1);
   toggleRow->AddPane(new NimUIPaneStaticText(this, 0, std::u16string(), 0), 1, 0, 1);
   auto* page = new NimUIBoxLayout(1, 5, 5);
-  page->AddPane(new NimUIPaneStaticText(this, 0, GQXMUText(41001828), 0), 0, 0, 0);
+  page->AddPane(new NimUIPaneStaticText(this, 0, GQXMUEditorText(41001828), 0), 0, 0, 0);
   page->AddLayout(baseRow, 0);
   page->AddLayout(inputLabelRow, 0);
   page->AddLayout(mInputLayout, 0);
@@ -186,10 +186,10 @@ void GQXMUEditorPaneFolders::BuildView(int32_t view) {
   for (int32_t kind = 0; kind < kKindCount; ++kind) {
     auto* column = new NimUIPaneContaining(mViews[view], 0, nullptr);
     auto* box = new NimUIBoxLayout(1, 0, 5);
-    box->AddPane(new NimUIPaneStaticText(column, 0, GQXMUText(kColumnLabels[kind]), 0), 0, 0, 0);
+    box->AddPane(new NimUIPaneStaticText(column, 0, GQXMUEditorText(kColumnLabels[kind]), 0), 0, 0, 0);
     for (int32_t row = 0; row < rowCount; ++row) {
       const int32_t group = rows[row];
-      box->AddPane(new NimUIPaneStaticText(column, 0, GQXMUText(RowLabelId(group)), 0), 0, 0, 0);
+      box->AddPane(new NimUIPaneStaticText(column, 0, GQXMUEditorText(RowLabelId(group)), 0), 0, 0, 0);
       if (!Exists(group, kind)) continue;
       FolderControls& controls = mControls[view][group][kind];
       controls.field = new NimUIPaneDataEntry(column, 0);
@@ -289,11 +289,11 @@ void GQXMUEditorPaneFolders::RefreshGroup(int32_t group) {
 
 void GQXMUEditorPaneFolders::RebuildFolderMenu(GauImageMenuPushButton* button, bool relative) {
   auto* menu = new NimUIPopupMenu;
-  (new NimUIMenuItem(GQXMUText(41001829), menu))->SetCommand(eBrowseOrChange);
+  (new NimUIMenuItem(GQXMUEditorText(41001829), menu))->SetCommand(eBrowseOrChange);
   if (relative) {
-    (new NimUIMenuItem(GQXMUText(41001830), menu))->SetCommand(eMakeAbsolute);
+    (new NimUIMenuItem(GQXMUEditorText(41001830), menu))->SetCommand(eMakeAbsolute);
   } else {
-    (new NimUIMenuItem(GQXMUText(41001831), menu))->SetCommand(eMakeRelative);
+    (new NimUIMenuItem(GQXMUEditorText(41001831), menu))->SetCommand(eMakeRelative);
   }
   button->GetMenuButton()->SetMenu(menu);
 }
@@ -406,13 +406,13 @@ bool GQXMUEditorPaneFolders::ListenToMessage(NimSys::Broadcaster* sender, uint32
 
 void GQXMUEditorPaneFolders::ChangeBaseFolder() {
   GPathName folder;
-  if (!GauChooseFolder(folder, GQXMUFormat(41001884, GQXMUText(41001883)))) return;
+  if (!GauChooseFolder(folder, GQXMUEditorFormat(41001884, GQXMUEditorText(41001883)))) return;
   Batch([this, &folder] { mEditor->SetBaseFolder(folder); }, Editor::eHFE_BaseFolder);
 }
 
 void GQXMUEditorPaneFolders::BrowseForFolder(int32_t group, int32_t kind) {
   GPathName folder;
-  if (!GauChooseFolder(folder, GQXMUFormat(41001884, GQXMUText(FolderLabelId(group * 3 + kind))))) return;
+  if (!GauChooseFolder(folder, GQXMUEditorFormat(41001884, GQXMUEditorText(FolderLabelId(group * 3 + kind))))) return;
   Batch(
       [this, &folder, group, kind] {
         mEditor->SetFolderText(group, kind, folder.GetNativePath(), false);
@@ -426,7 +426,7 @@ void GQXMUEditorPaneFolders::BrowseForFolder(int32_t group, int32_t kind) {
 
 void GQXMUEditorPaneFolders::BrowseForInputFolder() {
   GPathName folder;
-  if (!GauChooseFolder(folder, GQXMUFormat(41001884, GQXMUText(41001882)))) return;
+  if (!GauChooseFolder(folder, GQXMUEditorFormat(41001884, GQXMUEditorText(41001882)))) return;
   Batch(
       [this, &folder] {
         mEditor->SetInputFolderText(folder.GetNativePath(), false);
@@ -471,18 +471,18 @@ void GQXMUEditorPaneFolders::BasicSetup() {
   tool->Suspend();
   GTable<GPathName> toCreate;
   mEditor->SetBaseFolder(base);
-  mEditor->SetInputFolderText(WStringToGString(GQXMUText(41001840)), true);
+  mEditor->SetInputFolderText(WStringToGString(GQXMUEditorText(41001840)), true);
   toCreate.Append(mEditor->GetInputFolder());
   // Making the error folders custom copies the error folders over the critical failure folders, so
   // the mode follows the choice before the extra folders are set, not after.
   if (type == GQXMUEditorFolderFillWindow::eCreateAll) SwitchMode(eAdvanced);
   for (const Entry& entry : kMinimal) {
-    mEditor->SetFolderText(entry.group, entry.kind, WStringToGString(GQXMUText(entry.text)), true);
+    mEditor->SetFolderText(entry.group, entry.kind, WStringToGString(GQXMUEditorText(entry.text)), true);
     toCreate.Append(mEditor->GetFolderPath(entry.group, entry.kind));
   }
   if (type == GQXMUEditorFolderFillWindow::eCreateAll) {
     for (const Entry& entry : kMore) {
-      mEditor->SetFolderText(entry.group, entry.kind, WStringToGString(GQXMUText(entry.text)), true);
+      mEditor->SetFolderText(entry.group, entry.kind, WStringToGString(GQXMUEditorText(entry.text)), true);
       toCreate.Append(mEditor->GetFolderPath(entry.group, entry.kind));
     }
   } else {
@@ -526,7 +526,7 @@ void GQXMUEditorPaneFolders::ShowMode(int32_t mode) {
   NimUIPaneSplitView* before = mViews[mMode];
   NimUIPaneSplitView* after = mViews[mode];
   mMode = mode;
-  mModeToggle->SetText(GQXMUText(mode == eSimple ? 41001822 : 41001823));
+  mModeToggle->SetText(GQXMUEditorText(mode == eSimple ? 41001822 : 41001823));
   mInputLayout->SetView(after);
   mCards->ShowCard(mode);
   for (int32_t divider = 0; divider + 1 < before->CountViews(); ++divider) {

@@ -29,13 +29,13 @@ constexpr int32_t kFontFolderPage = 5;
 GQXMUEditorPaneFonts::GQXMUEditorPaneFonts(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor,
                                            NimUIPane* containingPane)
     : GQXMUEditorPane(window, editor, containingPane) {
-  SetTitle(WStringToGString(GQXMUText(41001300)));
+  SetTitle(WStringToGString(GQXMUEditorText(41001300)));
   SetHelpTextId(41002576);
 
-  auto* own = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001301));
+  auto* own = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001301));
   mList = new GauListBox(own, 0, 1);
-  mAdd = new NimUIPaneButton(own, 0, GQXMUText(41001303));
-  mRemove = new NimUIPaneButton(own, 0, GQXMUText(41001304));
+  mAdd = new NimUIPaneButton(own, 0, GQXMUEditorText(41001303));
+  mRemove = new NimUIPaneButton(own, 0, GQXMUEditorText(41001304));
   auto* buttons = new NimUIBoxLayout(1, 0, 5);
   buttons->AddPane(mAdd, 0, 0, 0);
   buttons->AddPane(mRemove, 0, 0, 0);
@@ -45,11 +45,11 @@ GQXMUEditorPaneFonts::GQXMUEditorPaneFonts(GQXMUEditorWindow* window, GQXMTHotFo
   ownRow->AddLayout(buttons, 0);
   own->SetLayout(ownRow);
 
-  auto* general = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001302));
-  auto* text = new NimUIPaneStaticText(general, 0, GQXMUText(41001305), 0);
+  auto* general = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001302));
+  auto* text = new NimUIPaneStaticText(general, 0, GQXMUEditorText(41001305), 0);
   text->SetWordWrap(true);
   text->SetMinimumSizeFloor(250, 0);
-  mModify = new NimUIPaneButton(general, 0, GQXMUText(41001306));
+  mModify = new NimUIPaneButton(general, 0, GQXMUEditorText(41001306));
   auto* generalRow = new NimUIBoxLayout(0, 5, 5);
   generalRow->AddPane(text, 0, 0, 0);
   generalRow->AddLayout(new NimUIAreaLayout(0, 0), 1);
@@ -121,7 +121,7 @@ bool GQXMUEditorPaneFonts::ListenToMessage(NimSys::Broadcaster* sender, uint32_t
     mEditor->SelectFontFolder(mList->GetSelectedIndex());
   } else if (pane == mAdd && hit) {
     GPathName folder;
-    if (GauChooseFolder(folder, GQXMUText(41001307))) mEditor->AddFontFolder(folder);
+    if (GauChooseFolder(folder, GQXMUEditorText(41001307))) mEditor->AddFontFolder(folder);
   } else if (pane == mRemove && hit) {
     mEditor->RemoveSelectedFontFolder();
   } else if (pane == mModify && hit) {

@@ -26,22 +26,22 @@ constexpr int32_t kDescription = 41002500;
 GQXMUEditorPaneGeneral::GQXMUEditorPaneGeneral(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor,
                                                NimUIPane* containingPane)
     : GQXMUEditorPane(window, editor, containingPane) {
-  SetTitle(WStringToGString(GQXMUText(kTitle)));
+  SetTitle(WStringToGString(GQXMUEditorText(kTitle)));
   SetHelpTextId(kDescription);
 
   mName = new NimUIPaneDataEntry(this, 0);
   mDescription = new NimUIPaneEditText(this, 0, true);
-  auto* group = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001103));
-  mEnable = new NimUIPaneCheckBox(group, 0, GQXMUText(41001104));
+  auto* group = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001103));
+  mEnable = new NimUIPaneCheckBox(group, 0, GQXMUEditorText(41001104));
   mPriority = new GauRadioButtonGroup(group, 1, std::u16string());
   // The button index is the editor's priority index: low, medium, high.
   for (int32_t level : {41000117, 41000116, 41000115}) {
-    mPriority->AddButton(GQXMUFormat(41001105, GQXMUText(level)));
+    mPriority->AddButton(GQXMUEditorFormat(41001105, GQXMUEditorText(level)));
   }
   mHistory = new NimUIPanePopup(group, 0);
-  mHistory->AppendItem(GQXMUText(41001107), 1);
-  mHistory->AppendItem(GQXMUText(41001108), 2);
-  mHistory->AppendItem(GQXMUText(41001106), 0);
+  mHistory->AppendItem(GQXMUEditorText(41001107), 1);
+  mHistory->AppendItem(GQXMUEditorText(41001108), 2);
+  mHistory->AppendItem(GQXMUEditorText(41001106), 0);
   for (NimUIPane* control :
        {static_cast<NimUIPane*>(mName), static_cast<NimUIPane*>(mDescription), static_cast<NimUIPane*>(mEnable),
         static_cast<NimUIPane*>(mPriority), static_cast<NimUIPane*>(mHistory)}) {
@@ -53,16 +53,16 @@ GQXMUEditorPaneGeneral::GQXMUEditorPaneGeneral(GQXMUEditorWindow* window, GQXMTH
   enabling->AddLayout(new NimUIAreaLayout(5, 5), 0);
   enabling->AddPane(mPriority, 1, 0, 0);
   auto* inGroup = new NimUIBoxLayout(1, 5, 5);
-  inGroup->AddPane(new NimUIPaneStaticText(group, 0, GQXMUText(41001109), 0), 0, 0, 0);
+  inGroup->AddPane(new NimUIPaneStaticText(group, 0, GQXMUEditorText(41001109), 0), 0, 0, 0);
   inGroup->AddLayout(enabling, 0);
-  inGroup->AddPane(new NimUIPaneStaticText(group, 0, GQXMUText(41001110), 0), 0, 0, 0);
+  inGroup->AddPane(new NimUIPaneStaticText(group, 0, GQXMUEditorText(41001110), 0), 0, 0, 0);
   inGroup->AddPane(mHistory, 0, 1, 0);
   group->SetLayout(inGroup);
 
   auto* page = new NimUIBoxLayout(1, 5, 5);
-  page->AddPane(new NimUIPaneStaticText(this, 0, GQXMUText(41001101), 0), 0, 0, 0);
+  page->AddPane(new NimUIPaneStaticText(this, 0, GQXMUEditorText(41001101), 0), 0, 0, 0);
   page->AddLayout(new GauLimiterLayout(mName, 0, 0), 0);
-  page->AddPane(new NimUIPaneStaticText(this, 0, GQXMUText(41001102), 0), 0, 0, 0);
+  page->AddPane(new NimUIPaneStaticText(this, 0, GQXMUEditorText(41001102), 0), 0, 0, 0);
   page->AddPane(mDescription, 1, 0, 0);
   page->AddPane(group, 0, 0, 0);
   SetLayout(page);

@@ -71,10 +71,10 @@ bool GQXMUEditorPaneMutators::RunChooser(int32_t kind, GTable<GPathName>& paths)
   const CQM_Result result = CQM_ShowMutatorChooserDialog(&request);
   if (result == CQM_ERR_NOT_AVAILABLE) {
     GauFileTypeRecord type;
-    type.description = GQXMUText(kind == ePdfProfile ? 41001202 : 41001201);
+    type.description = GQXMUEditorText(kind == ePdfProfile ? 41001202 : 41001201);
     type.extension = kind == ePdfProfile ? u"qxprofile" : u"qxactions";
     std::vector<GPathName> files;
-    if (!GauOpenFilesPanelOf(files, GQXMUText(kind == ePdfProfile ? 41001202 : 41001201), &type)) return false;
+    if (!GauOpenFilesPanelOf(files, GQXMUEditorText(kind == ePdfProfile ? 41001202 : 41001201), &type)) return false;
     for (const GPathName& file : files) paths.Append(file);
     return !paths.IsEmpty();
   }
@@ -87,11 +87,11 @@ bool GQXMUEditorPaneMutators::RunChooser(int32_t kind, GTable<GPathName>& paths)
 GQXMUEditorPaneMutators::GQXMUEditorPaneMutators(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor,
                                                  NimUIPane* containingPane)
     : GQXMUEditorPane(window, editor, containingPane) {
-  SetTitle(WStringToGString(GQXMUText(41001200)));
+  SetTitle(WStringToGString(GQXMUEditorText(41001200)));
   SetHelpTextId(41002548);
-  const std::u16string createdBy = GQXMUFormat(kCreatedBy, std::u16string());
+  const std::u16string createdBy = GQXMUEditorFormat(kCreatedBy, std::u16string());
 
-  auto* lists = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001201));
+  auto* lists = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001201));
   mList = new GauListBox(lists, 0, 1);
   mListAuthor = new NimUIPaneStaticText(lists, 0, createdBy, 0);
   mListDescription = new NimUIPaneEditText(lists, 0, true);
@@ -127,7 +127,7 @@ GQXMUEditorPaneMutators::GQXMUEditorPaneMutators(GQXMUEditorWindow* window, GQXM
   listColumns->SetRowWeight(0, 1);
   lists->SetLayout(listColumns);
 
-  auto* profile = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001202));
+  auto* profile = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001202));
   mProfileName = new NimUIPaneDataEntry(profile, 0);
   mProfileName->Disable();
   mProfileLocation = new NimUIPaneDataEntry(profile, 0);
@@ -217,7 +217,7 @@ void GQXMUEditorPaneMutators::ShowActionListSelection() {
   const int32_t selection = mEditor->GetActionListSelection();
   if (selection < 0) {
     mListAuthor->Hide();
-    mListDescription->SetText(GQXMUText(41001205));
+    mListDescription->SetText(GQXMUEditorText(41001205));
     mListLocation->Hide();
   } else {
     if (mList->GetSelectedIndex() != selection) {
@@ -227,10 +227,10 @@ void GQXMUEditorPaneMutators::ShowActionListSelection() {
     GString title;
     GString fourth;
     mEditor->GetSelectedActionListTitle(title, fourth);
-    mListAuthor->SetText(GQXMUFormat(kCreatedBy, GStringToWString(title)));
+    mListAuthor->SetText(GQXMUEditorFormat(kCreatedBy, GStringToWString(title)));
     mListAuthor->Show();
     const std::u16string description = TrimLeft(GStringToWString(fourth));
-    mListDescription->SetText(description.empty() ? GQXMUText(41001206) : description);
+    mListDescription->SetText(description.empty() ? GQXMUEditorText(41001206) : description);
     mListLocation->SetText(GStringToWString(mEditor->GetActionListText(selection)));
     mListLocation->Show();
   }
@@ -247,7 +247,7 @@ void GQXMUEditorPaneMutators::ShowPdfProfile() {
   mProfileName->SetText(GStringToWString(name));
   if (name.IsEmpty()) {
     mProfileAuthor->Hide();
-    mProfileDescription->SetText(GQXMUText(41001204));
+    mProfileDescription->SetText(GQXMUEditorText(41001204));
     mProfileLocation->Hide();
     mRemoveProfile->Disable();
     return;
@@ -255,10 +255,10 @@ void GQXMUEditorPaneMutators::ShowPdfProfile() {
   GString title;
   GString fourth;
   mEditor->GetPdfProfileTitle(title, fourth);
-  mProfileAuthor->SetText(GQXMUFormat(kCreatedBy, GStringToWString(title)));
+  mProfileAuthor->SetText(GQXMUEditorFormat(kCreatedBy, GStringToWString(title)));
   mProfileAuthor->Show();
   const std::u16string description = TrimLeft(GStringToWString(fourth));
-  mProfileDescription->SetText(description.empty() ? GQXMUText(41001206) : description);
+  mProfileDescription->SetText(description.empty() ? GQXMUEditorText(41001206) : description);
   mProfileLocation->SetText(GStringToWString(mEditor->GetPdfProfileText()));
   mProfileLocation->Show();
   mRemoveProfile->Enable();

@@ -83,28 +83,28 @@ void GQXMUEditorPaneNotification::FillDefaultMessage(GQXMTHotFolderEditor* edito
 GQXMUEditorPaneNotification::GQXMUEditorPaneNotification(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor,
                                                          NimUIPane* containingPane)
     : GQXMUEditorPane(window, editor, containingPane) {
-  SetTitle(WStringToGString(GQXMUText(41001600)));
+  SetTitle(WStringToGString(GQXMUEditorText(41001600)));
   SetHelpTextId(41002580);
 
-  auto* when = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001601));
+  auto* when = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001601));
   auto* whenGrid = new NimUIGridLayout(1, 9, 5, 5);
   for (int32_t i = 0; i < kOutcomeCount; ++i) {
-    mOutcomes[i] = new NimUIPaneCheckBox(when, 0, GQXMUText(kOutcomes[i].text));
+    mOutcomes[i] = new NimUIPaneCheckBox(when, 0, GQXMUEditorText(kOutcomes[i].text));
     whenGrid->AddPane(0, i, mOutcomes[i], 0, 0);
     GauSetHelpText(mOutcomes[i], kOutcomes[i].help);
   }
   whenGrid->SetCell(0, 7, new NimUIAreaLayout(15, 15));
-  mConfigure = new NimUIPaneButton(when, 0, GQXMUText(41001612));
+  mConfigure = new NimUIPaneButton(when, 0, GQXMUEditorText(41001612));
   whenGrid->AddPane(0, 8, mConfigure, 1, 0);
   when->SetLayout(whenGrid);
 
-  auto* to = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001605));
+  auto* to = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001605));
   mAddress = new NimUIPaneDataEntry(to, 0);
-  mTest = new NimUIPaneButton(to, 0, GQXMUText(41001609));
-  mEmailPrefs = new NimUIPaneButton(to, 0, GQXMUText(41001610));
-  mPersonalInfo = new NimUIPaneButton(to, 0, GQXMUText(41001611));
+  mTest = new NimUIPaneButton(to, 0, GQXMUEditorText(41001609));
+  mEmailPrefs = new NimUIPaneButton(to, 0, GQXMUEditorText(41001610));
+  mPersonalInfo = new NimUIPaneButton(to, 0, GQXMUEditorText(41001611));
   auto* labelColumn = new NimUIBoxLayout(1, 0, 5);
-  labelColumn->AddPane(new NimUIPaneStaticText(to, 0, GQXMUText(41001607), 0), 0, 0, 0);
+  labelColumn->AddPane(new NimUIPaneStaticText(to, 0, GQXMUEditorText(41001607), 0), 0, 0, 0);
   labelColumn->AddLayout(new NimUIAreaLayout(0, 0), 1);
   auto* prefsButtons = new NimUIBoxLayout(1, 0, 5);
   prefsButtons->AddPane(mEmailPrefs, 0, 0, 0);
@@ -115,7 +115,7 @@ GQXMUEditorPaneNotification::GQXMUEditorPaneNotification(GQXMUEditorWindow* wind
   buttonRow->AddLayout(prefsButtons, 0);
   auto* fieldColumn = new NimUIBoxLayout(1, 0, 5);
   fieldColumn->AddLayout(new GauLimiterLayout(mAddress, 0, 0), 0);
-  fieldColumn->AddPane(new NimUIPaneStaticText(to, 0, GQXMUText(41001608), 0), 0, 0, 0);
+  fieldColumn->AddPane(new NimUIPaneStaticText(to, 0, GQXMUEditorText(41001608), 0), 0, 0, 0);
   fieldColumn->AddLayout(buttonRow, 0);
   auto* toGrid = new NimUIGridLayout(2, 1, 5, 5);
   toGrid->SetColumnWeight(0, 0);
@@ -174,8 +174,8 @@ void GQXMUEditorPaneNotification::StoreAddresses() {
   for (const std::u16string& piece : Split(mAddress->GetText(), u';')) {
     const std::u16string part = Trim(piece);
     if (!IsValidAddress(part)) {
-      GauShowAlert(GQXMUFormat(41000084, GQXMUText(41004114)), GQXMUFormat(41000085, part), 0, GQXMUText(11),
-                   std::u16string(), std::u16string(), std::u16string());
+      GauShowAlert(GQXMUEditorFormat(41000084, GQXMUEditorText(41004114)), GQXMUEditorFormat(41000085, part), 0,
+                   GQXMUEditorText(11), std::u16string(), std::u16string(), std::u16string());
     }
     // An address the check doubts is kept all the same: the user may know better.
     if (!stored.empty()) stored += u',';
@@ -193,11 +193,11 @@ bool GQXMUEditorPaneNotification::ListenToMessage(NimSys::Broadcaster* sender, u
   } else if (pane == mTest && hit) {
     GString error;
     if (mEditor->SendTestMail(error)) {
-      GauShowAlert(GQXMUText(41001617), GQXMUText(41001618), 0, GQXMUText(11), std::u16string(), std::u16string(),
-                   std::u16string());
+      GauShowAlert(GQXMUEditorText(41001617), GQXMUEditorText(41001618), 0, GQXMUEditorText(11), std::u16string(),
+                   std::u16string(), std::u16string());
     } else {
-      GauShowAlert(GQXMUText(41001619), GQXMUFormat(41001620, GStringToWString(error)), 0, GQXMUText(11),
-                   std::u16string(), std::u16string(), std::u16string());
+      GauShowAlert(GQXMUEditorText(41001619), GQXMUEditorFormat(41001620, GStringToWString(error)), 0,
+                   GQXMUEditorText(11), std::u16string(), std::u16string(), std::u16string());
     }
   } else if (pane == mEmailPrefs && hit) {
     GQXMUOpenPreferences(kEmailPage);

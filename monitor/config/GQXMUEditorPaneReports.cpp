@@ -47,14 +47,14 @@ std::vector<std::u16string> Texts(const GTable<GString>& table) {
 GQXMUEditorPaneReports::GQXMUEditorPaneReports(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor,
                                                NimUIPane* containingPane)
     : GQXMUEditorPane(window, editor, containingPane), mTool(new MyVariablePickerToolReport) {
-  SetTitle(WStringToGString(GQXMUText(41001512)));
+  SetTitle(WStringToGString(GQXMUEditorText(41001512)));
   SetHelpTextId(41002534);
 
-  auto* subGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001503));
+  auto* subGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001503));
   mSubFolders = new GauRadioButtonGroup(subGroup, 1, std::u16string());
-  for (int32_t text : {41001504, 41001505, 41001506}) mSubFolders->AddButton(GQXMUText(text));
+  for (int32_t text : {41001504, 41001505, 41001506}) mSubFolders->AddButton(GQXMUEditorText(text));
   mIllustration = new NimUIPaneImage(subGroup, 0);
-  mDeleteEmpty = new NimUIPaneCheckBox(subGroup, 0, GQXMUText(41001507));
+  mDeleteEmpty = new NimUIPaneCheckBox(subGroup, 0, GQXMUEditorText(41001507));
   auto* subColumn = new NimUIBoxLayout(1, 0, 0);
   subColumn->AddPane(mSubFolders, 0, 0, 0);
   subColumn->AddLayout(new NimUIAreaLayout(10, 10), 0);
@@ -65,18 +65,18 @@ GQXMUEditorPaneReports::GQXMUEditorPaneReports(GQXMUEditorWindow* window, GQXMTH
   subRow->AddPane(mIllustration, 0, 1, 1);
   subGroup->SetLayout(subRow);
 
-  auto* reportGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001500));
-  mPdfReport = new NimUIPaneCheckBox(reportGroup, 0, GQXMUText(41001501));
-  mXmlReport = new NimUIPaneCheckBox(reportGroup, 0, GQXMUText(41001502));
+  auto* reportGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001500));
+  mPdfReport = new NimUIPaneCheckBox(reportGroup, 0, GQXMUEditorText(41001501));
+  mXmlReport = new NimUIPaneCheckBox(reportGroup, 0, GQXMUEditorText(41001502));
   mLayout = new NimUIPanePopup(reportGroup, 0);
   mLayoutChooser = std::make_unique<GauIllegalValueSavePopup>(mLayout);
-  mLayoutChooser->SetIllegalText(GQXMUText(40720171));
+  mLayoutChooser->SetIllegalText(GQXMUEditorText(40720171));
   mLanguage = new NimUIPanePopup(reportGroup, 0);
   auto* reportGrid = new NimUIGridLayout(2, 3, 5, 5);
   reportGrid->AddPane(0, 0, mPdfReport, 0, 1);
   reportGrid->AddPane(1, 0, mLayout, 0, 1);
   reportGrid->AddPane(0, 1, mXmlReport, 0, 1);
-  reportGrid->AddPane(0, 2, new NimUIPaneStaticText(reportGroup, 0, GQXMUText(41001530), 0), 0, 1);
+  reportGrid->AddPane(0, 2, new NimUIPaneStaticText(reportGroup, 0, GQXMUEditorText(41001530), 0), 0, 1);
   reportGrid->AddPane(1, 2, mLanguage, 0, 1);
   reportGroup->SetLayout(reportGrid);
   for (NimUIPanePopup* popup : {mLayout, mLanguage}) {
@@ -86,21 +86,21 @@ GQXMUEditorPaneReports::GQXMUEditorPaneReports(GQXMUEditorWindow* window, GQXMTH
     popup->SetMinimumSizeFloor(250, height);
   }
 
-  auto* optimisationGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001535));
+  auto* optimisationGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001535));
   mOptimisation = new GauRadioButtonGroup(optimisationGroup, 1, std::u16string());
-  for (int32_t text : {41001536, 41001537, 41001538}) mOptimisation->AddButton(GQXMUText(text));
+  for (int32_t text : {41001536, 41001537, 41001538}) mOptimisation->AddButton(GQXMUEditorText(text));
   auto* optimisationBorder = new NimUIBorderLayout(5, 5);
   optimisationBorder->SetCenterPane(mOptimisation, 0, 0);
   optimisationGroup->SetLayout(optimisationBorder);
 
-  auto* nameGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001513));
+  auto* nameGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001513));
   auto* nameGrid = new NimUIGridLayout(3, kTemplateCount, 5, 5);
   nameGrid->SetColumnWeight(0, 0);
   nameGrid->SetColumnWeight(2, 0);
   for (int32_t kind = 0; kind < kTemplateCount; ++kind) {
     mTemplates[kind] = new NimUIPaneDataEntry(nameGroup, 0);
-    mVariableButtons[kind] = new NimUIPaneButton(nameGroup, 0, GQXMUText(41001514));
-    nameGrid->AddPane(0, kind, new NimUIPaneStaticText(nameGroup, 0, GQXMUText(kTemplateLabels[kind]), 0), 0, 1);
+    mVariableButtons[kind] = new NimUIPaneButton(nameGroup, 0, GQXMUEditorText(41001514));
+    nameGrid->AddPane(0, kind, new NimUIPaneStaticText(nameGroup, 0, GQXMUEditorText(kTemplateLabels[kind]), 0), 0, 1);
     nameGrid->SetCell(1, kind, new GauLimiterLayout(mTemplates[kind], 0, 1));
     nameGrid->AddPane(2, kind, mVariableButtons[kind], 0, 1);
   }

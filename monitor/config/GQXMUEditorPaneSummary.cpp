@@ -37,7 +37,7 @@ constexpr int kOtherData = 920152;
 
 GString Text(int32_t id) { return GGetString(id); }
 GString YesNo(bool yes) { return Text(yes ? 41100305 : 41100306); }
-GString Line(int32_t id, const GString& value) { return GQXMUFormatG(id, value); }
+GString Line(int32_t id, const GString& value) { return GQXMUEditorFormatG(id, value); }
 Item* Add(Item* parent, const GString& text) { return new Item(text, parent); }
 Item* Add(Item* parent, int32_t id) { return new Item(Text(id), parent); }
 Item* Add(Item* parent, int32_t id, const GString& value) { return new Item(Line(id, value), parent); }
@@ -266,23 +266,23 @@ GQXMUEditorPaneSummary::GQXMUEditorPaneSummary(GQXMUEditorWindow* window, GQXMTH
                                                NimUIPane* containingPane)
     : GQXMUEditorPane(window, editor, containingPane),
       mTree(new GTreeNode<GauTreeString>(GauTreeString{GString("Root"), false})) {
-  SetTitle(WStringToGString(GQXMUText(41001900)));
+  SetTitle(WStringToGString(GQXMUEditorText(41001900)));
   SetHelpTextId(41002591);
   AddTool(editor->GetErrorTool());
 
-  auto* group = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001900));
+  auto* group = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001900));
   mProblems = new GauListBox(group, 0, 1);
   mTreeView = new GauTree(group, &mTree);
   mTreeView->SetRootVisible(false);
   mTreeView->SetSelectionMode(NimUIPaneTreeView::kSingleSelection);
-  mCopy = new NimUIPaneButton(group, 0, GQXMUText(41001904));
+  mCopy = new NimUIPaneButton(group, 0, GQXMUEditorText(41001904));
   auto* buttonRow = new NimUIBoxLayout(0, 0, 5);
   buttonRow->AddLayout(new NimUIAreaLayout(0, 0), 1);
   buttonRow->AddPane(mCopy, 0, 1, 1);
   auto* column = new NimUIBoxLayout(1, 5, 5);
-  column->AddPane(new NimUIPaneStaticText(group, 0, GQXMUText(41001901), 0), 0, 0, 0);
+  column->AddPane(new NimUIPaneStaticText(group, 0, GQXMUEditorText(41001901), 0), 0, 0, 0);
   column->AddPane(mProblems, 0, 0, 0);
-  column->AddPane(new NimUIPaneStaticText(group, 0, GQXMUText(41001902), 0), 0, 0, 0);
+  column->AddPane(new NimUIPaneStaticText(group, 0, GQXMUEditorText(41001902), 0), 0, 0, 0);
   column->AddLayout(new GauLimiterLayout(mTreeView, 0, 0), 1);
   column->AddLayout(buttonRow, 0);
   group->SetLayout(column);

@@ -23,10 +23,10 @@ using Editor = GQXMTHotFolderEditor;
 GQXMUEditorPaneVouchPDF::GQXMUEditorPaneVouchPDF(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor,
                                                  NimUIPane* containingPane)
     : GQXMUEditorPane(window, editor, containingPane) {
-  SetTitle(WStringToGString(GQXMUText(41001400)));
+  SetTitle(WStringToGString(GQXMUEditorText(41001400)));
   SetHelpTextId(41002559);
 
-  auto* incoming = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001401));
+  auto* incoming = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001401));
   mActions = new GauRadioButtonGroup(incoming, 1, std::u16string());
   GTable<GString> choices;
   Editor::GetVouchedPDFChoices(choices);
@@ -35,11 +35,11 @@ GQXMUEditorPaneVouchPDF::GQXMUEditorPaneVouchPDF(GQXMUEditorWindow* window, GQXM
   border->SetCenterPane(mActions, 0, 0);
   incoming->SetLayout(border);
 
-  mVouchedGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUText(41001402));
+  mVouchedGroup = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001402));
   mExplanation = new NimUIPaneStaticText(mVouchedGroup, 0, std::u16string(), 0);
-  mProfile = new NimUIPaneCheckBox(mVouchedGroup, 0, GQXMUText(41001403));
-  mFullSave = new NimUIPaneCheckBox(mVouchedGroup, 0, GQXMUText(41001404));
-  mCommentLabel = new NimUIPaneStaticText(mVouchedGroup, 0, GQXMUText(41001405), 0);
+  mProfile = new NimUIPaneCheckBox(mVouchedGroup, 0, GQXMUEditorText(41001403));
+  mFullSave = new NimUIPaneCheckBox(mVouchedGroup, 0, GQXMUEditorText(41001404));
+  mCommentLabel = new NimUIPaneStaticText(mVouchedGroup, 0, GQXMUEditorText(41001405), 0);
   mComment = new NimUIPaneEditText(mVouchedGroup, 0, true);
   auto* column = new NimUIBoxLayout(1, 5, 5);
   column->AddPane(mExplanation, 0, 0, 0);
@@ -90,19 +90,19 @@ void GQXMUEditorPaneVouchPDF::Update(GSubject* subject, int property) {
       mActions->SelectIndex(action);
       const bool options = action != 2;
       if (action == 0) {
-        mExplanation->SetText(GQXMUText(41001410));
-        mProfile->SetText(GQXMUText(41001403));
+        mExplanation->SetText(GQXMUEditorText(41001410));
+        mProfile->SetText(GQXMUEditorText(41001403));
       } else if (action == 1) {
         mExplanation->SetText(std::u16string());
-        mProfile->SetText(GQXMUText(41001411));
+        mProfile->SetText(GQXMUEditorText(41001411));
       } else {
-        mExplanation->SetText(GQXMUText(41001409));
+        mExplanation->SetText(GQXMUEditorText(41001409));
       }
       for (NimUIPane* control : {static_cast<NimUIPane*>(mProfile), static_cast<NimUIPane*>(mFullSave),
                                  static_cast<NimUIPane*>(mCommentLabel), static_cast<NimUIPane*>(mComment)}) {
         control->SetVisible(options);
       }
-      mVouchedGroup->SetText(GQXMUText(41001402));
+      mVouchedGroup->SetText(GQXMUEditorText(41001402));
       ShowProfileBox();
       Layout();
     } else {

@@ -20,7 +20,7 @@ GQXMUEditorSingleErrorPane::GQXMUEditorSingleErrorPane(NimUIPane* parent, GQXMTH
   GQXMUEditorStringsInit();
   mImage = new NimUIPaneImage(this, 0);
   ShowImage("OK");
-  mText = new NimUIPaneStaticText(this, 0, GQXMUText(kCorrectText), 0);
+  mText = new NimUIPaneStaticText(this, 0, GQXMUEditorText(kCorrectText), 0);
   auto* row = new NimUIBoxLayout(0, 0, 5);
   row->AddPane(mImage, 0, 0, 1);
   row->AddPane(mText, 1, 0, 1);
@@ -37,14 +37,14 @@ void GQXMUEditorSingleErrorPane::Update(GSubject* subject, int property) {
   bool flag = false;
   int kind = 0;
   if (mErrorTool->GetFirstProblem(text, flag, help, kind)) {
-    mText->SetText(GQXMUFormat(kProblemText, GStringToWString(text)));
+    mText->SetText(GQXMUEditorFormat(kProblemText, GStringToWString(text)));
     ShowImage(kind == GQXMTEditorErrorTool::eError ? "nOK" : "Warning");
     mImage->SetToolTipText(std::u16string());
     mState = 1;
   } else if (mState != 0) {
     ShowImage("OK");
     mImage->SetToolTipText(std::u16string());
-    mText->SetText(GQXMUText(kCorrectText));
+    mText->SetText(GQXMUEditorText(kCorrectText));
     mState = 0;
   }
 }

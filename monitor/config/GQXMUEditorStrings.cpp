@@ -15,19 +15,19 @@ void GQXMUEditorStringsInit() {
                                      GQXMUEditorStringTableInitCount, false);
 }
 
-std::u16string GQXMUText(int32_t stringID) { return GauLocalText(stringID); }
+std::u16string GQXMUEditorText(int32_t stringID) { return GauLocalText(stringID); }
 
-GString GQXMUFormatG(int32_t stringID, const GString& a1) {
+GString GQXMUEditorFormatG(int32_t stringID, const GString& a1) {
   GString text = GGetString(stringID);
   text.Format(a1);
   return text;
 }
 
-std::u16string GQXMUFormat(int32_t stringID, const std::u16string& a1) {
-  return GStringToWString(GQXMUFormatG(stringID, WStringToGString(a1)));
+std::u16string GQXMUEditorFormat(int32_t stringID, const std::u16string& a1) {
+  return GStringToWString(GQXMUEditorFormatG(stringID, WStringToGString(a1)));
 }
 
-std::u16string GQXMUFormat(int32_t stringID, const std::u16string& a1, const std::u16string& a2) {
+std::u16string GQXMUEditorFormat(int32_t stringID, const std::u16string& a1, const std::u16string& a2) {
   GString text = GGetString(stringID);
   text.Format(WStringToGString(a1), WStringToGString(a2));
   return GStringToWString(text);

@@ -11,8 +11,8 @@ class GString;
 void GQXMUEditorStringsInit();
 
 // The text of the string id in the current language.
-std::u16string GQXMUText(int32_t stringID);
+std::u16string GQXMUEditorText(int32_t stringID);
 // The text of the string id with "%1" (and "%2", ...) filled in.
-std::u16string GQXMUFormat(int32_t stringID, const std::u16string& a1);
-std::u16string GQXMUFormat(int32_t stringID, const std::u16string& a1, const std::u16string& a2);
-GString GQXMUFormatG(int32_t stringID, const GString& a1);
+std::u16string GQXMUEditorFormat(int32_t stringID, const std::u16string& a1);
+std::u16string GQXMUEditorFormat(int32_t stringID, const std::u16string& a1, const std::u16string& a2);
+GString GQXMUEditorFormatG(int32_t stringID, const GString& a1);

@@ -111,13 +111,13 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   mNavigation->GetSelection()->AddListener(this);
 
   mButtons = new NimUIPaneYesNo(root, 0);
-  mButtons->SetYesText(GQXMUText(11));
-  mButtons->SetNoText(GQXMUText(12));
+  mButtons->SetYesText(GQXMUEditorText(11));
+  mButtons->SetNoText(GQXMUEditorText(12));
   SetDefaultButton(mButtons->GetYesButton()->GetPaneID());
   SetCancelButton(mButtons->GetNoButton()->GetPaneID());
   mButtons->GetYesButton()->AddListener(this);
   mButtons->GetNoButton()->AddListener(this);
-  mHelpButton = new NimUIPaneButton(root, 0, GQXMUText(41001002));
+  mHelpButton = new NimUIPaneButton(root, 0, GQXMUEditorText(41001002));
   mHelpButton->AddListener(this);
   mHelpText = new NimUIPaneEditText(root, 0, true);
   mHelpText->SetReadOnly(true);
@@ -149,7 +149,7 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   tool->Resume();
 
   GauRegisterHelpArea(root, mHelpText);
-  SetTitle(GQXMUFormat(kTitle, GStringToWString(mEditor->GetName())));
+  SetTitle(GQXMUEditorFormat(kTitle, GStringToWString(mEditor->GetName())));
   mNavigation->SetColumnNominalWidth(0, mNavigation->GetPreferredColumnWidth(0));
   FitToRootPane();
   Select();
@@ -182,12 +182,12 @@ GQXMUEditorPane* GQXMUEditorWindow::GetCurrentPane() const {
 
 void GQXMUEditorWindow::Update(GSubject* subject, int property) {
   if (subject != static_cast<GSubject*>(mEditor) || property != GQXMTHotFolderEditor::eHFE_Name) return;
-  SetTitle(GQXMUFormat(kTitle, GStringToWString(mEditor->GetName())));
+  SetTitle(GQXMUEditorFormat(kTitle, GStringToWString(mEditor->GetName())));
 }
 
 void GQXMUEditorWindow::ShowHelpFor(GQXMUEditorPane* pane) {
   const int32_t id = pane != nullptr ? pane->GetHelpTextId() : -1;
-  mHelpText->SetText(id >= 0 ? GQXMUText(id) : std::u16string());
+  mHelpText->SetText(id >= 0 ? GQXMUEditorText(id) : std::u16string());
 }
 
 void GQXMUEditorWindow::SelectCard(int32_t card) {
@@ -210,12 +210,12 @@ void GQXMUEditorWindow::ToggleHelp() {
     mHelpText->SetMinimumSizeFloor(0, 0);
     SetSizeLimits(mWidth, mHeight - kHelpStep, 0, 0);
     SetContentSize(width, height - kHelpStep);
-    mHelpButton->SetText(GQXMUText(41001001));
+    mHelpButton->SetText(GQXMUEditorText(41001001));
   } else {
     SetSizeLimits(mWidth, mHeight, 0, 0);
     mHelpText->SetMinimumSizeFloor(0, kHelpHeight);
     SetContentSize(width, height + kHelpStep);
-    mHelpButton->SetText(GQXMUText(41001002));
+    mHelpButton->SetText(GQXMUEditorText(41001002));
     mHelpText->Show();
   }
   mHelpShown = !mHelpShown;
@@ -253,8 +253,8 @@ bool GQXMUEditorWindow::ListenToMessage(NimSys::Broadcaster* sender, uint32_t me
 }
 
 bool GQXMUEditorWindow::CloseWithoutSaving(const GString& error) {
-  const int32_t answer = GauShowAlert(GQXMUText(41001003), GStringToWString(error), 1, GQXMUText(41001004),
-                                      GQXMUText(41001005), std::u16string(), std::u16string());
+  const int32_t answer = GauShowAlert(GQXMUEditorText(41001003), GStringToWString(error), 1, GQXMUEditorText(41001004),
+                                      GQXMUEditorText(41001005), std::u16string(), std::u16string());
   return answer == 2;
 }
 
@@ -270,8 +270,9 @@ void GQXMUEditorWindow::HandleClose(bool cancel) {
       if (answer == GQXMUEditorCreateWindow::eCancel) return;
       GString failure;
       if (answer == GQXMUEditorCreateWindow::eCreate && !mEditor->CreateMissingFolders(failure)) {
-        const int32_t choice = GauShowAlert(GQXMUText(41001003), GStringToWString(failure), 1, GQXMUText(41001004),
-                                            GQXMUText(41001033), std::u16string(), std::u16string());
+        const int32_t choice =
+            GauShowAlert(GQXMUEditorText(41001003), GStringToWString(failure), 1, GQXMUEditorText(41001004),
+                         GQXMUEditorText(41001033), std::u16string(), std::u16string());
         if (choice != 2) return;
       }
     }

@@ -26,8 +26,8 @@ const int32_t kSpaces[] = {11010066, 11010067, 11010068, 11010069};
 GovColorManagementPane::GovColorManagementPane(NimUIPane* parent, uint32_t id, ColorSettingsOwner* settings)
     : NimUIPaneContaining(parent, id, nullptr), mSettings(settings) {
   GQXMUEditorStringsInit();
-  mSame = new NimUIPaneRadioButton(this, 0, GQXMUText(11010076));
-  mSeparate = new NimUIPaneRadioButton(this, 0, GQXMUText(11010077));
+  mSame = new NimUIPaneRadioButton(this, 0, GQXMUEditorText(11010076));
+  mSeparate = new NimUIPaneRadioButton(this, 0, GQXMUEditorText(11010077));
   BuildCategory(mCategories[0], kImageData);
   BuildCategory(mCategories[1], kOtherData);
   auto* categories = new NimUIBoxLayout(0, 0, 5);
@@ -47,15 +47,15 @@ GovColorManagementPane::~GovColorManagementPane() { SetHelpText(std::u16string()
 
 void GovColorManagementPane::BuildCategory(Category& category, int dataType) {
   category.dataType = dataType;
-  category.group = new NimUIPaneLabelledGroup(this, 0, GQXMUText(dataType == kImageData ? 11010081 : 11010082));
+  category.group = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(dataType == kImageData ? 11010081 : 11010082));
   NimUIPane* group = category.group;
-  category.enable = new NimUIPaneCheckBox(group, 0, GQXMUText(11010060));
+  category.enable = new NimUIPaneCheckBox(group, 0, GQXMUEditorText(11010060));
   auto* grid = new NimUIGridLayout(3, 6, 0, 5);
   grid->SetColumnWeight(0, 0);
-  grid->AddPane(1, 0, new NimUIPaneStaticText(group, 0, GQXMUText(11010064), 0), 0, 1);
-  grid->AddPane(2, 0, new NimUIPaneStaticText(group, 0, GQXMUText(11010065), 0), 0, 1);
+  grid->AddPane(1, 0, new NimUIPaneStaticText(group, 0, GQXMUEditorText(11010064), 0), 0, 1);
+  grid->AddPane(2, 0, new NimUIPaneStaticText(group, 0, GQXMUEditorText(11010065), 0), 0, 1);
   for (int space = 0; space < 4; ++space) {
-    grid->AddPane(0, space + 1, new NimUIPaneStaticText(group, 0, GQXMUText(kSpaces[space]), 0), 0, 1);
+    grid->AddPane(0, space + 1, new NimUIPaneStaticText(group, 0, GQXMUEditorText(kSpaces[space]), 0), 0, 1);
     for (int side = 0; side < 2; ++side) {
       NimUIPanePopup*& popup = category.profiles[space * 2 + side];
       popup = new NimUIPanePopup(group, 0);
@@ -63,9 +63,9 @@ void GovColorManagementPane::BuildCategory(Category& category, int dataType) {
       grid->AddPane(1 + side, space + 1, popup, 0, 1);
     }
   }
-  grid->AddPane(0, 5, new NimUIPaneStaticText(group, 0, GQXMUText(11010090), 0), 0, 1);
+  grid->AddPane(0, 5, new NimUIPaneStaticText(group, 0, GQXMUEditorText(11010090), 0), 0, 1);
   category.intent = new NimUIPanePopup(group, 0);
-  for (int32_t text : kIntents) category.intent->AppendItem(GQXMUText(text), 0);
+  for (int32_t text : kIntents) category.intent->AppendItem(GQXMUEditorText(text), 0);
   grid->AddPane(1, 5, category.intent, 0, 1);
   auto* box = new NimUIBoxLayout(1, 5, 5);
   box->AddPane(category.enable, 0, 0, 0);
@@ -93,7 +93,7 @@ void GovColorManagementPane::Refresh() {
   const bool same = mSettings->IsAllObjectsSame();
   (same ? mSame : mSeparate)->Select();
   mCategories[0].group->SetVisible(!same);
-  mCategories[1].group->SetText(GQXMUText(same ? 11010080 : 11010082));
+  mCategories[1].group->SetText(GQXMUEditorText(same ? 11010080 : 11010082));
   for (Category& category : mCategories) RefreshCategory(category);
   mRefreshing = false;
   Layout();

@@ -37,7 +37,7 @@ GString MyVariablePickerTool::SampleUserName() {
 }
 
 std::vector<GString> MyVariablePickerTool::SampleFolderNames() {
-  return {GQXMUFormatG(41000082, GString("1")), GQXMUFormatG(41000082, GString("2"))};
+  return {GQXMUEditorFormatG(41000082, GString("1")), GQXMUEditorFormatG(41000082, GString("2"))};
 }
 
 MyVariablePickerTool::MyVariablePickerTool() : mVariables(new GQXCEmailVariableMgr) {

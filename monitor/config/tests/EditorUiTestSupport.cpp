@@ -28,6 +28,8 @@
 #include "gui/testing/NimUITestTextImps.h"
 #include "testing/FreePort.h"
 
+namespace editorui {
+
 std::string Utf8(const GString& text) {
   const GBuffer bytes = text.ToUTF8();
   return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
@@ -35,6 +37,8 @@ std::string Utf8(const GString& text) {
 std::string Utf8(const std::u16string& text) { return Utf8(WStringToGString(text)); }
 std::u16string U16(const std::string& utf8) { return GStringToWString(GString::FromUTF8(utf8.c_str())); }
 GPathName Path(const std::string& utf8) { return GPathName(GString::FromUTF8(utf8.c_str())); }
+
+}  // namespace editorui
 
 void EditorUiTest::SetUp() {
   NimUITestFixture::SetUp();
@@ -127,6 +131,8 @@ GQXMTHotFolderEditor* EditorUiTest::MakeEditor(const GQXCDataExtended& data) {
 
 GQXMTPrefsMgrTool* EditorUiTest::Prefs() { return dynamic_cast<GQXMTPrefsMgrTool*>(GetMonitorTools()->mPrefsMgrTool); }
 
+namespace editorui {
+
 void ClickOn(NimUIPane* pane) {
   int32_t v = 0;
   int32_t h = 0;
@@ -147,15 +153,17 @@ void TypeInto(NimUIPane* field, const std::u16string& characters) {
   }
 }
 
+void HitOn(NimUIPane* pane, int32_t item) {
+  NimUIHitRecord hit{};
+  hit.item = item;
+  pane->DoHitAction(hit);
+}
+
+}  // namespace editorui
+
 void EditorUiTest::Fill(NimUIPane* pane) {
   auto* box = new NimUIBoxLayout(1, 0, 0);
   box->AddPane(pane, 1, 0, 0);
   mPaneRoot->SetLayout(box);
   mPaneRoot->Layout();
-}
-
-void HitOn(NimUIPane* pane, int32_t item) {
-  NimUIHitRecord hit{};
-  hit.item = item;
-  pane->DoHitAction(hit);
 }

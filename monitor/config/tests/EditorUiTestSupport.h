@@ -16,10 +16,14 @@ class GQXMTHotFolderEditor;
 class GQXMTPrefsMgrTool;
 class GSubject;
 
+// The helpers live in a namespace of their own: every test folder of the configuration windows
+// becomes one test program, whose other support files have helpers of the same names.
+namespace editorui {
 std::string Utf8(const GString& text);
 std::string Utf8(const std::u16string& text);
 std::u16string U16(const std::string& utf8);
 GPathName Path(const std::string& utf8);
+}  // namespace editorui
 
 // The property ids an editor notifies, in order.
 class PropertyLog : public GObserver {
@@ -59,6 +63,7 @@ class EditorUiTest : public NimUITestFixture {
   NimUIPane* mPaneRoot = nullptr;
 };
 
+namespace editorui {
 // A click at the centre of the pane, as the user's mouse would give it.
 void ClickOn(NimUIPane* pane);
 // Typed characters at the end of a field's text, as the user's keyboard would give them.
@@ -66,3 +71,6 @@ void TypeInto(NimUIPane* field, const std::u16string& characters);
 // A hit on a control as its native control reports one; for image buttons, which take no room
 // without their image files.
 void HitOn(NimUIPane* pane, int32_t item = 0);
+}  // namespace editorui
+
+using namespace editorui;  // NOLINT: the helpers read as the tests' own words
