@@ -10,6 +10,7 @@
 #include "gui/dialog/NimUIDialogImpFactory.h"
 #include "gui/repeater/NimUIRepeaterImpFactory.h"
 #include "gui/gtk/PGtkImpFactory.h"
+#include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkModalLoopImp.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkRepeaterImp.h"
@@ -46,5 +47,6 @@ void Uninstall() {
 void Flush() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
+  if (PGtkLoops::CountRunning() == 0) PGtkLoops::RethrowParked();
 }
 }  // namespace PGtkBackEnd
