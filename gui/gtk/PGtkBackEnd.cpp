@@ -8,7 +8,9 @@
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/cursor/NimUIDragManager.h"
 #include "gui/dialog/NimUIDialogImpFactory.h"
+#include "gui/drawing/NimUIDrawingImpFactory.h"
 #include "gui/repeater/NimUIRepeaterImpFactory.h"
+#include "gui/gtk/PGtkDrawingImps.h"
 #include "gui/gtk/PGtkImpFactory.h"
 #include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkModalLoopImp.h"
@@ -29,6 +31,7 @@ bool Install() {
   NimUIThemeImpFactory::Install(std::make_unique<PGtkThemeImpFactory>());
   NimUIRepeaterImpFactory::Install(std::make_unique<PGtkRepeaterImpFactory>());
   NimUIDialogImpFactory::Install(std::make_unique<PGtkDialogImpFactory>());
+  NimUIDrawingImpFactory::Install(std::make_unique<PGtkDrawingImpFactory>());
   return true;
 }
 
@@ -39,6 +42,7 @@ void Uninstall() {
   NimUIImpFactory::Install(nullptr);
   NimUIThemeImpFactory::Install(nullptr);
   NimUIDialogImpFactory::Install(nullptr);
+  NimUIDrawingImpFactory::Install(nullptr);
   // The press-and-hold helper's timer goes before the repeaters it runs on.
   ClickAndHoldHelper::Reset();
   NimUIRepeaterImpFactory::Install(nullptr);
