@@ -372,11 +372,16 @@ gboolean PGtkWindowImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer 
       [&]() -> gboolean {
         auto* self = static_cast<PGtkWindowImp*>(data);
         if (self->mReleased || !self->mEnabled) return TRUE;
+        // The main loop offers a key to the menu bar's shortcuts first; a modal loop does not.
+        NimUIApplication* application = NimUIApplication::Get();
+        if (application != nullptr && PGtkLoops::CountRunning() <= 1 &&
+            application->TranslateAccelerator(PGtkPaneImp::KeyRecordFromEvent(event))) {
+          return TRUE;
+        }
         // The focused control and the panes above it see the key first.
         if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
         GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
         if (focus == nullptr || PGtkPaneImp::FromWidget(focus) == nullptr) {
-          NimUIApplication* application = NimUIApplication::Get();
           NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
           key.character = 0;
           if (application != nullptr && application->HandleKeyDown(key)) return TRUE;
