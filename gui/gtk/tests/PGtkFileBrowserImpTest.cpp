@@ -22,7 +22,7 @@ class ChooserProbe : public PGtkFileBrowserImp {
 // its folder in the background, so an act may have to wait for it), until the chooser is gone.
 struct User {
   std::function<void(GtkFileChooser*)> act;
-  bool acted = false;
+  GtkFileChooser* seen = nullptr;
 };
 
 void PlayUser(std::function<void(GtkFileChooser*)> act) {
@@ -32,8 +32,10 @@ void PlayUser(std::function<void(GtkFileChooser*)> act) {
       [](gpointer data) -> gboolean {
         auto* user = static_cast<User*>(data);
         GtkFileChooser* chooser = PGtkFileBrowserImp::GetShownChooser();
-        if (chooser == nullptr) return user->acted ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
-        user->acted = true;
+        if (chooser == nullptr) return user->seen != nullptr ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+        // A user plays through one chooser only.
+        if (user->seen != nullptr && chooser != user->seen) return G_SOURCE_REMOVE;
+        user->seen = chooser;
         user->act(chooser);
         return G_SOURCE_CONTINUE;
       },
