@@ -179,6 +179,7 @@ void PGtkWindowImp::SetContentRect(const NimUIRect& rect) {
   const int32_t decorationTop = (mContentRect.top - inside.top) - frame.top;
   const int32_t decorationLeft = mContentRect.left - frame.left;
   gtk_window_move(mGtkWindow, rect.left - decorationLeft, rect.top - inside.top - decorationTop);
+  ApplySizeLimits();
   gtk_window_resize(mGtkWindow, std::max(1, rect.Width()), std::max(1, rect.Height() + inside.top));
   if (mContent != nullptr) gtk_widget_set_size_request(mContent, -1, -1);
 }
