@@ -9,6 +9,7 @@
 #include "gui/dragdrop/NimUIDragStartParameter.h"
 #include "gui/dragdrop/NimUIMimeDataMap.h"
 #include "gui/dragdrop/NimUITransferImpFactory.h"
+#include "gui/gtk/PGtkCursorImp.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
@@ -207,6 +208,17 @@ TEST_F(PGtkPaneInputTest, ASecondQuickPressIsTheDoubleClickAndAThirdStartsAgain)
   EXPECT_EQ(1, mInner->clicks[0].clickCount);
   EXPECT_EQ(2, mInner->clicks[1].clickCount);
   EXPECT_EQ(1, mInner->clicks[2].clickCount);
+}
+
+TEST_F(PGtkPaneInputTest, APaneWithACursorOfItsOwnShowsItUnderThePointer) {
+  mInner->SetCursorID(10);
+  MovePointer(200 + 50 + 20, 150 + 30 + 20);
+  MovePointer(200 + 50 + 21, 150 + 30 + 20);
+  GdkWindow* paneWindow = gtk_widget_get_window(WidgetOf(mInner));
+  ASSERT_TRUE(WaitUntil([&] { return gdk_window_get_cursor(paneWindow) != nullptr; }));
+  // The cursor manager's hand, set on the pane's own window only.
+  EXPECT_EQ(PGtkCursorImp::GetApplied(), gdk_window_get_cursor(paneWindow));
+  EXPECT_EQ(nullptr, gdk_window_get_cursor(gtk_widget_get_window(WidgetOf(mOuter))));
 }
 
 TEST_F(PGtkPaneInputTest, ReleasingTheFocusLeavesTheWindowWithoutAFocusedPane) {
