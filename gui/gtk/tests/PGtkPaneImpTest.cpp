@@ -60,6 +60,19 @@ TEST_F(PGtkPaneImpTest, AWindowWithAChildShowsOnTheScreenWhereTheFrameworkPutIt)
   EXPECT_EQ(0xFFFFFFu, PixelAt(shot, 120, 119));
   cairo_surface_destroy(shot);
 }
+
+TEST_F(PGtkPaneImpTest, APaneMovedToAnotherContainerIsPlacedInItsWidget) {
+  NimUIWindow* window = MakeWindow(100, 80, 300, 200);
+  auto* left = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{0, 0, 200, 150});
+  auto* right = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{0, 150, 200, 300});
+  auto* moving = new NimUIPaneContaining(left, NimUIRect{10, 10, 50, 50});
+  EXPECT_EQ(WidgetOf(left), gtk_widget_get_parent(WidgetOf(moving)));
+  left->RemoveSubPane(moving);
+  EXPECT_EQ(nullptr, gtk_widget_get_parent(WidgetOf(moving)));
+  right->AddSubPane(moving);
+  moving->SetFrame(NimUIRect{20, 20, 60, 60});
+  EXPECT_EQ(WidgetOf(right), gtk_widget_get_parent(WidgetOf(moving)));
+}
 }  // namespace
 
 namespace {
