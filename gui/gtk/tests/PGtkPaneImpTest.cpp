@@ -9,6 +9,7 @@
 #include "gui/dragdrop/NimUIDragStartParameter.h"
 #include "gui/dragdrop/NimUIMimeDataMap.h"
 #include "gui/dragdrop/NimUITransferImpFactory.h"
+#include "gui/drawing/NimUIDrawingImage.h"
 #include "gui/gtk/PGtkCursorImp.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
@@ -59,6 +60,17 @@ TEST_F(PGtkPaneImpTest, AWindowWithAChildShowsOnTheScreenWhereTheFrameworkPutIt)
   EXPECT_EQ(0xFFFFFFu, PixelAt(shot, 229, 60));
   EXPECT_EQ(0xFFFFFFu, PixelAt(shot, 120, 119));
   cairo_surface_destroy(shot);
+
+  // The pane's own picture of itself holds the same frame.
+  std::unique_ptr<NimUIDrawingImage> image(child->GetImp()->CaptureImage());
+  ASSERT_NE(nullptr, image);
+  EXPECT_EQ(200, image->GetWidth());
+  EXPECT_EQ(100, image->GetHeight());
+  const uint8_t* topEdge = image->GetPixels() + 50 * 4;
+  EXPECT_EQ(255, topEdge[0]);
+  EXPECT_EQ(0x80, topEdge[1]);
+  const uint8_t* rightEdge = image->GetPixels() + 40 * image->GetRowBytes() + 199 * 4;
+  EXPECT_EQ(0xFF, rightEdge[1]);
 }
 
 TEST_F(PGtkPaneImpTest, APaneMovedToAnotherContainerIsPlacedInItsWidget) {
