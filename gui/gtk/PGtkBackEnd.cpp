@@ -1,0 +1,60 @@
+#include "gui/gtk/PGtkBackEnd.h"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "gui/core/NimUIImpFactory.h"
+#include "gui/cursor/NimUICursorManager.h"
+#include "gui/cursor/NimUIDragManager.h"
+#include "gui/dialog/NimUIDialogImpFactory.h"
+#include "gui/menu/NimUIMenuImpFactory.h"
+#include "gui/drawing/NimUIDrawingImpFactory.h"
+#include "gui/repeater/NimUIRepeaterImpFactory.h"
+#include "gui/gtk/PGtkDrawingImps.h"
+#include "gui/gtk/PGtkImpFactory.h"
+#include "gui/gtk/PGtkLoops.h"
+#include "gui/gtk/PGtkMenuImps.h"
+#include "gui/gtk/PGtkModalLoopImp.h"
+#include "gui/gtk/PGtkPaneImp.h"
+#include "gui/gtk/PGtkRepeaterImp.h"
+#include "gui/gtk/PGtkThemeImp.h"
+#include "gui/theme/NimUITheme.h"
+#include "gui/tracker/ClickAndHoldHelper.h"
+
+namespace PGtkBackEnd {
+bool Install() {
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  NimUITheme::DeleteBuiltInThemes();
+  NimUICursorManager::Reset();
+  NimUIDragManager::Reset();
+  PGtkPaneImp::ResetRememberedPoint();
+  NimUIImpFactory::Install(std::make_unique<PGtkImpFactory>());
+  NimUIThemeImpFactory::Install(std::make_unique<PGtkThemeImpFactory>());
+  NimUIRepeaterImpFactory::Install(std::make_unique<PGtkRepeaterImpFactory>());
+  NimUIDialogImpFactory::Install(std::make_unique<PGtkDialogImpFactory>());
+  NimUIDrawingImpFactory::Install(std::make_unique<PGtkDrawingImpFactory>());
+  NimUIMenuImpFactory::Install(std::make_unique<PGtkMenuImpFactory>());
+  return true;
+}
+
+void Uninstall() {
+  NimUITheme::DeleteBuiltInThemes();
+  NimUICursorManager::Reset();
+  NimUIDragManager::Reset();
+  NimUIImpFactory::Install(nullptr);
+  NimUIThemeImpFactory::Install(nullptr);
+  NimUIDialogImpFactory::Install(nullptr);
+  NimUIDrawingImpFactory::Install(nullptr);
+  NimUIMenuImpFactory::Install(nullptr);
+  // The press-and-hold helper's timer goes before the repeaters it runs on.
+  ClickAndHoldHelper::Reset();
+  NimUIRepeaterImpFactory::Install(nullptr);
+}
+
+void Flush() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  if (PGtkLoops::CountRunning() == 0) PGtkLoops::RethrowParked();
+}
+}  // namespace PGtkBackEnd
