@@ -18,6 +18,8 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev liblcms2-dev libminizip-dev libpng-dev libboost-dev
   # the desktop's opener for documents, folders and local web pages
   xdg-utils
+  # the desktop's GUI back end, and the private X display its tests run on
+  libgtk-3-dev libxtst-dev xvfb xauth
 )
 
 missing=()

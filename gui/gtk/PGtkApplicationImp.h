@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "gui/core/NimUIApplicationImp.h"
+
+// The application's message loop on GLib's main context (PGtkLoops). Posted events come from any thread
+// through the context's idle queue and are dispatched on the user-interface thread in the order
+// they were posted.
+class PGtkApplicationImp : public NimUIApplicationImp {
+ public:
+  explicit PGtkApplicationImp(NimUIApplication* application);
+  ~PGtkApplicationImp() override;
+
+  void RegisterWindow(NimUIWindow* window) override { mFrameWindow = window; }
+  void SetTitle(const std::u16string& title) override;
+  void Initialize() override {}
+  int32_t Run() override;
+  void Quit() override;
+  void TearDown() override {}
+  void PostEvent(uint64_t serial) override;
+  void Flash(bool on) override;
+
+  NimUIWindow* GetFrameWindow() const { return mFrameWindow; }
+  // Posted events that are still queued hold this; they find the application gone otherwise.
+  struct Alive;
+
+ private:
+  static gboolean DispatchPosted(gpointer data);
+
+  NimUIWindow* mFrameWindow;
+  Alive* mAlive;
+};

@@ -1,0 +1,50 @@
+#include "gui/gtk/PGtkBackEnd.h"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "gui/core/NimUIImpFactory.h"
+#include "gui/cursor/NimUICursorManager.h"
+#include "gui/cursor/NimUIDragManager.h"
+#include "gui/dialog/NimUIDialogImpFactory.h"
+#include "gui/repeater/NimUIRepeaterImpFactory.h"
+#include "gui/gtk/PGtkImpFactory.h"
+#include "gui/gtk/PGtkModalLoopImp.h"
+#include "gui/gtk/PGtkPaneImp.h"
+#include "gui/gtk/PGtkRepeaterImp.h"
+#include "gui/gtk/PGtkThemeImp.h"
+#include "gui/theme/NimUITheme.h"
+#include "gui/tracker/ClickAndHoldHelper.h"
+
+namespace PGtkBackEnd {
+bool Install() {
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  NimUITheme::DeleteBuiltInThemes();
+  NimUICursorManager::Reset();
+  NimUIDragManager::Reset();
+  PGtkPaneImp::ResetRememberedPoint();
+  NimUIImpFactory::Install(std::make_unique<PGtkImpFactory>());
+  NimUIThemeImpFactory::Install(std::make_unique<PGtkThemeImpFactory>());
+  NimUIRepeaterImpFactory::Install(std::make_unique<PGtkRepeaterImpFactory>());
+  NimUIDialogImpFactory::Install(std::make_unique<PGtkDialogImpFactory>());
+  return true;
+}
+
+void Uninstall() {
+  NimUITheme::DeleteBuiltInThemes();
+  NimUICursorManager::Reset();
+  NimUIDragManager::Reset();
+  NimUIImpFactory::Install(nullptr);
+  NimUIThemeImpFactory::Install(nullptr);
+  NimUIDialogImpFactory::Install(nullptr);
+  // The press-and-hold helper's timer goes before the repeaters it runs on.
+  ClickAndHoldHelper::Reset();
+  NimUIRepeaterImpFactory::Install(nullptr);
+}
+
+void Flush() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+}  // namespace PGtkBackEnd

@@ -1,0 +1,88 @@
+#include "gui/gtk/PGtkPaneBox.h"
+
+namespace {
+struct PGtkPaneBoxWidget {
+  GtkFixed parent;
+};
+
+struct PGtkPaneBoxClass {
+  GtkFixedClass parentClass;
+};
+
+GType PGtkPaneBoxGetType();
+
+void PGtkPaneBoxInit(GTypeInstance* instance, gpointer) {
+  GtkWidget* box = GTK_WIDGET(instance);
+  gtk_widget_set_has_window(GTK_WIDGET(box), TRUE);
+  gtk_widget_set_can_focus(GTK_WIDGET(box), TRUE);
+  gtk_widget_add_events(GTK_WIDGET(box), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                             GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                             GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK |
+                                             GDK_SMOOTH_SCROLL_MASK);
+}
+
+void PreferredZero(GtkWidget*, gint* minimum, gint* natural) {
+  *minimum = 0;
+  *natural = 0;
+}
+
+void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
+  gtk_widget_set_allocation(widget, allocation);
+  if (gtk_widget_get_realized(widget)) {
+    gdk_window_move_resize(gtk_widget_get_window(widget), allocation->x, allocation->y, allocation->width,
+                           allocation->height);
+  }
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* walk = children; walk != nullptr; walk = walk->next) {
+    GtkWidget* child = GTK_WIDGET(walk->data);
+    if (!gtk_widget_get_visible(child)) continue;
+    gint x = 0;
+    gint y = 0;
+    gtk_container_child_get(GTK_CONTAINER(widget), child, "x", &x, "y", &y, nullptr);
+    gint width = 0;
+    gint height = 0;
+    gtk_widget_get_size_request(child, &width, &height);
+    // GTK insists that a child's size is asked before it is allocated.
+    GtkRequisition ignored;
+    gtk_widget_get_preferred_size(child, &ignored, nullptr);
+    GtkAllocation place{x, y, width < 1 ? 1 : width, height < 1 ? 1 : height};
+    gtk_widget_size_allocate(child, &place);
+  }
+  g_list_free(children);
+}
+
+void PGtkPaneBoxClassInit(gpointer klass, gpointer) {
+  GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(klass);
+  widgetClass->get_preferred_width = PreferredZero;
+  widgetClass->get_preferred_height = PreferredZero;
+  widgetClass->size_allocate = AllocateExactly;
+}
+
+GType PGtkPaneBoxGetType() {
+  static GType type = 0;
+  if (type == 0) {
+    GTypeInfo info{};
+    info.class_size = sizeof(PGtkPaneBoxClass);
+    info.class_init = PGtkPaneBoxClassInit;
+    info.instance_size = sizeof(PGtkPaneBoxWidget);
+    info.instance_init = PGtkPaneBoxInit;
+    type = g_type_register_static(GTK_TYPE_FIXED, "PGtkPaneBox", &info, static_cast<GTypeFlags>(0));
+  }
+  return type;
+}
+}  // namespace
+
+GtkWidget* PGtkPaneBoxNew() { return GTK_WIDGET(g_object_new(PGtkPaneBoxGetType(), nullptr)); }
+
+bool PGtkIsPaneBox(GtkWidget* widget) {
+  return widget != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(widget, PGtkPaneBoxGetType());
+}
+
+void PGtkPaneBoxPlace(GtkWidget* box, GtkWidget* child, int x, int y, int width, int height) {
+  gtk_widget_set_size_request(child, width < 0 ? 0 : width, height < 0 ? 0 : height);
+  if (gtk_widget_get_parent(child) == box) {
+    gtk_fixed_move(GTK_FIXED(box), child, x, y);
+  } else {
+    gtk_fixed_put(GTK_FIXED(box), child, x, y);
+  }
+}

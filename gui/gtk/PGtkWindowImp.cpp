@@ -1,0 +1,390 @@
+#include "gui/gtk/PGtkWindowImp.h"
+
+#include "gui/core/NimUIApplication.h"
+#include "gui/core/NimUIEvent.h"
+#include "gui/gtk/PGtkApplicationImp.h"
+#include "gui/gtk/PGtkPaneImp.h"
+#include "gui/gtk/PGtkText.h"
+#include "gui/pane/NimUIPane.h"
+#include "gui/window/NimUIWindow.h"
+#include "sysframework/core/NimSysFourCharCode.h"
+
+using NimSys::FourCharCode;
+
+namespace {
+constexpr const char* kWindowImpKey = "nimui-window-imp";
+
+void SendWindowEvent(uint32_t code, NimUIWindow* window) {
+  NimUIPointerEvent<NimUIWindow> event(code, window);
+  NimUIApplication* application = NimUIApplication::Get();
+  if (application != nullptr) {
+    application->HandleEvent(&event);
+  } else {
+    window->HandleEvent(&event);
+  }
+}
+
+PGtkWindowImp* FrameWindowImp() {
+  NimUIApplication* application = NimUIApplication::Get();
+  auto* imp = application != nullptr ? dynamic_cast<PGtkApplicationImp*>(application->GetImp()) : nullptr;
+  return imp != nullptr ? PGtkWindowImp::FromWindow(imp->GetFrameWindow()) : nullptr;
+}
+}  // namespace
+
+PGtkWindowImp::PGtkWindowImp(NimUIWindow* window)
+    : NimUIWindowImp(window),
+      mGtkWindow(nullptr),
+      mGuard(nullptr),
+      mBox(nullptr),
+      mMenuBar(nullptr),
+      mContent(nullptr),
+      mAttributes(0),
+      mModified(false),
+      mEnabled(true),
+      mReleased(false),
+      mWasActive(false),
+      mModalOwner(nullptr),
+      mOwnerDisabled(false) {}
+
+PGtkWindowImp::~PGtkWindowImp() {
+  EndModal();
+  if (mGtkWindow == nullptr) return;
+  GtkWidget* widget = GTK_WIDGET(mGtkWindow);
+  mGtkWindow = nullptr;
+  g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  if (mContent != nullptr)
+    g_signal_handlers_disconnect_matched(mContent, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  mContent = nullptr;
+  g_object_set_data(G_OBJECT(widget), kWindowImpKey, nullptr);
+  gtk_widget_destroy(widget);
+}
+
+PGtkWindowImp* PGtkWindowImp::FromWindow(const NimUIWindow* window) {
+  return window != nullptr ? dynamic_cast<PGtkWindowImp*>(window->GetImp()) : nullptr;
+}
+
+PGtkWindowImp* PGtkWindowImp::FromGtkWindow(GtkWindow* window) {
+  if (window == nullptr) return nullptr;
+  return static_cast<PGtkWindowImp*>(g_object_get_data(G_OBJECT(window), kWindowImpKey));
+}
+
+bool PGtkWindowImp::IsDocumentKind() const { return (mAttributes & 0xF) == 1; }
+bool PGtkWindowImp::IsModalClass() const { return !IsDocumentKind() && (mAttributes & 0xF00) == 0x300; }
+bool PGtkWindowImp::IsFloatingClass() const { return !IsDocumentKind() && (mAttributes & 0xF00) == 0x200; }
+
+void PGtkWindowImp::Create(uint32_t attributes, int32_t top, int32_t left, int32_t bottom, int32_t right) {
+  if (mGtkWindow != nullptr) return;
+  mAttributes = attributes;
+  mContentRect = NimUIRect{top, left, bottom, right};
+  mGtkWindow = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  g_object_set_data(G_OBJECT(mGtkWindow), kWindowImpKey, this);
+  const uint32_t kind = attributes & 0xF;
+  // Kinds 3 to 5 are tool windows, 6 to 8 dialogs, 9 a bare pop-up; kind 5 stays above the rest.
+  if (kind >= 3 && kind <= 5) gtk_window_set_type_hint(mGtkWindow, GDK_WINDOW_TYPE_HINT_UTILITY);
+  if (kind >= 6 && kind <= 8) gtk_window_set_type_hint(mGtkWindow, GDK_WINDOW_TYPE_HINT_DIALOG);
+  if (kind == 5) gtk_window_set_keep_above(mGtkWindow, TRUE);
+  if (kind == 9 || kind == 5) gtk_window_set_decorated(mGtkWindow, FALSE);
+  if (IsModalClass()) gtk_window_set_type_hint(mGtkWindow, GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_window_set_resizable(mGtkWindow, (attributes & 0x1000) != 0 ? TRUE : FALSE);
+  // Windows other than the frame window belong to it, as owned windows do.
+  PGtkWindowImp* frame = FrameWindowImp();
+  if (frame != nullptr && frame != this) gtk_window_set_transient_for(mGtkWindow, frame->mGtkWindow);
+
+  mGuard = gtk_event_box_new();
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(mGuard), FALSE);
+  g_signal_connect(mGuard, "button-press-event", G_CALLBACK(SwallowInput), this);
+  g_signal_connect(mGuard, "button-release-event", G_CALLBACK(SwallowInput), this);
+  g_signal_connect(mGuard, "motion-notify-event", G_CALLBACK(SwallowInput), this);
+  g_signal_connect(mGuard, "scroll-event", G_CALLBACK(SwallowInput), this);
+  mBox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(mGuard), mBox);
+  gtk_container_add(GTK_CONTAINER(mGtkWindow), mGuard);
+  gtk_widget_show(mBox);
+  gtk_widget_show(mGuard);
+
+  g_signal_connect(mGtkWindow, "delete-event", G_CALLBACK(HandleDelete), this);
+  g_signal_connect(mGtkWindow, "configure-event", G_CALLBACK(HandleConfigure), this);
+  g_signal_connect(mGtkWindow, "notify::is-active", G_CALLBACK(HandleActiveChanged), this);
+  g_signal_connect(mGtkWindow, "key-press-event", G_CALLBACK(HandleKeyPress), this);
+  g_signal_connect(mGtkWindow, "key-release-event", G_CALLBACK(HandleKeyRelease), this);
+  gtk_window_set_default_size(mGtkWindow, std::max(1, mContentRect.Width()), std::max(1, mContentRect.Height()));
+  gtk_window_move(mGtkWindow, mContentRect.left, mContentRect.top);
+}
+
+void PGtkWindowImp::ReleaseWindow() { mReleased = true; }
+
+void PGtkWindowImp::SetContentWidget(GtkWidget* content) {
+  if (mBox == nullptr || content == nullptr) return;
+  mContent = content;
+  gtk_box_pack_end(GTK_BOX(mBox), content, TRUE, TRUE, 0);
+  g_signal_connect(content, "size-allocate", G_CALLBACK(HandleContentAllocate), this);
+  // The root pane goes before its window; the window must not touch its box afterwards.
+  g_signal_connect(
+      content, "destroy",
+      G_CALLBACK(+[](GtkWidget*, gpointer data) { static_cast<PGtkWindowImp*>(data)->mContent = nullptr; }), this);
+}
+
+void PGtkWindowImp::SetMenuBarWidget(GtkWidget* menuBar) {
+  if (mBox == nullptr || menuBar == mMenuBar) return;
+  const NimUIRect content = mContentRect;
+  if (mMenuBar != nullptr) gtk_container_remove(GTK_CONTAINER(mBox), mMenuBar);
+  mMenuBar = menuBar;
+  if (mMenuBar != nullptr) {
+    gtk_box_pack_start(GTK_BOX(mBox), mMenuBar, FALSE, FALSE, 0);
+    gtk_widget_show_all(mMenuBar);
+  }
+  // The content keeps its place and size; the window grows around the bar.
+  SetContentRect(content);
+}
+
+NimUIRect PGtkWindowImp::ContentInWindow() const {
+  // Where the content lies inside the window: below the menu bar.
+  NimUIRect inside;
+  if (mMenuBar != nullptr) {
+    GtkRequisition bar;
+    gtk_widget_get_preferred_size(mMenuBar, nullptr, &bar);
+    inside.top = bar.height;
+  }
+  return inside;
+}
+
+NimUIRect PGtkWindowImp::GetContentRect() const { return mContentRect; }
+
+NimUIRect PGtkWindowImp::GetFrameRect() const {
+  const NimUIRect inside = ContentInWindow();
+  NimUIRect frame{mContentRect.top - inside.top, mContentRect.left, mContentRect.bottom, mContentRect.right};
+  GdkWindow* gdkWindow = mGtkWindow != nullptr ? gtk_widget_get_window(GTK_WIDGET(mGtkWindow)) : nullptr;
+  if (gdkWindow != nullptr && gtk_widget_get_mapped(GTK_WIDGET(mGtkWindow))) {
+    // The window manager's decoration, when there is one, is part of the frame.
+    GdkRectangle extents;
+    gdk_window_get_frame_extents(gdkWindow, &extents);
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gdkWindow, &x, &y);
+    frame.top -= y - extents.y;
+    frame.left -= x - extents.x;
+    frame.bottom += (extents.y + extents.height) - (y + gdk_window_get_height(gdkWindow));
+    frame.right += (extents.x + extents.width) - (x + gdk_window_get_width(gdkWindow));
+  }
+  return frame;
+}
+
+void PGtkWindowImp::SetContentRect(const NimUIRect& rect) {
+  mContentRect = rect;
+  if (mGtkWindow == nullptr) return;
+  const NimUIRect inside = ContentInWindow();
+  const NimUIRect frame = GetFrameRect();
+  // GTK places the decorated frame; the content is kept where it was asked to be.
+  const int32_t decorationTop = (mContentRect.top - inside.top) - frame.top;
+  const int32_t decorationLeft = mContentRect.left - frame.left;
+  gtk_window_move(mGtkWindow, rect.left - decorationLeft, rect.top - inside.top - decorationTop);
+  gtk_window_resize(mGtkWindow, std::max(1, rect.Width()), std::max(1, rect.Height() + inside.top));
+  if (mContent != nullptr) gtk_widget_set_size_request(mContent, -1, -1);
+}
+
+void PGtkWindowImp::SetFrameRect(const NimUIRect& rect) {
+  const NimUIRect frame = GetFrameRect();
+  SetContentRect(NimUIRect{rect.top + (mContentRect.top - frame.top), rect.left + (mContentRect.left - frame.left),
+                           rect.bottom - (frame.bottom - mContentRect.bottom),
+                           rect.right - (frame.right - mContentRect.right)});
+}
+
+void PGtkWindowImp::ApplySizeLimits() {
+  if (mGtkWindow == nullptr) return;
+  int32_t minWidth = 0;
+  int32_t minHeight = 0;
+  int32_t maxWidth = 0;
+  int32_t maxHeight = 0;
+  GetWindow()->GetSizeLimits(&minWidth, &minHeight, &maxWidth, &maxHeight);
+  const int32_t extra = ContentInWindow().top;
+  GdkGeometry geometry{};
+  int hints = 0;
+  if (minWidth > 0 || minHeight > 0) {
+    geometry.min_width = std::max(1, minWidth);
+    geometry.min_height = std::max(1, minHeight + extra);
+    hints |= GDK_HINT_MIN_SIZE;
+  }
+  if (maxWidth > 0 || maxHeight > 0) {
+    geometry.max_width = maxWidth > 0 ? maxWidth : G_MAXSHORT;
+    geometry.max_height = maxHeight > 0 ? maxHeight + extra : G_MAXSHORT;
+    hints |= GDK_HINT_MAX_SIZE;
+  }
+  gtk_window_set_geometry_hints(mGtkWindow, nullptr, hints != 0 ? &geometry : nullptr,
+                                static_cast<GdkWindowHints>(hints));
+}
+
+void PGtkWindowImp::Show() {
+  if (mGtkWindow == nullptr) return;
+  ApplySizeLimits();
+  if (IsModalClass()) BeginModal();
+  gtk_window_move(mGtkWindow, mContentRect.left, mContentRect.top - ContentInWindow().top);
+  gtk_widget_show(GTK_WIDGET(mGtkWindow));
+}
+
+void PGtkWindowImp::Hide() {
+  if (mGtkWindow == nullptr) return;
+  const bool wasActive = IsModalClass() && gtk_window_is_active(mGtkWindow);
+  gtk_widget_hide(GTK_WIDGET(mGtkWindow));
+  if (!IsModalClass()) return;
+  PGtkWindowImp* owner = mModalOwner;
+  EndModal();
+  if (owner != nullptr && wasActive) owner->Activate();
+}
+
+void PGtkWindowImp::BeginModal() {
+  EndModal();
+  // The owner is the window the user was working in.
+  PGtkWindowImp* owner = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* walk = toplevels; walk != nullptr; walk = walk->next) {
+    PGtkWindowImp* imp = FromGtkWindow(GTK_WINDOW(walk->data));
+    if (imp != nullptr && imp != this && gtk_window_is_active(imp->mGtkWindow)) owner = imp;
+  }
+  g_list_free(toplevels);
+  if (owner == nullptr) {
+    GtkWindow* parent = gtk_window_get_transient_for(mGtkWindow);
+    owner = FromGtkWindow(parent);
+  }
+  mModalOwner = owner;
+  mOwnerDisabled = owner != nullptr && owner->IsEnabled();
+  if (mOwnerDisabled) owner->SetEnabled(false);
+  if (owner != nullptr) gtk_window_set_transient_for(mGtkWindow, owner->mGtkWindow);
+  gtk_window_set_modal(mGtkWindow, TRUE);
+}
+
+void PGtkWindowImp::EndModal() {
+  if (mGtkWindow != nullptr) gtk_window_set_modal(mGtkWindow, FALSE);
+  // An owner that was unusable before the modal window came stays so.
+  if (mModalOwner != nullptr && mOwnerDisabled) mModalOwner->SetEnabled(true);
+  mModalOwner = nullptr;
+  mOwnerDisabled = false;
+}
+
+bool PGtkWindowImp::IsVisible() const {
+  return mGtkWindow != nullptr && gtk_widget_get_visible(GTK_WIDGET(mGtkWindow));
+}
+
+void PGtkWindowImp::Activate() {
+  if (mGtkWindow != nullptr && gtk_widget_get_visible(GTK_WIDGET(mGtkWindow))) gtk_window_present(mGtkWindow);
+}
+
+void PGtkWindowImp::SetTitle(const std::u16string& title) {
+  if (mGtkWindow == nullptr) return;
+  std::u16string shown = title;
+  if (mModified) shown += u"*";
+  gtk_window_set_title(mGtkWindow, PGtkText::ToUtf8(shown).c_str());
+}
+
+std::u16string PGtkWindowImp::GetTitle() const {
+  if (mGtkWindow == nullptr) return std::u16string();
+  const char* title = gtk_window_get_title(mGtkWindow);
+  std::u16string text = title != nullptr ? PGtkText::FromUtf8(title) : std::u16string();
+  if (mModified && !text.empty() && text.back() == u'*') text.pop_back();
+  return text;
+}
+
+void PGtkWindowImp::SetModified(bool modified) {
+  if (modified == mModified) return;
+  const std::u16string title = GetTitle();
+  mModified = modified;
+  SetTitle(title);
+}
+
+bool PGtkWindowImp::IsActive() const {
+  if (IsFloatingClass()) return true;
+  return mGtkWindow != nullptr && gtk_window_is_active(mGtkWindow);
+}
+
+void PGtkWindowImp::SetEnabled(bool enabled) {
+  mEnabled = enabled;
+  // The guard lies above the content while the window takes no input, and swallows it.
+  if (mGuard != nullptr) gtk_event_box_set_above_child(GTK_EVENT_BOX(mGuard), enabled ? FALSE : TRUE);
+}
+
+bool PGtkWindowImp::ContainsScreenPoint(int32_t v, int32_t h) const {
+  if (!IsVisible()) return false;
+  const NimUIRect frame = GetFrameRect();
+  return frame.top <= v && v < frame.bottom && frame.left <= h && h < frame.right;
+}
+
+void PGtkWindowImp::ContentMayHaveMoved() {
+  if (mContent == nullptr || mReleased || !gtk_widget_get_realized(mContent)) return;
+  int x = 0;
+  int y = 0;
+  PGtkPaneImp::WidgetScreenOrigin(mContent, &x, &y);
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(mContent, &allocation);
+  const NimUIRect now{y, x, y + allocation.height, x + allocation.width};
+  if (now == mContentRect) return;
+  mContentRect = now;
+  GetWindow()->UpdateContentFrame();
+}
+
+gboolean PGtkWindowImp::HandleDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<PGtkWindowImp*>(data);
+  if (self->mReleased || !self->mEnabled) return TRUE;
+  NimUIWindow* window = self->GetWindow();
+  if (window->AttemptClose()) window->DeleteLater();
+  // The framework deletes the window itself; GTK must not destroy it.
+  return TRUE;
+}
+
+gboolean PGtkWindowImp::HandleConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+  static_cast<PGtkWindowImp*>(data)->ContentMayHaveMoved();
+  return FALSE;
+}
+
+void PGtkWindowImp::HandleContentAllocate(GtkWidget*, GdkRectangle*, gpointer data) {
+  static_cast<PGtkWindowImp*>(data)->ContentMayHaveMoved();
+}
+
+void PGtkWindowImp::HandleActiveChanged(GObject*, GParamSpec*, gpointer data) {
+  auto* self = static_cast<PGtkWindowImp*>(data);
+  if (self->mReleased || self->mGtkWindow == nullptr) return;
+  const bool active = gtk_window_is_active(self->mGtkWindow);
+  if (active == self->mWasActive) return;
+  self->mWasActive = active;
+  if (active) {
+    SendWindowEvent(FourCharCode("actw"), self->GetWindow());
+    return;
+  }
+  NimUIApplication* application = NimUIApplication::Get();
+  if (application != nullptr && application->GetTargetPane() != nullptr) {
+    NimUIPointerEvent<NimUIPane> focusOut(FourCharCode("foou"), application->GetTargetPane());
+    application->HandleEvent(&focusOut);
+  }
+  SendWindowEvent(FourCharCode("dacw"), self->GetWindow());
+}
+
+gboolean PGtkWindowImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<PGtkWindowImp*>(data);
+  if (self->mReleased || !self->mEnabled) return TRUE;
+  // The focused control and the panes above it see the key first.
+  if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
+  GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
+  if (focus == nullptr || PGtkPaneImp::FromWidget(focus) == nullptr) {
+    NimUIApplication* application = NimUIApplication::Get();
+    NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
+    key.character = 0;
+    if (application != nullptr && application->HandleKeyDown(key)) return TRUE;
+  }
+  // The key went through the focus chain once; GTK's own handling of the window (its Tab
+  // navigation among others) would act on it a second time, beside the framework's.
+  return TRUE;
+}
+
+gboolean PGtkWindowImp::HandleKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<PGtkWindowImp*>(data);
+  if (self->mReleased || !self->mEnabled) return TRUE;
+  if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
+  GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
+  if (focus != nullptr && PGtkPaneImp::FromWidget(focus) != nullptr) return TRUE;
+  NimUIApplication* application = NimUIApplication::Get();
+  NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
+  key.character = 0;
+  return application != nullptr && application->HandleKeyUp(key) ? TRUE : FALSE;
+}
+
+gboolean PGtkWindowImp::SwallowInput(GtkWidget*, GdkEvent*, gpointer data) {
+  return static_cast<PGtkWindowImp*>(data)->mEnabled ? FALSE : TRUE;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "gui/window/NimUIWindowImp.h"
+
+// The GTK side of a top-level window: a GtkWindow holding an input guard, the menu bar slot and
+// the root pane's box. It turns activation, closing, keys and size changes into framework events,
+// keeps the modified mark ("*") at the end of the title, and makes a modal window modal while it
+// is shown. Positions are those of the content (the root pane's box) on the screen.
+class PGtkWindowImp : public NimUIWindowImp {
+ public:
+  explicit PGtkWindowImp(NimUIWindow* window);
+  ~PGtkWindowImp() override;
+
+  void Create(uint32_t attributes, int32_t top, int32_t left, int32_t bottom, int32_t right) override;
+  void CreateControls() override {}
+  void ReleaseWindow() override;
+  NimUIRect GetContentRect() const override;
+  NimUIRect GetFrameRect() const override;
+  void SetContentRect(const NimUIRect& rect) override;
+  void SetFrameRect(const NimUIRect& rect) override;
+  void Show() override;
+  void Hide() override;
+  bool IsVisible() const override;
+  void Activate() override;
+  void SetTitle(const std::u16string& title) override;
+  std::u16string GetTitle() const override;
+  void SetModified(bool modified) override;
+  bool IsActive() const override;
+  void SetEnabled(bool enabled) override;
+  bool IsEnabled() const override { return mEnabled; }
+  bool ContainsScreenPoint(int32_t v, int32_t h) const override;
+
+  GtkWindow* GetGtkWindow() const { return mGtkWindow; }
+  // Puts the root pane's box into the window; it fills what the menu bar leaves.
+  void SetContentWidget(GtkWidget* content);
+  // Puts a menu bar above the content (null removes it).
+  void SetMenuBarWidget(GtkWidget* menuBar);
+  GtkWidget* GetMenuBarWidget() const { return mMenuBar; }
+  // The GTK imp of a framework window, null when it has none.
+  static PGtkWindowImp* FromWindow(const NimUIWindow* window);
+  // The GTK imp of a GtkWindow made by this back end.
+  static PGtkWindowImp* FromGtkWindow(GtkWindow* window);
+
+ protected:
+  uint32_t GetAttributes() const { return mAttributes; }
+  bool IsModalClass() const;
+  bool IsFloatingClass() const;
+  bool IsDocumentKind() const;
+
+ private:
+  // Reads where the content is now and tells the window when it moved or changed size.
+  void ContentMayHaveMoved();
+  void ApplySizeLimits();
+  NimUIRect ContentInWindow() const;
+  void BeginModal();
+  void EndModal();
+
+  static gboolean HandleDelete(GtkWidget* widget, GdkEvent* event, gpointer data);
+  static gboolean HandleConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
+  static void HandleContentAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data);
+  static void HandleActiveChanged(GObject* object, GParamSpec* spec, gpointer data);
+  static gboolean HandleKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data);
+  static gboolean HandleKeyRelease(GtkWidget* widget, GdkEventKey* event, gpointer data);
+  static gboolean SwallowInput(GtkWidget* widget, GdkEvent* event, gpointer data);
+
+  GtkWindow* mGtkWindow;
+  GtkWidget* mGuard;
+  GtkWidget* mBox;
+  GtkWidget* mMenuBar;
+  GtkWidget* mContent;
+  uint32_t mAttributes;
+  NimUIRect mContentRect;
+  bool mModified;
+  bool mEnabled;
+  bool mReleased;
+  bool mWasActive;
+  // The window a modal window made unusable while it is shown, and whether it did.
+  PGtkWindowImp* mModalOwner;
+  bool mOwnerDisabled;
+};

@@ -1,0 +1,162 @@
+#include "gui/gtk/testing/PGtkTestDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace PGtkTestDisplay {
+namespace {
+bool gTried = false;
+bool gReady = false;
+pid_t gServer = -1;
+std::string gError;
+std::string gFolder;
+
+void AppendCounted(std::string* out, const std::string& field) {
+  out->push_back(static_cast<char>((field.size() >> 8) & 0xFF));
+  out->push_back(static_cast<char>(field.size() & 0xFF));
+  out->append(field);
+}
+
+// One entry of an X authority file: any address (family 0xFFFF), the display number given.
+std::string AuthorityEntry(const std::string& display, const std::string& cookie) {
+  std::string entry;
+  entry.push_back(static_cast<char>(0xFF));
+  entry.push_back(static_cast<char>(0xFF));
+  AppendCounted(&entry, std::string());
+  AppendCounted(&entry, display);
+  AppendCounted(&entry, "MIT-MAGIC-COOKIE-1");
+  AppendCounted(&entry, cookie);
+  return entry;
+}
+
+bool WritePrivateFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ::close(fd);
+  return written;
+}
+
+bool ReadCookie(std::string* cookie) {
+  const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char bytes[16];
+  const bool read = ::read(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
+  ::close(fd);
+  cookie->assign(bytes, sizeof bytes);
+  return read;
+}
+
+bool StartServer() {
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/qxgtk-XXXXXX";
+  std::vector<char> folder(pattern.begin(), pattern.end());
+  folder.push_back('\0');
+  if (::mkdtemp(folder.data()) == nullptr) {
+    gError = "cannot make a folder for the X authority";
+    return false;
+  }
+  gFolder = folder.data();
+  std::string cookie;
+  if (!ReadCookie(&cookie)) {
+    gError = "cannot read a cookie";
+    return false;
+  }
+  // The server accepts every cookie of its file whatever display it names.
+  const std::string serverAuthority = gFolder + "/server";
+  if (!WritePrivateFile(serverAuthority, AuthorityEntry("0", cookie))) {
+    gError = "cannot write the server's authority";
+    return false;
+  }
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    gError = "cannot make a pipe";
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> arguments = {"/usr/bin/Xvfb", "-displayfd", "3",       "-auth", serverAuthority,
+                                        "-nolisten",     "tcp",        "-screen", "0",     "1280x1024x24",
+                                        "-terminate",    "-nocursor"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawn(&gServer, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[1]);
+  if (spawned != 0) {
+    gServer = -1;
+    ::close(ends[0]);
+    gError = "cannot start /usr/bin/Xvfb";
+    return false;
+  }
+  std::string number;
+  for (;;) {
+    pollfd ready{ends[0], POLLIN, 0};
+    if (::poll(&ready, 1, 30000) <= 0) break;
+    char c = 0;
+    if (::read(ends[0], &c, 1) != 1 || c == '\n') break;
+    number.push_back(c);
+  }
+  ::close(ends[0]);
+  if (number.empty()) {
+    gError = "Xvfb told no display number";
+    Shutdown();
+    return false;
+  }
+  const std::string clientAuthority = gFolder + "/client";
+  if (!WritePrivateFile(clientAuthority, AuthorityEntry(number, cookie))) {
+    gError = "cannot write the client's authority";
+    Shutdown();
+    return false;
+  }
+  ::setenv("DISPLAY", (":" + number).c_str(), 1);
+  ::setenv("XAUTHORITY", clientAuthority.c_str(), 1);
+  std::atexit(Shutdown);
+  return true;
+}
+}  // namespace
+
+bool Ensure() {
+  if (gTried) return gReady;
+  gTried = true;
+  // Tests must not depend on the desktop's session bus or accessibility services.
+  ::setenv("NO_AT_BRIDGE", "1", 1);
+  ::setenv("GTK_THEME", "Adwaita", 1);
+  const char* display = std::getenv("DISPLAY");
+  gReady = (display != nullptr && *display != '\0') || StartServer();
+  return gReady;
+}
+
+const std::string& GetError() { return gError; }
+
+void Shutdown() {
+  if (gServer > 0) {
+    ::kill(gServer, SIGTERM);
+    int status = 0;
+    ::waitpid(gServer, &status, 0);
+    gServer = -1;
+  }
+  if (!gFolder.empty()) {
+    ::unlink((gFolder + "/server").c_str());
+    ::unlink((gFolder + "/client").c_str());
+    ::rmdir(gFolder.c_str());
+    gFolder.clear();
+  }
+}
+}  // namespace PGtkTestDisplay

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The X display the GTK tests run on. Without a DISPLAY in the environment the test program
+// starts a private Xvfb server of its own (found through -displayfd, reachable only with a fresh
+// cookie in a private authority file), points DISPLAY and XAUTHORITY at it and ends it when the
+// program ends; the server also ends by itself once the program's connection goes, so a crashed
+// test leaves nothing running.
+namespace PGtkTestDisplay {
+// Once per program: the display is ready for gtk_init (true), or could not be had.
+bool Ensure();
+// The reason the display could not be had.
+const std::string& GetError();
+// Ends the private server, when one was started.
+void Shutdown();
+}  // namespace PGtkTestDisplay

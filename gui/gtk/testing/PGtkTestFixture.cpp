@@ -1,0 +1,136 @@
+#include "gui/gtk/testing/PGtkTestFixture.h"
+
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "gui/gtk/PGtkBackEnd.h"
+#include "gui/gtk/PGtkPaneImp.h"
+#include "gui/gtk/PGtkWindowImp.h"
+#include "gui/gtk/testing/PGtkTestDisplay.h"
+#include "gui/menu/NimUIMenuBar.h"
+#include "gui/window/NimUIWindow.h"
+#include "gui/window/NimUIWindowList.h"
+
+void PGtkTestFixture::SetUp() {
+  ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
+  ASSERT_TRUE(PGtkBackEnd::Install()) << "GTK cannot open the test display";
+  mApplication = std::make_unique<NimUIApplication>();
+  mApplication->AppendToTargetChain(mApplication->GetFirstSideChain());
+  mApplication->AppendToTargetChain(mApplication->GetSecondSideChain());
+}
+
+void PGtkTestFixture::TearDown() {
+  while (NimUIWindowList::CountWindows() > 0) delete NimUIWindowList::GetWindowAt(0);
+  NimUIMenuBar::SetCurrent(nullptr);
+  Pump();
+  mApplication.reset();
+  PGtkBackEnd::Uninstall();
+  Pump();
+}
+
+void PGtkTestFixture::Pump() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display != nullptr) gdk_display_sync(display);
+  PGtkBackEnd::Flush();
+}
+
+bool PGtkTestFixture::WaitUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pump();
+    g_usleep(2000);
+  }
+  return true;
+}
+
+bool PGtkTestFixture::ShowAndWait(NimUIWindow* window) {
+  window->Show();
+  PGtkWindowImp* imp = PGtkWindowImp::FromWindow(window);
+  if (imp == nullptr) return false;
+  GtkWidget* widget = GTK_WIDGET(imp->GetGtkWindow());
+  bool drawn = false;
+  const gulong handler = g_signal_connect_after(widget, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) {
+                                                  *static_cast<bool*>(data) = true;
+                                                  return FALSE;
+                                                }),
+                                                &drawn);
+  const bool shown = WaitUntil([&] { return gtk_widget_get_mapped(widget) && drawn; });
+  g_signal_handler_disconnect(widget, handler);
+  Pump();
+  return shown;
+}
+
+cairo_surface_t* PGtkTestFixture::Screenshot(NimUIWindow* window) {
+  PGtkWindowImp* imp = PGtkWindowImp::FromWindow(window);
+  if (imp == nullptr) return nullptr;
+  GtkWidget* widget = GTK_WIDGET(imp->GetGtkWindow());
+  GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+  if (gdkWindow == nullptr) return nullptr;
+  Pump();
+  const NimUIRect content = window->GetContentRect();
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, content.left, content.top, content.Width(), content.Height());
+  if (pixbuf == nullptr) return nullptr;
+  cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, content.Width(), content.Height());
+  cairo_t* cr = cairo_create(shot);
+  gdk_cairo_set_source_pixbuf(cr, pixbuf, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  g_object_unref(pixbuf);
+  cairo_surface_flush(shot);
+  return shot;
+}
+
+uint32_t PGtkTestFixture::PixelAt(cairo_surface_t* shot, int x, int y) {
+  if (shot == nullptr || x < 0 || y < 0 || x >= cairo_image_surface_get_width(shot) ||
+      y >= cairo_image_surface_get_height(shot)) {
+    return 0xFFFFFFFFu;
+  }
+  const unsigned char* data = cairo_image_surface_get_data(shot);
+  const uint32_t word =
+      *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(shot) + x * 4);
+  return word & 0xFFFFFF;
+}
+
+std::string PGtkTestFixture::SavePng(cairo_surface_t* shot, const std::string& name) {
+  const char* folder = std::getenv("QX_ROOT");
+  const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/" + name + ".png";
+  if (shot != nullptr) cairo_surface_write_to_png(shot, path.c_str());
+  return path;
+}
+
+GtkWidget* PGtkTestFixture::WidgetOf(NimUIPane* pane) {
+  PGtkPaneImp* imp = PGtkPaneImp::FromPane(pane);
+  return imp != nullptr ? imp->GetWidget() : nullptr;
+}
+
+namespace {
+Display* XDisplayOfTest() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+}  // namespace
+
+void PGtkTestFixture::MovePointer(int x, int y) {
+  XTestFakeMotionEvent(XDisplayOfTest(), -1, x, y, CurrentTime);
+  Pump();
+}
+
+void PGtkTestFixture::PressButton(int button, bool press) {
+  XTestFakeButtonEvent(XDisplayOfTest(), static_cast<unsigned>(button), press ? True : False, CurrentTime);
+  Pump();
+}
+
+void PGtkTestFixture::ClickAt(int x, int y, int button) {
+  MovePointer(x, y);
+  PressButton(button, true);
+  PressButton(button, false);
+}
+
+void PGtkTestFixture::PressKey(guint keyval, bool press) {
+  Display* display = XDisplayOfTest();
+  const KeyCode code = XKeysymToKeycode(display, keyval);
+  XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
+  Pump();
+}

@@ -1,0 +1,143 @@
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gui/gtk/PGtkPaneImp.h"
+#include "gui/gtk/PGtkWindowImp.h"
+#include "gui/gtk/testing/PGtkTestFixture.h"
+#include "gui/pane/NimUIPaneContaining.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/window/NimUIWindow.h"
+#include "sysframework/core/NimSysFourCharCode.h"
+
+using NimSys::FourCharCode;
+
+namespace {
+class PGtkPaneImpTest : public PGtkTestFixture {
+ protected:
+  NimUIWindow* MakeWindow(int32_t left, int32_t top, int32_t width, int32_t height) {
+    auto* window = new NimUIWindow(0x1000, FourCharCode("test"));
+    window->SetContentSize(width, height);
+    window->MoveTo(NimUIPoint{static_cast<double>(top), static_cast<double>(left)});
+    return window;
+  }
+};
+
+TEST_F(PGtkPaneImpTest, AWindowWithAChildShowsOnTheScreenWhereTheFrameworkPutIt) {
+  NimUIWindow* window = MakeWindow(100, 80, 300, 200);
+  auto* child = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{20, 30, 120, 230});
+  child->SetBorderStyle(1);
+  child->Show();
+  ASSERT_TRUE(ShowAndWait(window));
+
+  const NimUIRect content = window->GetContentRect();
+  EXPECT_EQ((NimUIRect{80, 100, 280, 400}), content);
+  GtkWidget* widget = WidgetOf(child);
+  ASSERT_NE(nullptr, widget);
+  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_allocated_width(widget) == 200; }));
+  int x = 0;
+  int y = 0;
+  PGtkPaneImp::WidgetScreenOrigin(widget, &x, &y);
+  EXPECT_EQ(130, x);
+  EXPECT_EQ(100, y);
+  EXPECT_EQ(100, gtk_widget_get_allocated_height(widget));
+
+  cairo_surface_t* shot = Screenshot(window);
+  ASSERT_NE(nullptr, shot);
+  SavePng(shot, "window-with-sunken-child");
+  // The sunken frame: grey along the top and left edges, white along the bottom and right ones.
+  EXPECT_EQ(0x808080u, PixelAt(shot, 30, 60));
+  EXPECT_EQ(0x808080u, PixelAt(shot, 120, 20));
+  EXPECT_EQ(0xFFFFFFu, PixelAt(shot, 229, 60));
+  EXPECT_EQ(0xFFFFFFu, PixelAt(shot, 120, 119));
+  cairo_surface_destroy(shot);
+}
+}  // namespace
+
+namespace {
+// A container that records what the platform reported to it through the portable side.
+class RecordingPane : public NimUIPaneContaining {
+ public:
+  RecordingPane(NimUIPane* superPane, const NimUIRect& frame) : NimUIPaneContaining(superPane, frame) {}
+
+  void ClickAction(const NimUIClickRecord& click) override { clicks.push_back(click); }
+  void MouseMove(const NimUIMouseRecord& mouse) override { moves.push_back(mouse); }
+  bool HandleKey(const NimUIKeyRecord& key) override {
+    keys.push_back(key);
+    return true;
+  }
+  void FocusGained() override { ++focusGained; }
+
+  std::vector<NimUIClickRecord> clicks;
+  std::vector<NimUIMouseRecord> moves;
+  std::vector<NimUIKeyRecord> keys;
+  int focusGained = 0;
+};
+
+class PGtkPaneInputTest : public PGtkPaneImpTest {
+ protected:
+  void SetUp() override {
+    PGtkPaneImpTest::SetUp();
+    mWindow = MakeWindow(200, 150, 300, 200);
+    mOuter = new RecordingPane(mWindow->GetRootPane(), NimUIRect{10, 10, 190, 290});
+    mOuter->Show();
+    mInner = new RecordingPane(mOuter, NimUIRect{20, 40, 80, 140});
+    mInner->SetFocusFlags(NimUIPane::kFocusOnClick);
+    mInner->Show();
+    ASSERT_TRUE(ShowAndWait(mWindow));
+    mWindow->Select();
+    ASSERT_TRUE(WaitUntil([&] { return mWindow->IsActive(); }));
+  }
+
+  NimUIWindow* mWindow = nullptr;
+  RecordingPane* mOuter = nullptr;
+  RecordingPane* mInner = nullptr;
+};
+
+TEST_F(PGtkPaneInputTest, APressReachesThePaneUnderThePointerInItsOwnCoordinatesAndBubblesUpOnce) {
+  // The inner pane's top-left is at (150 + 10 + 20, 200 + 10 + 40) on the screen.
+  ClickAt(200 + 50 + 7, 150 + 30 + 5);
+  ASSERT_TRUE(WaitUntil([&] { return !mInner->clicks.empty(); }));
+  Pump();
+  ASSERT_EQ(1u, mInner->clicks.size());
+  EXPECT_DOUBLE_EQ(5.0, mInner->clicks[0].v);
+  EXPECT_DOUBLE_EQ(7.0, mInner->clicks[0].h);
+  EXPECT_EQ(1, mInner->clicks[0].clickCount);
+  // The click bubbles to the container in its coordinates; the container's own widget does not
+  // report the press a second time.
+  ASSERT_EQ(1u, mOuter->clicks.size());
+  EXPECT_DOUBLE_EQ(25.0, mOuter->clicks[0].v);
+  EXPECT_DOUBLE_EQ(47.0, mOuter->clicks[0].h);
+}
+
+TEST_F(PGtkPaneInputTest, APressGivesTheFocusAndKeysThenReachTheFocusedPane) {
+  ClickAt(200 + 55, 150 + 35);
+  ASSERT_TRUE(WaitUntil([&] { return mInner->HasFocus() && mInner->GetImp()->HasFocus(); }));
+  EXPECT_EQ(mInner, mApplication->GetTargetPane());
+
+  struct Case {
+    guint keyval;
+    uint32_t code;
+    uint32_t character;
+  };
+  const Case cases[] = {{GDK_KEY_Return, 13, 13}, {GDK_KEY_KP_Enter, 253, 13}, {GDK_KEY_a, 'A', 'A'},
+                        {GDK_KEY_F8, 119, 0},     {GDK_KEY_Left, 37, 0},       {GDK_KEY_5, '5', '5'}};
+  for (const Case& c : cases) {
+    mInner->keys.clear();
+    PressKey(c.keyval, true);
+    PressKey(c.keyval, false);
+    ASSERT_TRUE(WaitUntil([&] { return !mInner->keys.empty(); })) << c.keyval;
+    EXPECT_EQ(c.code, mInner->keys[0].keyCode) << c.keyval;
+    EXPECT_EQ(c.character, mInner->keys[0].character) << c.keyval;
+  }
+}
+
+TEST_F(PGtkPaneInputTest, ReleasingTheFocusLeavesTheWindowWithoutAFocusedPane) {
+  mInner->TakeFocus();
+  ASSERT_TRUE(WaitUntil([&] { return mInner->GetImp()->HasFocus(); }));
+  mInner->ReleaseFocus();
+  ASSERT_TRUE(WaitUntil([&] { return !mInner->GetImp()->HasFocus(); }));
+  EXPECT_EQ(nullptr, gtk_window_get_focus(PGtkWindowImp::FromWindow(mWindow)->GetGtkWindow()));
+}
+}  // namespace
