@@ -14,6 +14,8 @@
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkRepeaterImp.h"
 #include "gui/gtk/PGtkThemeImp.h"
+#include "gui/gtk/controls/PGtkControlImpFactory.h"
+#include "gui/gtk/transfer/PGtkTransferImpFactory.h"
 #include "gui/theme/NimUITheme.h"
 #include "gui/tracker/ClickAndHoldHelper.h"
 
@@ -28,6 +30,8 @@ bool Install() {
   NimUIThemeImpFactory::Install(std::make_unique<PGtkThemeImpFactory>());
   NimUIRepeaterImpFactory::Install(std::make_unique<PGtkRepeaterImpFactory>());
   NimUIDialogImpFactory::Install(std::make_unique<PGtkDialogImpFactory>());
+  PGtkControls::Install();
+  PGtkTransfer::Install();
   return true;
 }
 
@@ -38,6 +42,8 @@ void Uninstall() {
   NimUIImpFactory::Install(nullptr);
   NimUIThemeImpFactory::Install(nullptr);
   NimUIDialogImpFactory::Install(nullptr);
+  PGtkControls::Uninstall();
+  PGtkTransfer::Uninstall();
   // The press-and-hold helper's timer goes before the repeaters it runs on.
   ClickAndHoldHelper::Reset();
   NimUIRepeaterImpFactory::Install(nullptr);

@@ -9,6 +9,7 @@
 #include "gui/dragdrop/NimUIStringMimeData.h"
 #include "gui/gtk/transfer/PGtkClipboardImp.h"
 #include "gui/gtk/transfer/PGtkCustomMimeConvertor.h"
+#include "gui/gtk/testing/PGtkTestDisplay.h"
 #include "gui/gtk/transfer/PGtkMimeConvertorManager.h"
 
 namespace {
@@ -71,8 +72,11 @@ class OtherProgram {
 
 class ClipboardTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display"; }
-  void SetUp() override { PGtkMimeConvertorManager::Instance()->GetCustomConvertor()->RegisterMimeType(kJobType); }
+  void SetUp() override {
+    ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+    PGtkMimeConvertorManager::Instance()->GetCustomConvertor()->RegisterMimeType(kJobType);
+  }
 };
 
 std::u16string TextOf(NimUIMimeDataMap* map) {
