@@ -43,7 +43,7 @@ void PGtkApplicationImp::Quit() { PGtkLoops::QueueQuit(); }
 gboolean PGtkApplicationImp::DispatchPosted(gpointer data) {
   auto* posted = static_cast<Posted*>(data);
   NimUIApplication* application = posted->alive->application;
-  if (application != nullptr) application->DispatchPostedEvent(posted->serial);
+  if (application != nullptr) PGtkLoops::GuardedVoid([&] { application->DispatchPostedEvent(posted->serial); });
   if (--posted->alive->references == 0) delete posted->alive;
   delete posted;
   return G_SOURCE_REMOVE;

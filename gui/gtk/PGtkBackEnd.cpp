@@ -8,8 +8,11 @@
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/cursor/NimUIDragManager.h"
 #include "gui/dialog/NimUIDialogImpFactory.h"
+#include "gui/drawing/NimUIDrawingImpFactory.h"
 #include "gui/repeater/NimUIRepeaterImpFactory.h"
+#include "gui/gtk/PGtkDrawingImps.h"
 #include "gui/gtk/PGtkImpFactory.h"
+#include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkModalLoopImp.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkRepeaterImp.h"
@@ -30,6 +33,7 @@ bool Install() {
   NimUIThemeImpFactory::Install(std::make_unique<PGtkThemeImpFactory>());
   NimUIRepeaterImpFactory::Install(std::make_unique<PGtkRepeaterImpFactory>());
   NimUIDialogImpFactory::Install(std::make_unique<PGtkDialogImpFactory>());
+  NimUIDrawingImpFactory::Install(std::make_unique<PGtkDrawingImpFactory>());
   PGtkControls::Install();
   PGtkTransfer::Install();
   return true;
@@ -42,6 +46,7 @@ void Uninstall() {
   NimUIImpFactory::Install(nullptr);
   NimUIThemeImpFactory::Install(nullptr);
   NimUIDialogImpFactory::Install(nullptr);
+  NimUIDrawingImpFactory::Install(nullptr);
   PGtkControls::Uninstall();
   PGtkTransfer::Uninstall();
   // The press-and-hold helper's timer goes before the repeaters it runs on.
@@ -52,5 +57,6 @@ void Uninstall() {
 void Flush() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
+  if (PGtkLoops::CountRunning() == 0) PGtkLoops::RethrowParked();
 }
 }  // namespace PGtkBackEnd

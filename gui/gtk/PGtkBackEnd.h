@@ -8,6 +8,7 @@ namespace PGtkBackEnd {
 bool Install();
 // Uninstalls the factories and the framework's singletons that hold imps of this back end.
 void Uninstall();
-// Handles what GTK and the posted-event queue have pending now, without waiting.
+// Handles what GTK and the posted-event queue have pending now, without waiting; rethrows what a
+// handler threw meanwhile.
 void Flush();
 }  // namespace PGtkBackEnd

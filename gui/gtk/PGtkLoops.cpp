@@ -11,6 +11,11 @@ std::vector<GMainLoop*>& Running() {
   return running;
 }
 
+std::exception_ptr& Parked() {
+  static std::exception_ptr parked;
+  return parked;
+}
+
 gboolean EndInnermost(gpointer) {
   if (!Running().empty()) g_main_loop_quit(Running().back());
   return G_SOURCE_REMOVE;
@@ -28,9 +33,21 @@ void RunLoop() {
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   Running().push_back(loop);
   NimUIApplication* application = NimUIApplication::Get();
-  if (application == nullptr || !application->IsQuitting()) g_main_loop_run(loop);
+  if ((application == nullptr || !application->IsQuitting()) && !Parked()) g_main_loop_run(loop);
   Running().pop_back();
   g_main_loop_unref(loop);
+  if (Running().empty()) RethrowParked();
+}
+
+void ParkException(std::exception_ptr exception) {
+  if (!Parked()) Parked() = exception;
+  for (GMainLoop* loop : Running()) g_main_loop_quit(loop);
+}
+
+void RethrowParked() {
+  std::exception_ptr parked = Parked();
+  Parked() = nullptr;
+  if (parked) std::rethrow_exception(parked);
 }
 
 void QueueEndInnermost() { g_idle_add_full(G_PRIORITY_DEFAULT, EndInnermost, nullptr, nullptr); }

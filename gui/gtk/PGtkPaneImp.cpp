@@ -10,6 +10,7 @@
 #include "gui/dragdrop/NimUIDragSource.h"
 #include "gui/drawing/NimUIDrawingImage.h"
 #include "gui/gtk/PGtkCursorImp.h"
+#include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkPaneBox.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/PGtkThemeImp.h"
@@ -437,19 +438,40 @@ void PGtkPaneImp::ReportRelease(const NimUIPoint& client, uint32_t modifiers, in
 }
 
 bool PGtkPaneImp::OnButtonPress(const GdkEventButton* event, double v, double h) {
+  // GDK reports a second press and then a double press; the framework wants the second press as
+  // the double click itself, and a third press as a new single one.
+  if (event->type != GDK_BUTTON_PRESS) return !IsNativeControl();
   const uint32_t modifiers = ModifiersFromState(event->state);
   const NimUIPoint client{v, h};
-  if (event->type == GDK_2BUTTON_PRESS) {
-    if (event->button == 1) ReportPress(client, modifiers, 0, 2);
-    return !IsNativeControl();
-  }
-  if (event->type != GDK_BUTTON_PRESS) return !IsNativeControl();
+  const int32_t count = IsSecondPress(event) ? 2 : 1;
   if (event->button == 1) {
-    ReportPress(client, modifiers, 0, 1);
+    ReportPress(client, modifiers, 0, count);
   } else if (event->button == 3) {
     ReportPress(client, modifiers, 1, 1);
   }
   return !IsNativeControl();
+}
+
+bool PGtkPaneImp::IsSecondPress(const GdkEventButton* event) {
+  struct LastPress {
+    const PGtkPaneImp* imp = nullptr;
+    guint button = 0;
+    guint32 time = 0;
+    double x = 0.0;
+    double y = 0.0;
+    bool wasSecond = false;
+  };
+  static LastPress last;
+  gint doubleTime = 400;
+  gint doubleDistance = 5;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleTime, "gtk-double-click-distance",
+               &doubleDistance, nullptr);
+  const bool second = !last.wasSecond && last.imp == this && last.button == event->button &&
+                      event->time - last.time <= static_cast<guint32>(doubleTime) &&
+                      std::fabs(event->x_root - last.x) <= doubleDistance &&
+                      std::fabs(event->y_root - last.y) <= doubleDistance;
+  last = LastPress{this, event->button, event->time, event->x_root, event->y_root, second};
+  return second;
 }
 
 bool PGtkPaneImp::OnButtonRelease(const GdkEventButton* event, double v, double h) {
@@ -604,83 +626,131 @@ bool PGtkPaneImp::RunContextMenu(double v, double h, int screenV, int screenH) {
 }
 
 gboolean PGtkPaneImp::HandleButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
-  const NimUIPoint client = self->WidgetPointFromRoot(event->x_root, event->y_root);
-  return self->OnButtonPress(event, client.v, client.h) ? TRUE : FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
+        const NimUIPoint client = self->WidgetPointFromRoot(event->x_root, event->y_root);
+        return self->OnButtonPress(event, client.v, client.h) ? TRUE : FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
-  const NimUIPoint client = self->WidgetPointFromRoot(event->x_root, event->y_root);
-  return self->OnButtonRelease(event, client.v, client.h) ? TRUE : FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
+        const NimUIPoint client = self->WidgetPointFromRoot(event->x_root, event->y_root);
+        return self->OnButtonRelease(event, client.v, client.h) ? TRUE : FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
-  const NimUIPoint client = self->WidgetPointFromRoot(event->x_root, event->y_root);
-  return self->OnMotion(event, client.v, client.h) ? TRUE : FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
+        const NimUIPoint client = self->WidgetPointFromRoot(event->x_root, event->y_root);
+        return self->OnMotion(event, client.v, client.h) ? TRUE : FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
-  return self->OnKeyPress(event) ? TRUE : FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
+        return self->OnKeyPress(event) ? TRUE : FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
-  return self->OnKeyRelease(event) ? TRUE : FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
+        return self->OnKeyRelease(event) ? TRUE : FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
-  return self->OnScroll(event) ? TRUE : FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget == nullptr || !self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) return FALSE;
+        return self->OnScroll(event) ? TRUE : FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget != nullptr) self->OnFocusIn();
-  return FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget != nullptr) self->OnFocusIn();
+        return FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget != nullptr) self->OnFocusOut();
-  return FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget != nullptr) self->OnFocusOut();
+        return FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleEnter(GtkWidget*, GdkEventCrossing* event, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget != nullptr && self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) self->SetCursorIfOwn();
-  return FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget != nullptr && self->OwnsEvent(reinterpret_cast<GdkEvent*>(event))) self->SetCursorIfOwn();
+        return FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget == nullptr) return FALSE;
-  return self->OnDraw(cr) ? TRUE : FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget == nullptr) return FALSE;
+        return self->OnDraw(cr) ? TRUE : FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandlePopupMenu(GtkWidget* widget, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget == nullptr) return FALSE;
-  // From the keyboard the menu opens at the widget's top-left corner.
-  int x = 0;
-  int y = 0;
-  WidgetScreenOrigin(widget, &x, &y);
-  return self->RunContextMenu(0, 0, y, x) ? TRUE : FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget == nullptr) return FALSE;
+        // From the keyboard the menu opens at the widget's top-left corner.
+        int x = 0;
+        int y = 0;
+        WidgetScreenOrigin(widget, &x, &y);
+        return self->RunContextMenu(0, 0, y, x) ? TRUE : FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkPaneImp::HandleQueryTooltip(GtkWidget*, gint, gint, gboolean, GtkTooltip* tooltip, gpointer data) {
-  auto* self = static_cast<PGtkPaneImp*>(data);
-  if (self->mWidget == nullptr || !self->GetPane()->ShowsToolTip()) return FALSE;
-  self->mToolTipText = self->GetPane()->GetToolTipText();
-  if (self->mToolTipText.empty()) return FALSE;
-  gtk_tooltip_set_text(tooltip, PGtkText::ToUtf8(self->mToolTipText).c_str());
-  return TRUE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (self->mWidget == nullptr || !self->GetPane()->ShowsToolTip()) return FALSE;
+        self->mToolTipText = self->GetPane()->GetToolTipText();
+        if (self->mToolTipText.empty()) return FALSE;
+        gtk_tooltip_set_text(tooltip, PGtkText::ToUtf8(self->mToolTipText).c_str());
+        return TRUE;
+      },
+      TRUE);
 }

@@ -109,6 +109,7 @@ class PGtkPaneImp : public NimUIPaneImp {
   void ReportPress(const NimUIPoint& client, uint32_t modifiers, int32_t button, int32_t clickCount);
   void ReportRelease(const NimUIPoint& client, uint32_t modifiers, int32_t button);
   void GiveFocusOnPress();
+  bool IsSecondPress(const GdkEventButton* event);
   bool TryDragStart(const NimUIPoint& local);
   void SetCursorIfOwn();
 

@@ -51,7 +51,7 @@ gboolean PGtkRepeaterImp::HandleTimeout(gpointer data) {
   const guint source = self->mSource;
   bool gone = false;
   self->mGone = &gone;
-  self->Tick();
+  PGtkLoops::GuardedVoid([&] { self->Tick(); });
   if (gone) return G_SOURCE_REMOVE;
   self->mGone = nullptr;
   // The tick may have stopped or restarted the timer; only the timer still set goes on.

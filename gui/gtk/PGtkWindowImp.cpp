@@ -3,6 +3,7 @@
 #include "gui/core/NimUIApplication.h"
 #include "gui/core/NimUIEvent.h"
 #include "gui/gtk/PGtkApplicationImp.h"
+#include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/pane/NimUIPane.h"
@@ -321,68 +322,86 @@ void PGtkWindowImp::ContentMayHaveMoved() {
 }
 
 gboolean PGtkWindowImp::HandleDelete(GtkWidget*, GdkEvent*, gpointer data) {
-  auto* self = static_cast<PGtkWindowImp*>(data);
-  if (self->mReleased || !self->mEnabled) return TRUE;
-  NimUIWindow* window = self->GetWindow();
-  if (window->AttemptClose()) window->DeleteLater();
-  // The framework deletes the window itself; GTK must not destroy it.
-  return TRUE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkWindowImp*>(data);
+        if (self->mReleased || !self->mEnabled) return TRUE;
+        NimUIWindow* window = self->GetWindow();
+        if (window->AttemptClose()) window->DeleteLater();
+        // The framework deletes the window itself; GTK must not destroy it.
+        return TRUE;
+      },
+      TRUE);
 }
 
 gboolean PGtkWindowImp::HandleConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
-  static_cast<PGtkWindowImp*>(data)->ContentMayHaveMoved();
-  return FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        static_cast<PGtkWindowImp*>(data)->ContentMayHaveMoved();
+        return FALSE;
+      },
+      TRUE);
 }
 
 void PGtkWindowImp::HandleContentAllocate(GtkWidget*, GdkRectangle*, gpointer data) {
-  static_cast<PGtkWindowImp*>(data)->ContentMayHaveMoved();
+  PGtkLoops::GuardedVoid([&] { static_cast<PGtkWindowImp*>(data)->ContentMayHaveMoved(); });
 }
 
 void PGtkWindowImp::HandleActiveChanged(GObject*, GParamSpec*, gpointer data) {
-  auto* self = static_cast<PGtkWindowImp*>(data);
-  if (self->mReleased || self->mGtkWindow == nullptr) return;
-  const bool active = gtk_window_is_active(self->mGtkWindow);
-  if (active == self->mWasActive) return;
-  self->mWasActive = active;
-  if (active) {
-    SendWindowEvent(FourCharCode("actw"), self->GetWindow());
-    return;
-  }
-  NimUIApplication* application = NimUIApplication::Get();
-  if (application != nullptr && application->GetTargetPane() != nullptr) {
-    NimUIPointerEvent<NimUIPane> focusOut(FourCharCode("foou"), application->GetTargetPane());
-    application->HandleEvent(&focusOut);
-  }
-  SendWindowEvent(FourCharCode("dacw"), self->GetWindow());
+  PGtkLoops::GuardedVoid([&] {
+    auto* self = static_cast<PGtkWindowImp*>(data);
+    if (self->mReleased || self->mGtkWindow == nullptr) return;
+    const bool active = gtk_window_is_active(self->mGtkWindow);
+    if (active == self->mWasActive) return;
+    self->mWasActive = active;
+    if (active) {
+      SendWindowEvent(FourCharCode("actw"), self->GetWindow());
+      return;
+    }
+    NimUIApplication* application = NimUIApplication::Get();
+    if (application != nullptr && application->GetTargetPane() != nullptr) {
+      NimUIPointerEvent<NimUIPane> focusOut(FourCharCode("foou"), application->GetTargetPane());
+      application->HandleEvent(&focusOut);
+    }
+    SendWindowEvent(FourCharCode("dacw"), self->GetWindow());
+  });
 }
 
 gboolean PGtkWindowImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
-  auto* self = static_cast<PGtkWindowImp*>(data);
-  if (self->mReleased || !self->mEnabled) return TRUE;
-  // The focused control and the panes above it see the key first.
-  if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
-  GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
-  if (focus == nullptr || PGtkPaneImp::FromWidget(focus) == nullptr) {
-    NimUIApplication* application = NimUIApplication::Get();
-    NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
-    key.character = 0;
-    if (application != nullptr && application->HandleKeyDown(key)) return TRUE;
-  }
-  // The key went through the focus chain once; GTK's own handling of the window (its Tab
-  // navigation among others) would act on it a second time, beside the framework's.
-  return TRUE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkWindowImp*>(data);
+        if (self->mReleased || !self->mEnabled) return TRUE;
+        // The focused control and the panes above it see the key first.
+        if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
+        GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
+        if (focus == nullptr || PGtkPaneImp::FromWidget(focus) == nullptr) {
+          NimUIApplication* application = NimUIApplication::Get();
+          NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
+          key.character = 0;
+          if (application != nullptr && application->HandleKeyDown(key)) return TRUE;
+        }
+        // The key went through the focus chain once; GTK's own handling of the window (its Tab
+        // navigation among others) would act on it a second time, beside the framework's.
+        return TRUE;
+      },
+      TRUE);
 }
 
 gboolean PGtkWindowImp::HandleKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
-  auto* self = static_cast<PGtkWindowImp*>(data);
-  if (self->mReleased || !self->mEnabled) return TRUE;
-  if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
-  GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
-  if (focus != nullptr && PGtkPaneImp::FromWidget(focus) != nullptr) return TRUE;
-  NimUIApplication* application = NimUIApplication::Get();
-  NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
-  key.character = 0;
-  return application != nullptr && application->HandleKeyUp(key) ? TRUE : FALSE;
+  return PGtkLoops::Guarded(
+      [&]() -> gboolean {
+        auto* self = static_cast<PGtkWindowImp*>(data);
+        if (self->mReleased || !self->mEnabled) return TRUE;
+        if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
+        GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
+        if (focus != nullptr && PGtkPaneImp::FromWidget(focus) != nullptr) return TRUE;
+        NimUIApplication* application = NimUIApplication::Get();
+        NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
+        key.character = 0;
+        return application != nullptr && application->HandleKeyUp(key) ? TRUE : FALSE;
+      },
+      TRUE);
 }
 
 gboolean PGtkWindowImp::SwallowInput(GtkWidget*, GdkEvent*, gpointer data) {

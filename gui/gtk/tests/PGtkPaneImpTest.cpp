@@ -1,8 +1,14 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "gui/dragdrop/NimUIDragSourceImp.h"
+#include "gui/dragdrop/NimUIDragStartParameter.h"
+#include "gui/dragdrop/NimUIMimeDataMap.h"
+#include "gui/dragdrop/NimUITransferImpFactory.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
@@ -68,11 +74,41 @@ class RecordingPane : public NimUIPaneContaining {
     return true;
   }
   void FocusGained() override { ++focusGained; }
+  void SetupDrag(NimUIDragStartParameter* drag) override {
+    dragOffers.push_back(drag->GetPoint());
+    if (draggable) drag->SetMimeData(new NimUIMimeDataMap());
+  }
 
   std::vector<NimUIClickRecord> clicks;
   std::vector<NimUIMouseRecord> moves;
   std::vector<NimUIKeyRecord> keys;
+  std::vector<NimUIPoint> dragOffers;
+  bool draggable = false;
   int focusGained = 0;
+};
+
+// The platform drag itself is not this test's: a drag source that only counts the drags.
+int gDrags = 0;
+class CountingDragSourceImp : public NimUIDragSourceImp {
+ public:
+  explicit CountingDragSourceImp(NimUIPane* pane) : NimUIDragSourceImp(pane) {}
+  void SetMimeData(NimUIMimeDataMap* map) override { mMap.reset(map); }
+  int32_t DoDrag(int32_t) override {
+    ++gDrags;
+    return 0;
+  }
+
+ private:
+  std::unique_ptr<NimUIMimeDataMap> mMap;
+};
+
+class CountingTransferFactory : public NimUITransferImpFactory {
+ public:
+  NimUIDragSourceImp* CreateDragSourceImp(NimUIDragSource*, NimUIPane* pane) override {
+    return new CountingDragSourceImp(pane);
+  }
+  NimUIClipboardImp* CreateClipboardImp(NimUIClipboard*) override { return nullptr; }
+  void RegisterMimeType(const std::string&) override {}
 };
 
 class PGtkPaneInputTest : public PGtkPaneImpTest {
@@ -131,6 +167,46 @@ TEST_F(PGtkPaneInputTest, APressGivesTheFocusAndKeysThenReachTheFocusedPane) {
     EXPECT_EQ(c.code, mInner->keys[0].keyCode) << c.keyval;
     EXPECT_EQ(c.character, mInner->keys[0].character) << c.keyval;
   }
+}
+
+TEST_F(PGtkPaneInputTest, ADragStartsOnlyBeyondFourPixelsAndIsOfferedUpThePaneTree) {
+  NimUITransferImpFactory::Install(std::make_unique<CountingTransferFactory>());
+  gDrags = 0;
+  mOuter->draggable = true;
+  const int x = 200 + 50 + 10;
+  const int y = 150 + 30 + 10;
+  MovePointer(x, y);
+  PressButton(1, true);
+  MovePointer(x + 4, y);
+  MovePointer(x + 4, y - 4);
+  EXPECT_EQ(0, gDrags);
+  EXPECT_TRUE(mInner->dragOffers.empty());
+  MovePointer(x + 5, y);
+  ASSERT_TRUE(WaitUntil([&] { return gDrags == 1; }));
+  PressButton(1, false);
+  // The pressed pane is offered the press point first, its container the same point in its own
+  // coordinates, which takes it.
+  ASSERT_EQ(1u, mInner->dragOffers.size());
+  EXPECT_DOUBLE_EQ(10.0, mInner->dragOffers[0].v);
+  EXPECT_DOUBLE_EQ(10.0, mInner->dragOffers[0].h);
+  ASSERT_EQ(1u, mOuter->dragOffers.size());
+  EXPECT_DOUBLE_EQ(30.0, mOuter->dragOffers[0].v);
+  EXPECT_DOUBLE_EQ(50.0, mOuter->dragOffers[0].h);
+  NimUITransferImpFactory::Install(nullptr);
+}
+
+TEST_F(PGtkPaneInputTest, ASecondQuickPressIsTheDoubleClickAndAThirdStartsAgain) {
+  const int x = 200 + 50 + 3;
+  const int y = 150 + 30 + 3;
+  ClickAt(x, y);
+  ClickAt(x, y);
+  ClickAt(x, y);
+  ASSERT_TRUE(WaitUntil([&] { return mInner->clicks.size() == 3; }));
+  Pump();
+  ASSERT_EQ(3u, mInner->clicks.size());
+  EXPECT_EQ(1, mInner->clicks[0].clickCount);
+  EXPECT_EQ(2, mInner->clicks[1].clickCount);
+  EXPECT_EQ(1, mInner->clicks[2].clickCount);
 }
 
 TEST_F(PGtkPaneInputTest, ReleasingTheFocusLeavesTheWindowWithoutAFocusedPane) {

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "gui/gtk/PGtkWindowImp.h"
+#include "gui/gtk/testing/PGtkTestFixture.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/window/NimUIWindow.h"
+#include "gui/window/NimUIWindowList.h"
+#include "sysframework/core/NimSysFourCharCode.h"
+
+using NimSys::FourCharCode;
+
+namespace {
+class RefusingWindow : public NimUIWindow {
+ public:
+  explicit RefusingWindow(uint32_t attributes) : NimUIWindow(attributes, FourCharCode("refu")) {}
+  bool QueryClose() override {
+    ++asked;
+    return allow;
+  }
+  int asked = 0;
+  bool allow = false;
+};
+
+class PGtkWindowImpTest : public PGtkTestFixture {
+ protected:
+  static NimUIWindow* Place(NimUIWindow* window, int32_t left, int32_t top, int32_t width, int32_t height) {
+    window->SetContentSize(width, height);
+    window->MoveTo(NimUIPoint{static_cast<double>(top), static_cast<double>(left)});
+    return window;
+  }
+  static GtkWindow* GtkOf(NimUIWindow* window) { return PGtkWindowImp::FromWindow(window)->GetGtkWindow(); }
+};
+
+TEST_F(PGtkWindowImpTest, TheModifiedMarkIsAddedOnceAndOnlyItIsDroppedFromTheTitle) {
+  auto* window = new NimUIWindow(0, FourCharCode("titl"));
+  NimUIWindowImp* imp = window->GetImp();
+  imp->SetTitle(u"Report*");
+  imp->SetModified(true);
+  imp->SetModified(true);
+  EXPECT_STREQ("Report**", gtk_window_get_title(GtkOf(window)));
+  EXPECT_EQ(u"Report*", imp->GetTitle());
+  imp->SetModified(false);
+  EXPECT_STREQ("Report*", gtk_window_get_title(GtkOf(window)));
+}
+
+TEST_F(PGtkWindowImpTest, TheCloseBoxAsksTheWindowAndARefusalKeepsItOpen) {
+  auto* window = new RefusingWindow(0x1000);
+  Place(window, 100, 100, 200, 150);
+  ASSERT_TRUE(ShowAndWait(window));
+  gtk_window_close(GtkOf(window));
+  ASSERT_TRUE(WaitUntil([&] { return window->asked == 1; }));
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_EQ(1u, NimUIWindowList::CountWindows());
+
+  window->allow = true;
+  gtk_window_close(GtkOf(window));
+  // An agreed close deletes the window from the posted-event queue.
+  ASSERT_TRUE(WaitUntil([&] { return NimUIWindowList::CountWindows() == 0; }));
+}
+
+TEST_F(PGtkWindowImpTest, ActivationReachesTheApplicationAndAResizeReachesTheRootPane) {
+  NimUIWindow* first = Place(new NimUIWindow(0x1000, FourCharCode("one ")), 50, 50, 200, 150);
+  NimUIWindow* second = Place(new NimUIWindow(0x1000, FourCharCode("two ")), 400, 50, 200, 150);
+  ASSERT_TRUE(ShowAndWait(first));
+  ASSERT_TRUE(ShowAndWait(second));
+  first->Select();
+  ASSERT_TRUE(WaitUntil([&] { return mApplication->GetActiveWindow() == first; }));
+  EXPECT_TRUE(first->IsActive());
+  second->Select();
+  ASSERT_TRUE(WaitUntil([&] { return mApplication->GetActiveWindow() == second; }));
+  EXPECT_FALSE(first->IsActive());
+
+  // A size the platform gives the window (as a user's drag would) reaches the framework.
+  gtk_window_resize(GtkOf(second), 260, 180);
+  ASSERT_TRUE(WaitUntil([&] { return second->GetContentRect().Width() == 260; }));
+  EXPECT_EQ((NimUIRect{50, 400, 230, 660}), second->GetContentRect());
+  EXPECT_EQ(260, second->GetRootPane()->GetFrame().Width());
+  EXPECT_EQ(180, second->GetRootPane()->GetFrame().Height());
+}
+
+TEST_F(PGtkWindowImpTest, TheMinimumSizeHoldsAgainstASmallerSize) {
+  NimUIWindow* window = Place(new NimUIWindow(0x1000, FourCharCode("mini")), 60, 60, 320, 240);
+  window->SetSizeLimits(300, 200, 0, 0);
+  ASSERT_TRUE(ShowAndWait(window));
+  gtk_window_resize(GtkOf(window), 100, 100);
+  Pump();
+  ASSERT_TRUE(WaitUntil([&] { return window->GetContentRect().Width() == 300; }));
+  EXPECT_EQ(200, window->GetContentRect().Height());
+}
+
+TEST_F(PGtkWindowImpTest, AModalWindowMakesItsOwnerUnusableWhileItIsShown) {
+  NimUIWindow* owner = Place(new NimUIWindow(0x1000, FourCharCode("ownr")), 50, 50, 300, 200);
+  ASSERT_TRUE(ShowAndWait(owner));
+  owner->Select();
+  ASSERT_TRUE(WaitUntil([&] { return owner->IsActive(); }));
+  NimUIWindow* modal = Place(new NimUIWindow(0x0300, FourCharCode("moda")), 100, 100, 200, 100);
+  ASSERT_TRUE(ShowAndWait(modal));
+  EXPECT_FALSE(owner->GetImp()->IsEnabled());
+  EXPECT_TRUE(gtk_window_get_modal(GtkOf(modal)));
+  modal->Hide();
+  EXPECT_TRUE(owner->GetImp()->IsEnabled());
+
+  // An owner that was unusable before stays so.
+  owner->GetImp()->SetEnabled(false);
+  modal->Show();
+  modal->Hide();
+  EXPECT_FALSE(owner->GetImp()->IsEnabled());
+}
+}  // namespace
