@@ -11,16 +11,6 @@ NimUIRect NaturalRect(GtkWidget* widget) {
   return NimUIRect{0, 0, natural.height, natural.width};
 }
 
-NimUIRect MeasureText(GtkWidget* widget, const std::string& utf8) {
-  if (widget == nullptr) return NimUIRect{};
-  PangoLayout* layout = gtk_widget_create_pango_layout(widget, utf8.c_str());
-  int width = 0;
-  int height = 0;
-  pango_layout_get_pixel_size(layout, &width, &height);
-  g_object_unref(layout);
-  return NimUIRect{0, 0, height, width};
-}
-
 void ReportHit(NimUIPane* pane, uint32_t modifiers) {
   NimUIHitRecord hit;
   hit.item = 0;

@@ -12,8 +12,6 @@ class NimUIPane;
 namespace PGtkControlSupport {
 // The control's natural size as {0, 0, height, width}.
 NimUIRect NaturalRect(GtkWidget* widget);
-// The pixel extent of a text on one line in the widget's font, as {0, 0, height, width}.
-NimUIRect MeasureText(GtkWidget* widget, const std::string& utf8);
 // Reports a hit (item 0) to the pane.
 void ReportHit(NimUIPane* pane, uint32_t modifiers = 0);
 // A label's attributes with the weight set (0 normal, 1 bold), other attributes kept.

@@ -1,5 +1,6 @@
 #include "gui/gtk/controls/PGtkPaneDataEntryImp.h"
 
+#include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
 #include "gui/pane/NimUIPane.h"
@@ -103,7 +104,7 @@ void PGtkPaneDataEntryImp::GetBestRect(NimUIRect* rect) const {
   std::u16string text;
   GetText(&text);
   int32_t width = 8;
-  if (!text.empty()) width += PGtkControlSupport::MeasureText(widget, PGtkText::ToUtf8(text)).Width();
+  if (!text.empty()) width += PGtkControlMetrics::MeasureControlText(text, widget, 0).Width();
   if (widget != nullptr) {
     // The field's own padding and border come on top of the text, or the text would not fit.
     GtkStyleContext* style = gtk_widget_get_style_context(widget);

@@ -1,6 +1,7 @@
 #include "gui/gtk/controls/PGtkPaneHyperlinkImp.h"
 
 #include "gui/control/NimUIPaneHyperlink.h"
+#include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
 
@@ -80,8 +81,8 @@ void PGtkPaneHyperlinkImp::GetBestRect(NimUIRect* rect) const {
   std::u16string text;
   GetText(&text);
   if (text.empty()) {
-    *rect = NimUIRect{0, 0, PGtkControlSupport::MeasureText(GetWidget(), "X").Height(), 1};
+    *rect = NimUIRect{0, 0, PGtkControlMetrics::TextHeight(GetWidget()), 1};
     return;
   }
-  *rect = PGtkControlSupport::MeasureText(mLabel != nullptr ? GTK_WIDGET(mLabel) : nullptr, PGtkText::ToUtf8(text));
+  *rect = PGtkControlMetrics::MeasureControlText(text, mLabel != nullptr ? GTK_WIDGET(mLabel) : nullptr, 0);
 }

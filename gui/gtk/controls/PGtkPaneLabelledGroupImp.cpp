@@ -1,6 +1,7 @@
 #include "gui/gtk/controls/PGtkPaneLabelledGroupImp.h"
 
 #include "gui/gtk/PGtkPaneBox.h"
+#include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
 
@@ -25,7 +26,7 @@ void PGtkPaneLabelledGroupImp::SetBounds(const NimUIRect& rect) {
 }
 
 void PGtkPaneLabelledGroupImp::GetContentInsets(NimUIRect* insets) const {
-  const int32_t line = PGtkControlSupport::MeasureText(GetWidget(), "Test String").Height();
+  const int32_t line = PGtkControlMetrics::MeasureControlText(u"Test String", GetWidget(), 0).Height();
   const int32_t top = mTitle.empty() ? line / 2 + 3 : line + 3;
   *insets = NimUIRect{top, 3, 3, 3};
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
 #include "gui/model/NimUIIndexError.h"
@@ -129,7 +130,7 @@ int32_t PGtkPaneListHeaderImp::GetItemPreferredWidth(int32_t index) const {
   GtkWidget* button = column != nullptr ? gtk_tree_view_column_get_button(column) : nullptr;
   // The header button's padding and its sort arrow come on top of the title.
   if (button != nullptr) return PGtkControlSupport::NaturalRect(button).Width();
-  return PGtkControlSupport::MeasureText(GetWidget(), PGtkText::ToUtf8(item.title)).Width() + 11;
+  return PGtkControlMetrics::MeasureControlText(item.title, GetWidget(), 0).Width() + 11;
 }
 
 void PGtkPaneListHeaderImp::GetBestRect(NimUIRect* rect) const {
@@ -141,7 +142,7 @@ void PGtkPaneListHeaderImp::GetBestRect(NimUIRect* rect) const {
     GtkWidget* button = column != nullptr ? gtk_tree_view_column_get_button(column) : nullptr;
     if (button != nullptr) height = std::max(height, PGtkControlSupport::NaturalRect(button).Height());
   }
-  if (height == 0) height = PGtkControlSupport::MeasureText(GetWidget(), "X").Height() + 4;
+  if (height == 0) height = PGtkControlMetrics::TextHeight(GetWidget()) + 4;
   *rect = NimUIRect{0, 0, height, width};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
 #include "gui/pane/NimUIPane.h"
@@ -159,7 +160,7 @@ void PGtkPanePopupImp::GetBestRect(NimUIRect* rect) const {
   GtkWidget* widget = GetWidget();
   int32_t widest = 0;
   for (const std::u16string& text : mTexts) {
-    widest = std::max(widest, PGtkControlSupport::MeasureText(widget, PGtkText::ToUtf8(text)).Width());
+    widest = std::max(widest, PGtkControlMetrics::MeasureControlText(text, widget, 0).Width());
   }
   const NimUIRect natural = PGtkControlSupport::NaturalRect(widget);
   // The natural size already holds the widest entry, the arrow and the frame.

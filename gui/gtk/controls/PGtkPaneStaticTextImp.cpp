@@ -1,5 +1,6 @@
 #include "gui/gtk/controls/PGtkPaneStaticTextImp.h"
 
+#include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
 #include "gui/pane/NimUIPane.h"
@@ -99,7 +100,7 @@ int32_t PGtkPaneStaticTextImp::HeightForWidth(int32_t width) {
     g_object_unref(layout);
     height = pixelHeight;
   } else {
-    height = PGtkControlSupport::MeasureText(widget, "X").Height();
+    height = PGtkControlMetrics::TextHeight(widget);
   }
   mCachedWidth = width;
   mCachedHeight = height;
@@ -113,7 +114,7 @@ void PGtkPaneStaticTextImp::GetBestRect(NimUIRect* rect) const {
   }
   GtkWidget* widget = GetWidget();
   if (mText.empty()) {
-    *rect = NimUIRect{0, 0, PGtkControlSupport::MeasureText(widget, "X").Height(), 1};
+    *rect = NimUIRect{0, 0, PGtkControlMetrics::TextHeight(widget), 1};
     return;
   }
   PangoLayout* layout =
