@@ -25,6 +25,13 @@ gboolean HandleFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer user)
 }
 
 void HandleEnd(GtkWidget*, GdkDragContext*, gpointer user) { static_cast<RunningDrag*>(user)->ended = true; }
+
+// A widget that goes during the drag ends it: no end would be announced for it any more.
+void HandleDestroyed(GtkWidget*, gpointer user) {
+  auto* drag = static_cast<RunningDrag*>(user);
+  drag->failed = true;
+  drag->ended = true;
+}
 }  // namespace
 
 PGtkDragSourceImp::~PGtkDragSourceImp() { delete mWaiting; }
@@ -58,6 +65,7 @@ int32_t PGtkDragSourceImp::DoDrag(int32_t actions) {
   const gulong getHandler = g_signal_connect(widget, "drag-data-get", G_CALLBACK(HandleDataGet), &drag);
   const gulong failedHandler = g_signal_connect(widget, "drag-failed", G_CALLBACK(HandleFailed), &drag);
   const gulong endHandler = g_signal_connect(widget, "drag-end", G_CALLBACK(HandleEnd), &drag);
+  const gulong destroyHandler = g_signal_connect(widget, "destroy", G_CALLBACK(HandleDestroyed), &drag);
   GtkTargetList* targets = offer->CreateTargetList();
   GdkEvent* event = gtk_get_current_event();
   GdkDragContext* context =
@@ -75,6 +83,7 @@ int32_t PGtkDragSourceImp::DoDrag(int32_t actions) {
   g_signal_handler_disconnect(widget, getHandler);
   g_signal_handler_disconnect(widget, failedHandler);
   g_signal_handler_disconnect(widget, endHandler);
+  g_signal_handler_disconnect(widget, destroyHandler);
   g_object_unref(widget);
   return performed;
 }
