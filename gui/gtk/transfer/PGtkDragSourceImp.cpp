@@ -62,10 +62,10 @@ int32_t PGtkDragSourceImp::DoDrag(int32_t actions) {
   RunningDrag drag;
   drag.offer = offer.get();
   g_object_ref(widget);
-  const gulong getHandler = g_signal_connect(widget, "drag-data-get", G_CALLBACK(HandleDataGet), &drag);
-  const gulong failedHandler = g_signal_connect(widget, "drag-failed", G_CALLBACK(HandleFailed), &drag);
-  const gulong endHandler = g_signal_connect(widget, "drag-end", G_CALLBACK(HandleEnd), &drag);
-  const gulong destroyHandler = g_signal_connect(widget, "destroy", G_CALLBACK(HandleDestroyed), &drag);
+  g_signal_connect(widget, "drag-data-get", G_CALLBACK(HandleDataGet), &drag);
+  g_signal_connect(widget, "drag-failed", G_CALLBACK(HandleFailed), &drag);
+  g_signal_connect(widget, "drag-end", G_CALLBACK(HandleEnd), &drag);
+  g_signal_connect(widget, "destroy", G_CALLBACK(HandleDestroyed), &drag);
   GtkTargetList* targets = offer->CreateTargetList();
   GdkEvent* event = gtk_get_current_event();
   GdkDragContext* context =
@@ -80,10 +80,8 @@ int32_t PGtkDragSourceImp::DoDrag(int32_t actions) {
     performed = PerformedAction(!drag.failed, gdk_drag_context_get_selected_action(context));
     g_object_unref(context);
   }
-  g_signal_handler_disconnect(widget, getHandler);
-  g_signal_handler_disconnect(widget, failedHandler);
-  g_signal_handler_disconnect(widget, endHandler);
-  g_signal_handler_disconnect(widget, destroyHandler);
+  // A widget destroyed during the drag has lost its handlers already.
+  g_signal_handlers_disconnect_by_data(widget, &drag);
   g_object_unref(widget);
   return performed;
 }
