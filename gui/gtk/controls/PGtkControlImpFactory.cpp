@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gui/gtk/controls/PGtkImageImpFactory.h"
 #include "gui/gtk/controls/PGtkPaneButtonImp.h"
 #include "gui/gtk/controls/PGtkPaneCheckBoxImp.h"
 #include "gui/gtk/controls/PGtkPaneCustomImp.h"
@@ -10,15 +11,16 @@
 #include "gui/gtk/controls/PGtkPaneDividerImp.h"
 #include "gui/gtk/controls/PGtkPaneEditTextImp.h"
 #include "gui/gtk/controls/PGtkPaneHyperlinkImp.h"
-#include "gui/gtk/controls/PGtkPaneImageButtonImp.h"
 #include "gui/gtk/controls/PGtkPaneLabelledGroupImp.h"
-#include "gui/gtk/controls/PGtkPaneListHeaderImp.h"
 #include "gui/gtk/controls/PGtkPanePopupImp.h"
 #include "gui/gtk/controls/PGtkPaneProgressBarImp.h"
 #include "gui/gtk/controls/PGtkPaneRadioButtonImp.h"
 #include "gui/gtk/controls/PGtkPaneScrollBarImp.h"
 #include "gui/gtk/controls/PGtkPaneStaticTextImp.h"
 #include "gui/gtk/controls/PGtkPaneTabsImp.h"
+#include "gui/gtk/controls/PGtkViewImpFactory.h"
+#include "gui/image/NimUIImageImpFactory.h"
+#include "gui/view/NimUIViewImpFactory.h"
 
 NimUIPaneImp* PGtkControlImpFactory::CreateScrollBarImp(NimUIPane* pane) { return new PGtkPaneScrollBarImp(pane); }
 NimUIPaneImp* PGtkControlImpFactory::CreateStaticTextImp(NimUIPane* pane) { return new PGtkPaneStaticTextImp(pane); }
@@ -39,10 +41,6 @@ NimUIPaneImp* PGtkControlImpFactory::CreateEditTextImp(NimUIPane* pane) { return
 NimUIPaneImp* PGtkControlImpFactory::CreatePopupImp(NimUIPane* pane) { return new PGtkPanePopupImp(pane); }
 NimUIPaneImp* PGtkControlImpFactory::CreateTabsImp(NimUIPane* pane) { return new PGtkPaneTabsImp(pane); }
 NimUIPaneImp* PGtkControlImpFactory::CreateCustomImp(NimUIPane* pane) { return new PGtkPaneCustomImp(pane); }
-
-NimUIPaneImp* PGtkViewImpFactory::CreateListHeaderImp(NimUIPane* pane) { return new PGtkPaneListHeaderImp(pane); }
-
-NimUIPaneImp* PGtkImageImpFactory::CreateImageButtonImp(NimUIPane* pane) { return new PGtkPaneImageButtonImp(pane); }
 
 namespace PGtkControls {
 void Install() {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "gui/control/NimUIControlImpFactory.h"
-#include "gui/image/NimUIImageImpFactory.h"
-#include "gui/view/NimUIViewImpFactory.h"
 
 // The native controls of the GTK back end.
 class PGtkControlImpFactory : public NimUIControlImpFactory {
@@ -24,20 +22,8 @@ class PGtkControlImpFactory : public NimUIControlImpFactory {
   NimUIPaneImp* CreateCustomImp(NimUIPane* pane) override;
 };
 
-// The column header the list and tree views stand on.
-class PGtkViewImpFactory : public NimUIViewImpFactory {
- public:
-  NimUIPaneImp* CreateListHeaderImp(NimUIPane* pane) override;
-};
-
-// The image buttons.
-class PGtkImageImpFactory : public NimUIImageImpFactory {
- public:
-  NimUIPaneImp* CreateImageButtonImp(NimUIPane* pane) override;
-};
-
 namespace PGtkControls {
-// Installs the three factories above.
+// Installs the factories of the controls, of the views' column header and of the image buttons.
 void Install();
 void Uninstall();
 }  // namespace PGtkControls

@@ -48,12 +48,12 @@ bool PGtkDragDataSource::Fetch(GdkAtom target, std::vector<uint8_t>* payload) {
   PendingFetch fetch;
   fetch.target = target;
   fetch.payload = payload;
-  const gulong handler = g_signal_connect(mWidget, "drag-data-received", G_CALLBACK(HandleReceived), &fetch);
+  g_signal_connect(mWidget, "drag-data-received", G_CALLBACK(HandleReceived), &fetch);
   gtk_drag_get_data(mWidget, mContext, target, mTime);
   const gint64 deadline = g_get_monotonic_time() + kFetchLimitMicroseconds;
   while (!fetch.done && g_get_monotonic_time() < deadline) {
     if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
   }
-  g_signal_handler_disconnect(mWidget, handler);
+  g_signal_handlers_disconnect_by_data(mWidget, &fetch);
   return fetch.ok;
 }
