@@ -70,7 +70,7 @@ class OtherProgram {
   std::vector<std::pair<std::string, std::string>> mPayloads;
 };
 
-class ClipboardTest : public testing::Test {
+class GtkClipboardTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
@@ -88,7 +88,7 @@ std::u16string TextOf(NimUIMimeDataMap* map) {
 }
 }  // namespace
 
-TEST_F(ClipboardTest, CopiedTextIsReadBackWithoutTerminator) {
+TEST_F(GtkClipboardTest, CopiedTextIsReadBackWithoutTerminator) {
   PGtkClipboardImp clipboard;
   auto* map = new NimUIMimeDataMap;
   map->Put(new NimUIStringMimeData(u"abc \u20ac"));
@@ -101,7 +101,7 @@ TEST_F(ClipboardTest, CopiedTextIsReadBackWithoutTerminator) {
             read->Get(NimUIStringMimeData::kMimeType)->GetData());
 }
 
-TEST_F(ClipboardTest, MapLivesUntilTheClipboardChangesHands) {
+TEST_F(GtkClipboardTest, MapLivesUntilTheClipboardChangesHands) {
   PGtkClipboardImp clipboard;
   int deleted = 0;
   auto* first = new NimUIMimeDataMap;
@@ -128,7 +128,7 @@ TEST_F(ClipboardTest, MapLivesUntilTheClipboardChangesHands) {
   EXPECT_EQ(u"theirs", TextOf(clipboard.GetData()));
 }
 
-TEST_F(ClipboardTest, AnotherProgramsOfferGivesOneEntryPerMimeType) {
+TEST_F(GtkClipboardTest, AnotherProgramsOfferGivesOneEntryPerMimeType) {
   OtherProgram other;
   ASSERT_TRUE(other.IsOpen());
   ASSERT_TRUE(other.Offer({{"UTF8_STRING", "caf\xC3\xA9"},
@@ -147,7 +147,7 @@ TEST_F(ClipboardTest, AnotherProgramsOfferGivesOneEntryPerMimeType) {
   EXPECT_EQ(2, again->Count());
 }
 
-TEST_F(ClipboardTest, EmptyTextIsOfferedButGivesNoText) {
+TEST_F(GtkClipboardTest, EmptyTextIsOfferedButGivesNoText) {
   PGtkClipboardImp clipboard;
   auto* map = new NimUIMimeDataMap;
   map->Put(new NimUIStringMimeData(u""));

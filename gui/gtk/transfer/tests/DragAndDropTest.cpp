@@ -108,7 +108,7 @@ struct Hand {
   }
 };
 
-class DragAndDropTest : public PGtkTestFixture {
+class GtkDragAndDropTest : public PGtkTestFixture {
  protected:
   void SetUp() override {
     PGtkTestFixture::SetUp();
@@ -153,7 +153,7 @@ class DragAndDropTest : public PGtkTestFixture {
   TargetPane* mTarget = nullptr;
 };
 
-TEST_F(DragAndDropTest, AMoveBetweenTwoPanesCarriesTheTextAndTellsBothSides) {
+TEST_F(GtkDragAndDropTest, AMoveBetweenTwoPanesCarriesTheTextAndTellsBothSides) {
   Hand hand;
   Drag(&hand);
   ASSERT_EQ(1u, mTarget->dropped.size());
@@ -166,7 +166,7 @@ TEST_F(DragAndDropTest, AMoveBetweenTwoPanesCarriesTheTextAndTellsBothSides) {
   EXPECT_EQ(mTarget, mSource->droppedOn);
 }
 
-TEST_F(DragAndDropTest, ControlHeldAtTheDropMakesACopy) {
+TEST_F(GtkDragAndDropTest, ControlHeldAtTheDropMakesACopy) {
   Hand hand;
   hand.control = true;
   Drag(&hand);
@@ -175,7 +175,7 @@ TEST_F(DragAndDropTest, ControlHeldAtTheDropMakesACopy) {
   EXPECT_EQ((std::vector<int32_t>{kCopy}), mSource->finished);
 }
 
-TEST_F(DragAndDropTest, EscapeCancelsTheDrag) {
+TEST_F(GtkDragAndDropTest, EscapeCancelsTheDrag) {
   Hand hand;
   hand.escape = true;
   Drag(&hand);
