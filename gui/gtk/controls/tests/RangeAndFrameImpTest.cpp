@@ -14,6 +14,19 @@
 
 namespace {
 using RangeImpTest = ControlTest;
+
+// A pane that paints itself red, straight on the paint in progress.
+class RedPane : public NimUIPaneContaining {
+ public:
+  RedPane(NimUIPane* super, const NimUIRect& frame) : NimUIPaneContaining(super, frame) {}
+  void Draw(const NimUIRect&) override {
+    PGtkPaneImp* imp = PGtkPaneImp::FromPane(this);
+    cairo_t* cr = imp != nullptr ? imp->GetPaintContext() : nullptr;
+    if (cr == nullptr) return;
+    cairo_set_source_rgb(cr, 1.0, 0.0, 0.0);
+    cairo_paint(cr);
+  }
+};
 using FrameImpTest = ControlTest;
 
 size_t CountOf(const std::string& text, const std::string& code) {
@@ -110,6 +123,30 @@ TEST_F(FrameImpTest, LabelledGroupFramesItsSubPanesBelowTheTitle) {
   ASSERT_NE(nullptr, children);
   EXPECT_EQ(imp->GetFrame(), children->data);
   g_list_free(children);
+}
+
+TEST_F(FrameImpTest, TheGroupsFrameNeverPaintsOverItsSubPanes) {
+  NimUIWindow* window = MakeWindow();
+  auto* group = new NimUIPaneLabelledGroup(window->GetRootPane(), 0u, u"Colour");
+  group->SetFrame(NimUIRect{10, 10, 150, 200});
+  // Across the frame's left edge and its title, where the frame draws.
+  auto* red = new RedPane(group, NimUIRect{0, 0, 40, 60});
+  red->Show();
+  ASSERT_TRUE(ShowPane(window, group));
+  auto* imp = dynamic_cast<PGtkPaneLabelledGroupImp*>(group->GetImp());
+  gtk_widget_queue_draw(imp->GetFrame());
+  Pump();
+  cairo_surface_t* shot = Screenshot(window);
+  ASSERT_NE(nullptr, shot);
+  SavePng(shot, "labelled-group-over-sub-pane");
+  int x = 0;
+  int y = 0;
+  PGtkPaneImp::WidgetScreenOrigin(WidgetOf(red), &x, &y);
+  const NimUIRect content = window->GetContentRect();
+  for (int dy : {1, 10, 30}) {
+    for (int dx : {1, 20, 50}) EXPECT_EQ(0xFF0000u, PixelAt(shot, x - content.left + dx, y - content.top + dy));
+  }
+  cairo_surface_destroy(shot);
 }
 
 TEST_F(FrameImpTest, DividerRunsAlongItsOrientation) {
