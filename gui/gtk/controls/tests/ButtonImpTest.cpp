@@ -4,6 +4,8 @@
 #include "gui/control/NimUIPaneCheckBox.h"
 #include "gui/control/NimUIPaneDisclosureButton.h"
 #include "gui/control/NimUIPaneRadioButton.h"
+#include "gui/image/NimUIPaneImagePushButton.h"
+#include "gui/gtk/PGtkPaneBox.h"
 #include "gui/gtk/controls/PGtkPaneCheckBoxImp.h"
 #include "gui/gtk/controls/PGtkPaneDisclosureButtonImp.h"
 #include "gui/gtk/controls/PGtkPaneRadioButtonImp.h"
@@ -42,6 +44,20 @@ TEST_F(ButtonImpTest, PushButtonShowsAmpersandsAsTheyAreAndReportsAClickAsOneHit
   button->GetImp()->GetBestRect(&best);
   EXPECT_GT(best.Width(), 0);
   EXPECT_GT(best.Height(), 0);
+
+  button->SetDefault(true);
+  EXPECT_TRUE(gtk_style_context_has_class(gtk_widget_get_style_context(widget), GTK_STYLE_CLASS_DEFAULT));
+  button->SetDefault(false);
+  EXPECT_FALSE(gtk_style_context_has_class(gtk_widget_get_style_context(widget), GTK_STYLE_CLASS_DEFAULT));
+}
+
+TEST_F(ButtonImpTest, ImageButtonIsAPaneBoxThatTakesThePointer) {
+  NimUIWindow* window = MakeWindow();
+  auto* button = new NimUIPaneImagePushButton(window->GetRootPane(), 0u, "Missing", "NimUI");
+  button->SetFrame(NimUIRect{20, 20, 52, 52});
+  ASSERT_TRUE(ShowPane(window, button));
+  EXPECT_TRUE(PGtkIsPaneBox(WidgetOf(button)));
+  EXPECT_TRUE(PGtkPaneImp::FromPane(button)->CapturesMouse());
 }
 
 TEST_F(ButtonImpTest, CheckBoxClickAdvancesItsOwnStateBeforeTheHit) {

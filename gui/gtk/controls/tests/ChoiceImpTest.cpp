@@ -30,10 +30,7 @@ TEST_F(ChoiceImpTest, PopupSkipsSeparatorsAndDisabledEntries) {
 
   // Down from the first entry passes the separator.
   MessageLog log(popup);
-  ClickWidget(WidgetOf(popup));
-  TypeKey(GDK_KEY_Escape);
-  gtk_widget_grab_focus(WidgetOf(popup));
-  Pump();
+  ASSERT_TRUE(FocusForKeys(WidgetOf(popup)));
   TypeKey(GDK_KEY_Down);
   EXPECT_EQ(2, imp->GetSelectedIndex());
   EXPECT_EQ(2, gtk_combo_box_get_active(imp->GetComboBox()));
@@ -69,8 +66,7 @@ TEST_F(ChoiceImpTest, PopupWithEveryEntryDisabledKeepsItsSelection) {
   imp->InsertItems(0, {u"a", u"b", u"c"});
   imp->SetSelectedIndex(1);
   for (int32_t i = 0; i < 3; ++i) imp->SetItemEnabled(i, false);
-  gtk_widget_grab_focus(WidgetOf(popup));
-  Pump();
+  ASSERT_TRUE(FocusForKeys(WidgetOf(popup)));
   TypeKey(GDK_KEY_Down);
   TypeKey(GDK_KEY_Up);
   EXPECT_EQ(1, imp->GetSelectedIndex());

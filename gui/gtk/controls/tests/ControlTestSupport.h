@@ -52,6 +52,22 @@ class ControlTest : public PGtkTestFixture {
     ClickAt(left + x, top + y);
     Pump();
   }
+  // Gives the widget the keyboard focus in an active window, where the keys typed next arrive; a
+  // click on the window's empty top-left corner activates it.
+  static bool FocusForKeys(GtkWidget* widget) {
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+    int left = 0;
+    int top = 0;
+    PGtkPaneImp::WidgetScreenOrigin(toplevel, &left, &top);
+    ClickAt(left + 2, top + 2);
+    gtk_widget_grab_focus(widget);
+    // A composite control (a combo box) keeps the focus on an inner widget.
+    return WaitUntil([&] {
+      GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel));
+      return gtk_window_is_active(GTK_WINDOW(toplevel)) && focus != nullptr &&
+             (focus == widget || gtk_widget_is_ancestor(focus, widget));
+    });
+  }
   static void TypeKey(guint keyval) {
     PressKey(keyval, true);
     PressKey(keyval, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/control/NimUIPaneCustom.h"
+#include "gui/control/NimUIPaneCustomImp.h"
 #include "gui/control/NimUIPaneDivider.h"
 #include "gui/control/NimUIPaneLabelledGroup.h"
 #include "gui/control/NimUIPaneProgressBar.h"
@@ -14,6 +15,13 @@
 
 namespace {
 using RangeImpTest = ControlTest;
+
+// A custom pane that paints nothing.
+class BlankPane : public NimUIPaneCustom {
+ public:
+  explicit BlankPane(NimUIPane* super) : NimUIPaneCustom(super, 0u) {}
+  void Draw(const NimUIRect&) override {}
+};
 
 // A pane that paints itself red, straight on the paint in progress.
 class RedPane : public NimUIPaneContaining {
@@ -147,6 +155,20 @@ TEST_F(FrameImpTest, TheGroupsFrameNeverPaintsOverItsSubPanes) {
     for (int dx : {1, 20, 50}) EXPECT_EQ(0xFF0000u, PixelAt(shot, x - content.left + dx, y - content.top + dy));
   }
   cairo_surface_destroy(shot);
+}
+
+TEST_F(FrameImpTest, CustomPaneReportsTheBestSizeItWasTold) {
+  NimUIWindow* window = MakeWindow();
+  auto* custom = new BlankPane(window->GetRootPane());
+  custom->SetFrame(NimUIRect{10, 10, 60, 60});
+  ASSERT_TRUE(ShowPane(window, custom));
+  NimUIRect best;
+  custom->GetImp()->GetBestRect(&best);
+  EXPECT_EQ((NimUIRect{0, 0, 1, 1}), best);
+  dynamic_cast<NimUIPaneCustomImp*>(custom->GetImp())->SetBestRect(NimUIRect{0, 0, 30, 80});
+  custom->GetImp()->GetBestRect(&best);
+  EXPECT_EQ((NimUIRect{0, 0, 30, 80}), best);
+  EXPECT_TRUE(PGtkIsPaneBox(WidgetOf(custom)));
 }
 
 TEST_F(FrameImpTest, DividerRunsAlongItsOrientation) {
