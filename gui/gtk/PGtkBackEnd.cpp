@@ -8,11 +8,13 @@
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/cursor/NimUIDragManager.h"
 #include "gui/dialog/NimUIDialogImpFactory.h"
+#include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/drawing/NimUIDrawingImpFactory.h"
 #include "gui/repeater/NimUIRepeaterImpFactory.h"
 #include "gui/gtk/PGtkDrawingImps.h"
 #include "gui/gtk/PGtkImpFactory.h"
 #include "gui/gtk/PGtkLoops.h"
+#include "gui/gtk/PGtkMenuImps.h"
 #include "gui/gtk/PGtkModalLoopImp.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkRepeaterImp.h"
@@ -25,6 +27,9 @@
 namespace PGtkBackEnd {
 bool Install() {
   if (!gtk_init_check(nullptr, nullptr)) return false;
+  // The native controls and the data transfer.
+  PGtkControls::Install();
+  PGtkTransfer::Install();
   NimUITheme::DeleteBuiltInThemes();
   NimUICursorManager::Reset();
   NimUIDragManager::Reset();
@@ -34,12 +39,13 @@ bool Install() {
   NimUIRepeaterImpFactory::Install(std::make_unique<PGtkRepeaterImpFactory>());
   NimUIDialogImpFactory::Install(std::make_unique<PGtkDialogImpFactory>());
   NimUIDrawingImpFactory::Install(std::make_unique<PGtkDrawingImpFactory>());
-  PGtkControls::Install();
-  PGtkTransfer::Install();
+  NimUIMenuImpFactory::Install(std::make_unique<PGtkMenuImpFactory>());
   return true;
 }
 
 void Uninstall() {
+  PGtkControls::Uninstall();
+  PGtkTransfer::Uninstall();
   NimUITheme::DeleteBuiltInThemes();
   NimUICursorManager::Reset();
   NimUIDragManager::Reset();
@@ -47,8 +53,7 @@ void Uninstall() {
   NimUIThemeImpFactory::Install(nullptr);
   NimUIDialogImpFactory::Install(nullptr);
   NimUIDrawingImpFactory::Install(nullptr);
-  PGtkControls::Uninstall();
-  PGtkTransfer::Uninstall();
+  NimUIMenuImpFactory::Install(nullptr);
   // The press-and-hold helper's timer goes before the repeaters it runs on.
   ClickAndHoldHelper::Reset();
   NimUIRepeaterImpFactory::Install(nullptr);

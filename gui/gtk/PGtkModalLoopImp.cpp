@@ -1,5 +1,6 @@
 #include "gui/gtk/PGtkModalLoopImp.h"
 
+#include "gui/gtk/PGtkFileBrowserImp.h"
 #include "gui/gtk/PGtkLoops.h"
 
 int32_t PGtkModalLoopImp::Run() {
@@ -13,4 +14,6 @@ NimUIApplicationModalLoopImp* PGtkDialogImpFactory::CreateModalLoopImp(NimUIAppl
   return new PGtkModalLoopImp(loop);
 }
 
-NimUIFileBrowserImp* PGtkDialogImpFactory::CreateFileBrowserImp(NimUIFileBrowser*) { return nullptr; }
+NimUIFileBrowserImp* PGtkDialogImpFactory::CreateFileBrowserImp(NimUIFileBrowser* browser) {
+  return new PGtkFileBrowserImp(browser);
+}

@@ -251,6 +251,11 @@ void PGtkPaneImp::GetText(std::u16string* text) const {
 void PGtkPaneImp::SetBounds(const NimUIRect& rect) {
   if (mWidget == nullptr || rect == mCachedBounds) return;
   GtkWidget* container = gtk_widget_get_parent(mWidget);
+  // A pane taken out of one container and put into another is placed in its new one's widget.
+  if (container == nullptr) {
+    PGtkPaneImp* superImp = FromPane(GetPane()->GetSuperPane());
+    container = superImp != nullptr ? superImp->GetChildContainer() : nullptr;
+  }
   if (container != nullptr && PGtkIsPaneBox(container)) {
     PGtkPaneBoxPlace(container, mWidget, rect.left, rect.top, rect.Width(), rect.Height());
   } else {

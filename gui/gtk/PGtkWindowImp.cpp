@@ -7,6 +7,7 @@
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/window/BroadcastMoveWindowParameters.h"
 #include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
@@ -45,9 +46,12 @@ PGtkWindowImp::PGtkWindowImp(NimUIWindow* window)
       mReleased(false),
       mWasActive(false),
       mModalOwner(nullptr),
-      mOwnerDisabled(false) {}
+      mOwnerDisabled(false),
+      mGesture(0),
+      mGestureCheck(0) {}
 
 PGtkWindowImp::~PGtkWindowImp() {
+  if (mGestureCheck != 0) g_source_remove(mGestureCheck);
   EndModal();
   if (mGtkWindow == nullptr) return;
   GtkWidget* widget = GTK_WIDGET(mGtkWindow);
@@ -179,6 +183,7 @@ void PGtkWindowImp::SetContentRect(const NimUIRect& rect) {
   const int32_t decorationTop = (mContentRect.top - inside.top) - frame.top;
   const int32_t decorationLeft = mContentRect.left - frame.left;
   gtk_window_move(mGtkWindow, rect.left - decorationLeft, rect.top - inside.top - decorationTop);
+  ApplySizeLimits();
   gtk_window_resize(mGtkWindow, std::max(1, rect.Width()), std::max(1, rect.Height() + inside.top));
   if (mContent != nullptr) gtk_widget_set_size_request(mContent, -1, -1);
 }
@@ -317,8 +322,56 @@ void PGtkWindowImp::ContentMayHaveMoved() {
   gtk_widget_get_allocation(mContent, &allocation);
   const NimUIRect now{y, x, y + allocation.height, x + allocation.width};
   if (now == mContentRect) return;
+  const NimUIRect frameBefore = GetFrameRect();
+  const bool sized = now.Width() != mContentRect.Width() || now.Height() != mContentRect.Height();
   mContentRect = now;
+  // What the framework asked for was recorded before GTK did it; anything else the user did.
+  if (gtk_widget_get_mapped(GTK_WIDGET(mGtkWindow)) && PointerButtonHeld()) {
+    ReportUserChange(frameBefore, GetFrameRect(), sized);
+  }
   GetWindow()->UpdateContentFrame();
+}
+
+bool PGtkWindowImp::PointerButtonHeld() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return false;
+  GdkModifierType mask = static_cast<GdkModifierType>(0);
+  gdk_window_get_device_position(gdk_get_default_root_window(), pointer, nullptr, nullptr, &mask);
+  return (mask & GDK_BUTTON1_MASK) != 0;
+}
+
+void PGtkWindowImp::ReportUserChange(const NimUIRect& frameBefore, const NimUIRect& frameNow, bool sized) {
+  NimUIWindow* window = GetWindow();
+  if (mGesture == 0) {
+    mGesture = sized ? 2 : 1;
+    mCorrection = NimUIRect{};
+    BroadcastMoveWindowParameters start(window, frameBefore);
+    window->BroadcastMessage(FourCharCode(sized ? "mwss" : "mwis"), &start);
+    mGestureCheck = g_timeout_add(50, CheckGestureEnd, this);
+  }
+  const NimUIRect corrected{frameNow.top + mCorrection.top, frameNow.left + mCorrection.left,
+                            frameNow.bottom + mCorrection.bottom, frameNow.right + mCorrection.right};
+  BroadcastMoveWindowParameters step(window, corrected);
+  window->BroadcastMessage(FourCharCode(mGesture == 2 ? "mwsi" : "mwim"), &step);
+  const NimUIRect& wanted = step.GetRect();
+  mCorrection = NimUIRect{wanted.top - frameNow.top, wanted.left - frameNow.left, wanted.bottom - frameNow.bottom,
+                          wanted.right - frameNow.right};
+  if (wanted != frameNow) SetFrameRect(wanted);
+}
+
+gboolean PGtkWindowImp::CheckGestureEnd(gpointer data) {
+  auto* self = static_cast<PGtkWindowImp*>(data);
+  if (PointerButtonHeld()) return G_SOURCE_CONTINUE;
+  self->mGestureCheck = 0;
+  const int gesture = self->mGesture;
+  self->mGesture = 0;
+  PGtkLoops::GuardedVoid([&] {
+    BroadcastMoveWindowParameters end(self->GetWindow(), NimUIRect{});
+    self->GetWindow()->BroadcastMessage(FourCharCode(gesture == 2 ? "mwse" : "mwie"), &end);
+  });
+  return G_SOURCE_REMOVE;
 }
 
 gboolean PGtkWindowImp::HandleDelete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -372,11 +425,16 @@ gboolean PGtkWindowImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer 
       [&]() -> gboolean {
         auto* self = static_cast<PGtkWindowImp*>(data);
         if (self->mReleased || !self->mEnabled) return TRUE;
+        // The main loop offers a key to the menu bar's shortcuts first; a modal loop does not.
+        NimUIApplication* application = NimUIApplication::Get();
+        if (application != nullptr && PGtkLoops::CountRunning() <= 1 &&
+            application->TranslateAccelerator(PGtkPaneImp::KeyRecordFromEvent(event))) {
+          return TRUE;
+        }
         // The focused control and the panes above it see the key first.
         if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
         GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
         if (focus == nullptr || PGtkPaneImp::FromWidget(focus) == nullptr) {
-          NimUIApplication* application = NimUIApplication::Get();
           NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
           key.character = 0;
           if (application != nullptr && application->HandleKeyDown(key)) return TRUE;

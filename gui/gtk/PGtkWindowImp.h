@@ -54,6 +54,13 @@ class PGtkWindowImp : public NimUIWindowImp {
  private:
   // Reads where the content is now and tells the window when it moved or changed size.
   void ContentMayHaveMoved();
+  // A move or size the user makes (with the button held, through the window manager) is
+  // broadcast as the platform's interactive move or size: the start with the frame before, each
+  // step with the new frame, which a listener may change (the window then goes there, and the
+  // change holds for the rest of the gesture), and the end once the button is up.
+  void ReportUserChange(const NimUIRect& frameBefore, const NimUIRect& frameNow, bool sized);
+  static gboolean CheckGestureEnd(gpointer data);
+  static bool PointerButtonHeld();
   void ApplySizeLimits();
   NimUIRect ContentInWindow() const;
   void BeginModal();
@@ -81,4 +88,8 @@ class PGtkWindowImp : public NimUIWindowImp {
   // The window a modal window made unusable while it is shown, and whether it did.
   PGtkWindowImp* mModalOwner;
   bool mOwnerDisabled;
+  // The gesture in progress: 0 none, 1 moving, 2 sizing; its end check and correction.
+  int mGesture;
+  guint mGestureCheck;
+  NimUIRect mCorrection;
 };

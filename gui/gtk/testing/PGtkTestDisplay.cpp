@@ -1,5 +1,6 @@
 #include "gui/gtk/testing/PGtkTestDisplay.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -59,16 +60,39 @@ bool ReadCookie(std::string* cookie) {
   return read;
 }
 
-bool StartServer() {
+bool MakeFolder() {
   const char* temporary = std::getenv("TMPDIR");
   std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/qxgtk-XXXXXX";
   std::vector<char> folder(pattern.begin(), pattern.end());
   folder.push_back('\0');
   if (::mkdtemp(folder.data()) == nullptr) {
-    gError = "cannot make a folder for the X authority";
+    gError = "cannot make a private folder";
     return false;
   }
   gFolder = folder.data();
+  std::atexit(Shutdown);
+  return true;
+}
+
+void RemoveTree(const std::string& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0) return;
+  if (S_ISDIR(status.st_mode)) {
+    DIR* folder = ::opendir(path.c_str());
+    if (folder != nullptr) {
+      while (dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") RemoveTree(path + "/" + name);
+      }
+      ::closedir(folder);
+    }
+    ::rmdir(path.c_str());
+    return;
+  }
+  ::unlink(path.c_str());
+}
+
+bool StartServer() {
   std::string cookie;
   if (!ReadCookie(&cookie)) {
     gError = "cannot read a cookie";
@@ -127,7 +151,6 @@ bool StartServer() {
   }
   ::setenv("DISPLAY", (":" + number).c_str(), 1);
   ::setenv("XAUTHORITY", clientAuthority.c_str(), 1);
-  std::atexit(Shutdown);
   return true;
 }
 }  // namespace
@@ -135,9 +158,15 @@ bool StartServer() {
 bool Ensure() {
   if (gTried) return gReady;
   gTried = true;
-  // Tests must not depend on the desktop's session bus or accessibility services.
+  if (!MakeFolder()) return false;
+  // Tests must not depend on the desktop's session bus or accessibility services, nor leave
+  // settings or recently used files in the user's home.
   ::setenv("NO_AT_BRIDGE", "1", 1);
   ::setenv("GTK_THEME", "Adwaita", 1);
+  ::setenv("GSETTINGS_BACKEND", "memory", 1);
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    ::setenv(variable, (gFolder + "/" + variable).c_str(), 1);
+  }
   const char* display = std::getenv("DISPLAY");
   gReady = (display != nullptr && *display != '\0') || StartServer();
   return gReady;
@@ -153,9 +182,7 @@ void Shutdown() {
     gServer = -1;
   }
   if (!gFolder.empty()) {
-    ::unlink((gFolder + "/server").c_str());
-    ::unlink((gFolder + "/client").c_str());
-    ::rmdir(gFolder.c_str());
+    RemoveTree(gFolder);
     gFolder.clear();
   }
 }

@@ -6,7 +6,8 @@
 // starts a private Xvfb server of its own (found through -displayfd, reachable only with a fresh
 // cookie in a private authority file), points DISPLAY and XAUTHORITY at it and ends it when the
 // program ends; the server also ends by itself once the program's connection goes, so a crashed
-// test leaves nothing running.
+// test leaves nothing running. Settings, caches and recently used files go to a private folder
+// of the program's, removed at its end.
 namespace PGtkTestDisplay {
 // Once per program: the display is ready for gtk_init (true), or could not be had.
 bool Ensure();

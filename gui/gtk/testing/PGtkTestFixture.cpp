@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "gui/cursor/NimUICursorManager.h"
 #include "gui/gtk/PGtkBackEnd.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
@@ -20,6 +21,8 @@ void PGtkTestFixture::SetUp() {
   mApplication = std::make_unique<NimUIApplication>();
   mApplication->AppendToTargetChain(mApplication->GetFirstSideChain());
   mApplication->AppendToTargetChain(mApplication->GetSecondSideChain());
+  // What the application's start-up does before its loop runs.
+  NimUICursorManager::Get()->RegisterCursorTable(nullptr);
 }
 
 void PGtkTestFixture::TearDown() {

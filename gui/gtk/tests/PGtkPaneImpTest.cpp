@@ -9,6 +9,8 @@
 #include "gui/dragdrop/NimUIDragStartParameter.h"
 #include "gui/dragdrop/NimUIMimeDataMap.h"
 #include "gui/dragdrop/NimUITransferImpFactory.h"
+#include "gui/drawing/NimUIDrawingImage.h"
+#include "gui/gtk/PGtkCursorImp.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
@@ -58,6 +60,30 @@ TEST_F(PGtkPaneImpTest, AWindowWithAChildShowsOnTheScreenWhereTheFrameworkPutIt)
   EXPECT_EQ(0xFFFFFFu, PixelAt(shot, 229, 60));
   EXPECT_EQ(0xFFFFFFu, PixelAt(shot, 120, 119));
   cairo_surface_destroy(shot);
+
+  // The pane's own picture of itself holds the same frame.
+  std::unique_ptr<NimUIDrawingImage> image(child->GetImp()->CaptureImage());
+  ASSERT_NE(nullptr, image);
+  EXPECT_EQ(200, image->GetWidth());
+  EXPECT_EQ(100, image->GetHeight());
+  const uint8_t* topEdge = image->GetPixels() + 50 * 4;
+  EXPECT_EQ(255, topEdge[0]);
+  EXPECT_EQ(0x80, topEdge[1]);
+  const uint8_t* rightEdge = image->GetPixels() + 40 * image->GetRowBytes() + 199 * 4;
+  EXPECT_EQ(0xFF, rightEdge[1]);
+}
+
+TEST_F(PGtkPaneImpTest, APaneMovedToAnotherContainerIsPlacedInItsWidget) {
+  NimUIWindow* window = MakeWindow(100, 80, 300, 200);
+  auto* left = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{0, 0, 200, 150});
+  auto* right = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{0, 150, 200, 300});
+  auto* moving = new NimUIPaneContaining(left, NimUIRect{10, 10, 50, 50});
+  EXPECT_EQ(WidgetOf(left), gtk_widget_get_parent(WidgetOf(moving)));
+  left->RemoveSubPane(moving);
+  EXPECT_EQ(nullptr, gtk_widget_get_parent(WidgetOf(moving)));
+  right->AddSubPane(moving);
+  moving->SetFrame(NimUIRect{20, 20, 60, 60});
+  EXPECT_EQ(WidgetOf(right), gtk_widget_get_parent(WidgetOf(moving)));
 }
 }  // namespace
 
@@ -207,6 +233,17 @@ TEST_F(PGtkPaneInputTest, ASecondQuickPressIsTheDoubleClickAndAThirdStartsAgain)
   EXPECT_EQ(1, mInner->clicks[0].clickCount);
   EXPECT_EQ(2, mInner->clicks[1].clickCount);
   EXPECT_EQ(1, mInner->clicks[2].clickCount);
+}
+
+TEST_F(PGtkPaneInputTest, APaneWithACursorOfItsOwnShowsItUnderThePointer) {
+  mInner->SetCursorID(10);
+  MovePointer(200 + 50 + 20, 150 + 30 + 20);
+  MovePointer(200 + 50 + 21, 150 + 30 + 20);
+  GdkWindow* paneWindow = gtk_widget_get_window(WidgetOf(mInner));
+  ASSERT_TRUE(WaitUntil([&] { return gdk_window_get_cursor(paneWindow) != nullptr; }));
+  // The cursor manager's hand, set on the pane's own window only.
+  EXPECT_EQ(PGtkCursorImp::GetApplied(), gdk_window_get_cursor(paneWindow));
+  EXPECT_EQ(nullptr, gdk_window_get_cursor(gtk_widget_get_window(WidgetOf(mOuter))));
 }
 
 TEST_F(PGtkPaneInputTest, ReleasingTheFocusLeavesTheWindowWithoutAFocusedPane) {

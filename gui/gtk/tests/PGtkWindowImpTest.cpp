@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gui/gtk/PGtkWindowImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/window/BroadcastMoveWindowParameters.h"
 #include "gui/window/NimUIWindow.h"
 #include "gui/window/NimUIWindowList.h"
 #include "sysframework/core/NimSysFourCharCode.h"
@@ -19,6 +23,28 @@ class RefusingWindow : public NimUIWindow {
   }
   int asked = 0;
   bool allow = false;
+};
+
+// Records the move broadcasts of a window and pushes every step a few pixels further right.
+class MoveListener : public NimSys::Listener {
+ public:
+  bool ListenToMessage(NimSys::Broadcaster*, uint32_t message, NimSys::BroadcastParameter* parameter) override {
+    auto* move = dynamic_cast<BroadcastMoveWindowParameters*>(parameter);
+    if (move == nullptr) return false;
+    const char code[5] = {static_cast<char>(message >> 24), static_cast<char>(message >> 16),
+                          static_cast<char>(message >> 8), static_cast<char>(message), 0};
+    messages.push_back(code);
+    rects.push_back(move->GetRect());
+    if (message == FourCharCode("mwim")) {
+      NimUIRect pushed = move->GetRect();
+      pushed.Offset(0, push);
+      move->SetRect(pushed);
+    }
+    return true;
+  }
+  std::vector<std::string> messages;
+  std::vector<NimUIRect> rects;
+  int32_t push = 5;
 };
 
 class PGtkWindowImpTest : public PGtkTestFixture {
@@ -76,6 +102,30 @@ TEST_F(PGtkWindowImpTest, ActivationReachesTheApplicationAndAResizeReachesTheRoo
   EXPECT_EQ((NimUIRect{50, 400, 230, 660}), second->GetContentRect());
   EXPECT_EQ(260, second->GetRootPane()->GetFrame().Width());
   EXPECT_EQ(180, second->GetRootPane()->GetFrame().Height());
+}
+
+TEST_F(PGtkWindowImpTest, AMoveByTheUserIsBroadcastAndAListenersChangeTakesHold) {
+  NimUIWindow* window = Place(new NimUIWindow(0x1000, FourCharCode("move")), 100, 100, 200, 150);
+  MoveListener listener;
+  window->AddListener(&listener);
+  ASSERT_TRUE(ShowAndWait(window));
+  // The user holds the button (outside the window) while the window goes 30 pixels right, as a
+  // window manager's drag would move it.
+  MovePointer(900, 900);
+  PressButton(1, true);
+  gtk_window_move(GtkOf(window), 130, 100);
+  ASSERT_TRUE(WaitUntil([&] { return listener.messages.size() >= 2; }));
+  PressButton(1, false);
+  ASSERT_TRUE(WaitUntil([&] { return listener.messages.back() == "mwie"; }));
+  ASSERT_EQ(3u, listener.messages.size());
+  EXPECT_EQ("mwis", listener.messages[0]);
+  EXPECT_EQ(100, listener.rects[0].left);
+  EXPECT_EQ("mwim", listener.messages[1]);
+  EXPECT_EQ(130, listener.rects[1].left);
+  EXPECT_EQ(NimUIRect{}, listener.rects[2]);
+  // The listener's push of 5 pixels was applied.
+  ASSERT_TRUE(WaitUntil([&] { return window->GetContentRect().left == 135; }));
+  window->RemoveListener(&listener);
 }
 
 TEST_F(PGtkWindowImpTest, TheMinimumSizeHoldsAgainstASmallerSize) {

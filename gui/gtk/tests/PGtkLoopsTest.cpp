@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/core/NimUIApplicationModalLoop.h"
+#include "gui/core/NimUIEvent.h"
+#include "gui/gtk/PGtkBackEnd.h"
+#include "gui/gtk/PGtkLoops.h"
+#include "gui/gtk/PGtkRepeaterImp.h"
+#include "gui/gtk/testing/PGtkTestFixture.h"
+#include "gui/repeater/NimUIRepeaterBase.h"
+#include "sysframework/core/NimSysFourCharCode.h"
+
+using NimSys::FourCharCode;
+
+namespace {
+class CountingRepeater : public NimUIRepeaterBase {
+ public:
+  void Tick() override {
+    ++ticks;
+    if (deleteOnTick) delete this;
+  }
+  PGtkRepeaterImp* Imp() const { return dynamic_cast<PGtkRepeaterImp*>(GetRepeaterImp()); }
+  int ticks = 0;
+  bool deleteOnTick = false;
+};
+
+class PGtkLoopsTest : public PGtkTestFixture {};
+
+TEST_F(PGtkLoopsTest, ARepeaterWithoutDelayTicksAtOnceAndOneWithADelayWaitsForItsPeriod) {
+  CountingRepeater now;
+  now.Imp()->Start(0.0, 0.25, false);
+  EXPECT_EQ(1, now.ticks);
+  EXPECT_EQ(250, now.Imp()->GetPeriod());
+
+  CountingRepeater later;
+  later.Imp()->Start(0.05, 1.0, false);
+  EXPECT_EQ(0, later.ticks);
+  ASSERT_TRUE(WaitUntil([&] { return later.ticks == 1; }));
+  // After the first tick the period takes over.
+  EXPECT_TRUE(later.Imp()->IsTiming());
+  EXPECT_EQ(1000, later.Imp()->GetPeriod());
+
+  later.Imp()->Stop();
+  later.Imp()->Stop();
+  EXPECT_FALSE(later.Imp()->IsTiming());
+  CountingRepeater never;
+  never.Imp()->Stop();
+  now.Imp()->Stop();
+}
+
+TEST_F(PGtkLoopsTest, AnIdleRepeaterDropsItsTickWhileAPostedEventWaits) {
+  mApplication->PostEvent(new NimUIEvent(FourCharCode("wait")), [](NimUIEvent*) {});
+  CountingRepeater idle;
+  idle.Imp()->Start(0.0, 0.01, true);
+  EXPECT_EQ(0, idle.ticks);
+  Pump();
+  ASSERT_TRUE(WaitUntil([&] { return idle.ticks > 0; }));
+  idle.Imp()->Stop();
+}
+
+TEST_F(PGtkLoopsTest, ARepeaterDeletedByItsOwnTickIsNotTouchedAgain) {
+  auto* repeater = new CountingRepeater();
+  repeater->deleteOnTick = true;
+  repeater->Imp()->Start(0.01, 0.01, false);
+  bool later = false;
+  g_timeout_add(
+      100,
+      [](gpointer data) -> gboolean {
+        *static_cast<bool*>(data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &later);
+  EXPECT_TRUE(WaitUntil([&] { return later; }));
+}
+
+TEST_F(PGtkLoopsTest, AnEndEndsOnlyTheInnermostLoopAndTheQuitEndsThemAll) {
+  std::vector<std::string> order;
+  NimUIApplicationModalLoop outer(nullptr);
+  NimUIApplicationModalLoop inner(nullptr);
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* loops = static_cast<std::pair<NimUIApplicationModalLoop*, std::vector<std::string>*>*>(data);
+        loops->second->push_back("inner runs");
+        loops->first->End();
+        loops->first->Run();
+        loops->second->push_back("inner ended");
+        return G_SOURCE_REMOVE;
+      },
+      new std::pair<NimUIApplicationModalLoop*, std::vector<std::string>*>(&inner, &order),
+      [](gpointer data) {
+        delete static_cast<std::pair<NimUIApplicationModalLoop*, std::vector<std::string>*>*>(data);
+      });
+  g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        static_cast<NimUIApplicationModalLoop*>(data)->End();
+        return G_SOURCE_REMOVE;
+      },
+      &outer);
+  outer.Run();
+  ASSERT_EQ(2u, order.size());
+  EXPECT_EQ("inner ended", order[1]);
+
+  // The quit ends a loop with another one nested in it, and the application hears of it.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        NimUIApplication::Get()->Quit();
+        static_cast<NimUIApplicationModalLoop*>(data)->Run();
+        return G_SOURCE_REMOVE;
+      },
+      &inner, nullptr);
+  outer.Run();
+  EXPECT_TRUE(mApplication->IsQuitting());
+  EXPECT_EQ(0, PGtkLoops::CountRunning());
+}
+
+TEST_F(PGtkLoopsTest, WhatAHandlerThrowsComesOutOfTheLoopInsteadOfThroughGtk) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer) -> gboolean {
+        PGtkLoops::GuardedVoid([] { throw std::runtime_error("from a handler"); });
+        return G_SOURCE_REMOVE;
+      },
+      nullptr, nullptr);
+  NimUIApplicationModalLoop loop(nullptr);
+  EXPECT_THROW(loop.Run(), std::runtime_error);
+  EXPECT_NO_THROW(PGtkBackEnd::Flush());
+}
+}  // namespace

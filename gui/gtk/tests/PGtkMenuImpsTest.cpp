@@ -1,0 +1,200 @@
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gui/gtk/PGtkMenuImps.h"
+#include "gui/gtk/PGtkWindowImp.h"
+#include "gui/gtk/testing/PGtkTestFixture.h"
+#include "gui/menu/NimUIMenu.h"
+#include "gui/menu/NimUIMenuBar.h"
+#include "gui/menu/NimUIMenuItem.h"
+#include "gui/menu/NimUIPopupMenu.h"
+#include "gui/pane/NimUIPaneContaining.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/window/NimUIWindow.h"
+#include "sysframework/core/NimSysFourCharCode.h"
+
+using NimSys::FourCharCode;
+
+namespace {
+class CountingItem : public NimUIMenuItem {
+ public:
+  CountingItem(const std::u16string& text, NimUIMenu* menu) : NimUIMenuItem(text, menu) {}
+  bool Execute() override {
+    ++executed;
+    return true;
+  }
+  // The item is always available, whatever the command chain would say.
+  bool UpdateState() override {
+    Enable();
+    return true;
+  }
+  int executed = 0;
+};
+
+// Chooses the item at a position of the popup on the screen, or dismisses it (position -1), once
+// it is shown.
+void ChooseInPopup(int position) {
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, 20,
+      [](gpointer data) -> gboolean {
+        GtkMenu* menu = PGtkMenuImp::GetShownPopup();
+        if (menu == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(menu))) return G_SOURCE_CONTINUE;
+        const int position = GPOINTER_TO_INT(data);
+        if (position < 0) {
+          gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
+          return G_SOURCE_REMOVE;
+        }
+        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        GtkWidget* item = GTK_WIDGET(g_list_nth_data(children, static_cast<guint>(position)));
+        g_list_free(children);
+        gtk_menu_shell_activate_item(GTK_MENU_SHELL(menu), item, TRUE);
+        return G_SOURCE_REMOVE;
+      },
+      GINT_TO_POINTER(position), nullptr);
+}
+
+class PGtkMenuImpsTest : public PGtkTestFixture {};
+
+TEST_F(PGtkMenuImpsTest, AnItemShowsItsTextItsShortcutAndItsMark) {
+  NimUIMenu menu(u"File");
+  auto* save = new NimUIMenuItem(u"Save", &menu);
+  save->SetShortcut('X', 0x8 | 0x1);
+  auto* plain = new NimUIMenuItem(u"Close", &menu);
+  PGtkMenuItemImp* saveImp = PGtkMenuItemImp::FromItem(save);
+  ASSERT_NE(nullptr, saveImp);
+  EXPECT_EQ("Save", saveImp->GetShownText());
+  EXPECT_EQ("Alt+Ctrl+X", saveImp->GetShownShortcut());
+  EXPECT_EQ(u"Ctrl+Shift+S", PGtkMenuItemImp::ShortcutText('S', 0x1 | 0x2));
+  EXPECT_EQ("", PGtkMenuItemImp::FromItem(plain)->GetShownShortcut());
+
+  save->SetMarkCharacter(18);
+  EXPECT_TRUE(saveImp->ShowsCheck());
+  save->SetMarkCharacter(0);
+  EXPECT_FALSE(saveImp->ShowsCheck());
+  save->SetEnabled(false);
+  EXPECT_FALSE(gtk_widget_get_sensitive(saveImp->GetWidget()));
+
+  // The items sit in the GTK menu in the menu's order; a separator is one.
+  new NimUIMenuItemSeparator(&menu, plain);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(PGtkMenuImp::FromMenu(&menu)->GetGtkMenu()));
+  ASSERT_EQ(3u, g_list_length(children));
+  EXPECT_EQ(saveImp->GetWidget(), g_list_nth_data(children, 0));
+  EXPECT_TRUE(GTK_IS_SEPARATOR_MENU_ITEM(g_list_nth_data(children, 1)));
+  g_list_free(children);
+}
+
+TEST_F(PGtkMenuImpsTest, TheHelpMenuGetsTheAboutItemAndStaysLast) {
+  NimUIMenuBar bar(1);
+  auto* imp = dynamic_cast<PGtkMenuBarImp*>(bar.GetImp());
+  ASSERT_NE(nullptr, imp);
+  NimUIMenu* help = imp->GetHelpMenu();
+  ASSERT_NE(nullptr, help);
+  // An empty help menu gets the about item without a separator before it.
+  ASSERT_EQ(1, help->CountItems());
+  EXPECT_EQ(FourCharCode("abou"), help->GetItem(0)->GetCommand());
+
+  auto* file = new NimUIMenu(u"File");
+  auto* edit = new NimUIMenu(u"Edit");
+  bar.AppendMenu(file);
+  bar.InsertMenu(edit, file);
+  const std::vector<NimUIMenu*> shown = imp->GetShownMenus();
+  ASSERT_EQ(3u, shown.size());
+  EXPECT_EQ(edit, shown[0]);
+  EXPECT_EQ(file, shown[1]);
+  EXPECT_EQ(help, shown[2]);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(imp->GetWidget()));
+  EXPECT_STREQ("File", gtk_menu_item_get_label(GTK_MENU_ITEM(g_list_nth_data(children, 1))));
+  g_list_free(children);
+
+  file->SetTitle(u"Document");
+  bar.Refresh();
+  children = gtk_container_get_children(GTK_CONTAINER(imp->GetWidget()));
+  EXPECT_STREQ("Document", gtk_menu_item_get_label(GTK_MENU_ITEM(g_list_nth_data(children, 1))));
+  g_list_free(children);
+}
+
+TEST_F(PGtkMenuImpsTest, APopupAnswersTheChosenItemWithoutRunningItAndNothingWhenDismissed) {
+  auto* window = new NimUIWindow(0, FourCharCode("popu"));
+  window->SetContentSize(200, 100);
+  window->MoveTo(NimUIPoint{100.0, 100.0});
+  ASSERT_TRUE(ShowAndWait(window));
+  NimUIPopupMenu menu;
+  auto* first = new CountingItem(u"First", &menu);
+  auto* second = new CountingItem(u"Second", &menu);
+  second->SetCommand(FourCharCode("secd"));
+  ChooseInPopup(1);
+  EXPECT_EQ(second, menu.Popup(120, 120));
+  EXPECT_EQ(0, second->executed);
+  EXPECT_EQ(0, first->executed);
+  Pump();
+  ChooseInPopup(-1);
+  EXPECT_EQ(nullptr, menu.Popup(120, 120));
+  Pump();
+  ChooseInPopup(1);
+  EXPECT_EQ(FourCharCode("secd"), menu.PopupCommand(120, 120));
+}
+
+// A pane whose context menu offers two commands and records the one executed.
+class MenuPane : public NimUIPaneContaining {
+ public:
+  MenuPane(NimUIPane* superPane, const NimUIRect& frame) : NimUIPaneContaining(superPane, frame) {}
+  void SetupContextMenu(NimUIContextualMenu* menu, const NimUIPoint&) override {
+    if (!offer) return;
+    menu->AddCommand(u"Copy", FourCharCode("copy"));
+    menu->AddCommand(u"Paste", FourCharCode("past"));
+  }
+  void ExecuteContextMenu(uint32_t command) override { executed.push_back(command); }
+  bool offer = true;
+  std::vector<uint32_t> executed;
+};
+
+TEST_F(PGtkMenuImpsTest, ARightClickShowsTheContextMenuThePanesFilledAndRunsTheChoice) {
+  auto* window = new NimUIWindow(0, FourCharCode("ctxm"));
+  window->SetContentSize(200, 150);
+  window->MoveTo(NimUIPoint{100.0, 100.0});
+  auto* pane = new MenuPane(window->GetRootPane(), NimUIRect{10, 10, 110, 190});
+  pane->Show();
+  ASSERT_TRUE(ShowAndWait(window));
+  ChooseInPopup(1);
+  ClickAt(150, 150, 3);
+  ASSERT_TRUE(WaitUntil([&] { return !pane->executed.empty(); }));
+  EXPECT_EQ(FourCharCode("past"), pane->executed[0]);
+
+  // With nothing offered no menu shows.
+  pane->offer = false;
+  ClickAt(150, 150, 3);
+  Pump();
+  EXPECT_EQ(nullptr, PGtkMenuImp::GetShownPopup());
+  EXPECT_EQ(1u, pane->executed.size());
+}
+
+TEST_F(PGtkMenuImpsTest, AShortcutOfTheInstalledBarRunsItsItemFromTheKeyboard) {
+  auto* frame = new NimUIWindow(0x1000, FourCharCode("fram"));
+  frame->SetContentSize(300, 200);
+  frame->MoveTo(NimUIPoint{80.0, 80.0});
+  mApplication->RegisterWindow(frame);
+  auto* bar = new NimUIMenuBar(0);
+  auto* file = new NimUIMenu(u"File");
+  auto* save = new CountingItem(u"Save", file);
+  save->SetShortcut('S', 0x1);
+  save->SetEnabled(true);
+  bar->AppendMenu(file);
+  NimUIMenuBar::SetCurrent(bar);
+  PGtkWindowImp* frameImp = PGtkWindowImp::FromWindow(frame);
+  EXPECT_EQ(dynamic_cast<PGtkMenuBarImp*>(bar->GetImp())->GetWidget(), frameImp->GetMenuBarWidget());
+  // The content keeps its place below the bar.
+  EXPECT_EQ((NimUIRect{80, 80, 280, 380}), frame->GetContentRect());
+  ASSERT_TRUE(ShowAndWait(frame));
+  frame->Select();
+  ASSERT_TRUE(WaitUntil([&] { return frame->IsActive(); }));
+  PressKey(GDK_KEY_Control_L, true);
+  PressKey(GDK_KEY_s, true);
+  PressKey(GDK_KEY_s, false);
+  PressKey(GDK_KEY_Control_L, false);
+  ASSERT_TRUE(WaitUntil([&] { return save->executed == 1; }));
+  NimUIMenuBar::SetCurrent(nullptr);
+  delete bar;
+}
+}  // namespace
