@@ -46,6 +46,15 @@ TEST_F(TextImpTest, DataEntryReportsTypingButNotProgramTextAndKeepsTabReturnEsca
   EXPECT_TRUE(gtk_widget_has_focus(widget));
   EXPECT_EQ(std::string::npos, log.Text().find("vale")) << log.Text();
 
+  imp->SetFontWeight(1);
+  PangoAttrList* attributes = gtk_entry_get_attributes(GTK_ENTRY(widget));
+  ASSERT_NE(nullptr, attributes);
+  PangoAttrIterator* iterator = pango_attr_list_get_iterator(attributes);
+  auto* weight = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(iterator, PANGO_ATTR_WEIGHT));
+  ASSERT_NE(nullptr, weight);
+  EXPECT_EQ(PANGO_WEIGHT_BOLD, weight->value);
+  pango_attr_iterator_destroy(iterator);
+
   imp->SetSelection(1, -1);
   int32_t start = 0;
   int32_t end = 0;
@@ -81,6 +90,12 @@ TEST_F(TextImpTest, StaticTextKeepsItsFullTextAndShortensOnlyWhatItShows) {
     imp->GetText(&text);
     EXPECT_EQ(path, text);
   }
+
+  // Selectable text stays the same label, with the pane's input handling kept.
+  imp->SetSelectable(true);
+  EXPECT_TRUE(gtk_label_get_selectable(native));
+  EXPECT_EQ(GTK_WIDGET(native), WidgetOf(label));
+  imp->SetSelectable(false);
 
   imp->SetText(u"one two three four five six seven eight nine ten");
   imp->SetWordWrap(true);
