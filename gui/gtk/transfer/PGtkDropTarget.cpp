@@ -127,6 +127,7 @@ gboolean PGtkDropTarget::HandleDrop(GtkWidget*, GdkDragContext* context, gint x,
   const int32_t action = self->mTarget.Drop(
       self->LocalPoint(x, y), ActionsFromGdk(gdk_drag_context_get_actions(context)), self->CurrentModifiers());
   self->ForgetContext();
+  // The source learns the performed action from the finish, which carries the last status.
   gdk_drag_status(context, GdkFromAction(action), time);
   gtk_drag_finish(context, action != kNimUIDragActionNone, action == kNimUIDragActionMove, time);
   g_object_unref(context);
