@@ -19,12 +19,17 @@
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkRepeaterImp.h"
 #include "gui/gtk/PGtkThemeImp.h"
+#include "gui/gtk/controls/PGtkControlImpFactory.h"
+#include "gui/gtk/transfer/PGtkTransferImpFactory.h"
 #include "gui/theme/NimUITheme.h"
 #include "gui/tracker/ClickAndHoldHelper.h"
 
 namespace PGtkBackEnd {
 bool Install() {
   if (!gtk_init_check(nullptr, nullptr)) return false;
+  // The native controls and the data transfer.
+  PGtkControls::Install();
+  PGtkTransfer::Install();
   NimUITheme::DeleteBuiltInThemes();
   NimUICursorManager::Reset();
   NimUIDragManager::Reset();
@@ -39,6 +44,8 @@ bool Install() {
 }
 
 void Uninstall() {
+  PGtkControls::Uninstall();
+  PGtkTransfer::Uninstall();
   NimUITheme::DeleteBuiltInThemes();
   NimUICursorManager::Reset();
   NimUIDragManager::Reset();

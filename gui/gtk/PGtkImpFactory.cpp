@@ -7,16 +7,7 @@
 #include "gui/gtk/PGtkPaneWindowPaneImp.h"
 #include "gui/gtk/PGtkScreenImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
-
-namespace {
-// Until panes can take drops from GTK's drag and drop, registering one makes no native target.
-class PGtkNoDropTargetsImp : public NimUIDragManagerImp {
- public:
-  explicit PGtkNoDropTargetsImp(NimUIDragManager* manager) : NimUIDragManagerImp(manager) {}
-  void RegisterPane(NimUIPane*) override {}
-  void RevokePane(NimUIPane*) override {}
-};
-}  // namespace
+#include "gui/gtk/transfer/PGtkDragManagerImp.h"
 
 NimUIApplicationImp* PGtkImpFactory::CreateApplicationImp(NimUIApplication* application) {
   return new PGtkApplicationImp(application);
@@ -34,7 +25,7 @@ NimUIPaneImp* PGtkImpFactory::CreateWindowPaneImp(NimUIPane* pane) { return new 
 NimUICursorImp* PGtkImpFactory::CreateCursorImp() { return new PGtkCursorImp(); }
 
 NimUIDragManagerImp* PGtkImpFactory::CreateDragManagerImp(NimUIDragManager* manager) {
-  return new PGtkNoDropTargetsImp(manager);
+  return new PGtkDragManagerImp(manager);
 }
 
 NimUIScreenImp* PGtkImpFactory::CreateScreenImp() { return new PGtkScreenImp(); }

@@ -1,0 +1,57 @@
+#include "gui/gtk/controls/PGtkControlImpFactory.h"
+
+#include <memory>
+
+#include "gui/gtk/controls/PGtkImageImpFactory.h"
+#include "gui/gtk/controls/PGtkPaneButtonImp.h"
+#include "gui/gtk/controls/PGtkPaneCheckBoxImp.h"
+#include "gui/gtk/controls/PGtkPaneCustomImp.h"
+#include "gui/gtk/controls/PGtkPaneDataEntryImp.h"
+#include "gui/gtk/controls/PGtkPaneDisclosureButtonImp.h"
+#include "gui/gtk/controls/PGtkPaneDividerImp.h"
+#include "gui/gtk/controls/PGtkPaneEditTextImp.h"
+#include "gui/gtk/controls/PGtkPaneHyperlinkImp.h"
+#include "gui/gtk/controls/PGtkPaneLabelledGroupImp.h"
+#include "gui/gtk/controls/PGtkPanePopupImp.h"
+#include "gui/gtk/controls/PGtkPaneProgressBarImp.h"
+#include "gui/gtk/controls/PGtkPaneRadioButtonImp.h"
+#include "gui/gtk/controls/PGtkPaneScrollBarImp.h"
+#include "gui/gtk/controls/PGtkPaneStaticTextImp.h"
+#include "gui/gtk/controls/PGtkPaneTabsImp.h"
+#include "gui/gtk/controls/PGtkViewImpFactory.h"
+#include "gui/image/NimUIImageImpFactory.h"
+#include "gui/view/NimUIViewImpFactory.h"
+
+NimUIPaneImp* PGtkControlImpFactory::CreateScrollBarImp(NimUIPane* pane) { return new PGtkPaneScrollBarImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateStaticTextImp(NimUIPane* pane) { return new PGtkPaneStaticTextImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateDisclosureButtonImp(NimUIPane* pane) {
+  return new PGtkPaneDisclosureButtonImp(pane);
+}
+NimUIPaneImp* PGtkControlImpFactory::CreateCheckBoxImp(NimUIPane* pane) { return new PGtkPaneCheckBoxImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateRadioButtonImp(NimUIPane* pane) { return new PGtkPaneRadioButtonImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateButtonImp(NimUIPane* pane) { return new PGtkPaneButtonImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateLabelledGroupImp(NimUIPane* pane) {
+  return new PGtkPaneLabelledGroupImp(pane);
+}
+NimUIPaneImp* PGtkControlImpFactory::CreateDividerImp(NimUIPane* pane) { return new PGtkPaneDividerImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateHyperlinkImp(NimUIPane* pane) { return new PGtkPaneHyperlinkImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateProgressBarImp(NimUIPane* pane) { return new PGtkPaneProgressBarImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateDataEntryImp(NimUIPane* pane) { return new PGtkPaneDataEntryImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateEditTextImp(NimUIPane* pane) { return new PGtkPaneEditTextImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreatePopupImp(NimUIPane* pane) { return new PGtkPanePopupImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateTabsImp(NimUIPane* pane) { return new PGtkPaneTabsImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateCustomImp(NimUIPane* pane) { return new PGtkPaneCustomImp(pane); }
+
+namespace PGtkControls {
+void Install() {
+  NimUIControlImpFactory::Install(std::make_unique<PGtkControlImpFactory>());
+  NimUIViewImpFactory::Install(std::make_unique<PGtkViewImpFactory>());
+  NimUIImageImpFactory::Install(std::make_unique<PGtkImageImpFactory>());
+}
+
+void Uninstall() {
+  NimUIControlImpFactory::Install(nullptr);
+  NimUIViewImpFactory::Install(nullptr);
+  NimUIImageImpFactory::Install(nullptr);
+}
+}  // namespace PGtkControls

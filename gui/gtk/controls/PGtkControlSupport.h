@@ -1,0 +1,19 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "gui/core/NimUIGeometry.h"
+
+class NimUIPane;
+
+// Small shared steps of the native controls.
+namespace PGtkControlSupport {
+// The control's natural size as {0, 0, height, width}.
+NimUIRect NaturalRect(GtkWidget* widget);
+// Reports a hit (item 0) to the pane.
+void ReportHit(NimUIPane* pane, uint32_t modifiers = 0);
+// A label's attributes with the weight set (0 normal, 1 bold), other attributes kept.
+PangoAttrList* WeightAttributes(PangoAttrList* current, int32_t weight);
+}  // namespace PGtkControlSupport

@@ -1,0 +1,172 @@
+#include "gui/gtk/controls/PGtkPaneEditTextImp.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "gui/gtk/PGtkText.h"
+#include "gui/gtk/controls/PGtkRichText.h"
+#include "gui/pane/NimUIPane.h"
+#include "sysframework/file/NoxFileSpec.h"
+
+void PGtkPaneEditTextImp::Create(NimUIPane* superPane, const NimUIRect& rect, bool wrap) {
+  if (superPane == nullptr) return;
+  GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), wrap ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC,
+                                 GTK_POLICY_ALWAYS);
+  GtkWidget* view = gtk_text_view_new();
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), wrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+  gtk_container_add(GTK_CONTAINER(scroller), view);
+  gtk_widget_show(view);
+  if (!AdoptWidget(scroller, superPane, rect)) return;
+  mView = GTK_TEXT_VIEW(view);
+  AdoptInnerWidget(view);
+  // The editor paints itself; the pane's background must not be laid under it first.
+  SetDoubleBuffered(false);
+  g_signal_connect(Buffer(), "changed", G_CALLBACK(HandleChanged), this);
+}
+
+void PGtkPaneEditTextImp::HandleChanged(GtkTextBuffer*, gpointer data) {
+  static_cast<PGtkPaneEditTextImp*>(data)->GetPane()->ValueEdited();
+}
+
+bool PGtkPaneEditTextImp::ReplaceAll(const std::string& utf8) {
+  GtkTextBuffer* buffer = Buffer();
+  if (buffer == nullptr) return false;
+  std::u16string current;
+  GetText(&current);
+  if (PGtkText::ToUtf8(current) == utf8) return false;
+  g_signal_handlers_block_by_func(buffer, reinterpret_cast<gpointer>(HandleChanged), this);
+  gtk_text_buffer_set_text(buffer, utf8.c_str(), static_cast<gint>(utf8.size()));
+  g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(HandleChanged), this);
+  return true;
+}
+
+void PGtkPaneEditTextImp::SetText(const std::u16string& text) {
+  if (ReplaceAll(PGtkText::ToUtf8(text))) GetPane()->ValueEdited();
+}
+
+void PGtkPaneEditTextImp::GetText(std::u16string* text) const {
+  text->clear();
+  GtkTextBuffer* buffer = Buffer();
+  if (buffer == nullptr) return;
+  GtkTextIter start;
+  GtkTextIter end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* utf8 = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+  *text = PGtkText::FromUtf8(utf8);
+  g_free(utf8);
+}
+
+void PGtkPaneEditTextImp::SetReadOnly(bool readOnly) {
+  if (mView != nullptr) gtk_text_view_set_editable(mView, !readOnly);
+}
+
+void PGtkPaneEditTextImp::SetSelection(int32_t start, int32_t end) {
+  GtkTextBuffer* buffer = Buffer();
+  if (buffer == nullptr) return;
+  const gint count = gtk_text_buffer_get_char_count(buffer);
+  GtkTextIter first;
+  GtkTextIter last;
+  gtk_text_buffer_get_iter_at_offset(buffer, &first, std::max(0, std::min(start, count)));
+  gtk_text_buffer_get_iter_at_offset(buffer, &last, end < 0 ? count : std::min(end, count));
+  gtk_text_buffer_select_range(buffer, &last, &first);
+}
+
+void PGtkPaneEditTextImp::GetSelection(int32_t* start, int32_t* end) const {
+  *start = 0;
+  *end = 0;
+  GtkTextBuffer* buffer = Buffer();
+  if (buffer == nullptr) return;
+  GtkTextIter first;
+  GtkTextIter last;
+  gtk_text_buffer_get_selection_bounds(buffer, &first, &last);
+  *start = gtk_text_iter_get_offset(&first);
+  *end = gtk_text_iter_get_offset(&last);
+}
+
+void PGtkPaneEditTextImp::ReplaceSelection(const std::u16string& text) {
+  GtkTextBuffer* buffer = Buffer();
+  if (buffer == nullptr) return;
+  const std::string utf8 = PGtkText::ToUtf8(text);
+  // One report for the whole replacement, as for one edit of the user.
+  g_signal_handlers_block_by_func(buffer, reinterpret_cast<gpointer>(HandleChanged), this);
+  gtk_text_buffer_begin_user_action(buffer);
+  gtk_text_buffer_delete_selection(buffer, FALSE, TRUE);
+  gtk_text_buffer_insert_at_cursor(buffer, utf8.c_str(), static_cast<gint>(utf8.size()));
+  gtk_text_buffer_end_user_action(buffer);
+  g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(HandleChanged), this);
+  GetPane()->ValueEdited();
+}
+
+void PGtkPaneEditTextImp::Cut() {
+  GtkTextBuffer* buffer = Buffer();
+  if (buffer == nullptr) return;
+  gtk_text_buffer_cut_clipboard(buffer, gtk_widget_get_clipboard(GTK_WIDGET(mView), GDK_SELECTION_CLIPBOARD),
+                                gtk_text_view_get_editable(mView));
+}
+
+void PGtkPaneEditTextImp::Copy() {
+  GtkTextBuffer* buffer = Buffer();
+  if (buffer == nullptr) return;
+  gtk_text_buffer_copy_clipboard(buffer, gtk_widget_get_clipboard(GTK_WIDGET(mView), GDK_SELECTION_CLIPBOARD));
+}
+
+void PGtkPaneEditTextImp::Paste() {
+  GtkTextBuffer* buffer = Buffer();
+  if (buffer == nullptr) return;
+  gtk_text_buffer_paste_clipboard(buffer, gtk_widget_get_clipboard(GTK_WIDGET(mView), GDK_SELECTION_CLIPBOARD), nullptr,
+                                  gtk_text_view_get_editable(mView));
+}
+
+bool PGtkPaneEditTextImp::CanPaste() const {
+  if (mView == nullptr || !gtk_text_view_get_editable(mView)) return false;
+  return gtk_clipboard_wait_is_text_available(gtk_widget_get_clipboard(GTK_WIDGET(mView), GDK_SELECTION_CLIPBOARD)) !=
+         FALSE;
+}
+
+void PGtkPaneEditTextImp::LoadRichTextFile(const NimSys::NoxFileSpec& file) {
+  NimSys::NoxFileSpec spec(file);
+  std::string path;
+  if (!spec.getPath(path) || path.empty()) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (!in.good() && !in.eof()) return;
+  if (ReplaceAll(PGtkRichText::ToPlainText(content.str()))) GetPane()->ValueEdited();
+}
+
+void PGtkPaneEditTextImp::ChooseFont() {
+  GtkTextBuffer* buffer = Buffer();
+  if (buffer == nullptr) return;
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(mView));
+  GtkWidget* dialog =
+      gtk_font_chooser_dialog_new(nullptr, gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
+    gchar* font = gtk_font_chooser_get_font(GTK_FONT_CHOOSER(dialog));
+    GtkTextIter first;
+    GtkTextIter last;
+    if (font != nullptr && gtk_text_buffer_get_selection_bounds(buffer, &first, &last)) {
+      GtkTextTag* tag = gtk_text_buffer_create_tag(buffer, nullptr, "font", font, nullptr);
+      gtk_text_buffer_apply_tag(buffer, tag, &first, &last);
+      gtk_text_buffer_set_modified(buffer, TRUE);
+    }
+    g_free(font);
+  }
+  gtk_widget_destroy(dialog);
+}
+
+void PGtkPaneEditTextImp::SetFocus(bool take) {
+  if (take && mView != nullptr) {
+    gtk_widget_grab_focus(GTK_WIDGET(mView));
+    return;
+  }
+  PGtkPaneImp::SetFocus(take);
+}
+
+bool PGtkPaneEditTextImp::HasFocus() const {
+  return mView != nullptr ? gtk_widget_has_focus(GTK_WIDGET(mView)) != FALSE : PGtkPaneImp::HasFocus();
+}

@@ -1,0 +1,88 @@
+#include "gui/gtk/controls/PGtkPaneHyperlinkImp.h"
+
+#include "gui/control/NimUIPaneHyperlink.h"
+#include "gui/gtk/PGtkControlMetrics.h"
+#include "gui/gtk/PGtkText.h"
+#include "gui/gtk/controls/PGtkControlSupport.h"
+
+namespace {
+// Each channel of the link colour (0 .. 1) as the 16-bit value Pango takes, from the 8-bit value
+// the framework's colours come to (truncated).
+guint16 Channel(float value) {
+  const auto byte = static_cast<guint16>(static_cast<int32_t>(value * 255.0f) & 0xFF);
+  return static_cast<guint16>(byte * 257);
+}
+}  // namespace
+
+void PGtkPaneHyperlinkImp::Create(NimUIPane* superPane, const NimUIRect& rect) {
+  if (superPane == nullptr) return;
+  GtkWidget* box = gtk_event_box_new();
+  GtkWidget* label = gtk_label_new(nullptr);
+  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+  gtk_container_add(GTK_CONTAINER(box), label);
+  gtk_widget_show(label);
+  if (!AdoptWidget(box, superPane, rect)) return;
+  mLabel = GTK_LABEL(label);
+  ApplyLook();
+}
+
+void PGtkPaneHyperlinkImp::Attach() {
+  PGtkPaneImp::Attach();
+  ApplyLook();
+}
+
+void PGtkPaneHyperlinkImp::ApplyLook() {
+  if (mLabel == nullptr) return;
+  auto* link = dynamic_cast<NimUIPaneHyperlink*>(GetPane());
+  const NimUIThemeColor color = link != nullptr ? link->GetTextColor() : NimUIThemeColor(0.0f, 0.0f, 192.0f / 255.0f);
+  PangoAttrList* list = pango_attr_list_new();
+  pango_attr_list_insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  pango_attr_list_insert(
+      list, pango_attr_foreground_new(Channel(color.GetRed()), Channel(color.GetGreen()), Channel(color.GetBlue())));
+  gtk_label_set_attributes(mLabel, list);
+  pango_attr_list_unref(list);
+}
+
+void PGtkPaneHyperlinkImp::Redraw() {
+  ApplyLook();
+  if (GetWidget() != nullptr) gtk_widget_queue_draw(GetWidget());
+}
+
+void PGtkPaneHyperlinkImp::Open() {
+  if (mTarget.empty()) return;
+  const std::string target = PGtkText::ToUtf8(mTarget);
+  GtkWidget* widget = GetWidget();
+  GtkWidget* toplevel = widget != nullptr ? gtk_widget_get_toplevel(widget) : nullptr;
+  GtkWindow* parent = toplevel != nullptr && gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
+  // The desktop chooses the handler; a target it cannot open changes nothing here.
+  gtk_show_uri_on_window(parent, target.c_str(), GDK_CURRENT_TIME, nullptr);
+}
+
+bool PGtkPaneHyperlinkImp::OnButtonRelease(const GdkEventButton* event, double v, double h) {
+  const bool consumed = PGtkPaneImp::OnButtonRelease(event, v, h);
+  GtkWidget* widget = GetWidget();
+  if (event->button == 1 && widget != nullptr && gtk_widget_is_sensitive(widget) && v >= 0 && h >= 0 &&
+      h < gtk_widget_get_allocated_width(widget) && v < gtk_widget_get_allocated_height(widget)) {
+    PGtkControlSupport::ReportHit(GetPane());
+  }
+  return consumed;
+}
+
+void PGtkPaneHyperlinkImp::SetText(const std::u16string& text) {
+  if (mLabel != nullptr) gtk_label_set_text(mLabel, PGtkText::ToUtf8(text).c_str());
+}
+
+void PGtkPaneHyperlinkImp::GetText(std::u16string* text) const {
+  text->clear();
+  if (mLabel != nullptr) *text = PGtkText::FromUtf8(gtk_label_get_text(mLabel));
+}
+
+void PGtkPaneHyperlinkImp::GetBestRect(NimUIRect* rect) const {
+  std::u16string text;
+  GetText(&text);
+  if (text.empty()) {
+    *rect = NimUIRect{0, 0, PGtkControlMetrics::TextHeight(GetWidget()), 1};
+    return;
+  }
+  *rect = PGtkControlMetrics::MeasureControlText(text, mLabel != nullptr ? GTK_WIDGET(mLabel) : nullptr, 0);
+}

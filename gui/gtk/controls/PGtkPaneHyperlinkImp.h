@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gui/control/NimUIPaneHyperlinkImp.h"
+#include "gui/gtk/PGtkPaneImp.h"
+
+// The hyperlink: an underlined GtkLabel in an event box (so that it receives the pointer),
+// drawn in the link's colour; a click (press and release on it) reports a hit. Opening hands
+// the target to the desktop's handler for it.
+class PGtkPaneHyperlinkImp : public NimUIPaneHyperlinkImp, public PGtkPaneImp {
+ public:
+  explicit PGtkPaneHyperlinkImp(NimUIPane* pane) : PGtkPaneImp(pane) {}
+
+  void Create(NimUIPane* superPane, const NimUIRect& rect) override;
+  void SetTarget(const std::u16string& target) override { mTarget = target; }
+  void Open() override;
+  void Redraw() override;
+
+  void Attach() override;
+  void SetText(const std::u16string& text) override;
+  void GetText(std::u16string* text) const override;
+  void GetBestRect(NimUIRect* rect) const override;
+
+  GtkLabel* GetLabel() const { return mLabel; }
+  const std::u16string& GetTarget() const { return mTarget; }
+
+ protected:
+  bool OnButtonRelease(const GdkEventButton* event, double v, double h) override;
+
+ private:
+  void ApplyLook();
+
+  GtkLabel* mLabel = nullptr;
+  std::u16string mTarget;
+};

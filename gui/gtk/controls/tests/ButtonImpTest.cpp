@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "gui/control/NimUIPaneButton.h"
+#include "gui/control/NimUIPaneCheckBox.h"
+#include "gui/control/NimUIPaneDisclosureButton.h"
+#include "gui/control/NimUIPaneRadioButton.h"
+#include "gui/image/NimUIPaneImagePushButton.h"
+#include "gui/gtk/PGtkPaneBox.h"
+#include "gui/gtk/controls/PGtkPaneCheckBoxImp.h"
+#include "gui/gtk/controls/PGtkPaneDisclosureButtonImp.h"
+#include "gui/gtk/controls/PGtkPaneRadioButtonImp.h"
+#include "gui/gtk/controls/tests/ControlTestSupport.h"
+
+namespace {
+using ButtonImpTest = ControlTest;
+
+// The messages a click gives end with these, after the press's own ('pclc' and the like).
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+size_t CountOf(const std::string& text, const std::string& code) {
+  size_t count = 0;
+  for (size_t at = text.find(code); at != std::string::npos; at = text.find(code, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(ButtonImpTest, PushButtonShowsAmpersandsAsTheyAreAndReportsAClickAsOneHit) {
+  NimUIWindow* window = MakeWindow();
+  auto* button = new NimUIPaneButton(window->GetRootPane(), 0u, u"Save && Close & go");
+  button->SetFrame(NimUIRect{20, 20, 50, 200});
+  MessageLog log(button);
+  ASSERT_TRUE(ShowPane(window, button));
+  GtkWidget* widget = WidgetOf(button);
+  EXPECT_STREQ("Save && Close & go", gtk_button_get_label(GTK_BUTTON(widget)));
+  std::u16string text;
+  button->GetImp()->GetText(&text);
+  EXPECT_EQ(u"Save && Close & go", text);
+
+  ClickWidget(widget);
+  EXPECT_TRUE(EndsWith(log.Text(), "phit")) << log.Text();
+  EXPECT_EQ(1u, CountOf(log.Text(), "phit"));
+  NimUIRect best;
+  button->GetImp()->GetBestRect(&best);
+  EXPECT_GT(best.Width(), 0);
+  EXPECT_GT(best.Height(), 0);
+
+  button->SetDefault(true);
+  EXPECT_TRUE(gtk_style_context_has_class(gtk_widget_get_style_context(widget), GTK_STYLE_CLASS_DEFAULT));
+  button->SetDefault(false);
+  EXPECT_FALSE(gtk_style_context_has_class(gtk_widget_get_style_context(widget), GTK_STYLE_CLASS_DEFAULT));
+}
+
+TEST_F(ButtonImpTest, ImageButtonIsAPaneBoxThatTakesThePointer) {
+  NimUIWindow* window = MakeWindow();
+  auto* button = new NimUIPaneImagePushButton(window->GetRootPane(), 0u, "Missing", "NimUI");
+  button->SetFrame(NimUIRect{20, 20, 52, 52});
+  ASSERT_TRUE(ShowPane(window, button));
+  EXPECT_TRUE(PGtkIsPaneBox(WidgetOf(button)));
+  EXPECT_TRUE(PGtkPaneImp::FromPane(button)->CapturesMouse());
+}
+
+TEST_F(ButtonImpTest, CheckBoxClickAdvancesItsOwnStateBeforeTheHit) {
+  NimUIWindow* window = MakeWindow();
+  auto* box = new NimUIPaneCheckBox(window->GetRootPane(), 0u, u"Archive");
+  box->SetFrame(NimUIRect{20, 20, 50, 200});
+  ASSERT_TRUE(ShowPane(window, box));
+  GtkToggleButton* toggle = GTK_TOGGLE_BUTTON(WidgetOf(box));
+  MessageLog log(box);
+
+  // Set by the program: shown, never a hit.
+  box->SetState(2);
+  EXPECT_TRUE(gtk_toggle_button_get_inconsistent(toggle));
+  EXPECT_EQ("pval", log.Text());
+
+  // Mixed goes off, off goes on, on goes off; every click is one hit after the value messages.
+  const int32_t expected[] = {0, 1, 0};
+  for (int32_t state : expected) {
+    log.Clear();
+    ClickWidget(WidgetOf(box), 8);
+    EXPECT_EQ(state, box->GetState());
+    EXPECT_EQ(state == 1, gtk_toggle_button_get_active(toggle) != FALSE);
+    EXPECT_FALSE(gtk_toggle_button_get_inconsistent(toggle));
+    EXPECT_TRUE(EndsWith(log.Text(), "pvlu pval phit")) << log.Text();
+    EXPECT_EQ(1u, CountOf(log.Text(), "phit"));
+  }
+}
+
+TEST_F(ButtonImpTest, RadioButtonTurnsOffByProgramAndOnByClick) {
+  NimUIWindow* window = MakeWindow();
+  auto* radio = new NimUIPaneRadioButton(window->GetRootPane(), 0u, u"Colour");
+  radio->SetFrame(NimUIRect{20, 20, 50, 200});
+  ASSERT_TRUE(ShowPane(window, radio));
+  auto* imp = dynamic_cast<PGtkPaneRadioButtonImp*>(radio->GetImp());
+  ASSERT_NE(nullptr, imp);
+  GtkToggleButton* toggle = GTK_TOGGLE_BUTTON(WidgetOf(radio));
+
+  imp->SetState(1);
+  EXPECT_TRUE(gtk_toggle_button_get_active(toggle));
+  // A lone GTK radio button refuses to go off; this one must.
+  imp->SetState(0);
+  EXPECT_FALSE(gtk_toggle_button_get_active(toggle));
+  imp->SetState(2);
+  EXPECT_EQ(2, imp->GetState());
+  EXPECT_FALSE(gtk_toggle_button_get_active(toggle));
+  imp->SetState(5);
+  EXPECT_EQ(2, imp->GetState());
+
+  MessageLog log(radio);
+  ClickWidget(WidgetOf(radio), 8);
+  EXPECT_EQ(1, imp->GetState());
+  EXPECT_TRUE(gtk_toggle_button_get_active(toggle));
+  EXPECT_NE(std::string::npos, log.Text().find("phit")) << log.Text();
+}
+
+TEST_F(ButtonImpTest, DisclosureButtonTogglesOnPressAndReportsTheHit) {
+  NimUIWindow* window = MakeWindow();
+  auto* disclosure = new NimUIPaneDisclosureButton(window->GetRootPane(), 0u);
+  disclosure->SetFrame(NimUIRect{20, 20, 36, 36});
+  ASSERT_TRUE(ShowPane(window, disclosure));
+  auto* imp = dynamic_cast<PGtkPaneDisclosureButtonImp*>(disclosure->GetImp());
+  ASSERT_NE(nullptr, imp);
+  NimUIRect best;
+  imp->GetBestRect(&best);
+  // No images in the resources: the fallback size.
+  EXPECT_EQ((NimUIRect{0, 0, 8, 8}), best);
+
+  MessageLog log(disclosure);
+  ClickWidget(WidgetOf(disclosure));
+  EXPECT_TRUE(imp->IsDisclosed());
+  EXPECT_NE(std::string::npos, log.Text().find("phit")) << log.Text();
+  ClickWidget(WidgetOf(disclosure));
+  EXPECT_FALSE(imp->IsDisclosed());
+}
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include "gui/control/NimUIPaneDataEntry.h"
+#include "gui/control/NimUIPaneEditText.h"
+#include "gui/control/NimUIPaneHyperlink.h"
+#include "gui/control/NimUIPaneStaticText.h"
+#include "gui/gtk/controls/PGtkPaneDataEntryImp.h"
+#include "gui/gtk/controls/PGtkPaneEditTextImp.h"
+#include "gui/gtk/controls/PGtkPaneHyperlinkImp.h"
+#include "gui/gtk/controls/PGtkPaneStaticTextImp.h"
+#include "gui/gtk/controls/PGtkRichText.h"
+#include "gui/gtk/controls/tests/ControlTestSupport.h"
+#include "sysframework/file/NoxFileSpec.h"
+#include "testing/TempFolder.h"
+#include "testing/TextFiles.h"
+
+namespace {
+using TextImpTest = ControlTest;
+
+TEST_F(TextImpTest, DataEntryReportsTypingButNotProgramTextAndKeepsTabReturnEscapeOut) {
+  NimUIWindow* window = MakeWindow();
+  auto* entry = new NimUIPaneDataEntry(window->GetRootPane(), 0u);
+  entry->SetFrame(NimUIRect{20, 20, 50, 220});
+  ASSERT_TRUE(ShowPane(window, entry));
+  GtkWidget* widget = WidgetOf(entry);
+  MessageLog log(entry);
+
+  entry->GetImp()->SetText(u"job");
+  EXPECT_EQ("", log.Text());
+  ClickWidget(widget);
+  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_has_focus(widget) != FALSE; }));
+  auto* imp = dynamic_cast<PGtkPaneDataEntryImp*>(entry->GetImp());
+  imp->SetSelection(3, 3);
+  log.Clear();
+  TypeKey(GDK_KEY_s);
+  std::u16string text;
+  imp->GetText(&text);
+  EXPECT_EQ(u"jobs", text);
+  EXPECT_EQ("vale", log.Text());
+
+  log.Clear();
+  for (guint key : {GDK_KEY_Tab, GDK_KEY_Return, GDK_KEY_Escape}) TypeKey(key);
+  imp->GetText(&text);
+  EXPECT_EQ(u"jobs", text);
+  EXPECT_TRUE(gtk_widget_has_focus(widget));
+  EXPECT_EQ(std::string::npos, log.Text().find("vale")) << log.Text();
+
+  imp->SetFontWeight(1);
+  PangoAttrList* attributes = gtk_entry_get_attributes(GTK_ENTRY(widget));
+  ASSERT_NE(nullptr, attributes);
+  PangoAttrIterator* iterator = pango_attr_list_get_iterator(attributes);
+  auto* weight = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(iterator, PANGO_ATTR_WEIGHT));
+  ASSERT_NE(nullptr, weight);
+  EXPECT_EQ(PANGO_WEIGHT_BOLD, weight->value);
+  pango_attr_iterator_destroy(iterator);
+
+  imp->SetSelection(1, -1);
+  int32_t start = 0;
+  int32_t end = 0;
+  imp->GetSelection(&start, &end);
+  EXPECT_EQ(1, start);
+  EXPECT_EQ(4, end);
+}
+
+TEST_F(TextImpTest, PasswordFieldHidesItsCharacters) {
+  NimUIWindow* window = MakeWindow();
+  auto* entry = new NimUIPaneDataEntry(window->GetRootPane(), 0u, true);
+  entry->SetFrame(NimUIRect{20, 20, 50, 220});
+  ASSERT_TRUE(ShowPane(window, entry));
+  EXPECT_FALSE(gtk_entry_get_visibility(GTK_ENTRY(WidgetOf(entry))));
+}
+
+TEST_F(TextImpTest, StaticTextKeepsItsFullTextAndShortensOnlyWhatItShows) {
+  NimUIWindow* window = MakeWindow();
+  auto* label = new NimUIPaneStaticText(window->GetRootPane(), 0u);
+  label->SetFrame(NimUIRect{20, 20, 40, 120});
+  ASSERT_TRUE(ShowPane(window, label));
+  auto* imp = dynamic_cast<PGtkPaneStaticTextImp*>(label->GetImp());
+  GtkLabel* native = GTK_LABEL(WidgetOf(label));
+  const std::u16string path = u"/var/spool/quarrix/hotfolders/incoming/customer-a/very-long-job-name.pdf";
+  imp->SetText(path);
+
+  const std::pair<int32_t, PangoEllipsizeMode> modes[] = {
+      {1, PANGO_ELLIPSIZE_MIDDLE}, {2, PANGO_ELLIPSIZE_END}, {0, PANGO_ELLIPSIZE_NONE}};
+  for (const auto& mode : modes) {
+    imp->SetTruncation(mode.first);
+    EXPECT_EQ(mode.second, gtk_label_get_ellipsize(native));
+    std::u16string text;
+    imp->GetText(&text);
+    EXPECT_EQ(path, text);
+  }
+
+  // Selectable text stays the same label, with the pane's input handling kept.
+  imp->SetSelectable(true);
+  EXPECT_TRUE(gtk_label_get_selectable(native));
+  EXPECT_EQ(GTK_WIDGET(native), WidgetOf(label));
+  imp->SetSelectable(false);
+
+  imp->SetText(u"one two three four five six seven eight nine ten");
+  imp->SetWordWrap(true);
+  EXPECT_GT(imp->HeightForWidth(60), imp->HeightForWidth(600));
+  NimUIRect best;
+  imp->GetBestRect(&best);
+  EXPECT_EQ(label->GetFrame().Width(), best.Width());
+  imp->SetText(u"");
+  imp->GetBestRect(&best);
+  EXPECT_EQ(1, best.Width());
+  EXPECT_GT(best.Height(), 0);
+}
+
+TEST_F(TextImpTest, EditTextReportsEveryChangeOnceAndNoneForTheSameText) {
+  NimUIWindow* window = MakeWindow();
+  auto* editor = new NimUIPaneEditText(window->GetRootPane(), 0u, true);
+  editor->SetFrame(NimUIRect{20, 20, 200, 300});
+  ASSERT_TRUE(ShowPane(window, editor));
+  auto* imp = dynamic_cast<PGtkPaneEditTextImp*>(editor->GetImp());
+  ASSERT_NE(nullptr, imp);
+  GtkPolicyType horizontal = GTK_POLICY_ALWAYS;
+  gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(WidgetOf(editor)), &horizontal, nullptr);
+  EXPECT_EQ(GTK_POLICY_NEVER, horizontal);
+
+  MessageLog log(editor);
+  imp->SetText(u"first line\nsecond");
+  EXPECT_EQ("vale", log.Text());
+  imp->SetText(u"first line\nsecond");
+  EXPECT_EQ("vale", log.Text());
+  imp->SetSelection(0, 5);
+  imp->ReplaceSelection(u"1st");
+  EXPECT_EQ("vale vale", log.Text());
+  std::u16string text;
+  imp->GetText(&text);
+  EXPECT_EQ(u"1st line\nsecond", text);
+  int32_t start = 0;
+  int32_t end = 0;
+  imp->GetSelection(&start, &end);
+  EXPECT_EQ(3, start);
+  EXPECT_EQ(3, end);
+}
+
+TEST_F(TextImpTest, EditTextLoadsRichTextAsItsTextAndIgnoresAMissingFile) {
+  NimUIWindow* window = MakeWindow();
+  auto* editor = new NimUIPaneEditText(window->GetRootPane(), 0u, false);
+  editor->SetFrame(NimUIRect{20, 20, 200, 300});
+  ASSERT_TRUE(ShowPane(window, editor));
+  auto* imp = dynamic_cast<PGtkPaneEditTextImp*>(editor->GetImp());
+  TempFolder folder("gtk-rtf");
+  WriteFile(folder.File("licence.rtf"),
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\generator Writer;}\\f0 Licen\\'e7e \\b terms\\b0\\par "
+            "Caf\\u233?\\tab end}");
+  imp->LoadRichTextFile(NimSys::NoxFileSpec(folder.File("licence.rtf").c_str()));
+  std::u16string text;
+  imp->GetText(&text);
+  EXPECT_EQ(u"Licen\u00e7e terms\nCaf\u00e9\tend", text);
+  imp->LoadRichTextFile(NimSys::NoxFileSpec(folder.File("missing.rtf").c_str()));
+  imp->GetText(&text);
+  EXPECT_EQ(u"Licen\u00e7e terms\nCaf\u00e9\tend", text);
+}
+
+TEST(RichTextTest, DecodesEscapesAndSkipsTablesAndPictures) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\\rtf1 a\\{b\\}c\\\\d}", "a{b}c\\d"},
+      {"{\\rtf1{\\colortbl;\\red0\\green0\\blue0;}{\\info{\\title T}}x}", "x"},
+      {"{\\rtf1\\uc1\\u8364?\\u-10179?\\u-8704? \\'80}", "\xE2\x82\xAC\xF0\x9F\x98\x80 \xE2\x82\xAC"},
+      {"{\\rtf1 one\\line two{\\pict 0123abcd}three}", "one\ntwothree"},
+      {"{\\rtf1\r\nsplit\r\nline}", "splitline"},
+  };
+  for (const auto& row : cases) EXPECT_EQ(row.second, PGtkRichText::ToPlainText(row.first)) << row.first;
+}
+
+TEST_F(TextImpTest, HyperlinkIsUnderlinedInTheLinkColourAndReportsAClick) {
+  NimUIWindow* window = MakeWindow();
+  auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0u, u"quarrix.example", u"https://quarrix.example/");
+  link->SetFrame(NimUIRect{20, 20, 40, 200});
+  ASSERT_TRUE(ShowPane(window, link));
+  auto* imp = dynamic_cast<PGtkPaneHyperlinkImp*>(link->GetImp());
+  ASSERT_NE(nullptr, imp);
+  EXPECT_EQ(u"https://quarrix.example/", imp->GetTarget());
+  PangoAttrList* attributes = gtk_label_get_attributes(imp->GetLabel());
+  ASSERT_NE(nullptr, attributes);
+  PangoAttrIterator* iterator = pango_attr_list_get_iterator(attributes);
+  auto* underline = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(iterator, PANGO_ATTR_UNDERLINE));
+  auto* color = reinterpret_cast<PangoAttrColor*>(pango_attr_iterator_get(iterator, PANGO_ATTR_FOREGROUND));
+  ASSERT_NE(nullptr, underline);
+  ASSERT_NE(nullptr, color);
+  EXPECT_EQ(PANGO_UNDERLINE_SINGLE, underline->value);
+  // Without a colour of its own: blue 192.
+  EXPECT_EQ(0, color->color.red);
+  EXPECT_EQ(0, color->color.green);
+  EXPECT_EQ(192 * 257, color->color.blue);
+  pango_attr_iterator_destroy(iterator);
+
+  MessageLog log(link);
+  ClickWidget(WidgetOf(link), 10);
+  EXPECT_NE(std::string::npos, log.Text().find("phit")) << log.Text();
+}
+}  // namespace
