@@ -25,13 +25,14 @@ NimUIMenuBar::~NimUIMenuBar() {
     GetBroadcaster()->BroadcastMessage(FourCharCode("ucmb"), nullptr);
     gCurrentBar = nullptr;
   }
+  // The platform bar goes first, while the menus it shows still live: it detaches each of them.
+  mImp.reset();
   std::vector<NimUIMenu*> menus;
   menus.swap(mMenus);
   for (NimUIMenu* menu : menus) {
     menu->SetMenuBar(nullptr);
     delete menu;
   }
-  mImp.reset();
 }
 
 void NimUIMenuBar::InsertMenu(NimUIMenu* menu, NimUIMenu* before) {
