@@ -16,7 +16,6 @@
 #include "gui/layout/NimUIBoxLayout.h"
 #include "monitor/config/GQXMUEditorStrings.h"
 #include "monitor/config/GauLimiterLayout.h"
-#include "monitor/config/GauTree.h"
 #include "monitor/hotfolders/GQXMTEditorErrorTool.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/tools/ColorSettingsOwner.h"
@@ -24,6 +23,7 @@
 #include "monitor/tools/GQXMTTools.h"
 #include "monitor/widgets/GauHelpHandlerListener.h"
 #include "monitor/widgets/GauListBox.h"
+#include "monitor/widgets/GauTree.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
@@ -272,7 +272,7 @@ GQXMUEditorPaneSummary::GQXMUEditorPaneSummary(GQXMUEditorWindow* window, GQXMTH
 
   auto* group = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001900));
   mProblems = new GauListBox(group, 0, 1);
-  mTreeView = new GauTree(group, &mTree);
+  mTreeView = new GauTree<GauTreeString>(group, &mTree);
   mTreeView->SetRootVisible(false);
   mTreeView->SetSelectionMode(NimUIPaneTreeView::kSingleSelection);
   mCopy = new NimUIPaneButton(group, 0, GQXMUEditorText(41001904));

@@ -10,6 +10,7 @@
 #include "monitor/widgets/GauTreeString.h"
 
 class GauListBox;
+template <class T>
 class GauTree;
 class NimUIPaneButton;
 
@@ -34,13 +35,13 @@ class GQXMUEditorPaneSummary : public GQXMUEditorPane {
 
   const Item* GetSummary() const { return mSummary.get(); }
   GauListBox* GetProblemList() const { return mProblems; }
-  GauTree* GetTreeView() const { return mTreeView; }
+  GauTree<GauTreeString>* GetTreeView() const { return mTreeView; }
   NimUIPaneButton* GetCopyButton() const { return mCopy; }
 
  private:
   GauListBox* mProblems = nullptr;
   GObservedTree<GauTreeString> mTree;
-  GauTree* mTreeView = nullptr;
+  GauTree<GauTreeString>* mTreeView = nullptr;
   NimUIPaneButton* mCopy = nullptr;
   std::unique_ptr<Item> mSummary;
   bool mBuilt = false;

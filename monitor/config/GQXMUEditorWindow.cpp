@@ -25,12 +25,12 @@
 #include "monitor/config/GQXMUEditorPaneVouchPDF.h"
 #include "monitor/config/GQXMUEditorSingleErrorPane.h"
 #include "monitor/config/GQXMUEditorStrings.h"
-#include "monitor/config/GauTree.h"
 #include "monitor/hotfolders/GQXMTEditorErrorTool.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/shell/GQXMUEditorWindowListener.h"
 #include "monitor/widgets/GauAlerts.h"
 #include "monitor/widgets/GauHelpAreas.h"
+#include "monitor/widgets/GauTree.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 
 using NimSys::FourCharCode;
@@ -101,7 +101,7 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   for (size_t i = 0; i < mNodes.size(); ++i) titles->InsertChild(static_cast<int>(i), TitleNode(mNodes[i].get()));
   GObservedTree<GauTreeString>::Change change(GObservedTree<GauTreeString>::kReplaceRoot, titles);
   mTree.Apply(change);
-  mNavigation = new GauTree(left, &mTree);
+  mNavigation = new GauTree<GauTreeString>(left, &mTree);
   mNavigation->SetRootVisible(false);
   mNavigation->SetSelectionMode(NimUIPaneTreeView::kSingleSelection);
   auto* leftBox = new NimUIBoxLayout(1, 0, 0);

@@ -15,6 +15,7 @@ class GQXMTHotFolderEditor;
 class GQXMUEditorPane;
 struct GQXMUEditorPaneNode;
 class GQXMUEditorSingleErrorPane;
+template <class T>
 class GauTree;
 class GString;
 class NimUICardLayout;
@@ -54,7 +55,7 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
   const std::vector<GQXMUEditorPane*>& GetCardPanes() const { return mCardPanes; }
   GQXMUEditorPane* GetCurrentPane() const;
   int32_t GetCurrentCard() const { return mCurrentCard; }
-  GauTree* GetNavigationTree() const { return mNavigation; }
+  GauTree<GauTreeString>* GetNavigationTree() const { return mNavigation; }
   NimUIPaneYesNo* GetButtons() const { return mButtons; }
   NimUIPaneButton* GetHelpButton() const { return mHelpButton; }
   NimUIPaneEditText* GetHelpText() const { return mHelpText; }
@@ -75,7 +76,7 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
   GQXMTHotFolderEditor* mEditor;
   bool mOwnsEditor;
   GObservedTree<GauTreeString> mTree;
-  GauTree* mNavigation = nullptr;
+  GauTree<GauTreeString>* mNavigation = nullptr;
   NimUIPaneSplitView* mSplit = nullptr;
   NimUIPaneContaining* mCardPane = nullptr;
   NimUICardLayout* mCards = nullptr;

@@ -8,6 +8,8 @@
 #include "gui/control/NimUIPaneYesNo.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/layout/NimUICardLayout.h"
+#include "gui/model/NimUITreePath.h"
+#include "gui/model/NimUITreeSelection.h"
 #include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/splitview/NimUIPaneSplitView.h"
@@ -25,13 +27,14 @@
 #include "monitor/config/GQXMUPrefsPanePersonalInfo.h"
 #include "monitor/config/GQXMUPrefsPaneProcessing.h"
 #include "monitor/config/GQXMUPrefsPaneUpdates.h"
+#include "monitor/tools/GQXMTCommandStateTool.h"
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
 #include "monitor/tools/GQXMTTools.h"
-#include "monitor/tools/GQXMTCommandStateTool.h"
 #include "monitor/widgets/GauAlerts.h"
 #include "monitor/widgets/GauHelpAreas.h"
 #include "monitor/widgets/GauHelpHandlerListener.h"
-#include "monitor/widgets/GauTextGrid.h"
+#include "monitor/widgets/GauTree.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
 #include "soap/frame/GQXCDebugOutput.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
@@ -94,10 +97,16 @@ GQXMUPrefsWindow::GQXMUPrefsWindow(GQXMUPrefsMgr* manager)
   for (int32_t key = 0; key < kPageCount; ++key) mCards->AddCard(key, mPages[key]);
   right->SetLayout(mCards);
 
-  // The categories: one row per page, in key order, whose text is the page's title.
-  mTree = new GauTextGrid(left, 0, 1, false, nullptr, 1);
-  mTree->SetRowCount(kPageCount);
-  for (int32_t key = 0; key < kPageCount; ++key) mTree->SetCellText(mPages[key]->GetTitle(), key, 0);
+  // The categories: one child of a root without text per page, in key order, holding its title.
+  auto* titles = new GTreeNode<NonExpandableString>(NonExpandableString());
+  for (int32_t key = 0; key < kPageCount; ++key)
+    new GTreeNode<NonExpandableString>(NonExpandableString(WStringToGString(mPages[key]->GetTitle())), titles);
+  CategoryTree::Change fill(CategoryTree::kReplaceRoot, titles);
+  mCategories.Apply(fill);
+  mTreePart = left;
+  mTree = new CategoryView(left, &mCategories);
+  mTree->SetRootVisible(false);
+  mTree->SetSelectionMode(NimUIPaneTreeView::kSingleSelection);
   auto* leftLayout = new NimUIBoxLayout(1, 0, 0);
   leftLayout->AddPane(mTree, 1, 0, 0);
   left->SetLayout(leftLayout);
@@ -125,14 +134,15 @@ GQXMUPrefsWindow::GQXMUPrefsWindow(GQXMUPrefsMgr* manager)
   column->AddPane(mHelpArea, 0, 0, 0);
   root->SetLayout(column);
 
-  mTree->SelectRow(0);
+  SelectCategory(0);
   // Listening only now keeps the first selection from showing the window before it is laid out.
   mTree->AddListener(this);
+  mTree->GetSelection()->AddListener(this);
   mShownKey = 0;
   mPages[0]->StartObservingIfNeeded();
   mCards->ShowCard(0);
   SetTitle(GQXMUText(41003000));
-  mTree->SetColumnWidth(0, mTree->GetColumnWidth(0));
+  mTree->SetColumnNominalWidth(0, mTree->GetPreferredColumnWidth(0));
   root->Layout();
   FitToRootPane();
   split->SetDividerPosition(0, 100);
@@ -168,6 +178,11 @@ GQXMUPrefsWindow::~GQXMUPrefsWindow() {
   mPages[mShownKey]->StopObservingIfNeeded();
   if (mManager != nullptr) mManager->WindowGone(this);
   if (GQXMTPrefsMgrTool* tool = GetPrefsMgrTool()) tool->RevertToBackup();
+  // The view observes the category tree, which goes with this window's members.
+  mTree->GetSelection()->RemoveListener(this);
+  mTreePart->SetLayout(nullptr);
+  delete mTree;
+  mTree = nullptr;
 }
 
 GQXMUPrefsPane* GQXMUPrefsWindow::GetPage(int32_t key) const {
@@ -186,7 +201,7 @@ void GQXMUPrefsWindow::ShowPage(int32_t key) {
       mShownKey = key;
       mPages[key]->StartObservingIfNeeded();
       mCards->ShowCard(key);
-      if (mTree->GetSelectedRow() != key) mTree->SelectRow(key);
+      SelectCategory(key);
     } else {
       mPages[key]->StartObservingIfNeeded();
     }
@@ -196,6 +211,16 @@ void GQXMUPrefsWindow::ShowPage(int32_t key) {
     GauRemoveHelpPane(mTree);
     GauSetHelpText(mTree, kCategoryHelp[key]);
   }
+}
+
+void GQXMUPrefsWindow::SelectCategory(int32_t key) {
+  NimUITreeSelection* selection = mTree->GetSelection();
+  const NimUITreePath row{key};
+  if (selection->IsSelected(row)) return;
+  selection->BeginChanges();
+  selection->Clear();
+  selection->SetSelected(row, true);
+  selection->EndChanges();
 }
 
 void GQXMUPrefsWindow::Save(bool reobserve) {
@@ -246,10 +271,10 @@ bool GQXMUPrefsWindow::ListenToMessage(NimSys::Broadcaster* sender, uint32_t mes
     } else if (pane == mHelpButton) {
       ToggleHelp();
     }
-  } else if (message == GauTextGrid::kSelectionChanged && pane == mTree) {
-    const int32_t row = mTree->GetSelectedRow();
-    if (row >= 0) {
-      const std::u16string text = mTree->GetCellText(row, 0);
+  } else if (message == NimUITreeSelection::kSelectionChanged && mTree != nullptr && sender == mTree->GetSelection()) {
+    NimUITreeSelection* selection = mTree->GetSelection();
+    if (!selection->IsEmpty()) {
+      const std::u16string text = mTree->GetRowText(*selection->SelectedBegin());
       for (int32_t key = 0; key < kPageCount; ++key) {
         if (mPages[key]->GetTitle() == text) {
           ShowPage(key);

@@ -4,18 +4,22 @@
 #include <string>
 
 #include "base/holder/GNonCopyable.h"
+#include "base/signal/GObservedTree.h"
 #include "base/signal/GObserver.h"
+#include "base/string/GString.h"
 #include "monitor/widgets/GauWindow.h"
 
 class GQXMUPrefsMgr;
 class GQXMUPrefsPane;
-class GauTextGrid;
+template <class T>
+class GauTree;
 class NimUICardLayout;
 class NimUIPaneButton;
+class NimUIPaneContaining;
 class NimUIPaneEditText;
 class NimUIPaneYesNo;
 
-// The preferences window: eleven pages chosen from a category list on the left, with OK, Cancel
+// The preferences window: eleven pages chosen from a category tree on the left, with OK, Cancel
 // and Apply and a help area. It edits nothing itself: the pages work on the preferences tool, OK
 // and Apply save the tool, Cancel reverts it. Exactly one page, the shown one, observes the tool.
 class GQXMUPrefsWindow : public GauWindow, private GNonCopyable {
@@ -23,6 +27,19 @@ class GQXMUPrefsWindow : public GauWindow, private GNonCopyable {
   static constexpr int32_t kPageCount = 11;
   static constexpr int32_t kHelpHeight = 100;
   static constexpr int32_t kHelpStep = 105;
+
+  // An item of the category tree: a page title, whose node the user can neither open nor close.
+  class NonExpandableString {
+   public:
+    explicit NonExpandableString(const GString& text = GString()) : mText(text) {}
+    const GString& GetText() const { return mText; }
+    bool IsExpandable() const { return false; }
+
+   private:
+    GString mText;
+  };
+  using CategoryTree = GObservedTree<NonExpandableString>;
+  using CategoryView = GauTree<NonExpandableString>;
 
   explicit GQXMUPrefsWindow(GQXMUPrefsMgr* manager = nullptr);
   // Drops unsaved edits, as Cancel does.
@@ -34,7 +51,8 @@ class GQXMUPrefsWindow : public GauWindow, private GNonCopyable {
 
   int32_t GetShownKey() const { return mShownKey; }
   GQXMUPrefsPane* GetPage(int32_t key) const;
-  GauTextGrid* GetCategoryList() const { return mTree; }
+  const CategoryTree& GetCategories() const { return mCategories; }
+  CategoryView* GetCategoryTree() const { return mTree; }
   NimUIPaneButton* GetOKButton() const;
   NimUIPaneButton* GetCancelButton() const;
   NimUIPaneButton* GetApplyButton() const;
@@ -47,10 +65,15 @@ class GQXMUPrefsWindow : public GauWindow, private GNonCopyable {
  private:
   void Save(bool reobserve);
   void ToggleHelp();
+  // Moves the tree's selection to the row of the key.
+  void SelectCategory(int32_t key);
 
   GQXMUPrefsMgr* mManager;
   GQXMUPrefsPane* mPages[kPageCount] = {};
-  GauTextGrid* mTree = nullptr;
+  // A root without text and one child per page, in key order.
+  CategoryTree mCategories;
+  CategoryView* mTree = nullptr;
+  NimUIPaneContaining* mTreePart = nullptr;
   NimUICardLayout* mCards = nullptr;
   int32_t mShownKey = 0;
   NimUIPaneYesNo* mButtons = nullptr;

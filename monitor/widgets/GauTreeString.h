@@ -6,4 +6,8 @@
 struct GauTreeString {
   GString text;
   bool leaf = false;
+
+  // What a tree view of these items shows and whether the user may open and close a node.
+  const GString& GetText() const { return text; }
+  bool IsExpandable() const { return true; }
 };

@@ -22,11 +22,11 @@
 #include "monitor/config/GQXMUEditorPaneColor.h"
 #include "monitor/config/GQXMUEditorPaneGeneral.h"
 #include "monitor/config/GQXMUEditorWindow.h"
-#include "monitor/config/GauTree.h"
 #include "monitor/config/GovColorManagementPane.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/shell/GQXMUEditorWindowListener.h"
 #include "monitor/widgets/GauAlertWindow.h"
+#include "monitor/widgets/GauTree.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The preferences window and its manager over the real preferences tool, with the engine down.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,10 @@
 #include "base/string/GString.h"
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneEditText.h"
+#include "gui/model/NimUITreePath.h"
+#include "gui/model/NimUITreeSelection.h"
+#include "gui/testing/NimUIClickDriver.h"
+#include "gui/view/NimUIPaneTreeViewFrame.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "monitor/config/GQXMUPrefsPaneEMail.h"
 #include "monitor/config/GQXMUPrefsPaneGeneral.h"
@@ -16,7 +21,7 @@
 #include "monitor/widgets/GauHelpHandlerListener.h"
 #include "monitor/widgets/GauSecurePopup.h"
 #include "monitor/widgets/GauSecureTextField.h"
-#include "monitor/widgets/GauTextGrid.h"
+#include "monitor/widgets/GauTree.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
@@ -41,6 +46,16 @@ class PrefsWindowTest : public ConfigTest {
     return static_cast<GQXMUPrefsPaneEMail*>(mManager->GetWindow()->GetPage(8))->GetField(GQXMUPrefsPaneEMail::eServer);
   }
   std::string Server() { return Utf8(GStringToWString(Prefs().GetSmtpServerName())); }
+  // The user clicks the category row of the key.
+  static void ClickCategory(GQXMUPrefsWindow* window, int32_t key) {
+    NimUIPaneTreeViewFrame* frame = window->GetCategoryTree()->GetTreeFrame();
+    NimUIPane* row = frame->GetRowPane(key - frame->GetFirstVisibleRow());
+    ASSERT_NE(nullptr, row);
+    int32_t v = 0;
+    int32_t h = 0;
+    NimUIClickDriver::LocalToScreen(row, 3, 10, &v, &h);
+    NimUIClickDriver::Click(window, v, h);
+  }
 
   std::unique_ptr<GQXMUPrefsMgr> mManager;
 };
@@ -50,24 +65,34 @@ TEST_F(PrefsWindowTest, OneWindowServesEveryOpeningAndOnlyTheShownPageObserves) 
   ASSERT_NE(nullptr, window);
   EXPECT_TRUE(window->IsVisible());
   EXPECT_EQ(u"Corvane Quarrix Server Preferences", window->GetTitle());
-  EXPECT_EQ(u"General", window->GetCategoryList()->GetCellText(0, 0));
-  EXPECT_EQ(u"Updates", window->GetCategoryList()->GetCellText(10, 0));
+  // The tree shows one row per page, in key order, under its hidden root without text.
+  GQXMUPrefsWindow::CategoryView* tree = window->GetCategoryTree();
+  const auto* root = window->GetCategories().GetRoot();
+  ASSERT_NE(nullptr, root);
+  EXPECT_TRUE(root->Item().GetText().IsEmpty());
+  ASSERT_EQ(GQXMUPrefsWindow::kPageCount, root->ChildCount());
+  ASSERT_EQ(static_cast<size_t>(GQXMUPrefsWindow::kPageCount), tree->GetTreeFrame()->GetDisplayedPaths().size());
+  EXPECT_EQ(u"General", tree->GetRowText(NimUITreePath{0}));
+  EXPECT_EQ(u"E-Mail", tree->GetRowText(NimUITreePath{8}));
+  EXPECT_EQ(u"Updates", tree->GetRowText(NimUITreePath{10}));
+  EXPECT_TRUE(tree->GetSelection()->IsSelected(NimUITreePath{0}));
   EXPECT_TRUE(window->GetPage(0)->IsObserving());
 
   EXPECT_EQ(window, Open(8));
   EXPECT_EQ(8, window->GetShownKey());
-  EXPECT_EQ(8, window->GetCategoryList()->GetSelectedRow());
+  EXPECT_EQ(1, std::distance(tree->GetSelection()->SelectedBegin(), tree->GetSelection()->SelectedEnd()));
+  EXPECT_TRUE(tree->GetSelection()->IsSelected(NimUITreePath{8}));
   EXPECT_FALSE(window->GetPage(0)->IsObserving());
   EXPECT_TRUE(window->GetPage(8)->IsObserving());
-  const std::u16string* help = GauGetHelpHandler()->FindHelpText(window->GetCategoryList());
+  const std::u16string* help = GauGetHelpHandler()->FindHelpText(tree);
   ASSERT_NE(nullptr, help);
   EXPECT_EQ(u"In this category you can check or modify the e-mail settings.", *help);
   int observing = 0;
   for (int key = 0; key < GQXMUPrefsWindow::kPageCount; ++key) observing += window->GetPage(key)->IsObserving();
   EXPECT_EQ(1, observing);
 
-  // Choosing a category shows its page.
-  window->GetCategoryList()->SelectRow(3);
+  // Choosing a category with the mouse shows its page.
+  ClickCategory(window, 3);
   EXPECT_EQ(3, window->GetShownKey());
   EXPECT_TRUE(window->GetPage(3)->IsObserving());
   window->ShowPage(42);

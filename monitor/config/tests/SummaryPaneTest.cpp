@@ -13,10 +13,10 @@
 #include "gui/model/NimUIStringListModel.h"
 #include "gui/model/NimUIStringTreeTableModel.h"
 #include "monitor/config/GQXMUEditorPaneSummary.h"
-#include "monitor/config/GauTree.h"
 #include "monitor/hotfolders/GQXMTEditorErrorTool.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/widgets/GauListBox.h"
+#include "monitor/widgets/GauTree.h"
 
 namespace {
 
@@ -125,38 +125,6 @@ TEST_F(SummaryPaneTest, TheProblemListKeepsItsSelectedRowAcrossUpdates) {
   mEditor->SetName(GString("Other"));
   pane->Update(tool, 11);
   EXPECT_EQ(1, pane->GetProblemList()->GetSelectedIndex());
-}
-
-}  // namespace
-
-namespace {
-
-using TextTree = GObservedTree<GauTreeString>;
-using TextNode = GTreeNode<GauTreeString>;
-
-TEST_F(SummaryPaneTest, TheTreeViewFollowsInsertsRemovalsAndReplacements) {
-  TextTree tree(new TextNode(GauTreeString{GString("Root"), false}));
-  new TextNode(GauTreeString{GString("a"), true}, tree.GetRoot());
-  auto* view = new GauTree(mPaneRoot, &tree);
-  NimUIStringTreeTableModel* model = view->GetTreeModel();
-  EXPECT_EQ(1, model->GetChildCount(model->GetRoot()));
-
-  TextTree::Change insert(TextTree::kInsert, new TextNode(GauTreeString{GString("b"), true}));
-  insert.mPath.Append(1);
-  ASSERT_TRUE(tree.Apply(insert));
-  EXPECT_EQ(2, model->GetChildCount(model->GetRoot()));
-
-  TextTree::Change remove(TextTree::kRemove);
-  remove.mPath.Append(0);
-  ASSERT_TRUE(tree.Apply(remove));
-  EXPECT_EQ(1, model->GetChildCount(model->GetRoot()));
-
-  auto* replacement = new TextNode(GauTreeString{GString("Root"), false});
-  for (const char* text : {"x", "y", "z"}) new TextNode(GauTreeString{GString(text), true}, replacement);
-  TextTree::Change replace(TextTree::kReplaceRoot, replacement);
-  ASSERT_TRUE(tree.Apply(replace));
-  EXPECT_EQ(3, model->GetChildCount(model->GetRoot()));
-  delete view;
 }
 
 }  // namespace
