@@ -20,9 +20,13 @@
 #include "gui/image/NimUIPaneImagePushButton.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/layout/NimUICardLayout.h"
-#include "gui/layout/NimUIGridLayout.h"
+#include "gui/model/NimUIStringTableModel.h"
 #include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/view/NimUIPaneListHeader.h"
+#include "gui/view/NimUIPaneListView.h"
+#include "gui/view/NimUIStringModelRenderer.h"
+#include "monitor/config/CheckboxRenderer.h"
 #include "monitor/config/GQXMUConfigHelpers.h"
 #include "monitor/config/GQXMUConfigStringTableInit.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
@@ -92,7 +96,12 @@ GQXMUImportHFWizard::GQXMUImportHFWizard(NimUIWindow*, const std::vector<GPathNa
   GoToStep(0);
 }
 
-GQXMUImportHFWizard::~GQXMUImportHFWizard() { StopRepeater(); }
+GQXMUImportHFWizard::~GQXMUImportHFWizard() {
+  StopRepeater();
+  // The list goes with the panes, after this body: it must not keep the model.
+  mFolderList->SetModel(nullptr);
+  delete mFolderModel;
+}
 
 NimUIPaneContaining* GQXMUImportHFWizard::NewPage(NimUIPaneContaining* root, int32_t kind) {
   auto* page = new NimUIPaneContaining(root, 0, nullptr);
@@ -175,10 +184,25 @@ void GQXMUImportHFWizard::BuildPages(NimUIPaneContaining* root) {
        {static_cast<NimUIPane*>(mRemap), static_cast<NimUIPane*>(mBaseField), static_cast<NimUIPane*>(mBaseBrowse)})
     pane->AddListener(this);
   text(page, box, GQXMUText(41004262));
-  mFolderList = new NimUIPaneContaining(page, 0, nullptr);
+  mFolderList = new NimUIPaneListView(page, 0);
+  mFolderModel = new NimUIStringTableModel(3);
+  mFolderList->SetColumnCount(3);
+  mFolderList->SetSelectionMode(NimUIPaneColumnView::kNoSelection);
+  mFolderList->ShowHeader(true);
+  mFolderList->SetColumnSizingMode(NimUIPaneListHeader::kSizingByWeight);
+  mCreateRenderer = new CheckboxRenderer(
+      [this](int32_t label, bool* checked, bool* enabled) { GetCreateState(label, checked, enabled); },
+      [this](int32_t label, bool checked) { CreateClicked(label, checked); });
+  mFolderList->SetColumnRenderer(eCreateColumn, mCreateRenderer);
   const int32_t headers[] = {41004263, 41004264, 41004265};
-  for (int32_t column = 0; column < 3; ++column)
-    mFolderHeaders[column] = new NimUIPaneStaticText(mFolderList, 0, GQXMUText(headers[column]), 0);
+  const int32_t weights[] = {2, 7, 14};
+  // No comparators: the rows keep the order of the folder types.
+  for (int32_t column = 0; column < 3; ++column) {
+    if (column != eCreateColumn) mFolderList->SetColumnRenderer(column, new NimUIStringModelRenderer(1, 2));
+    mFolderList->SetColumnTitle(column, GQXMUText(headers[column]));
+    mFolderList->SetColumnWeight(column, weights[column]);
+  }
+  mFolderList->SetModel(mFolderModel);
   box->AddPane(mFolderList, 1, 0, 0);
 
   page = NewPage(root, eImporting);
@@ -414,54 +438,58 @@ void GQXMUImportHFWizard::PrepareFolders(GQXMTExpandedHotfolder& definition) {
     labels.insert(labels.end(), std::begin(kCritical), std::end(kCritical));
   labels.insert(labels.end(), std::begin(kNonPdf), std::end(kNonPdf));
 
-  for (FolderRow& row : mFolderRows) {
-    delete row.create;
-    delete row.name;
-    delete row.path;
-  }
   mFolderRows.clear();
-  // The header row, then one row per folder, then the free room.
-  auto* grid = new NimUIGridLayout(3, static_cast<int32_t>(labels.size()) + 2, 0, 5);
-  grid->SetColumnWeight(0, 2);
-  grid->SetColumnWeight(1, 7);
-  grid->SetColumnWeight(2, 14);
-  grid->SetRowWeight(static_cast<int32_t>(labels.size()) + 1, 1);
-  for (int32_t column = 0; column < 3; ++column) grid->AddPane(column, 0, mFolderHeaders[column], 0, 1);
-  for (size_t i = 0; i < labels.size(); ++i) {
-    FolderRow row;
-    row.label = labels[i].label;
-    row.type = labels[i].type;
-    const GPathName& folder = definition.GetFolderPath(row.type);
+  mFolderList->BeginUpdate();
+  mFolderModel->RemoveAll();
+  for (const FolderLabel& label : labels) {
+    const GPathName& folder = definition.GetFolderPath(label.type);
     std::u16string path = GQXMUNativeText(folder);
     // A relative folder shows as relative to the current folder, in the native form.
     if (folder.IsRelative()) path = u"./" + path;
-    row.create = new NimUIPaneCheckBox(mFolderList, 0, std::u16string());
-    row.name = new NimUIPaneStaticText(mFolderList, 0, GQXMUText(row.label), 0);
-    row.path = new NimUIPaneStaticText(mFolderList, 0, path, 0);
-    row.create->AddListener(this);
-    const int32_t line = static_cast<int32_t>(i) + 1;
-    grid->AddPane(0, line, row.create, 1, 1);
-    grid->AddPane(1, line, row.name, 0, 1);
-    grid->AddPane(2, line, row.path, 0, 1);
-    mFolderRows.push_back(row);
+    const int32_t row = mFolderModel->GetSize();
+    mFolderModel->AppendRow();
+    mFolderModel->SetItemText(row, eCreateColumn, GQXMUDecimalText(label.label));
+    mFolderModel->SetItemText(row, eTypeColumn, GQXMUText(label.label));
+    mFolderModel->SetItemText(row, ePathColumn, path);
+    mFolderRows.push_back(FolderRow{label.label, label.type});
   }
-  mFolderList->SetLayout(grid);
+  mFolderList->EndUpdate();
   RedrawCreateColumn();
 }
 
-void GQXMUImportHFWizard::RedrawCreateColumn() {
+void GQXMUImportHFWizard::RedrawCreateColumn() { mCreateRenderer->Refresh(); }
+
+const GQXMUImportHFWizard::FolderRow* GQXMUImportHFWizard::FindFolderRow(int32_t label) const {
+  for (const FolderRow& row : mFolderRows)
+    if (row.label == label) return &row;
+  return nullptr;
+}
+
+void GQXMUImportHFWizard::GetCreateState(int32_t label, bool* checked, bool* enabled) {
   GQXMTExpandedHotfolder* definition = CurrentDefinition();
-  if (definition == nullptr) return;
-  for (FolderRow& row : mFolderRows) {
-    if (GFolderExists(TargetFolder(*definition, row.type))) {
-      row.create->SetChecked(1);
-      row.create->Disable();
-    } else {
-      row.create->Enable();
-      row.create->SetChecked(definition->GetCreateFlag(row.type) ? 1 : 0);
-    }
+  const FolderRow* row = FindFolderRow(label);
+  if (definition == nullptr || row == nullptr) {
+    *checked = false;
+    *enabled = false;
+  } else if (GFolderExists(TargetFolder(*definition, row->type))) {
+    *checked = true;
+    *enabled = false;
+  } else {
+    *checked = definition->GetCreateFlag(row->type);
+    *enabled = true;
   }
 }
+
+void GQXMUImportHFWizard::CreateClicked(int32_t label, bool checked) {
+  GQXMTExpandedHotfolder* definition = CurrentDefinition();
+  const FolderRow* row = FindFolderRow(label);
+  if (definition == nullptr || row == nullptr) return;
+  definition->SetCreateFlag(row->type, checked);
+  // Folders of the same path follow the flag.
+  RedrawCreateColumn();
+}
+
+NimUIPaneCheckBox* GQXMUImportHFWizard::GetCreateBox(int32_t label) const { return mCreateRenderer->FindBox(label); }
 
 void GQXMUImportHFWizard::PrepareDone() {
   const int32_t definitions = mImported.Count();
@@ -740,14 +768,6 @@ bool GQXMUImportHFWizard::ListenToMessage(NimSys::Broadcaster* sender, uint32_t 
       definition->SetRemapBaseFolder(true);
       mRemap->SetChecked(1);
       UpdateNext();
-    } else if (hit) {
-      for (const FolderRow& row : mFolderRows) {
-        if (pane == row.create) {
-          definition->SetCreateFlag(row.type, row.create->IsChecked());
-          RedrawCreateColumn();
-          break;
-        }
-      }
     }
   }
   return GQXMUModalWindow::ListenToMessage(sender, message, parameter);

@@ -9,6 +9,7 @@
 #include "monitor/config/GQXMUModalWindow.h"
 #include "monitor/hotfolders/GQXMTExpandedHotfolder.h"
 
+class CheckboxRenderer;
 class GauTextGrid;
 class NimUICardLayout;
 class NimUIPaneButton;
@@ -16,9 +17,11 @@ class NimUIPaneCheckBox;
 class NimUIPaneContaining;
 class NimUIPaneDataEntry;
 class NimUIPaneImagePushButton;
+class NimUIPaneListView;
 class NimUIPaneProgressBar;
 class NimUIPaneRadioButton;
 class NimUIPaneStaticText;
+class NimUIStringTableModel;
 class NimUIWindow;
 
 // Brings hot folder export files onto this system: reads every file into an expanded hot folder,
@@ -44,14 +47,13 @@ class GQXMUImportHFWizard : public GQXMUModalWindow {
   static constexpr uint32_t kCancel = 0x636e636c;    // 'cncl'
   static constexpr int32_t kNotImportedTextCount = 8;
 
-  // One row of the folders page.
+  // One row of the folders list: its label id and the folder type it shows.
   struct FolderRow {
     int32_t label = 0;
     int32_t type = 0;
-    NimUIPaneCheckBox* create = nullptr;
-    NimUIPaneStaticText* name = nullptr;
-    NimUIPaneStaticText* path = nullptr;
   };
+  // The columns of the folders list.
+  enum FolderColumn : int32_t { eCreateColumn = 0, eTypeColumn = 1, ePathColumn = 2 };
 
   // The paths are the caller's and must outlive the wizard. Reading starts at the first idle time.
   GQXMUImportHFWizard(NimUIWindow* mainWindow, const std::vector<GPathName>& paths);
@@ -86,6 +88,11 @@ class GQXMUImportHFWizard : public GQXMUModalWindow {
   NimUIPaneDataEntry* GetBaseField() const { return mBaseField; }
   NimUIPaneImagePushButton* GetBaseBrowse() const { return mBaseBrowse; }
   const std::vector<FolderRow>& GetFolderRows() const { return mFolderRows; }
+  NimUIPaneListView* GetFolderList() const { return mFolderList; }
+  // One row per folder: the label id as a decimal number, the label's text and the folder path.
+  NimUIStringTableModel* GetFolderModel() const { return mFolderModel; }
+  // The "Create" box of the row with the label id; null while that row is not shown.
+  NimUIPaneCheckBox* GetCreateBox(int32_t label) const;
   NimUIPaneStaticText* GetSummaryText() const { return mSummary; }
   NimUIPaneCheckBox* GetOpenEditorsCheckBox() const { return mOpenEditorsBox; }
 
@@ -107,6 +114,11 @@ class GQXMUImportHFWizard : public GQXMUModalWindow {
   void UpdateButtons(int32_t kind, int32_t hotFolder);
   void UpdateNext();
   void RedrawCreateColumn();
+  // The "Create" state of a folder row: on and disabled when its target exists, else the create
+  // flag of its folder type.
+  void GetCreateState(int32_t label, bool* checked, bool* enabled);
+  void CreateClicked(int32_t label, bool checked);
+  const FolderRow* FindFolderRow(int32_t label) const;
   void ReadNextFile();
   void ApplyNextDefinition();
   void Cancel();
@@ -138,8 +150,9 @@ class GQXMUImportHFWizard : public GQXMUModalWindow {
   NimUIPaneCheckBox* mRemap = nullptr;
   NimUIPaneDataEntry* mBaseField = nullptr;
   NimUIPaneImagePushButton* mBaseBrowse = nullptr;
-  NimUIPaneContaining* mFolderList = nullptr;
-  NimUIPaneStaticText* mFolderHeaders[3] = {};
+  NimUIPaneListView* mFolderList = nullptr;
+  NimUIStringTableModel* mFolderModel = nullptr;
+  CheckboxRenderer* mCreateRenderer = nullptr;
   std::vector<FolderRow> mFolderRows;
   NimUIPaneProgressBar* mImportingBar = nullptr;
   NimUIPaneStaticText* mSummary = nullptr;

@@ -19,8 +19,12 @@
 #include "gui/control/NimUIPaneRadioButton.h"
 #include "gui/control/NimUIPaneStaticText.h"
 #include "gui/image/NimUIPaneImagePushButton.h"
+#include "gui/model/NimUIStringTableModel.h"
 #include "gui/testing/NimUITestDialogImps.h"
 #include "gui/testing/NimUITestRepeaterImps.h"
+#include "gui/view/NimUIPaneListHeader.h"
+#include "gui/view/NimUIPaneListView.h"
+#include "gui/view/NimUIPaneListViewFrame.h"
 #include "monitor/config/GQXMUImportHFWizard.h"
 #include "monitor/hotfolders/GQXMTHotFolderMgrTool.h"
 #include "monitor/hotfolders/GQXMTZipFile.h"
@@ -106,6 +110,16 @@ class ImportWizardTest : public ConfigTest {
   static std::string TitleOf(Wizard& wizard) { return Utf8(wizard.GetTitle()); }
   static std::string TextOf(NimUIPane* pane) { return Utf8(pane->GetText()); }
   void Next(Wizard& wizard) { Press(wizard.GetNextButton()); }
+  // The "Create" box of the folder row with the label, once the user scrolled the row into view.
+  static NimUIPaneCheckBox* CreateBox(Wizard& wizard, int32_t label) {
+    const auto& rows = wizard.GetFolderRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].label == label) wizard.GetFolderList()->GetListFrame()->ScrollToRow(static_cast<int32_t>(i));
+    return wizard.GetCreateBox(label);
+  }
+  static std::string FolderText(Wizard& wizard, int32_t row, Wizard::FolderColumn column) {
+    return Utf8(wizard.GetFolderModel()->GetItemText(row, column));
+  }
 
   std::vector<GPathName> mPaths;
 };
@@ -142,12 +156,17 @@ TEST_F(ImportWizardTest, OneGoodFileWalksItsThreePagesImportsAndSummarises) {
   const auto& rows = wizard.GetFolderRows();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(41001882, rows.front().label) << "the input folder comes first";
-  EXPECT_EQ("Input", TextOf(rows.front().name));
-  EXPECT_EQ(mRoot->File("hf/Brochures/in"), TextOf(rows.front().path));
+  ASSERT_EQ(static_cast<int32_t>(rows.size()), wizard.GetFolderModel()->GetSize());
+  EXPECT_EQ("41001882", FolderText(wizard, 0, Wizard::eCreateColumn));
+  EXPECT_EQ("Input", FolderText(wizard, 0, Wizard::eTypeColumn));
+  EXPECT_EQ(mRoot->File("hf/Brochures/in"), FolderText(wizard, 0, Wizard::ePathColumn));
   EXPECT_EQ(41001877, rows.back().label);
+  EXPECT_EQ(u"Create", wizard.GetFolderList()->GetHeader()->GetColumnTitle(Wizard::eCreateColumn));
   for (const auto& row : rows) {
-    EXPECT_TRUE(row.create->IsChecked()) << row.label << " exists";
-    EXPECT_FALSE(row.create->GetEnabledFlag()) << row.label << " exists";
+    NimUIPaneCheckBox* box = CreateBox(wizard, row.label);
+    ASSERT_NE(nullptr, box) << row.label;
+    EXPECT_TRUE(box->IsChecked()) << row.label << " exists";
+    EXPECT_FALSE(box->GetEnabledFlag()) << row.label << " exists";
   }
 
   Next(wizard);
@@ -264,11 +283,13 @@ TEST_F(ImportWizardTest, AMissingAbsoluteFolderOffersAnUncheckedCreateBoxThatSet
   for (const auto& row : wizard.GetFolderRows())
     if (row.type == 3) errorRow = &row;
   ASSERT_NE(nullptr, errorRow);
-  EXPECT_TRUE(errorRow->create->GetEnabledFlag());
-  EXPECT_FALSE(errorRow->create->IsChecked());
-  Press(errorRow->create);
+  NimUIPaneCheckBox* box = CreateBox(wizard, errorRow->label);
+  ASSERT_NE(nullptr, box);
+  EXPECT_TRUE(box->GetEnabledFlag());
+  EXPECT_FALSE(box->IsChecked());
+  Press(box);
   EXPECT_TRUE(wizard.GetImported()[0].GetCreateFlag(3));
-  EXPECT_TRUE(errorRow->create->IsChecked());
+  EXPECT_TRUE(box->IsChecked());
 }
 
 TEST_F(ImportWizardTest, ARelativeFolderIsCreatedUnderTheBaseFolderItIsRemappedTo) {
@@ -279,17 +300,26 @@ TEST_F(ImportWizardTest, ARelativeFolderIsCreatedUnderTheBaseFolderItIsRemappedT
   Next(wizard);
   Next(wizard);
   ASSERT_EQ(Wizard::eFolders, wizard.GetKind());
-  const Wizard::FolderRow* errorRow = nullptr;
-  for (const auto& row : wizard.GetFolderRows())
-    if (row.type == 3) errorRow = &row;
-  ASSERT_NE(nullptr, errorRow);
-  EXPECT_EQ("./error/out", TextOf(errorRow->path));
-  EXPECT_TRUE(errorRow->create->GetEnabledFlag());
-  EXPECT_TRUE(errorRow->create->IsChecked()) << "a relative folder is created by default";
+  const auto& rows = wizard.GetFolderRows();
+  int32_t errorRow = 0;
+  while (errorRow < static_cast<int32_t>(rows.size()) && rows[static_cast<size_t>(errorRow)].type != 3) ++errorRow;
+  ASSERT_LT(errorRow, static_cast<int32_t>(rows.size()));
+  const int32_t label = rows[static_cast<size_t>(errorRow)].label;
+  EXPECT_EQ("./error/out", FolderText(wizard, errorRow, Wizard::ePathColumn));
+  NimUIPaneCheckBox* box = CreateBox(wizard, label);
+  ASSERT_NE(nullptr, box);
+  EXPECT_TRUE(box->GetEnabledFlag());
+  EXPECT_TRUE(box->IsChecked()) << "a relative folder is created by default";
 
+  // Under the new base folder the folder exists already: its box is redrawn on and disabled.
+  Folder("moved/error/out");
   TypeInto(wizard.GetBaseField(), Wide(mRoot->File("moved")));
   EXPECT_TRUE(wizard.GetRemapCheckBox()->IsChecked());
   EXPECT_TRUE(wizard.GetImported()[0].GetRemapBaseFolder());
+  box = CreateBox(wizard, label);
+  ASSERT_NE(nullptr, box);
+  EXPECT_FALSE(box->GetEnabledFlag());
+  EXPECT_TRUE(box->IsChecked());
   Next(wizard);
   Work(wizard);
   ASSERT_EQ(Wizard::eDone, wizard.GetKind());
