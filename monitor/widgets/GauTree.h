@@ -36,7 +36,8 @@ class GauTreeBase : public NimUIPaneTreeView, public GObserver {
   static NimUIStringTreeTableNode* NewNode(const GString& text, bool leaf);
   static void AppendChild(NimUIStringTreeTableNode* parent, NimUIStringTreeTableNode* child);
   void SetRootNode(NimUIStringTreeTableNode* root);
-  // The model node at the item path is inserted or removed; false when the path leads nowhere.
+  // The model node at the item path is inserted (the node is taken over) or removed; false when
+  // the path leads nowhere.
   bool InsertNodeAt(const GTable<int>& path, NimUIStringTreeTableNode* node);
   bool RemoveNodeAt(const GTable<int>& path);
   // Opens the node of the path in the view.
