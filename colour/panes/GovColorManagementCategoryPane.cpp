@@ -239,7 +239,8 @@ void GovColorManagementCategoryPane::Refresh() {
   mOtherTarget->SetChecked(mModel->IsSameAsSource() ? 0 : 1);
   for (int k = 0; k < kProfileCount; ++k) {
     const int selection = mModel->GetProfileSelection(k);
-    if (selection == -1) {
+    // A profile that the list lacks is shown by its own text, so that it is not replaced unasked.
+    if (selection < 0 || selection >= static_cast<int>(mProfiles[k]->GetValues().size())) {
       GString text;
       mModel->GetProfileText(text, k);
       mProfiles[k]->SetIllegalText(GStringToWString(text));
