@@ -1,10 +1,11 @@
 #include "monitor/config/GQXMUEditorPaneColor.h"
 
+#include "colour/panes/GovColorManagementPane.h"
 #include "gui/control/NimUIPaneCheckBox.h"
 #include "gui/control/NimUIPaneLabelledGroup.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "monitor/config/GQXMUEditorStrings.h"
-#include "monitor/config/GovColorManagementPane.h"
+#include "monitor/hotfolders/GQXMTHotFolderColorModel.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/widgets/GauHelpHandlerListener.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
@@ -20,7 +21,7 @@ GQXMUEditorPaneColor::GQXMUEditorPaneColor(GQXMUEditorWindow* window, GQXMTHotFo
   SetHelpTextId(41002566);
   auto* group = new NimUIPaneLabelledGroup(this, 0, GQXMUEditorText(41001700));
   mOverride = new NimUIPaneCheckBox(group, 0, GQXMUEditorText(41001701));
-  mSettings = new GovColorManagementPane(group, 0, editor);
+  mSettings = new GovColorManagementPane(group, 0, editor->GetColorModel(), true);
   auto* column = new NimUIBoxLayout(1, 5, 5);
   column->AddPane(mOverride, 0, 0, 0);
   column->AddPane(mSettings, 1, 0, 0);
@@ -31,6 +32,7 @@ GQXMUEditorPaneColor::GQXMUEditorPaneColor(GQXMUEditorWindow* window, GQXMTHotFo
   mSettings->SetHelpText(GQXMUEditorText(41002570));
   GauSetHelpText(mOverride, 41002567);
   mOverride->AddListener(this);
+  mSettings->AddListener(this);
   mBuilt = true;
 }
 
@@ -44,7 +46,13 @@ void GQXMUEditorPaneColor::Update(GSubject* subject, int property) {
     mOverride->SetChecked(override ? 1 : 0);
     mSettings->SetEnabled(override);
   }
-  if (all || property == Editor::eHFE_ColorSettings) mSettings->Refresh();
+  // A change of the colour settings may come many times in one pass, and from inside the settings
+  // pane's own handling of a control: the pane rebuilds at the next tick.
+  if (all) {
+    mSettings->Refresh();
+  } else if (property == Editor::eHFE_ColorSettings) {
+    mSettings->ScheduleRefresh();
+  }
 }
 
 bool GQXMUEditorPaneColor::ListenToMessage(NimSys::Broadcaster* sender, uint32_t message,

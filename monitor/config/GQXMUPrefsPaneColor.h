@@ -16,11 +16,13 @@ class GQXMUPrefsPaneColor : public GQXMUPrefsPane {
   ~GQXMUPrefsPaneColor() override;
 
   using GQXMUPrefsPane::Update;
-  // Every event of the tool (a colour change, a push, a revert) asks the pane to re-read its model.
+  // Every event of the tool (a colour change, a push, a revert) asks the pane to re-read its model
+  // at the next tick.
   void Update(GSubject* subject, int event) override;
 
+  // Null without a preferences tool.
   GovSecureCMMPane* GetColorPane() const { return mColorPane; }
 
  private:
-  GovSecureCMMPane* mColorPane;
+  GovSecureCMMPane* mColorPane = nullptr;
 };

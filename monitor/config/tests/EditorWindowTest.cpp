@@ -1,11 +1,15 @@
 // The hot folder editor window: its pages, title, help area and the ways it closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "EditorUiTestSupport.h"
+#include "base/signal/GLibrarySignals.h"
+#include "colour/panes/GovColorManagementCategoryPane.h"
+#include "colour/panes/GovColorManagementPane.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneCheckBox.h"
@@ -16,13 +20,13 @@
 #include "gui/control/NimUIPaneYesNo.h"
 #include "gui/model/NimUITreePath.h"
 #include "gui/model/NimUITreeSelection.h"
+#include "gui/testing/NimUITestChoiceImps.h"
 #include "gui/testing/NimUITestDialogImps.h"
 #include "gui/window/NimUIWindowList.h"
 #include "monitor/config/GQXMUEditorCreateWindow.h"
 #include "monitor/config/GQXMUEditorPaneColor.h"
 #include "monitor/config/GQXMUEditorPaneGeneral.h"
 #include "monitor/config/GQXMUEditorWindow.h"
-#include "monitor/config/GovColorManagementPane.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/shell/GQXMUEditorWindowListener.h"
 #include "monitor/widgets/GauAlertWindow.h"
@@ -118,10 +122,19 @@ TEST_F(EditorWindowTest, OnlyTheShownPageObservesAndCatchesUpWhenShownAgain) {
 
   // A change in the settings pane goes to the editor and leaves the override as it is.
   mEditorView->SetOverrideGeneralColorSettings(true);
-  NimUIPanePopup* intent = colour->GetSettingsPane()->GetIntentPopup(1);
-  intent->SetSelectedIndex(2);
-  colour->GetSettingsPane()->ListenToMessage(intent, NimSys::FourCharCode("pvlu"), nullptr);
-  EXPECT_EQ(2, mEditorView->GetRenderingIntentIndex(GovColorManagementPane::kOtherData));
+  // The intent can be chosen once colour management is on; the pane shows that at the next tick.
+  mEditorView->SetColorManagementEnabled(920152, 1);
+  GovColorManagementPane* settings = colour->GetSettingsPane();
+  EXPECT_TRUE(settings->IsRefreshPending());
+  GSendRepeaterSignal();
+  GovColorManagementCategoryPane* other =
+      settings->GetOtherObjectsPane() != nullptr ? settings->GetOtherObjectsPane() : settings->GetFirstCategoryPane();
+  NimUIPanePopup* intent = other->GetIntentPopup();
+  const std::vector<std::u16string> intents = intent->GetItems();
+  const auto saturation = std::find(intents.begin(), intents.end(), u"Saturation");
+  ASSERT_NE(intents.end(), saturation);
+  dynamic_cast<NimUITestPopupImp*>(intent->GetImp())->UserChoose(static_cast<int32_t>(saturation - intents.begin()));
+  EXPECT_EQ(2, mEditorView->GetRenderingIntentIndex(920152));
   EXPECT_TRUE(colour->GetOverrideBox()->IsChecked());
 
   mEditorView->SetName(GString("Changed meanwhile"));

@@ -23,6 +23,9 @@
 #include "gui/testing/NimUITestDialogImps.h"
 #include "monitor/config/GQXMUConfigHelpers.h"
 #include "monitor/config/GQXMUPrefsPaneCleanup.h"
+#include "base/signal/GLibrarySignals.h"
+#include "colour/panes/GovColorManagementCategoryPane.h"
+#include "colour/panes/GovSecureCMMPane.h"
 #include "monitor/config/GQXMUPrefsPaneColor.h"
 #include "monitor/config/GQXMUPrefsPaneEMail.h"
 #include "monitor/config/GQXMUPrefsPaneFolders.h"
@@ -33,7 +36,6 @@
 #include "monitor/config/GQXMUPrefsPanePersonalInfo.h"
 #include "monitor/config/GQXMUPrefsPaneProcessing.h"
 #include "monitor/config/GQXMUPrefsPaneUpdates.h"
-#include "monitor/config/GovSecureCMMPane.h"
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
 #include "monitor/widgets/GauRadioButtonGroup.h"
 #include "monitor/widgets/GauSecureButton.h"
@@ -374,14 +376,19 @@ TEST_F(PrefsPagesTest, TheColourPageRefreshesOnEveryEventAndTheLockDisablesIt) {
   GSetSpecialFolderPath(11, MakePath(QX_RESOURCES_DIR));
   GSetSpecialFolderPath(23, GPathName(MakePath(QX_RESOURCES_DIR), GString("ICC")));
   auto* page = Show<GQXMUPrefsPaneColor>();
-  page->GetColorPane()->UpdateNow();
-  EXPECT_FALSE(page->GetColorPane()->IsRefreshPending());
+  GovSecureCMMPane* pane = page->GetColorPane();
+  ASSERT_NE(nullptr, pane);
+  GSendRepeaterSignal();
+  EXPECT_FALSE(pane->IsRefreshPending());
   Prefs().ReceivePreferences(GQXCPreferences());
-  EXPECT_TRUE(page->GetColorPane()->IsRefreshPending());
-  page->GetColorPane()->UpdateNow();
-  EXPECT_GT(page->GetColorPane()->GetProfilePopup(0)->GetItemCount(), 0);
+  EXPECT_TRUE(pane->IsRefreshPending());
+  GSendRepeaterSignal();
+  EXPECT_FALSE(pane->IsRefreshPending());
+  ASSERT_NE(nullptr, pane->GetFirstCategoryPane());
+  EXPECT_GT(pane->GetFirstCategoryPane()->GetProfilePopup(0)->GetItemCount(), 0);
+  EXPECT_NE(nullptr, pane->GetFirstCategoryPane()->GetEnginePopup());
   Lock();
-  EXPECT_FALSE(page->GetColorPane()->GetEnabledFlag());
+  EXPECT_FALSE(pane->GetEnabledFlag());
 }
 
 }  // namespace
