@@ -3,10 +3,15 @@
 #include <memory>
 
 #include "common/update/GLUpdateCheck.h"
+#include "monitor/config/GQXMUEditorWindow.h"
+#include "monitor/config/GQXMUImportHFWizard.h"
 #include "monitor/config/GQXMULocking.h"
+#include "monitor/config/GQXMUPreferencesOpener.h"
 #include "monitor/config/GQXMUPrefsWindow.h"
 #include "monitor/shell/GQXMUAboutMgr.h"
 #include "monitor/shell/GQXMUHelpMenu.h"
+#include "monitor/shell/GQXMUMainHotFolderView.h"
+#include "monitor/shell/GQXMUMainWindow.h"
 #include "monitor/shell/GQXMUQuickStart.h"
 #include "monitor/shell/GQXMUShellHooks.h"
 #include "monitor/shell/LanguageChangedPrefsObserver.h"
@@ -21,6 +26,23 @@ namespace {
 // The objects the start-up makes and the shut-down deletes through the hooks.
 std::unique_ptr<LanguageChangedPrefsObserver> gLanguageObserver;
 std::unique_ptr<GQXMUPrefsMgr> gPrefsMgr;
+
+// The hot folder view's editor windows and import wizard.
+class MonitorHotFolderViewWindows : public GQXMUHotFolderViewWindows {
+ public:
+  GQXMUEditorWindow* OpenEditorWindow(EditorWindowListener* listener, GQXMTHotFolderEditor* editor) override {
+    auto* window = new GQXMUEditorWindow(listener, editor);
+    window->ShowAndActivate();
+    return window;
+  }
+  void BringEditorWindowToFront(GQXMUEditorWindow* window) override { window->ShowAndActivate(); }
+  void RunImportWizard(const std::vector<GPathName>& paths, GTable<GQXMTExpandedHotfolder>& imported,
+                       bool& openInEditors) override {
+    ::RunImportWizard(GetMainWindow(), paths, imported, openInEditors);
+  }
+};
+
+MonitorHotFolderViewWindows gHotFolderViewWindows;
 
 }  // namespace
 
@@ -56,4 +78,8 @@ void GQXMUInstallMonitorParts() {
   hooks.registerLockedReceiver = [](NimUIPane* pane) { RegisterLockedReceiver(pane); };
   hooks.unregisterLockedReceiver = [](NimUIPane* pane) { UnregisterLockedReceiver(pane); };
   hooks.showLockSettingsWindow = [] { ShowLockSettingsWindow(); };
+  GQXMUSetHotFolderViewWindows(&gHotFolderViewWindows);
+  GQXMUSetPreferencesOpener([](int32_t page) {
+    if (GQXMUPrefsMgr* manager = GQXMUPrefsMgr::GetInstance()) manager->OpenPreferences(page);
+  });
 }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "gui/control/NimUIPaneYesNo.h"
+#include "gui/gtk/testing/PGtkTestDisplay.h"
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/testing/NimUITestBackEnd.h"
 #include "gui/testing/NimUITestDialogImps.h"
@@ -133,10 +133,12 @@ TEST(CommandLineTest, TheHandOverPayloadCarriesThePathsInOrder) {
   EXPECT_EQ(0, read.Count()) << "a payload without its table gives no paths";
 }
 
-// Two real monitor programs of one user, each with the same private folders.
+// Two real monitor programs of one user, each with the same private folders, on a private X
+// display (the program's windows are real GTK windows).
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
     mRoot = std::make_unique<TempFolder>("qx-monitor");
     const std::string ipc = mRoot->File("ipc");
     ASSERT_EQ(0, mkdir(ipc.c_str(), 0700));
