@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "MonitorOnDisplay.h"
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
 #include "base/file/GFileSystem.h"
@@ -153,10 +154,12 @@ class SingleInstanceTest : public ::testing::Test {
 };
 
 TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
-  ChildProgram first({QX_MONITOR_PROGRAM, "-ds"});
+  MonitorOnDisplay shown({"-ds"});
+  ChildProgram& first = shown.Program();
   std::string line;
   ASSERT_TRUE(first.WaitForLine("(first instance)", line));
-  ASSERT_TRUE(first.WaitForLine("GQXMUMain::InitializeApplication done", line));
+  ASSERT_TRUE(shown.WaitForLine("GQXMUMain::InitializeApplication done", line)) << MonitorOnDisplay::ShownTitles();
+  ASSERT_NE(0u, shown.WaitForMainWindow()) << MonitorOnDisplay::ShownTitles();
 
   const std::string file = mRoot->File("export one.chf");
   std::ofstream(file) << "x";
