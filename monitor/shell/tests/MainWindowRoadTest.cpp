@@ -15,7 +15,7 @@
 
 namespace {
 
-class MonitorRoadTest : public qxroad::ServerRoadTest {
+class MainWindowRoadTest : public qxroad::ServerRoadTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
@@ -35,7 +35,7 @@ size_t CountColours(cairo_surface_t* shot) {
   return colours.size();
 }
 
-TEST_F(MonitorRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonitorCleanly) {
+TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonitorCleanly) {
   StartServer();
   ASSERT_TRUE(WaitUntilReady());
 
