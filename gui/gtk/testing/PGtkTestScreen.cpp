@@ -8,11 +8,22 @@
 
 namespace PGtkTestScreen {
 namespace {
-// One connection for the test program, opened on first use (after the display was ensured).
-Display* Connection() {
-  static Display* display = XOpenDisplay(nullptr);
-  return display;
-}
+// A connection of each call's own: the private server may end between two calls (when the
+// program that was its last client ends), and a connection kept across that would end the test
+// program with it.
+class Connection {
+ public:
+  Connection() : mDisplay(XOpenDisplay(nullptr)) {}
+  ~Connection() {
+    if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  Display* Get() const { return mDisplay; }
+
+ private:
+  Display* mDisplay;
+};
 
 std::string TitleOf(Display* display, Window window) {
   std::string title;
@@ -69,7 +80,8 @@ int Shift(unsigned long mask) {
 
 std::vector<std::string> ShownTitles() {
   std::vector<std::string> titles;
-  Display* display = Connection();
+  Connection connection;
+  Display* display = connection.Get();
   if (display == nullptr) return titles;
   for (Window window : ShownTopLevels(display)) {
     const std::string title = TitleOf(display, window);
@@ -79,7 +91,8 @@ std::vector<std::string> ShownTitles() {
 }
 
 unsigned long FindShown(const std::string& title, bool prefix) {
-  Display* display = Connection();
+  Connection connection;
+  Display* display = connection.Get();
   if (display == nullptr) return 0;
   for (Window window : ShownTopLevels(display)) {
     const std::string shown = TitleOf(display, window);
@@ -89,7 +102,8 @@ unsigned long FindShown(const std::string& title, bool prefix) {
 }
 
 bool AskToClose(unsigned long window) {
-  Display* display = Connection();
+  Connection connection;
+  Display* display = connection.Get();
   if (display == nullptr || window == 0) return false;
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -104,7 +118,8 @@ bool AskToClose(unsigned long window) {
 }
 
 cairo_surface_t* Grab(unsigned long window) {
-  Display* display = Connection();
+  Connection connection;
+  Display* display = connection.Get();
   if (display == nullptr || window == 0) return nullptr;
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) return nullptr;
