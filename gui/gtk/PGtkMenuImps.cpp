@@ -72,7 +72,7 @@ void PGtkMenuImp::RemoveItem(int32_t index) {
 
 void PGtkMenuImp::SetTitle(const std::u16string& title) {
   mTitle = title;
-  if (mBarItem != nullptr) gtk_menu_item_set_label(GTK_MENU_ITEM(mBarItem), PGtkText::ToUtf8(title).c_str());
+  if (mBarItem != nullptr) gtk_menu_item_set_label(GTK_MENU_ITEM(mBarItem), PGtkText::ToMnemonic(title).c_str());
 }
 
 void PGtkMenuImp::SetBarItem(GtkWidget* barItem) { mBarItem = barItem; }
@@ -162,7 +162,8 @@ std::u16string PGtkMenuItemImp::ShortcutText(uint16_t key, uint32_t modifiers) {
 }
 
 void PGtkMenuItemImp::SetText(const std::u16string& text) {
-  if (mTextLabel != nullptr) gtk_label_set_text(GTK_LABEL(mTextLabel), PGtkText::ToUtf8(text).c_str());
+  if (mTextLabel != nullptr)
+    gtk_label_set_text_with_mnemonic(GTK_LABEL(mTextLabel), PGtkText::ToMnemonic(text).c_str());
 }
 
 void PGtkMenuItemImp::SetShortcut(uint16_t key, uint32_t modifiers) {
@@ -275,7 +276,7 @@ void PGtkMenuBarImp::InsertMenu(int32_t index, NimUIMenu* menu) {
   auto at = std::find_if(mEntries.begin(), mEntries.end(), [&](const Entry& entry) { return entry.menu == before; });
   int32_t position = static_cast<int32_t>(at - mEntries.begin());
   if (mHelpMenu != nullptr && mHelpMenu != menu && position > 0 && mEntries[position - 1].menu == mHelpMenu) --position;
-  GtkWidget* item = gtk_menu_item_new_with_label(PGtkText::ToUtf8(imp->GetTitle()).c_str());
+  GtkWidget* item = gtk_menu_item_new_with_mnemonic(PGtkText::ToMnemonic(imp->GetTitle()).c_str());
   if (gtk_menu_get_attach_widget(GTK_MENU(imp->GetGtkMenu())) != nullptr) gtk_menu_detach(GTK_MENU(imp->GetGtkMenu()));
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), imp->GetGtkMenu());
   imp->SetBarItem(item);
@@ -307,7 +308,8 @@ void PGtkMenuBarImp::Install() {
 void PGtkMenuBarImp::Refresh() {
   for (const Entry& entry : mEntries) {
     PGtkMenuImp* imp = PGtkMenuImp::FromMenu(entry.menu);
-    if (imp != nullptr) gtk_menu_item_set_label(GTK_MENU_ITEM(entry.item), PGtkText::ToUtf8(imp->GetTitle()).c_str());
+    if (imp != nullptr)
+      gtk_menu_item_set_label(GTK_MENU_ITEM(entry.item), PGtkText::ToMnemonic(imp->GetTitle()).c_str());
   }
   gtk_widget_queue_draw(mWidget);
 }

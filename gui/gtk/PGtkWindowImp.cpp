@@ -60,6 +60,10 @@ PGtkWindowImp::~PGtkWindowImp() {
   if (mContent != nullptr)
     g_signal_handlers_disconnect_matched(mContent, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   mContent = nullptr;
+  // The menu bar shown here belongs to its bar imp, which outlives the window: destroying the
+  // window with the bar inside would destroy the bar's items under it.
+  if (mMenuBar != nullptr && mBox != nullptr) gtk_container_remove(GTK_CONTAINER(mBox), mMenuBar);
+  mMenuBar = nullptr;
   g_object_set_data(G_OBJECT(widget), kWindowImpKey, nullptr);
   gtk_widget_destroy(widget);
 }

@@ -9,7 +9,7 @@
 #include "monitor/shell/GQXMUMonitorParts.h"
 
 int main(int argc, char** argv) {
-  InstallMonitorBackEnd();
+  if (!InstallMonitorBackEnd()) return 1;
   GQXMUInstallMonitorParts();
   int result = 0;
   // A start-up that fails has undone its steps already; the user learns why on the standard error

@@ -14,8 +14,15 @@ void PGtkPaneScrollBarImp::Create(NimUIPane* superPane, const NimUIRect& rect, i
   GtkWidget* bar =
       gtk_scrollbar_new(orientation == 1 ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, adjustment);
   if (!AdoptWidget(bar, superPane, rect)) return;
-  mAdjustment = adjustment;
+  mAdjustment = GTK_ADJUSTMENT(g_object_ref(adjustment));
   g_signal_connect(adjustment, "value-changed", G_CALLBACK(HandleValueChanged), this);
+}
+
+PGtkPaneScrollBarImp::~PGtkPaneScrollBarImp() {
+  if (mAdjustment == nullptr) return;
+  g_signal_handlers_disconnect_matched(mAdjustment, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  g_object_unref(mAdjustment);
+  mAdjustment = nullptr;
 }
 
 void PGtkPaneScrollBarImp::GetValues(NimUIScrollBarValues* values) const {

@@ -11,6 +11,7 @@
 class PGtkPaneScrollBarImp : public NimUIPaneScrollBarImp, public PGtkPaneImp {
  public:
   explicit PGtkPaneScrollBarImp(NimUIPane* pane) : PGtkPaneImp(pane) {}
+  ~PGtkPaneScrollBarImp() override;
 
   void Create(NimUIPane* superPane, const NimUIRect& rect, int32_t orientation) override;
   void SetValues(const NimUIScrollBarValues& values) override;
@@ -24,6 +25,8 @@ class PGtkPaneScrollBarImp : public NimUIPaneScrollBarImp, public PGtkPaneImp {
   void ApplySteps();
   static void HandleValueChanged(GtkAdjustment* adjustment, gpointer data);
 
+  // Held by the imp as well as by the bar: a super-pane's widget is destroyed before its
+  // sub-panes go, and a sub-pane going still sets the bar's values.
   GtkAdjustment* mAdjustment = nullptr;
   int32_t mOrientation = 0;
   NimUIScrollBarValues mStored;

@@ -155,7 +155,22 @@ bool StartServer() {
 }
 }  // namespace
 
+// The private server ended: its last client went (it runs with -terminate), or a test that
+// ends every child of the program ended it too.
+bool ServerGone() {
+  if (gServer <= 0) return false;
+  int status = 0;
+  const pid_t waited = ::waitpid(gServer, &status, WNOHANG);
+  return waited == gServer || (waited < 0 && ::kill(gServer, 0) != 0);
+}
+
 bool Ensure() {
+  if (gTried && gReady && ServerGone()) {
+    // The next test that shows windows gets a fresh server.
+    gServer = -1;
+    gReady = StartServer();
+    return gReady;
+  }
   if (gTried) return gReady;
   gTried = true;
   if (!MakeFolder()) return false;

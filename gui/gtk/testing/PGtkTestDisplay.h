@@ -9,7 +9,8 @@
 // test leaves nothing running. Settings, caches and recently used files go to a private folder
 // of the program's, removed at its end.
 namespace PGtkTestDisplay {
-// Once per program: the display is ready for gtk_init (true), or could not be had.
+// Once per program: the display is ready for gtk_init (true), or could not be had. A private
+// server that ended since (its last client went) is started afresh.
 bool Ensure();
 // The reason the display could not be had.
 const std::string& GetError();

@@ -1,9 +1,12 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/gtk/PGtkMenuImps.h"
+#include "gui/gtk/PGtkText.h"
 #include "gui/gtk/PGtkWindowImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
 #include "gui/menu/NimUIMenu.h"
@@ -83,6 +86,27 @@ TEST_F(PGtkMenuImpsTest, AnItemShowsItsTextItsShortcutAndItsMark) {
   EXPECT_EQ(saveImp->GetWidget(), g_list_nth_data(children, 0));
   EXPECT_TRUE(GTK_IS_SEPARATOR_MENU_ITEM(g_list_nth_data(children, 1)));
   g_list_free(children);
+}
+
+TEST_F(PGtkMenuImpsTest, TheAccessKeyMarkerBecomesTheMnemonicAndIsNotShown) {
+  const std::vector<std::pair<std::u16string, std::string>> cases = {
+      {u"&File", "_File"}, {u"Save && Close", "Save & Close"}, {u"Page_Setup", "Page__Setup"}, {u"End&", "End"}};
+  for (const auto& entry : cases) EXPECT_EQ(entry.second, PGtkText::ToMnemonic(entry.first));
+
+  NimUIMenuBar bar(0);
+  auto* file = new NimUIMenu(u"&File");
+  auto* save = new NimUIMenuItem(u"&Save && Close", file);
+  bar.AppendMenu(file);
+  EXPECT_EQ("Save & Close", PGtkMenuItemImp::FromItem(save)->GetShownText());
+  GList* items = gtk_container_get_children(GTK_CONTAINER(dynamic_cast<PGtkMenuBarImp*>(bar.GetImp())->GetWidget()));
+  ASSERT_EQ(1u, g_list_length(items));
+  EXPECT_STREQ("_File", gtk_menu_item_get_label(GTK_MENU_ITEM(g_list_nth_data(items, 0))));
+  EXPECT_TRUE(gtk_menu_item_get_use_underline(GTK_MENU_ITEM(g_list_nth_data(items, 0))));
+  g_list_free(items);
+  file->SetTitle(u"F&ile");
+  items = gtk_container_get_children(GTK_CONTAINER(dynamic_cast<PGtkMenuBarImp*>(bar.GetImp())->GetWidget()));
+  EXPECT_STREQ("F_ile", gtk_menu_item_get_label(GTK_MENU_ITEM(g_list_nth_data(items, 0))));
+  g_list_free(items);
 }
 
 TEST_F(PGtkMenuImpsTest, TheHelpMenuGetsTheAboutItemAndStaysLast) {

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "MonitorOnDisplay.h"
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
 #include "base/file/GFileSystem.h"
@@ -24,6 +24,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "gui/control/NimUIPaneYesNo.h"
+#include "gui/gtk/testing/PGtkTestDisplay.h"
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/testing/NimUITestBackEnd.h"
 #include "gui/testing/NimUITestDialogImps.h"
@@ -133,10 +134,12 @@ TEST(CommandLineTest, TheHandOverPayloadCarriesThePathsInOrder) {
   EXPECT_EQ(0, read.Count()) << "a payload without its table gives no paths";
 }
 
-// Two real monitor programs of one user, each with the same private folders.
+// Two real monitor programs of one user, each with the same private folders, on a private X
+// display (the program's windows are real GTK windows).
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
     mRoot = std::make_unique<TempFolder>("qx-monitor");
     const std::string ipc = mRoot->File("ipc");
     ASSERT_EQ(0, mkdir(ipc.c_str(), 0700));
@@ -151,10 +154,12 @@ class SingleInstanceTest : public ::testing::Test {
 };
 
 TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
-  ChildProgram first({QX_MONITOR_PROGRAM, "-ds"});
+  MonitorOnDisplay shown({"-ds"});
+  ChildProgram& first = shown.Program();
   std::string line;
   ASSERT_TRUE(first.WaitForLine("(first instance)", line));
-  ASSERT_TRUE(first.WaitForLine("GQXMUMain::InitializeApplication done", line));
+  ASSERT_TRUE(shown.WaitForLine("GQXMUMain::InitializeApplication done", line)) << MonitorOnDisplay::ShownTitles();
+  ASSERT_NE(0u, shown.WaitForMainWindow()) << MonitorOnDisplay::ShownTitles();
 
   const std::string file = mRoot->File("export one.chf");
   std::ofstream(file) << "x";

@@ -1,0 +1,72 @@
+// The real monitor program on the test display beside the whole server: its main window shows
+// and draws, and a termination request ends it cleanly.
+#include <sys/stat.h>
+
+#include <cairo.h>
+
+#include <csignal>
+#include <set>
+#include <string>
+
+#include "MonitorOnDisplay.h"
+#include "gui/gtk/testing/PGtkTestDisplay.h"
+#include "gui/gtk/testing/PGtkTestScreen.h"
+#include "testing/road/QXServerRoadTest.h"
+
+namespace {
+
+class MainWindowRoadTest : public qxroad::ServerRoadTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
+    ServerRoadTest::SetUp();
+  }
+};
+
+// The distinct colours of a screenshot: a window that drew its panes shows several.
+size_t CountColours(cairo_surface_t* shot) {
+  std::set<uint32_t> colours;
+  const unsigned char* data = cairo_image_surface_get_data(shot);
+  const int stride = cairo_image_surface_get_stride(shot);
+  for (int y = 0; y < cairo_image_surface_get_height(shot); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < cairo_image_surface_get_width(shot); ++x) colours.insert(row[x] & 0xFFFFFF);
+  }
+  return colours.size();
+}
+
+TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonitorCleanly) {
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+
+  MonitorOnDisplay monitor({"-ds"});
+  std::string line;
+  ASSERT_TRUE(monitor.WaitForLine("GQXMUMain::InitializeApplication done", line)) << MonitorOnDisplay::ShownTitles();
+  const unsigned long window = monitor.WaitForMainWindow();
+  ASSERT_NE(0u, window) << MonitorOnDisplay::ShownTitles();
+
+  // The window draws once it is mapped; a few reads give it the time.
+  cairo_surface_t* shot = nullptr;
+  ASSERT_TRUE(Server::WaitFor(
+      [&] {
+        if (shot != nullptr) cairo_surface_destroy(shot);
+        shot = PGtkTestScreen::Grab(window);
+        return shot != nullptr && CountColours(shot) > 8;
+      },
+      30));
+  EXPECT_GT(cairo_image_surface_get_width(shot), 100);
+  EXPECT_GT(cairo_image_surface_get_height(shot), 100);
+  mkdir(QX_SCREENSHOT_DIR, 0755);
+  const std::string png = std::string(QX_SCREENSHOT_DIR) + "/monitor-main-window.png";
+  EXPECT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(shot, png.c_str())) << png;
+  cairo_surface_destroy(shot);
+
+  // Still running after the window showed: the main loop runs until it is asked to quit.
+  EXPECT_TRUE(monitor.Program().IsRunning());
+  kill(monitor.Program().GetPid(), SIGTERM);
+  EXPECT_TRUE(monitor.WaitForLine("GQXMUMain::FinalizeApplication done", line));
+  EXPECT_EQ(0, monitor.Program().WaitForExit(30000));
+  EXPECT_EQ(0u, PGtkTestScreen::FindShown("Quarrix Server - ", true));
+}
+
+}  // namespace
