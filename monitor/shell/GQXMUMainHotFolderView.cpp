@@ -199,11 +199,13 @@ std::string ImageRenderer::ImageNameFor(const std::u16string& value) {
 
 ContextMenuContainingListView::ContextMenuContainingListView(GQXMUMainHotFolderView* view, NimUIPane* superPane,
                                                              uint32_t id)
-    : NimUIPaneListView(superPane, id), mView(view) {}
+    : NimUIPaneListView(superPane, id), mView(view), mModel(std::make_unique<NimUIStringTableModel>(kColumnCount)) {}
 
 ContextMenuContainingListView::~ContextMenuContainingListView() {
   ReleaseMenuEditors();
   if (mView != nullptr) mView->ListGone();
+  // The frame goes with the sub-panes, after this body: it must not keep the model.
+  SetModel(nullptr);
 }
 
 void ContextMenuContainingListView::SetupContextMenu(NimUIContextualMenu* menu, const NimUIPoint& point) {
@@ -298,7 +300,7 @@ NimUIPane* GQXMUMainHotFolderView::CreateToolRow(NimUIPaneContaining* parent) {
 
 NimUIPane* GQXMUMainHotFolderView::CreateUpperPane(NimUIPaneContaining* parent) {
   mList = new ContextMenuContainingListView(this, parent, FourCharCode("QXM1"));
-  mModel = new NimUIStringTableModel(kColumnCount);
+  mModel = mList->GetModel();
   mList->SetColumnSizingMode(0);
   mList->SetColumnCount(kColumnCount);
   mList->SetSelectionMode(NimUIPaneColumnView::kPlatformSelection);

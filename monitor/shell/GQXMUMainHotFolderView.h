@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "base/container/GHashTable.h"
@@ -65,6 +66,7 @@ class ContextMenuContainingListView : public NimUIPaneListView {
   void ExecuteContextMenu(uint32_t command) override;
   // The view goes first: the list no longer reaches it.
   void Forget() { mView = nullptr; }
+  NimUIStringTableModel* GetModel() const { return mModel.get(); }
   const std::vector<GQXMTHotFolderEditor*>& GetMenuEditors() const { return mMenuEditors; }
 
  private:
@@ -72,6 +74,8 @@ class ContextMenuContainingListView : public NimUIPaneListView {
 
   GQXMUMainHotFolderView* mView;
   std::vector<GQXMTHotFolderEditor*> mMenuEditors;
+  // The rows shown, kept for the list's life.
+  std::unique_ptr<NimUIStringTableModel> mModel;
 };
 
 // The monitor's home screen: the hot folders with their status, priority, name and queued files,
