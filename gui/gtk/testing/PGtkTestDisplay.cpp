@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,21 +109,36 @@ bool StartServer() {
     gError = "cannot make a pipe";
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> arguments = {"/usr/bin/Xvfb", "-displayfd", "3",       "-auth", serverAuthority,
                                         "-nolisten",     "tcp",        "-screen", "0",     "1280x1024x24",
-                                        "-terminate",    "-nocursor"};
+                                        "-nocursor"};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  const int spawned = posix_spawn(&gServer, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  // The server lives until the program ends it at exit, or dies with the program: the kernel
+  // ends it when its parent goes, so a crashed test leaves nothing running. (Ending with its
+  // last client instead would end it between two tests' windows whenever a test is slow to
+  // connect, as under the sanitizers.)
+  const pid_t parent = ::getpid();
+  gServer = ::fork();
+  if (gServer == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    if (ends[1] == 3) {
+      ::fcntl(3, F_SETFD, 0);
+    } else {
+      ::dup2(ends[1], 3);
+    }
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
   ::close(ends[1]);
-  if (spawned != 0) {
+  if (gServer < 0) {
     gServer = -1;
     ::close(ends[0]);
     gError = "cannot start /usr/bin/Xvfb";
@@ -155,8 +170,7 @@ bool StartServer() {
 }
 }  // namespace
 
-// The private server ended: its last client went (it runs with -terminate), or a test that
-// ends every child of the program ended it too.
+// The private server ended: a test that ends every child of the program ended it too.
 bool ServerGone() {
   if (gServer <= 0) return false;
   int status = 0;

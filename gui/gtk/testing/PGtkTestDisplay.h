@@ -5,9 +5,9 @@
 // The X display the GTK tests run on. Without a DISPLAY in the environment the test program
 // starts a private Xvfb server of its own (found through -displayfd, reachable only with a fresh
 // cookie in a private authority file), points DISPLAY and XAUTHORITY at it and ends it when the
-// program ends; the server also ends by itself once the program's connection goes, so a crashed
-// test leaves nothing running. Settings, caches and recently used files go to a private folder
-// of the program's, removed at its end.
+// program ends; the kernel ends it with the program, so a crashed test leaves nothing running.
+// Settings, caches and recently used files go to a private folder of the program's, removed at
+// its end.
 namespace PGtkTestDisplay {
 // Once per program: the display is ready for gtk_init (true), or could not be had. A private
 // server that ended since (its last client went) is started afresh.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "gui/gtk/testing/PGtkTestDisplay.h"
 #include "gui/gtk/testing/PGtkTestScreen.h"
 
 namespace {
@@ -16,6 +17,9 @@ const char* const kMainWindowTitle = "Quarrix Server - ";
 }  // namespace
 
 MonitorOnDisplay::MonitorOnDisplay(const std::vector<std::string>& arguments) {
+  // A server started for the test may have ended the display's server with the test's other
+  // children; the monitor gets a live one.
+  PGtkTestDisplay::Ensure();
   std::vector<std::string> command{QX_MONITOR_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
   const char* previous = std::getenv("G_DEBUG");
