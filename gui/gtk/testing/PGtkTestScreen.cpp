@@ -8,20 +8,25 @@
 
 namespace PGtkTestScreen {
 namespace {
-// A connection of each call's own: the private server may end between two calls (when the
-// program that was its last client ends), and a connection kept across that would end the test
-// program with it.
+// A connection of each call's own, so the test program never holds the display between calls.
+// The windows asked about are another program's and may go at any moment: an error about one
+// that is gone means it is gone, so while the connection lives, X errors are ignored instead of
+// ending the test program (Xlib's default).
 class Connection {
  public:
-  Connection() : mDisplay(XOpenDisplay(nullptr)) {}
+  Connection() : mPrevious(XSetErrorHandler(IgnoreError)), mDisplay(XOpenDisplay(nullptr)) {}
   ~Connection() {
     if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+    XSetErrorHandler(mPrevious);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   Display* Get() const { return mDisplay; }
 
  private:
+  static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+  XErrorHandler mPrevious;
   Display* mDisplay;
 };
 

@@ -113,7 +113,12 @@ TEST_F(UpdateCheckDialogTest, YesAndTheCloseBoxOpenAWebLinkButNoAndOtherLinksDoN
   dialog.ShowResult(false, GString("New"), GString(), GString("https://example.test/download"), true, notify, interval);
   NimUITestAnswerer::AnswerWithCloseBox();
   dialog.ShowResult(true, GString("Fine"), GString(), GString("HTTP://example.test/notes"), true, notify, interval);
-  EXPECT_EQ("https://example.test/download\nHTTP://example.test/notes\n", Opened(2));
+  // The opener runs on its own: the two links arrive in any order.
+  const std::string opened = Opened(2);
+  EXPECT_NE(std::string::npos, opened.find("https://example.test/download\n")) << opened;
+  EXPECT_NE(std::string::npos, opened.find("HTTP://example.test/notes\n")) << opened;
+  EXPECT_EQ(std::string::npos, opened.find("declined")) << opened;
+  EXPECT_EQ(std::string::npos, opened.find("file:")) << opened;
 
   const struct {
     const char* link;
