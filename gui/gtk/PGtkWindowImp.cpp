@@ -48,7 +48,10 @@ PGtkWindowImp::PGtkWindowImp(NimUIWindow* window)
       mModalOwner(nullptr),
       mOwnerDisabled(false),
       mGesture(0),
-      mGestureCheck(0) {}
+      mGestureCheck(0),
+      mResizePending(false),
+      mStaleWidth(0),
+      mStaleHeight(0) {}
 
 PGtkWindowImp::~PGtkWindowImp() {
   if (mGestureCheck != 0) g_source_remove(mGestureCheck);
@@ -181,6 +184,16 @@ NimUIRect PGtkWindowImp::GetFrameRect() const {
 void PGtkWindowImp::SetContentRect(const NimUIRect& rect) {
   mContentRect = rect;
   if (mGtkWindow == nullptr) return;
+  // A shown window keeps its old size until the display grants the new one, and GTK lays the
+  // content out at the old size meanwhile; that allocation is not a change the framework should
+  // follow, or the panes would be laid out again at the size just left.
+  if (mContent != nullptr && gtk_widget_get_mapped(GTK_WIDGET(mGtkWindow))) {
+    GtkAllocation now;
+    gtk_widget_get_allocation(mContent, &now);
+    mResizePending = now.width != rect.Width() || now.height != rect.Height();
+    mStaleWidth = now.width;
+    mStaleHeight = now.height;
+  }
   const NimUIRect inside = ContentInWindow();
   const NimUIRect frame = GetFrameRect();
   // GTK places the decorated frame; the content is kept where it was asked to be.
@@ -325,6 +338,10 @@ void PGtkWindowImp::ContentMayHaveMoved() {
   GtkAllocation allocation;
   gtk_widget_get_allocation(mContent, &allocation);
   const NimUIRect now{y, x, y + allocation.height, x + allocation.width};
+  if (mResizePending) {
+    if (allocation.width == mStaleWidth && allocation.height == mStaleHeight) return;
+    mResizePending = false;
+  }
   if (now == mContentRect) return;
   const NimUIRect frameBefore = GetFrameRect();
   const bool sized = now.Width() != mContentRect.Width() || now.Height() != mContentRect.Height();

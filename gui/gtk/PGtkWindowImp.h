@@ -92,4 +92,9 @@ class PGtkWindowImp : public NimUIWindowImp {
   int mGesture;
   guint mGestureCheck;
   NimUIRect mCorrection;
+  // A size asked of the shown window that the display has not granted yet, and the content's
+  // size before it: allocations at that old size are stale until the new one arrives.
+  bool mResizePending;
+  int mStaleWidth;
+  int mStaleHeight;
 };
