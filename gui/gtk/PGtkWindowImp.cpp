@@ -51,10 +51,12 @@ PGtkWindowImp::PGtkWindowImp(NimUIWindow* window)
       mGestureCheck(0),
       mResizePending(false),
       mStaleWidth(0),
-      mStaleHeight(0) {}
+      mStaleHeight(0),
+      mRelayout(0) {}
 
 PGtkWindowImp::~PGtkWindowImp() {
   if (mGestureCheck != 0) g_source_remove(mGestureCheck);
+  if (mRelayout != 0) g_source_remove(mRelayout);
   EndModal();
   if (mGtkWindow == nullptr) return;
   GtkWidget* widget = GTK_WIDGET(mGtkWindow);
@@ -351,6 +353,26 @@ void PGtkWindowImp::ContentMayHaveMoved() {
     ReportUserChange(frameBefore, GetFrameRect(), sized);
   }
   GetWindow()->UpdateContentFrame();
+  // The panes took their new places while GTK was allocating the content: GTK forgets the resizes
+  // asked of widgets inside the one being allocated, so they are asked again once it is done.
+  if (sized && mRelayout == 0) mRelayout = g_idle_add(Relayout, this);
+}
+
+namespace {
+void QueueResizeOfPaneBoxes(GtkWidget* widget) {
+  if (!GTK_IS_CONTAINER(widget)) return;
+  gtk_widget_queue_resize(widget);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* walk = children; walk != nullptr; walk = walk->next) QueueResizeOfPaneBoxes(GTK_WIDGET(walk->data));
+  g_list_free(children);
+}
+}  // namespace
+
+gboolean PGtkWindowImp::Relayout(gpointer data) {
+  auto* self = static_cast<PGtkWindowImp*>(data);
+  self->mRelayout = 0;
+  if (self->mContent != nullptr && !self->mReleased) QueueResizeOfPaneBoxes(self->mContent);
+  return G_SOURCE_REMOVE;
 }
 
 bool PGtkWindowImp::PointerButtonHeld() {

@@ -60,6 +60,7 @@ class PGtkWindowImp : public NimUIWindowImp {
   // change holds for the rest of the gesture), and the end once the button is up.
   void ReportUserChange(const NimUIRect& frameBefore, const NimUIRect& frameNow, bool sized);
   static gboolean CheckGestureEnd(gpointer data);
+  static gboolean Relayout(gpointer data);
   static bool PointerButtonHeld();
   void ApplySizeLimits();
   NimUIRect ContentInWindow() const;
@@ -97,4 +98,6 @@ class PGtkWindowImp : public NimUIWindowImp {
   bool mResizePending;
   int mStaleWidth;
   int mStaleHeight;
+  // The idle step that has the content's widgets allocated again after the panes were laid out.
+  guint mRelayout;
 };
