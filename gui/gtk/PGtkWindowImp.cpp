@@ -48,10 +48,15 @@ PGtkWindowImp::PGtkWindowImp(NimUIWindow* window)
       mModalOwner(nullptr),
       mOwnerDisabled(false),
       mGesture(0),
-      mGestureCheck(0) {}
+      mGestureCheck(0),
+      mResizePending(false),
+      mStaleWidth(0),
+      mStaleHeight(0),
+      mRelayout(0) {}
 
 PGtkWindowImp::~PGtkWindowImp() {
   if (mGestureCheck != 0) g_source_remove(mGestureCheck);
+  if (mRelayout != 0) g_source_remove(mRelayout);
   EndModal();
   if (mGtkWindow == nullptr) return;
   GtkWidget* widget = GTK_WIDGET(mGtkWindow);
@@ -181,6 +186,16 @@ NimUIRect PGtkWindowImp::GetFrameRect() const {
 void PGtkWindowImp::SetContentRect(const NimUIRect& rect) {
   mContentRect = rect;
   if (mGtkWindow == nullptr) return;
+  // A shown window keeps its old size until the display grants the new one, and GTK lays the
+  // content out at the old size meanwhile; that allocation is not a change the framework should
+  // follow, or the panes would be laid out again at the size just left.
+  if (mContent != nullptr && gtk_widget_get_mapped(GTK_WIDGET(mGtkWindow))) {
+    GtkAllocation now;
+    gtk_widget_get_allocation(mContent, &now);
+    mResizePending = now.width != rect.Width() || now.height != rect.Height();
+    mStaleWidth = now.width;
+    mStaleHeight = now.height;
+  }
   const NimUIRect inside = ContentInWindow();
   const NimUIRect frame = GetFrameRect();
   // GTK places the decorated frame; the content is kept where it was asked to be.
@@ -325,6 +340,10 @@ void PGtkWindowImp::ContentMayHaveMoved() {
   GtkAllocation allocation;
   gtk_widget_get_allocation(mContent, &allocation);
   const NimUIRect now{y, x, y + allocation.height, x + allocation.width};
+  if (mResizePending) {
+    if (allocation.width == mStaleWidth && allocation.height == mStaleHeight) return;
+    mResizePending = false;
+  }
   if (now == mContentRect) return;
   const NimUIRect frameBefore = GetFrameRect();
   const bool sized = now.Width() != mContentRect.Width() || now.Height() != mContentRect.Height();
@@ -334,6 +353,26 @@ void PGtkWindowImp::ContentMayHaveMoved() {
     ReportUserChange(frameBefore, GetFrameRect(), sized);
   }
   GetWindow()->UpdateContentFrame();
+  // The panes took their new places while GTK was allocating the content: GTK forgets the resizes
+  // asked of widgets inside the one being allocated, so they are asked again once it is done.
+  if (sized && mRelayout == 0) mRelayout = g_idle_add(Relayout, this);
+}
+
+namespace {
+void QueueResizeOfPaneBoxes(GtkWidget* widget) {
+  if (!GTK_IS_CONTAINER(widget)) return;
+  gtk_widget_queue_resize(widget);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* walk = children; walk != nullptr; walk = walk->next) QueueResizeOfPaneBoxes(GTK_WIDGET(walk->data));
+  g_list_free(children);
+}
+}  // namespace
+
+gboolean PGtkWindowImp::Relayout(gpointer data) {
+  auto* self = static_cast<PGtkWindowImp*>(data);
+  self->mRelayout = 0;
+  if (self->mContent != nullptr && !self->mReleased) QueueResizeOfPaneBoxes(self->mContent);
+  return G_SOURCE_REMOVE;
 }
 
 bool PGtkWindowImp::PointerButtonHeld() {

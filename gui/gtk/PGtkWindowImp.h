@@ -60,6 +60,7 @@ class PGtkWindowImp : public NimUIWindowImp {
   // change holds for the rest of the gesture), and the end once the button is up.
   void ReportUserChange(const NimUIRect& frameBefore, const NimUIRect& frameNow, bool sized);
   static gboolean CheckGestureEnd(gpointer data);
+  static gboolean Relayout(gpointer data);
   static bool PointerButtonHeld();
   void ApplySizeLimits();
   NimUIRect ContentInWindow() const;
@@ -92,4 +93,11 @@ class PGtkWindowImp : public NimUIWindowImp {
   int mGesture;
   guint mGestureCheck;
   NimUIRect mCorrection;
+  // A size asked of the shown window that the display has not granted yet, and the content's
+  // size before it: allocations at that old size are stale until the new one arrives.
+  bool mResizePending;
+  int mStaleWidth;
+  int mStaleHeight;
+  // The idle step that has the content's widgets allocated again after the panes were laid out.
+  guint mRelayout;
 };

@@ -373,6 +373,8 @@ void GQXMUMain::InitializeApplication(GQXMUApplication& app) {
   NimUIDesktop::AddUse();
   app.SetMenuBar(BuildMenuBar());
   InstallMenuBar(app.GetMenuBar());
+  // The monitor's own menu bar carries its Window menu; the desktop must not add a second one.
+  if (NimUIDesktop* desktop = NimUIDesktop::Get()) desktop->SetWindowMenuSetting(0);
   app.BeginStep(GQXMUApplication::eQuitWatchdogObserver);
   SetQuitWatchdogMenuObserver(new QuitWatchdogMenuObserver(window));
   Debug("    about mgr");

@@ -32,6 +32,31 @@ class PGtkPaneImpTest : public PGtkTestFixture {
   }
 };
 
+TEST_F(PGtkPaneImpTest, NestedPanesFollowASizeAskedOfTheShownWindow) {
+  // A window shown at a first size and given its real one at once, as a program's main window is
+  // when its saved size is read after it showed. The pane bound to every edge grows with it, and
+  // its sub-pane keeps its place in it.
+  NimUIWindow* window = MakeWindow(50, 50, 200, 200);
+  auto* outer = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{10, 10, 190, 190});
+  outer->SetFlags(NimUIPane::kBindLeft | NimUIPane::kBindRight | NimUIPane::kBindTop | NimUIPane::kBindBottom);
+  auto* inner = new NimUIPaneContaining(outer, NimUIRect{5, 5, 175, 175});
+  outer->Show();
+  inner->Show();
+  ASSERT_TRUE(ShowAndWait(window));
+  window->SetContentSize(768, 400);
+  GtkWidget* root = WidgetOf(window->GetRootPane());
+  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_allocated_width(root) == 768; }));
+  Pump();
+
+  EXPECT_EQ(768, window->GetContentRect().Width());
+  EXPECT_EQ(400, window->GetContentRect().Height());
+  EXPECT_EQ((NimUIRect{10, 10, 390, 758}), outer->GetFrame());
+  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_allocated_width(WidgetOf(outer)) == 748; }));
+  EXPECT_EQ(380, gtk_widget_get_allocated_height(WidgetOf(outer)));
+  EXPECT_EQ(170, gtk_widget_get_allocated_width(WidgetOf(inner)));
+  EXPECT_EQ(170, gtk_widget_get_allocated_height(WidgetOf(inner)));
+}
+
 TEST_F(PGtkPaneImpTest, AWindowWithAChildShowsOnTheScreenWhereTheFrameworkPutIt) {
   NimUIWindow* window = MakeWindow(100, 80, 300, 200);
   auto* child = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{20, 30, 120, 230});

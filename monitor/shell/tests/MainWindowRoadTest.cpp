@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 #include <string>
@@ -35,6 +36,20 @@ size_t CountColours(cairo_surface_t* shot) {
   return colours.size();
 }
 
+// The longest run of white pixels along a row of a screenshot: the hot folder list's empty body.
+int LongestWhiteRun(cairo_surface_t* shot, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(shot);
+  const auto* row =
+      reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(shot));
+  int longest = 0;
+  int run = 0;
+  for (int x = 0; x < cairo_image_surface_get_width(shot); ++x) {
+    run = (row[x] & 0xFFFFFF) == 0xFFFFFF ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
 TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonitorCleanly) {
   StartServer();
   ASSERT_TRUE(WaitUntilReady());
@@ -56,6 +71,10 @@ TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonito
       30));
   EXPECT_GT(cairo_image_surface_get_width(shot), 100);
   EXPECT_GT(cairo_image_surface_get_height(shot), 100);
+  // The hot folder list takes most of the window's width, beside the status column, a third of
+  // the way down (below the menu bar and the list's header).
+  const int width = cairo_image_surface_get_width(shot);
+  EXPECT_GT(LongestWhiteRun(shot, cairo_image_surface_get_height(shot) / 3), width / 2) << "width " << width;
   mkdir(QX_SCREENSHOT_DIR, 0755);
   const std::string png = std::string(QX_SCREENSHOT_DIR) + "/monitor-main-window.png";
   EXPECT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(shot, png.c_str())) << png;

@@ -24,6 +24,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "gui/control/NimUIPaneYesNo.h"
+#include "gui/desktop/NimUIDesktop.h"
 #include "gui/gtk/testing/PGtkTestDisplay.h"
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/testing/NimUITestBackEnd.h"
@@ -282,6 +283,10 @@ TEST_F(ApplicationTest, WithoutAWatchdogProgramTheStartWarnsOnceAndTheShutDownUn
   EXPECT_FALSE(GetMonitorTools()->mSOAPTool->IsServerStarted());
   ASSERT_NE(nullptr, FindMainWindow());
   EXPECT_EQ(mApplication->GetMenuBar(), NimUIMenuBar::GetCurrent());
+  // The monitor's bar has its own Window menu; the desktop adds none beside it.
+  ASSERT_NE(nullptr, NimUIDesktop::Get());
+  EXPECT_EQ(0u, NimUIDesktop::Get()->GetWindowMenuSetting());
+  EXPECT_EQ(nullptr, NimUIDesktop::Get()->GetWindowMenu());
   EXPECT_NE(nullptr, GetLibraryIdler());
   EXPECT_NE(nullptr, GetQuitMainEventLoopListener());
   EXPECT_EQ(1, GetMonitorToolsInitCount());
