@@ -39,7 +39,7 @@ const NimSys::NoxFileType* FileFilter::FindChoiceType(uint32_t choice) const {
 bool FileFilter::Accepts(NimSys::NoxFileSpec& spec) {
   if (mSelection == kNoFiltering) return true;
   if (mCustomTypes.empty() && mRegisteredTypes.empty()) return true;
-  // The package test is the spec's own (a subclass may know packages); the checks after it work
+  // The package test is the file spec's own (a subclass may know packages); the checks after it work
   // on a copy, which they may refresh.
   if (spec.isPackage()) return false;
   NimSys::NoxFileSpec candidate(spec);

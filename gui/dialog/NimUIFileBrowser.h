@@ -51,7 +51,7 @@ class NimUIFileBrowser : public NimUIModalWindow {
 
   int32_t GetSelectedCount() const;
   bool HasSelection() const { return GetSelectedCount() > 0; }
-  // False, and the spec untouched, for an index beyond the last file.
+  // False, and the file spec untouched, for an index beyond the last file.
   bool GetSelectedFile(int32_t index, NimSys::NoxFileSpec* spec) const;
   NimUIFileBrowserImp* GetBrowserImp() const { return mBrowserImp; }
 

@@ -67,8 +67,8 @@ class NimUIFileBrowserImp : public NimUIWindowImp {
   // enabled again afterwards; the chosen files replace the results (none when cancelled); the
   // browser is then asked to close. Answers 0.
   int32_t Run(int32_t kind, NimUIWindow* owner, uint32_t flags);
-  // The initial name is the spec's name when it names a file, the initial folder the folder
-  // itself or the one that holds the file; both empty for a spec that names nothing.
+  // The initial name is the file's name when the file spec names one, the initial folder the folder
+  // itself or the one that holds the file; both empty for a file spec that names nothing.
   void SetDefaultLocation(const NimSys::NoxFileSpec& spec);
   void SetFileName(const std::u16string& name) { mInitialName = name; }
   void SetFileFilter(FileFilter* filter) { mFilter = filter; }

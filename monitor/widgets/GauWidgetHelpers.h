@@ -19,9 +19,9 @@ std::u16string GStringToWString(const GString& text);
 // A Unicode GString.
 GString WStringToGString(const std::u16string& text);
 
-// The file specification's native path; an empty path when it has none.
+// The native path of a file spec (NoxFileSpec); an empty path when it has none.
 GPathName GauPathFromFileSpec(NimSys::NoxFileSpec& spec);
 void GauFileSpecToPath(NimSys::NoxFileSpec& spec, GPathName& path);
-// The path object resolved to a file specification and converted as above; an empty path when it
+// The path object resolved to a file spec and converted as above; an empty path when it
 // names nothing.
 GPathName GauPathFromNoxPath(const NimSys::NoxPath& path);
