@@ -89,14 +89,16 @@ GString SecondsText(const GQXCLogHistory& entry) {
 }
 GString OutcomeText(const GQXCLogHistory& entry) { return GGetString(GetHistoryOutcomeLabel(entry)); }
 
+// The document-information texts of columns 15 to 20 and the counts of columns 9 to 14.
+GString GQXCLogHistory::*const kTextColumns[] = {&GQXCLogHistory::mTitle,   &GQXCLogHistory::mAuthor,
+                                                 &GQXCLogHistory::mSubject, &GQXCLogHistory::mKeywords,
+                                                 &GQXCLogHistory::mCreator, &GQXCLogHistory::mProducer};
+int32_t GQXCLogHistory::*const kCountColumns[] = {&GQXCLogHistory::mNrCriticalFailures, &GQXCLogHistory::mNrErrors,
+                                                  &GQXCLogHistory::mNrFailures,         &GQXCLogHistory::mNrFixes,
+                                                  &GQXCLogHistory::mNrWarnings,         &GQXCLogHistory::mNrPages};
+
 // The renderer and comparator of each model column.
 NimUIModelRenderer* MakeRenderer(int column) {
-  static GString GQXCLogHistory::*const kTexts[] = {&GQXCLogHistory::mTitle,   &GQXCLogHistory::mAuthor,
-                                                    &GQXCLogHistory::mSubject, &GQXCLogHistory::mKeywords,
-                                                    &GQXCLogHistory::mCreator, &GQXCLogHistory::mProducer};
-  static int32_t GQXCLogHistory::*const kCounts[] = {&GQXCLogHistory::mNrCriticalFailures, &GQXCLogHistory::mNrErrors,
-                                                     &GQXCLogHistory::mNrFailures,         &GQXCLogHistory::mNrFixes,
-                                                     &GQXCLogHistory::mNrWarnings,         &GQXCLogHistory::mNrPages};
   switch (column) {
     case 0:
       return new LogRendererDynamic(&GQXCLogHistory::mInputFileName);
@@ -121,18 +123,12 @@ NimUIModelRenderer* MakeRenderer(int column) {
     case 22:
       return new LogRendererDynamicUInt31(&GQXCLogHistory::mMinorPDFVersion);
     default:
-      if (column >= 9 && column <= 14) return new LogRendererDynamicUInt31(kCounts[column - 9]);
-      return new LogRendererDynamic(kTexts[column - 15]);
+      if (column >= 9 && column <= 14) return new LogRendererDynamicUInt31(kCountColumns[column - 9]);
+      return new LogRendererDynamic(kTextColumns[column - 15]);
   }
 }
 
 NimUIModelComparator* MakeComparator(int column) {
-  static GString GQXCLogHistory::*const kTexts[] = {&GQXCLogHistory::mTitle,   &GQXCLogHistory::mAuthor,
-                                                    &GQXCLogHistory::mSubject, &GQXCLogHistory::mKeywords,
-                                                    &GQXCLogHistory::mCreator, &GQXCLogHistory::mProducer};
-  static int32_t GQXCLogHistory::*const kCounts[] = {&GQXCLogHistory::mNrCriticalFailures, &GQXCLogHistory::mNrErrors,
-                                                     &GQXCLogHistory::mNrFailures,         &GQXCLogHistory::mNrFixes,
-                                                     &GQXCLogHistory::mNrWarnings,         &GQXCLogHistory::mNrPages};
   switch (column) {
     case 0:
       return new LogComparatorDynamic(&GQXCLogHistory::mInputFileName);
@@ -157,8 +153,8 @@ NimUIModelComparator* MakeComparator(int column) {
     case 22:
       return new LogComparatorDynamicInt32(&GQXCLogHistory::mMinorPDFVersion);
     default:
-      if (column >= 9 && column <= 14) return new LogComparatorDynamicInt32(kCounts[column - 9]);
-      return new LogComparatorDynamic(kTexts[column - 15]);
+      if (column >= 9 && column <= 14) return new LogComparatorDynamicInt32(kCountColumns[column - 9]);
+      return new LogComparatorDynamic(kTextColumns[column - 15]);
   }
 }
 
