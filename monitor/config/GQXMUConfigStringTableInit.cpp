@@ -1,11 +1,10 @@
 #include "monitor/config/GQXMUConfigStringTableInit.h"
 
 #include "base/locale/GLocalization.h"
+#include "monitor/config/GQXMUEditorStrings.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 
 const GBuiltInString GQXMUConfigStringTableInit[] = {
-    {41000084, "Invalid %1"},
-    {41000085, "%1 is not a valid e-mail address"},
     {41000400, "Lock Settings"},
     {41000401, "Unlocked"},
     {41000402, "Locked"},
@@ -14,35 +13,7 @@ const GBuiltInString GQXMUConfigStringTableInit[] = {
     {41000405, "This instance of Quarrix Server Monitor is currently locked for editing"},
     {41000409, "The password you entered is incorrect\n"},
     {41000410, "Passwords do not match"},
-    {41001001, "Show Help"},
-    {41001002, "Hide Help"},
-    {41001303, "Add..."},
-    {41001304, "Remove"},
-    {41001307, "Select Font Folder"},
-    {41001608, "Enter one or several e-mail addresses (semicolon separated)"},
     {41001827, "Select a folder"},
-    {41001832, "Change Base Folder"},
-    {41001861, "Processed Docs On Success"},
-    {41001862, "Processed Docs On Critical Failure"},
-    {41001863, "Processed Docs On Warning"},
-    {41001864, "Processed Docs On Fix"},
-    {41001865, "Processed Docs On Error"},
-    {41001866, "Original Docs On Success"},
-    {41001867, "Original Docs On Critical Failure"},
-    {41001868, "Original Docs On Warning"},
-    {41001869, "Original Docs On Fix"},
-    {41001870, "Original Docs On Error"},
-    {41001871, "Non-PDF Files"},
-    {41001872, "Reports On Success"},
-    {41001873, "Reports On Critical Failure"},
-    {41001874, "Reports On Warning"},
-    {41001875, "Reports On Fix"},
-    {41001876, "Reports On Error"},
-    {41001877, "Non-PDF Error Logs"},
-    {41001878, "Processed Docs On Non-Critical Failure"},
-    {41001879, "Original Docs On Non-Critical Failure"},
-    {41001880, "Reports On Non-Critical Failure"},
-    {41001882, "Input"},
     {41003000, "Corvane Quarrix Server Preferences"},
     {41003001, "Folders"},
     {41003002, "Measurement Units"},
@@ -64,7 +35,6 @@ const GBuiltInString GQXMUConfigStringTableInit[] = {
     {41003100, "Temporary files folder (requires restart)"},
     {41003101, "Quarantined files folder"},
     {41003102, "Log files folder"},
-    {41003103, "Use Default"},
     {41003104,
      "The temporary files location is not valid. It must exist on a local drive; it may not be a network drive or an "
      "external device such as a DVD drive. Press Use Default to use the default location, or Correct Manually to enter "
@@ -245,7 +215,6 @@ const GBuiltInString GQXMUConfigStringTableInit[] = {
      "before it has been completely written. Quarrix Server ensures that the size of the file hasn\x92"
      "t changed for at least this amount of time before processing the file"},
     {41003664, "When an update for Quarrix Server is found, a notification email is sent to the administrator"},
-    {41004114, "E-mail"},
     {41004200, "Next"},
     {41004201, "Previous"},
     {41004202, "Import"},
@@ -302,6 +271,9 @@ const int GQXMUConfigStringTableInitCount =
     static_cast<int>(sizeof(GQXMUConfigStringTableInit) / sizeof(GQXMUConfigStringTableInit[0]));
 
 void GQXMURegisterConfigStrings() {
+  // The folder, outcome and button texts the configuration windows share with the hot folder
+  // editor are the editor's table's.
+  GQXMUEditorStringsInit();
   // Registering again adds only the texts a base library that stopped and started has forgotten:
   // the first text of an id stays.
   GLocalization::RegisterStringTable("enUS", "WinAnsiEncoding", GQXMUConfigStringTableInit,
