@@ -3,7 +3,7 @@
 #include "base/locale/GBuiltInString.h"
 #include "base/locale/GLocalization.h"
 #include "base/string/GString.h"
-#include "monitor/widgets/GauLocalText.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
 
 namespace {
 const GBuiltInString kTexts[] = {
@@ -49,4 +49,4 @@ void GovColorPanesStringsInit() {
                                      static_cast<int>(sizeof kTexts / sizeof kTexts[0]), false);
 }
 
-std::u16string GovColorPanesText(int32_t stringID) { return GauLocalText(stringID); }
+std::u16string GovColorPanesText(int32_t stringID) { return GauLocalizedString(stringID); }

@@ -3,7 +3,6 @@
 #include "base/locale/GLocalization.h"
 #include "base/string/GString.h"
 #include "monitor/config/GQXMUEditorStringTableInit.h"
-#include "monitor/widgets/GauLocalText.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 
 void GQXMUEditorStringsInit() {
@@ -15,7 +14,7 @@ void GQXMUEditorStringsInit() {
                                      GQXMUEditorStringTableInitCount, false);
 }
 
-std::u16string GQXMUEditorText(int32_t stringID) { return GauLocalText(stringID); }
+std::u16string GQXMUEditorText(int32_t stringID) { return GauLocalizedString(stringID); }
 
 GString GQXMUEditorFormatG(int32_t stringID, const GString& a1) {
   GString text = GGetString(stringID);

@@ -6,7 +6,7 @@
 #include "monitor/config/GQXMUConfigHelpers.h"
 #include "monitor/tools/ColorSettingsHolder.h"
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
-#include "monitor/widgets/GauLocalText.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
 
 GQXMUPrefsPaneColor::GQXMUPrefsPaneColor(const std::u16string& title, NimUIPane* parent, uint32_t id,
                                          const NimUIDescriptionEntry* description)
@@ -16,7 +16,7 @@ GQXMUPrefsPaneColor::GQXMUPrefsPaneColor(const std::u16string& title, NimUIPane*
   // The pane edits the preferences tool's settings; without a tool there is nothing to show.
   if (Tool() != nullptr && Tool()->GetColorModel() != nullptr) {
     mColorPane = new GovSecureCMMPane(group, 0, Tool()->GetColorModel());
-    mColorPane->SetHelpText(GauLocalText(41003633));
+    mColorPane->SetHelpText(GauLocalizedString(41003633));
     mColorPane->AddListener(this);
     column->AddPane(mColorPane, 1, 0, 0);
   }

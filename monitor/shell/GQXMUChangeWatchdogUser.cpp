@@ -13,7 +13,7 @@
 #include "monitor/tools/GQXMTTools.h"
 #include "monitor/tools/GQXMTWatchdogAccount.h"
 #include "monitor/widgets/GauAlerts.h"
-#include "monitor/widgets/GauLocalText.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
 
 namespace {
 constexpr int kRestartTitle = 41000005;
@@ -36,13 +36,13 @@ constexpr int kRecoveringText = 41000203;
 using Status = GQXMTComponentStatusTool;
 
 bool Ask(int titleID, int textID) {
-  return GauShowAlert(GauLocalText(titleID), GauLocalText(textID), 2, GauLocalText(kYesText), GauLocalText(kNoText),
-                      std::u16string(), std::u16string()) == 1;
+  return GauShowAlert(GauLocalizedString(titleID), GauLocalizedString(textID), 2, GauLocalizedString(kYesText),
+                      GauLocalizedString(kNoText), std::u16string(), std::u16string()) == 1;
 }
 
 void ShowError(int textID) {
-  GauShowAlert(GauLocalText(kErrorTitle), GauLocalText(textID), 1, GauLocalText(kOKText), std::u16string(),
-               std::u16string(), std::u16string());
+  GauShowAlert(GauLocalizedString(kErrorTitle), GauLocalizedString(textID), 1, GauLocalizedString(kOKText),
+               std::u16string(), std::u16string(), std::u16string());
 }
 
 GQXMTSOAPTool* Soap() {

@@ -50,7 +50,6 @@
 #include "monitor/widgets/GauAlerts.h"
 #include "monitor/widgets/GauSenderHelpers.h"
 #include "monitor/widgets/GauStartup.h"
-#include "monitor/widgets/GauLocalText.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 #include "processing/interface/GQXLPException.h"
 #include "processing/interface/GQXLPInterface.h"
@@ -109,18 +108,18 @@ void DebugException(const char* prefix, const GException& exception) {
 }
 
 void Alert(int titleID, int textID) {
-  GauShowAlert(GauLocalText(titleID), GauLocalText(textID), 1, GauLocalText(kOKText), std::u16string(),
-               std::u16string(), std::u16string());
+  GauShowAlert(GauLocalizedString(titleID), GauLocalizedString(textID), 1, GauLocalizedString(kOKText),
+               std::u16string(), std::u16string(), std::u16string());
 }
 
 void AlertText(int titleID, const GString& text) {
-  GauShowAlert(GauLocalText(titleID), GStringToWString(text), 1, GauLocalText(kOKText), std::u16string(),
+  GauShowAlert(GauLocalizedString(titleID), GStringToWString(text), 1, GauLocalizedString(kOKText), std::u16string(),
                std::u16string(), std::u16string());
 }
 
 bool AskYesNo(int titleID, int textID) {
-  return GauShowAlert(GauLocalText(titleID), GauLocalText(textID), 2, GauLocalText(kYesText), GauLocalText(kNoText),
-                      std::u16string(), std::u16string()) == 1;
+  return GauShowAlert(GauLocalizedString(titleID), GauLocalizedString(textID), 2, GauLocalizedString(kYesText),
+                      GauLocalizedString(kNoText), std::u16string(), std::u16string()) == 1;
 }
 
 GQXMTTools* Tools() { return GetMonitorTools(); }

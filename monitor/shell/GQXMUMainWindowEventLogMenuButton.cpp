@@ -5,7 +5,7 @@
 #include "gui/menu/NimUIPopupMenu.h"
 #include "monitor/tools/GQXMTHistoryMgrTool.h"
 #include "monitor/tools/GQXMTTools.h"
-#include "monitor/widgets/GauLocalText.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
 
 namespace {
 constexpr char kImageGroup[] = "QXMW";
@@ -17,7 +17,7 @@ constexpr int kToolTipText = 41000308;
 int gBlinkCounter = 0;
 
 void AddItem(NimUIPopupMenu* menu, int textID, uint32_t value) {
-  auto* item = new NimUIMenuItem(GauLocalText(textID), menu);
+  auto* item = new NimUIMenuItem(GauLocalizedString(textID), menu);
   item->SetCommand(value);
 }
 }  // namespace
@@ -29,7 +29,7 @@ GQXMUMainWindowEventLogMenuButton::GQXMUMainWindowEventLogMenuButton(NimUIPane* 
   AddItem(menu, kCompleteLogText, kCompleteLog);
   SetMenu(menu);
   SetOpensOnClick(true);
-  SetToolTipText(GauLocalText(kToolTipText));
+  SetToolTipText(GauLocalizedString(kToolTipText));
   Subscribe(kRepeaterSignal);
 }
 

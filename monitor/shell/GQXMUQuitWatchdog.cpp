@@ -15,7 +15,7 @@
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
 #include "monitor/tools/GQXMTSOAPTool.h"
 #include "monitor/tools/GQXMTTools.h"
-#include "monitor/widgets/GauLocalText.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
 
 using NimSys::FourCharCode;
 
@@ -38,17 +38,17 @@ constexpr int32_t kMinimumHeight = 120;
 
 GQXMUQuitWatchdog::GQXMUQuitWatchdog(NimUIWindow* window, int mode)
     : GauWindow(kAttributes, FourCharCode("QWDQ")), mMode(mode), mPlacement(window) {
-  SetTitle(GauLocalText(kTitle));
+  SetTitle(GauLocalizedString(kTitle));
   NimUIPane* root = GetRootPane();
-  auto* text = new NimUIPaneStaticText(root, 0, GauLocalText(mode == eAtExit ? kAtExitText : kFromMenuText), 0);
+  auto* text = new NimUIPaneStaticText(root, 0, GauLocalizedString(mode == eAtExit ? kAtExitText : kFromMenuText), 0);
   text->SetWordWrap(true);
-  mCheckBox = new NimUIPaneCheckBox(root, kCheckBoxID, GauLocalText(kDontAskText));
+  mCheckBox = new NimUIPaneCheckBox(root, kCheckBoxID, GauLocalizedString(kDontAskText));
   mButtons = new NimUIPaneYesNo(root, 0);
-  mButtons->SetYesText(GauLocalText(kYesText));
+  mButtons->SetYesText(GauLocalizedString(kYesText));
   if (mode == eAtExit)
-    mButtons->SetNoText(GauLocalText(kNoText));
+    mButtons->SetNoText(GauLocalizedString(kNoText));
   else
-    mButtons->SetCancelText(GauLocalText(kCancelText));
+    mButtons->SetCancelText(GauLocalizedString(kCancelText));
   SetDefaultButton(mButtons->GetYesButton()->GetPaneID());
 
   auto* buttonRow = new NimUIBoxLayout(0, 0, kSpacing);

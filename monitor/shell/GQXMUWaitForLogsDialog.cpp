@@ -13,7 +13,6 @@
 #include "gui/layout/NimUIBoxLayout.h"
 #include "monitor/tools/GQXMTHistoryMgrTool.h"
 #include "monitor/tools/GQXMTTools.h"
-#include "monitor/widgets/GauLocalText.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 
 using NimSys::FourCharCode;
@@ -40,11 +39,11 @@ GQXMUWaitForLogsDialog::GQXMUWaitForLogsDialog(NimUIWindow* window)
   SetTitle(GStringToWString(title));
 
   NimUIPane* root = GetRootPane();
-  auto* text = new NimUIPaneStaticText(root, 0, GauLocalText(kPleaseWaitText), 0);
+  auto* text = new NimUIPaneStaticText(root, 0, GauLocalizedString(kPleaseWaitText), 0);
   mProgress = new NimUIPaneProgressBar(root, 0);
   mProgress->SetMaximum(1.0F);
   mProgress->PostProgress(1.0F);
-  mCancel = new NimUIPaneButton(root, kCancelID, GauLocalText(kCancelText));
+  mCancel = new NimUIPaneButton(root, kCancelID, GauLocalizedString(kCancelText));
   SetCancelButton(kCancelID);
   auto* buttonRow = new NimUIBoxLayout(0, 0, kSpacing);
   buttonRow->AddPane(new NimUIPaneStaticText(root, 0, std::u16string(), 0), 1, 0, 0);

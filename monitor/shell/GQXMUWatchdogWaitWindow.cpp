@@ -14,7 +14,6 @@
 #include "monitor/tools/GQXMTComponentStatusTool.h"
 #include "monitor/tools/GQXMTSOAPTool.h"
 #include "monitor/tools/GQXMTTools.h"
-#include "monitor/widgets/GauLocalText.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
 
 using NimSys::FourCharCode;
@@ -50,7 +49,7 @@ void WatchdogStatusText(int textID, const GTable<GString>& names, GString& text)
 }
 
 GQXMUWatchdogWaitWindow::GQXMUWatchdogWaitWindow(int titleID) : GauWindow(kAttributes, FourCharCode("QWWD")) {
-  SetTitle(GauLocalText(titleID));
+  SetTitle(GauLocalizedString(titleID));
   // The dialog lives on its caller's stack: closing only hides it, also when it closes while built.
   SetHideOnClose(true);
   NimUIPane* root = GetRootPane();
@@ -60,7 +59,7 @@ GQXMUWatchdogWaitWindow::GQXMUWatchdogWaitWindow(int titleID) : GauWindow(kAttri
   mProgress = new NimUIPaneProgressBar(root, 0);
   mProgress->SetMaximum(1.0F);
   mProgress->PostProgress(1.0F);
-  mForceQuit = new NimUIPaneButton(root, kForceQuitID, GauLocalText(kForceQuitText));
+  mForceQuit = new NimUIPaneButton(root, kForceQuitID, GauLocalizedString(kForceQuitText));
 
   auto* buttonRow = new NimUIBoxLayout(0, 0, kSpacing);
   buttonRow->AddPane(new NimUIPaneStaticText(root, 0, std::u16string(), 0), 1, 0, 0);

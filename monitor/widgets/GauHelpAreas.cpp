@@ -11,7 +11,7 @@
 #include "base/system/GStopwatch.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/window/NimUIWindow.h"
-#include "monitor/widgets/GauLocalText.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
 
 namespace {
 constexpr int32_t kDelayMilliseconds = 500;
@@ -149,7 +149,7 @@ void GauShowHelpTextNow(NimUIPane* pane, const std::u16string& text) {
   if (area != nullptr) ShowNow(area, text);
 }
 
-void GauShowHelpTextNow(NimUIPane* pane, int32_t stringID) { GauShowHelpTextNow(pane, GauLocalText(stringID)); }
+void GauShowHelpTextNow(NimUIPane* pane, int32_t stringID) { GauShowHelpTextNow(pane, GauLocalizedString(stringID)); }
 
 void GauDeleteHelpAreas() {
   gActive.clear();

@@ -5,7 +5,7 @@
 
 #include "gui/pane/NimUIPane.h"
 #include "monitor/widgets/GauHelpAreas.h"
-#include "monitor/widgets/GauLocalText.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
 using NimSys::FourCharCode;
@@ -76,7 +76,7 @@ void GauSetHelpString(NimUIPane* pane, const std::u16string& text) {
 }
 
 void GauSetHelpText(NimUIPane* pane, int32_t stringID) {
-  if (gHelpHandler != nullptr) gHelpHandler->SetHelpText(pane, GauLocalText(stringID));
+  if (gHelpHandler != nullptr) gHelpHandler->SetHelpText(pane, GauLocalizedString(stringID));
 }
 
 void GauRemoveHelpPane(NimUIPane* pane) {

@@ -13,7 +13,7 @@
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "monitor/widgets/GauListBox.h"
-#include "monitor/widgets/GauLocalText.h"
+#include "monitor/widgets/GauWidgetHelpers.h"
 #include "monitor/widgets/GauVariablePickerTool.h"
 
 using NimSys::FourCharCode;
@@ -36,12 +36,12 @@ GauVariablePicker::GauVariablePicker(GauVariablePickerTool* tool, NimUIPaneEditT
       mList(nullptr),
       mValueField(nullptr),
       mTool(tool) {
-  SetTitle(GauLocalText(kTitleText));
+  SetTitle(GauLocalizedString(kTitleText));
   NimUIPane* root = GetRootPane();
 
   mAnswers = new NimUIPaneYesNo(root, 0);
-  mAnswers->SetYesText(GauLocalText(kOKText));
-  mAnswers->SetNoText(GauLocalText(kCancelText));
+  mAnswers->SetYesText(GauLocalizedString(kOKText));
+  mAnswers->SetNoText(GauLocalizedString(kCancelText));
   NimUIPaneButton* ok = mAnswers->GetYesButton();
   NimUIPaneButton* cancel = mAnswers->GetNoButton();
   ok->SetDefault(true);
@@ -59,9 +59,9 @@ GauVariablePicker::GauVariablePicker(GauVariablePickerTool* tool, NimUIPaneEditT
   mList->SetItems(mNames);
 
   auto* column = new NimUIBoxLayout(1, 0, kSpacing);
-  column->AddPane(new NimUIPaneStaticText(root, 0, GauLocalText(kInsertVariableText), 0), 0, 0, 0);
+  column->AddPane(new NimUIPaneStaticText(root, 0, GauLocalizedString(kInsertVariableText), 0), 0, 0, 0);
   column->AddPane(mList, 1, 0, 0);
-  column->AddPane(new NimUIPaneStaticText(root, 0, GauLocalText(kPresentValueText), 0), 0, 0, 0);
+  column->AddPane(new NimUIPaneStaticText(root, 0, GauLocalizedString(kPresentValueText), 0), 0, 0, 0);
   column->AddPane(mValueField, 0, 0, 0);
   auto* outer = new NimUIBoxLayout(1, kSpacing, kSpacing);
   outer->AddLayout(column, 1);
