@@ -4,6 +4,9 @@
 # benchmarks out.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Paths relative to the checkout, so a fresh clone in another folder (as CI makes) reuses the
+# compiler cache of earlier builds instead of compiling everything again.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 build="${QX_BUILD_DIR:-$root/build}"
 options=()
 if [ -n "${QX_WERROR:-}" ]; then options+=("-DQX_WERROR=$QX_WERROR"); fi

@@ -3,6 +3,9 @@
 # ./build-asan (or $QX_ASAN_BUILD_DIR) and runs them. Any report fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Paths relative to the checkout, so a fresh clone in another folder (as CI makes) reuses the
+# compiler cache of earlier builds instead of compiling everything again.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 bash "$root/scripts/install-deps.sh"
 build="${QX_ASAN_BUILD_DIR:-$root/build-asan}"
 # Warnings are the plain build's business: the instrumented code only adds false ones. -O1 with
