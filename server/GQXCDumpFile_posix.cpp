@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +6,7 @@
 
 #include "base/file/PPosixAtomicWrite.h"
 #include "base/file/PPosixFolderFd.h"
+#include "base/file/PPosixOwnAppendFile.h"
 #include "base/file/PPosixWriteAll.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
@@ -42,14 +42,10 @@ bool GQXCDumpFile::IsUsableFolder(const GString& folder) { return PPosixFolderFd
 bool GQXCDumpFile::Append(const GString& folder, const char* name, const GString& text) {
   PPosixFolderFd directory(AbsoluteFolder(folder));
   if (directory.Fd() < 0) return false;
-  // A pipe planted under the name would hold the open until someone reads it.
-  const int fd =
-      ::openat(directory.Fd(), name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  const int fd = PPosixOpenOwnFileForAppend(directory.Fd(), name);
   if (fd < 0) return false;
-  struct stat info {};
   const std::string bytes = WithCrLf(text);
-  const bool ok =
-      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && PPosixWriteAll(fd, bytes.data(), bytes.size()) == 0;
+  const bool ok = PPosixWriteAll(fd, bytes.data(), bytes.size()) == 0;
   ::close(fd);
   return ok;
 }
@@ -59,5 +55,5 @@ bool GQXCDumpFile::Replace(const GString& folder, const char* name, const GStrin
   if (directory.Fd() < 0) return false;
   const std::string bytes = WithCrLf(text);
   // A link planted under the name is replaced itself, never written through.
-  return PPosixWriteAtomically(directory, name, bytes.data(), bytes.size(), 0644, true) == 0;
+  return PPosixWriteAtomically(directory, name, bytes.data(), bytes.size(), 0600, true) == 0;
 }

@@ -9,6 +9,7 @@
 
 #include "base/error/GException.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/PPosixOwnAppendFile.h"
 #include "base/file/PPosixWriteAll.h"
 #include "base/string/GString.h"
 
@@ -18,35 +19,18 @@ std::string NativeBytes(const GPathName& path) {
   return std::string(utf8.Data() != nullptr ? utf8.Data() : "", utf8.Length());
 }
 
-// The dump file often lies in a folder that a caller named (a support dump's folder), where
-// someone else may have put a link or a pipe under the file's name. So the file is opened in the
-// folder's descriptor without following a link in its name, without waiting for a reader, and
-// only a regular file is written to; it is the user's alone.
-//
 // Several processes append to one dump file (every "-df" without a path names the same one), so
-// the file is opened for appending: each line lands whole at the end, whoever wrote last.
+// the file is opened for appending: each line lands whole at the end, whoever wrote last. It often
+// lies in a folder that a caller named, so it is opened as a file of this user's alone.
 int OpenForAppend(const GPathName& path) {
   const std::string folder = NativeBytes(path.GetParent());
   const GBuffer name = path.GetLeafName().ToUTF8();
   int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd < 0) return -1;
-  int fd;
-  do {
-    fd = ::openat(folderFd, name.CStr(),
-                  O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
-  } while (fd < 0 && errno == EINTR);
-  int err = errno;
+  const int fd = PPosixOpenOwnFileForAppend(folderFd, name.CStr());
+  const int err = errno;
   ::close(folderFd);
-  if (fd < 0) {
-    errno = err;
-    return -1;
-  }
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
+  errno = err;
   return fd;
 }
 }  // namespace

@@ -88,6 +88,30 @@ TEST(DebugDump, NeverWritesThroughALink) {
   EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
+TEST(DebugDump, DumpFilesAreTheUsersAloneAndAnotherNameOfAFileIsNotAppendedTo) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  WriteFile(elsewhere.File("victim"), "keep");
+  // A hard link under the status file's name would take the appended block into another file.
+  ASSERT_EQ(0, ::link(elsewhere.File("victim").c_str(), folder.File("TestStatusInfo.log").c_str()));
+  const mode_t old = ::umask(0);
+  TestDump dump;
+  dump.Dump(Path(folder.Path()), GQXCDebugDump::eLatent);
+  EXPECT_EQ("keep", ReadFile(elsewhere.File("victim")));
+
+  ASSERT_EQ(0, ::unlink(folder.File("TestStatusInfo.log").c_str()));
+  WriteFile(folder.File("TestStatusInfo.log"), "earlier\r\n");
+  ASSERT_EQ(0, ::chmod(folder.File("TestStatusInfo.log").c_str(), 0644));
+  dump.Dump(Path(folder.Path()), GQXCDebugDump::eLatent);
+  ::umask(old);
+  for (const char* name : {"TestStatusInfo.log", "SupportInfo.log"}) {
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(folder.File(name).c_str(), &info)) << name;
+    EXPECT_EQ(0600u, info.st_mode & 0777) << name;
+  }
+  EXPECT_EQ(0u, ReadFile(folder.File("TestStatusInfo.log")).find("earlier\r\n" + kRule));
+}
+
 // Puts the process's debug stream back as it was.
 class DebugStreamState {
  public:
