@@ -1,5 +1,7 @@
 #include "watchdog/GQXWServiceLocator.h"
 
+#include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -8,6 +10,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "base/holder/GRangeList.h"
+#include "base/prefs/GPrefsStore.h"
 #include "base/system/GSystem.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLProxy.h"
@@ -155,8 +158,35 @@ bool GQXWServiceLocator::ServiceStoppedFor(long callerUser, const GBuffer& servi
   return true;
 }
 
+bool GQXWServiceLocator::IsKeptEntry(const GBuffer& serviceName, const GBuffer& instanceID) const {
+  static const char* const kNames[] = {
+      GQXCServiceNames::kWatchDog,           GQXCServiceNames::kEngine,        GQXCServiceNames::kJobManager,
+      GQXCServiceNames::kLibProcessScheduler, GQXCServiceNames::kCleaner,      GQXCServiceNames::kFolderInputMonitor,
+      GQXCServiceNames::kLibProcessManager,  GQXCServiceNames::kLibProcessor, GQXCServiceNames::kLogger,
+      GQXCServiceNames::kMonitor};
+  bool known = false;
+  for (const char* name : kNames) known = known || GBufferEqual(serviceName, GBuffer(name));
+  if (!known || instanceID.Length() > kMaxInstanceIDBytes) return false;
+  for (int i = 0; i < instanceID.Length(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(instanceID.Data()[i]);
+    if (!std::isalnum(c) && std::strchr(".-_@$", c) == nullptr) return false;
+  }
+  GQXCRunningServices* services = GetRunningServices();
+  if (services != nullptr && services->Contains(serviceName, instanceID)) return true;
+  if (services != nullptr && services->GetServices().Count() >= kMaxEntries) return false;
+  if (GPrefsStore* session = GetSessionStore()) {
+    GTable<GBuffer> keys;
+    session->GetKeys(GBuffer(kGroup), keys);
+    const GBuffer own = MakeKey(serviceName, " PortNumber", instanceID);
+    bool stored = false;
+    for (int i = 0; i < keys.Count() && !stored; ++i) stored = GBufferEqual(keys[i], own);
+    if (!stored && keys.Count() >= kMaxSessionKeys) return false;
+  }
+  return true;
+}
+
 bool GQXWServiceLocator::MayChangeEntry(const GBuffer& serviceName, const GBuffer& instanceID, long callerUser) const {
-  if (callerUser < 0) return false;
+  if (callerUser < 0 || !IsKeptEntry(serviceName, instanceID)) return false;
   if (callerUser == kRootUser) return true;
   GQXCRunningServices* services = GetRunningServices();
   GQXCRunningService entry;

@@ -41,7 +41,16 @@ class GQXWServiceLocator : public GQXCPrefsServiceLocator {
   // Whether the user may register, replace, announce or remove the service's entry: root always,
   // any other user while there is no entry or the entry is its own. An entry of an unknown user
   // (kept by an older watchdog) counts as the watchdog's own user's. An unknown caller may not.
+  // Whoever calls, only an entry the locator keeps (IsKeptEntry) may be made.
   bool MayChangeEntry(const GBuffer& serviceName, const GBuffer& instanceID, long callerUser) const;
+  // Entries are bounded, since every change rewrites the session file and pushes the whole table
+  // to every process: a service name of this system, an instance id of at most kMaxInstanceIDBytes
+  // letters, digits and ".-_@$" (login names and "p<n>"), and no new entry once the table holds
+  // kMaxEntries or the session store kMaxSessionKeys.
+  bool IsKeptEntry(const GBuffer& serviceName, const GBuffer& instanceID) const;
+  static constexpr int kMaxInstanceIDBytes = 64;
+  static constexpr int kMaxEntries = 256;
+  static constexpr int kMaxSessionKeys = 1024;
   // A place a service of this system can listen on: 127.0.0.1 and a port of 1 to 65535.
   static bool IsServicePlace(const GString& ipAddress, int port);
   static bool IsServicePort(int port);

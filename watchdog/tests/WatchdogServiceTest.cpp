@@ -314,6 +314,40 @@ TEST_F(WatchdogServiceTest, AnEntryIsChangedOnlyByTheUserThatRegisteredItOrRoot)
   EXPECT_FALSE(locator->MayChangeEntry(logger, none, own + 1));
 }
 
+// Every change rewrites the session file and pushes the table to every process, so the locator
+// keeps only bounded entries of this system's services, whoever asks.
+TEST_F(WatchdogServiceTest, TheLocatorKeepsOnlyBoundedEntriesOfItsOwnServices) {
+  StartRunner();
+  int unused = 0;
+  const std::string huge(10 * 1024 * 1024, 'x');
+  const struct {
+    std::string service;
+    std::string instance;
+  } refused[] = {{huge, ""}, {"NoSuchService", ""}, {"Monitor", huge},
+                 {"Monitor", std::string(65, 'a')}, {"Monitor", "a\nLogger PortNumber=1"}, {"Monitor", "a=b"}};
+  for (const auto& entry : refused) {
+    EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation(entry.service, entry.instance, "127.0.0.1", 50150, 12, unused))
+        << entry.service.substr(0, 20) << " " << entry.instance.substr(0, 20);
+    EXPECT_NE(SOAP_OK, Watchdog()->ServiceStarted(entry.service, entry.instance, 50150, unused));
+  }
+  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Monitor", "jane.doe-2", "127.0.0.1", 50150, 12, unused));
+  ASSERT_TRUE(Eventually([] { return GetRunningServices()->Contains(GBuffer("Monitor"), GBuffer("jane.doe-2")); }));
+
+  GQXWServiceLocator* locator = GetWatchdogServiceLocator();
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  // Root too is held to the bounds; once the table is full only entries it has are changed.
+  EXPECT_FALSE(locator->SetListenLocationFor(0, GBuffer("Monitor"), GBuffer(std::string(65, 'a').c_str()),
+                                             GString("127.0.0.1"), 50151, 13));
+  for (int i = GetRunningServices()->GetServices().Count(); i < GQXWServiceLocator::kMaxEntries; ++i) {
+    GQXCRunningService filler;
+    filler.mProcessID = 100 + i;
+    GetRunningServices()->Set(GBuffer("LibProcessor"), GBuffer((std::string("x") + std::to_string(i)).c_str()),
+                              filler);
+  }
+  EXPECT_FALSE(locator->MayChangeEntry(GBuffer("Monitor"), GBuffer("newcomer"), locator->GetOwnUser()));
+  EXPECT_TRUE(locator->MayChangeEntry(GBuffer("Monitor"), GBuffer("jane.doe-2"), locator->GetOwnUser()));
+}
+
 // Over the wire the entry records the user of the connection's peer: here the test's own.
 TEST_F(WatchdogServiceTest, ARegistrationRecordsTheCallersUser) {
   StartRunner();
