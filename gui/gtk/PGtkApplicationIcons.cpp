@@ -1,0 +1,24 @@
+#include "gui/gtk/PGtkApplicationIcons.h"
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "gui/resource/NimUIImageFiles.h"
+#include "sysframework/file/NoxFileSpec.h"
+
+void PGtkInstallApplicationIcons() {
+  static bool installed = false;
+  if (installed) return;
+  GList* icons = nullptr;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    NimSys::NoxFileSpec file;
+    if (!NimUIImageFiles::FindImageFile(&file, "ApplicationIcon" + std::to_string(size), std::string())) continue;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(file.nativePath().c_str(), nullptr);
+    if (pixbuf != nullptr) icons = g_list_append(icons, pixbuf);
+  }
+  if (icons == nullptr) return;
+  gtk_window_set_default_icon_list(icons);
+  g_list_free_full(icons, g_object_unref);
+  installed = true;
+}
