@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/resource/NimUIImageFiles.h"
+#include "sysframework/core/NimSysConvert.h"
 #include "sysframework/file/NoxFileSpec.h"
 
 void PGtkInstallApplicationIcons() {
@@ -14,7 +15,9 @@ void PGtkInstallApplicationIcons() {
   for (int size : {16, 24, 32, 48, 64, 128, 256}) {
     NimSys::NoxFileSpec file;
     if (!NimUIImageFiles::FindImageFile(&file, "ApplicationIcon" + std::to_string(size), std::string())) continue;
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(file.nativePath().c_str(), nullptr);
+    std::u16string path;
+    if (!file.getPath(path) || path.empty()) continue;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(NimSys::WideToUtf8(path).c_str(), nullptr);
     if (pixbuf != nullptr) icons = g_list_append(icons, pixbuf);
   }
   if (icons == nullptr) return;

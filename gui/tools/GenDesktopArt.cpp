@@ -224,6 +224,13 @@ void DrawExport(cairo_t* cr) {
   FillStroke(cr, kGreen, kInk, 1.2);
 }
 
+// The history's export: a list going out.
+void DrawExportJobs(cairo_t* cr) {
+  Page(cr, 2.5, 1.5, 13, 17, true);
+  Polygon(cr, {{14.5, 22.5}, {18.5, 22.5}, {18.5, 16.5}, {22.5, 16.5}, {16.5, 9.5}, {10.5, 16.5}, {14.5, 16.5}});
+  FillStroke(cr, kGreen, kInk, 1.2);
+}
+
 void DrawPause(cairo_t* cr) { Badge(cr, 12, 12, 10, kBlue, Mark::kBars); }
 void DrawPlay(cairo_t* cr) { Badge(cr, 12, 12, 10, kGreen, Mark::kTriangle); }
 void DrawStop(cairo_t* cr) { Badge(cr, 12, 12, 10, kRed, Mark::kSquare); }
@@ -540,7 +547,7 @@ void WriteImages() {
     const char* name;
     void (*draw)(cairo_t*);
   } kTools[] = {{"new", DrawNew},       {"edit", DrawEdit},       {"duplicate", DrawDuplicate},
-                {"delete", DrawDelete}, {"import", DrawImport},   {"export", DrawExport},
+                {"delete", DrawDelete}, {"import", DrawImport},   {"export", DrawExport},   {"exportJobs", DrawExportJobs},
                 {"pause", DrawPause},   {"play", DrawPlay},       {"stop", DrawStop},
                 {"stats", DrawStats},   {"removeHistory", DrawRemoveHistory},
                 {"lock", DrawLock},     {"unlock", DrawUnlock}};

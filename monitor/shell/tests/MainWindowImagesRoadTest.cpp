@@ -1,7 +1,5 @@
 // The real monitor program on the test display shows its images: the view tabs, the tool row's
 // buttons and, in the progress view, the status light; a click on a tab switches the view.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <sys/stat.h>
 
 #include <cairo.h>
@@ -12,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "DisplayClick.h"
 #include "MonitorOnDisplay.h"
 #include "gui/gtk/testing/PGtkTestDisplay.h"
 #include "gui/gtk/testing/PGtkTestScreen.h"
@@ -26,6 +25,7 @@ constexpr uint32_t kBadgeGreen = 0x339E55;
 constexpr uint32_t kAmber = 0xEDA11A;
 constexpr uint32_t kLightGreen = 0x40CC59;
 constexpr uint32_t kLightRed = 0xF24033;
+const char* const kQuickStartTitle = "Corvane Quarrix Server Documentation";
 
 class MainWindowImagesRoadTest : public qxroad::ServerRoadTest {
  protected:
@@ -92,24 +92,9 @@ Box Find(cairo_surface_t* shot, Box search, uint32_t colour) {
   return found;
 }
 
-// A click of the first button at a point of the window, as a user's mouse makes it.
-void ClickIn(unsigned long window, int x, int y) {
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(nullptr, display);
-  int rootX = 0;
-  int rootY = 0;
-  Window child = 0;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
-  XCloseDisplay(display);
-}
-
 cairo_surface_t* ShotWhen(unsigned long window, const std::function<bool(cairo_surface_t*)>& shows) {
   cairo_surface_t* shot = nullptr;
-  Server::WaitFor(
+  qxroad::Server::WaitFor(
       [&] {
         if (shot != nullptr) cairo_surface_destroy(shot);
         shot = PGtkTestScreen::Grab(window);
@@ -132,6 +117,10 @@ TEST_F(MainWindowImagesRoadTest, TheTabsToolRowAndStatusLightShowTheirPictures) 
   ASSERT_TRUE(monitor.WaitForLine("GQXMUMain::InitializeApplication done", line)) << MonitorOnDisplay::ShownTitles();
   const unsigned long window = monitor.WaitForMainWindow();
   ASSERT_NE(0u, window) << MonitorOnDisplay::ShownTitles();
+  // A first start offers the quick-start guide over the main window; the user closes the offer.
+  qxroad::Server::WaitFor([] { return PGtkTestScreen::FindShown(kQuickStartTitle) != 0; }, 15);
+  if (const unsigned long offer = PGtkTestScreen::FindShown(kQuickStartTitle)) PGtkTestScreen::AskToClose(offer);
+  ASSERT_TRUE(qxroad::Server::WaitFor([] { return PGtkTestScreen::FindShown(kQuickStartTitle) == 0; }, 30));
 
   // The tab strip runs down the window's left edge; the chosen tab (hot folders) carries the
   // accent edge, whose top gives the strip's place.
@@ -157,16 +146,18 @@ TEST_F(MainWindowImagesRoadTest, TheTabsToolRowAndStatusLightShowTheirPictures) 
   EXPECT_GT(CountNear(shot, toolRow, kAmber), 20);
   cairo_surface_destroy(shot);
 
-  // A click on the second tab shows the progress view with its status light in its tool row.
-  ClickIn(window, tabLeft + 16, tabTop + 64 + 32);
+  // A click on the second tab shows the progress view with its status light beside the status
+  // text.
+  ClickOnDisplay(window, tabLeft + 16, tabTop + 64 + 32);
   ASSERT_TRUE(Server::WaitFor([] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") != 0; }, 30))
       << MonitorOnDisplay::ShownTitles();
+  const Box view{tabLeft + 30, tabTop, 100000, 100000};
   shot = ShotWhen(window, [&](cairo_surface_t* s) {
-    return CountNear(s, toolRow, kLightGreen) + CountNear(s, toolRow, kLightRed) > 20;
+    return CountNear(s, view, kLightGreen) + CountNear(s, view, kLightRed) > 20;
   });
   ASSERT_NE(nullptr, shot);
   Save(shot, "monitor-progress-view.png");
-  EXPECT_GT(CountNear(shot, toolRow, kLightGreen) + CountNear(shot, toolRow, kLightRed), 20) << "no status light";
+  EXPECT_GT(CountNear(shot, view, kLightGreen) + CountNear(shot, view, kLightRed), 20) << "no status light";
   const Box movedEdge = Find(shot, Box{tabLeft, tabTop - 2, tabLeft + 5, 100000}, kAccent);
   EXPECT_GE(movedEdge.top, tabTop + 60) << "the chosen tab is the second one now";
   cairo_surface_destroy(shot);

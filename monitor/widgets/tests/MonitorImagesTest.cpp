@@ -52,6 +52,7 @@ const Case kCases[] = {
     {"QXMW", "import", kPushButton},        {"QXMW", "export", kPushButton},
     {"QXMW", "pause", kPushButton},         {"QXMW", "play", kPushButton},
     {"QXMW", "stop", kPushButton},          {"QXMW", "stats", kPushButton},
+    {"QXMW", "exportJobs", kMenuButton},
     {"QXMW", "removeHistory", kPushButton}, {"QXMW", "Statuslightgreen", kPicture},
     {"QXMW", "Statuslightred", kPicture},   {"QXMW", "StatusOK", kPicture},
     {"QXMW", "StatusStop", kPicture},       {"QXMW", "StatusError", kPicture},
