@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DisplayClick.h"
 #include "MonitorOnDisplay.h"
@@ -121,6 +122,13 @@ TEST_F(MainWindowImagesRoadTest, TheTabsToolRowAndStatusLightShowTheirPictures) 
   qxroad::Server::WaitFor([] { return PGtkTestScreen::FindShown(kQuickStartTitle) != 0; }, 15);
   if (const unsigned long offer = PGtkTestScreen::FindShown(kQuickStartTitle)) PGtkTestScreen::AskToClose(offer);
   ASSERT_TRUE(qxroad::Server::WaitFor([] { return PGtkTestScreen::FindShown(kQuickStartTitle) == 0; }, 30));
+
+  // The window carries the program's icon in its sizes, and no title shows a text's key.
+  std::vector<int> icons;
+  EXPECT_TRUE(qxroad::Server::WaitFor([&] { return (icons = WindowIconSizes(window)).size() >= 3; }, 30));
+  for (int size : {16, 32, 48}) EXPECT_NE(icons.end(), std::find(icons.begin(), icons.end(), size)) << size;
+  const std::string titles = MonitorOnDisplay::ShownTitles();
+  for (const char* kind : {"/wind/", "/menu/", "/supp/"}) EXPECT_EQ(std::string::npos, titles.find(kind)) << titles;
 
   // The tab strip runs down the window's left edge; the chosen tab (hot folders) carries the
   // accent edge, whose top gives the strip's place.
