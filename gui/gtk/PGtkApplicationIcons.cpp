@@ -12,7 +12,9 @@ void PGtkInstallApplicationIcons() {
   static bool installed = false;
   if (installed) return;
   GList* icons = nullptr;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+  // The framework's alerts take the first icon of the list as the program's: 32 pixels, the size
+  // of the theme's icons beside it.
+  for (int size : {32, 16, 24, 48, 64, 128, 256}) {
     NimSys::NoxFileSpec file;
     if (!NimUIImageFiles::FindImageFile(&file, "ApplicationIcon" + std::to_string(size), std::string())) continue;
     std::u16string path;
