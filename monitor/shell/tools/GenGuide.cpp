@@ -128,7 +128,9 @@ class Typesetter {
         Put(Markup(block.text), "DejaVu Sans Bold 12", 0, 4, 0.22, 0.28, 0.33, 8);
         break;
       case Kind::kParagraph:
-        Put(Markup(block.text), "DejaVu Sans 10", 0, 7, 0.1, 0.1, 0.1);
+        // A list or a command ends with the space a paragraph leaves after itself.
+        Put(Markup(block.text), "DejaVu Sans 10", 0, 7, 0.1, 0.1, 0.1,
+            mPrevious == Kind::kItem || mPrevious == Kind::kCode ? 4 : 0);
         break;
       case Kind::kItem:
         Bullet();
@@ -138,6 +140,7 @@ class Typesetter {
         Put(Escape(block.text), "DejaVu Sans Mono 9", 14, 3, 0.15, 0.25, 0.4);
         break;
     }
+    mPrevious = block.kind;
   }
 
   void Finish() { Footer(); }
@@ -218,6 +221,7 @@ class Typesetter {
   double mY = kMargin;
   int mPage = 1;
   int mChapterOutline = CAIRO_PDF_OUTLINE_ROOT;
+  Kind mPrevious = Kind::kTitle;
 };
 }  // namespace
 
