@@ -44,6 +44,13 @@ TEST_F(ShippedGuidesTest, HelpUserGuideOpensTheShippedGuide) {
   ExpectSoundPdf(Opened(1), "Quarrix Server User Guide (enUS).pdf");
 }
 
+TEST_F(ShippedGuidesTest, HelpReadMeOpensTheShippedReadMe) {
+  GQXMTCommandStateTool tool;
+  HelpMenuHandlerListener listener(&tool);
+  tool.Notify(kGQXMUReadMeCommand);
+  ExpectSoundPdf(Opened(1), "Quarrix Server Read Me (enUS).pdf");
+}
+
 TEST_F(ShippedGuidesTest, HelpQuickStartGuideAndYesInTheQuickStartOpenTheShippedGuide) {
   GQXMTCommandStateTool tool;
   HelpMenuHandlerListener listener(&tool);
