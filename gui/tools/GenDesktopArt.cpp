@@ -345,7 +345,8 @@ void DrawHistoryGlyph(cairo_t* cr) {
   FillStroke(cr, kPaper, kInk, 1.6);
   for (int i = 0; i < 12; i += 3) {
     const double a = i * M_PI / 6;
-    Line(cr, 12 + 7.2 * std::cos(a), 12 + 7.2 * std::sin(a), 12 + 8.6 * std::cos(a), 12 + 8.6 * std::sin(a), kGray, 1.2);
+    Line(cr, 12 + 7.2 * std::cos(a), 12 + 7.2 * std::sin(a), 12 + 8.6 * std::cos(a), 12 + 8.6 * std::sin(a), kGray,
+         1.2);
   }
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   Line(cr, 12, 12, 12, 6, kInk, 1.8);
@@ -405,7 +406,8 @@ void DrawArrow(cairo_t* cr, bool up) {
 // The three ways of taking sub-folders of the input folder, as small before-and-after pictures on
 // a 64 by 40 grid: the input folder at the left, the output at the right.
 void MiniFolder(cairo_t* cr, double x, double y, const Colour& fill = kFolder) {
-  Polygon(cr, {{x, y + 1.5}, {x + 1, y}, {x + 5, y}, {x + 6.5, y + 1.5}, {x + 13, y + 1.5}, {x + 13, y + 10}, {x, y + 10}});
+  Polygon(cr,
+          {{x, y + 1.5}, {x + 1, y}, {x + 5, y}, {x + 6.5, y + 1.5}, {x + 13, y + 1.5}, {x + 13, y + 10}, {x, y + 10}});
   FillStroke(cr, fill, kInk, 1.0);
 }
 
@@ -546,11 +548,20 @@ void WriteImages() {
   const struct {
     const char* name;
     void (*draw)(cairo_t*);
-  } kTools[] = {{"new", DrawNew},       {"edit", DrawEdit},       {"duplicate", DrawDuplicate},
-                {"delete", DrawDelete}, {"import", DrawImport},   {"export", DrawExport},   {"exportJobs", DrawExportJobs},
-                {"pause", DrawPause},   {"play", DrawPlay},       {"stop", DrawStop},
-                {"stats", DrawStats},   {"removeHistory", DrawRemoveHistory},
-                {"lock", DrawLock},     {"unlock", DrawUnlock}};
+  } kTools[] = {{"new", DrawNew},
+                {"edit", DrawEdit},
+                {"duplicate", DrawDuplicate},
+                {"delete", DrawDelete},
+                {"import", DrawImport},
+                {"export", DrawExport},
+                {"exportJobs", DrawExportJobs},
+                {"pause", DrawPause},
+                {"play", DrawPlay},
+                {"stop", DrawStop},
+                {"stats", DrawStats},
+                {"removeHistory", DrawRemoveHistory},
+                {"lock", DrawLock},
+                {"unlock", DrawUnlock}};
   for (const auto& tool : kTools) Icon(kMain, tool.name, 24, tool.draw);
   Icon(kMain, "viewSpecialLog", 24, [](cairo_t* cr) { DrawSpecialLog(cr, false); });
   Icon(kMain, "viewSpecialLog_Flash", 24, [](cairo_t* cr) { DrawSpecialLog(cr, true); });
@@ -560,24 +571,31 @@ void WriteImages() {
   } kTabs[] = {{"HotFolder", DrawHotFolderGlyph}, {"Progress", DrawProgressGlyph}, {"Log", DrawHistoryGlyph}};
   for (const auto& tab : kTabs) {
     for (char state : {'S', 'U', 'O'}) {
-      Write(kMain, std::string(tab.name) + state, 32, 64, 32, 64,
-            [&](cairo_t* cr) { DrawTab(cr, tab.glyph, state); });
+      Write(kMain, std::string(tab.name) + state, 32, 64, 32, 64, [&](cairo_t* cr) { DrawTab(cr, tab.glyph, state); });
     }
   }
   Blank(kMain, "VoidSpace", 32, 8);
   Blank(kMain, "5pxSpace", 5, 5);
-  Icon(kMain, "Statuslightgreen", 16, [](cairo_t* cr) { DrawLight(cr, kLampGreen); }, 16);
-  Icon(kMain, "Statuslightred", 16, [](cairo_t* cr) { DrawLight(cr, kLampRed); }, 16);
-  Icon(kMain, "StatusOK", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kGreen, Mark::kCheck); }, 16);
-  Icon(kMain, "StatusStop", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kGray, Mark::kBars); }, 16);
-  Icon(kMain, "StatusError", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kRed, Mark::kCross); }, 16);
+  Icon(
+      kMain, "Statuslightgreen", 16, [](cairo_t* cr) { DrawLight(cr, kLampGreen); }, 16);
+  Icon(
+      kMain, "Statuslightred", 16, [](cairo_t* cr) { DrawLight(cr, kLampRed); }, 16);
+  Icon(
+      kMain, "StatusOK", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kGreen, Mark::kCheck); }, 16);
+  Icon(
+      kMain, "StatusStop", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kGray, Mark::kBars); }, 16);
+  Icon(
+      kMain, "StatusError", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kRed, Mark::kCross); }, 16);
   Icon(kMain, "StatusErrorStop", 16, DrawStatusErrorStop, 16);
 
   // The hot folder editor, the import wizard and the preferences.
   const char* const kEditor = "QXME";
-  Icon(kEditor, "OK", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kGreen, Mark::kCheck); }, 16);
-  Icon(kEditor, "nOK", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kRed, Mark::kCross); }, 16);
-  Icon(kEditor, "Warning", 16, [](cairo_t* cr) { WarningTriangle(cr, 8, 1.5, 14, kAmber, kInk); }, 16);
+  Icon(
+      kEditor, "OK", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kGreen, Mark::kCheck); }, 16);
+  Icon(
+      kEditor, "nOK", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kRed, Mark::kCross); }, 16);
+  Icon(
+      kEditor, "Warning", 16, [](cairo_t* cr) { WarningTriangle(cr, 8, 1.5, 14, kAmber, kInk); }, 16);
   Icon(kEditor, "Browse", 20, DrawBrowse);
   Write(kEditor, "BrowseAdv", 12, 20, 12, 20, [](cairo_t* cr) {
     for (double x : {2.5, 6.0, 9.5}) {
@@ -594,7 +612,8 @@ void WriteImages() {
   Write(kEditor, "noSub", 64, 40, 64, 40, DrawNoSub);
   Write(kEditor, "sub", 64, 40, 64, 40, DrawSub);
   Write(kEditor, "flatten", 64, 40, 64, 40, DrawFlatten);
-  Icon("QXMP", "nOK", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kRed, Mark::kCross); }, 16);
+  Icon(
+      "QXMP", "nOK", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6.5, kRed, Mark::kCross); }, 16);
   Icon("General", "AddItem", 20, [](cairo_t* cr) { Badge(cr, 12, 12, 9, kGreen, Mark::kPlus); });
   Icon("General", "RemoveItem", 20, [](cairo_t* cr) { Badge(cr, 12, 12, 9, kRed, Mark::kMinus); });
 
@@ -605,23 +624,33 @@ void WriteImages() {
 
   // The framework's own images.
   const char* const kFramework = "NimUI";
-  Icon(kFramework, "Closed", 12, [](cairo_t* cr) {
-    Polygon(cr, {{4, 2.5}, {10, 6}, {4, 9.5}});
-    FillStroke(cr, kGray, kInk, 0.8);
-  }, 12);
-  Icon(kFramework, "Disclosed", 12, [](cairo_t* cr) {
-    Polygon(cr, {{2.5, 4}, {9.5, 4}, {6, 10}});
-    FillStroke(cr, kGray, kInk, 0.8);
-  }, 12);
-  Icon(kFramework, "CancelSearch", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6, kGray, Mark::kCross); }, 16);
-  Icon(kFramework, "Do_Search", 16, [](cairo_t* cr) {
-    cairo_new_path(cr);
-    cairo_arc(cr, 6.5, 6.5, 4.5, 0, 2 * M_PI);
-    FillStroke(cr, kPaper, kInk, 1.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    Line(cr, 10, 10, 14, 14, kInk, 3.2);
-    Line(cr, 10, 10, 14, 14, kGray, 1.6);
-  }, 16);
+  Icon(
+      kFramework, "Closed", 12,
+      [](cairo_t* cr) {
+        Polygon(cr, {{4, 2.5}, {10, 6}, {4, 9.5}});
+        FillStroke(cr, kGray, kInk, 0.8);
+      },
+      12);
+  Icon(
+      kFramework, "Disclosed", 12,
+      [](cairo_t* cr) {
+        Polygon(cr, {{2.5, 4}, {9.5, 4}, {6, 10}});
+        FillStroke(cr, kGray, kInk, 0.8);
+      },
+      12);
+  Icon(
+      kFramework, "CancelSearch", 16, [](cairo_t* cr) { Badge(cr, 8, 8, 6, kGray, Mark::kCross); }, 16);
+  Icon(
+      kFramework, "Do_Search", 16,
+      [](cairo_t* cr) {
+        cairo_new_path(cr);
+        cairo_arc(cr, 6.5, 6.5, 4.5, 0, 2 * M_PI);
+        FillStroke(cr, kPaper, kInk, 1.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        Line(cr, 10, 10, 14, 14, kInk, 3.2);
+        Line(cr, 10, 10, 14, 14, kGray, 1.6);
+      },
+      16);
   Write(kFramework, "DividerKnob", 21, 5, 21, 5, [](cairo_t* cr) {
     for (double x : {4.5, 10.5, 16.5}) {
       cairo_new_path(cr);
@@ -632,22 +661,28 @@ void WriteImages() {
   // Button backgrounds, stretched to each button by their edges: none at rest, a tinted field under
   // the pointer, a deeper one while pressed.
   Blank(kFramework, "BackgroundOff", 9, 9);
-  Icon(kFramework, "BackgroundOver", 9, [](cairo_t* cr) {
-    RoundRect(cr, 0.5, 0.5, 8, 8, 3);
-    Set(cr, kBlue, 0.2);
-    cairo_fill_preserve(cr);
-    Set(cr, kBlue, 0.6);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-  }, 9);
-  Icon(kFramework, "BackgroundPressed", 9, [](cairo_t* cr) {
-    RoundRect(cr, 0.5, 0.5, 8, 8, 3);
-    Set(cr, kBlue, 0.42);
-    cairo_fill_preserve(cr);
-    Set(cr, kBlue, 0.85);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-  }, 9);
+  Icon(
+      kFramework, "BackgroundOver", 9,
+      [](cairo_t* cr) {
+        RoundRect(cr, 0.5, 0.5, 8, 8, 3);
+        Set(cr, kBlue, 0.2);
+        cairo_fill_preserve(cr);
+        Set(cr, kBlue, 0.6);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+      },
+      9);
+  Icon(
+      kFramework, "BackgroundPressed", 9,
+      [](cairo_t* cr) {
+        RoundRect(cr, 0.5, 0.5, 8, 8, 3);
+        Set(cr, kBlue, 0.42);
+        cairo_fill_preserve(cr);
+        Set(cr, kBlue, 0.85);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+      },
+      9);
   Write(kFramework, "ForegroundMenuButton", 7, 4, 7, 4, [](cairo_t* cr) {
     Polygon(cr, {{0.5, 0.5}, {6.5, 0.5}, {3.5, 3.7}});
     FillStroke(cr, kGray, kInk, 0.8);
@@ -718,7 +753,8 @@ int WriteStrings(const char* source, const char* target) {
       std::cerr << source << ":" << number << ": expected 'key = text' without quotes or backslashes\n";
       return 1;
     }
-    const std::string entry = "\"" + Trim(trimmed.substr(0, equals)) + "\" = \"" + Trim(trimmed.substr(equals + 3)) + "\";\n";
+    const std::string entry =
+        "\"" + Trim(trimmed.substr(0, equals)) + "\" = \"" + Trim(trimmed.substr(equals + 3)) + "\";\n";
     if (!ToUtf16(entry, out)) {
       std::cerr << source << ":" << number << ": not UTF-8\n";
       return 1;

@@ -59,8 +59,8 @@ TEST_F(DesktopResourcesTest, EveryFrameworkImageIsDrawn) {
     const char* name;
     bool blank;  // A background that leaves a button as it is.
   };
-  const Case cases[] = {{"Closed", false},         {"Disclosed", false},      {"CancelSearch", false},
-                        {"Do_Search", false},      {"DividerKnob", false},    {"BackgroundOff", true},
+  const Case cases[] = {{"Closed", false},         {"Disclosed", false},         {"CancelSearch", false},
+                        {"Do_Search", false},      {"DividerKnob", false},       {"BackgroundOff", true},
                         {"BackgroundOver", false}, {"BackgroundPressed", false}, {"ForegroundMenuButton", false}};
   for (const Case& c : cases) {
     NimUIDrawingImage* image = NimUIResourceManager::Get()->GetImage(c.name, "NimUI");
@@ -83,7 +83,8 @@ TEST_F(DesktopResourcesTest, EveryFrameworkImageIsDrawn) {
 TEST_F(DesktopResourcesTest, ImageButtonsGetEveryStateFromTheFrameworksBackgrounds) {
   auto* push = new NimUIPaneImagePushButton(Window()->GetRootPane(), 0, "Up", "QXME");
   auto* menu = new NimUIPaneImageMenuButton(Window()->GetRootPane(), 0, "BrowseAdv", "QXME");
-  for (NimUIPaneImageButton* button : {static_cast<NimUIPaneImageButton*>(push), static_cast<NimUIPaneImageButton*>(menu)}) {
+  for (NimUIPaneImageButton* button :
+       {static_cast<NimUIPaneImageButton*>(push), static_cast<NimUIPaneImageButton*>(menu)}) {
     NimUIDrawingImage* off = button->GetOffImage();
     ASSERT_NE(nullptr, off);
     const int atRest = CountVisible(off);

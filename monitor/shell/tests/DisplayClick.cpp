@@ -28,8 +28,8 @@ std::vector<int> WindowIconSizes(unsigned long window) {
   unsigned long left = 0;
   unsigned char* data = nullptr;
   const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
-  if (XGetWindowProperty(display, window, icon, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &count, &left,
-                         &data) == Success &&
+  if (XGetWindowProperty(display, window, icon, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &count, &left, &data) ==
+          Success &&
       data != nullptr && format == 32) {
     // Width, height, then width * height pixels, for each icon; 32-bit items come as longs.
     const auto* items = reinterpret_cast<const unsigned long*>(data);

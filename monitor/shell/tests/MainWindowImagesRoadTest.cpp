@@ -41,7 +41,8 @@ struct Box {
 };
 
 uint32_t PixelAt(cairo_surface_t* shot, int x, int y) {
-  const unsigned char* row = cairo_image_surface_get_data(shot) + static_cast<size_t>(y) * cairo_image_surface_get_stride(shot);
+  const unsigned char* row =
+      cairo_image_surface_get_data(shot) + static_cast<size_t>(y) * cairo_image_surface_get_stride(shot);
   return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
@@ -160,9 +161,8 @@ TEST_F(MainWindowImagesRoadTest, TheTabsToolRowAndStatusLightShowTheirPictures) 
   ASSERT_TRUE(Server::WaitFor([] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") != 0; }, 30))
       << MonitorOnDisplay::ShownTitles();
   const Box view{tabLeft + 30, tabTop, 100000, 100000};
-  shot = ShotWhen(window, [&](cairo_surface_t* s) {
-    return CountNear(s, view, kLightGreen) + CountNear(s, view, kLightRed) > 20;
-  });
+  shot = ShotWhen(
+      window, [&](cairo_surface_t* s) { return CountNear(s, view, kLightGreen) + CountNear(s, view, kLightRed) > 20; });
   ASSERT_NE(nullptr, shot);
   Save(shot, "monitor-progress-view.png");
   EXPECT_GT(CountNear(shot, view, kLightGreen) + CountNear(shot, view, kLightRed), 20) << "no status light";

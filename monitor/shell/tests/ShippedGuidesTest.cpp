@@ -57,7 +57,8 @@ TEST_F(ShippedGuidesTest, HelpQuickStartGuideAndYesInTheQuickStartOpenTheShipped
   tool.Notify(kGQXMUQuickStartGuideCommand);
   ExpectSoundPdf(Opened(1), "Quarrix Server Quick-Start Guide (enUS).pdf");
 
-  NimUITestAnswerer::AnswerWith([](NimUIWindow* open) { ASSERT_NE(nullptr, dynamic_cast<GQXMUQuickStartDialogue*>(open)); });
+  NimUITestAnswerer::AnswerWith(
+      [](NimUIWindow* open) { ASSERT_NE(nullptr, dynamic_cast<GQXMUQuickStartDialogue*>(open)); });
   NimUITestAnswerer::AnswerWithButton(NimSys::FourCharCode("yes "));
   RunQuickStartCheck();
   EXPECT_EQ(0u, NimUITestAnswerer::CountScripted()) << "no alert of a missing file";

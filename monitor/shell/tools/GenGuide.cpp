@@ -187,8 +187,8 @@ class Typesetter {
   }
 
   void Outline(const std::string& text, int level) {
-    const std::string link = "page=" + std::to_string(mPage) + " pos=[" + std::to_string(kMargin) + " " +
-                             std::to_string(mY) + "]";
+    const std::string link =
+        "page=" + std::to_string(mPage) + " pos=[" + std::to_string(kMargin) + " " + std::to_string(mY) + "]";
     const int parent = level == 1 ? CAIRO_PDF_OUTLINE_ROOT : mChapterOutline;
     const int id = cairo_pdf_surface_add_outline(mSurface, parent, text.c_str(), link.c_str(),
                                                  static_cast<cairo_pdf_outline_flags_t>(0));

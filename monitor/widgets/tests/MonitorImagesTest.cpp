@@ -39,33 +39,58 @@ struct Case {
 // tool rows and status column and the progress view's light; the hot folder editor and the
 // import wizard; the preferences; the about box, the splash screen and the update check.
 const Case kCases[] = {
-    {"QXMW", "HotFolderS", kPicture},       {"QXMW", "HotFolderU", kPicture},
-    {"QXMW", "HotFolderO", kPicture},       {"QXMW", "ProgressS", kPicture},
-    {"QXMW", "ProgressU", kPicture},        {"QXMW", "ProgressO", kPicture},
-    {"QXMW", "LogS", kPicture},             {"QXMW", "LogU", kPicture},
-    {"QXMW", "LogO", kPicture},             {"QXMW", "VoidSpace", kSpacer},
-    {"QXMW", "5pxSpace", kSpacer},          {"QXMW", "lock", kPushButton},
-    {"QXMW", "unlock", kPushButton},        {"QXMW", "viewSpecialLog", kMenuButton},
+    {"QXMW", "HotFolderS", kPicture},
+    {"QXMW", "HotFolderU", kPicture},
+    {"QXMW", "HotFolderO", kPicture},
+    {"QXMW", "ProgressS", kPicture},
+    {"QXMW", "ProgressU", kPicture},
+    {"QXMW", "ProgressO", kPicture},
+    {"QXMW", "LogS", kPicture},
+    {"QXMW", "LogU", kPicture},
+    {"QXMW", "LogO", kPicture},
+    {"QXMW", "VoidSpace", kSpacer},
+    {"QXMW", "5pxSpace", kSpacer},
+    {"QXMW", "lock", kPushButton},
+    {"QXMW", "unlock", kPushButton},
+    {"QXMW", "viewSpecialLog", kMenuButton},
     {"QXMW", "viewSpecialLog_Flash", kMenuButton},
-    {"QXMW", "new", kPushButton},           {"QXMW", "edit", kPushButton},
-    {"QXMW", "duplicate", kPushButton},     {"QXMW", "delete", kPushButton},
-    {"QXMW", "import", kPushButton},        {"QXMW", "export", kPushButton},
-    {"QXMW", "pause", kPushButton},         {"QXMW", "play", kPushButton},
-    {"QXMW", "stop", kPushButton},          {"QXMW", "stats", kPushButton},
+    {"QXMW", "new", kPushButton},
+    {"QXMW", "edit", kPushButton},
+    {"QXMW", "duplicate", kPushButton},
+    {"QXMW", "delete", kPushButton},
+    {"QXMW", "import", kPushButton},
+    {"QXMW", "export", kPushButton},
+    {"QXMW", "pause", kPushButton},
+    {"QXMW", "play", kPushButton},
+    {"QXMW", "stop", kPushButton},
+    {"QXMW", "stats", kPushButton},
     {"QXMW", "exportJobs", kMenuButton},
-    {"QXMW", "removeHistory", kPushButton}, {"QXMW", "Statuslightgreen", kPicture},
-    {"QXMW", "Statuslightred", kPicture},   {"QXMW", "StatusOK", kPicture},
-    {"QXMW", "StatusStop", kPicture},       {"QXMW", "StatusError", kPicture},
-    {"QXMW", "StatusErrorStop", kPicture},  {"QXME", "OK", kPicture},
-    {"QXME", "nOK", kPicture},              {"QXME", "Warning", kPicture},
-    {"QXME", "Browse", kPushButton},        {"QXME", "BrowseAdv", kMenuButton},
-    {"QXME", "Empty", kPushButton},         {"QXME", "Up", kPushButton},
-    {"QXME", "Down", kPushButton},          {"QXME", "Add", kPushButton},
-    {"QXME", "Remove", kPushButton},        {"QXME", "noSub", kPicture},
-    {"QXME", "sub", kPicture},              {"QXME", "flatten", kPicture},
-    {"QXMP", "nOK", kPicture},              {"General", "AddItem", kPushButton},
-    {"General", "RemoveItem", kPushButton}, {"Picture", "About", kPicture},
-    {"SplashScreen", "About", kPicture},    {"AL", "Oke", kPicture},
+    {"QXMW", "removeHistory", kPushButton},
+    {"QXMW", "Statuslightgreen", kPicture},
+    {"QXMW", "Statuslightred", kPicture},
+    {"QXMW", "StatusOK", kPicture},
+    {"QXMW", "StatusStop", kPicture},
+    {"QXMW", "StatusError", kPicture},
+    {"QXMW", "StatusErrorStop", kPicture},
+    {"QXME", "OK", kPicture},
+    {"QXME", "nOK", kPicture},
+    {"QXME", "Warning", kPicture},
+    {"QXME", "Browse", kPushButton},
+    {"QXME", "BrowseAdv", kMenuButton},
+    {"QXME", "Empty", kPushButton},
+    {"QXME", "Up", kPushButton},
+    {"QXME", "Down", kPushButton},
+    {"QXME", "Add", kPushButton},
+    {"QXME", "Remove", kPushButton},
+    {"QXME", "noSub", kPicture},
+    {"QXME", "sub", kPicture},
+    {"QXME", "flatten", kPicture},
+    {"QXMP", "nOK", kPicture},
+    {"General", "AddItem", kPushButton},
+    {"General", "RemoveItem", kPushButton},
+    {"Picture", "About", kPicture},
+    {"SplashScreen", "About", kPicture},
+    {"AL", "Oke", kPicture},
 };
 
 class MonitorImagesTest : public NimUITestFixture {
@@ -93,10 +118,10 @@ TEST_F(MonitorImagesTest, EveryImageTheMonitorAsksForIsThereInEveryState) {
     EXPECT_GT(image->GetHeight(), 0) << label;
     EXPECT_EQ(c.kind == kSpacer, CountVisible(image) == 0) << label;
     if (c.kind != kPushButton && c.kind != kMenuButton) continue;
-    NimUIPaneImageButton* button =
-        c.kind == kPushButton
-            ? static_cast<NimUIPaneImageButton*>(new NimUIPaneImagePushButton(mWindow->GetRootPane(), 0, c.name, c.group))
-            : new NimUIPaneImageMenuButton(mWindow->GetRootPane(), 0, c.name, c.group);
+    NimUIPaneImageButton* button = c.kind == kPushButton
+                                       ? static_cast<NimUIPaneImageButton*>(
+                                             new NimUIPaneImagePushButton(mWindow->GetRootPane(), 0, c.name, c.group))
+                                       : new NimUIPaneImageMenuButton(mWindow->GetRootPane(), 0, c.name, c.group);
     for (NimUIDrawingImage* state :
          {button->GetOffImage(), button->GetOverImage(), button->GetPressedImage(), button->GetDisabledImage()}) {
       ASSERT_NE(nullptr, state) << label;
