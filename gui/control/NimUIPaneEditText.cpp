@@ -6,15 +6,13 @@
 #include "gui/control/NimUIPaneEditTextImp.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/menu/NimUIPopupMenu.h"
-#include "gui/text/NimUIStrings.h"
+#include "gui/text/NimUIFrameworkTexts.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
 using NimSys::FourCharCode;
 
 namespace {
-std::u16string ClipboardTitle(const char* name) {
-  return GetFrameworkText(FourCharCode("menu"), FourCharCode("copy"), name, "NimUIFramework");
-}
+std::u16string ClipboardTitle(const NimUIFrameworkTexts::Text& text) { return NimUIFrameworkTexts::Get(text); }
 }  // namespace
 
 NimUIPaneEditText::NimUIPaneEditText(NimUIPane* superPane, uint32_t id, bool wrap)
@@ -97,9 +95,9 @@ bool NimUIPaneEditText::UpdateMenuItem(NimUIMenuItem* item) {
 
 void NimUIPaneEditText::SetupContextMenu(NimUIContextualMenu* menu, const NimUIPoint&) {
   if (menu == nullptr) return;
-  menu->AddCommand(ClipboardTitle("CUT"), FourCharCode("cut "), CanCut());
-  menu->AddCommand(ClipboardTitle("COPY"), FourCharCode("copy"), HasSelection());
-  menu->AddCommand(ClipboardTitle("PASTE"), FourCharCode("past"), !mReadOnly && mEditTextImp->CanPaste());
+  menu->AddCommand(ClipboardTitle(NimUIFrameworkTexts::kClipboardCut), FourCharCode("cut "), CanCut());
+  menu->AddCommand(ClipboardTitle(NimUIFrameworkTexts::kClipboardCopy), FourCharCode("copy"), HasSelection());
+  menu->AddCommand(ClipboardTitle(NimUIFrameworkTexts::kClipboardPaste), FourCharCode("past"), !mReadOnly && mEditTextImp->CanPaste());
 }
 
 void NimUIPaneEditText::ExecuteContextMenu(uint32_t command) {

@@ -7,7 +7,7 @@
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/screen/NimUIScreens.h"
-#include "gui/text/NimUIStrings.h"
+#include "gui/text/NimUIFrameworkTexts.h"
 #include "gui/window/BroadcastMoveWindowParameters.h"
 #include "gui/window/NimUIWindow.h"
 #include "gui/window/NimUIWindowList.h"
@@ -123,7 +123,7 @@ void NimUIDesktop::RebuildWindowMenu() {
   if (floating.empty() && modeless.empty()) return;
   if (mWindowMenu == nullptr) {
     mWindowMenu =
-        new NimUIMenu(GetFrameworkText(FourCharCode("supp"), FourCharCode("desk"), "MENU-WINDOW", "NimUIFramework"));
+        new NimUIMenu(NimUIFrameworkTexts::Get(NimUIFrameworkTexts::kWindowMenu));
     bar->AppendMenu(mWindowMenu);
     NimUIMenuBar::AddMenuBarListener(this);
   }

@@ -10,7 +10,7 @@
 #include "gui/menu/NimUIMenu.h"
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/menu/NimUIMenuItem.h"
-#include "gui/text/NimUIStrings.h"
+#include "gui/text/NimUIFrameworkTexts.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
 using NimSys::FourCharCode;
@@ -254,7 +254,7 @@ void PGtkMenuBarImp::Create(uint32_t flags) {
 
 void PGtkMenuBarImp::MakeHelpMenu() {
   if (mHelpMenu != nullptr) return;
-  auto* help = new NimUIMenu(GetFrameworkText(FourCharCode("menu"), FourCharCode("help"), "HELP", "NimUIFramework"));
+  auto* help = new NimUIMenu(NimUIFrameworkTexts::Get(NimUIFrameworkTexts::kHelpMenu));
   mHelpMenu = help;
   GetBar()->AppendMenu(help);
 }
@@ -262,8 +262,7 @@ void PGtkMenuBarImp::MakeHelpMenu() {
 void PGtkMenuBarImp::AddAboutItem() {
   if (mHelpMenu == nullptr || HoldsCommand(mHelpMenu, FourCharCode("abou"))) return;
   if (mHelpMenu->CountItems() > 0) new NimUIMenuItemSeparator(mHelpMenu);
-  auto* about = new NimUIMenuItem(
-      GetFrameworkText(FourCharCode("menu"), FourCharCode("abou"), "ABOUT", "NimUIFramework"), mHelpMenu);
+  auto* about = new NimUIMenuItem(NimUIFrameworkTexts::Get(NimUIFrameworkTexts::kAboutItem), mHelpMenu);
   about->SetCommand(FourCharCode("abou"));
 }
 

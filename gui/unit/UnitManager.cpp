@@ -200,6 +200,14 @@ int32_t UnitManager::ClassifyDimension(const NimSys::UnitDimension& dimension) {
   return 0;
 }
 
+std::vector<std::string> UnitManager::GetUnitNames() {
+  std::vector<std::string> names;
+  for (const UnitRow& row : kUnitTable) {
+    if (row.name[0] != '\0') names.push_back(row.name);
+  }
+  return names;
+}
+
 std::u16string UnitManager::GetUnitDisplayName(const std::string& name) {
   return GetFrameworkText(FourCharCode("supp"), FourCharCode("unit"), name, "NimUIFramework");
 }

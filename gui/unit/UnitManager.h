@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sysframework/broadcast/Broadcaster.h"
 #include "sysframework/broadcast/Listener.h"
@@ -100,6 +101,8 @@ class UnitManager {
   static int32_t ClassifyDimension(const NimSys::UnitDimension& dimension);
   // The text of unit/supp/<name> in the table "NimUIFramework".
   static std::u16string GetUnitDisplayName(const std::string& name);
+  // The names of the built-in units that have one, in code order.
+  static std::vector<std::string> GetUnitNames();
   // The next call of Get makes a new instance (for tests that need a fresh table).
   static void Reset();
 };

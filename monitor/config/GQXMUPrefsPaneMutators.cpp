@@ -51,9 +51,9 @@ GQXMUPrefsPaneMutators::GQXMUPrefsPaneMutators(const std::u16string& title, NimU
     group.grid = new GauSecureTextGrid(box, 0, 1, false, nullptr, 2);
     auto* empty = new NimUIPaneStaticText(box, 0, std::u16string(), 0);
     group.add = new GauSecureImagePushButton(box, 0, nullptr);
-    group.add->LoadImages("AddItem", "General");
+    group.add->SetImages("AddItem", "General");
     group.remove = new GauSecureImagePushButton(box, 0, nullptr);
-    group.remove->LoadImages("RemoveItem", "General");
+    group.remove->SetImages("RemoveItem", "General");
 
     NimUIBoxLayout* column = GQXMUMakeColumn(5, 5);
     column->AddPane(group.local, 0, 0, 1);

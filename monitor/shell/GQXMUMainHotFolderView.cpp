@@ -280,7 +280,7 @@ NimUIPane* GQXMUMainHotFolderView::CreateToolRow(NimUIPaneContaining* parent) {
     NimUIPaneImagePushButton* button = nullptr;
     if (index < 5) {
       auto* secure = new GauSecureImagePushButton(row, 0, nullptr);
-      secure->LoadImages(kImages[index], kImageGroup);
+      secure->SetImages(kImages[index], kImageGroup);
       mButtons[index] = secure;
       button = secure;
     } else {

@@ -384,7 +384,7 @@ void GQXMUMainLogsView::StopObserving() {
 NimUIPane* GQXMUMainLogsView::CreateToolRow(NimUIPaneContaining* parent) {
   auto* row = new NimUIPaneContaining(parent, 0, nullptr);
   mExportButton = new GauSecureImageMenuButton(row, 0, nullptr);
-  mExportButton->LoadImages("exportJobs", kImageGroup);
+  mExportButton->SetImages("exportJobs", kImageGroup);
   mExportButton->SetToolTipText(Text(41000305));
   auto* menu = new NimUIPopupMenu;
   auto* xml = new NimUIMenuItem(Text(41000310), menu);
