@@ -71,6 +71,12 @@ class PGtkWindowImp : public NimUIWindowImp {
   static gboolean HandleConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
   static void HandleContentAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data);
   static void HandleActiveChanged(GObject* object, GParamSpec* spec, gpointer data);
+  // A key that the focused text field edits with (select all, the clipboard, undo and redo).
+  bool IsEditingKeyOfField(const GdkEventKey* event) const;
+  // Whether the focused widget is a pane's or lies inside one (the pane then had the key).
+  bool FocusIsInPane() const;
+  // The key that opens the window's menu bar (F10 by default).
+  bool OpensMenuBar(const GdkEventKey* event) const;
   static gboolean HandleKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data);
   static gboolean HandleKeyRelease(GtkWidget* widget, GdkEventKey* event, gpointer data);
   static gboolean SwallowInput(GtkWidget* widget, GdkEvent* event, gpointer data);

@@ -3,6 +3,7 @@
 #include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -128,6 +129,17 @@ void PGtkTestFixture::PressButton(int button, bool press) {
 void PGtkTestFixture::ClickAt(int x, int y, int button) {
   MovePointer(x, y);
   PressButton(button, true);
+  PressButton(button, false);
+}
+
+void PGtkTestFixture::ClickAtAlone(int x, int y, int button) {
+  MovePointer(x, y);
+  gint doubleTime = 400;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleTime, nullptr);
+  // The server holds the press back for the delay and stamps it with the time it takes it.
+  XTestFakeButtonEvent(XDisplayOfTest(), static_cast<unsigned>(button), True,
+                       static_cast<unsigned long>(std::max(doubleTime, 0)) + 100);
+  Pump();
   PressButton(button, false);
 }
 

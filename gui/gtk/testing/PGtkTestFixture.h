@@ -42,6 +42,9 @@ class PGtkTestFixture : public ::testing::Test {
   static void MovePointer(int x, int y);
   static void PressButton(int button, bool press);
   static void ClickAt(int x, int y, int button = 1);
+  // A click that must not pair with the click before it into a double click: the server takes
+  // its press later than the display's double-click time after the call.
+  static void ClickAtAlone(int x, int y, int button = 1);
   static void PressKey(guint keyval, bool press);
 
   std::unique_ptr<NimUIApplication> mApplication;
