@@ -107,7 +107,19 @@ NimUIMenuItem* PGtkMenuImp::Popup(int32_t v, int32_t h) {
   gChosen = nullptr;
   gtk_widget_show_all(mGtkMenu);
   const GdkRectangle at{h, v, 1, 1};
-  gtk_menu_popup_at_rect(GTK_MENU(mGtkMenu), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  // GTK takes the pointer and the time of the grab from the event that asked for the menu; a menu
+  // asked for by the program rather than by a click gets a stand-in at the pointer.
+  GdkEvent* trigger = gtk_get_current_event();
+  if (trigger == nullptr) {
+    GdkDisplay* display = gdk_window_get_display(root);
+    GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+    trigger = gdk_event_new(GDK_BUTTON_RELEASE);
+    trigger->button.window = GDK_WINDOW(g_object_ref(root));
+    trigger->button.time = gtk_get_current_event_time();
+    if (seat != nullptr) gdk_event_set_device(trigger, gdk_seat_get_pointer(seat));
+  }
+  gtk_menu_popup_at_rect(GTK_MENU(mGtkMenu), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+  gdk_event_free(trigger);
   mPopupLoop = g_main_loop_new(nullptr, FALSE);
   if (gtk_widget_get_visible(mGtkMenu)) g_main_loop_run(mPopupLoop);
   g_main_loop_unref(mPopupLoop);

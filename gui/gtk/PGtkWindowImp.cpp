@@ -569,6 +569,14 @@ gboolean PGtkWindowImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer 
         }
         // The focused control and the panes above it see the key first.
         if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
+        // The space bar presses a focused button (a push button, a check box, a choice's button),
+        // which GTK's own handling of the window would have done.
+        GtkWidget* focused = gtk_window_get_focus(self->mGtkWindow);
+        if (held == 0 && (event->keyval == GDK_KEY_space || event->keyval == GDK_KEY_KP_Space) &&
+            focused != nullptr && GTK_IS_BUTTON(focused) && gtk_widget_is_sensitive(focused)) {
+          gtk_widget_activate(focused);
+          return TRUE;
+        }
         if (!self->FocusIsInPane()) {
           NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
           key.character = 0;

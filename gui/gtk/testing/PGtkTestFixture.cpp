@@ -149,3 +149,11 @@ void PGtkTestFixture::PressKey(guint keyval, bool press) {
   XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
   Pump();
 }
+
+void PGtkTestFixture::FocusNothing() {
+  // At the time of the last input GTK saw, so that a window the program activates afterwards (at
+  // that same time) gets the focus back.
+  const guint32 time = gdk_x11_display_get_user_time(gdk_display_get_default());
+  XSetInputFocus(XDisplayOfTest(), None, RevertToNone, time != 0 ? time : CurrentTime);
+  Pump();
+}

@@ -46,6 +46,8 @@ class PGtkTestFixture : public ::testing::Test {
   // its press later than the display's double-click time after the call.
   static void ClickAtAlone(int x, int y, int button = 1);
   static void PressKey(guint keyval, bool press);
+  // Takes the keyboard focus from every window, as a click into another program's window would.
+  static void FocusNothing();
 
   std::unique_ptr<NimUIApplication> mApplication;
 };

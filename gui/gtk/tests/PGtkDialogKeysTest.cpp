@@ -11,7 +11,13 @@
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
+#include "gui/model/NimUIListSelection.h"
+#include "gui/model/NimUIStringListModel.h"
+#include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/view/NimUIPaneListView.h"
+#include "gui/view/NimUIPaneListViewFrame.h"
+#include "gui/view/NimUIStringModelRenderer.h"
 #include "gui/window/NimUIWindow.h"
 #include "gui/window/NimUIWindowList.h"
 #include "sysframework/broadcast/Listener.h"
@@ -97,7 +103,7 @@ TEST_F(PGtkDialogKeysTest, EnterHitsTheDefaultButtonAndEscapeTheCancelButtonWher
   const Case cases[] = {
       {"nothing", GDK_KEY_Return, "OK"},   {"nothing", GDK_KEY_Escape, "Cancel"}, {"field", GDK_KEY_Return, "OK"},
       {"field", GDK_KEY_Escape, "Cancel"}, {"popup", GDK_KEY_KP_Enter, "OK"},     {"popup", GDK_KEY_Escape, "Cancel"},
-      {"next", GDK_KEY_Return, "Next"},    {"next", GDK_KEY_Escape, "Cancel"},
+      {"next", GDK_KEY_Return, "Next"},    {"next", GDK_KEY_Escape, "Cancel"},    {"next", GDK_KEY_space, "Next"},
   };
   for (const Case& c : cases) {
     auto* dialog = new Dialog();
@@ -193,5 +199,54 @@ TEST_F(PGtkDialogKeysTest, InAModalLoopTheKeysEndTheDialogAndEscapeClosesOneWith
     }
     Pump();
   }
+}
+// A pane above a list, as a view that removes the selected rows on Delete is.
+class KeyRecorder : public NimUIPaneContaining {
+ public:
+  KeyRecorder(NimUIPane* superPane, const NimUIRect& frame) : NimUIPaneContaining(superPane, frame) {}
+  bool HandleKey(const NimUIKeyRecord& key) override {
+    keys.push_back(key.keyCode);
+    return key.keyCode == 46;
+  }
+  std::vector<uint32_t> keys;
+};
+
+TEST_F(PGtkDialogKeysTest, DeleteInAListGoesUpItsCommandChainWithTheSelectionKept) {
+  auto* window = new NimUIWindow(0x1002, FourCharCode("list"));
+  window->SetContentSize(300, 200);
+  window->MoveTo(NimUIPoint{100.0, 100.0});
+  auto* holder = new KeyRecorder(window->GetRootPane(), NimUIRect{0, 0, 200, 300});
+  auto* list = new NimUIPaneListView(holder, FourCharCode("lstv"));
+  list->SetFrame(NimUIRect{10, 10, 190, 290});
+  list->SetColumnRenderer(0, new NimUIStringModelRenderer(1, 2));
+  list->SetSelectionMode(1);
+  NimUIStringListModel model;
+  for (const char16_t* text : {u"Demo", u"Invoices", u"Letters"}) model.AppendString(text);
+  // The window goes before the model it shows, whatever happens below.
+  struct WindowGone {
+    NimUIWindow* window;
+    ~WindowGone() {
+      if (NimUIWindowList::Contains(window)) delete window;
+    }
+  } gone{window};
+  list->SetModel(&model);
+  holder->Show();
+  list->Show();
+  ASSERT_TRUE(ShowAndWait(window));
+  window->Select();
+  ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
+  // A click on the second row selects it and gives the list the keys.
+  NimUIPaneListViewFrame* frame = list->GetListFrame();
+  int left = 0;
+  int top = 0;
+  PGtkPaneImp::WidgetScreenOrigin(WidgetOf(frame), &left, &top);
+  ClickAt(left + 20, top + frame->GetRowHeight() * 3 / 2);
+  ASSERT_TRUE(WaitUntil([&] { return list->GetSelection()->IsSelected(1); }))
+      << "row height " << frame->GetRowHeight();
+  ASSERT_TRUE(WaitUntil([&] { return Focused() == frame; }));
+  Type(GDK_KEY_Delete);
+  ASSERT_TRUE(WaitUntil([&] { return !holder->keys.empty(); }));
+  EXPECT_EQ(46u, holder->keys.back());
+  EXPECT_TRUE(list->GetSelection()->IsSelected(1));
 }
 }  // namespace
