@@ -153,6 +153,7 @@ void PGtkWindowImp::Create(uint32_t attributes, int32_t top, int32_t left, int32
 
   g_signal_connect(mGtkWindow, "delete-event", G_CALLBACK(HandleDelete), this);
   g_signal_connect(mGtkWindow, "configure-event", G_CALLBACK(HandleConfigure), this);
+  g_signal_connect(mGtkWindow, "map-event", G_CALLBACK(HandleMap), this);
   g_signal_connect(mGtkWindow, "notify::is-active", G_CALLBACK(HandleActiveChanged), this);
   g_signal_connect(mGtkWindow, "key-press-event", G_CALLBACK(HandleKeyPress), this);
   g_signal_connect(mGtkWindow, "key-release-event", G_CALLBACK(HandleKeyRelease), this);
@@ -278,11 +279,31 @@ void PGtkWindowImp::Show() {
   ApplySizeLimits();
   if (IsModalClass()) BeginModal();
   gtk_window_move(mGtkWindow, mContentRect.left, mContentRect.top - ContentInWindow().top);
+  // A modal window takes the keyboard as it comes up, and so does a window that was asked to be
+  // the active one before it showed: its keys (Enter, Escape, Tab) must reach it at once. The
+  // display gives the focus only to a window it shows, so the window asks again once it is.
+  if (IsModalClass() || mActivateOnShow) {
+    mActivateOnShow = false;
+    mPresentOnMap = !gtk_widget_get_mapped(GTK_WIDGET(mGtkWindow));
+    gtk_window_present(mGtkWindow);
+    return;
+  }
   gtk_widget_show(GTK_WIDGET(mGtkWindow));
+}
+
+gboolean PGtkWindowImp::HandleMap(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<PGtkWindowImp*>(data);
+  if (self->mPresentOnMap && self->mGtkWindow != nullptr) {
+    self->mPresentOnMap = false;
+    gtk_window_present(self->mGtkWindow);
+  }
+  return FALSE;
 }
 
 void PGtkWindowImp::Hide() {
   if (mGtkWindow == nullptr) return;
+  mActivateOnShow = false;
+  mPresentOnMap = false;
   const bool wasActive = IsModalClass() && gtk_window_is_active(mGtkWindow);
   gtk_widget_hide(GTK_WIDGET(mGtkWindow));
   if (!IsModalClass()) return;
@@ -325,7 +346,12 @@ bool PGtkWindowImp::IsVisible() const {
 }
 
 void PGtkWindowImp::Activate() {
-  if (mGtkWindow != nullptr && gtk_widget_get_visible(GTK_WIDGET(mGtkWindow))) gtk_window_present(mGtkWindow);
+  if (mGtkWindow == nullptr) return;
+  if (gtk_widget_get_visible(GTK_WIDGET(mGtkWindow))) {
+    gtk_window_present(mGtkWindow);
+  } else {
+    mActivateOnShow = true;
+  }
 }
 
 void PGtkWindowImp::SetTitle(const std::u16string& title) {

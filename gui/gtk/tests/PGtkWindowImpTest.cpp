@@ -237,4 +237,21 @@ TEST_F(PGtkWindowImpTest, TheProgramsTitleTitlesItsFrameWindow) {
   EXPECT_STREQ("Quarrix Server", gtk_window_get_title(GtkOf(frame)));
   EXPECT_EQ(u"Quarrix Server", frame->GetTitle());
 }
+TEST_F(PGtkWindowImpTest, AModalWindowAndOneSelectedBeforeItShowsTakeTheKeyboardAsTheyShow) {
+  NimUIWindow* main = Place(new NimUIWindow(0x1002, FourCharCode("main")), 50, 50, 300, 200);
+  ASSERT_TRUE(ShowAndWait(main));
+  main->Select();
+  ASSERT_TRUE(WaitUntil([&] { return main->IsActive(); }));
+  NimUIWindow* dialog = Place(new NimUIWindow(0x0308, FourCharCode("dlog")), 100, 100, 200, 100);
+  ASSERT_TRUE(ShowAndWait(dialog));
+  ASSERT_TRUE(WaitUntil([&] { return dialog->IsActive(); }));
+  delete dialog;
+  Pump();
+
+  NimUIWindow* tool = Place(new NimUIWindow(0x1002, FourCharCode("tool")), 400, 100, 200, 100);
+  tool->Select();
+  EXPECT_FALSE(tool->IsVisible());
+  ASSERT_TRUE(ShowAndWait(tool));
+  ASSERT_TRUE(WaitUntil([&] { return tool->IsActive(); }));
+}
 }  // namespace
