@@ -51,11 +51,13 @@ void PGtkPaneHyperlinkImp::Redraw() {
 void PGtkPaneHyperlinkImp::Open() {
   if (mTarget.empty()) return;
   const std::string target = PGtkText::ToUtf8(mTarget);
-  GtkWidget* widget = GetWidget();
-  GtkWidget* toplevel = widget != nullptr ? gtk_widget_get_toplevel(widget) : nullptr;
-  GtkWindow* parent = toplevel != nullptr && gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
-  // The desktop chooses the handler; a target it cannot open changes nothing here.
-  gtk_show_uri_on_window(parent, target.c_str(), GDK_CURRENT_TIME, nullptr);
+  // The desktop chooses the handler; a target it cannot open changes nothing here. The launch
+  // finishes in the background and must not hold on to the window, which may be gone by then.
+  GdkDisplay* display = gdk_display_get_default();
+  GdkAppLaunchContext* context = display != nullptr ? gdk_display_get_app_launch_context(display) : nullptr;
+  g_app_info_launch_default_for_uri_async(target.c_str(), context != nullptr ? G_APP_LAUNCH_CONTEXT(context) : nullptr,
+                                          nullptr, nullptr, nullptr);
+  if (context != nullptr) g_object_unref(context);
 }
 
 bool PGtkPaneHyperlinkImp::OnButtonRelease(const GdkEventButton* event, double v, double h) {
