@@ -23,6 +23,10 @@ bool GQXFIMWatchedFolderImp::FolderChanged() { return true; }
 
 bool GQXFIMWatchedFolderImp::IsNotified() const { return false; }
 
+void GQXFIMWatchedFolderImp::CollectEvents() {}
+
+bool GQXFIMWatchedFolderImp::IsBeingWritten(const GString&) const { return false; }
+
 bool GQXFIMWatchedFolderImp::HasChanged() {
   const double now = GQXFIMClock::Now();
   if (now - mLastConsultation <= static_cast<double>(GetFoldersTimeCheck()) && !mFirstCheck) return false;
