@@ -46,7 +46,8 @@ std::string Text(const GString& text) {
 // starts the process learns what to change.
 std::string BindFailure(int port, int error) {
   const std::string where = "port " + std::to_string(port) + " of " + kLoopback;
-  if (error != EADDRINUSE) return "Cannot listen on " + where + ": " + (error != 0 ? std::strerror(error) : "unknown error") + ".";
+  if (error != EADDRINUSE)
+    return "Cannot listen on " + where + ": " + (error != 0 ? std::strerror(error) : "unknown error") + ".";
   const std::string holder = GQXCPeerCheck::DescribeListener(port);
   return "The " + where + " is taken" + (holder.empty() ? std::string() : " by " + holder) + ".";
 }
@@ -147,7 +148,9 @@ void GQXCgSoapServerBase::Start() {
       if (mParked != nullptr) reason = Text(mParked->GetMessage());
     }
     if (reason.empty()) throw GQXCSoapException();
-    if (ports > 1) reason = "None of the " + std::to_string(ports) + " ports of " + Text(Ascii(mServiceName)) + " is free; the last: " + reason;
+    if (ports > 1)
+      reason = "None of the " + std::to_string(ports) + " ports of " + Text(Ascii(mServiceName)) +
+               " is free; the last: " + reason;
     throw GQXCSoapException(reason.c_str());
   }
 
