@@ -140,10 +140,19 @@ void GQXFIMWatchedFolder::IterateFilesOnDisk(GTable<GPathName>& added, GTable<GP
   mListedUndecodable.CopyFrom(listing.mUndecodable);
   LogUndecodableNames();
 
+  // Events that came while listing count: a file created meanwhile is listed with its writer known.
+  if (mWatchedFolderImp) mWatchedFolderImp->CollectEvents();
   const int firstAdded = added.Count();
   for (int i = 0; i < listing.mFiles.Count(); ++i) {
     const GString& name = listing.mFiles[i];
     if (GQXFIMIgnoredNames::Contains(name)) continue;
+    // A file its writer still has open is left out as if it were not there yet: a known one is
+    // reported gone, and reported again once the writer has closed it, so that the engine's
+    // stability wait starts from the end of the writing.
+    if (mWatchedFolderImp && mWatchedFolderImp->IsBeingWritten(name)) {
+      GQXCDebugStream::Get() << "\tStill being written " << GPathName(mFolderPath, name) << "\n";
+      continue;
+    }
     const GPathName path(mFolderPath, name);
     if (!mFiles.Contains(path)) {
       added.Append(path);

@@ -23,7 +23,14 @@ bool GQXFIMWatchedFolderImp::FolderChanged() { return true; }
 
 bool GQXFIMWatchedFolderImp::IsNotified() const { return false; }
 
+void GQXFIMWatchedFolderImp::CollectEvents() {}
+
+bool GQXFIMWatchedFolderImp::IsBeingWritten(const GString&) const { return false; }
+
 bool GQXFIMWatchedFolderImp::HasChanged() {
+  // The system's queue is emptied at every pass, not only at consultations, so that the writes
+  // of files being copied do not overflow it between two of them.
+  CollectEvents();
   const double now = GQXFIMClock::Now();
   if (now - mLastConsultation <= static_cast<double>(GetFoldersTimeCheck()) && !mFirstCheck) return false;
   mLastConsultation = now;

@@ -2,6 +2,8 @@
 
 #include "base/path/GPathName.h"
 
+class GString;
+
 // The change watcher of one watched folder: tells it whether a new listing is worth making. This
 // class is the polling watcher, which always says yes, and the base of the notification watcher.
 // Both are held back by the folders time check, one process-wide number of seconds that the
@@ -23,6 +25,11 @@ class GQXFIMWatchedFolderImp {
   virtual bool FolderChanged();
   // Whether this watcher is told of changes by the system (else it polls).
   virtual bool IsNotified() const;
+  // Takes in what the system has told since the last consultation (nothing for the polling one).
+  virtual void CollectEvents();
+  // Whether a writer still has the file of that name open, as far as the system has told (never
+  // for the polling watcher: there the size check alone decides).
+  virtual bool IsBeingWritten(const GString& leaf) const;
 
   // The test the watched folder makes: false without further work while the folders time check
   // has not passed since the last consultation; true at the first consultation (and the first

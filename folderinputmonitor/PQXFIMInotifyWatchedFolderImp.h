@@ -11,6 +11,8 @@
 // for every watcher. A folder that was deleted or moved away closes the watcher, which answers
 // false; unlike a closed handle that stays silent for good, the watcher tries to open its folder
 // again at each consultation, so a re-created input folder is listed again (true at once).
+// It also follows the writers of the folder's files (opening by the creator, writes, closes), so
+// that a file still open for writing is not reported yet.
 class PQXFIMInotifyWatchedFolderImp : public GQXFIMWatchedFolderImp {
  public:
   // followLink: a link at the folder's own name is followed (an input folder named through a
@@ -21,6 +23,8 @@ class PQXFIMInotifyWatchedFolderImp : public GQXFIMWatchedFolderImp {
   void SetWatchSubFolders(bool watch) override;
   bool FolderChanged() override;
   bool IsNotified() const override;
+  void CollectEvents() override;
+  bool IsBeingWritten(const GString& leaf) const override;
 
   bool IsOpen() const { return mWatch != nullptr; }
 

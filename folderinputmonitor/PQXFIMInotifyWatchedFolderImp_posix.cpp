@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <map>
+#include <set>
+#include <string>
 
 #include "base/error/GException.h"
 #include "base/error/GThrowHelpers.h"
@@ -15,16 +17,26 @@ struct PQXFIMInotifyWatchedFolderImp::Watch {
   // The folder was deleted, moved away or unmounted.
   bool lost = false;
   int users = 0;
+  // Names of files a writer still has open: written to and not closed since (by their bytes).
+  std::set<std::string> writing;
+  // Names just created whose creator has not opened them yet (a hard link never is).
+  std::set<std::string> created;
+  // Names opened by their creator and not closed since, written to or not yet.
+  std::set<std::string> opened;
 };
 
 namespace {
 
 using Watch = PQXFIMInotifyWatchedFolderImp::Watch;
 
-// Names coming and going, and the folder itself leaving. Sizes are not watched: a listing only
-// looks at names, and a file being written would flood the queue.
-constexpr uint32_t kEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
+// Names coming and going, and the folder itself leaving: each is a change worth a listing.
+constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+// Writers opening, writing and closing, so that a file is reported only once its writer is done:
+// a copy that pauses longer than the processing delay keeps its size for a while, but not its
+// file open. Only the start and the end of a writer's work count as a change, so a file being
+// written does not list the folder again at every write.
+constexpr uint32_t kWriterEvents = IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE;
+constexpr uint32_t kEvents = kNameEvents | kWriterEvents | IN_ONLYDIR | IN_EXCL_UNLINK;
 constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 
 // The process's one notification descriptor and its watches, on the main thread only.
@@ -73,12 +85,14 @@ class Notifier {
         offset += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
         if ((event->mask & IN_Q_OVERFLOW) != 0) {
           ++mOverflows;
+          // What writers did is lost: their files are left to the size check.
+          for (auto& entry : mWatches) Forget(*entry.second);
           continue;
         }
         auto found = mWatches.find(event->wd);
         if (found == mWatches.end()) continue;
         Watch& watch = *found->second;
-        ++watch.events;
+        if (Track(watch, *event)) ++watch.events;
         if ((event->mask & kGone) != 0) watch.lost = true;
         // The system has dropped the watch; its number is free for the next one.
         if ((event->mask & IN_IGNORED) != 0) mWatches.erase(found);
@@ -89,6 +103,37 @@ class Notifier {
   unsigned long GetOverflows() const { return mOverflows; }
 
  private:
+  static void Forget(Watch& watch) {
+    watch.writing.clear();
+    watch.created.clear();
+    watch.opened.clear();
+  }
+
+  // Keeps the writers' state of one event's name; true when the event is a change a listing
+  // must see.
+  static bool Track(Watch& watch, const struct inotify_event& event) {
+    const uint32_t mask = event.mask;
+    if (event.len == 0 || (mask & IN_ISDIR) != 0) return (mask & (kNameEvents | kGone)) != 0;
+    const std::string name(event.name);
+    if ((mask & (IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) != 0) {
+      watch.writing.erase(name);
+      watch.created.erase(name);
+      watch.opened.erase(name);
+    }
+    if ((mask & IN_CREATE) != 0) watch.created.insert(name);
+    if ((mask & kNameEvents) != 0) return true;
+    bool change = false;
+    if ((mask & IN_OPEN) != 0 && watch.created.erase(name) != 0) watch.opened.insert(name);
+    if ((mask & IN_MODIFY) != 0) change = watch.writing.insert(name).second && watch.opened.count(name) == 0;
+    if ((mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) != 0) {
+      watch.created.erase(name);
+      change = watch.opened.erase(name) != 0 || change;
+    }
+    // A reader's close leaves a writer's work going on.
+    if ((mask & IN_CLOSE_WRITE) != 0) change = watch.writing.erase(name) != 0 || change;
+    return change;
+  }
+
   int mFd = -1;
   std::map<int, std::shared_ptr<Watch>> mWatches;
   unsigned long mOverflows = 0;
@@ -157,3 +202,12 @@ bool PQXFIMInotifyWatchedFolderImp::FolderChanged() {
 }
 
 bool PQXFIMInotifyWatchedFolderImp::IsNotified() const { return true; }
+
+void PQXFIMInotifyWatchedFolderImp::CollectEvents() { GetNotifier().Drain(); }
+
+bool PQXFIMInotifyWatchedFolderImp::IsBeingWritten(const GString& leaf) const {
+  if (mWatch == nullptr || mWatch->lost) return false;
+  const GBuffer name = leaf.ToUTF8();
+  const std::string bytes(name.CStr(), static_cast<size_t>(name.Length()));
+  return mWatch->writing.count(bytes) != 0 || mWatch->opened.count(bytes) != 0;
+}

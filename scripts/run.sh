@@ -36,6 +36,36 @@ fi
 "$build/bin/QuarrixServerWatchdog" -w "$port" &
 watchdog=$!
 
+# Whether the watchdog itself listens on its port (not whoever else may hold it).
+watchdog_listens() {
+  local hex inode fd
+  hex="$(printf '0100007F:%04X' "$port")"
+  for inode in $(awk -v local="$hex" '$2 == local && $4 == "0A" { print $10 }' /proc/net/tcp 2>/dev/null); do
+    for fd in /proc/"$watchdog"/fd/*; do
+      [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ] && return 0
+    done
+  done
+  return 1
+}
+
+# A watchdog that cannot start ends at once and says why on standard error: stop here with it.
+waited=0
+until watchdog_listens; do
+  if ! kill -0 "$watchdog" 2>/dev/null; then
+    status=0
+    wait "$watchdog" || status=$?
+    [ "$status" -ne 0 ] || status=1
+    echo "The watchdog could not start (exit status $status); its message is above." >&2
+    exit "$status"
+  fi
+  if [ "$waited" -ge 300 ]; then
+    echo "The watchdog does not listen on port $port after 30 s; going on." >&2
+    break
+  fi
+  sleep 0.1
+  waited=$((waited + 1))
+done
+
 stop() {
   trap - INT TERM
   echo

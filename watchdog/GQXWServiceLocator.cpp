@@ -40,16 +40,19 @@ struct DefaultLocation {
   const char* range;
 };
 
-// The monitor's callback range (50100-50200) is kept by the monitor's own locator.
+// No two ranges share a port, and none reaches the watchdog's own 50700 or the ports after it
+// (50701-50899), which are left for the watchdogs of further servers ("-w"); the processors lie
+// below every other range (AddLibProcessorLocations). The monitor's callback range (50100-50199)
+// is kept by the monitor's own locator.
 const DefaultLocation kDefaults[] = {
-    {GQXCServiceNames::kEngine, "", "50000-50100"},
-    {GQXCServiceNames::kFolderInputMonitor, "", "50200-50300"},
-    {GQXCServiceNames::kCleaner, "", "50300-50400"},
-    {GQXCServiceNames::kLogger, "", "50400-50500"},
-    {GQXCServiceNames::kLibProcessManager, "", "50500-50600"},
-    {GQXCServiceNames::kLibProcessScheduler, "", "50600-50700"},
-    {GQXCServiceNames::kJobManager, "", "50900-51000"},
-    {GQXCServiceNames::kLibProcessor, "VC", "51000-51100"},
+    {GQXCServiceNames::kEngine, "", "50000-50099"},
+    {GQXCServiceNames::kFolderInputMonitor, "", "50200-50299"},
+    {GQXCServiceNames::kCleaner, "", "50300-50399"},
+    {GQXCServiceNames::kLogger, "", "50400-50499"},
+    {GQXCServiceNames::kLibProcessManager, "", "50500-50599"},
+    {GQXCServiceNames::kLibProcessScheduler, "", "50600-50699"},
+    {GQXCServiceNames::kJobManager, "", "50900-50999"},
+    {GQXCServiceNames::kLibProcessor, "VC", "51000-51099"},
     {GQXCServiceNames::kWatchDog, "", "50700"},
 };
 

@@ -11,8 +11,10 @@
 class GQXWServiceLocator : public GQXCPrefsServiceLocator {
  public:
   static constexpr int kWatchdogPort = 50700;
-  static constexpr int kLibProcessorFirstPort = 51100;
-  static constexpr int kLibProcessorPorts = 100;
+  // Processor k listens on 10 ports from 49000 + 10 (k - 1): the 99 processors at most take
+  // 49000-49989, below every other service, so none meets a port given to another server's watchdog.
+  static constexpr int kLibProcessorFirstPort = 49000;
+  static constexpr int kLibProcessorPorts = 10;
 
   // Neither store is owned. watchdogPort: where the watchdog itself serves; a port other than
   // 50700 (a test's) is answered for "WatchDog" without touching the stored range.

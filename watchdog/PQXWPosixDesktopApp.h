@@ -33,7 +33,15 @@ class PQXWPosixDesktopApp : public GQXWRunner {
   void OnEndSession();
 };
 
-// The desktop form: 0, or 1 when an exception ended it.
+class GException;
+
+// The exit status of a watchdog that could not serve on its port (taken, or no listening socket).
+constexpr int kExitCannotServe = 2;
+
+// The desktop form: 0; kExitCannotServe when it could not serve on its port; 1 when another
+// exception ended it. The reason is on standard error and in the central log.
 int RunDesktopApp(int argumentCount, const char* const* arguments);
+// Writes the exception's message on standard error and gives the exit status it means.
+int ReportStartFailure(const GException& exception);
 // Ends the desktop form's globals; a second call does nothing.
 void ShutdownWatchdogGlobals();

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdio>
 #include <exception>
 
 #include "base/error/GException.h"
@@ -14,7 +15,9 @@
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSection.h"
 #include "base/thread/GCriticalSectionLock.h"
+#include "base/string/GBuffer.h"
 #include "soap/frame/GQXCCentralLog.h"
+#include "soap/frame/GQXCSoapException.h"
 #include "watchdog/GQXWApplication.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
@@ -140,9 +143,19 @@ int RunDesktopApp(int argumentCount, const char* const* arguments) {
     return 0;
   } catch (const GException& e) {
     LogTrayException(e);
-  } catch (const std::exception&) {
+    return ReportStartFailure(e);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "QuarrixServerWatchdog: %s\n", e.what());
   }
   return 1;
+}
+
+int ReportStartFailure(const GException& exception) {
+  // Whoever started the watchdog (a terminal, run.sh, the journal) sees why it ended.
+  const GBuffer text = exception.GetMessage().ToUTF8();
+  std::fprintf(stderr, "QuarrixServerWatchdog cannot run: %.*s\n", text.Length(), text.CStr());
+  std::fflush(stderr);
+  return exception.GetCode() == GQXCSoapException::kCode ? kExitCannotServe : 1;
 }
 
 void ShutdownWatchdogGlobals() {

@@ -15,6 +15,7 @@
 #include "base/process/GProcess.h"
 #include "base/startup/GLibraryStartup.h"
 #include "server/GQXCWatchdogService.h"
+#include "soap/frame/GQXCSoapException.h"
 #include "watchdog/GQXWApplication.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWProcessMonitor.h"
@@ -137,7 +138,8 @@ int PQXWPosixMain::SvcMain(int argumentCount, const char* const* arguments) {
     return 1;
   }
   if (ReportSvcStatus(kStartPending, 0, 3000)) SvcRun(argumentCount, arguments);
-  return gStatus.mWin32ExitCode == 0 ? 0 : 1;
+  if (gStatus.mWin32ExitCode == 0) return 0;
+  return gStatus.mServiceSpecificExitCode == GQXCSoapException::kCode ? kExitCannotServe : 1;
 }
 
 void PQXWPosixMain::SvcRun(int argumentCount, const char* const* arguments) {
@@ -161,6 +163,7 @@ void PQXWPosixMain::SvcRun(int argumentCount, const char* const* arguments) {
       gStatus.mServiceSpecificExitCode = 0;
       ReportSvcStatus(kStopped, 0, 0);
     } catch (const GException& e) {
+      ReportStartFailure(e);
       ReportSvcError(e);
     } catch (const std::exception& e) {
       GQXCDebugStream::Get() << "PQXWPosixMain::SvcRun: " << e.what() << "\n";

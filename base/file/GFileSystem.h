@@ -70,6 +70,7 @@ void GMakeUniquePath(const GPathName& templatePath, bool isFile, GPathName& out)
 // registered when the extension is new.
 GFileKind GGetFileKindByExtension(const GPathName& path);
 
-// True when the file cannot be locked exclusively now (held by another opener), is missing, or
-// is a folder.
+// True when the file cannot be locked exclusively now (held by another opener), is open for
+// writing (as far as a read lease tells: own files on a local file system), is missing, or is a
+// folder.
 bool GIsFileInUse(const GPathName& path);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <linux/magic.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -275,6 +276,16 @@ bool PPosixFileSystem::CanLockExclusively(const GPathName& path) {
   if (fd < 0) return false;
   struct stat status;
   bool free = fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  // Copy programs take no lock, but a file they still have open for writing cannot get a read
+  // lease: so a copy that pauses is seen as in use. Where leases cannot be had (another user's
+  // file, a network file system) the lock and the size check decide alone. A writer opening the
+  // file in the moment the lease is held breaks it with a signal, SIGIO by default, which would
+  // end the process: SIGURG, ignored unless handled, is asked for instead.
+  if (free && (fcntl(fd, F_SETSIG, SIGURG) != 0 || fcntl(fd, F_SETLEASE, F_RDLCK) != 0)) {
+    if (errno == EAGAIN) free = false;
+  } else if (free) {
+    fcntl(fd, F_SETLEASE, F_UNLCK);
+  }
   close(fd);  // releases the lock
   return free;
 }

@@ -1,6 +1,7 @@
 // Watched input folders: the seen-flag diff with its ignored names and companion rule, renames,
 // names that are not UTF-8, links to folders, sub-folders that go away with their own, empty
 // sub-folders removed after a minute, and the changes a new job folder record means.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,8 +23,9 @@ class RecordingSink : public GQXCDebugSink {
 
 class WatchedFolderTest : public FIMTest {
  protected:
-  JobFolderData Record(int subFolders = JobFolderData::kNoSubFolders) const {
+  JobFolderData Record(int subFolders = JobFolderData::kNoSubFolders, bool notified = false) const {
     JobFolderData data;
+    data.mPreferOSCalls = notified;
     data.mUID = GString("hf1");
     data.mPath = Path("in");
     data.mActive = true;
@@ -86,6 +88,53 @@ TEST_F(WatchedFolderTest, ARenameReportsTheOldPathRemovedAndTheNewOneAddedInOneC
   input.CheckForChanges(added, removed);
   EXPECT_EQ(std::vector<std::string>{"b.pdf"}, Leaves(added));
   EXPECT_EQ(std::vector<std::string>{"a.pdf"}, Leaves(removed));
+}
+
+// With notifications, a file is reported only once every writer has closed it: a copy that pauses
+// keeps its size but not its file open. A polled folder (a network one) cannot know and reports
+// the file at once, leaving it to the engine's size check.
+TEST_F(WatchedFolderTest, AFileIsReportedWhenItsWriterHasClosedIt) {
+  for (const bool notified : {true, false}) {
+    TempFolder::RemoveTree(folder.File("in"));
+    MakeFolder("in");
+    Touch("linked-from.pdf");
+    GQXFIMWatchedInputFolder input(Record(JobFolderData::kNoSubFolders, notified));
+    GTable<GPathName> added;
+    GTable<GPathName> removed;
+    CheckAll(input, added, removed);
+
+    const int writer = ::open(folder.File("in/slow.pdf").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(4, ::write(writer, "%PDF", 4));
+    // A hard link has no writer: it is complete as it appears.
+    ASSERT_EQ(0, ::link(folder.File("linked-from.pdf").c_str(), folder.File("in/linked.pdf").c_str()));
+    // A reader's open and close leave the writer's work going on.
+    ::close(::open(folder.File("in/slow.pdf").c_str(), O_RDONLY | O_CLOEXEC));
+    CheckAll(input, added, removed);
+    const std::vector<std::string> whileOpen =
+        notified ? std::vector<std::string>{"linked.pdf"} : std::vector<std::string>{"linked.pdf", "slow.pdf"};
+    EXPECT_EQ(whileOpen, Leaves(added)) << notified;
+    ASSERT_EQ(4, ::write(writer, "-1.4", 4));
+    ASSERT_EQ(0, ::close(writer));
+    CheckAll(input, added, removed);
+    EXPECT_EQ(notified ? std::vector<std::string>{"slow.pdf"} : std::vector<std::string>{}, Leaves(added))
+        << notified;
+    EXPECT_EQ(0, removed.Count());
+
+    // Written to again after it was reported: gone until that writer is done, then new again.
+    const int again = ::open(folder.File("in/slow.pdf").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(again, 0);
+    ASSERT_EQ(1, ::write(again, "\n", 1));
+    CheckAll(input, added, removed);
+    EXPECT_EQ(0, added.Count()) << notified;
+    EXPECT_EQ(notified ? std::vector<std::string>{"slow.pdf"} : std::vector<std::string>{}, Leaves(removed))
+        << notified;
+    ASSERT_EQ(0, ::close(again));
+    CheckAll(input, added, removed);
+    EXPECT_EQ(notified ? std::vector<std::string>{"slow.pdf"} : std::vector<std::string>{}, Leaves(added))
+        << notified;
+    EXPECT_EQ(0, removed.Count());
+  }
 }
 
 TEST_F(WatchedFolderTest, ANameThatIsNotUtf8IsLoggedOnceAndLeftOut) {

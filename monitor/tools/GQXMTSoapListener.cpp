@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char kMonitor[] = "Monitor";
 constexpr const char kLoopback[] = "127.0.0.1";
-constexpr const char kMonitorRange[] = "50100-50200";
+constexpr const char kMonitorRange[] = "50100-50199";
 
 bool IsMonitor(const GBuffer& serviceName) { return serviceName == GBuffer(kMonitor); }
 

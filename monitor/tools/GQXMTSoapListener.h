@@ -11,7 +11,7 @@ class GQXCPrefsServiceLocator;
 class GQXCSoapServiceLocator;
 
 // The monitor's service locator: where the monitor's own callback service may listen comes from
-// the monitor's preferences ("Monitor" on 127.0.0.1, range "50100-50200"), and the place it got is
+// the monitor's preferences ("Monitor" on 127.0.0.1, range "50100-50199"), and the place it got is
 // kept in the session file; everything else is the watchdog's locator's answer.
 //
 // The callback service starts on a thread of its own, while the preferences belong to the main

@@ -310,9 +310,20 @@ CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web,
     // A linearised file cannot take an update section; linearising keeps qpdf's writer whole.
     std::unique_ptr<CQLLargeStreams> large;
     if (!web) large = std::make_unique<CQLLargeStreams>(*mPdf, optimise);
+    // qpdf's writer copies the trailer's keys and writes the new size only in place of an
+    // existing "/Size": a file repaired from a misspelt key would come out without one, and a
+    // cross-reference stream without it cannot be read.
+    QPDFObjectHandle trailer = mPdf->getTrailer();
+    if (trailer.isDictionary() && !trailer.getKey("/Size").isInteger())
+      trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+    // Object streams would raise the file to PDF 1.5, above what the document and the profile
+    // that checked it allow; an older document is made smaller by compression alone.
+    int major = 1, minor = 0;
+    EffectiveVersion(major, minor);
+    const bool streamsAllowed = major > 1 || (major == 1 && minor >= 5);
     QPDFWriter writer(*mPdf, target.c_str(), file.Stream(), false);
     if (optimise) {
-      writer.setObjectStreamMode(qpdf_o_generate);
+      writer.setObjectStreamMode(streamsAllowed ? qpdf_o_generate : qpdf_o_disable);
       writer.setCompressStreams(true);
       writer.setDecodeLevel(qpdf_dl_generalized);
     } else {
@@ -321,11 +332,9 @@ CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web,
       writer.setCompressStreams(false);
       writer.setDecodeLevel(qpdf_dl_none);
     }
-    if (mForcedMajor) {
-      writer.forcePDFVersion(std::to_string(mForcedMajor) + "." + std::to_string(mForcedMinor));
-      // Object streams need PDF 1.5.
-      if (mForcedMajor == 1 && mForcedMinor < 5) writer.setObjectStreamMode(qpdf_o_disable);
-    }
+    if (mForcedMajor) writer.forcePDFVersion(std::to_string(mForcedMajor) + "." + std::to_string(mForcedMinor));
+    // A file whose streams came in object streams keeps them when they are preserved.
+    if (!streamsAllowed && (optimise || mForcedMajor)) writer.setObjectStreamMode(qpdf_o_disable);
     writer.setLinearization(web);
     writer.write();
     if (large && !large->Empty()) large->Append(writer, file.Stream(), file.TempPath());

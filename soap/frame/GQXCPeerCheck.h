@@ -27,6 +27,10 @@ class GQXCPeerCheck {
   // Whether the kernel's socket table can name the owners of this server's connections: it must
   // know the listening socket and report this process's user for it.
   static bool CanIdentifyPeers(int listeningSocket);
+  // Who listens on the loopback port, for a message: "process 1234 (name)" when the process is
+  // one this user may look at, "a process of user <name>" when only its owner is known, empty
+  // when nobody listens or the system cannot tell.
+  static std::string DescribeListener(int port);
 
  private:
   static bool IsGroupMember(long user, const std::string& group);

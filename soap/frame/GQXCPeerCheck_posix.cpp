@@ -8,7 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "soap/frame/GQXCPeerCheck.h"
@@ -216,6 +220,70 @@ bool GQXCPeerCheck::CanIdentifyPeers(int listeningSocket) {
     return false;
   long user = kUnknownUser;
   return ListenerUser(local.ss_family, own, user) && user == static_cast<long>(::geteuid());
+}
+
+namespace {
+
+// The process that holds the socket of that inode, as "process <pid> (<program>)": the
+// descriptors of /proc show it for this user's processes (all of them for root).
+std::string SocketHolder(unsigned inode) {
+  const std::string wanted = "socket:[" + std::to_string(inode) + "]";
+  std::string holder;
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) return holder;
+  while (holder.empty()) {
+    const dirent* process = ::readdir(processes);
+    if (process == nullptr) break;
+    const long pid = std::strtol(process->d_name, nullptr, 10);
+    if (pid <= 0) continue;
+    const std::string base = std::string("/proc/") + process->d_name;
+    DIR* descriptors = ::opendir((base + "/fd").c_str());
+    if (descriptors == nullptr) continue;
+    while (const dirent* descriptor = ::readdir(descriptors)) {
+      char target[64];
+      const std::string link = base + "/fd/" + descriptor->d_name;
+      const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+      if (length <= 0 || std::string(target, static_cast<size_t>(length)) != wanted) continue;
+      char program[4096];
+      const ssize_t programLength = ::readlink((base + "/exe").c_str(), program, sizeof program - 1);
+      std::string name;
+      if (programLength > 0) {
+        name.assign(program, static_cast<size_t>(programLength));
+        name = name.substr(name.rfind('/') + 1);
+      } else {
+        std::ifstream(base + "/comm") >> name;
+      }
+      holder = "process " + std::to_string(pid) + (name.empty() ? "" : " (" + name + ")");
+      break;
+    }
+    ::closedir(descriptors);
+  }
+  ::closedir(processes);
+  return holder;
+}
+
+}  // namespace
+
+std::string GQXCPeerCheck::DescribeListener(int port) {
+  Endpoint server;
+  const in_addr loopback{htonl(INADDR_LOOPBACK)};
+  std::memcpy(server.address, &loopback, sizeof loopback);
+  server.port = htons(static_cast<uint16_t>(port));
+  TableEntry entry;
+  const Endpoint anyRemote;
+  if (QueryTable(AF_INET, server, anyRemote, entry) != Lookup::kFound || entry.state != TCP_LISTEN ||
+      entry.id.idiag_sport != server.port || entry.inode == 0)
+    return std::string();
+  const std::string holder = SocketHolder(entry.inode);
+  if (!holder.empty()) return holder;
+  std::vector<char> scratch(16384);
+  struct passwd userEntry {};
+  struct passwd* foundUser = nullptr;
+  if (::getpwuid_r(static_cast<uid_t>(entry.user), &userEntry, scratch.data(), scratch.size(),
+                   &foundUser) == 0 &&
+      foundUser != nullptr)
+    return std::string("a process of user ") + foundUser->pw_name;
+  return "a process of user id " + std::to_string(entry.user);
 }
 
 bool GQXCPeerCheck::IsGroupMember(long user, const std::string& group) {

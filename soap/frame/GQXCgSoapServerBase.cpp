@@ -8,7 +8,9 @@
 #include <cerrno>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "base/encoding/GEncoding.h"
@@ -34,6 +36,21 @@ namespace {
 const char kLoopback[] = "127.0.0.1";
 
 GString Ascii(const GBuffer& text) { return GString(text, GEncoding::GetASCII()); }
+
+std::string Text(const GString& text) {
+  const GBuffer bytes = text.ToUTF8();
+  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
+}
+
+// Why a port could not be had, naming whoever holds it when the system can tell: the one who
+// starts the process learns what to change.
+std::string BindFailure(int port, int error) {
+  const std::string where = "port " + std::to_string(port) + " of " + kLoopback;
+  if (error != EADDRINUSE)
+    return "Cannot listen on " + where + ": " + (error != 0 ? std::strerror(error) : "unknown error") + ".";
+  const std::string holder = GQXCPeerCheck::DescribeListener(port);
+  return "The " + where + " is taken" + (holder.empty() ? std::string() : " by " + holder) + ".";
+}
 
 int32_t FirstValue(const GRangeList& range) {
   int32_t start = 0;
@@ -124,7 +141,17 @@ void GQXCgSoapServerBase::Start() {
   }
   if (!mRunning) {
     WaitForAcceptThread();
-    throw GQXCSoapException();
+    // Whoever starts the process must learn why it cannot serve: the last port's reason.
+    std::string reason;
+    {
+      std::lock_guard<std::mutex> hold(mParkLock);
+      if (mParked != nullptr) reason = Text(mParked->GetMessage());
+    }
+    if (reason.empty()) throw GQXCSoapException();
+    if (ports > 1)
+      reason = "None of the " + std::to_string(ports) + " ports of " + Text(Ascii(mServiceName)) +
+               " is free; the last: " + reason;
+    throw GQXCSoapException(reason.c_str());
   }
 
   GString line("The Service ");
@@ -218,7 +245,7 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   // The loop waits on the listening socket itself; the accept only takes what is already there.
   master->accept_timeout = 1;
   if (GQXCSoapWireTransport::BindLoopback(master, port, kBacklog) < 0) {
-    Park(new GQXCSoapException("No valid master socket."));
+    Park(new GQXCSoapException(BindFailure(port, master->errnum).c_str()));
     return;
   }
   ReportPeerCheck(master->master);

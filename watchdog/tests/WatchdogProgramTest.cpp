@@ -14,6 +14,8 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,8 +34,9 @@ namespace {
 
 std::string WatchdogProgram() { return QX_WATCHDOG_PROGRAM; }
 
-// Starts the program with the arguments and the test's environment, its output discarded.
-pid_t Spawn(const std::vector<std::string>& arguments) {
+// Starts the program with the arguments and the test's environment, its output discarded (its
+// standard error into the file when one is named).
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& errorFile = "") {
   std::vector<std::string> items{WatchdogProgram()};
   items.insert(items.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -42,7 +45,10 @@ pid_t Spawn(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (errorFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
   const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -160,6 +166,31 @@ TEST_F(WatchdogProgramTest, TheUnitStartsTheProgramItWasInstalledFrom) {
 }
 
 TEST_F(WatchdogProgramTest, HelpEndsTheDesktopFormAtOnce) { EXPECT_EQ(0, RunProgram({"-h"})); }
+
+// A port another program holds ends both forms at once, with the port and its holder on standard
+// error and exit status 2, before anything else is started.
+TEST_F(WatchdogProgramTest, ATakenPortEndsTheWatchdogWithAMessageNamingItAndItsHolder) {
+  SwitchOffComponents();
+  const int squatter = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(mPort));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(0, bind(squatter, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  ASSERT_EQ(0, listen(squatter, 1));
+  for (const bool service : {false, true}) {
+    if (service) setenv("INVOCATION_ID", "0123456789abcdef", 1);
+    const std::string errors = mRoot->File(service ? "service.err" : "desktop.err");
+    EXPECT_EQ(2, WaitForExit(Spawn({"-w", std::to_string(mPort)}, errors))) << service;
+    std::ifstream in(errors);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("port " + std::to_string(mPort) + " of 127.0.0.1 is taken by process " +
+                        std::to_string(getpid())),
+              std::string::npos)
+        << text;
+  }
+  close(squatter);
+}
 
 // A command word with a further argument is no command: the watchdog runs and ignores the word.
 TEST_F(WatchdogProgramTest, TheServiceFormQuitsOnTheStopSignal) {

@@ -116,14 +116,14 @@ TEST_F(WatchdogStartupTest, ExtraArgumentsCountAsGivenOnTheCommandLine) {
 TEST_F(WatchdogStartupTest, ServiceLocationDefaultsLeaveAnAdministratorsRange) {
   ASSERT_TRUE(Start());
   EXPECT_EQ("127.0.0.1", SystemValue("ServiceLocations", "Engine IPAddress"));
-  EXPECT_EQ("50000-50100", SystemValue("ServiceLocations", "Engine PortRange"));
-  EXPECT_EQ("50900-51000", SystemValue("ServiceLocations", "JobManager PortRange"));
-  EXPECT_EQ("51000-51100", SystemValue("ServiceLocations", "LibProcessor PortRange VC"));
+  EXPECT_EQ("50000-50099", SystemValue("ServiceLocations", "Engine PortRange"));
+  EXPECT_EQ("50900-50999", SystemValue("ServiceLocations", "JobManager PortRange"));
+  EXPECT_EQ("51000-51099", SystemValue("ServiceLocations", "LibProcessor PortRange VC"));
   EXPECT_EQ("50700", SystemValue("ServiceLocations", "WatchDog PortRange"));
   EXPECT_EQ("", SystemValue("ServiceLocations", "Monitor PortRange"));
   GetWatchdogServiceLocator()->AddLibProcessorLocations(3);
-  EXPECT_EQ("51100-51199", SystemValue("ServiceLocations", "LibProcessor PortRange p1"));
-  EXPECT_EQ("51300-51399", SystemValue("ServiceLocations", "LibProcessor PortRange p3"));
+  EXPECT_EQ("49000-49009", SystemValue("ServiceLocations", "LibProcessor PortRange p1"));
+  EXPECT_EQ("49020-49029", SystemValue("ServiceLocations", "LibProcessor PortRange p3"));
   EXPECT_EQ("", SystemValue("ServiceLocations", "LibProcessor PortRange p4"));
 
   SetSystem("ServiceLocations", "Cleaner PortRange", "41000-41010");
@@ -143,7 +143,7 @@ TEST_F(WatchdogStartupTest, ServiceLocationDefaultsLeaveAnAdministratorsRange) {
   range.Format(text);
   EXPECT_TRUE(address == GString("127.0.0.1"));
   EXPECT_EQ(50003, port);
-  EXPECT_TRUE(text == GString("50000-50100"));
+  EXPECT_TRUE(text == GString("50000-50099"));
   // The watchdog itself listens where "-w" said.
   GetServiceLocator()->GetPossibleListenLocations(GBuffer("WatchDog"), GBuffer(), address, port, range);
   EXPECT_EQ(mPort, port);

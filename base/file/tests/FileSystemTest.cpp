@@ -361,11 +361,22 @@ TEST_F(FileTest, ShortcutsAreLinksNamedLnk) {
   EXPECT_EQ(183, RaisedBy([&] { GCreateAlias(Path("target.pdf"), made); }));
 }
 
-TEST_F(FileTest, InUseWhenMissingOrAFolder) {
+TEST_F(FileTest, InUseWhenMissingAFolderOrOpenForWriting) {
   MakeFolder("folder");
   WriteFile("free.txt", "x");
   EXPECT_TRUE(GIsFileInUse(Path("missing")));
   EXPECT_TRUE(GIsFileInUse(Path("folder")));
+  EXPECT_FALSE(GIsFileInUse(Path("free.txt")));
+  // A copy that pauses holds no lock, only its file open for writing; a reader does not count.
+  const std::string native = Native("free.txt");
+  const int reader = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(GIsFileInUse(Path("free.txt")));
+  const int writer = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  EXPECT_TRUE(GIsFileInUse(Path("free.txt")));
+  ::close(writer);
+  ::close(reader);
   EXPECT_FALSE(GIsFileInUse(Path("free.txt")));
 }
 

@@ -79,7 +79,7 @@ TEST_F(WatchdogRoadTest, ComponentsComeUpOnceAndAgainAfterTheWatchdogQuit) {
   EventRecorder recorder(&mEvents, "status");
   status.GSubject::Attach(&recorder);
 
-  EXPECT_EQ("50100-50200", Utf8(GPrefs::GetValueAt(GPrefs::kUserLevel, GBuffer("ServiceLocations"),
+  EXPECT_EQ("50100-50199", Utf8(GPrefs::GetValueAt(GPrefs::kUserLevel, GBuffer("ServiceLocations"),
                                                    GBuffer("Monitor PortRange"))));
   const int first = FreePort();
   const std::string range = std::to_string(first) + "," + std::to_string(FreePort());

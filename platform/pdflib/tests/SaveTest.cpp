@@ -4,6 +4,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <spawn.h>
@@ -91,27 +92,81 @@ class SaveTest : public PdfLibTest {
   int32_t mLastProfileLength = 0;
 };
 
-TEST_F(SaveTest, OptimisingWritesObjectStreamsAndTheWebFlagLinearises) {
-  PdfSpec spec;
-  spec.pages = 5;
-  spec.unembeddedFont = true;
-  CQL_Handle doc = 0;
-  ASSERT_EQ(Open(Pdf("in.pdf", spec), doc), CQL_OK);
-  ASSERT_EQ(SavePdf(doc, File("plain.pdf"), false, false), CQL_OK);
-  ASSERT_EQ(SavePdf(doc, File("small.pdf"), true, false), CQL_OK);
-  ASSERT_EQ(SavePdf(doc, File("web.pdf"), true, true), CQL_OK);
-  EXPECT_EQ(ReadFile(File("plain.pdf")).find("/ObjStm"), std::string::npos);
-  EXPECT_NE(ReadFile(File("small.pdf")).find("/ObjStm"), std::string::npos);
+TEST_F(SaveTest, OptimisingWritesObjectStreamsOnlyWhereTheVersionAllowsAndTheWebFlagLinearises) {
+  // Object streams and cross-reference streams need PDF 1.5: an older document keeps its version.
+  const struct {
+    const char* version;
+    bool objectStreams;
+  } cases[] = {{"1.3", false}, {"1.4", false}, {"1.5", true}, {"1.7", true}};
+  for (const auto& c : cases) {
+    PdfSpec spec;
+    spec.version = c.version;
+    spec.pages = 5;
+    spec.unembeddedFont = true;
+    const std::string name = std::string("v") + c.version;
+    CQL_Handle doc = 0;
+    ASSERT_EQ(Open(Pdf(name + ".pdf", spec), doc), CQL_OK);
+    ASSERT_EQ(SavePdf(doc, File(name + ".plain.pdf"), false, false), CQL_OK);
+    ASSERT_EQ(SavePdf(doc, File(name + ".small.pdf"), true, false), CQL_OK);
+    ASSERT_EQ(SavePdf(doc, File(name + ".web.pdf"), true, true), CQL_OK);
+    CQL_DeletePdfHandle(&doc);
+    EXPECT_EQ(ReadFile(File(name + ".plain.pdf")).find("/ObjStm"), std::string::npos) << name;
+    for (const char* kind : {".small.pdf", ".web.pdf"}) {
+      const std::string bytes = ReadFile(File(name + kind));
+      EXPECT_EQ(bytes.find("/ObjStm") != std::string::npos, c.objectStreams) << name << kind;
+      EXPECT_EQ(bytes.find("/XRef") != std::string::npos, c.objectStreams) << name << kind;
+      EXPECT_EQ(bytes.compare(0, 8, std::string("%PDF-") + c.version), 0) << name << kind;
+    }
+    QPDF web;
+    web.processFile(File(name + ".web.pdf").c_str());
+    EXPECT_TRUE(web.isLinearized()) << name;
+    EXPECT_EQ(web.getAllPages().size(), 5u) << name;
+    int status = 0;
+    const std::string check = RunQpdf({"--check", File(name + ".web.pdf")}, status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_NE(check.find("File is linearized"), std::string::npos) << check;
+    EXPECT_NE(RunQpdf({"--check", File(name + ".plain.pdf")}, status).find("File is not linearized"),
+              std::string::npos);
+  }
+}
 
-  QPDF web;
-  web.processFile(File("web.pdf").c_str());
-  EXPECT_TRUE(web.isLinearized());
-  EXPECT_EQ(web.getAllPages().size(), 5u);
-  int status = 0;
-  const std::string check = RunQpdf({"--check", File("web.pdf")}, status);
-  EXPECT_EQ(status, 0) << check;
-  EXPECT_NE(check.find("File is linearized"), std::string::npos) << check;
-  EXPECT_NE(RunQpdf({"--check", File("plain.pdf")}, status).find("File is not linearized"), std::string::npos);
+// A trailer whose "/Size" is misspelt is repaired on opening; every save of it must be a file
+// that opens without repair, with or without a cross-reference stream.
+TEST_F(SaveTest, ARepairedTrailerComesOutWhole) {
+  for (const char* version : {"1.4", "1.6"}) {
+    const std::string content = "0 0 1 rg 10 10 100 100 re f";
+    const std::string objects[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+                                   "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                                       "\nendstream"};
+    std::string bytes = std::string("%PDF-") + version + "\n";
+    std::string table = "xref\n0 5\n0000000000 65535 f \n";
+    for (int i = 0; i < 4; ++i) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%010zu 00000 n \n", bytes.size());
+      table += line;
+      bytes += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = bytes.size();
+    bytes += table + "trailer\n<< /Sise 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    const std::string name = std::string("damaged") + version;
+    WriteFile(File(name + ".pdf"), bytes);
+    CQL_Handle doc = 0;
+    ASSERT_EQ(Open(File(name + ".pdf"), doc), CQL_OK) << LastError();
+    for (const bool optimise : {false, true}) {
+      const std::string out = File(name + (optimise ? ".small.pdf" : ".plain.pdf"));
+      ASSERT_EQ(SavePdf(doc, out, optimise, false), CQL_OK) << LastError();
+      int status = 0;
+      const std::string check = RunQpdf({"--check", out}, status);
+      EXPECT_EQ(status, 0) << out << check;
+      QPDF saved;
+      saved.setSuppressWarnings(true);
+      saved.processFile(out.c_str());
+      EXPECT_TRUE(saved.getWarnings().empty()) << out;
+      EXPECT_EQ(saved.getAllPages().size(), 1u) << out;
+    }
+    CQL_DeletePdfHandle(&doc);
+  }
 }
 
 // Large streams are copied past qpdf's writer, which would hold each of them whole; what comes
@@ -133,9 +188,13 @@ TEST_F(SaveTest, LargeImagesComeThroughEverySaveUnchanged) {
     int status = 0;
     const std::string check = RunQpdf({"--check", File(save.name)}, status);
     EXPECT_EQ(status, 0) << save.name << check;
-    // Outside the linearised file the images follow qpdf's part as an update.
+    // Outside the linearised file the images follow qpdf's part as an update; the linearised
+    // file stays one whole (an update would spoil its linearisation).
     const std::string bytes = ReadFile(File(save.name));
-    EXPECT_EQ(bytes.find("%%EOF") != bytes.rfind("%%EOF"), !save.web) << save.name;
+    if (save.web)
+      EXPECT_NE(check.find("File is linearized"), std::string::npos) << check;
+    else
+      EXPECT_NE(bytes.find("%%EOF"), bytes.rfind("%%EOF")) << save.name;
 
     QPDF original, saved;
     original.processFile(in.c_str());

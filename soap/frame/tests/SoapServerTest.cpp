@@ -98,7 +98,17 @@ TEST_F(SoapServerTest, WalksTheRangeFromTheStartPortAndWrapsOnce) {
 
   for (int port = base + 1; port <= base + 4; ++port) held.emplace_back(port);
   CleanerServer second(kCleaner, kNoInstance);
-  EXPECT_THROW(second.Start(), GQXCSoapException);
+  // The failure says which port was taken last and by whom: this process holds them all.
+  std::string message;
+  try {
+    second.Start();
+  } catch (const GQXCSoapException& exception) {
+    message = Utf8(exception.GetMessage());
+  }
+  EXPECT_NE(message.find("The port " + std::to_string(base + 4) + " of 127.0.0.1 is taken by process " +
+                         std::to_string(::getpid())),
+            std::string::npos)
+      << message;
   EXPECT_EQ(-1, second.GetPort());
   EXPECT_TRUE(second.HasParkedException());
   EXPECT_EQ(1, watchdog.CountCalls("SetListenLocation"));
