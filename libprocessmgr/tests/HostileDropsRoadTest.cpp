@@ -74,6 +74,18 @@ std::string Rewritten(const std::string& pdf, bool encrypt) {
   return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
 
+// The document title of a PDF file, empty when it cannot be read.
+std::string TitleOf(const fs::path& path) {
+  try {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(path.c_str());
+    return pdf.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value();
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
@@ -128,7 +140,7 @@ int HistoryEntries(const std::string& root, const std::string& input) {
     int count = -1;
     if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
       sqlite3_stmt* query = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM History_Log WHERE InputJobName = ?1;", -1, &query, nullptr) ==
+      if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM History_Log WHERE InputJobName = CAST(?1 AS BLOB);", -1, &query, nullptr) ==
           SQLITE_OK) {
         sqlite3_bind_text(query, 1, input.c_str(), static_cast<int>(input.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(query) == SQLITE_ROW) count = sqlite3_column_int(query, 0);
@@ -195,7 +207,9 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
   auto dropLink = [&](const std::string& leaf, const std::string& target) {
     const std::string link = in + "/" + leaf;
     ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
-    if (root) ASSERT_EQ(0, lchown(link.c_str(), 65534, 65534));
+    if (root) {
+      ASSERT_EQ(0, lchown(link.c_str(), 65534, 65534));
+    }
   };
 
   const std::string long241 = std::string(237, 'l') + ".pdf";
@@ -240,7 +254,9 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
   {
     const std::string link = in + "/swap.tmp";
     ASSERT_EQ(0, symlink(privateTarget.c_str(), link.c_str()));
-    if (root) ASSERT_EQ(0, lchown(link.c_str(), 65534, 65534));
+    if (root) {
+      ASSERT_EQ(0, lchown(link.c_str(), 65534, 65534));
+    }
     ASSERT_EQ(0, rename(link.c_str(), (in + "/swapped.pdf").c_str()));
   }
   DropFile("HF", "twice.pdf", Pdf("First"));
@@ -295,12 +311,12 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
 
   // A name dropped twice: the first result stays, and the second job's files follow its
   // original's new name, so each processed file has its own reports.
-  EXPECT_NE(ReadAll(mRoot + "/hf/HF/success/out/twice.pdf").find("First"), std::string::npos);
+  EXPECT_EQ(TitleOf(mRoot + "/hf/HF/success/out/twice.pdf"), "First");
   for (const char* file : {"success/out/twice_p10.pdf", "success/original/twice_p10.pdf",
                            "success/reports/twice_p10_log.pdf", "success/reports/twice_p10_log.xml",
                            "success/reports/twice_log.pdf", "success/reports/twice_log.xml"})
     EXPECT_TRUE(fs::exists(mRoot + "/hf/HF/" + file)) << file << "\n" << listing;
-  EXPECT_NE(ReadAll(mRoot + "/hf/HF/success/out/twice_p10.pdf").find("Second"), std::string::npos);
+  EXPECT_EQ(TitleOf(mRoot + "/hf/HF/success/out/twice_p10.pdf"), "Second");
 
   // No byte of the private file went anywhere the server wrote, and the link that was refused is
   // named in its report, never its target.

@@ -3,6 +3,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/file/GDirectoryIterator.h"
+#include "base/file/GFile.h"
 #include "base/file/GFileSystem.h"
 #include "base/file/GFolderRemoval.h"
 #include "base/file/GSpecialFolders.h"
@@ -66,6 +67,20 @@ int32_t OutcomeOf(int32_t code, bool nonPDF, const PdfLibReportStats& stats) {
   return kSuccess;
 }
 
+// The hot folder's input folder: the job's file's folder without the sub-folder the job came from.
+GPathName InputFolderOf(const GQXLPJob& job) {
+  GString folder = job.GetFileToProcess().GetParent().GetInternalString();
+  GString below = job.GetBaseInputLocation().GetInternalString();
+  while (!below.IsEmpty() && below.UnitAt(below.UnitLength() - 1) == u'/') below.EraseChars(below.UnitLength() - 1, 1);
+  if (!below.IsEmpty() && below.UnitAt(0) != u'/' && !(below == GString("."))) {
+    GString tail("/");
+    tail += below;
+    const int at = folder.UnitLength() - tail.UnitLength();
+    if (at > 0 && folder.Mid(at) == tail) folder = folder.Mid(0, at);
+  }
+  return GPathName(folder);
+}
+
 // The library writes into existing folders only; a kept sub-folder structure may be new.
 void EnsureFolder(const GPathName& folder) {
   try {
@@ -103,7 +118,7 @@ int32_t GQXLPInterface::ProcessDocument() {
   const GPathName& file = mJobCurrentJob.GetFileToProcess();
   GQXLPInputFile input;
   int32_t code = 0;
-  switch (input.Judge(file, mJobCurrentJob.GetFolderPath(GQXCDataBasic::kInputFolder))) {
+  switch (input.Judge(file, InputFolderOf(mJobCurrentJob))) {
     case GQXLPInputFile::kOpen:
       code = PdfLibCreatePdfHandleOfFile(input.mOpenPath, input.mDevice, input.mInode, &mDocument);
       break;
@@ -200,7 +215,9 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
   }
 
   JobNames names;
-  ChooseNames(job, namingDate, base, saveOutput, savePdfReport, saveXmlReport, names);
+  // Taken before anything is written, with empty files of our own that the saves replace, so no
+  // file that someone else put there in the meantime is ever replaced.
+  ChooseNames(job, namingDate, base, saveOutput, savePdfReport, saveXmlReport, !tempOutput, !tempReport, names);
 
   if (saveOutput) {
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingResult;
@@ -208,9 +225,6 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     GPathName& folder = names.mFolder[kNameOutput];
     GString& name = names.mName[kNameOutput];
     EnsureFolder(folder);
-    // The final name is taken with an empty file of our own before the library writes over it,
-    // so no file that someone else put there in the meantime is ever replaced.
-    const bool reserved = !tempOutput && ReserveName(folder, name);
     const GPathName target = tempOutput ? GPathName(GPathName(tempRoot, GString("Result")), name) : GPathName(folder, name);
     EnsureFolder(target.GetParent());
     int32_t result = PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb());
@@ -223,15 +237,16 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
       stats.mFailures = stats.mFailures > 0 ? stats.mFailures : 1;
       statusInfo.mNbFailures = stats.mFailures;
       base = kFailure;
-      ChooseNames(job, namingDate, base, false, savePdfReport, saveXmlReport, names);
+      ReleaseNames(names);
+      ChooseNames(job, namingDate, base, false, savePdfReport, saveXmlReport, false, !tempReport, names);
     } else {
       kept = GQXLPMergeCode(kept, result);
       if (result < 2000) {
         statusInfo.mResult = GPathName(folder, name);
         statusInfo.mResultParent = outputFolder;
         if (tempOutput) statusInfo.mResultTemp = target;
-      } else if (reserved) {
-        GTryDeleteFile(GPathName(folder, name));
+      } else {
+        ReleaseNames(names, kNameOutput);
       }
     }
   }
@@ -247,7 +262,6 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     GPathName& folder = names.mFolder[kNamePdfReport];
     GString& name = names.mName[kNamePdfReport];
     EnsureFolder(folder);
-    const bool reserved = !tempReport && ReserveName(folder, name);
     const GPathName target = tempReport ? GPathName(GPathName(tempRoot, GString("Report")), name) : GPathName(folder, name);
     EnsureFolder(target.GetParent());
     const int32_t result = SavePdfReport(mJobCurrentJob, target);
@@ -257,8 +271,8 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
       statusInfo.mReportPDF = GPathName(folder, name);
       statusInfo.mReportParent = reportFolder;
       if (tempReport) statusInfo.mReportPDFTemp = target;
-    } else if (reserved) {
-      GTryDeleteFile(GPathName(folder, name));
+    } else {
+      ReleaseNames(names, kNamePdfReport);
     }
   }
 
@@ -267,7 +281,6 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     GPathName& folder = names.mFolder[kNameXmlReport];
     GString& name = names.mName[kNameXmlReport];
     EnsureFolder(folder);
-    const bool reserved = ReserveName(folder, name);
     const GPathName target(folder, name);
     const int32_t result = PdfLibExportXMLReport(&mReport, target);
     Debug(mProcessorID) << "Saving XML report:" << result << std::endl;
@@ -275,8 +288,8 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     if (result < 2000) {
       statusInfo.mReportXML = target;
       statusInfo.mReportParent = reportFolder;
-    } else if (reserved) {
-      GTryDeleteFile(target);
+    } else {
+      ReleaseNames(names, kNameXmlReport);
     }
   }
 
@@ -321,18 +334,22 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
 }
 
 void GQXLPInterface::ChooseNames(const GQXLPJob& job, const GDateTime& namingDate, int32_t base, bool output,
-                                 bool pdfReport, bool xmlReport, JobNames& names) {
+                                 bool pdfReport, bool xmlReport, bool reserveOutput, bool reservePdfReport,
+                                 JobNames& names) {
   const bool wanted[kNameCount] = {output, pdfReport, xmlReport, !job.GetFolderPath(base + 2).IsEmpty()};
+  // The original is moved, never over a file, when its turn comes; the others are reserved.
+  const bool reserve[kNameCount] = {output && reserveOutput, pdfReport && reservePdfReport, xmlReport, false};
   const int32_t types[kNameCount] = {base, base + 1, base + 1, base + 2};
   const int32_t kinds[kNameCount] = {GQXCNamingConventions::kProcessed, GQXCNamingConventions::kReportPDF,
                                      GQXCNamingConventions::kReportXML,
                                      base == kNonPDF ? GQXCNamingConventions::kNonPDF : GQXCNamingConventions::kOriginal};
-  auto resolve = [&](bool quiet) {
+  auto resolve = [&](JobNames& into, bool quiet) {
     mVariableMgr.SetQuiet(quiet);
     for (int i = 0; i < kNameCount; ++i) {
-      names.mFolder[i] = GPathName();
-      names.mName[i].Clear();
-      if (wanted[i]) mVariableMgr.GetResolvedPathName(job, namingDate, types[i], kinds[i], names.mFolder[i], names.mName[i]);
+      into.mFolder[i] = GPathName();
+      into.mName[i].Clear();
+      into.mReserved[i] = false;
+      if (wanted[i]) mVariableMgr.GetResolvedPathName(job, namingDate, types[i], kinds[i], into.mFolder[i], into.mName[i]);
     }
     mVariableMgr.SetQuiet(false);
   };
@@ -341,32 +358,71 @@ void GQXLPInterface::ChooseNames(const GQXLPJob& job, const GDateTime& namingDat
       if (wanted[i] && GSafeFileExists(GPathName(names.mFolder[i], names.mName[i]))) return true;
     return false;
   };
-  mVariableMgr.SetDocumentStem(GString());
-  resolve(true);
-  if (taken()) {
-    const JobNames first = names;
-    const GString stem = job.GetFileToProcess().GetBaseName();
-    for (int n = 0; n < kMaxNameTries; ++n) {
-      GString addition("_");
-      addition += mProcessorID;
-      addition += GString(n);
-      mVariableMgr.SetDocumentStem(stem, addition);
-      resolve(true);
-      bool same = true;
-      for (int i = 0; i < kNameCount; ++i) same = same && names.mName[i] == first.mName[i];
-      if (same) {
-        // The hot folder's names do not follow the document name: each file finds its own.
-        mVariableMgr.SetDocumentStem(GString());
-        break;
+  // Every name of the set, or none: a name taken between the look and the creation sends the
+  // job on to the next set.
+  auto reserveAll = [&] {
+    for (int i = 0; i < kNameCount; ++i) {
+      if (!reserve[i]) continue;
+      EnsureFolder(names.mFolder[i]);
+      try {
+        if (!GCreateNewFile(GPathName(names.mFolder[i], names.mName[i]))) {
+          ReleaseNames(names);
+          return false;
+        }
+        names.mReserved[i] = true;
+      } catch (const GException&) {
+        // A folder that cannot be written: the save reports it.
       }
-      if (!taken()) break;
     }
+    return true;
+  };
+
+  const GString stem = job.GetFileToProcess().GetBaseName();
+  JobNames own;
+  mVariableMgr.SetDocumentStem(GString());
+  resolve(own, true);
+  names = own;
+  bool done = !taken() && reserveAll();
+  for (int n = 0; !done && n < kMaxNameTries; ++n) {
+    GString addition("_");
+    addition += mProcessorID;
+    addition += GString(n);
+    mVariableMgr.SetDocumentStem(stem, addition);
+    resolve(names, true);
+    bool same = true;
+    for (int i = 0; i < kNameCount; ++i) same = same && names.mName[i] == own.mName[i];
+    if (same) break;  // the hot folder's names do not follow the document name
+    done = !taken() && reserveAll();
   }
-  resolve(false);
+  if (!done) {
+    // Each file finds a free name of its own.
+    mVariableMgr.SetDocumentStem(GString());
+    names = own;
+    for (int i = 0; i < kNameCount; ++i)
+      if (reserve[i]) names.mReserved[i] = ReserveName(names.mFolder[i], names.mName[i]);
+  }
+  // Shortened names are logged once, for the set that is used.
+  JobNames logged;
+  resolve(logged, false);
   mVariableMgr.SetDocumentStem(GString());
 }
 
+void GQXLPInterface::ReleaseNames(JobNames& names, int only) {
+  for (int i = 0; i < kNameCount; ++i) {
+    if (!names.mReserved[i] || (only >= 0 && i != only)) continue;
+    names.mReserved[i] = false;
+    const GPathName placeholder(names.mFolder[i], names.mName[i]);
+    // Only the empty file made here; anything else standing there now is someone else's.
+    try {
+      GFile file(placeholder);
+      if (file.GetSize() == 0) GTryDeleteFile(placeholder);
+    } catch (const GException&) {
+    }
+  }
+}
+
 bool GQXLPInterface::ReserveName(const GPathName& folder, GString& name) {
+  EnsureFolder(folder);
   for (int i = 0; i < kMaxNameTries; ++i) {
     try {
       if (GCreateNewFile(GPathName(folder, name))) return true;
