@@ -1,7 +1,8 @@
 // What a shared input folder receives besides ordinary PDF files, on the whole real server: links to
 // files the dropping user may not read, links inside the input folder, names near the file
 // system's limit, documents whose streams do not decode, a file swapped for a link while it
-// waits, files that are no PDF, encrypted and object-stream documents, and a name dropped twice.
+// waits, files that are no PDF, encrypted, object-stream and hand-written documents, and a name
+// dropped twice or in two sub-folders at once.
 // Every drop ends in exactly one outcome, its reports exist and parse, no byte of a private file
 // reaches anything the server wrote, and every job has its history entry.
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "common/hotfolder/GQXCDataExtended.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -154,9 +156,10 @@ int HistoryEntries(const std::string& root, const std::string& input) {
 }
 
 struct Drop {
-  std::string leaf;     // the name in the input folder
-  std::string outcome;  // the one outcome folder of every file of the job
+  std::string leaf;     // the file's name
+  std::string outcome;  // the one outcome folder of every file of its jobs
   bool output;          // a processed file in "out"
+  int jobs = 1;         // files dropped under that name
 };
 
 class HostileDropsRoadTest : public ServerRoadTest {
@@ -193,7 +196,8 @@ class HostileDropsRoadTest : public ServerRoadTest {
 TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoPrivateByteAndAHistoryEntry) {
   StartServer();
   ASSERT_TRUE(WaitUntilReady());
-  AddHotFolder("HF");
+  // Files of sub-folders are filed flat, so that one name in two sub-folders meets itself there.
+  AddHotFolder("HF", [](GQXCDataExtended& d) { d.SetSubFolderHandling(2); });
   const std::string in = InputFolder("HF");
 
   // A private file of the server's user outside the input folder, and links to it made by another
@@ -232,7 +236,9 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
       {"photo.pdf", "nonpdf", false},
       {"objstream.pdf", "warning", true},
       {"encrypted.pdf", "failure", false},
-      {"twice.pdf", "success", true},
+      {"twice.pdf", "success", true, 2},
+      {"dup.pdf", "success", true, 2},
+      {"minimal.pdf", "fix", true},
   };
 
   dropLink("linkprivate.pdf", privateTarget);
@@ -259,6 +265,18 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
     }
     ASSERT_EQ(0, rename(link.c_str(), (in + "/swapped.pdf").c_str()));
   }
+  // One name in two sub-folders at once: the outcome folders are flat, so the two jobs meet there.
+  fs::create_directories(in + "/a");
+  fs::create_directories(in + "/b");
+  Write(in + "/a/dup.tmp", Pdf("dup a"));
+  Write(in + "/b/dup.tmp", Pdf("dup b"));
+  fs::rename(in + "/a/dup.tmp", in + "/a/dup.pdf");
+  fs::rename(in + "/b/dup.tmp", in + "/b/dup.pdf");
+  // A hand-written file without a cross-reference table, which readers rebuild.
+  DropFile("HF", "minimal.pdf",
+           "%PDF-1.1\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+           "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 300 144] >> endobj\n"
+           "3 0 obj << /Type /Page /Parent 2 0 R >> endobj\ntrailer << /Size 4 /Root 1 0 R >>\n%%EOF\n");
   DropFile("HF", "twice.pdf", Pdf("First"));
   ASSERT_TRUE(WaitFor([&] { return fs::exists(mRoot + "/hf/HF/success/original/twice.pdf"); }, 120))
       << Listing(Outcomes("HF")) << EngineDump();
@@ -273,7 +291,7 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
   };
   const bool done = WaitFor([&] {
     for (const Drop& d : drops)
-      if (originals(d) < (d.leaf == "twice.pdf" ? 2 : 1)) return false;
+      if (originals(d) < d.jobs) return false;
     return true;
   }, 240);
   const std::string listing = Listing(Outcomes("HF"));
@@ -281,14 +299,14 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
   // The history is written after the files are filed.
   EXPECT_TRUE(WaitFor([&] {
     for (const Drop& d : drops)
-      if (HistoryEntries(mRoot, d.leaf) < (d.leaf == "twice.pdf" ? 2 : 1)) return false;
+      if (HistoryEntries(mRoot, d.leaf) < d.jobs) return false;
     return true;
   }, 60)) << listing;
 
   for (const Drop& d : drops) {
     SCOPED_TRACE(d.leaf.size() > 40 ? std::to_string(d.leaf.size()) + "-byte name" : d.leaf);
     const std::vector<std::string> files = FilesOf(stemOf(d.leaf));
-    const int jobs = d.leaf == "twice.pdf" ? 2 : 1;
+    const int jobs = d.jobs;
     int outputs = 0, xmlReports = 0, pdfReports = 0;
     for (const std::string& each : files) {
       EXPECT_EQ(0u, each.rfind(d.outcome + "/", 0)) << listing;
@@ -317,6 +335,13 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
                            "success/reports/twice_log.pdf", "success/reports/twice_log.xml"})
     EXPECT_TRUE(fs::exists(mRoot + "/hf/HF/" + file)) << file << "\n" << listing;
   EXPECT_EQ(TitleOf(mRoot + "/hf/HF/success/out/twice_p10.pdf"), "Second");
+
+  std::vector<std::string> dups;
+  for (const char* leaf : {"dup.pdf", "dup_p10.pdf"}) dups.push_back(TitleOf(mRoot + "/hf/HF/success/out/" + leaf));
+  std::sort(dups.begin(), dups.end());
+  EXPECT_EQ(dups, (std::vector<std::string>{"dup a", "dup b"})) << listing;
+  for (const char* file : {"success/original/dup_p10.pdf", "success/reports/dup_p10_log.xml"})
+    EXPECT_TRUE(fs::exists(mRoot + "/hf/HF/" + file)) << file << "\n" << listing;
 
   // No byte of the private file went anywhere the server wrote, and the link that was refused is
   // named in its report, never its target.
