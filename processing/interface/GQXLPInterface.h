@@ -96,13 +96,11 @@ class GQXLPInterface {
     GString mName[kNameCount];
     bool mReserved[kNameCount] = {false, false, false, false};  // an empty file of ours holds the name
   };
-  // Resolves the names of the files the job will write and takes those written in place (with
-  // reserveOutput and reservePdfReport, the processed file and the PDF report) with empty files;
-  // when one of them is taken (a name dropped again), all of them follow one new document name,
-  // so the processed file, its reports and the original keep matching and no earlier result is
-  // replaced.
+  // Resolves the names of the files the job will write; when one of them is taken (a name dropped
+  // again), all of them follow one new document name, so the processed file, its reports and the
+  // original keep matching and no earlier result is replaced.
   void ChooseNames(const GQXLPJob& job, const GDateTime& namingDate, int32_t base, bool output, bool pdfReport,
-                   bool xmlReport, bool reserveOutput, bool reservePdfReport, JobNames& names);
+                   bool xmlReport, JobNames& names);
   // Deletes the empty files that still hold names of the set (only: that one name).
   void ReleaseNames(JobNames& names, int only = -1);
   // Takes the name in the folder with an empty file of our own, moving to a free name when it is

@@ -176,7 +176,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
   statusInfo.mNbFailures = stats.mFailures;
   statusInfo.mNbNonCritFailures = stats.mNonCriticalFailures;
 
-  int32_t base = OutcomeOf(code, statusInfo.mNonPDF, stats);
+  const int32_t base = OutcomeOf(code, statusInfo.mNonPDF, stats);
   const GDateTime namingDate;
   const GQXCDataBasic& data = job.GetProcessData();
   const bool notify = (base == kSuccess && data.GetDocumentIsSuccessfullyProcessed()) ||
@@ -189,10 +189,12 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
   bool tempOutput = data.GetEmailConfig().GetAttachPdfFile() && notify;
   bool tempReport = data.GetEmailConfig().GetAttachPreflightReport() && notifyReport;
 
+  // The outcome the files go to: a failure instead when the saved output turns out damaged.
+  int32_t filed = base;
   const int32_t format = data.GetReportOutputFormat();
-  const bool savePdfReport = (format & GQXCDataBasic::kReportPDF) != 0 && !job.GetFolderPath(base + 1).IsEmpty();
-  const bool saveXmlReport = (format & GQXCDataBasic::kReportXML) != 0 && !job.GetFolderPath(base + 1).IsEmpty();
-  const bool saveOutput = code < 2000 && !job.GetFolderPath(base).IsEmpty();
+  const bool savePdfReport = (format & GQXCDataBasic::kReportPDF) != 0 && !job.GetFolderPath(filed + 1).IsEmpty();
+  const bool saveXmlReport = (format & GQXCDataBasic::kReportXML) != 0 && !job.GetFolderPath(filed + 1).IsEmpty();
+  const bool saveOutput = code < 2000 && !job.GetFolderPath(filed).IsEmpty();
 
   GPathName tempRoot;
   if ((tempOutput && code < 2000) || (tempReport && (format & GQXCDataBasic::kReportPDF) != 0)) {
@@ -215,16 +217,16 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
   }
 
   JobNames names;
-  // Taken before anything is written, with empty files of our own that the saves replace, so no
-  // file that someone else put there in the meantime is ever replaced.
-  ChooseNames(job, namingDate, base, saveOutput, savePdfReport, saveXmlReport, !tempOutput, !tempReport, names);
+  ChooseNames(job, namingDate, filed, saveOutput, savePdfReport, saveXmlReport, names);
 
   if (saveOutput) {
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingResult;
-    const GPathName outputFolder = job.GetFolderPath(base);
+    const GPathName outputFolder = job.GetFolderPath(filed);
     GPathName& folder = names.mFolder[kNameOutput];
     GString& name = names.mName[kNameOutput];
-    EnsureFolder(folder);
+    // The name is taken with an empty file of our own just before the library writes over it, so
+    // no file that someone else put there in the meantime is ever replaced.
+    if (!tempOutput) names.mReserved[kNameOutput] = ReserveName(folder, name);
     const GPathName target = tempOutput ? GPathName(GPathName(tempRoot, GString("Result")), name) : GPathName(folder, name);
     EnsureFolder(target.GetParent());
     int32_t result = PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb());
@@ -236,9 +238,9 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
       GTryDeleteFile(target);
       stats.mFailures = stats.mFailures > 0 ? stats.mFailures : 1;
       statusInfo.mNbFailures = stats.mFailures;
-      base = kFailure;
+      filed = kFailure;
       ReleaseNames(names);
-      ChooseNames(job, namingDate, base, false, savePdfReport, saveXmlReport, false, !tempReport, names);
+      ChooseNames(job, namingDate, filed, false, savePdfReport, saveXmlReport, names);
     } else {
       kept = GQXLPMergeCode(kept, result);
       if (result < 2000) {
@@ -250,7 +252,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
       }
     }
   }
-  const GPathName& reportFolder = job.GetFolderPath(base + 1);
+  const GPathName& reportFolder = job.GetFolderPath(filed + 1);
 
   if (code < 2000 && savePdfReport && !job.GetLinkLocation().IsEmpty()) {
     Debug(mProcessorID) << "Relinking report. " << std::endl;
@@ -261,7 +263,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportPDF;
     GPathName& folder = names.mFolder[kNamePdfReport];
     GString& name = names.mName[kNamePdfReport];
-    EnsureFolder(folder);
+    if (!tempReport) names.mReserved[kNamePdfReport] = ReserveName(folder, name);
     const GPathName target = tempReport ? GPathName(GPathName(tempRoot, GString("Report")), name) : GPathName(folder, name);
     EnsureFolder(target.GetParent());
     const int32_t result = SavePdfReport(mJobCurrentJob, target);
@@ -280,7 +282,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportXML;
     GPathName& folder = names.mFolder[kNameXmlReport];
     GString& name = names.mName[kNameXmlReport];
-    EnsureFolder(folder);
+    names.mReserved[kNameXmlReport] = ReserveName(folder, name);
     const GPathName target(folder, name);
     const int32_t result = PdfLibExportXMLReport(&mReport, target);
     Debug(mProcessorID) << "Saving XML report:" << result << std::endl;
@@ -329,17 +331,18 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     kept = GQXLPMergeCode(kept, result);
   }
 
-  MoveOriginal(job, base, namingDate, names.mFolder[kNameOriginal], names.mName[kNameOriginal], statusInfo);
+  MoveOriginal(job, filed, namingDate, names.mFolder[kNameOriginal], names.mName[kNameOriginal], statusInfo);
   CheckLibraryResult(kept);
 }
 
 void GQXLPInterface::ChooseNames(const GQXLPJob& job, const GDateTime& namingDate, int32_t base, bool output,
-                                 bool pdfReport, bool xmlReport, bool reserveOutput, bool reservePdfReport,
-                                 JobNames& names) {
-  const bool wanted[kNameCount] = {output, pdfReport, xmlReport, !job.GetFolderPath(base + 2).IsEmpty()};
-  // The original is moved, never over a file, when its turn comes; the others are reserved.
-  const bool reserve[kNameCount] = {output && reserveOutput, pdfReport && reservePdfReport, xmlReport, false};
+                                 bool pdfReport, bool xmlReport, JobNames& names) {
   const int32_t types[kNameCount] = {base, base + 1, base + 1, base + 2};
+  // Only files that have a folder to go to.
+  const bool wanted[kNameCount] = {output && !job.GetFolderPath(types[0]).IsEmpty(),
+                                   pdfReport && !job.GetFolderPath(types[1]).IsEmpty(),
+                                   xmlReport && !job.GetFolderPath(types[2]).IsEmpty(),
+                                   !job.GetFolderPath(types[3]).IsEmpty()};
   const int32_t kinds[kNameCount] = {GQXCNamingConventions::kProcessed, GQXCNamingConventions::kReportPDF,
                                      GQXCNamingConventions::kReportXML,
                                      base == kNonPDF ? GQXCNamingConventions::kNonPDF : GQXCNamingConventions::kOriginal};
@@ -358,31 +361,12 @@ void GQXLPInterface::ChooseNames(const GQXLPJob& job, const GDateTime& namingDat
       if (wanted[i] && GSafeFileExists(GPathName(names.mFolder[i], names.mName[i]))) return true;
     return false;
   };
-  // Every name of the set, or none: a name taken between the look and the creation sends the
-  // job on to the next set.
-  auto reserveAll = [&] {
-    for (int i = 0; i < kNameCount; ++i) {
-      if (!reserve[i]) continue;
-      EnsureFolder(names.mFolder[i]);
-      try {
-        if (!GCreateNewFile(GPathName(names.mFolder[i], names.mName[i]))) {
-          ReleaseNames(names);
-          return false;
-        }
-        names.mReserved[i] = true;
-      } catch (const GException&) {
-        // A folder that cannot be written: the save reports it.
-      }
-    }
-    return true;
-  };
-
   const GString stem = job.GetFileToProcess().GetBaseName();
   JobNames own;
   mVariableMgr.SetDocumentStem(GString());
   resolve(own, true);
   names = own;
-  bool done = !taken() && reserveAll();
+  bool done = !taken();
   for (int n = 0; !done && n < kMaxNameTries; ++n) {
     GString addition("_");
     addition += mProcessorID;
@@ -392,14 +376,12 @@ void GQXLPInterface::ChooseNames(const GQXLPJob& job, const GDateTime& namingDat
     bool same = true;
     for (int i = 0; i < kNameCount; ++i) same = same && names.mName[i] == own.mName[i];
     if (same) break;  // the hot folder's names do not follow the document name
-    done = !taken() && reserveAll();
+    done = !taken();
   }
   if (!done) {
-    // Each file finds a free name of its own.
+    // Each file finds a free name of its own when it is written.
     mVariableMgr.SetDocumentStem(GString());
     names = own;
-    for (int i = 0; i < kNameCount; ++i)
-      if (reserve[i]) names.mReserved[i] = ReserveName(names.mFolder[i], names.mName[i]);
   }
   // Shortened names are logged once, for the set that is used.
   JobNames logged;
