@@ -268,10 +268,8 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
   // One name in two sub-folders at once: the outcome folders are flat, so the two jobs meet there.
   fs::create_directories(in + "/a");
   fs::create_directories(in + "/b");
-  Write(in + "/a/dup.tmp", Pdf("dup a"));
-  Write(in + "/b/dup.tmp", Pdf("dup b"));
-  fs::rename(in + "/a/dup.tmp", in + "/a/dup.pdf");
-  fs::rename(in + "/b/dup.tmp", in + "/b/dup.pdf");
+  Write(in + "/a/dup.pdf", Pdf("dup a"));
+  Write(in + "/b/dup.pdf", Pdf("dup b"));
   // A hand-written file without a cross-reference table, which readers rebuild.
   DropFile("HF", "minimal.pdf",
            "%PDF-1.1\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
