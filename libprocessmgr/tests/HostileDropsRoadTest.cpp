@@ -164,6 +164,7 @@ struct Drop {
 
 class HostileDropsRoadTest : public ServerRoadTest {
  protected:
+
   // Every regular file the server wrote below the hot folder (links are not followed: a link
   // filed as an original is the dropped link itself).
   std::vector<fs::path> Written() {
@@ -325,21 +326,27 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
     EXPECT_FALSE(fs::exists(fs::symlink_status(in + "/" + d.leaf))) << listing;
   }
 
-  // A name dropped twice: the first result stays, and the second job's files follow its
-  // original's new name, so each processed file has its own reports.
+  // A name dropped twice, and one name in two sub-folders: the first result stays, and the other
+  // job's files follow its original's new name ("_" and the processor id with a number), so each
+  // processed file has its own reports.
+  auto secondStem = [&](const std::string& stem) {
+    for (const std::string& each : Outcomes("HF")) {
+      const std::string leaf = fs::path(each).filename().string();
+      if (each.rfind("success/out/", 0) == 0 && leaf.rfind(stem + "_p", 0) == 0) return stem + "_" + leaf.substr(stem.size() + 1, leaf.size() - stem.size() - 5);
+    }
+    return std::string("none");
+  };
+  for (const std::string& stem : {std::string("twice"), secondStem("twice"), std::string("dup"), secondStem("dup")}) {
+    for (const std::string& file : {"success/out/" + stem + ".pdf", "success/original/" + stem + ".pdf",
+                                    "success/reports/" + stem + "_log.pdf", "success/reports/" + stem + "_log.xml"})
+      EXPECT_TRUE(fs::exists(mRoot + "/hf/HF/" + file)) << file << "\n" << listing;
+  }
   EXPECT_EQ(TitleOf(mRoot + "/hf/HF/success/out/twice.pdf"), "First");
-  for (const char* file : {"success/out/twice_p10.pdf", "success/original/twice_p10.pdf",
-                           "success/reports/twice_p10_log.pdf", "success/reports/twice_p10_log.xml",
-                           "success/reports/twice_log.pdf", "success/reports/twice_log.xml"})
-    EXPECT_TRUE(fs::exists(mRoot + "/hf/HF/" + file)) << file << "\n" << listing;
-  EXPECT_EQ(TitleOf(mRoot + "/hf/HF/success/out/twice_p10.pdf"), "Second");
-
-  std::vector<std::string> dups;
-  for (const char* leaf : {"dup.pdf", "dup_p10.pdf"}) dups.push_back(TitleOf(mRoot + "/hf/HF/success/out/" + leaf));
+  EXPECT_EQ(TitleOf(mRoot + "/hf/HF/success/out/" + secondStem("twice") + ".pdf"), "Second");
+  std::vector<std::string> dups = {TitleOf(mRoot + "/hf/HF/success/out/dup.pdf"),
+                                   TitleOf(mRoot + "/hf/HF/success/out/" + secondStem("dup") + ".pdf")};
   std::sort(dups.begin(), dups.end());
   EXPECT_EQ(dups, (std::vector<std::string>{"dup a", "dup b"})) << listing;
-  for (const char* file : {"success/original/dup_p10.pdf", "success/reports/dup_p10_log.xml"})
-    EXPECT_TRUE(fs::exists(mRoot + "/hf/HF/" + file)) << file << "\n" << listing;
 
   // No byte of the private file went anywhere the server wrote, and the link that was refused is
   // named in its report, never its target.

@@ -226,7 +226,16 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     GString& name = names.mName[kNameOutput];
     // The name is taken with an empty file of our own just before the library writes over it, so
     // no file that someone else put there in the meantime is ever replaced.
-    if (!tempOutput) names.mReserved[kNameOutput] = ReserveName(folder, name);
+    if (!tempOutput) {
+      const GString chosen = name;
+      names.mReserved[kNameOutput] = ReserveName(folder, name);
+      if (!(name == chosen)) {
+        // Another job of the same name took it in the meantime: the whole set moves on together.
+        ReleaseNames(names, kNameOutput);
+        ChooseNames(job, namingDate, filed, saveOutput, savePdfReport, saveXmlReport, names);
+        names.mReserved[kNameOutput] = ReserveName(folder, name);
+      }
+    }
     const GPathName target = tempOutput ? GPathName(GPathName(tempRoot, GString("Result")), name) : GPathName(folder, name);
     EnsureFolder(target.GetParent());
     int32_t result = PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb());
