@@ -112,7 +112,7 @@ void BM_StandIn(benchmark::State& state) {
         for (const std::u16string& input : inputs) {
             CQL_Handle doc = 0, report = 0;
             CQL_PathIn in = Path(input), out = Path(output);
-            CQL_OpenParams open{sizeof(CQL_OpenParams), &in, &doc, nullptr};
+            CQL_OpenParams open{sizeof(CQL_OpenParams), &in, &doc, nullptr, nullptr};
             CQL_ProcessParams process{sizeof(CQL_ProcessParams), &doc, &report, nullptr};
             CQL_ReportStats stats{};
             stats.size = sizeof stats;

@@ -192,7 +192,7 @@ int OpenProcessSave(const LargeFile& file, int mode) {
       CQL_SetFilePathToSetting(&config, CQL_SETTING_ADD_RULES, &a))
     return 2;
   CQL_Handle doc = 0, report = 0;
-  CQL_OpenParams open{sizeof(CQL_OpenParams), &in, &doc, nullptr};
+  CQL_OpenParams open{sizeof(CQL_OpenParams), &in, &doc, nullptr, nullptr};
   if (CQL_CreatePdfHandle(&open) != CQL_OK) return 3;
   CQL_ProcessParams process{sizeof(CQL_ProcessParams), &doc, &report, nullptr};
   if (CQL_Process(&process) != CQL_OK) return 4;

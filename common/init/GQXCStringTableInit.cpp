@@ -42,6 +42,8 @@ const GBuiltInString GQXCStringTableInit[] = {
     {40700034, "A history entry may have been (partially) lost due to error %1"},
     {40700035, "Exception: %1, caught at %2"},
     {40700036, "A resource needed by an active hot folder has unexpectedly become unavailable."},
+    {40700047, "The name %1 is too long for the file system; the file was saved as %2."},
+    {40700048, "The file %1 was not processed: %2"},
     {40720000, "PDF Profile no longer exists"},
     {40720001, "Action List %1 no longer exists"},
     {40720002, "No Action List or PDF Profile selected"},

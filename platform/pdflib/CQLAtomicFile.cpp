@@ -22,7 +22,9 @@ bool CQLAtomicFile::Open(const std::string& target, std::string& error) {
     error = "The target " + target + " names no file.";
     return false;
   }
-  std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".qxpdf-" + leaf + "-XXXXXX";
+  // A short temporary name: a target whose name is near the file system's limit of 255 bytes
+  // must still be writable.
+  std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".qxpdf-XXXXXX";
   const int fd = mkostemp(&pattern[0], O_CLOEXEC);
   if (fd < 0) {
     error = "Cannot write into the folder of " + target + ": " + std::strerror(errno);

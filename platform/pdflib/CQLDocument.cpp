@@ -10,6 +10,9 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
+#include <qpdf/Pl_Discard.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <cerrno>
@@ -20,7 +23,9 @@
 #include <map>
 #include <new>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace cql {
 namespace {
@@ -110,9 +115,34 @@ std::string DescribeWarning(const QPDFExc& w) {
 CQLDocument::~CQLDocument() = default;
 
 CQL_Result CQLDocument::Open(const std::string& path, const CQLProgressSettings& progress,
-                              std::unique_ptr<CQLDocument>& document, std::string& error) {
+                              std::unique_ptr<CQLDocument>& document, std::string& error,
+                              const Identity* expected) {
+  // Every read below goes through `source`: the path itself, or the descriptor opened and
+  // checked here, so a file swapped in after the check is never read.
+  std::string source = path;
+  struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+      if (fd >= 0) close(fd);
+    }
+  } opened;
+  if (expected != nullptr) {
+    opened.fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened.fd < 0) {
+      const int e = errno;
+      error = e == ELOOP ? path + " is a symbolic link and is not opened." : path + ": " + std::strerror(e);
+      return e == ENOENT || e == ENOTDIR ? CQL_ERR_FILE_NOT_FOUND : CQL_ERR_FILE_READ;
+    }
+    struct stat checked {};
+    if (fstat(opened.fd, &checked) != 0 || static_cast<unsigned long long>(checked.st_dev) != expected->device ||
+        static_cast<unsigned long long>(checked.st_ino) != expected->inode) {
+      error = path + " was replaced after it was checked and is not opened.";
+      return CQL_ERR_FILE_READ;
+    }
+    source = "/proc/self/fd/" + std::to_string(opened.fd);
+  }
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
+  if (stat(source.c_str(), &st) != 0) {
     error = path + ": " + std::strerror(errno);
     return errno == ENOENT || errno == ENOTDIR ? CQL_ERR_FILE_NOT_FOUND : CQL_ERR_FILE_READ;
   }
@@ -122,7 +152,7 @@ CQL_Result CQLDocument::Open(const std::string& path, const CQLProgressSettings&
   }
   std::string head(kHeaderWindow, '\0');
   {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(source, std::ios::binary);
     if (!in) {
       error = path + " cannot be read: " + std::strerror(errno);
       return CQL_ERR_FILE_READ;
@@ -149,8 +179,19 @@ CQL_Result CQLDocument::Open(const std::string& path, const CQLProgressSettings&
   pdf.setSuppressWarnings(true);
   std::vector<QPDFExc> warnings;
   try {
-    pdf.processInputSource(std::make_shared<CQLProgressInput>(std::make_shared<FileInputSource>(path.c_str()),
-                                                               static_cast<long long>(st.st_size), progress));
+    auto input = std::make_shared<FileInputSource>();
+    if (source == path) {
+      input->setFilename(path.c_str());
+    } else {
+      FILE* file = std::fopen(source.c_str(), "rb");
+      if (file == nullptr) {
+        error = path + " cannot be read: " + std::strerror(errno);
+        return CQL_ERR_FILE_READ;
+      }
+      input->setFile(path.c_str(), file, true);
+    }
+    pdf.processInputSource(
+        std::make_shared<CQLProgressInput>(input, static_cast<long long>(st.st_size), progress));
     if (pdf.isEncrypted()) {
       error = path + " is encrypted.";
       return CQL_ERR_ENCRYPTED;
@@ -176,7 +217,7 @@ CQL_Result CQLDocument::Open(const std::string& path, const CQLProgressSettings&
               std::to_string(firstLost.getGen()) + ".";
       return CQL_ERR_DAMAGED;
     }
-    if (rebuilt && !EndsWithEofMarker(path)) {
+    if (rebuilt && !EndsWithEofMarker(source)) {
       error = path + " is damaged beyond repair: the file ends early, as one copied only in part does.";
       return CQL_ERR_DAMAGED;
     }
@@ -349,6 +390,55 @@ CQL_Result CQLDocument::Save(const std::string& target, bool optimise, bool web,
     return CQL_ERR_FILE_WRITE;
   }
   if (!file.Commit(error)) return CQL_ERR_FILE_WRITE;
+  return CQL_OK;
+}
+
+CQL_Result CQLDocument::Check(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    error = path + ": " + std::strerror(errno);
+    return errno == ENOENT || errno == ENOTDIR ? CQL_ERR_FILE_NOT_FOUND : CQL_ERR_FILE_READ;
+  }
+  QPDF pdf;
+  pdf.setLogger(SilentLogger());
+  pdf.setSuppressWarnings(true);
+  try {
+    pdf.processFile(path.c_str());
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    if (pages.empty()) {
+      error = path + " has no pages.";
+      return CQL_ERR_DAMAGED;
+    }
+    // Every page's contents, as a reader draws them.
+    struct Discard : QPDFObjectHandle::ParserCallbacks {
+      void handleObject(QPDFObjectHandle) override {}
+      void handleEOF() override {}
+    } ignore;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      try {
+        pages[i].parseContents(&ignore);
+      } catch (const std::exception& e) {
+        error = path + ": page " + std::to_string(i + 1) + " cannot be read: " + e.what();
+        return CQL_ERR_DAMAGED;
+      }
+    }
+    // Every stream decoded, as a full rewrite reads them.
+    Pl_Discard discard;
+    QPDFWriter writer(pdf);
+    writer.setOutputPipeline(&discard);
+    writer.setDecodeLevel(qpdf_dl_all);
+    writer.write();
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return CQL_ERR_DAMAGED;
+  }
+  const std::vector<QPDFExc> warnings = pdf.getWarnings();
+  if (!warnings.empty()) {
+    error = path + " is not sound: " + DescribeWarning(warnings.front());
+    return CQL_ERR_DAMAGED;
+  }
   return CQL_OK;
 }
 

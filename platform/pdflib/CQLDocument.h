@@ -24,8 +24,19 @@ class CQLDocument {
   // files), 3027 encrypted, 3004 damaged beyond repair: unreadable, without pages, or repaired
   // at the price of lost objects or a lost end, as a half-copied file is. A read through a
   // damaged file reports progress; 2402 when the callback stops it.
+  // With an expected identity the file is opened without following a link in its last step, must
+  // be that device and inode, and is read only through what was opened (3003 otherwise).
+  struct Identity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+  };
   static CQL_Result Open(const std::string& path, const CQLProgressSettings& progress,
-                         std::unique_ptr<CQLDocument>& document, std::string& error);
+                         std::unique_ptr<CQLDocument>& document, std::string& error,
+                         const Identity* expected = nullptr);
+
+  // The file opens without repair, every page's contents parse and every stream decodes, as a
+  // reader that shows every page needs: 0, else 3004 with the first problem in error.
+  static CQL_Result Check(const std::string& path, std::string& error);
 
   QPDF& Pdf() { return *mPdf; }
   const std::string& Path() const { return mPath; }

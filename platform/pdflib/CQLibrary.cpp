@@ -300,12 +300,19 @@ CQL_Result CQL_CreatePdfHandle(CQL_OpenParams* params) {
       if ((r = cql::ReadOptionalText(params->texts->jobName, jobName))) return r;
       if ((r = cql::ReadOptionalText(params->texts->jobComment, jobComment))) return r;
     }
+    cql::CQLDocument::Identity expected;
+    if (params->expectedFile) {
+      if ((r = CheckBlock(params->expectedFile))) return r;
+      expected.device = params->expectedFile->device;
+      expected.inode = params->expectedFile->inode;
+    }
     if (lib.mDocuments.size() >= CQLState::kMaxDocuments) return CQL_ERR_TOO_MANY_HANDLES;
     std::unique_ptr<cql::CQLDocument> doc;
     {
       // A long repair reports progress; the callback may only read meanwhile.
       const cql::CQLState::ProcessingScope opening(lib);
-      if ((r = cql::CQLDocument::Open(path, lib.mProgress, doc, error))) return r;
+      if ((r = cql::CQLDocument::Open(path, lib.mProgress, doc, error, params->expectedFile ? &expected : nullptr)))
+        return r;
     }
     doc->mJobName = jobName;
     doc->mJobComment = jobComment;
@@ -406,6 +413,16 @@ CQL_Result CQL_SavePdf(const CQL_SavePdfParams* params) {
     std::string target;
     if ((r = cql::ReadPath(params->target, target))) return r;
     return doc->Save(target, params->optimise != 0, params->optimiseForWeb != 0, lib.CurrentConfiguration(), error);
+  });
+}
+
+CQL_Result CQL_CheckPdf(const CQL_CheckPdfParams* params) {
+  return Lib().Call("CQL_CheckPdf", CQLState::kNeedsInit, [&](std::string& error) {
+    CQL_Result r = CheckBlock(params);
+    if (r) return r;
+    std::string path;
+    if ((r = cql::ReadPath(params->file, path))) return r;
+    return cql::CQLDocument::Check(path, error);
   });
 }
 

@@ -239,14 +239,25 @@ typedef struct CQL_OpenTexts {
   const CQL_StringIn* jobComment; /* shown in the report when not empty; may be NULL */
 } CQL_OpenTexts;
 
+/* The file a caller has judged safe to open: its device and inode numbers. */
+typedef struct CQL_FileIdentity {
+  int32_t size;
+  uint64_t device;
+  uint64_t inode;
+} CQL_FileIdentity;
+
 typedef struct CQL_OpenParams {
   int32_t size;
   const CQL_PathIn* file;
-  CQL_Handle* document;       /* receives the new handle */
-  const CQL_OpenTexts* texts; /* may be NULL */
+  CQL_Handle* document;                /* receives the new handle */
+  const CQL_OpenTexts* texts;          /* may be NULL */
+  const CQL_FileIdentity* expectedFile; /* may be NULL */
 } CQL_OpenParams;
 /* 3017 without "%PDF-" in the first 1,024 bytes, 3027 when encrypted, 3004 when qpdf cannot
- * read it; a file that needed repair opens and its report counts the repair as one fix. */
+ * read it; a file that needed repair opens and its report counts the repair as one fix.
+ * With expectedFile, the file is opened without following a symbolic link in its last step and
+ * read only through that descriptor; a link there, or a file of another device or inode (one
+ * swapped in after the caller's check), gives 3003. */
 CQL_Result CQL_CreatePdfHandle(CQL_OpenParams* params);
 CQL_Result CQL_DeletePdfHandle(CQL_Handle* document); /* writes 0 */
 
@@ -296,6 +307,16 @@ typedef struct CQL_SavePdfParams {
   int32_t optimiseForWeb;   /* linearised */
 } CQL_SavePdfParams;
 CQL_Result CQL_SavePdf(const CQL_SavePdfParams* params);
+
+typedef struct CQL_CheckPdfParams {
+  int32_t size;
+  const CQL_PathIn* file;
+} CQL_CheckPdfParams;
+/* Whether a PDF file, such as one just saved, is sound: it opens without repair, every page is
+ * there and its contents parse, and every stream of the document decodes. 3004 otherwise (the
+ * last error description says what failed); 3002 and 3003 when the file is missing or cannot be
+ * read. The file is only read. */
+CQL_Result CQL_CheckPdf(const CQL_CheckPdfParams* params);
 
 typedef struct CQL_SaveReportParams {
   int32_t size;

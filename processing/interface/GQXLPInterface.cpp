@@ -213,6 +213,7 @@ int32_t GQXLPInterface::ProcessJob(const GQXLPJob& job, GQXCJobStatusInfo& statu
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSettingConfig;
     SetConfiguration(job, &GQXLPInterface::CheckLibraryResult);
     mJobCurrentJob = job;
+    mInputRefusal.Clear();
     statusInfo.mProgressStep = GQXCJobStatusInfo::kCopyingFile;
     CopyOriginalToLocalDisk();
     statusInfo.mProgressStep = GQXCJobStatusInfo::kProcessing;

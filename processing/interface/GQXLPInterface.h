@@ -89,7 +89,27 @@ class GQXLPInterface {
   void SendColorManagement(int32_t kind, const GQXCColorManagementObject& record);
   void SetFullConfigurationNeeded() { mJobCurrentJob.SetJobID(0); }
   int32_t SavePdfReport(GQXLPJob& job, const GPathName& target);
-  void MoveOriginal(const GQXLPJob& job, int32_t base, const GDateTime& namingDate, GQXCJobStatusInfo& statusInfo);
+  // The folders and names of a job's files in the folders of its outcome.
+  enum { kNameOutput, kNamePdfReport, kNameXmlReport, kNameOriginal, kNameCount };
+  struct JobNames {
+    GPathName mFolder[kNameCount];
+    GString mName[kNameCount];
+    bool mReserved[kNameCount] = {false, false, false, false};  // an empty file of ours holds the name
+  };
+  // Resolves the names of the files the job will write; when one of them is taken (a name dropped
+  // again), all of them follow one new document name, so the processed file, its reports and the
+  // original keep matching and no earlier result is replaced.
+  void ChooseNames(const GQXLPJob& job, const GDateTime& namingDate, int32_t base, bool output, bool pdfReport,
+                   bool xmlReport, JobNames& names);
+  // Deletes the empty files that still hold names of the set (only: that one name).
+  void ReleaseNames(JobNames& names, int only = -1);
+  // Takes the name in the folder with an empty file of our own, moving to a free name when it is
+  // taken; false when nothing could be created (the save then reports the folder).
+  bool ReserveName(const GPathName& folder, GString& name);
+  // The saved output opens with every page and every stream decodes; otherwise logs why.
+  bool OutputIsSound(const GPathName& target);
+  void MoveOriginal(const GQXLPJob& job, int32_t base, const GDateTime& namingDate, const GPathName& chosenFolder,
+                    const GString& chosenName, GQXCJobStatusInfo& statusInfo);
   GString ApplicationName() const;
 
   GString mProcessorID;
@@ -105,6 +125,8 @@ class GQXLPInterface {
   std::atomic<int32_t> mJobID;
   std::atomic<bool> mBusy;
   GQXLPJob mJobCurrentJob;
+  // Why the job's file was not opened (a link that is not followed); empty when it was.
+  GString mInputRefusal;
   const bool mValidityChecker;
   GTable<int32_t> mCollectedCodes;
   GQXLPVariableMgr mVariableMgr;

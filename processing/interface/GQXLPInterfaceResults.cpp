@@ -3,6 +3,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/file/GDirectoryIterator.h"
+#include "base/file/GFile.h"
 #include "base/file/GFileSystem.h"
 #include "base/file/GFolderRemoval.h"
 #include "base/file/GSpecialFolders.h"
@@ -13,6 +14,7 @@
 #include "common/message/GQXCDataString.h"
 #include "processing/interface/GQXLPConfigurationCalls.h"
 #include "processing/interface/GQXLPInterface.h"
+#include "processing/interface/GQXLPInputFile.h"
 #include "processing/interface/GQXLPInterfaceLayer.h"
 #include "processing/library/PdfLibDocument.h"
 #include "processing/messenger/GQXLPMessenger.h"
@@ -23,8 +25,11 @@ constexpr int32_t kMsgCopyToLocalFailed = 40720603;
 constexpr int32_t kMsgCreateFolderFailed = 40700023;
 constexpr int32_t kMsgMoveFailed = 40700024;
 constexpr int32_t kMsgRemoveFailed = 40700028;
+constexpr int32_t kMsgNotProcessed = 40700048;
 // A closing code above this says the library is damaged: the process ends after the job.
 constexpr int32_t kDamagedLibraryCode = 8002;
+// Tries at a free name before the name is used as it stands.
+constexpr int kMaxNameTries = 1000;
 
 enum Outcome : int32_t {
   kSuccess = 0,
@@ -62,6 +67,20 @@ int32_t OutcomeOf(int32_t code, bool nonPDF, const PdfLibReportStats& stats) {
   return kSuccess;
 }
 
+// The hot folder's input folder: the job's file's folder without the sub-folder the job came from.
+GPathName InputFolderOf(const GQXLPJob& job) {
+  GString folder = job.GetFileToProcess().GetParent().GetInternalString();
+  GString below = job.GetBaseInputLocation().GetInternalString();
+  while (!below.IsEmpty() && below.UnitAt(below.UnitLength() - 1) == u'/') below.EraseChars(below.UnitLength() - 1, 1);
+  if (!below.IsEmpty() && below.UnitAt(0) != u'/' && !(below == GString("."))) {
+    GString tail("/");
+    tail += below;
+    const int at = folder.UnitLength() - tail.UnitLength();
+    if (at > 0 && folder.Mid(at) == tail) folder = folder.Mid(0, at);
+  }
+  return GPathName(folder);
+}
+
 // The library writes into existing folders only; a kept sub-folder structure may be new.
 void EnsureFolder(const GPathName& folder) {
   try {
@@ -77,6 +96,8 @@ void GQXLPInterface::CopyOriginalToLocalDisk() {
   const GPathName file = mJobCurrentJob.GetFileToProcess();
   try {
     if (GGetDriveType(file, false) != kDriveRemote) return;
+    // A link is judged where the file is opened; a copy would read through it first.
+    if (GQXLPInputFile::IsLink(file)) return;
     Debug(mProcessorID) << "Copying original file from network drive" << std::endl;
     GPathName folder;
     GMakeUniquePath(GPathName(mTempPath, GString("Local_XXXX")), false, folder);
@@ -95,7 +116,29 @@ void GQXLPInterface::CopyOriginalToLocalDisk() {
 int32_t GQXLPInterface::ProcessDocument() {
   Debug(mProcessorID) << "Creating PDF Handle." << std::endl;
   const GPathName& file = mJobCurrentJob.GetFileToProcess();
-  const int32_t code = PdfLibCreatePdfHandle(file, &mDocument);
+  GQXLPInputFile input;
+  int32_t code = 0;
+  switch (input.Judge(file, InputFolderOf(mJobCurrentJob))) {
+    case GQXLPInputFile::kOpen:
+      code = PdfLibCreatePdfHandleOfFile(input.mOpenPath, input.mDevice, input.mInode, &mDocument);
+      break;
+    case GQXLPInputFile::kRefused: {
+      // Filed as a file that cannot be read; the report and the messages name the link only.
+      Debug(mProcessorID) << file << ": " << input.mReason << std::endl;
+      mInputRefusal = file.GetInternalString();
+      mInputRefusal += GString(": ");
+      mInputRefusal += input.mReason;
+      GQXCDataString message(kMsgNotProcessed);
+      message.AddPathName(file);
+      message.AddString(input.mReason);
+      LogEvent(message);
+      code = CQL_ERR_FILE_READ;
+      break;
+    }
+    case GQXLPInputFile::kNotChecked:
+      code = PdfLibCreatePdfHandle(file, &mDocument);
+      break;
+  }
   int32_t result = 0;
   if (code >= 2000) {
     Debug(mProcessorID) << "Creating one line report for error " << code << std::endl;
@@ -122,6 +165,7 @@ int32_t GQXLPInterface::SavePdfReport(GQXLPJob& job, const GPathName& target) {
 void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatusInfo& statusInfo) {
   Debug(mProcessorID) << "Starting to save the results by getting report info. " << std::endl;
   statusInfo.mNonPDF = GQXLPIsNonPDFCode(code);
+  if (!mInputRefusal.IsEmpty()) statusInfo.mLastErrorDescription = mInputRefusal;
   statusInfo.mProgressStep = GQXCJobStatusInfo::kExtractLoggingInformation;
   PdfLibReportStats stats;
   int32_t kept = PdfLibGetReportStats(&mReport, stats);
@@ -145,12 +189,12 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
   bool tempOutput = data.GetEmailConfig().GetAttachPdfFile() && notify;
   bool tempReport = data.GetEmailConfig().GetAttachPreflightReport() && notifyReport;
 
+  // The outcome the files go to: a failure instead when the saved output turns out damaged.
+  int32_t filed = base;
   const int32_t format = data.GetReportOutputFormat();
-  const GPathName outputFolder = code < 2000 ? job.GetFolderPath(base) : GPathName();
-  const GPathName& reportFolder = job.GetFolderPath(base + 1);
-  const bool saveOutput = code < 2000 && !outputFolder.IsEmpty();
-  const bool savePdfReport = (format & GQXCDataBasic::kReportPDF) != 0 && !reportFolder.IsEmpty();
-  const bool saveXmlReport = (format & GQXCDataBasic::kReportXML) != 0 && !reportFolder.IsEmpty();
+  const bool savePdfReport = (format & GQXCDataBasic::kReportPDF) != 0 && !job.GetFolderPath(filed + 1).IsEmpty();
+  const bool saveXmlReport = (format & GQXCDataBasic::kReportXML) != 0 && !job.GetFolderPath(filed + 1).IsEmpty();
+  const bool saveOutput = code < 2000 && !job.GetFolderPath(filed).IsEmpty();
 
   GPathName tempRoot;
   if ((tempOutput && code < 2000) || (tempReport && (format & GQXCDataBasic::kReportPDF) != 0)) {
@@ -172,33 +216,63 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     }
   }
 
+  JobNames names;
+  ChooseNames(job, namingDate, filed, saveOutput, savePdfReport, saveXmlReport, names);
+
   if (saveOutput) {
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingResult;
-    GPathName folder;
-    GString name;
-    mVariableMgr.GetResolvedPathName(job, namingDate, base, GQXCNamingConventions::kProcessed, folder, name);
+    const GPathName outputFolder = job.GetFolderPath(filed);
+    GPathName& folder = names.mFolder[kNameOutput];
+    GString& name = names.mName[kNameOutput];
+    // The name is taken with an empty file of our own just before the library writes over it, so
+    // no file that someone else put there in the meantime is ever replaced.
+    if (!tempOutput) {
+      const GString chosen = name;
+      names.mReserved[kNameOutput] = ReserveName(folder, name);
+      if (!(name == chosen)) {
+        // Another job of the same name took it in the meantime: the whole set moves on together.
+        ReleaseNames(names, kNameOutput);
+        ChooseNames(job, namingDate, filed, saveOutput, savePdfReport, saveXmlReport, names);
+        names.mReserved[kNameOutput] = ReserveName(folder, name);
+      }
+    }
     const GPathName target = tempOutput ? GPathName(GPathName(tempRoot, GString("Result")), name) : GPathName(folder, name);
     EnsureFolder(target.GetParent());
-    const int32_t result = PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb());
+    int32_t result = PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb());
     Debug(mProcessorID) << "Saving the output: " << result << std::endl;
-    kept = GQXLPMergeCode(kept, result);
-    if (result < 2000) {
-      statusInfo.mResult = GPathName(folder, name);
-      statusInfo.mResultParent = outputFolder;
-      if (tempOutput) statusInfo.mResultTemp = target;
+    if (result < 2000 && !OutputIsSound(target)) {
+      // A damaged output is never filed as a sound one: it goes, and the job's files go to the
+      // failure folders as those of a document that could not be saved.
+      result = 0;
+      GTryDeleteFile(target);
+      stats.mFailures = stats.mFailures > 0 ? stats.mFailures : 1;
+      statusInfo.mNbFailures = stats.mFailures;
+      filed = kFailure;
+      ReleaseNames(names);
+      ChooseNames(job, namingDate, filed, false, savePdfReport, saveXmlReport, names);
+    } else {
+      kept = GQXLPMergeCode(kept, result);
+      if (result < 2000) {
+        statusInfo.mResult = GPathName(folder, name);
+        statusInfo.mResultParent = outputFolder;
+        if (tempOutput) statusInfo.mResultTemp = target;
+      } else {
+        ReleaseNames(names, kNameOutput);
+      }
     }
   }
+  const GPathName& reportFolder = job.GetFolderPath(filed + 1);
 
   if (code < 2000 && savePdfReport && !job.GetLinkLocation().IsEmpty()) {
     Debug(mProcessorID) << "Relinking report. " << std::endl;
     kept = GQXLPMergeCode(kept, PdfLibResetReportLinks(&mDocument, &mReport, job.GetLinkLocation()));
   }
 
-  if (savePdfReport) {
+  if (savePdfReport && !reportFolder.IsEmpty()) {
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportPDF;
-    GPathName folder;
-    GString name;
-    mVariableMgr.GetResolvedPathName(job, namingDate, base + 1, GQXCNamingConventions::kReportPDF, folder, name);
+    GPathName& folder = names.mFolder[kNamePdfReport];
+    GString& name = names.mName[kNamePdfReport];
+    if (!tempReport) names.mReserved[kNamePdfReport] = ReserveName(folder, name);
     const GPathName target = tempReport ? GPathName(GPathName(tempRoot, GString("Report")), name) : GPathName(folder, name);
     EnsureFolder(target.GetParent());
     const int32_t result = SavePdfReport(mJobCurrentJob, target);
@@ -208,22 +282,25 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
       statusInfo.mReportPDF = GPathName(folder, name);
       statusInfo.mReportParent = reportFolder;
       if (tempReport) statusInfo.mReportPDFTemp = target;
+    } else {
+      ReleaseNames(names, kNamePdfReport);
     }
   }
 
-  if (saveXmlReport) {
+  if (saveXmlReport && !reportFolder.IsEmpty()) {
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportXML;
-    GPathName folder;
-    GString name;
-    mVariableMgr.GetResolvedPathName(job, namingDate, base + 1, GQXCNamingConventions::kReportXML, folder, name);
+    GPathName& folder = names.mFolder[kNameXmlReport];
+    GString& name = names.mName[kNameXmlReport];
+    names.mReserved[kNameXmlReport] = ReserveName(folder, name);
     const GPathName target(folder, name);
-    EnsureFolder(folder);
     const int32_t result = PdfLibExportXMLReport(&mReport, target);
     Debug(mProcessorID) << "Saving XML report:" << result << std::endl;
     kept = GQXLPMergeCode(kept, result);
     if (result < 2000) {
       statusInfo.mReportXML = target;
       statusInfo.mReportParent = reportFolder;
+    } else {
+      ReleaseNames(names, kNameXmlReport);
     }
   }
 
@@ -263,11 +340,109 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     kept = GQXLPMergeCode(kept, result);
   }
 
-  MoveOriginal(job, base, namingDate, statusInfo);
+  MoveOriginal(job, filed, namingDate, names.mFolder[kNameOriginal], names.mName[kNameOriginal], statusInfo);
   CheckLibraryResult(kept);
 }
 
+void GQXLPInterface::ChooseNames(const GQXLPJob& job, const GDateTime& namingDate, int32_t base, bool output,
+                                 bool pdfReport, bool xmlReport, JobNames& names) {
+  const int32_t types[kNameCount] = {base, base + 1, base + 1, base + 2};
+  // Only files that have a folder to go to.
+  const bool wanted[kNameCount] = {output && !job.GetFolderPath(types[0]).IsEmpty(),
+                                   pdfReport && !job.GetFolderPath(types[1]).IsEmpty(),
+                                   xmlReport && !job.GetFolderPath(types[2]).IsEmpty(),
+                                   !job.GetFolderPath(types[3]).IsEmpty()};
+  const int32_t kinds[kNameCount] = {GQXCNamingConventions::kProcessed, GQXCNamingConventions::kReportPDF,
+                                     GQXCNamingConventions::kReportXML,
+                                     base == kNonPDF ? GQXCNamingConventions::kNonPDF : GQXCNamingConventions::kOriginal};
+  auto resolve = [&](JobNames& into, bool quiet) {
+    mVariableMgr.SetQuiet(quiet);
+    for (int i = 0; i < kNameCount; ++i) {
+      into.mFolder[i] = GPathName();
+      into.mName[i].Clear();
+      into.mReserved[i] = false;
+      if (wanted[i]) mVariableMgr.GetResolvedPathName(job, namingDate, types[i], kinds[i], into.mFolder[i], into.mName[i]);
+    }
+    mVariableMgr.SetQuiet(false);
+  };
+  auto taken = [&] {
+    for (int i = 0; i < kNameCount; ++i)
+      if (wanted[i] && GSafeFileExists(GPathName(names.mFolder[i], names.mName[i]))) return true;
+    return false;
+  };
+  const GString stem = job.GetFileToProcess().GetBaseName();
+  JobNames own;
+  mVariableMgr.SetDocumentStem(GString());
+  resolve(own, true);
+  names = own;
+  bool done = !taken();
+  for (int n = 0; !done && n < kMaxNameTries; ++n) {
+    GString addition("_");
+    addition += mProcessorID;
+    addition += GString(n);
+    mVariableMgr.SetDocumentStem(stem, addition);
+    resolve(names, true);
+    bool same = true;
+    for (int i = 0; i < kNameCount; ++i) same = same && names.mName[i] == own.mName[i];
+    if (same) break;  // the hot folder's names do not follow the document name
+    done = !taken();
+  }
+  if (!done) {
+    // Each file finds a free name of its own when it is written.
+    mVariableMgr.SetDocumentStem(GString());
+    names = own;
+  }
+  // Shortened names are logged once, for the set that is used.
+  JobNames logged;
+  resolve(logged, false);
+  mVariableMgr.SetDocumentStem(GString());
+}
+
+void GQXLPInterface::ReleaseNames(JobNames& names, int only) {
+  for (int i = 0; i < kNameCount; ++i) {
+    if (!names.mReserved[i] || (only >= 0 && i != only)) continue;
+    names.mReserved[i] = false;
+    const GPathName placeholder(names.mFolder[i], names.mName[i]);
+    // Only the empty file made here; anything else standing there now is someone else's.
+    try {
+      GFile file(placeholder);
+      if (file.GetSize() == 0) GTryDeleteFile(placeholder);
+    } catch (const GException&) {
+    }
+  }
+}
+
+bool GQXLPInterface::ReserveName(const GPathName& folder, GString& name) {
+  EnsureFolder(folder);
+  for (int i = 0; i < kMaxNameTries; ++i) {
+    try {
+      if (GCreateNewFile(GPathName(folder, name))) return true;
+    } catch (const GException&) {
+      return false;
+    }
+    mVariableMgr.MakeNameFree(folder, name);
+  }
+  return false;
+}
+
+bool GQXLPInterface::OutputIsSound(const GPathName& target) {
+  const int32_t check = PdfLibCheckPdf(target);
+  if (check < 2000) return true;
+  GString detail;
+  PdfLibGetLastErrorDescription(detail);
+  Debug(mProcessorID) << "The saved output does not open with every page: " << check << " " << detail << std::endl;
+  GString reason("its processed file does not open with every page (");
+  reason += detail;
+  reason += GString(").");
+  GQXCDataString message(kMsgNotProcessed);
+  message.AddPathName(mJobCurrentJob.GetFileToProcess());
+  message.AddString(reason);
+  LogEvent(message);
+  return false;
+}
+
 void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDateTime& namingDate,
+                                  const GPathName& chosenFolder, const GString& chosenName,
                                   GQXCJobStatusInfo& statusInfo) {
   statusInfo.mProgressStep = GQXCJobStatusInfo::kMovingOriginal;
   const GPathName file = mJobCurrentJob.GetFileToProcess();
@@ -294,12 +469,13 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
       }
     } else {
       statusInfo.mOriginalParent = originalFolder;
-      GPathName folder;
-      GString name;
-      mVariableMgr.GetResolvedPathName(job, namingDate, base + 2,
-                                       statusInfo.mNonPDF ? GQXCNamingConventions::kNonPDF
-                                                          : GQXCNamingConventions::kOriginal,
-                                       folder, name);
+      GPathName folder = chosenFolder;
+      GString name = chosenName;
+      if (name.IsEmpty())
+        mVariableMgr.GetResolvedPathName(job, namingDate, base + 2,
+                                         statusInfo.mNonPDF ? GQXCNamingConventions::kNonPDF
+                                                            : GQXCNamingConventions::kOriginal,
+                                         folder, name);
       // An original filed before under the same name (the same file dropped again) keeps its
       // place: this one gets a free name beside it rather than staying in the input folder.
       mVariableMgr.MakeNameFree(folder, name);

@@ -71,6 +71,21 @@ int32_t PdfLibCreatePdfHandle(const GPathName& file, CQL_Handle* document, const
   });
 }
 
+int32_t PdfLibCreatePdfHandleOfFile(const GPathName& file, uint64_t device, uint64_t inode, CQL_Handle* document) {
+  if (document == nullptr || file.IsEmpty()) return CQL_ERR_INVALID_ARGUMENT;
+  return PdfLibGuarded([&]() -> int32_t {
+    PathArg path;
+    auto identity = SizedBlock<CQL_FileIdentity>();
+    identity.device = device;
+    identity.inode = inode;
+    auto params = SizedBlock<CQL_OpenParams>();
+    params.file = path.Set(file);
+    params.document = document;
+    params.expectedFile = &identity;
+    return CQL_CreatePdfHandle(&params);
+  });
+}
+
 int32_t PdfLibCreateSingleLineReport(int32_t errorCode, const GPathName& file, CQL_Handle* report) {
   if (report == nullptr) return CQL_OK;
   return PdfLibGuarded([&]() -> int32_t {
@@ -126,6 +141,16 @@ int32_t PdfLibSavePdf(CQL_Handle* document, const GPathName& target, bool optimi
     params.optimise = optimise ? 1 : 0;
     params.optimiseForWeb = optimiseForWeb ? 1 : 0;
     return CQL_SavePdf(&params);
+  });
+}
+
+int32_t PdfLibCheckPdf(const GPathName& file) {
+  if (file.IsEmpty()) return CQL_ERR_INVALID_ARGUMENT;
+  return PdfLibGuarded([&]() -> int32_t {
+    PathArg path;
+    auto params = SizedBlock<CQL_CheckPdfParams>();
+    params.file = path.Set(file);
+    return CQL_CheckPdf(&params);
   });
 }
 

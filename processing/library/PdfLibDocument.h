@@ -15,6 +15,9 @@ class GPathName;
 // Opens the file into *document; the job name and comment go to the report when one is not empty.
 int32_t PdfLibCreatePdfHandle(const GPathName& file, CQL_Handle* document, const GString& jobName = GString(),
                               const GString& jobComment = GString());
+// The same for a file judged safe to open: the library opens it without following a link in its
+// last step and only when it is still that device and inode (CQL_ERR_FILE_READ otherwise).
+int32_t PdfLibCreatePdfHandleOfFile(const GPathName& file, uint64_t device, uint64_t inode, CQL_Handle* document);
 // A report stating that the file could not be processed with errorCode; made in the encrypted mode
 // for CQL_ERR_ENCRYPTED. Without an address there is nothing to make: 0, and no call.
 int32_t PdfLibCreateSingleLineReport(int32_t errorCode, const GPathName& file, CQL_Handle* report);
@@ -32,6 +35,9 @@ struct PdfLibReportStats {
 int32_t PdfLibGetReportStats(CQL_Handle* report, PdfLibReportStats& stats);
 
 int32_t PdfLibSavePdf(CQL_Handle* document, const GPathName& target, bool optimise, bool optimiseForWeb);
+// 0 when the saved file opens without repair with every page and every stream decodes;
+// CQL_ERR_DAMAGED otherwise (the last error description says what).
+int32_t PdfLibCheckPdf(const GPathName& file);
 // CQL_ERR_REPORT when no report could be made.
 int32_t PdfLibSaveReport(CQL_Handle* report, const GPathName& target);
 int32_t PdfLibExportXMLReport(CQL_Handle* report, const GPathName& target);

@@ -1,5 +1,7 @@
 #include "processing/names/GQXLPVariableMgr.h"
 
+#include <string>
+
 #include "base/file/GFileSystem.h"
 #include "base/path/GPathName.h"
 #include "common/job/GQXCJobInfo.h"
@@ -25,6 +27,27 @@ GString SubfolderText(const GPathName& baseInputLocation) {
   while (!text.IsEmpty() && text.UnitAt(text.UnitLength() - 1) == u'/') text.EraseChars(text.UnitLength() - 1, 1);
   text.ReplaceChar(0, u'/', u'_');
   return text;
+}
+
+// The longest file name the file systems take, in bytes of its UTF-8 form.
+constexpr int kMaxNameBytes = 255;
+constexpr int32_t kMsgNameShortened = 40700047;
+
+std::string Utf8(const GString& text) {
+  const GBuffer bytes = text.ToUTF8();
+  return std::string(bytes.Data() == nullptr ? "" : bytes.Data(), static_cast<size_t>(bytes.Length()));
+}
+
+GString FromUtf8(const std::string& text) { return GString::FromUTF8(text.c_str(), static_cast<int>(text.size())); }
+
+int Utf8Bytes(const GString& text) { return static_cast<int>(Utf8(text).size()); }
+
+// The first bytes of the text, at most limit of them, never ending inside a character.
+std::string CutUtf8(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
 }
 
 void LogBadSubFolderHandling(int32_t handling) {
@@ -58,7 +81,8 @@ void GQXLPVariableMgr::GetResolvedPathName(const GQXCJobInfo& job, const GDateTi
   mNamingDate = namingDate;
   mUserName = job.GetUserInfoName();
   mUserCompany = job.GetUserInfoCompany();
-  mDocumentName = file.GetBaseName();
+  const GString stem = mDocumentStem.IsEmpty() ? file.GetBaseName() : mDocumentStem;
+  const GString& addition = mDocumentStem.IsEmpty() ? GString() : mStemAddition;
   mJobID = job.GetJobID();
   SetHotFolderName(job.GetHotFolderName());
   SetDocumentStatus(DocumentStatusOfFolderType(folderType));
@@ -69,27 +93,57 @@ void GQXLPVariableMgr::GetResolvedPathName(const GQXCJobInfo& job, const GDateTi
   outFileName.Clear();
 
   const GString extension = file.GetExtension();
+  const GString dotExtension = extension.IsEmpty() ? GString() : Concat(GString("."), extension);
   const GString& convention = job.GetNamingConventions().GetNamingConvention(namingKind);
-  GString expanded;
-  if (convention.IsEmpty() || !Substitute(convention, expanded) || expanded.IsEmpty()) {
+  // The name for a document name; a name too long for the file system is made again from a
+  // shorter document name, so that what the convention adds around it (the outcome's suffixes,
+  // the extension) stays.
+  auto build = [&](const GString& documentName) {
+    mDocumentName = documentName;
     mUniqueIDUsed = false;
-    if (namingKind == GQXCNamingConventions::kReportPDF)
-      outFileName = Concat(mDocumentName, GString("_Rep.pdf"));
-    else if (namingKind == GQXCNamingConventions::kReportXML)
-      outFileName = Concat(mDocumentName, GString("_Rep.xml"));
-    else
-      outFileName = file.GetLeafName();
-    expanded.Clear();
-  } else {
+    GString expanded;
+    if (convention.IsEmpty() || !Substitute(convention, expanded) || expanded.IsEmpty()) {
+      mUniqueIDUsed = false;
+      if (namingKind == GQXCNamingConventions::kReportPDF) return Concat(mDocumentName, GString("_Rep.pdf"));
+      if (namingKind == GQXCNamingConventions::kReportXML) return Concat(mDocumentName, GString("_Rep.xml"));
+      if (mDocumentStem.IsEmpty() && documentName == file.GetBaseName()) return file.GetLeafName();
+      return Concat(mDocumentName, dotExtension);
+    }
     GString suffix;
     if (namingKind == GQXCNamingConventions::kReportPDF)
       suffix = GString(".pdf");
     else if (namingKind == GQXCNamingConventions::kReportXML)
       suffix = GString(".xml");
-    else if (!extension.IsEmpty())
-      suffix = Concat(GString("."), extension);
-    outFileName = Concat(expanded, suffix);
+    else
+      suffix = dotExtension;
+    return Concat(expanded, suffix);
+  };
+  outFileName = build(Concat(stem, addition));
+  const GString asExpanded = outFileName;
+  int excess = Utf8Bytes(outFileName) - kMaxNameBytes;
+  if (excess > 0) {
+    std::string document = Utf8(stem);
+    while (excess > 0 && !document.empty()) {
+      const std::string shorter = CutUtf8(document, document.size() > static_cast<size_t>(excess)
+                                                        ? document.size() - static_cast<size_t>(excess)
+                                                        : 0);
+      const GString rebuilt = build(Concat(FromUtf8(shorter), addition));
+      const int now = Utf8Bytes(rebuilt) - kMaxNameBytes;
+      // A convention without the document name does not get shorter this way.
+      if (now >= excess) break;
+      document = shorter;
+      outFileName = rebuilt;
+      excess = now;
+    }
+    if (excess > 0) {
+      // Cut at the end of the name, before its extension.
+      const GString nameExtension = GPathName(outFileName).GetExtension();
+      const GString ending = nameExtension.IsEmpty() ? GString() : Concat(GString("."), nameExtension);
+      const int keep = Utf8Bytes(outFileName) - Utf8Bytes(ending);
+      outFileName = FitName(FromUtf8(Utf8(outFileName).substr(0, static_cast<size_t>(keep))), ending);
+    }
   }
+  mDocumentName = Concat(stem, addition);
 
   outFolder = job.GetFolderPath(folderType);
   const int32_t handling = job.GetNamingConventions().GetSubFolderHandling();
@@ -100,6 +154,7 @@ void GQXLPVariableMgr::GetResolvedPathName(const GQXCJobInfo& job, const GDateTi
     LogBadSubFolderHandling(handling);
   }
 
+  if (!(outFileName == asExpanded)) LogShortened(asExpanded, outFileName);
   if (mUniqueIDUsed) MakeNameFree(outFolder, outFileName);
 }
 
@@ -109,15 +164,40 @@ void GQXLPVariableMgr::MakeNameFree(const GPathName& folder, GString& fileName) 
   const GString base = resolved.GetBaseName();
   const GString ending = resolved.GetExtension().IsEmpty() ? GString() : Concat(GString("."), resolved.GetExtension());
   for (int i = 0; i < kMaxUniqueTries; ++i) {
-    GString candidate = Concat(base, GString("_"));
-    candidate += mProcessorID;
-    candidate += GString(i);
-    candidate += ending;
+    GString added = GString("_");
+    added += mProcessorID;
+    added += GString(i);
+    // The number that makes the name free must stay in it, also where the name is long.
+    const GString candidate = FitName(base, Concat(added, ending));
     if (!GSafeFileExists(GPathName(folder, candidate))) {
       fileName = candidate;
       return;
     }
   }
+}
+
+void GQXLPVariableMgr::SetDocumentStem(const GString& stem, const GString& addition) {
+  mDocumentStem = stem;
+  mStemAddition = addition;
+}
+
+void GQXLPVariableMgr::SetQuiet(bool quiet) { mQuiet = quiet; }
+
+void GQXLPVariableMgr::LogShortened(const GString& longName, const GString& shortName) const {
+  if (mQuiet) return;
+  GQXLPMessenger* messenger = GetLPMessenger();
+  if (messenger == nullptr) return;
+  GQXCDataString message(kMsgNameShortened);
+  message.AddString(longName);
+  message.AddString(shortName);
+  messenger->LogEvent(message);
+}
+
+GString GQXLPVariableMgr::FitName(const GString& base, const GString& ending) {
+  const int room = kMaxNameBytes - Utf8Bytes(ending);
+  const std::string bytes = Utf8(base);
+  if (static_cast<int>(bytes.size()) <= room) return Concat(base, ending);
+  return Concat(FromUtf8(CutUtf8(bytes, room > 0 ? static_cast<size_t>(room) : 0)), ending);
 }
 
 void GQXLPVariableMgr::GetNow(GDateTime& now) { now = mNamingDate; }

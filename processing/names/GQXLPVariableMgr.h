@@ -24,7 +24,17 @@ class GQXLPVariableMgr : public GQXCVariableMgr {
                            int32_t namingKind, GPathName& outFolder, GString& outFileName);
   // When a file of that name exists in the folder, the name becomes "<base>_<processor id><n>"
   // with the first number n from 0 that no file uses (the name stays after 100,000 tries).
+  // A name that would pass the file system's limit of 255 bytes is shortened on a character
+  // boundary: the base before the added number gives way, the number and the extension stay.
   void MakeNameFree(const GPathName& folder, GString& fileName) const;
+  // The document name the names are made from in place of the file's base name (empty: the
+  // file's own), followed by an addition that stays when a long name is shortened, so that every
+  // file of a job can follow one new name.
+  void SetDocumentStem(const GString& stem, const GString& addition = GString());
+  // While quiet, shortened names are not logged (names tried before the one used).
+  void SetQuiet(bool quiet);
+  // base + ending within 255 bytes of UTF-8: base is cut at a character boundary, ending stays.
+  static GString FitName(const GString& base, const GString& ending);
 
   // The document status the variable "%Document Status%" shows for the folder type.
   static int32_t DocumentStatusOfFolderType(int32_t folderType);
@@ -41,6 +51,11 @@ class GQXLPVariableMgr : public GQXCVariableMgr {
   GString mUserName;
   GString mUserCompany;
   GString mDocumentName;
+  GString mDocumentStem;
+  GString mStemAddition;
   int32_t mJobID;
   bool mUniqueIDUsed;
+  bool mQuiet = false;
+
+  void LogShortened(const GString& longName, const GString& shortName) const;
 };

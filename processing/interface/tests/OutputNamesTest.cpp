@@ -59,6 +59,42 @@ TEST_F(OutputNamesTest, TheUniqueIDMakesTheNameUniqueWithTheProcessorID) {
   EXPECT_EQ("a.pdf", Resolve(NamedJob("a.pdf", 1, ""), 0, 1));
 }
 
+// Names the file system would refuse (more than 255 bytes) give way in the document name, on a
+// character boundary, and keep what the convention adds, the extension and the added number.
+TEST_F(OutputNamesTest, NamesPastTheFileSystemsLimitAreShortenedInTheDocumentName) {
+  std::string stem;
+  for (int i = 0; i < 125; ++i) stem += "\xC3\xA9";  // two bytes each
+  stem += "x";
+  const std::string file = stem + ".pdf";  // 255 bytes
+  const std::string report = Resolve(NamedJob(file, 3, "%Current Document Name%_log"), 1, 3);
+  EXPECT_LE(report.size(), 255u);
+  EXPECT_EQ(report, stem.substr(0, 246) + "_log.pdf");
+  EXPECT_EQ(Resolve(NamedJob(file, 4, ""), 1, 4), stem.substr(0, 246) + "_Rep.xml");
+  // A name that fits stays whole.
+  EXPECT_EQ(Resolve(NamedJob(file, 1, ""), 0, 1), file);
+  // The number that makes a name free stays too.
+  WriteFile("out0/" + file, "x");
+  GString free = GString::FromUTF8(file.c_str());
+  mNames.MakeNameFree(Path("out0"), free);
+  EXPECT_EQ(Utf8(free), stem.substr(0, 246) + "_p20.pdf");
+  // A convention without the document name is cut at its end, before the extension.
+  EXPECT_EQ(Resolve(NamedJob("a.pdf", 1, (std::string(300, 'z') + "%Unique ID%").c_str()), 0, 1),
+            std::string(251, 'z') + ".pdf");
+}
+
+// Every file of a job can follow one new document name.
+TEST_F(OutputNamesTest, ADocumentStemNamesEveryKindAndItsAdditionSurvivesShortening) {
+  mNames.SetDocumentStem(GString("twice"), GString("_p20"));
+  EXPECT_EQ(Resolve(NamedJob("twice.pdf", 1, ""), 0, 1), "twice_p20.pdf");
+  EXPECT_EQ(Resolve(NamedJob("twice.pdf", 0, ""), 2, 0), "twice_p20.pdf");
+  EXPECT_EQ(Resolve(NamedJob("twice.pdf", 3, "%Current Document Name%_log"), 1, 3), "twice_p20_log.pdf");
+  const std::string stem(251, 'k');
+  mNames.SetDocumentStem(GString::FromUTF8(stem.c_str()), GString("_p20"));
+  EXPECT_EQ(Resolve(NamedJob(stem + ".pdf", 1, ""), 0, 1), stem.substr(0, 247) + "_p20.pdf");
+  mNames.SetDocumentStem(GString());
+  EXPECT_EQ(Resolve(NamedJob("twice.pdf", 1, ""), 0, 1), "twice.pdf");
+}
+
 TEST_F(OutputNamesTest, SubFoldersAndDocumentStatus) {
   GQXLPJob job = NamedJob("A/B/a.pdf", 1, "%Subfolder Name%-%Current Document Name%");
   job.SetBaseInputLocation(GPathName("A/B"));
