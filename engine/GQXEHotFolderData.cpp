@@ -353,20 +353,30 @@ void GQXEHotFolderData::QueueUpdatePendingFiles() {
 }
 
 void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
+  DumpProcessInfo("SetPendingFiles start");
   for (int i = 0; i < updates.mNewFiles.Count(); ++i) {
     const GPathName& file = updates.mNewFiles[i];
-    // A deletion and a new arrival cancel out: the path still stands from its first arrival.
+    // A deletion and a new arrival cancel out: the path still stands from its first arrival. A
+    // file reported again that is pending or in process already (a restarted folder input monitor
+    // reports every file anew) stands once as well.
     if (mFilesToIgnore.Contains(file))
       mFilesToIgnore.Remove(file);
-    else
+    else if (!mFilesInProcess.Contains(file) && !mPendingFilesToProcess.Contains(file))
       mPendingFilesToProcess.Append(file);
     RecordFileSize(file);
   }
-  for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
+  // Only a file that stands here is ignored: an entry for any other would swallow the next file
+  // dropped under its name.
+  for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) {
+    const GPathName& file = updates.mDeletedFiles[i];
+    if (mFilesInProcess.Contains(file) || mPendingFilesToProcess.Contains(file)) mFilesToIgnore.Insert(file, 1);
+  }
   QueueUpdatePendingFiles();
+  DumpProcessInfo("SetPendingFiles end");
 }
 
 void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
+  DumpProcessInfo("GetNextProcessingFile start");
   out.Clear();
   int index = 0;
   while (index < mPendingFilesToProcess.Count() && out.IsEmpty()) {
@@ -393,15 +403,36 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     }
     ++index;
   }
+  DumpProcessInfo("GetNextProcessingFile end");
 }
 
 void GQXEHotFolderData::RemoveFromFilesInProcess(const GPathName& file) {
   if (!mFilesInProcess.Contains(file)) return;
+  DumpProcessInfo("RemoveFromFilesInProcess start");
   mFilesInProcess.Remove(file);
+  // A file dropped again under the job's name while the job ran is taken as a new file; a file
+  // that is gone is not pending (nothing would report it gone while the folder input monitor was
+  // away, and it would stay pending for good).
   if (mFilesToIgnore.Contains(file))
     mFilesToIgnore.Remove(file);
-  else
+  else if (GSafeFileExists(file) && !mPendingFilesToProcess.Contains(file))
     mPendingFilesToProcess.Append(file);
+  DumpProcessInfo("RemoveFromFilesInProcess end");
+}
+
+void GQXEHotFolderData::DumpProcessInfo(const char* where) const {
+  GQXCDebugStream& out = GQXCDebugStream::Get();
+  if (!out.IsActive()) return;
+  out << "GQXEHotFolderData " << mLeaf << " " << where << ": mNrOfPendingFiles = " << GetNrOfPendingFiles()
+      << "\n  mPendingFilesToProcess =";
+  for (const GPathName& path : mPendingFilesToProcess) out << "\n\t" << path.GetInternalString();
+  out << "\n  mFilesToIgnore =";
+  GHashTableIterator<GPathName, uint8_t> ignored(mFilesToIgnore);
+  while (ignored.Next()) out << "\n\t" << ignored.Key().GetInternalString();
+  out << "\n  mFilesInProcess =";
+  GHashTableIterator<GPathName, uint8_t> inProcess(mFilesInProcess);
+  while (inProcess.Next()) out << "\n\t" << inProcess.Key().GetInternalString();
+  out << std::endl;
 }
 
 void GQXEHotFolderData::CancelJob(GQXCJobInfo job) {
@@ -756,9 +787,10 @@ void GQXEHotFolderData::WriteHotFolderState(GQXCDumpStream& out) const {
   out << "mInputFolderDisappeared = " << mInputFolderDisappeared << "\n";
   out << "mEventNeedsToBeSent = " << mEventNeedsToBeSent << "\n";
   out << "mHasNeverBeenStatusUpdated = " << mHasNeverBeenStatusUpdated << "\n";
+  // The hot folder's messages: the definition check's own, then the validation's.
   out << "mErrorStringIDs = ";
-  for (const GQXCDataString& message : mValidationErrors) out << "\n\t" << message.ToString();
+  for (const GQXCDataString& message : GetErrorStringIDs()) out << "\n\t" << message.ToString();
   out << "\nmWarningStringIDs = ";
-  for (const GQXCDataString& message : mValidationWarnings) out << "\n\t" << message.ToString();
+  for (const GQXCDataString& message : GetWarningStringIDs()) out << "\n\t" << message.ToString();
   out << "\n";
 }

@@ -176,6 +176,8 @@ class GQXEHotFolderData : public GQXCDataExtended {
   // stable size; it moves to the files in process. Stays empty when there is none.
   void GetNextProcessingFile(GPathName& out);
   void RemoveFromFilesInProcess(const GPathName& file);
+  // Traces the pending count and the three file lists to the debug stream, with the place.
+  void DumpProcessInfo(const char* where) const;
   // The job's file goes back to the head of the pending files.
   void CancelJob(GQXCJobInfo job);
   void ClearPendingFiles();
