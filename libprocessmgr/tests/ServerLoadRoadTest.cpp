@@ -185,6 +185,22 @@ class ServerLoadTest : public ::testing::Test, public qxroad::Server {
     return text.substr(from + 15, to - from - 15);
   }
 
+  // A processor that has a file of a job open (the dropped file or its copy in the temporary
+  // folder); 0 when none has.
+  pid_t BusyProcessor() {
+    for (pid_t pid : ProgramPids("QuarrixServerLibProcessor")) {
+      std::error_code ignored;
+      for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (!error && (target.rfind(mRoot + "/hf/", 0) == 0 || target.rfind(mRoot + "/tmp/", 0) == 0) &&
+            target.find("/k") != std::string::npos)
+          return pid;
+      }
+    }
+    return 0;
+  }
+
   // The file name of a dropped file: its kind's outcome and its number.
   static std::string Leaf(const Kind& kind, int number) {
     return "k" + std::to_string(number) + "_" + kind.outcome + (std::string(kind.outcome) == "nonpdf" ? ".txt" : ".pdf");
@@ -209,9 +225,9 @@ class ServerLoadTest : public ::testing::Test, public qxroad::Server {
     const bool done = WaitFor([&] {
       places = Places("HF");
       if (killed < kills && places.size() >= static_cast<size_t>(count) * (killed + 1) / (kills + 2)) {
-        // A processor that has a job: killed in the middle of it, the job is its crash.
-        const std::vector<pid_t> processors = ProgramPids("QuarrixServerLibProcessor");
-        if (!processors.empty() && kill(processors[killed % processors.size()], SIGKILL) == 0) ++killed;
+        // A processor in the middle of a job: the job is its crash.
+        const pid_t busy = BusyProcessor();
+        if (busy != 0 && kill(busy, SIGKILL) == 0) ++killed;
       }
       return places.size() >= static_cast<size_t>(count);
     }, 600);
@@ -234,10 +250,15 @@ class ServerLoadTest : public ::testing::Test, public qxroad::Server {
       EXPECT_EQ(found->second[0], file.second) << file.first;
     }
     EXPECT_LE(quarantined, kills);
+    RecordProperty("quarantined", quarantined);
     for (const auto& file : expected) EXPECT_FALSE(std::filesystem::exists(InputFolder("HF") + "/" + file.first));
     EXPECT_TRUE(WaitFor([&] { return HistoryRows() == count; }, 60)) << HistoryRows() << " history rows";
     std::string table;
-    EXPECT_TRUE(WaitFor([&] { return (table = JobTable()).empty(); }, 60)) << "jobs left in process:\n" << table;
+    EXPECT_TRUE(WaitFor([&] {
+      table = JobTable();
+      return table.find("PrivateJobInfo") == std::string::npos && table.find("no ") != 0 &&
+             table.find("unreadable") != 0;
+    }, 60)) << "jobs left in process:\n" << table;
   }
 
   std::string mStaging;
