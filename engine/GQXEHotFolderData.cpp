@@ -359,18 +359,14 @@ void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
     // A deletion and a new arrival cancel out: the path still stands from its first arrival. A
     // file reported again that is pending or in process already (a restarted folder input monitor
     // reports every file anew) stands once as well.
+    mFilesUnknownToMonitor.Remove(file);
     if (mFilesToIgnore.Contains(file))
       mFilesToIgnore.Remove(file);
     else if (!mFilesInProcess.Contains(file) && !mPendingFilesToProcess.Contains(file))
       mPendingFilesToProcess.Append(file);
     RecordFileSize(file);
   }
-  // Only a file that stands here is ignored: an entry for any other would swallow the next file
-  // dropped under its name.
-  for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) {
-    const GPathName& file = updates.mDeletedFiles[i];
-    if (mFilesInProcess.Contains(file) || mPendingFilesToProcess.Contains(file)) mFilesToIgnore.Insert(file, 1);
-  }
+  for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
   QueueUpdatePendingFiles();
   DumpProcessInfo("SetPendingFiles end");
 }
@@ -410,12 +406,15 @@ void GQXEHotFolderData::RemoveFromFilesInProcess(const GPathName& file) {
   if (!mFilesInProcess.Contains(file)) return;
   DumpProcessInfo("RemoveFromFilesInProcess start");
   mFilesInProcess.Remove(file);
-  // A file dropped again under the job's name while the job ran is taken as a new file; a file
-  // that is gone is not pending (nothing would report it gone while the folder input monitor was
-  // away, and it would stay pending for good).
-  if (mFilesToIgnore.Contains(file))
+  // The file is pending again unless the monitor reported it gone: a file dropped again under the
+  // job's name between two of the monitor's looks is never reported new. A file that the monitor
+  // running now never reported (it started again while the job ran) is left to that monitor: it
+  // reports the file when it is there, and would never report it gone.
+  if (mFilesUnknownToMonitor.Contains(file))
+    mFilesUnknownToMonitor.Remove(file);
+  else if (mFilesToIgnore.Contains(file))
     mFilesToIgnore.Remove(file);
-  else if (GSafeFileExists(file) && !mPendingFilesToProcess.Contains(file))
+  else if (!mPendingFilesToProcess.Contains(file))
     mPendingFilesToProcess.Append(file);
   DumpProcessInfo("RemoveFromFilesInProcess end");
 }
@@ -439,12 +438,17 @@ void GQXEHotFolderData::CancelJob(GQXCJobInfo job) {
   const GPathName& file = job.GetFileToProcess();
   if (!mFilesInProcess.Contains(file)) return;
   mFilesInProcess.Remove(file);
+  mFilesUnknownToMonitor.Remove(file);
   mPendingFilesToProcess.Insert(0, file);
 }
 
 void GQXEHotFolderData::ClearPendingFiles() {
   mPendingFilesToProcess.RemoveAll();
   mFilesToIgnore.RemoveAll();
+  // The folder input monitor that comes next knows none of the files in process until it reports
+  // them.
+  GHashTableIterator<GPathName, uint8_t> inProcess(mFilesInProcess);
+  while (inProcess.Next()) mFilesUnknownToMonitor.Insert(inProcess.Key(), 1);
 }
 
 void GQXEHotFolderData::ResetPendingState() {

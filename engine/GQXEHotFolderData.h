@@ -274,6 +274,9 @@ class GQXEHotFolderData : public GQXCDataExtended {
   GHashTable<GPathName, uint8_t> mFilesToIgnore;
   GHashTable<GPathName, FileSizeRecord> mFileSizeRecords;
   GHashTable<GPathName, uint8_t> mFilesInProcess;
+  // Files in process that the folder input monitor running now has not reported: it started
+  // again while their jobs ran. Such a file that is gone when its job ends is never reported gone.
+  GHashTable<GPathName, uint8_t> mFilesUnknownToMonitor;
   GTable<GPathName> mEffectiveFontFolders;
   GQXCColorManagementSettings mEffectiveColorSettings;
   bool mPdfProfileDatesValid;

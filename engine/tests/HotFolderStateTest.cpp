@@ -234,6 +234,9 @@ TEST_F(HotFolderStateTest, AMonitorRestartWhileAJobRunsLeavesNoEntryForItsGoneFi
         case kDeletionReported: Report({}, {file}); break;
       }
     }
+    // The next look for a file drops what was reported gone.
+    folder->GetNextProcessingFile(next);
+    EXPECT_TRUE(next.IsEmpty());
     Report({}, {});
     EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 0);
     EXPECT_FALSE(folder->IsFileInProcess(file));
