@@ -8,6 +8,10 @@
 // one after another. The difference is the server's price: size-stability waits, job scheduling,
 // SOAP hops between the engine, the manager and the processor, and the engine's filing.
 //
+// Burst: 500 small PDFs moved into one hot folder at once, four library processors: the time until
+// every original has reached its outcome folder; the run fails when any of them, all sound files,
+// ended anywhere but in the success folders (a backlog must never quarantine a file).
+//
 // Idle: the whole server once it is ready, left alone for 60 s: the CPU time of all its
 // processes as a share of one core, and the sum of their resident memory.
 //
@@ -26,7 +30,10 @@
 #include <vector>
 
 #include "base/file/GSpecialFolders.h"
+#include "base/encoding/GEncoding.h"
 #include "base/path/GPathName.h"
+#include "base/prefs/GPrefsFile.h"
+#include "base/string/GBuffer.h"
 #include "base/startup/GLibraryStartup.h"
 #include "base/string/GString.h"
 #include "common/hotfolder/GQXCDataExtended.h"
@@ -142,6 +149,54 @@ void BM_Direct(benchmark::State& state) {
   unsetenv("QX_ROOT");
 }
 BENCHMARK(BM_Direct)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_Burst(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  qxroad::Server server;
+  std::string error;
+  if (!server.Open(4)) {
+    state.SkipWithError("the server's root could not be made");
+    return;
+  }
+  // Files appear whole, so a short wait for a stable size is enough.
+  {
+    const std::string folder =
+        reinterpret_cast<const char*>(GGetSpecialFolderPath(33).GetInternalString().ToUTF8().CStr()) +
+        std::string("/Quarrix Server");
+    GPrefsFile prefs(GPathName(GString::FromUTF8((folder + "/QuarrixServerEngine8.sprefs").c_str())),
+                     GEncoding::GetUnicode());
+    prefs.SetValue(GBuffer("General"), GBuffer("ProcessingDelay"), GString("1"));
+    prefs.Save();
+  }
+  if (!server.StartServer() ||
+      !qxroad::Server::WaitFor([&] { return server.FreeProcessors().size() == 4; }, 120) ||
+      !server.AddHotFolder("Bench", {}, error)) {
+    state.SkipWithError(("the server did not start: " + error).c_str());
+    server.Close();
+    return;
+  }
+  const std::string staging = server.mRoot + "/staging";
+  std::filesystem::create_directories(staging);
+  const std::string originals = server.mRoot + "/hf/Bench/success/original";
+  int round = 0;
+  for (auto _ : state) {
+    const size_t before = CountFiles(originals);
+    const auto start = std::chrono::steady_clock::now();
+    Drop(staging, server.InputFolder("Bench"), count, ++round);
+    // Every file has left the input folder (filed or quarantined) and its original is filed.
+    const std::string input = server.InputFolder("Bench");
+    const bool left = qxroad::Server::WaitFor([&] { return CountFiles(input) == 0; }, 1200);
+    const bool done = left && qxroad::Server::WaitFor([&] { return CountFiles(originals) >= before + count; }, 30);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!done) {
+      state.SkipWithError("not every sound file reached the success folders");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  server.Close();
+}
+BENCHMARK(BM_Burst)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // utime + stime of the process, in clock ticks, and its resident memory in KiB.
 bool Sample(pid_t pid, long long& ticks, long long& rssKiB) {

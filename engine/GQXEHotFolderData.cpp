@@ -353,20 +353,26 @@ void GQXEHotFolderData::QueueUpdatePendingFiles() {
 }
 
 void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
+  DumpProcessInfo("SetPendingFiles start");
   for (int i = 0; i < updates.mNewFiles.Count(); ++i) {
     const GPathName& file = updates.mNewFiles[i];
-    // A deletion and a new arrival cancel out: the path still stands from its first arrival.
+    // A deletion and a new arrival cancel out: the path still stands from its first arrival. A
+    // file reported again that is pending or in process already (a restarted folder input monitor
+    // reports every file anew) stands once as well.
+    mFilesUnknownToMonitor.Remove(file);
     if (mFilesToIgnore.Contains(file))
       mFilesToIgnore.Remove(file);
-    else
+    else if (!mFilesInProcess.Contains(file) && !mPendingFilesToProcess.Contains(file))
       mPendingFilesToProcess.Append(file);
     RecordFileSize(file);
   }
   for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
   QueueUpdatePendingFiles();
+  DumpProcessInfo("SetPendingFiles end");
 }
 
 void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
+  DumpProcessInfo("GetNextProcessingFile start");
   out.Clear();
   int index = 0;
   while (index < mPendingFilesToProcess.Count() && out.IsEmpty()) {
@@ -393,27 +399,56 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     }
     ++index;
   }
+  DumpProcessInfo("GetNextProcessingFile end");
 }
 
 void GQXEHotFolderData::RemoveFromFilesInProcess(const GPathName& file) {
   if (!mFilesInProcess.Contains(file)) return;
+  DumpProcessInfo("RemoveFromFilesInProcess start");
   mFilesInProcess.Remove(file);
-  if (mFilesToIgnore.Contains(file))
+  // The file is pending again unless the monitor reported it gone: a file dropped again under the
+  // job's name between two of the monitor's looks is never reported new. A file that the monitor
+  // running now never reported (it started again while the job ran) is left to that monitor: it
+  // reports the file when it is there, and would never report it gone.
+  if (mFilesUnknownToMonitor.Contains(file))
+    mFilesUnknownToMonitor.Remove(file);
+  else if (mFilesToIgnore.Contains(file))
     mFilesToIgnore.Remove(file);
-  else
+  else if (!mPendingFilesToProcess.Contains(file))
     mPendingFilesToProcess.Append(file);
+  DumpProcessInfo("RemoveFromFilesInProcess end");
+}
+
+void GQXEHotFolderData::DumpProcessInfo(const char* where) const {
+  GQXCDebugStream& out = GQXCDebugStream::Get();
+  if (!out.IsActive()) return;
+  out << "GQXEHotFolderData " << mLeaf << " " << where << ": mNrOfPendingFiles = " << GetNrOfPendingFiles()
+      << "\n  mPendingFilesToProcess =";
+  for (const GPathName& path : mPendingFilesToProcess) out << "\n\t" << path.GetInternalString();
+  out << "\n  mFilesToIgnore =";
+  GHashTableIterator<GPathName, uint8_t> ignored(mFilesToIgnore);
+  while (ignored.Next()) out << "\n\t" << ignored.Key().GetInternalString();
+  out << "\n  mFilesInProcess =";
+  GHashTableIterator<GPathName, uint8_t> inProcess(mFilesInProcess);
+  while (inProcess.Next()) out << "\n\t" << inProcess.Key().GetInternalString();
+  out << std::endl;
 }
 
 void GQXEHotFolderData::CancelJob(GQXCJobInfo job) {
   const GPathName& file = job.GetFileToProcess();
   if (!mFilesInProcess.Contains(file)) return;
   mFilesInProcess.Remove(file);
+  mFilesUnknownToMonitor.Remove(file);
   mPendingFilesToProcess.Insert(0, file);
 }
 
 void GQXEHotFolderData::ClearPendingFiles() {
   mPendingFilesToProcess.RemoveAll();
   mFilesToIgnore.RemoveAll();
+  // The folder input monitor that comes next knows none of the files in process until it reports
+  // them.
+  GHashTableIterator<GPathName, uint8_t> inProcess(mFilesInProcess);
+  while (inProcess.Next()) mFilesUnknownToMonitor.Insert(inProcess.Key(), 1);
 }
 
 void GQXEHotFolderData::ResetPendingState() {
@@ -756,9 +791,10 @@ void GQXEHotFolderData::WriteHotFolderState(GQXCDumpStream& out) const {
   out << "mInputFolderDisappeared = " << mInputFolderDisappeared << "\n";
   out << "mEventNeedsToBeSent = " << mEventNeedsToBeSent << "\n";
   out << "mHasNeverBeenStatusUpdated = " << mHasNeverBeenStatusUpdated << "\n";
+  // The hot folder's messages: the definition check's own, then the validation's.
   out << "mErrorStringIDs = ";
-  for (const GQXCDataString& message : mValidationErrors) out << "\n\t" << message.ToString();
+  for (const GQXCDataString& message : GetErrorStringIDs()) out << "\n\t" << message.ToString();
   out << "\nmWarningStringIDs = ";
-  for (const GQXCDataString& message : mValidationWarnings) out << "\n\t" << message.ToString();
+  for (const GQXCDataString& message : GetWarningStringIDs()) out << "\n\t" << message.ToString();
   out << "\n";
 }

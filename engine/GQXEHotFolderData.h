@@ -176,6 +176,8 @@ class GQXEHotFolderData : public GQXCDataExtended {
   // stable size; it moves to the files in process. Stays empty when there is none.
   void GetNextProcessingFile(GPathName& out);
   void RemoveFromFilesInProcess(const GPathName& file);
+  // Traces the pending count and the three file lists to the debug stream, with the place.
+  void DumpProcessInfo(const char* where) const;
   // The job's file goes back to the head of the pending files.
   void CancelJob(GQXCJobInfo job);
   void ClearPendingFiles();
@@ -272,6 +274,9 @@ class GQXEHotFolderData : public GQXCDataExtended {
   GHashTable<GPathName, uint8_t> mFilesToIgnore;
   GHashTable<GPathName, FileSizeRecord> mFileSizeRecords;
   GHashTable<GPathName, uint8_t> mFilesInProcess;
+  // Files in process that the folder input monitor running now has not reported: it started
+  // again while their jobs ran. Such a file that is gone when its job ends is never reported gone.
+  GHashTable<GPathName, uint8_t> mFilesUnknownToMonitor;
   GTable<GPathName> mEffectiveFontFolders;
   GQXCColorManagementSettings mEffectiveColorSettings;
   bool mPdfProfileDatesValid;

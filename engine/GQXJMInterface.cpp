@@ -154,13 +154,14 @@ void GQXJMInterface::StatusUpdate(const GQXCJobStatus& status) {
     Entry(unknown).mMadeFromStatus = true;
   }
   mRunningJobs.Find(id)->mJobInProgress = true;
-  bool tooManyRejections = false;
   if (ContainsID(mPendingJobs, id)) {
     PrivateJobInfo& entry = *mRunningJobs.Find(id);
+    // A rejection (no processor free, or the chosen one busy after all) only makes the job wait
+    // for the next free slot: waiting is never a failure, and a sound file is never quarantined
+    // for a backlog or an outage.
     if (status.mStatus == GQXCJobStatus::kRejected) {
       ++entry.mRejectedCount;
-      tooManyRejections = entry.mRejectedCount > kMaxRejections;
-      if (!tooManyRejections) mRejectedJobs.Append(id);
+      mRejectedJobs.Append(id);
     }
     const GQXCJobInfo job(entry.mJobInfo);
     if (mRegisteredUIs.Count() > 0) {
@@ -182,11 +183,6 @@ void GQXJMInterface::StatusUpdate(const GQXCJobStatus& status) {
     GQXJMRemoveJobInTransit(job);
   }
   if (PrivateJobInfo* entry = mRunningJobs.Find(id)) entry->mJobStatus = status;
-  if (tooManyRejections) {
-    GQXCDebugStream::Get() << "++ JobManager: job " << id << " rejected too many times" << std::endl;
-    JobFinished(status);
-    return;
-  }
   if (mRegisteredUIs.Count() == 0) return;
   const std::vector<GQXCJobStatus> statuses = StatusesInProgress(true);
   GTable<GBuffer> views;

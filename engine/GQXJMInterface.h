@@ -64,8 +64,6 @@ struct FailedJobCounter {
 // no reference into the table is held across an emission or a call to a view.
 class GQXJMInterface {
  public:
-  // How often a job a processor rejected is sent again before it is quarantined.
-  static constexpr int32_t kMaxRejections = 3;
   static constexpr int32_t kDefaultMaxFailedJobs = 5;
 
   GQXJMInterface();

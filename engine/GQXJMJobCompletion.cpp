@@ -350,6 +350,8 @@ void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
                            << status.mStatusInfo.mProcessorID << ", which does not run it, refused" << std::endl;
     return;
   }
+  // The job's processor may take jobs again; this job is no longer its.
+  if (GQXLPSMessenger* jobs = GetLibProcessScheduler()) jobs->ForgetJob(id);
   mRunningJobs.Find(id)->mJobStatus = status;
   const GQXCJobStatusInfo& r = status.mStatusInfo;
   bool originalMoved = false;

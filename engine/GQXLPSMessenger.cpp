@@ -37,7 +37,7 @@ class GQXLPSDump : public GQXCDebugDump {
 
 GQXLPSMessenger* GetLibProcessScheduler() { return gMessenger.load(); }
 
-GQXLPSMessenger::GQXLPSMessenger() : mLastJobs(7) {
+GQXLPSMessenger::GQXLPSMessenger() : mLastJobs(7), mJobProcessors(7) {
   GReceiver<GQXCProgressUpdateInfo>::Subscribe(GQXCEnums::eQXM_ProgressInterval);
   GReceiver<uint32_t>::Subscribe(GQXCEnums::eQXM_AbortJob);
   GReceiver<GQXCJobInfo>::Subscribe(GQXCEnums::eQXM_ScheduleJob);
@@ -176,17 +176,17 @@ bool GQXLPSMessenger::ScheduleJob(const GQXCJobInfo& job) {
   }
   if (!GQXLPSSoapCalls::SendJobToProcess(job, processor)) return false;
   mLastJobs.Insert(processor, job);
+  mJobProcessors.Insert(job.GetJobID(), processor);
   return true;
 }
 
 bool GQXLPSMessenger::FindProcessorOfJob(int32_t jobID, GBuffer& outProcessorID) const {
-  GHashTableIterator<GBuffer, GQXCJobInfo> each(mLastJobs);
-  while (each.Next()) {
-    if (each.Value().GetJobID() != jobID) continue;
-    outProcessorID = each.Key();
-    return true;
-  }
-  return false;
+  // Not the processors' last jobs: a processor that finished a job may have been given the next
+  // one before the first one's final status arrived here.
+  const GBuffer* processor = mJobProcessors.Find(jobID);
+  if (processor == nullptr) return false;
+  outProcessorID = *processor;
+  return true;
 }
 
 void GQXLPSDumpDebugInfo(const GString& folder, int triState) {

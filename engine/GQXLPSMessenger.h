@@ -41,15 +41,21 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   static int ConfigurationDistance(const GQXCJobInfo& job, const GQXCJobInfo& last);
   // The free processor for the job; false, with an empty id, when none is free.
   bool ChooseProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID);
-  // True when the job was handed to a processor, which then keeps it as its last job.
+  // True when the job was handed to a processor, which then keeps it as its last job; the job
+  // is recorded as that processor's until ForgetJob.
   bool ScheduleJob(const GQXCJobInfo& job);
-  // The processor whose last job is the job; false when no processor has it.
+  // The processor the job was handed to, whatever that processor was given since; false when
+  // this engine never handed the job to one, or forgot it.
   bool FindProcessorOfJob(int32_t jobID, GBuffer& outProcessorID) const;
+  // The job is finished: its processor is no longer recorded.
+  void ForgetJob(int32_t jobID) { mJobProcessors.Remove(jobID); }
 
   const GHashTable<GBuffer, GQXCJobInfo>& GetLastJobs() const { return mLastJobs; }
 
  private:
   GHashTable<GBuffer, GQXCJobInfo> mLastJobs;
+  // Job id -> the processor it was handed to, for every job handed over and not finished.
+  GHashTable<int32_t, GBuffer> mJobProcessors;
 };
 
 // The installed messenger, or null. Not owned: the application owns it among its servers.

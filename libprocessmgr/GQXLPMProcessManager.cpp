@@ -31,7 +31,23 @@ GQXLPMProcessManager::GQXLPMProcessManager(GQXLPMCalls* calls)
 
 GQXLPMProcessManager::~GQXLPMProcessManager() = default;
 
+namespace {
+
+bool IsFinal(const GQXCJobStatus& status) {
+  return status.mStatus == GQXCJobStatus::kJobDone || status.mStatus == GQXCJobStatus::kCrashed;
+}
+
+}  // namespace
+
 void GQXLPMProcessManager::SetJobStatus(const GBuffer& instanceID, const GQXCJobStatus& status) {
+  if (IsFinal(status)) {
+    mFinalStatuses.Append(status);
+    // The processor may have been given its next job before this status was taken from the
+    // queue: that job's record stays, so that a crash is still reported for it.
+    const GQXCJobStatus* current = mStatus.Find(instanceID);
+    if (current == nullptr || current->mJobID == status.mJobID || IsFinal(*current)) mStatus.Insert(instanceID, status);
+    return;
+  }
   mStatus.Insert(instanceID, status);
   if (!mStatusUpdates.Contains(instanceID)) mStatusUpdates.Append(instanceID);
 }
@@ -77,6 +93,8 @@ void GQXLPMProcessManager::ProcessorStopped(const GBuffer& instanceID) {
   log << " and was running job " << static_cast<int>(status->mJobID) << std::endl;
   GQXCJobStatus crashed(*status);
   crashed.mStatus = GQXCJobStatus::kCrashed;
+  // The engine accepts a final status only from the processor that runs the job.
+  crashed.mStatusInfo.mProcessorID = instanceID;
   mStatus.Remove(instanceID);
   mCalls.SendStatusUpdate(crashed);
 }
@@ -155,19 +173,25 @@ void GQXLPMProcessManager::SendCurrentSettingToAllProcessors(int settingKind) {
 void GQXLPMProcessManager::AddValidatedConfig(const GQXCValidateConfig& config) { mValidatedConfigs.Append(config); }
 
 void GQXLPMProcessManager::HandlePendingTasks() {
-  if (mStatusUpdates.Count() != 0 || mValidatedConfigs.Count() != 0) {
+  if (mStatusUpdates.Count() != 0 || mValidatedConfigs.Count() != 0 || mFinalStatuses.Count() != 0) {
     GTable<GBuffer> updates;
     updates.CopyFrom(mStatusUpdates);
+    GTable<GQXCJobStatus> finals;
+    finals.CopyFrom(mFinalStatuses);
     GTable<GQXCValidateConfig> configs;
     configs.CopyFrom(mValidatedConfigs);
     mStatusUpdates.RemoveAll();
+    mFinalStatuses.RemoveAll();
     mValidatedConfigs.RemoveAll();
     GQXCDebugStream::Get() << "GQXLPMProcessManager: HandlePendingTasks" << std::endl
+                           << "   - Final statuses: " << finals.Count() << std::endl
                            << "   - Status updates: " << updates.Count() << std::endl
                            << "   - Validated configs: " << configs.Count() << std::endl;
+    // A processor's final status goes before the statuses of the job it was given next.
+    for (const GQXCJobStatus& status : finals) mCalls.SendStatusUpdate(status);
     for (const GBuffer& id : updates) {
       GQXCJobStatus status;
-      if (mStatus.Lookup(id, status)) mCalls.SendStatusUpdate(status);
+      if (mStatus.Lookup(id, status) && !IsFinal(status)) mCalls.SendStatusUpdate(status);
     }
     mCalls.SendValidatedConfigurations(configs);
   }
@@ -198,6 +222,11 @@ GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {
     out << "\n\t - #Warnings: " << config.mWarnings.Count();
     for (const GQXCDataString& warning : config.mWarnings)
       out << "\n\t\t * WarningID: " << static_cast<int>(warning.GetStringID());
+  }
+  out << "\nmFinalStatuses = ";
+  for (const GQXCJobStatus& status : mFinalStatuses) {
+    out << "\n\t";
+    GQXCDumpPrinters::WriteJobStatus(out, status);
   }
   out << "\nmStatusUpdates = ";
   for (const GBuffer& id : mStatusUpdates) out << "\n\t" << GString::FromUTF8(id.CStr());

@@ -28,7 +28,9 @@ class GQXLPMProcessManager {
   ~GQXLPMProcessManager();
 
   // Replaces the processor's latest status and marks it for the engine; several before the next
-  // HandlePendingTasks forward only the last.
+  // HandlePendingTasks forward only the last. A final status (JobDone, Crashed) is never folded
+  // into a later one: each goes to the engine once, before the progress of the processor's next
+  // job, and it does not replace the status of a next job the processor was given meanwhile.
   void SetJobStatus(const GBuffer& instanceID, const GQXCJobStatus& status);
   // The first recorded status of the job; false (and status untouched) when none holds it.
   bool GetJobStatus(int32_t jobID, GQXCJobStatus& status) const;
@@ -55,6 +57,7 @@ class GQXLPMProcessManager {
 
   const GTable<GBuffer>& GetProcessors() const { return mProcessors; }
   const GTable<GBuffer>& GetStatusUpdates() const { return mStatusUpdates; }
+  const GTable<GQXCJobStatus>& GetFinalStatuses() const { return mFinalStatuses; }
   const GTable<GQXCSetting>& GetSettingUpdates() const { return mSettingUpdate; }
   const GPathName& GetTempPath() const { return mTempPath; }
   const GQXCProgressUpdateInfo& GetProgressInterval() const { return mProgressInterval; }
@@ -67,6 +70,8 @@ class GQXLPMProcessManager {
   GHashTable<GBuffer, GQXCJobStatus> mStatus;
   GTable<GQXCValidateConfig> mValidatedConfigs;
   GTable<GBuffer> mStatusUpdates;
+  // Final statuses waiting for the engine, oldest first.
+  GTable<GQXCJobStatus> mFinalStatuses;
   GTable<GQXCSetting> mSettingUpdate;
   GQXCProgressUpdateInfo mProgressInterval;
   GPathName mTempPath;

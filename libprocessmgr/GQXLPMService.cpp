@@ -169,6 +169,9 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
   // the engine hears only the answer. Recording the empty status would send the engine a status
   // for job 0, a job that never existed.
   if (answer == GQXLCEnums::kNoResponse) return SOAP_OK;
+  // A processor that refused the job does not run it: its record keeps the job it has, so that
+  // its stop is never reported as a crash of a job it never took.
+  if (status.mStatus != GQXCJobStatus::kAccepted) return SOAP_OK;
   if (GQXLPMProcessManager* manager = GetProcessManager()) manager->SetJobStatus(id, status);
   return SOAP_OK;
 }

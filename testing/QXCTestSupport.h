@@ -6,6 +6,7 @@
 
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
+#include "base/startup/GLibraryStartup.h"
 #include "common/init/GQXCStringTableInit.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/log/GQXCLogTransport.h"
@@ -20,14 +21,20 @@
 // only).
 namespace qxctest {
 
-// The English texts of the base library and the common layer, registered once per program.
+// The English texts of the base library and the common layer, registered once per life of the
+// base library: its stop (a fixture that starts and stops it per test) forgets every text, and
+// the tests of one program run in one process.
 inline void UseEnglishTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    GLocalization::Init();
-    GLocalization::RegisterStringTable("enUS", "WinAnsiEncoding", GQXCStringTableInit, GQXCStringTableInitCount,
-                                       false);
-  });
+  static std::mutex lock;
+  static int registeredLife = -1;
+  std::lock_guard<std::mutex> hold(lock);
+  const int life = GGetLibraryLife();
+  // A text of the table that is there: nothing forgot the table since (a test may also stop the
+  // localisation itself).
+  if (registeredLife == life && !GGetString(GQXCStringTableInit[0].id).IsEmpty()) return;
+  registeredLife = life;
+  GLocalization::Init();
+  GLocalization::RegisterStringTable("enUS", "WinAnsiEncoding", GQXCStringTableInit, GQXCStringTableInitCount, false);
 }
 
 // Stands in for the logger: keeps every message it is handed and answers with a chosen result.

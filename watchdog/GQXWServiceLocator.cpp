@@ -161,7 +161,7 @@ bool GQXWServiceLocator::ServiceStoppedFor(long callerUser, const GBuffer& servi
   return true;
 }
 
-bool GQXWServiceLocator::IsKeptEntry(const GBuffer& serviceName, const GBuffer& instanceID) const {
+bool GQXWServiceLocator::IsKeptName(const GBuffer& serviceName, const GBuffer& instanceID) {
   static const char* const kNames[] = {
       GQXCServiceNames::kWatchDog,           GQXCServiceNames::kEngine,        GQXCServiceNames::kJobManager,
       GQXCServiceNames::kLibProcessScheduler, GQXCServiceNames::kCleaner,      GQXCServiceNames::kFolderInputMonitor,
@@ -174,6 +174,11 @@ bool GQXWServiceLocator::IsKeptEntry(const GBuffer& serviceName, const GBuffer& 
     const unsigned char c = static_cast<unsigned char>(instanceID.Data()[i]);
     if (!std::isalnum(c) && std::strchr(".-_@$", c) == nullptr) return false;
   }
+  return true;
+}
+
+bool GQXWServiceLocator::IsKeptEntry(const GBuffer& serviceName, const GBuffer& instanceID) const {
+  if (!IsKeptName(serviceName, instanceID)) return false;
   GQXCRunningServices* services = GetRunningServices();
   if (services != nullptr && services->Contains(serviceName, instanceID)) return true;
   if (services != nullptr && services->GetServices().Count() >= kMaxEntries) return false;

@@ -50,6 +50,8 @@ class GQXWServiceLocator : public GQXCPrefsServiceLocator {
   // letters, digits and ".-_@$" (login names and "p<n>"), and no new entry once the table holds
   // kMaxEntries or the session store kMaxSessionKeys.
   bool IsKeptEntry(const GBuffer& serviceName, const GBuffer& instanceID) const;
+  // The part of IsKeptEntry that needs no state: the service name and the instance id's form.
+  static bool IsKeptName(const GBuffer& serviceName, const GBuffer& instanceID);
   static constexpr int kMaxInstanceIDBytes = 64;
   static constexpr int kMaxEntries = 256;
   static constexpr int kMaxSessionKeys = 1024;

@@ -98,11 +98,18 @@ void RunServiceStopped(long caller, const GBuffer& serviceName, const GBuffer& i
     locator->ServiceStoppedFor(caller, serviceName, instanceID);
 }
 
-// Whether the caller's user may change the service's entry; answered at once, under the lock.
+// Whether the caller's user may change the service's entry, answered at once. The answer never
+// waits for the main lock: while the main thread holds it (a restart pass, a quit) the change is
+// queued unanswered here, and the main thread decides when it runs the request, as it does for
+// every queued change.
 bool MayChangeEntry(long caller, const GBuffer& serviceName, const GBuffer& instanceID) {
-  GCriticalSectionLock hold(GetProcessCriticalSection());
+  if (!GQXWServiceLocator::IsKeptName(serviceName, instanceID)) return false;
+  GCriticalSection& lock = GetProcessCriticalSection();
+  if (!lock.TryEnter()) return true;
   GQXWServiceLocator* locator = GetWatchdogServiceLocator();
-  return locator != nullptr && locator->MayChangeEntry(serviceName, instanceID, caller);
+  const bool may = locator != nullptr && locator->MayChangeEntry(serviceName, instanceID, caller);
+  lock.Leave();
+  return may;
 }
 
 void RunSetPreferences(const GBuffer& sender, const GString& userLanguage, const GString& engineLanguage,

@@ -28,6 +28,7 @@
 
 namespace {
 int sLibraryCount = 0;
+int sLibraryLife = 0;
 int sPlatformCount = 0;
 GIdleMemoryTrimmer* sIdleTrimmer = nullptr;
 
@@ -43,6 +44,7 @@ void StopPreferences() {
 }  // namespace
 
 int GGetLibraryStartCount() { return sLibraryCount; }
+int GGetLibraryLife() { return sLibraryLife; }
 int GGetPlatformStartCount() { return sPlatformCount; }
 
 bool GPlatformStartup() {
@@ -67,6 +69,7 @@ void GPlatformShutdown() {
 
 bool GLibraryStartup() {
   if (sLibraryCount++ > 0) return true;
+  ++sLibraryLife;
   if (!GSystem::IsWindows4OrLater()) return false;
   if (!GPlatformStartup()) return false;
   // The 8-bit encodings build their tables as they are made and installed.

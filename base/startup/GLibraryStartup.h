@@ -19,4 +19,8 @@ bool GPlatformStartup();
 void GPlatformShutdown();
 
 int GGetLibraryStartCount();
+// Which life of the library this is: 0 before the first start, then raised by every start from a
+// count of 0. The layers above whose state the stop clears (string tables, special folders) start
+// again once per life.
+int GGetLibraryLife();
 int GGetPlatformStartCount();

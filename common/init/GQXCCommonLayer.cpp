@@ -6,6 +6,7 @@
 #include "base/file/GSpecialFolders.h"
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
+#include "base/startup/GLibraryStartup.h"
 #include "base/string/GString.h"
 #include "common/init/GQXCLibraryStringTableInit.h"
 #include "common/init/GQXCStringTableInit.h"
@@ -21,8 +22,11 @@ void RegisterCreated(int32_t number, const GPathName& folder) {
 }  // namespace
 
 void GQXCInitCommonLayer(uint32_t flags) {
-  static std::atomic<int> starts{0};
-  if (starts.fetch_add(1) != 0) return;
+  // Once per life of the base library: its stop forgets the texts and the folders registered
+  // here, so a process that stops and starts it again (as tests do) registers them again.
+  static std::atomic<int> startedLife{-1};
+  const int life = GGetLibraryLife();
+  if (startedLife.exchange(life) == life) return;
   GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXCStringTableInit,
                                      GQXCStringTableInitCount, false);
   GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXCLibraryStringTableInit,

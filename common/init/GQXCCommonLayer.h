@@ -23,8 +23,9 @@ enum : uint32_t {
   kQXCCreateUserFolder = 2,     // register and create the user's folder
 };
 
-// Starts the common layer: the first call registers the common messages' English texts and the
-// server folders; later calls only count. Call after the base library's start.
+// Starts the common layer: the first call in each life of the base library (GGetLibraryLife)
+// registers the common messages' English texts and the server folders; later calls in the same
+// life only count. Call after the base library's start.
 void GQXCInitCommonLayer(uint32_t flags);
 // Registers the server folders in the special-folder table, creating those the flags ask for.
 void GQXCRegisterServerFolders(uint32_t flags);

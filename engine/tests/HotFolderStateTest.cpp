@@ -2,6 +2,7 @@
 // monitor reports them, the pending count the monitors hear of, and the job flow of a file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +203,56 @@ TEST_F(HotFolderStateTest, ASetterMarksOnlyARealChangeAndDeactivatingTwiceSendsO
 
 namespace {
 
+// The folder input monitor restarts while a file is in process: its pending files are emptied and
+// the new monitor reports every file anew. However the job's end, the file's removal and the
+// reports interleave, no entry is left for the file once it is gone, and a file dropped again
+// under its name is taken.
+TEST_F(HotFolderStateTest, AMonitorRestartWhileAJobRunsLeavesNoEntryForItsGoneFile) {
+  enum Step { kRestart, kReported, kGone, kJobFinished, kDeletionReported };
+  const std::vector<std::pair<const char*, std::vector<Step>>> cases = {
+      {"job ends after the restart, deletion reported last", {kRestart, kReported, kGone, kJobFinished, kDeletionReported}},
+      {"deletion reported before the job's end", {kRestart, kReported, kGone, kDeletionReported, kJobFinished}},
+      {"job ends while the monitor is away", {kRestart, kGone, kJobFinished}},
+      {"file gone before the restart", {kGone, kRestart, kJobFinished}},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    const std::string leaf = "job" + std::to_string(++round) + ".pdf";
+    GPathName file = InputFile("x", leaf);
+    Report({file}, {});
+    clock.Advance(20);
+    GPathName next;
+    folder->GetNextProcessingFile(next);
+    ASSERT_EQ(next, file);
+    for (Step step : c.second) {
+      switch (step) {
+        case kRestart: folder->ClearPendingFiles(); break;
+        case kReported: Report({file}, {}); break;
+        case kGone: std::filesystem::remove(Native("in/x/" + leaf)); break;
+        case kJobFinished: folder->RemoveFromFilesInProcess(file); break;
+        case kDeletionReported: Report({}, {file}); break;
+      }
+    }
+    // The next look for a file drops what was reported gone.
+    folder->GetNextProcessingFile(next);
+    EXPECT_TRUE(next.IsEmpty());
+    Report({}, {});
+    EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 0);
+    EXPECT_FALSE(folder->IsFileInProcess(file));
+    EXPECT_FALSE(folder->IsFileToIgnore(file));
+    EXPECT_EQ(folder->GetNrOfPendingFiles(), 0);
+
+    file = InputFile("x", leaf);
+    Report({file}, {});
+    clock.Advance(20);
+    folder->GetNextProcessingFile(next);
+    EXPECT_EQ(next, file);
+    folder->RemoveFromFilesInProcess(file);
+    folder->ClearPendingFiles();
+  }
+}
+
 TEST_F(HotFolderStateTest, TheStatusBlockListsTheFilesAndQuotesTheFilesInProcess) {
   folder->SetName(GString("Name"));
   const GPathName busy = InputFile("x", "tab\there \"q\".pdf");
@@ -228,8 +279,10 @@ TEST_F(HotFolderStateTest, TheStatusBlockListsTheFilesAndQuotesTheFilesInProcess
            "\nmFilesInProcess = \n#BEGINSET\n\"" + root + "/tab\\there \\\"q\\\".pdf\"\n#ENDSET\n",
            std::string("\nmConfigStatus = eState"),
            std::string("\nmNewStatus = ***Invalid Enum Value: 7\n"),
-           std::string("\nmErrorStringIDs = \n\t"),
-           std::string("\nmWarningStringIDs = \n"),
+           // The definition check's own messages (this definition has no folders), not only the
+           // validation's.
+           std::string("\nmErrorStringIDs = \n\tNo Action List or PDF Profile selected\n\tNo input folder selected\n"),
+           std::string("\nmWarningStringIDs = \n\tNo folder for Non-PDF Files selected\n"),
        }) {
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n---\n" << text;
   }

@@ -3,6 +3,7 @@
 // move anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,8 +15,11 @@
 #include "base/prefs/GPrefs.h"
 #include "common/hotfolder/GQXCCleanHotFolderData.h"
 #include "common/init/GQXCCommonLayer.h"
+#include "base/net/GNetServices.h"
 #include "engine/GQXLPSMessenger.h"
 #include "engine/tests/JobManagerTestSupport.h"
+#include "platform/netkit/testing/SmtpSink.h"
+#include "testing/FreePort.h"
 
 namespace {
 
@@ -191,6 +195,40 @@ TEST_F(JobCompletionTest, AStatusFromAnotherProcessorOrAWaitingFileOutsideTheMai
   EXPECT_TRUE(Exists("elsewhere"));
 }
 
+// Two processors and three jobs: the first processor finishes its job and is given the third
+// before the first job's final status arrives. Whatever order the three final statuses come in,
+// each is accepted from the processor its job was sent to: every job is finished once.
+TEST_F(JobCompletionTest, EveryJobIsFinishedByItsOwnProcessorsStatusInEveryOrder) {
+  FakeProcessManager processes;
+  SoapLoopbackServer<FakeProcessManager> processServer(processes);
+  Register("LibProcessManager", "", processServer.Port());
+  GQXLPSMessenger scheduler;
+  SignalRecorder<GQXCCleanHotFolderData> cleaned(GQXCEnums::eQXM_ProcessedFile);
+  std::vector<int32_t> order = {1, 2, 3};
+  int32_t next = 0;
+  do {
+    std::string orderText;
+    for (int32_t id : order) orderText += std::to_string(id);
+    SCOPED_TRACE("final statuses in the order " + orderText);
+    cleaned.messages.clear();
+    const char* processorOf[] = {"p1", "p2", "p1"};
+    for (int i = 0; i < 3; ++i) {
+      processes.free = {processorOf[i]};
+      manager->ReceiveJob(Job(next + i + 1, "f" + std::to_string(next + i + 1) + ".pdf"), false);
+      ASSERT_EQ(manager->GetJobs().Find(next + i + 1)->mJobStatus.mStatus, GQXCJobStatus::kAccepted);
+    }
+    processes.free.clear();
+    for (int32_t id : order) {
+      GQXCJobStatus done = Success(next + id);
+      done.mStatusInfo.mProcessorID = GBuffer(processorOf[id - 1]);
+      EmitStatus(done);
+      EXPECT_EQ(manager->GetJobs().Find(next + id), nullptr) << "job " << id;
+    }
+    EXPECT_EQ(cleaned.messages.size(), 3u);
+    next += 3;
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
 }  // namespace
 
 namespace {
@@ -244,6 +282,220 @@ TEST_F(JobCompletionTest, AFinalStatusOfAnUnknownJobRemovesOnlyItsFilesInTheMail
   EmitStatus(late);
   EXPECT_FALSE(std::filesystem::is_symlink(mail + "/p3_KLMNO"));
   EXPECT_EQ(ReadFile("elsewhere/x.pdf"), "not ours");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Base64Decode(const std::string& text) {
+  static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int bits = 0;
+  unsigned value = 0;
+  for (char c : text) {
+    const size_t digit = digits.find(c);
+    if (digit == std::string::npos) continue;  // line breaks and padding
+    value = (value << 6) | static_cast<unsigned>(digit);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((value >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+// What a notification mail says: its subject, its text and the names of its attachments.
+struct Mail {
+  std::string subject;
+  std::string text;
+  std::vector<std::string> attachments;
+};
+
+Mail Read(const std::string& data) {
+  Mail mail;
+  const std::string subjectAt = "Subject: =?UTF-8?B?";
+  size_t at = data.find(subjectAt);
+  if (at != std::string::npos) {
+    at += subjectAt.size();
+    mail.subject = Base64Decode(data.substr(at, data.find("?=", at) - at));
+  }
+  const std::string textAt = "Content-Transfer-Encoding: base64\r\n\r\n";
+  at = data.find(textAt);
+  if (at != std::string::npos) {
+    at += textAt.size();
+    mail.text = Base64Decode(data.substr(at, data.find("\r\n\r\n", at) - at));
+  }
+  const std::string nameAt = "filename=\"=?UTF-8?B?";
+  for (at = data.find(nameAt); at != std::string::npos; at = data.find(nameAt, at)) {
+    at += nameAt.size();
+    mail.attachments.push_back(Base64Decode(data.substr(at, data.find("?=", at) - at)));
+  }
+  return mail;
+}
+
+// The notification mail of a finished job: whether it is due, what its variables become, which
+// waiting files it carries, and that the files that waited for it reach their folders whether or
+// not it goes out.
+class NotificationMailTest : public JobCompletionTest {
+ protected:
+  // The mail client as the engine program starts it; its message file goes to the test's root.
+  void SetUp() override {
+    JobCompletionTest::SetUp();
+    setenv("TMPDIR", mRoot.c_str(), 1);
+    GNetInitialize();
+  }
+  void TearDown() override {
+    GNetTerminate();
+    unsetenv("TMPDIR");
+    JobCompletionTest::TearDown();
+  }
+  GQXCJobInfo MailJob(int32_t id, const std::string& leaf) {
+    GQXCJobInfo job = Job(id, leaf);
+    job.GetUserInformation().SetUserInfoName(GString("Ann Smith"));
+    job.GetUserInformation().SetUserInfoEmail(GString("ann@example.test"));
+    GQXCDataBasic& data = job.GetProcessData();
+    data.SetNotificationEmailAddress(GString("prepress@example.test"));
+    data.SetNotificationEmailName(GString("Prepress"));
+    GQXCEmailConfig config;
+    config.SetSubject(GString("%Hot Folder Name%: %Number of Warnings% warnings"));
+    config.SetMessage(GString("%User Name%, %Output File Name% has %Number of Errors% errors and "
+                              "%Number of Fixes% fixes (%Output Subfolder Mac%)."));
+    config.SetAttachPdfFile(true);
+    config.SetAttachPreflightReport(true);
+    config.SetDoNotAttachIfSize(true);
+    config.SetMaxAttachSizeKB(500);
+    data.SetEmailConfig(config);
+    return job;
+  }
+  // A warning result whose processed file (600 KB) and report (1 KB) wait in the mail folder.
+  GQXCJobStatus WarningWithWaitingFiles(int32_t id) {
+    GQXCJobStatus status = Success(id);
+    GQXCJobStatusInfo& r = status.mStatusInfo;
+    r.mNbWarnings = 2;
+    r.mNbFixes = 1;
+    const std::string waiting =
+        Utf8(GGetSpecialFolderPath(kQXCFolderMailTemp).GetInternalString()) + "/p1_job" + std::to_string(id);
+    std::filesystem::create_directories(waiting);
+    std::ofstream(waiting + "/done.pdf") << std::string(600 * 1024, 'r');
+    std::ofstream(waiting + "/done_log.pdf") << std::string(1024, 'l');
+    MakeFolder("out/HF/sub");
+    MakeFolder("out/HF/log");
+    r.mResultTemp = GPathName(GString::FromUTF8((waiting + "/done.pdf").c_str()));
+    r.mReportPDFTemp = GPathName(GString::FromUTF8((waiting + "/done_log.pdf").c_str()));
+    r.mReportPDF = Path("out/HF/log/done_log.pdf");
+    r.mReportParent = Path("out/HF");
+    return status;
+  }
+  void UseMailServer(int port) {
+    GQXCSmtpSettings smtp;
+    smtp.SetSmtpServerName(GString("127.0.0.1"));
+    smtp.SetSmtpServerPort(port);
+    manager->SetSmtpSettings(smtp);
+  }
+  void ExpectWaitingFilesInPlace() {
+    EXPECT_EQ(std::filesystem::file_size(Native("out/HF/sub/done.pdf")), 600u * 1024);
+    EXPECT_EQ(std::filesystem::file_size(Native("out/HF/log/done_log.pdf")), 1024u);
+  }
+};
+
+TEST_F(NotificationMailTest, ADueMailCarriesItsVariablesAndOnlyTheAttachmentsWithinTheLimit) {
+  SmtpSink sink;
+  UseMailServer(sink.Port());
+  GQXCJobInfo job = MailJob(1, "in.pdf");
+  job.GetProcessData().SetDocumentGeneratedWarning(true);
+  Start(job);
+  EmitStatus(WarningWithWaitingFiles(1));
+
+  std::string loggedText;
+  for (const GQXCDataString& message : log->Messages()) loggedText += qxctest::Describe(message) + "\n";
+  ASSERT_EQ(sink.Sessions().size(), 1u) << loggedText;
+  const SmtpSink::Session session = sink.Sessions()[0];
+  EXPECT_TRUE(session.delivered);
+  EXPECT_EQ(session.recipients, std::vector<std::string>{"prepress@example.test"});
+  const Mail mail = Read(session.data);
+  EXPECT_EQ(mail.subject, "HF: 2 warnings");
+  EXPECT_EQ(mail.text, "Ann Smith, done.pdf has 0 errors and 1 fixes (sub).");
+  // The 600 KB file is above the 500 KB limit; the report goes.
+  EXPECT_EQ(mail.attachments, std::vector<std::string>{"done_log.pdf"});
+  ExpectWaitingFilesInPlace();
+  EXPECT_EQ(manager->GetJobs().Find(1), nullptr);
+  const std::vector<int> logged = log->Ids();
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), 40700012), 0);
+}
+
+TEST_F(NotificationMailTest, AMailIsSentOnlyForWhatTheHotFolderAsksFor) {
+  SmtpSink sink;
+  UseMailServer(sink.Port());
+  struct Row {
+    const char* name;
+    void (GQXCDataBasic::*flag)(bool);
+    bool clean;  // a result without findings, else 2 warnings and 1 fix
+    bool due;
+  };
+  const Row rows[] = {
+      {"warnings, asked for warnings", &GQXCDataBasic::SetDocumentGeneratedWarning, false, true},
+      {"fixes, asked for fixes", &GQXCDataBasic::SetDocumentGeneratedFixes, false, true},
+      {"warnings and fixes, asked for errors", &GQXCDataBasic::SetDocumentGeneratedError, false, false},
+      {"warnings and fixes, asked for failures", &GQXCDataBasic::SetDocumentGeneratedCritFail, false, false},
+      {"warnings and fixes, asked for success", &GQXCDataBasic::SetDocumentIsSuccessfullyProcessed, false, false},
+      {"clean, asked for success", &GQXCDataBasic::SetDocumentIsSuccessfullyProcessed, true, true},
+      {"clean, asked for non-PDF files", &GQXCDataBasic::SetDocumentWasNonPDF, true, false},
+  };
+  int32_t id = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const size_t before = sink.Sessions().size();
+    GQXCJobInfo job = MailJob(++id, "in.pdf");
+    (job.GetProcessData().*row.flag)(true);
+    Start(job);
+    GQXCJobStatus status = WarningWithWaitingFiles(id);
+    if (row.clean) status.mStatusInfo.mNbWarnings = status.mStatusInfo.mNbFixes = 0;
+    std::filesystem::remove_all(Native("out/HF/sub"));
+    std::filesystem::remove_all(Native("out/HF/log"));
+    MakeFolder("out/HF/sub");
+    MakeFolder("out/HF/log");
+    EmitStatus(status);
+    EXPECT_EQ(sink.Sessions().size(), before + (row.due ? 1u : 0u));
+    // Due or not, the waiting files reach the folders the processor meant for them.
+    ExpectWaitingFilesInPlace();
+    EXPECT_EQ(manager->GetJobs().Find(id), nullptr);
+  }
+  // A result without counts (no report) sends nothing, even when success is asked for.
+  const size_t before = sink.Sessions().size();
+  GQXCJobInfo job = MailJob(++id, "in.pdf");
+  job.GetProcessData().SetDocumentIsSuccessfullyProcessed(true);
+  Start(job);
+  GQXCJobStatus none = Status(id, GQXCJobStatus::kJobDone);
+  none.mStatusInfo.mProcessIsSuccess = GQXCJobStatusInfo::kOn;
+  EmitStatus(none);
+  EXPECT_EQ(sink.Sessions().size(), before);
+}
+
+TEST_F(NotificationMailTest, AMailServerThatCannotBeReachedIsLoggedAndTheJobStillFinishes) {
+  // A port nothing listens on.
+  UseMailServer(FreePort());
+  FakeHistoryLogger logger;
+  SoapLoopbackServer<FakeHistoryLogger> loggerServer(logger);
+  Register("Logger", "", loggerServer.Port());
+  GQXCJobInfo job = MailJob(1, "in.pdf");
+  job.GetProcessData().SetDocumentGeneratedWarning(true);
+  job.GetProcessData().SetHistoryLogging(2);
+  Start(job);
+  EmitStatus(WarningWithWaitingFiles(1));
+
+  const std::vector<GQXCDataString> messages = log->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string failure = qxctest::Describe(messages[0]);
+  EXPECT_EQ(failure.rfind("40700012|%Hot Folder Name%: %Number of Warnings% warnings|prepress@example.test|", 0), 0u)
+      << failure;
+  EXPECT_NE(failure.find("40720405"), std::string::npos) << failure;
+  // The job is finished all the same: its files are in place and its history is logged.
+  ExpectWaitingFilesInPlace();
+  EXPECT_EQ(manager->GetJobs().Find(1), nullptr);
+  loggerServer.Stop();
+  EXPECT_EQ(logger.entries, (std::vector<std::string>{"in.pdf -> done.pdf"}));
 }
 
 }  // namespace

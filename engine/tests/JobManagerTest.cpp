@@ -2,6 +2,7 @@
 // file of a job on its way to a processor, rejected and paused jobs, and the progress views.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,25 +86,29 @@ TEST_F(JobManagerTest, WhilePausedJobsAreParkedWithoutTransitFileAndResumingSend
   EXPECT_EQ(scheduled.messages[1].GetJobID(), 2);
 }
 
-TEST_F(JobManagerTest, AJobRejectedPastTheLimitIsQuarantined) {
+// Rejections come from a backlog (no processor free) or a processor taken a moment before:
+// however often, the job waits for the next free slot and is never finished or quarantined.
+TEST_F(JobManagerTest, AJobRejectedAgainAndAgainWaitsAndIsNeverQuarantined) {
   SignalRecorder<GQXCJobInfo> scheduled(GQXCEnums::eQXM_ScheduleJob);
   SignalRecorder<GQXCJobInfo> finished(GQXCEnums::eQXM_JobFinished);
   manager->SetQuarantineFolder(Path("quarantine"));
-  manager->ReceiveJob(Job(1, "stubborn.pdf"), false);
-  for (int rejection = 1; rejection <= GQXJMInterface::kMaxRejections; ++rejection) {
+  WriteFile("in/HF/sound.pdf", "%PDF-1.4");
+  manager->ReceiveJob(Job(1, "sound.pdf"), false);
+  for (int rejection = 1; rejection <= 10; ++rejection) {
     EmitStatus(Status(1, GQXCJobStatus::kRejected));
+    EXPECT_EQ(manager->GetRejectedJobs().Count(), 1);
     manager->FreeSlotCount(0);
   }
-  EXPECT_EQ(scheduled.messages.size(), 1u + GQXJMInterface::kMaxRejections);
-  EmitStatus(Status(1, GQXCJobStatus::kRejected));
-  EXPECT_EQ(manager->GetJobs().Count(), 0);
-  ASSERT_EQ(finished.messages.size(), 1u);
-  EXPECT_FALSE(Exists("in/HF/stubborn.pdf"));
-  const std::string folder = "quarantine/" + Utf8(GQXJMFileManager::FolderName(clock.Now()));
-  EXPECT_TRUE(Exists(folder + "/stubborn.pdf"));
-  EXPECT_EQ(RecordValue(folder + "/Job.qxj", "ExtraStoredPreferences", "ReasonOfQuarantining"),
-            "Job rejected too many times.");
-  EXPECT_EQ(manager->GetFailedJobs().Find(GString("202401010000_0000000001.cvnhf"))->mReason, 2);
+  EXPECT_EQ(scheduled.messages.size(), 11u);
+  EXPECT_EQ(manager->GetJobs().Find(1)->mRejectedCount, 10);
+  EXPECT_TRUE(finished.messages.empty());
+  EXPECT_TRUE(Exists("in/HF/sound.pdf"));
+  EXPECT_TRUE(std::filesystem::is_empty(Native("quarantine")));
+  EXPECT_EQ(manager->GetFailedJobs().Count(), 0);
+  // Once a processor takes it, it runs as any job.
+  EmitStatus(Status(1, GQXCJobStatus::kAccepted));
+  EXPECT_EQ(manager->GetRejectedJobs().Count(), 0);
+  EXPECT_TRUE(manager->GetJobs().Find(1)->mJobInProgress);
 }
 
 TEST_F(JobManagerTest, ProgressStepsFollowTheDefinition) {

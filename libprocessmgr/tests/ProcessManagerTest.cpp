@@ -184,6 +184,34 @@ TEST_F(ProcessManagerTest, StoppedProcessorReportsItsUnfinishedJobAsCrashedOnce)
   EXPECT_EQ(mCalls.statusUpdates.size(), 1u);
 }
 
+// A processor that finished a job can be given the next one before the manager forwarded the
+// final status: that status still reaches the engine, once and before the next job's statuses,
+// and the next job stays the processor's record, so that a crash is reported for it.
+TEST_F(ProcessManagerTest, AFinalStatusIsNeverFoldedIntoTheNextJobsStatus) {
+  Run({"p1"});
+  for (bool finalQueuedFirst : {true, false}) {
+    SCOPED_TRACE(finalQueuedFirst ? "final status queued before the next job" : "next job before the final status");
+    mCalls.statusUpdates.clear();
+    mManager.SetJobStatus(GBuffer("p1"), Status(1, GQXCJobStatus::kProcessingPage));
+    if (finalQueuedFirst) mManager.SetJobStatus(GBuffer("p1"), Status(1, GQXCJobStatus::kJobDone));
+    mManager.SetJobStatus(GBuffer("p1"), Status(2, GQXCJobStatus::kAccepted));
+    if (!finalQueuedFirst) mManager.SetJobStatus(GBuffer("p1"), Status(1, GQXCJobStatus::kJobDone));
+    mManager.SetJobStatus(GBuffer("p1"), Status(2, GQXCJobStatus::kProcessingDoc));
+    mManager.HandlePendingTasks();
+    std::vector<std::string> sent;
+    for (const GQXCJobStatus& each : mCalls.statusUpdates)
+      sent.push_back(std::to_string(each.mJobID) + ":" + std::to_string(each.mStatus));
+    EXPECT_EQ(sent, (std::vector<std::string>{"1:" + std::to_string(GQXCJobStatus::kJobDone),
+                                              "2:" + std::to_string(GQXCJobStatus::kProcessingDoc)}));
+    mCalls.statusUpdates.clear();
+    mManager.ProcessorStopped(GBuffer("p1"));
+    ASSERT_EQ(mCalls.statusUpdates.size(), 1u);
+    EXPECT_EQ(mCalls.statusUpdates[0].mJobID, 2);
+    EXPECT_EQ(mCalls.statusUpdates[0].mStatus, GQXCJobStatus::kCrashed);
+    EXPECT_EQ(Text(mCalls.statusUpdates[0].mStatusInfo.mProcessorID), "p1");
+  }
+}
+
 TEST_F(ProcessManagerTest, OnlyTheLatestStatusOfAProcessorIsForwarded) {
   mManager.SetJobStatus(GBuffer("p1"), Status(5, GQXCJobStatus::kAccepted));
   mManager.SetJobStatus(GBuffer("p1"), Status(5, GQXCJobStatus::kProcessingDoc));

@@ -27,12 +27,14 @@ std::string Version(int major, int minor) { return std::to_string(major) + "." +
 
 void CheckStructure(const CheckRule& rule, const std::string& group, CQLDocument& doc, CQLReport& report) {
   QPDF& pdf = doc.Pdf();
-  pdf.getWarnings();  // what actions caused is theirs; what opening found is reported below
+  pdf.getWarnings();  // what actions caused is theirs
   std::set<std::string> seen;
   const auto add = [&](const std::string& text) {
     if (seen.insert(text).second) report.Add(rule.severity, rule.id, group, 0, text);
   };
-  for (const std::string& w : doc.mOpenWarnings) add(w);
+  // What opening found and repaired (wrong or lost cross-reference offsets, with every object and
+  // page recovered) is the one fix of the repair, not a finding of this check: a file whose only
+  // damage was repaired is fixed, not failed.
   try {
     CQLObjectWalker::Walk(pdf, [&](QPDFObjectHandle& value, QPDFObjGen owner) {
       if (!value.isStream()) return;

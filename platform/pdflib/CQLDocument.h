@@ -65,7 +65,7 @@ class CQLDocument {
 
   bool mRepaired = false;
   std::string mRepairNote;
-  // What qpdf warned about while opening (and repairing): the structure check reports it.
+  // What qpdf warned about while opening (and repairing): what the repair, one fix, mended.
   std::vector<std::string> mOpenWarnings;
   std::string mJobName, mJobComment;
 

@@ -142,3 +142,9 @@ int32_t GQXLPLibraryRenderingIntent(int32_t intent, const GString& processorID);
 int32_t GQXLPLibraryEngineType(int32_t engine, const GString& processorID);
 // Whether the processing code says the file is no PDF the library can take.
 bool GQXLPIsNonPDFCode(int32_t code);
+struct PdfLibReportStats;
+// The base folder type of a job's outcome (0 success, 3 error, 6 failure, 9 fix, 12 warning,
+// 15 non-PDF, 18 non-critical failure) from the processing code and the report's counts: non-PDF
+// first, then failure (also for a code of 2000 or more), error, non-critical failure, warning and
+// fix, in that order; else success.
+int32_t GQXLPOutcomeBase(int32_t code, bool nonPDF, const PdfLibReportStats& stats);

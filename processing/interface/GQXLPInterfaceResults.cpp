@@ -57,16 +57,6 @@ void LogEvent(const GQXCDataString& message) {
   if (GQXLPMessenger* messenger = GetLPMessenger()) messenger->LogEvent(message);
 }
 
-int32_t OutcomeOf(int32_t code, bool nonPDF, const PdfLibReportStats& stats) {
-  if (nonPDF) return kNonPDF;
-  if (code >= 2000 || stats.mFailures > 0) return kFailure;
-  if (stats.mErrors > 0) return kError;
-  if (stats.mNonCriticalFailures > 0) return kNonCriticalFailure;
-  if (stats.mWarnings > 0) return kWarning;
-  if (stats.mFixes > 0) return kFix;
-  return kSuccess;
-}
-
 // The hot folder's input folder: the job's file's folder without the sub-folder the job came from.
 GPathName InputFolderOf(const GQXLPJob& job) {
   GString folder = job.GetFileToProcess().GetParent().GetInternalString();
@@ -91,6 +81,16 @@ void EnsureFolder(const GPathName& folder) {
 }
 
 }  // namespace
+
+int32_t GQXLPOutcomeBase(int32_t code, bool nonPDF, const PdfLibReportStats& stats) {
+  if (nonPDF) return kNonPDF;
+  if (code >= 2000 || stats.mFailures > 0) return kFailure;
+  if (stats.mErrors > 0) return kError;
+  if (stats.mNonCriticalFailures > 0) return kNonCriticalFailure;
+  if (stats.mWarnings > 0) return kWarning;
+  if (stats.mFixes > 0) return kFix;
+  return kSuccess;
+}
 
 void GQXLPInterface::CopyOriginalToLocalDisk() {
   const GPathName file = mJobCurrentJob.GetFileToProcess();
@@ -176,7 +176,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
   statusInfo.mNbFailures = stats.mFailures;
   statusInfo.mNbNonCritFailures = stats.mNonCriticalFailures;
 
-  const int32_t base = OutcomeOf(code, statusInfo.mNonPDF, stats);
+  const int32_t base = GQXLPOutcomeBase(code, statusInfo.mNonPDF, stats);
   const GDateTime namingDate;
   const GQXCDataBasic& data = job.GetProcessData();
   const bool notify = (base == kSuccess && data.GetDocumentIsSuccessfullyProcessed()) ||

@@ -40,18 +40,21 @@ bool GQXLPProccessJobHandler::HandleJob() {
   GQXCJobStatus status;
   int32_t result = GQXCJobStatus::kRejected;
   GQXLPInterface* lpInterface = GetLPInterface();
-  // The held job is given up on every way out, so that a job that threw cannot block the slot.
+  // The held job is given up on every way out, so that a job that threw cannot block the slot;
+  // but only after its final status is on its way: a processor that looked free before that
+  // could be given the next job, whose statuses would then overtake the final one of this job.
   struct Release {
     GQXLPProccessJobHandler& owner;
     ~Release() {
-      GQXLPJobHandlerLock hold;
-      owner.mHasReceivedJob = false;
+      {
+        GQXLPJobHandlerLock hold;
+        owner.mHasReceivedJob = false;
+      }
+      // Tells the manager that this processor takes jobs again.
+      if (GQXLPMessenger* messenger = GetLPMessenger()) messenger->SendProcessorStatus();
     }
-  };
-  {
-    Release release{*this};
-    if (lpInterface != nullptr) result = lpInterface->ProcessJob(job, status.mStatusInfo);
-  }
+  } release{*this};
+  if (lpInterface != nullptr) result = lpInterface->ProcessJob(job, status.mStatusInfo);
   status.mJobID = job.GetJobID();
   status.mStatus = result;
   if (GQXLPMessenger* messenger = GetLPMessenger()) messenger->SendJobStatus(status);

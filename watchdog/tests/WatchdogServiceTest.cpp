@@ -348,6 +348,23 @@ TEST_F(WatchdogServiceTest, TheLocatorKeepsOnlyBoundedEntriesOfItsOwnServices) {
   EXPECT_TRUE(locator->MayChangeEntry(GBuffer("Monitor"), GBuffer("jane.doe-2"), locator->GetOwnUser()));
 }
 
+// While the main thread holds the process lock (a restart pass, a quit), the locator's changes are
+// queued and answered at once; they are made once the lock is free.
+TEST_F(WatchdogServiceTest, LocatorChangesAreAnsweredAtOnceWhileTheMainLockIsHeld) {
+  StartRunner();
+  int unused = 0;
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    auto proxy = Watchdog();
+    // Well below the served call's idle limit: an answer that waits for the lock fails here.
+    proxy->recv_timeout = proxy->send_timeout = 5;
+    EXPECT_EQ(SOAP_OK, proxy->SetListenLocation("Logger", "", "127.0.0.1", 50400, 12, unused));
+    EXPECT_EQ(SOAP_OK, proxy->ServiceStarted("Logger", "", 50400, unused));
+    EXPECT_FALSE(IsRegistered("Logger"));
+  }
+  EXPECT_TRUE(Eventually([] { return IsRegistered("Logger"); }));
+}
+
 // Over the wire the entry records the user of the connection's peer: here the test's own.
 TEST_F(WatchdogServiceTest, ARegistrationRecordsTheCallersUser) {
   StartRunner();

@@ -6,6 +6,7 @@
 
 #include "base/file/GSpecialFolders.h"
 #include "base/locale/GLocalization.h"
+#include "base/startup/GLibraryStartup.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "common/init/GQXCHotFolderStringTableInit.h"
 #include "common/init/GQXCStringTableInit.h"
@@ -78,6 +79,23 @@ TEST_F(CommonLayerTest, FirstStartRegistersTheTextsAndTheFolders) {
   GClearSpecialFolderPaths();
   GQXCInitCommonLayer(kQXCCreateServerFolders);
   EXPECT_EQ("", Folder(kQXCFolderServer));
+}
+
+// The base library's stop forgets the texts and folders: the common layer's first start in the
+// library's next life registers them again, as a test program that starts and stops the library
+// per test needs.
+TEST_F(CommonLayerTest, EachLifeOfTheBaseLibraryStartsTheLayerAgain) {
+  for (int life = 1; life <= 2; ++life) {
+    SCOPED_TRACE("life " + std::to_string(life));
+    ASSERT_TRUE(GLibraryStartup());
+    GQXCInitCommonLayer(kQXCCreateServerFolders);
+    GQXCInitCommonLayer(kQXCCreateServerFolders);
+    EXPECT_EQ("Exception: %1 at %2, caught at %3", Utf8(GGetString(40700005)));
+    EXPECT_EQ(SharedPrefs() + "/Quarrix Server/MailTemp", Folder(kQXCFolderMailTemp));
+    GLibraryShutdown();
+    EXPECT_EQ("", Folder(kQXCFolderMailTemp));
+  }
+  GLocalization::Init();
 }
 
 TEST_F(CommonLayerTest, FlagsChooseWhichFoldersAreCreated) {

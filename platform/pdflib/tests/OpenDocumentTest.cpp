@@ -79,14 +79,13 @@ TEST_F(OpenDocumentTest, WrongCrossReferenceOffsetsAreRepairedWithEveryPage) {
     bytes.replace(at - 10, 10, std::string(10 - field.size(), '0') + field);
   }
   WriteFile(path, bytes);
-  ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\nstructure severity=warning\n")),
+  // The structure check as a failure: what the repair mended is the repair's one fix, not a
+  // structure failure, so the file is fixed.
+  ASSERT_EQ(SetPath(CQL_SETTING_ADD_RULES, Rules("p.qxprofile", "QXPDF-PROFILE 1\nstructure severity=failure\n")),
             CQL_OK);
 
   CQL_Handle doc = 0, report = 0;
-  const Counts counts = Run(path, doc, report);
-  EXPECT_EQ(counts[2], 1);  // the repair
-  EXPECT_GT(counts[1], 0);  // what the repair found is the structure check's to report
-  EXPECT_EQ(counts[0] + counts[3] + counts[4], 0);
+  EXPECT_EQ(Run(path, doc, report), (Counts{0, 0, 1, 0, 0}));
   CQL_PageCountParams pages{sizeof(CQL_PageCountParams), &doc, 0};
   EXPECT_EQ(CQL_GetPageCount(&pages), CQL_OK);
   EXPECT_EQ(pages.pageCount, 30);

@@ -18,6 +18,7 @@
 #include "processing/interface/GQXLPInterface.h"
 #include "processing/interface/GQXLPInterfaceLayer.h"
 #include "processing/job/GQXLPJob.h"
+#include "processing/job/GQXLPJobHandler.h"
 #include "processing/library/PdfLibConfiguration.h"
 #include "processing/messenger/GQXLPMessenger.h"
 #include "processing/testing/LibraryTestSupport.h"
@@ -27,9 +28,16 @@ namespace lpitest {
 
 class RecordingMessenger : public GQXLPMessenger {
  public:
-  void SendJobStatus(const GQXCJobStatus& status) override { mStatuses.push_back(status); }
+  void SendJobStatus(const GQXCJobStatus& status) override {
+    mStatuses.push_back(status);
+    GQXLPJobHandler* handler = GetLPJobHandler();
+    mCalls.push_back(handler != nullptr && handler->CanAccept() ? "status while free" : "status");
+  }
   void SendConfigurationStatus(const GQXLPJob& job) override { mValidated.push_back(job); }
-  void SendProcessorStatus() override { ++mProcessorStatusCalls; }
+  void SendProcessorStatus() override {
+    ++mProcessorStatusCalls;
+    mCalls.push_back("processor status");
+  }
   void SendSettingUpdateRequest(const GQXCSetting&) override {}
   void LogEvent(const GQXCDataString& message) override { mEvents.push_back(message.GetStringID()); }
 
@@ -37,6 +45,8 @@ class RecordingMessenger : public GQXLPMessenger {
   std::vector<GQXLPJob> mValidated;
   std::vector<int> mEvents;
   int mProcessorStatusCalls = 0;
+  // The job statuses and processor statuses in the order they were sent.
+  std::vector<std::string> mCalls;
 };
 
 // Records every setting call as "id=value" (colour kinds as "cm<kind>", fonts as "fonts-default"

@@ -1,11 +1,13 @@
 // Jobs through the real library: where the processed file, the reports and the original land,
 // and what fatal and rare codes do to the job and the process.
+#include <array>
 #include <filesystem>
 
 #include "base/signal/GReceiver.h"
 #include "common/job/GQXCJobStatusInfo.h"
 #include "processing/interface/GQXLPException.h"
 #include "processing/interface/tests/InterfaceTestSupport.h"
+#include "processing/library/PdfLibDocument.h"
 
 namespace {
 
@@ -220,6 +222,44 @@ TEST_F(ProcessingTest, DocumentStatesTranslateAndAnUnknownOneIsReported) {
   EXPECT_EQ(0, lp.TranslateDocumentState(3000001));
   EXPECT_EQ(-1, lp.TranslateDocumentState(3000002));
   EXPECT_EQ(std::vector<int>{40700018}, mMessenger->mEvents);
+}
+
+}  // namespace
+
+namespace {
+
+// The outcome of a job from its processing code and the report's counts, over every outcome: the
+// worse finding decides, whatever else the report holds.
+TEST(OutcomeTest, TheWorstFindingDecidesTheOutcome) {
+  struct Row {
+    const char* name;
+    int32_t code;
+    bool nonPDF;
+    // errors, warnings, fixes, failures, non-critical failures
+    std::array<int32_t, 5> counts;
+    int32_t base;
+  };
+  const Row rows[] = {
+      {"Success: a clean report", 0, false, {0, 0, 0, 0, 0}, 0},
+      {"Success: a library warning code alone", 1500, false, {0, 0, 0, 0, 0}, 0},
+      {"Fix", 0, false, {0, 0, 2, 0, 0}, 9},
+      {"Warning over fix", 0, false, {0, 1, 5, 0, 0}, 12},
+      {"Non-critical failure over warning and fix", 0, false, {0, 3, 1, 0, 1}, 18},
+      {"Error over non-critical failure, warning and fix", 0, false, {1, 1, 1, 0, 4}, 3},
+      {"Failure over every other finding", 0, false, {2, 2, 2, 1, 2}, 6},
+      {"Failure: a processing code of 2000 or more without counts", 3004, false, {-1, -1, -1, -1, -1}, 6},
+      {"Failure: a code of 2000 or more beside a clean report", 2000, false, {0, 0, 0, 0, 0}, 6},
+      {"Non-PDF over a failure", 2100, true, {-1, -1, -1, 1, -1}, 15},
+  };
+  for (const Row& row : rows) {
+    PdfLibReportStats stats;
+    stats.mErrors = row.counts[0];
+    stats.mWarnings = row.counts[1];
+    stats.mFixes = row.counts[2];
+    stats.mFailures = row.counts[3];
+    stats.mNonCriticalFailures = row.counts[4];
+    EXPECT_EQ(GQXLPOutcomeBase(row.code, row.nonPDF, stats), row.base) << row.name;
+  }
 }
 
 }  // namespace

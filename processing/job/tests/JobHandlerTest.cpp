@@ -37,8 +37,11 @@ TEST_F(JobHandlerTest, AProcessingInstanceHoldsOneJobAndLogsOnlyWhatItTook) {
   handler.AbortJob(0);
   EXPECT_TRUE(handler.MustAbort());
 
-  // The job step clears the abort, runs the job and sends its status; the slot is free again.
+  // The job step clears the abort, runs the job and sends its status; the slot is free again, and
+  // the processor says so, only after the final status went out.
+  mMessenger->mCalls.clear();
   EXPECT_TRUE(handler.HandleJob());
+  EXPECT_EQ(mMessenger->mCalls, (std::vector<std::string>{"status", "processor status"}));
   EXPECT_FALSE(handler.HasJobs());
   ASSERT_EQ(1u, mMessenger->mStatuses.size());
   EXPECT_EQ(8, mMessenger->mStatuses[0].mJobID);
