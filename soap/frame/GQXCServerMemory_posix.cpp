@@ -6,7 +6,7 @@
 
 namespace {
 constexpr int kArenas = 4;
-constexpr int kMapThresholdBytes = 256 * 1024;
+constexpr int kMapThresholdBytes = 1024 * 1024;
 constexpr int kTrimThresholdBytes = 1024 * 1024;
 }  // namespace
 
