@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "base/string/GString.h"
@@ -18,9 +19,10 @@ namespace {
 thread_local long tCallerUser = -1;
 thread_local GQXCgSoapConnection* tServed = nullptr;
 
-// gSOAP's own header parser and socket reader, which the guard wraps; the same for every context.
-int (*gParseHeader)(soap*, const char*, const char*) = nullptr;
-size_t (*gReceive)(soap*, char*, size_t) = nullptr;
+// gSOAP's own header parser and socket reader, which the guard wraps; the same for every context,
+// but set again by each server that starts while others serve.
+std::atomic<int (*)(soap*, const char*, const char*)> gParseHeader{nullptr};
+std::atomic<size_t (*)(soap*, char*, size_t)> gReceive{nullptr};
 
 // Room is taken in steps, so that a request without an announced length does not ask the budget
 // for every buffer gSOAP fills.
@@ -47,7 +49,7 @@ void Trace(const char* what, int socket, uint64_t bytes) {
 
 struct GQXCgSoapRequestGuard {
   static int ParseHeader(soap* context, const char* key, const char* value) {
-    const int result = gParseHeader(context, key, value);
+    const int result = gParseHeader.load()(context, key, value);
     GQXCgSoapConnection* served = tServed;
     if (result != SOAP_OK || served == nullptr || served->GetContext() != context) return result;
     if (key == nullptr || value == nullptr || ::strcasecmp(key, "Content-Length") != 0) return result;
@@ -59,7 +61,7 @@ struct GQXCgSoapRequestGuard {
 
   static size_t Receive(soap* context, char* buffer, size_t size) {
     GQXCgSoapConnection* served = tServed;
-    if (served == nullptr || served->GetContext() != context) return gReceive(context, buffer, size);
+    if (served == nullptr || served->GetContext() != context) return gReceive.load()(context, buffer, size);
     return served->Receive(context, buffer, size);
   }
 };
@@ -154,7 +156,7 @@ size_t GQXCgSoapConnection::Receive(soap* context, char* buffer, size_t size) {
     context->errnum = 0;
     return 0;
   }
-  const size_t got = gReceive(context, buffer, size);
+  const size_t got = gReceive.load()(context, buffer, size);
   mRead += got;
   return got;
 }
