@@ -695,14 +695,15 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) != "--") options.spawn.push_back(argv[i]);
     } else return Usage();
   }
-  if (options.port <= 0 || options.port > 65535 || options.count <= 0 || options.batch <= 0) return Usage();
   if (!whole.watchdog.empty()) {
+    if (options.port <= 0 || options.port > 65535 || options.count < 0) return Usage();
     whole.port = options.port;
     bool countGiven = false;
     for (int i = 1; i < argc; ++i) countGiven = countGiven || std::string(argv[i]) == "--count";
     whole.count = countGiven ? options.count : 2000;
     return WholeServer(whole);
   }
+  if (options.port <= 0 || options.port > 65535 || options.count <= 0 || options.batch <= 0) return Usage();
 
   std::string root;
   if (!options.spawn.empty() && std::getenv("QX_ROOT") == nullptr) {

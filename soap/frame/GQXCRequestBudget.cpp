@@ -34,11 +34,12 @@ bool GQXCRequestBudget::Reserve(uint64_t bytes, int waitMilliseconds) {
   return true;
 }
 
-void GQXCRequestBudget::Release(uint64_t bytes) {
-  if (bytes == 0) return;
+uint64_t GQXCRequestBudget::Release(uint64_t bytes) {
   std::lock_guard<std::mutex> hold(mLock);
+  if (bytes == 0) return mInUse;
   mInUse = bytes > mInUse ? 0 : mInUse - bytes;
   mFreed.notify_all();
+  return mInUse;
 }
 
 uint64_t GQXCRequestBudget::GetLimit() const {

@@ -18,7 +18,8 @@ class GQXCRequestBudget {
   // Takes the bytes when room is or becomes free within the wait; false otherwise, and at once
   // when the bytes exceed the whole budget.
   bool Reserve(uint64_t bytes, int waitMilliseconds);
-  void Release(uint64_t bytes);
+  // Gives the bytes back; returns the bytes still in use.
+  uint64_t Release(uint64_t bytes);
 
   uint64_t GetLimit() const;
   uint64_t GetInUse() const;

@@ -5,7 +5,7 @@
 #include <mutex>
 
 namespace {
-constexpr int kArenas = 4;
+constexpr int kArenas = 8;
 constexpr int kMapThresholdBytes = 1024 * 1024;
 constexpr int kTrimThresholdBytes = 1024 * 1024;
 }  // namespace

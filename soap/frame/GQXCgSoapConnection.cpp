@@ -27,8 +27,6 @@ std::atomic<size_t (*)(soap*, char*, size_t)> gReceive{nullptr};
 // Room is taken in steps, so that a request without an announced length does not ask the budget
 // for every buffer gSOAP fills.
 constexpr uint64_t kReserveStep = 1024 * 1024;
-// Above this much read, the memory the request took is handed back to the system when it ends.
-constexpr uint64_t kLargeRequestBytes = 1024 * 1024;
 
 const char kServiceUnavailable[] =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 12\r\n"
@@ -66,9 +64,11 @@ struct GQXCgSoapRequestGuard {
   }
 };
 
+// The memory large requests took goes back to the system when the last of them ends: handing it
+// back holds the allocator's locks for a while, which the calls served meanwhile would feel if
+// every large request of a burst did it.
 GQXCgSoapConnection::~GQXCgSoapConnection() {
-  GQXCRequestBudget::Process().Release(mReserved);
-  if (mRead > kLargeRequestBytes) GQXCServerMemory::GiveBack();
+  if (mReserved > 0 && GQXCRequestBudget::Process().Release(mReserved) == 0) GQXCServerMemory::GiveBack();
 }
 
 long GQXCgSoapConnection::GetCallerUser() { return tCallerUser; }
