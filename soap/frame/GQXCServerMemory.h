@@ -9,6 +9,6 @@ class GQXCServerMemory {
   // Once per process, before its servers start: few arenas, large blocks always mapped (and
   // unmapped when freed), free memory at the top of the heap given back early.
   static void Configure();
-  // Hands the free pages of every arena back to the system; after a large request has ended.
+  // Hands the free pages of every arena back to the system; when the last large request ended.
   static void GiveBack();
 };
