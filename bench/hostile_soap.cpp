@@ -7,7 +7,21 @@
 // folder unless one is set), counts every exit as a crash and starts it again; otherwise it
 // talks to --port. Every input goes on a fresh connection, as the processes talk to each other.
 // Only the loopback address is ever a target, and every loop is bounded in count and time.
+//
+// The whole-server probe starts a real server (the watchdog and every process it starts) and
+// probes every port of it:
+//
+//   hostile_soap --whole-server build/bin/QuarrixServerWatchdog --port 50790
+//       [--count 2000] [--large 50] [--large-mb 200] [--slow 100] [--settle 60]
+//
+// (a) the mutated burst (--count inputs) on every port at once: the resident size of each process
+//     before, at the peak and --settle seconds after the last request;
+// (b) --large bodies of --large-mb MiB at once to each port in turn, half of them HTTP-framed with
+//     their length, half bare: the process's peak resident size, the answers (200, 503, others),
+//     and the Ping latency on that port during the burst;
+// (c) --slow clients sending a byte every 200 ms to each port in turn, for 10 s: Ping latency.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -18,8 +32,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -58,7 +78,13 @@ std::string Ping(const std::string& service) { return Envelope(service, "<" + se
 
 // Requests the server must answer without changing what it supervises: no Quit, restart,
 // terminate or preferences, so that a mutation that still parses cannot end the run by design.
+// Every service has Ping and DumpDebugInfo; the rest are the watchdog's.
 std::vector<std::string> ValidRequests(const std::string& s) {
+  if (s != "GQXW") {
+    return {Ping(s), Envelope(s, "<" + s + ":DumpDebugInfo><inLogFolderPath>/nonexistent/hostile</inLogFolderPath>"
+                                 "<inSetFileLoggingEnabled>eGQXCTriState-Latent</inSetFileLoggingEnabled></" +
+                                     s + ":DumpDebugInfo>")};
+  }
   std::vector<std::string> bodies = {
       "<" + s + ":Ping></" + s + ":Ping>",
       "<" + s + ":GetVersionInfo></" + s + ":GetVersionInfo>",
@@ -304,10 +330,343 @@ class SpawnedServer {
   pid_t mPid = -1;
 };
 
+
+// ---- The whole-server probe ----
+
+struct Service {
+  const char* name;
+  const char* instance;
+  const char* prefix;
+  int port = 0;
+  int pid = 0;
+};
+
+std::vector<Service> ServerServices() {
+  return {{"WatchDog", "", "GQXW"},         {"Engine", "", "GQXE"},
+          {"JobManager", "", "GQXJM"},      {"LibProcessScheduler", "", "GQXLPS"},
+          {"FolderInputMonitor", "", "GQXFIM"}, {"LibProcessManager", "", "GQXLPM"},
+          {"LibProcessor", "p1", "GQXLP"},  {"Logger", "", "GQXLog"},
+          {"Cleaner", "", "GQXCL"}};
+}
+
+// The port the watchdog's locator gives for the service, 0 while it knows none.
+int LocatedPort(int watchdogPort, const Service& service) {
+  std::string reply;
+  Exchange(watchdogPort,
+           Envelope("GQXW", std::string("<GQXW:GetConnectLocation><inServiceName>") + service.name +
+                                "</inServiceName><inInstanceID>" + service.instance +
+                                "</inInstanceID></GQXW:GetConnectLocation>"),
+           3000, &reply, false);
+  const size_t at = reply.find("<mPortNumber>");
+  return at == std::string::npos ? 0 : std::atoi(reply.c_str() + at + 13);
+}
+
+// The process that listens on 127.0.0.1:port, from the kernel's socket table and the processes'
+// descriptors; 0 when none is found.
+int ListeningProcess(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::string inode;
+  char wanted[32];
+  std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, node;
+    fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> node;
+    if (local == wanted && state == "0A") inode = node;
+  }
+  if (inode.empty()) return 0;
+  const std::string target = "socket:[" + inode + "]";
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return 0;
+  int found = 0;
+  while (const dirent* entry = readdir(processes)) {
+    if (found != 0) break;
+    const int pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    const std::string folder = std::string("/proc/") + entry->d_name + "/fd";
+    DIR* descriptors = opendir(folder.c_str());
+    if (descriptors == nullptr) continue;
+    while (const dirent* fd = readdir(descriptors)) {
+      char link[128];
+      const ssize_t length = readlink((folder + "/" + fd->d_name).c_str(), link, sizeof link - 1);
+      if (length > 0 && std::string(link, static_cast<size_t>(length)) == target) {
+        found = pid;
+        break;
+      }
+    }
+    closedir(descriptors);
+  }
+  closedir(processes);
+  return found;
+}
+
+// Resident size in MiB, -1 when the process is gone.
+double ResidentMiB(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return -1;
+}
+
+// Samples the resident sizes of the processes until stopped; keeps the largest of each.
+class PeakSampler {
+ public:
+  explicit PeakSampler(std::vector<int> pids) : mPids(std::move(pids)), mPeaks(mPids.size(), 0) {
+    mThread = std::thread([this] {
+      while (!mStop) {
+        for (size_t i = 0; i < mPids.size(); ++i) {
+          const double size = ResidentMiB(mPids[i]);
+          std::lock_guard<std::mutex> hold(mLock);
+          if (size < 0) mGone = true;
+          mPeaks[i] = std::max(mPeaks[i], size);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  }
+  ~PeakSampler() { Stop(); }
+  void Stop() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+  }
+  double Peak(size_t i) {
+    std::lock_guard<std::mutex> hold(mLock);
+    return mPeaks[i];
+  }
+  bool AnyGone() {
+    std::lock_guard<std::mutex> hold(mLock);
+    return mGone;
+  }
+
+ private:
+  std::vector<int> mPids;
+  std::vector<double> mPeaks;
+  std::mutex mLock;
+  std::atomic<bool> mStop{false};
+  bool mGone = false;
+  std::thread mThread;
+};
+
+// Pings the port every 100 ms until stopped and keeps the latencies (a failed Ping counts as
+// its 5 s time-out and as a failure).
+class PingWatcher {
+ public:
+  PingWatcher(int port, std::string prefix) : mPort(port), mPrefix(std::move(prefix)) {
+    mThread = std::thread([this] {
+      while (!mStop) {
+        const auto start = Clock::now();
+        std::string reply;
+        const bool ok = Exchange(mPort, Ping(mPrefix), 5000, &reply, false) == Outcome::kAnswered &&
+                        reply.find("Pong") != std::string::npos;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        {
+          std::lock_guard<std::mutex> hold(mLock);
+          mLatencies.push_back(ms);
+          if (!ok) ++mFailed;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+  }
+  ~PingWatcher() { Stop(); }
+  void Stop() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+  }
+  std::string Summary() {
+    std::lock_guard<std::mutex> hold(mLock);
+    if (mLatencies.empty()) return "no Ping";
+    std::vector<double> sorted = mLatencies;
+    std::sort(sorted.begin(), sorted.end());
+    const long over = std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > 500; });
+    char text[200];
+    std::snprintf(text, sizeof text, "Ping n=%zu median %.1f ms, max %.1f ms, over 0.5 s %ld, failed %ld",
+                  sorted.size(), sorted[sorted.size() / 2], sorted.back(), over, mFailed);
+    return text;
+  }
+
+ private:
+  int mPort;
+  std::string mPrefix;
+  std::mutex mLock;
+  std::vector<double> mLatencies;
+  long mFailed = 0;
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
+struct WholeServerOptions {
+  std::string watchdog;
+  int port = 0;
+  long count = 2000;
+  int large = 50;
+  long largeMiB = 200;
+  int slow = 100;
+  int settleSeconds = 60;
+};
+
+// (a) The mutated burst on every port at once.
+void MutatedBurst(std::vector<Service>& services, const WholeServerOptions& options) {
+  std::printf("\n(a) %ld mutated requests to every port at once\n", options.count);
+  std::vector<int> pids;
+  std::vector<double> before;
+  for (const Service& each : services) {
+    pids.push_back(each.pid);
+    before.push_back(ResidentMiB(each.pid));
+  }
+  PeakSampler sampler(pids);
+  std::vector<std::thread> senders;
+  for (const Service& each : services) {
+    senders.emplace_back([&each, &options] {
+      std::mt19937 random(static_cast<unsigned>(each.port));
+      const std::vector<std::string> valid = ValidRequests(each.prefix);
+      const std::vector<std::string> bad = KnownBadRequests(each.prefix);
+      for (long sent = 0; sent < options.count; ++sent) {
+        const std::string input = sent % 1000 < static_cast<long>(bad.size())
+                                      ? bad[static_cast<size_t>(sent % 1000)]
+                                      : Mutate(valid[random() % valid.size()], random);
+        Exchange(each.port, input, 3000);
+      }
+    });
+  }
+  for (std::thread& each : senders) each.join();
+  sampler.Stop();
+  std::this_thread::sleep_for(std::chrono::seconds(options.settleSeconds));
+  std::printf("%-22s %6s %10s %10s %12s %s\n", "service", "pid", "before MB", "peak MB", "after MB", "");
+  for (size_t i = 0; i < services.size(); ++i) {
+    const double after = ResidentMiB(services[i].pid);
+    std::printf("%-22s %6d %10.1f %10.1f %12.1f %s\n", services[i].name, services[i].pid, before[i], sampler.Peak(i),
+                after, after < 0 ? "GONE" : (after <= 2 * before[i] ? "within 2x" : "ABOVE 2x"));
+  }
+}
+
+std::string StatusOf(const std::string& reply) {
+  if (reply.empty()) return "closed";
+  return reply.substr(0, std::min(reply.find('\r'), size_t{12}));
+}
+
+// (b) Large bodies at once to one port, then (c) slow senders to it.
+void LargeBodies(const Service& service, const WholeServerOptions& options, const std::string& framed,
+                 const std::string& bare) {
+  const double before = ResidentMiB(service.pid);
+  PeakSampler sampler({service.pid});
+  PingWatcher pings(service.port, service.prefix);
+  std::mutex lock;
+  std::map<std::string, int> outcomes;
+  std::vector<std::thread> senders;
+  for (int i = 0; i < options.large; ++i) {
+    senders.emplace_back([&, i] {
+      std::string reply;
+      Exchange(service.port, i % 2 == 0 ? framed : bare, 120000, &reply, false);
+      std::lock_guard<std::mutex> hold(lock);
+      ++outcomes[(i % 2 == 0 ? "framed " : "bare ") + StatusOf(reply)];
+    });
+  }
+  for (std::thread& each : senders) each.join();
+  pings.Stop();
+  sampler.Stop();
+  std::string answers;
+  for (const auto& entry : outcomes) answers += " [" + entry.first + "]x" + std::to_string(entry.second);
+  std::printf("%-22s pid %d %s: RSS before %.1f MB, peak %.1f MB; answers:%s; %s\n", service.name, service.pid,
+              ResidentMiB(service.pid) < 0 ? "GONE" : "alive", before, sampler.Peak(0), answers.c_str(),
+              pings.Summary().c_str());
+}
+
+void SlowSenders(const Service& service, const WholeServerOptions& options) {
+  std::atomic<bool> stop{false};
+  std::atomic<long> closedByServer{0};
+  std::vector<std::thread> senders;
+  const std::string start = Ping(service.prefix);
+  for (int i = 0; i < options.slow; ++i) {
+    senders.emplace_back([&] {
+      while (!stop) {
+        const int fd = Connect(service.port);
+        if (fd < 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          continue;
+        }
+        for (size_t at = 0; !stop && at < start.size(); ++at) {
+          if (send(fd, start.data() + at, 1, MSG_NOSIGNAL) != 1) break;
+          pollfd p{fd, POLLIN, 0};
+          if (poll(&p, 1, 200) > 0) break;  // the server answered or closed
+        }
+        if (!stop) ++closedByServer;
+        close(fd);
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  PingWatcher pings(service.port, service.prefix);
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  pings.Stop();
+  stop = true;
+  for (std::thread& each : senders) each.join();
+  std::printf("%-22s pid %d %s: %d slow senders, closed by the server %ld times; %s\n", service.name, service.pid,
+              ResidentMiB(service.pid) < 0 ? "GONE" : "alive", options.slow, closedByServer.load(),
+              pings.Summary().c_str());
+}
+
+int WholeServer(const WholeServerOptions& options) {
+  // The figures of each phase are seen as they come, also when written to a file.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (std::getenv("QX_ROOT") == nullptr) {
+    char folder[] = "/tmp/hostile-server-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return 1;
+    setenv("QX_ROOT", folder, 1);
+  }
+  std::printf("server root: %s\n", std::getenv("QX_ROOT"));
+  SpawnedServer server({options.watchdog, "-w", std::to_string(options.port)});
+  if (!server.Start() || !PingAnswered(options.port, "GQXW")) {
+    std::fprintf(stderr, "the watchdog does not answer Ping on port %d\n", options.port);
+    return 1;
+  }
+  std::vector<Service> services = ServerServices();
+  const auto until = Clock::now() + std::chrono::seconds(90);
+  for (Service& each : services) {
+    while (Clock::now() < until) {
+      each.port = std::string(each.name) == "WatchDog" ? options.port : LocatedPort(options.port, each);
+      if (each.port > 0 && PingAnswered(each.port, each.prefix)) break;
+      each.port = 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    each.pid = each.port > 0 ? ListeningProcess(each.port) : 0;
+    std::printf("%-22s port %5d pid %d\n", each.name, each.port, each.pid);
+  }
+  services.erase(std::remove_if(services.begin(), services.end(), [](const Service& s) { return s.pid == 0; }),
+                 services.end());
+  // Let the start-up settle before the sizes are taken.
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  if (options.count > 0) MutatedBurst(services, options);
+
+  if (options.large > 0) {
+    std::printf("\n(b) %d bodies of %ld MiB at once to each port (half framed, half bare)\n", options.large,
+                options.largeMiB);
+    for (const Service& each : services) {
+      const std::string body = Envelope(each.prefix, std::string("<") + each.prefix +
+                                                        ":DumpDebugInfo><inLogFolderPath>" +
+                                                        std::string(static_cast<size_t>(options.largeMiB) << 20, 'A') +
+                                                        "</inLogFolderPath></" + each.prefix + ":DumpDebugInfo>");
+      const std::string framed = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\n\r\n" + body;
+      LargeBodies(each, options, framed, body);
+    }
+  }
+  if (options.slow > 0) {
+    std::printf("\n(c) %d slow senders to each port for 10 s\n", options.slow);
+    for (const Service& each : services) SlowSenders(each, options);
+  }
+  server.Stop();
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: hostile_soap [--count N] [--batch N] [--seed N] [--service GQXW] "
-               "(--port P | --port P --spawn -- PROGRAM ARGS...)\n");
+               "(--port P | --port P --spawn -- PROGRAM ARGS...)\n"
+               "       hostile_soap --whole-server WATCHDOG --port P [--count N] [--large N] [--large-mb N] "
+               "[--slow N] [--settle S]\n");
   return 2;
 }
 
@@ -316,6 +675,7 @@ int Usage() {
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   Options options;
+  WholeServerOptions whole;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
@@ -325,10 +685,23 @@ int main(int argc, char** argv) {
     else if (a == "--seed") options.seed = static_cast<unsigned>(std::atol(next()));
     else if (a == "--service") options.service = next();
     else if (a == "--reply-timeout-ms") options.replyTimeoutMs = std::atoi(next());
+    else if (a == "--whole-server") whole.watchdog = next();
+    else if (a == "--large") whole.large = std::atoi(next());
+    else if (a == "--large-mb") whole.largeMiB = std::atol(next());
+    else if (a == "--slow") whole.slow = std::atoi(next());
+    else if (a == "--settle") whole.settleSeconds = std::atoi(next());
     else if (a == "--spawn") {
       for (++i; i < argc; ++i)
         if (std::string(argv[i]) != "--") options.spawn.push_back(argv[i]);
     } else return Usage();
+  }
+  if (!whole.watchdog.empty()) {
+    if (options.port <= 0 || options.port > 65535 || options.count < 0) return Usage();
+    whole.port = options.port;
+    bool countGiven = false;
+    for (int i = 1; i < argc; ++i) countGiven = countGiven || std::string(argv[i]) == "--count";
+    whole.count = countGiven ? options.count : 2000;
+    return WholeServer(whole);
   }
   if (options.port <= 0 || options.port > 65535 || options.count <= 0 || options.batch <= 0) return Usage();
 

@@ -81,6 +81,81 @@ bool IsUsableUserName(const std::string& name) {
   return true;
 }
 
+// The folders the service may write: the server's root (all its machine-wide and per-user
+// folders when QX_ROOT names one; else the common application data and the user's settings and
+// documents), and the folders under which the hot folders lie, named at installation by
+// QX_SERVICE_WRITABLE_FOLDERS (absolute paths, separated by colons). Everything else is read-only
+// to it. A missing folder ("-") does not keep the service from starting.
+std::vector<std::string> WritableFolders(const std::string& user) {
+  std::vector<std::string> folders;
+  const std::string root = PPosixGetEnvironment("QX_ROOT");
+  if (!root.empty()) {
+    folders.push_back(root);
+  } else {
+    folders.push_back("/var/lib/quarrix");
+    const std::string home = PPosixUserHome(user);
+    if (!home.empty() && home[0] == '/') {
+      folders.push_back(home + "/.config");
+      folders.push_back(home + "/Documents");
+    }
+  }
+  const std::string named = PPosixGetEnvironment("QX_SERVICE_WRITABLE_FOLDERS");
+  size_t start = 0;
+  while (start <= named.size()) {
+    size_t end = named.find(':', start);
+    if (end == std::string::npos) end = named.size();
+    const std::string folder = named.substr(start, end - start);
+    if (!folder.empty()) {
+      if (folder[0] != '/' || HasControlCharacter(folder)) throw PWin32SystemException(kErrorInvalidName);
+      folders.push_back(folder);
+    }
+    start = end + 1;
+  }
+  return folders;
+}
+
+// What the service may do beyond its files: no devices, kernel settings, modules, kernel log or
+// control groups; sockets of the loopback servers, of the mail and web kit (AF_INET), of local
+// helpers (AF_UNIX) and of the peer check, which asks the kernel's socket diagnostics over
+// netlink who holds a connection; no namespaces, no realtime scheduling, no memory both writable
+// and executable, only the system calls of an ordinary service. A server running as a user needs
+// no capability. Run as root it keeps the file rights root has over its users' hot folders and
+// the right to raise a process's priority (the "AboveNormalPriority" to "RealTimePriority"
+// options); nothing else.
+void AppendSandbox(std::string& text, const std::string& user) {
+  text += "ProtectSystem=strict\n";
+  text += "ProtectHome=read-only\n";
+  text += "ReadWritePaths=";
+  bool first = true;
+  for (const std::string& folder : WritableFolders(user)) {
+    if (!first) text += " ";
+    text += QuoteForUnit("-" + folder);
+    first = false;
+  }
+  text += "\n";
+  text += "PrivateDevices=yes\n";
+  text += "ProtectKernelTunables=yes\n";
+  text += "ProtectKernelModules=yes\n";
+  text += "ProtectKernelLogs=yes\n";
+  text += "ProtectControlGroups=yes\n";
+  text += "ProtectClock=yes\n";
+  text += "ProtectHostname=yes\n";
+  text += "RestrictAddressFamilies=AF_INET AF_UNIX AF_NETLINK\n";
+  text += "RestrictNamespaces=yes\n";
+  text += "RestrictRealtime=yes\n";
+  text += "RestrictSUIDSGID=yes\n";
+  text += "LockPersonality=yes\n";
+  text += "MemoryDenyWriteExecute=yes\n";
+  text += "SystemCallArchitectures=native\n";
+  text += "SystemCallFilter=@system-service\n";
+  text += "SystemCallErrorNumber=EPERM\n";
+  if (user == "root") {
+    text += "CapabilityBoundingSet=CAP_DAC_OVERRIDE CAP_DAC_READ_SEARCH CAP_FOWNER CAP_SYS_NICE\n";
+  } else {
+    text += "CapabilityBoundingSet=\n";
+  }
+}
+
 std::string MakeUnitText(const std::string& program, const std::string& user) {
   std::string text;
   text += "[Unit]\n";
@@ -114,6 +189,7 @@ std::string MakeUnitText(const std::string& program, const std::string& user) {
   text += "PrivateTmp=yes\n";
   text += "UMask=0077\n";
   text += "NoNewPrivileges=yes\n";
+  AppendSandbox(text, user);
   // A watchdog installed into another root keeps running in that root.
   const std::string root = PPosixGetEnvironment("QX_ROOT");
   if (!root.empty() && !HasControlCharacter(root)) {

@@ -136,7 +136,7 @@ std::string PPosixGetEnvironment(const char* name) {
 namespace {
 
 // The name of the account, empty when the user database has none for the uid or the name.
-std::string AccountName(const uid_t* uid, const char* name, uid_t& foundUid) {
+std::string AccountName(const uid_t* uid, const char* name, uid_t& foundUid, std::string* home = nullptr) {
   struct passwd entry {};
   struct passwd* found = nullptr;
   std::vector<char> buffer(16384);
@@ -144,6 +144,7 @@ std::string AccountName(const uid_t* uid, const char* name, uid_t& foundUid) {
                                  : ::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found);
   if (err != 0 || found == nullptr || found->pw_name == nullptr) return std::string();
   foundUid = found->pw_uid;
+  if (home != nullptr) *home = found->pw_dir != nullptr ? found->pw_dir : "";
   return found->pw_name;
 }
 
@@ -172,4 +173,11 @@ std::string PPosixInstallingUser() {
   if (!ParseUid(sudoUid, uid) || sudoUser == nullptr || *sudoUser == '\0') return std::string();
   const std::string name = AccountName(nullptr, sudoUser, found);
   return !name.empty() && found == uid ? name : std::string();
+}
+
+std::string PPosixUserHome(const std::string& user) {
+  uid_t found = 0;
+  std::string home;
+  if (AccountName(nullptr, user.c_str(), found, &home).empty()) return std::string();
+  return home;
 }

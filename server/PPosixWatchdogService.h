@@ -25,3 +25,5 @@ std::string PPosixGetEnvironment(const char* name);
 // user behind it (SUDO_UID and SUDO_USER must name the same account of the user database); root
 // only when root installs without sudo. Empty when the sudo variables name no such account.
 std::string PPosixInstallingUser();
+// The home folder of the account as the user database gives it; empty when there is none.
+std::string PPosixUserHome(const std::string& user);

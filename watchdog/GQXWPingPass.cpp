@@ -62,7 +62,22 @@ void GQXWProcessMonitor::PingProcesses() {
   if (mPingInterval <= 0 || mPingStopwatch.GetSeconds() <= mPingInterval) return;
   for (GQXWWatchedProcess* process : mWatchedProcesses) {
     if (!process->AreServicesRegistered()) continue;
-    if (PingComponent(process->GetProcessName(), process->GetInstanceID())) continue;
+    if (PingComponent(process->GetProcessName(), process->GetInstanceID())) {
+      process->PingAnswered();
+      continue;
+    }
+    const int failed = process->CountFailedPing();
+    {
+      GString line("GQXWProcessMonitor::PingProcesses: ");
+      line += Ascii(process->GetProcessName());
+      line += GString(" ");
+      line += Ascii(process->GetInstanceID());
+      line += GString(" did not pong (");
+      line += GString(failed);
+      line += GString(" in a row)\n");
+      GQXCDebugOutput::Write(line);
+    }
+    if (failed < kFailedPingsBeforeRestart || process->GetSecondsSinceFirstFailedPing() < mPingFailureWindow) continue;
     if (!process->Kill()) {
       GString line("GQXWProcessMonitor::PingProcesses: could not end ");
       line += Ascii(process->GetProcessName());

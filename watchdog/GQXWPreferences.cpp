@@ -43,6 +43,12 @@ int GetProcessorCount() {
 
 int GetPingInterval() { return ReadInteger(kKeyPingInterval); }
 
+int GetPingFailureWindow() {
+  if (GPrefs::GetString(ProcessMonitoring(), GBuffer(kKeyPingFailureWindow)).IsEmpty()) return kDefaultPingFailureWindow;
+  const int seconds = ReadInteger(kKeyPingFailureWindow);
+  return seconds < 0 ? 0 : seconds;
+}
+
 int GetNumberOfLibProcessors() {
   int count = ReadInteger(kKeyNumberOfLibProcessors);
   if (count <= 0) count = GetProcessorCount() + 1;
@@ -55,6 +61,7 @@ int GetResetRestartCountPeriod() { return ReadInteger(kKeyResetRestartCountPerio
 
 void RegisterWatchdogDefaults() {
   SetDefault(kGroupProcessMonitoring, kKeyPingInterval, GString("30"));
+  SetDefault(kGroupProcessMonitoring, kKeyPingFailureWindow, GString(kDefaultPingFailureWindow));
   // Written as counted, uncapped: the reader caps it, so a machine that later gets a smaller
   // limit or more ports keeps a sensible value.
   SetDefault(kGroupProcessMonitoring, kKeyNumberOfLibProcessors, GString(GetProcessorCount() + 1));

@@ -15,6 +15,9 @@ constexpr const char* kSessionFileName = "WatchdogSessionInfo";
 constexpr const char* kGroupProcessMonitoring = "ProcessMonitoring";
 constexpr const char* kGroupStartup = "StartupPreferences";
 constexpr const char* kKeyPingInterval = "PingInterval";
+// Seconds that the failed Pings in a row of one process must span before it is restarted.
+constexpr const char* kKeyPingFailureWindow = "PingFailureWindow";
+constexpr int kDefaultPingFailureWindow = 30;
 constexpr const char* kKeyNumberOfLibProcessors = "NumberOfLibProcessors";
 constexpr const char* kKeyMaxNumberOfRestarts = "MaxNumberOfRestarts";
 constexpr const char* kKeyResetRestartCountPeriod = "ResetRestartCountPeriod";
@@ -32,6 +35,8 @@ constexpr int kMaxLibProcessors = 99;
 int GetProcessorCount();
 
 int GetPingInterval();
+// The stored window, the default when none is stored; never negative.
+int GetPingFailureWindow();
 // A stored value of 0 or less stands for the processor count plus one; capped at 99.
 int GetNumberOfLibProcessors();
 int GetMaxNumberOfRestarts();

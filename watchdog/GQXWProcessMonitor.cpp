@@ -192,10 +192,12 @@ GQXWProcessMonitor::GQXWProcessMonitor()
     : mStatus(kStarting),
       mTypeProcessesUI(kProcessesWaitingFor),
       mPingInterval(30),
+      mPingFailureWindow(GQXWPreferences::kDefaultPingFailureWindow),
       mNumberOfLibProcessors(2),
       mServicesSaver(nullptr),
       mMonitorGreeter(nullptr) {
   mPingInterval = ::GetPingInterval();
+  mPingFailureWindow = ::GetPingFailureWindow();
   mNumberOfLibProcessors = ::GetNumberOfLibProcessors();
 
   struct Row {

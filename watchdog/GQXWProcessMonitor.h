@@ -88,9 +88,12 @@ class GQXWProcessMonitor {
   // One check pass: pings when due, restarts what ended within the start limits, cleans the
   // running-services table, keeps the session's process ids and moves the status.
   void CheckProcesses();
-  // Pings the services of every process when the ping interval has passed; a process whose
-  // services do not answer is killed, so that the check pass restarts it.
+  // Pings the services of every process when the ping interval has passed. A process is killed,
+  // so that the check pass restarts it, only once kFailedPingsBeforeRestart Pings in a row have
+  // failed and the first of them lies the ping failure window back: a process whose connection
+  // threads are busy for a while is slow, not hung.
   void PingProcesses();
+  static constexpr int kFailedPingsBeforeRestart = 3;
 
   int GetStatus() const { return mStatus; }
   int GetTypeProcessesUI() const { return mTypeProcessesUI; }
@@ -98,6 +101,7 @@ class GQXWProcessMonitor {
   const GTable<int32_t>& GetStringIDsProcessesInError() const { return mStringIDsProcessesInError; }
   const GTable<GQXWWatchedProcess*>& GetWatchedProcesses() const { return mWatchedProcesses; }
   int GetPingInterval() const { return mPingInterval; }
+  int GetPingFailureWindow() const { return mPingFailureWindow; }
   int GetNumberOfLibProcessors() const { return mNumberOfLibProcessors; }
 
  private:
@@ -118,6 +122,7 @@ class GQXWProcessMonitor {
   GTable<int32_t> mStringIDsProcessesInError;
   GStopwatch mPingStopwatch;
   int mPingInterval;
+  int mPingFailureWindow;
   int mNumberOfLibProcessors;
   // Observers of the running-services table, added in the construction and removed with the
   // monitor.

@@ -97,6 +97,8 @@ void GQXWWatchedProcess::AddService(const GBuffer& serviceName) { mServices.Appe
 void GQXWWatchedProcess::AddArgument(const GString& argument) { mArgs.Append(argument); }
 
 bool GQXWWatchedProcess::Start() {
+  // A new process starts with a clean record of Pings.
+  PingAnswered();
   if (mNumberOfStarts > mMaxNumberOfRestarts) return false;
   if (!ExecutableExists(mExecutablePath)) {
     if (!mOptional) {
@@ -146,6 +148,16 @@ bool GQXWWatchedProcess::Terminate() {
 }
 
 bool GQXWWatchedProcess::Kill() { return mExternalProcess->Kill(); }
+
+int GQXWWatchedProcess::CountFailedPing() {
+  if (mFailedPings++ == 0) mFirstFailedPing.Restart();
+  return mFailedPings;
+}
+
+void GQXWWatchedProcess::PingAnswered() {
+  mFailedPings = 0;
+  mFirstFailedPing.Reset();
+}
 
 void GQXWWatchedProcess::ResetStartCount() {
   mNumberOfStarts = 0;

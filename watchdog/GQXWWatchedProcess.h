@@ -51,6 +51,13 @@ class GQXWWatchedProcess {
   // Every service of the process, with its instance id, is in the running-services table.
   bool AreServicesRegistered() const;
 
+  // The failed Pings in a row of the running process: a Ping that fails counts and, the first
+  // time, starts the clock of the row; an answer ends the row.
+  int CountFailedPing();
+  void PingAnswered();
+  int GetFailedPings() const { return mFailedPings; }
+  double GetSecondsSinceFirstFailedPing() const { return mFirstFailedPing.GetSeconds(); }
+
   const GBuffer& GetProcessName() const { return mProcessName; }
   int GetProcessNameStringID() const { return mProcessNameStringID; }
   const GBuffer& GetInstanceID() const { return mInstanceID; }
@@ -98,4 +105,6 @@ class GQXWWatchedProcess {
   int mProcessID;
   GExternalProcess* mExternalProcess;
   int mPriority;
+  int mFailedPings = 0;
+  GStopwatch mFirstFailedPing;
 };

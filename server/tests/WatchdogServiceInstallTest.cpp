@@ -42,10 +42,12 @@ class WatchdogServiceInstall : public ::testing::Test {
     // The tests say who installs; a run under sudo must not decide it.
     unsetenv("SUDO_UID");
     unsetenv("SUDO_USER");
+    unsetenv("QX_SERVICE_WRITABLE_FOLDERS");
   }
   void TearDown() override {
     unsetenv("QX_ROOT");
     unsetenv("QX_SYSTEMCTL");
+    unsetenv("QX_SERVICE_WRITABLE_FOLDERS");
     unsetenv("SUDO_UID");
     unsetenv("SUDO_USER");
   }
@@ -165,6 +167,55 @@ TEST_F(WatchdogServiceInstall, TheServiceRunsAsTheUserWhoInstallsIt) {
         << (vars.first != nullptr ? vars.first : "(unset)") << " " << (vars.second != nullptr ? vars.second : "(unset)");
     EXPECT_NE(0, access(UnitPath().c_str(), F_OK));
   }
+}
+
+// The line of the unit that starts with the key, without its line end; empty when there is none.
+std::string LineOf(const std::string& unit, const std::string& key) {
+  const size_t start = unit.find("\n" + key);
+  if (start == std::string::npos) return std::string();
+  return unit.substr(start + 1, unit.find('\n', start + 1) - start - 1);
+}
+
+TEST_F(WatchdogServiceInstall, TheServiceWritesOnlyItsRootAndTheNamedHotFolderParents) {
+  setenv("QX_SERVICE_WRITABLE_FOLDERS", "/srv/hot folders:/home/ann/Hot%1::", 1);
+  InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog"));
+  const std::string unit = ReadFile(UnitPath());
+  EXPECT_EQ("ReadWritePaths=\"-" + mRoot.Path() + "\" \"-/srv/hot folders\" \"-/home/ann/Hot%%1\"",
+            LineOf(unit, "ReadWritePaths="));
+  for (const char* line :
+       {"ProtectSystem=strict", "ProtectHome=read-only", "PrivateDevices=yes", "ProtectKernelTunables=yes",
+        "ProtectKernelModules=yes", "ProtectKernelLogs=yes", "ProtectControlGroups=yes",
+        "RestrictAddressFamilies=AF_INET AF_UNIX AF_NETLINK", "RestrictNamespaces=yes", "LockPersonality=yes",
+        "MemoryDenyWriteExecute=yes", "RestrictRealtime=yes", "SystemCallFilter=@system-service"}) {
+    EXPECT_EQ(line, LineOf(unit, line)) << line;
+  }
+  // A user's service needs no capability at all; root's keeps its rights over files and priorities.
+  EXPECT_EQ(getuid() == 0 ? "CapabilityBoundingSet=CAP_DAC_OVERRIDE CAP_DAC_READ_SEARCH CAP_FOWNER CAP_SYS_NICE"
+                          : "CapabilityBoundingSet=",
+            LineOf(unit, "CapabilityBoundingSet="));
+  unlink(UnitPath().c_str());
+
+  // A folder the unit cannot name, or that is not absolute, is refused and writes no unit.
+  for (const char* folders : {"relative/hot", "/srv/a\nExecStartPre=/bin/evil"}) {
+    setenv("QX_SERVICE_WRITABLE_FOLDERS", folders, 1);
+    EXPECT_EQ(123, ErrorOf([] { InstallWatchdogService(Path("/opt/quarrix/QuarrixServerWatchdog")); })) << folders;
+    EXPECT_NE(0, access(UnitPath().c_str(), F_OK)) << folders;
+  }
+}
+
+// systemd's own judgement of the unit, where its analyzer is installed.
+TEST_F(WatchdogServiceInstall, SystemdRatesTheUnitAsWellProtected) {
+  const char* analyzer = "/usr/bin/systemd-analyze";
+  if (access(analyzer, X_OK) != 0) GTEST_SKIP() << "systemd-analyze is not installed";
+  InstallWatchdogService(Path("/bin/true"));
+  const std::string report = mRoot.File("security");
+  const std::string command = std::string(analyzer) + " security --offline=true --threshold=45 '" + UnitPath() +
+                              "' > '" + report + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string text = ReadFile(report);
+  const size_t level = text.find("Overall exposure level");
+  if (level == std::string::npos) GTEST_SKIP() << "this systemd-analyze cannot rate a unit file: " << text.substr(0, 300);
+  EXPECT_EQ(0, status) << text.substr(level);
 }
 
 TEST_F(WatchdogServiceInstall, ErrorsCarryTheServiceManagersNumbers) {

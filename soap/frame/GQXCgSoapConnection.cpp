@@ -1,19 +1,165 @@
 #include "soap/frame/GQXCgSoapConnection.h"
 
 #include <stdsoap2.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+#include "base/string/GString.h"
+#include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCRequestBudget.h"
+#include "soap/frame/GQXCServerMemory.h"
+#include "soap/frame/GQXCServerSocket.h"
 
 namespace {
-// Connection threads serve one connection each, so the caller is a property of the thread.
+// Connection threads serve one connection each, so the caller and the connection whose request
+// is being read are properties of the thread.
 thread_local long tCallerUser = -1;
+thread_local GQXCgSoapConnection* tServed = nullptr;
+
+// gSOAP's own header parser and socket reader, which the guard wraps; the same for every context,
+// but set again by each server that starts while others serve.
+std::atomic<int (*)(soap*, const char*, const char*)> gParseHeader{nullptr};
+std::atomic<size_t (*)(soap*, char*, size_t)> gReceive{nullptr};
+
+// Room is taken in steps, so that a request without an announced length does not ask the budget
+// for every buffer gSOAP fills.
+constexpr uint64_t kReserveStep = 1024 * 1024;
+
+const char kServiceUnavailable[] =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 12\r\n"
+    "Connection: close\r\n\r\nServer busy\n";
+
+void Trace(const char* what, int socket, uint64_t bytes) {
+  GString line("GQXCgSoapServer (");
+  line += GString(socket);
+  line += GString("): ");
+  line += GString(what);
+  line += GString(" after ");
+  line += GString(static_cast<long long>(bytes));
+  line += GString(" bytes\n");
+  GQXCDebugOutput::Write(line);
+}
+
 }  // namespace
 
-GQXCgSoapConnection::~GQXCgSoapConnection() = default;
+struct GQXCgSoapRequestGuard {
+  static int ParseHeader(soap* context, const char* key, const char* value) {
+    const int result = gParseHeader.load()(context, key, value);
+    GQXCgSoapConnection* served = tServed;
+    if (result != SOAP_OK || served == nullptr || served->GetContext() != context) return result;
+    if (key == nullptr || value == nullptr || ::strcasecmp(key, "Content-Length") != 0) return result;
+    char* end = nullptr;
+    const unsigned long long length = std::strtoull(value, &end, 10);
+    if (end == value) return result;
+    return served->AdmitAnnounced(context, length);
+  }
+
+  static size_t Receive(soap* context, char* buffer, size_t size) {
+    GQXCgSoapConnection* served = tServed;
+    if (served == nullptr || served->GetContext() != context) return gReceive.load()(context, buffer, size);
+    return served->Receive(context, buffer, size);
+  }
+};
+
+// The memory large requests took goes back to the system when the last of them ends: handing it
+// back holds the allocator's locks for a while, which the calls served meanwhile would feel if
+// every large request of a burst did it.
+GQXCgSoapConnection::~GQXCgSoapConnection() {
+  if (mReserved > 0 && GQXCRequestBudget::Process().Release(mReserved) == 0) GQXCServerMemory::GiveBack();
+}
 
 long GQXCgSoapConnection::GetCallerUser() { return tCallerUser; }
 
-GQXCgSoapConnection::CallerScope::CallerScope(long user) : mPrevious(tCallerUser) { tCallerUser = user; }
+GQXCgSoapConnection::ServingScope::ServingScope(GQXCgSoapConnection& connection)
+    : mPreviousUser(tCallerUser), mPrevious(tServed) {
+  tCallerUser = connection.GetPeerUser();
+  tServed = &connection;
+}
 
-GQXCgSoapConnection::CallerScope::~CallerScope() { tCallerUser = mPrevious; }
+GQXCgSoapConnection::ServingScope::~ServingScope() {
+  tCallerUser = mPreviousUser;
+  tServed = mPrevious;
+}
+
+void GQXCgSoapConnection::SetRequestLimits(const RequestLimits& limits,
+                                           std::chrono::steady_clock::time_point firstByte) {
+  mLimits = limits;
+  mFirstByte = firstByte;
+}
+
+void GQXCgSoapConnection::InstallRequestGuard(soap* master) {
+  if (master->fparsehdr != GQXCgSoapRequestGuard::ParseHeader) {
+    gParseHeader = master->fparsehdr;
+    master->fparsehdr = GQXCgSoapRequestGuard::ParseHeader;
+  }
+  if (master->frecv != GQXCgSoapRequestGuard::Receive) {
+    gReceive = master->frecv;
+    master->frecv = GQXCgSoapRequestGuard::Receive;
+  }
+}
+
+// Room for the request read so far and the bytes about to be read, beyond the free part.
+bool GQXCgSoapConnection::Charge(uint64_t total) {
+  const uint64_t needed = total > RequestLimits::kFreeBytes ? total - RequestLimits::kFreeBytes : 0;
+  if (needed <= mReserved) return true;
+  const uint64_t step = std::max(needed - mReserved, kReserveStep);
+  if (!GQXCRequestBudget::Process().Reserve(step, mLimits.budgetWaitMilliseconds)) return false;
+  mReserved += step;
+  return true;
+}
+
+// A framed request says its length before its body: the room for all of it is taken, or the
+// request is refused, before a byte of the body is read.
+int GQXCgSoapConnection::AdmitAnnounced(soap* context, uint64_t length) {
+  if (mRefused) return SOAP_EOF;
+  // gSOAP refuses a length beyond the request maximum itself.
+  if (context->recv_maxlength > 0 && length > context->recv_maxlength) return SOAP_OK;
+  if (Charge(mRead + length)) return SOAP_OK;
+  Refuse(context);
+  return SOAP_EOF;
+}
+
+void GQXCgSoapConnection::Refuse(soap* context) {
+  mRefused = true;
+  Trace("refused for want of room in the request budget", mSocket, mRead);
+  GQXCServerSocket::SendFinal(context->socket, kServiceUnavailable, sizeof kServiceUnavailable - 1);
+  context->keep_alive = 0;
+}
+
+size_t GQXCgSoapConnection::Receive(soap* context, char* buffer, size_t size) {
+  if (mRefused) return 0;
+  if (!Charge(mRead + size)) {
+    Refuse(context);
+    return 0;
+  }
+  using namespace std::chrono;
+  const auto now = steady_clock::now();
+  long long wait = static_cast<long long>(mLimits.idleSeconds) * 1000;
+  bool rateDue = false;
+  if (mLimits.minimumBytesPerSecond > 0) {
+    // The time by which more than what was read must have arrived at the minimum rate.
+    const auto due = mFirstByte + milliseconds(mLimits.rateGraceMilliseconds) +
+                     milliseconds(mRead * 1000 / mLimits.minimumBytesPerSecond);
+    const long long left = duration_cast<milliseconds>(due - now).count();
+    if (left < wait) {
+      wait = std::max(left, 0LL);
+      rateDue = true;
+    }
+  }
+  const int ready = GQXCServerSocket::WaitReadable(context->socket, static_cast<int>(wait));
+  if (ready == 0) {
+    // A sender this slow holds a thread that callers with whole requests need.
+    Trace(rateDue ? "closed: the request arrives too slowly" : "closed: the sender went silent", mSocket, mRead);
+    context->errnum = 0;
+    return 0;
+  }
+  const size_t got = gReceive.load()(context, buffer, size);
+  mRead += got;
+  return got;
+}
 
 void GQXCgSoapConnection::Release(soap* context) {
   soap_destroy(context);

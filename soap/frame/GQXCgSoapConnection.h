@@ -1,11 +1,31 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
 struct soap;
 
 // One accepted connection: an owned copy of the service object that carries the accepted socket
-// and serves it. Deleting the job closes the connection.
+// and serves it. Deleting the job closes the connection and gives back the room its request took
+// in the process's request budget.
 class GQXCgSoapConnection {
  public:
+  // What reading one request may cost. The first kFreeBytes of a request are not charged to the
+  // budget, so that small calls (a Ping, a status) still pass while large ones hold all of it;
+  // the number of connection threads bounds what that costs.
+  struct RequestLimits {
+    static constexpr uint64_t kFreeBytes = 64 * 1024;
+    // Seconds a sender may stay silent between two reads.
+    int idleSeconds = 30;
+    // After the grace that follows the first byte, the request must arrive at least this fast
+    // (bytes per second, on average since the first byte); 0 disables the rule.
+    uint64_t minimumBytesPerSecond = 64 * 1024;
+    int rateGraceMilliseconds = 1000;
+    // How long a request waits for room in the budget before it is refused with 503.
+    int budgetWaitMilliseconds = 1000;
+  };
+
   explicit GQXCgSoapConnection(int socket) : mSocket(socket) {}
   GQXCgSoapConnection(const GQXCgSoapConnection&) = delete;
   GQXCgSoapConnection& operator=(const GQXCgSoapConnection&) = delete;
@@ -25,26 +45,49 @@ class GQXCgSoapConnection {
   // decides by who asks; GQXCPeerCheck::kUnknownUser (-1) on a thread that serves none.
   static long GetCallerUser();
 
+  // The limits for reading, and when the request's first byte was seen (the rate's clock).
+  void SetRequestLimits(const RequestLimits& limits, std::chrono::steady_clock::time_point firstByte);
+  // Whether the request was refused for want of room (and answered with 503).
+  bool WasRefused() const { return mRefused; }
+  uint64_t GetBytesRead() const { return mRead; }
+
+  // Puts the budget, rate and idle checks into a server context's reading; the copies that serve
+  // the connections inherit them. Contexts that serve no connection read as before.
+  static void InstallRequestGuard(soap* master);
+
  protected:
   // Called by the concrete job's destructor while the copy still exists: closes the connection
   // and makes sure the copy never closes the listening socket it shares with the master.
   void Release(soap* context);
 
-  // Makes the peer's user id the caller's for the thread while the connection is served.
-  class CallerScope {
+  // Makes the connection the thread's own while it is served: the peer's user id is the
+  // caller's, and the request guard reads for this connection.
+  class ServingScope {
    public:
-    explicit CallerScope(long user);
-    ~CallerScope();
-    CallerScope(const CallerScope&) = delete;
-    CallerScope& operator=(const CallerScope&) = delete;
+    explicit ServingScope(GQXCgSoapConnection& connection);
+    ~ServingScope();
+    ServingScope(const ServingScope&) = delete;
+    ServingScope& operator=(const ServingScope&) = delete;
 
    private:
-    long mPrevious;
+    long mPreviousUser;
+    GQXCgSoapConnection* mPrevious;
   };
 
  private:
+  friend struct GQXCgSoapRequestGuard;
+  size_t Receive(soap* context, char* buffer, size_t size);
+  int AdmitAnnounced(soap* context, uint64_t length);
+  bool Charge(uint64_t total);
+  void Refuse(soap* context);
+
   int mSocket;
   long mPeerUser = -1;
+  RequestLimits mLimits;
+  std::chrono::steady_clock::time_point mFirstByte = std::chrono::steady_clock::now();
+  uint64_t mRead = 0;
+  uint64_t mReserved = 0;
+  bool mRefused = false;
 };
 
 // The job of one generated service class: the copy is made with the service's copy constructor,
@@ -58,7 +101,7 @@ class GQXCgSoapServiceCopy : public GQXCgSoapConnection {
 
   soap* GetContext() override { return &mService; }
   int Serve() override {
-    CallerScope caller(GetPeerUser());
+    ServingScope serving(*this);
     return mService.serve();
   }
 

@@ -2,10 +2,12 @@
 
 #include <stdsoap2.h>
 #include <poll.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "soap/frame/GQXCProductName.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCPeerCheck.h"
+#include "soap/frame/GQXCServerMemory.h"
 #include "soap/frame/GQXCServerSocket.h"
 #include "soap/frame/GQXCServiceLocator.h"
 #include "soap/frame/GQXCSoapException.h"
@@ -77,6 +80,7 @@ GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuff
       mInstanceID(instanceID),
       mPort(-1),
       mDispatcher(new GQXCgSoapDispatcher),
+      mWholeRequestDispatcher(new GQXCgSoapDispatcher),
       mRunning(false),
       mStopRequested(false),
       mSubscribed(false),
@@ -89,15 +93,18 @@ GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuff
 GQXCgSoapServerBase::~GQXCgSoapServerBase() {
   Shutdown();
   delete mDispatcher;
+  delete mWholeRequestDispatcher;
   delete mParked;
 }
 
 void GQXCgSoapServerBase::Shutdown() {
   if (mRunning || mAcceptThread.joinable()) Stop();
   mDispatcher->ShutdownAndWait();
+  mWholeRequestDispatcher->ShutdownAndWait();
 }
 
 void GQXCgSoapServerBase::Start() {
+  GQXCServerMemory::Configure();
   GRangeList range;
   int startPort = -1;
   mAddress = GString();
@@ -217,6 +224,10 @@ struct GQXCgSoapServerBase::Waiting {
   GQXCgSoapConnection* job;
   std::chrono::steady_clock::time_point deadline;
   bool readable;
+  std::chrono::steady_clock::time_point readableSince;
+  // What the socket held when last looked at, and whether that was a whole request.
+  size_t available;
+  bool whole;
 };
 
 void GQXCgSoapServerBase::AcceptLoop(int port) {
@@ -242,6 +253,8 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   GQXCSoapWireTransport::ServerLimits limits;
   limits.maxRequestBytes = mMaxRequestBytes;
   GQXCSoapWireTransport::PrepareServer(master, limits);
+  master->maxlength = kMaxStringBytes;
+  GQXCgSoapConnection::InstallRequestGuard(master);
   // The loop waits on the listening socket itself; the accept only takes what is already there.
   master->accept_timeout = 1;
   if (GQXCSoapWireTransport::BindLoopback(master, port, kBacklog) < 0) {
@@ -278,8 +291,11 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
       for (size_t i = 1; i < watched.size(); ++i)
         if (watched[i].revents != 0 && !waiting[i - 1].readable) {
           waiting[i - 1].readable = true;
-          waiting[i - 1].deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.idleSeconds);
+          waiting[i - 1].readableSince = std::chrono::steady_clock::now();
+          waiting[i - 1].deadline = waiting[i - 1].readableSince + std::chrono::seconds(limits.idleSeconds);
         }
+      for (Waiting& each : waiting)
+        if (each.readable) Inspect(each);
       DispatchOrDrop(waiting);
       if (watched[0].revents != 0) Accept(master, waiting);
     }
@@ -289,23 +305,132 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   }
 }
 
+// Looks again at a waiting request only when more of it has come.
+void GQXCgSoapServerBase::Inspect(Waiting& each) {
+  const size_t available = GQXCServerSocket::Available(each.job->GetSocket());
+  if (available == each.available) return;
+  each.available = available;
+  each.whole = false;
+  if (available == 0 || available > kWholeRequestPeekBytes) return;
+  std::vector<char> bytes(available);
+  const size_t peeked = GQXCServerSocket::Peek(each.job->GetSocket(), bytes.data(), bytes.size());
+  each.whole = IsWholeRequest(bytes.data(), peeked);
+}
+
 void GQXCgSoapServerBase::DispatchOrDrop(std::vector<Waiting>& waiting) {
   const auto now = std::chrono::steady_clock::now();
+  const uint64_t rate = mRequestLimits.minimumBytesPerSecond;
   size_t i = 0;
   while (i < waiting.size()) {
     const Waiting each = waiting[i];
-    const bool dispatch = each.readable && mDispatcher->Count() < kMaxConnectionThreads;
-    if (!dispatch && each.deadline > now) {
+    GQXCgSoapDispatcher* dispatcher = nullptr;
+    if (each.readable && mDispatcher->Count() < kMaxConnectionThreads)
+      dispatcher = mDispatcher;
+    else if (each.readable && each.whole && mWholeRequestDispatcher->Count() < kWholeRequestThreads)
+      dispatcher = mWholeRequestDispatcher;
+    bool drop = each.deadline <= now;
+    // A request that trickles in is closed while it waits, as it would be on a thread; one whose
+    // sender fills the socket's buffer is only waiting for us.
+    if (dispatcher == nullptr && !drop && each.readable && !each.whole && rate > 0 &&
+        each.available < kWholeRequestPeekBytes) {
+      const auto due = each.readableSince + std::chrono::milliseconds(mRequestLimits.rateGraceMilliseconds) +
+                       std::chrono::milliseconds(each.available * 1000 / rate);
+      drop = due <= now;
+    }
+    if (dispatcher == nullptr && !drop) {
       ++i;
       continue;
     }
     // Out of the list first: Dispatch may raise, and the loop's end deletes what is left in it.
     waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
-    if (dispatch)
-      mDispatcher->Dispatch(each.job);
-    else
+    if (dispatcher != nullptr) {
+      each.job->SetRequestLimits(mRequestLimits, each.readableSince);
+      dispatcher->Dispatch(each.job);
+    } else {
       delete each.job;
+    }
   }
+}
+
+namespace {
+
+bool StartsWith(const char* data, size_t size, const char* prefix) {
+  const size_t length = std::strlen(prefix);
+  return size >= length && std::memcmp(data, prefix, length) == 0;
+}
+
+// Whether the text holds the end tag of the SOAP envelope, whatever its prefix.
+bool HasEnvelopeEnd(const char* data, size_t size) {
+  static const char kName[] = "Envelope";
+  const size_t nameLength = sizeof kName - 1;
+  for (size_t i = 0; i + 1 < size; ++i) {
+    if (data[i] != '<' || data[i + 1] != '/') continue;
+    size_t end = i + 2;
+    while (end < size && data[end] != '>' && data[end] != ' ' && data[end] != '\t' && data[end] != '\r' &&
+           data[end] != '\n')
+      ++end;
+    if (end >= size) return false;
+    const size_t nameStart = end >= nameLength ? end - nameLength : 0;
+    const bool named = end - (i + 2) >= nameLength && std::memcmp(data + nameStart, kName, nameLength) == 0 &&
+                       (nameStart == i + 2 || data[nameStart - 1] == ':');
+    if (!named) continue;
+    while (end < size && data[end] != '>') ++end;
+    if (end < size) return true;
+  }
+  return false;
+}
+
+// The value of a header field of an HTTP header (without its request line), or empty.
+std::string HeaderValue(const std::string& header, const char* wanted) {
+  size_t start = 0;
+  while (start < header.size()) {
+    size_t end = header.find('\n', start);
+    if (end == std::string::npos) end = header.size();
+    const std::string line = header.substr(start, end - start);
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && colon == std::strlen(wanted) && ::strncasecmp(line.c_str(), wanted, colon) == 0) {
+      size_t first = colon + 1;
+      while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+      size_t last = line.size();
+      while (last > first && (line[last - 1] == '\r' || line[last - 1] == ' ' || line[last - 1] == '\t')) --last;
+      return line.substr(first, last - first);
+    }
+    start = end + 1;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+bool GQXCgSoapServerBase::IsWholeRequest(const char* data, size_t size) {
+  static const char* const kMethods[] = {"POST ", "PUT ", "GET ", "HEAD ", "DELETE ", "PATCH "};
+  bool framed = false;
+  for (const char* method : kMethods) framed = framed || StartsWith(data, size, method);
+  if (!framed) return HasEnvelopeEnd(data, size);
+  const std::string text(data, size);
+  size_t bodyStart = text.find("\r\n\r\n");
+  size_t separator = 4;
+  if (bodyStart == std::string::npos) {
+    bodyStart = text.find("\n\n");
+    separator = 2;
+  }
+  if (bodyStart == std::string::npos) return false;
+  const size_t firstLineEnd = text.find('\n');
+  const std::string header = text.substr(firstLineEnd + 1, bodyStart - firstLineEnd);
+  const size_t body = bodyStart + separator;
+  const std::string length = HeaderValue(header, "Content-Length");
+  if (!length.empty()) {
+    char* end = nullptr;
+    const unsigned long long announced = std::strtoull(length.c_str(), &end, 10);
+    return end != length.c_str() && *end == '\0' && announced <= size - body;
+  }
+  const std::string encoding = HeaderValue(header, "Transfer-Encoding");
+  if (::strcasecmp(encoding.c_str(), "chunked") == 0) {
+    const size_t last = text.find("\r\n0\r\n", body > 2 ? body - 2 : 0);
+    return last != std::string::npos && text.find("\r\n\r\n", last + 3) != std::string::npos;
+  }
+  // Neither length nor chunks: the body ends with its document.
+  return HasEnvelopeEnd(data + body, size - body);
 }
 
 void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
@@ -337,7 +462,7 @@ void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
   job->SetPeerUser(peerUser);
   master->socket = SOAP_INVALID_SOCKET;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstByteMilliseconds);
-  waiting.push_back(Waiting{job, deadline, false});
+  waiting.push_back(Waiting{job, deadline, false, deadline, 0, false});
 }
 
 void GQXCgSoapServerBase::Park(GQXCSoapException* exception) { ThrowInMainThread(exception, false); }
@@ -369,7 +494,9 @@ bool GQXCgSoapServerBase::HasParkedException() const {
   return mParked != nullptr;
 }
 
-int GQXCgSoapServerBase::GetConnectionCount() const { return mDispatcher->Count(); }
+int GQXCgSoapServerBase::GetConnectionCount() const {
+  return mDispatcher->Count() + mWholeRequestDispatcher->Count();
+}
 
 void GQXCgSoapServerBase::Receive(int number, GEmptyMessage&) {
   if (number != kRepeaterSignal) return;

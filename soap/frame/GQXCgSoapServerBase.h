@@ -10,6 +10,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "soap/frame/GQXCServer.h"
+#include "soap/frame/GQXCgSoapConnection.h"
 
 struct soap;
 class GQXCgSoapConnection;
@@ -24,14 +25,25 @@ class GQXCSoapException;
 // administrators' group are closed unserved. An accepted connection gets a thread only once its
 // first bytes have arrived, and at most 64 connections are served at a time; a connection that
 // stays silent for 2 s after it was accepted is closed, so silent clients cost neither a thread
-// nor a place in front of a caller that does send. An exception of the server's threads is
-// parked and raised on the main thread at the next repeater tick (signal 101).
+// nor a place in front of a caller that does send. A connection whose whole request has arrived
+// (a Ping, a status query) is served on one of 16 further threads when the 64 are taken, so
+// callers that send slowly cannot keep the others waiting; a request that arrives more slowly than
+// the minimum rate is closed, also while it waits for a thread. Reading a request takes room in
+// the process's request budget first (GQXCRequestBudget): without room within a short wait the
+// request is answered with 503 and closed. An exception of the server's threads is parked and
+// raised on the main thread at the next repeater tick (signal 101).
 class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
  public:
   static constexpr int kAcceptTimeoutSeconds = 5;
   static constexpr int kBacklog = 100;
   static constexpr int kFirstByteMilliseconds = 2000;
   static constexpr int kMaxConnectionThreads = 64;
+  // Threads only for connections whose whole request is already there, beyond the 64.
+  static constexpr int kWholeRequestThreads = 16;
+  // How much of a waiting request is looked at to tell whether all of it has arrived.
+  static constexpr size_t kWholeRequestPeekBytes = 64 * 1024;
+  // The longest string one request may carry, in bytes.
+  static constexpr long kMaxStringBytes = 16l * 1024 * 1024;
   // Accepted connections waiting for their first bytes or for a thread; beyond that the kernel's
   // backlog holds them.
   static constexpr int kMaxWaitingConnections = 256;
@@ -59,6 +71,11 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   bool IsRunning() const { return mRunning; }
   // The largest request the server reads, in bytes (kMaxRequestBytes unless set); set before Start.
   void SetMaxRequestBytes(unsigned long long bytes) { mMaxRequestBytes = bytes; }
+  // The rate, idle and budget-wait limits of reading a request; set before Start.
+  void SetRequestLimits(const GQXCgSoapConnection::RequestLimits& limits) { mRequestLimits = limits; }
+  // Whether the bytes hold a whole request: a bare document up to the end of its envelope, or an
+  // HTTP-framed one with its announced length or its last chunk.
+  static bool IsWholeRequest(const char* data, size_t size);
   bool HasParkedException() const;
   // Connections being served at the moment.
   int GetConnectionCount() const;
@@ -82,6 +99,7 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   void AcceptLoop(int port);
   struct Waiting;
   void Accept(soap* master, std::vector<Waiting>& waiting);
+  void Inspect(Waiting& each);
   void DispatchOrDrop(std::vector<Waiting>& waiting);
   void Park(GQXCSoapException* exception);
   void WaitForAcceptThread();
@@ -92,6 +110,7 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   int mPort;
   GString mAddress;
   GQXCgSoapDispatcher* mDispatcher;
+  GQXCgSoapDispatcher* mWholeRequestDispatcher;
   std::thread mAcceptThread;
   std::atomic<bool> mRunning;
   std::atomic<bool> mStopRequested;
@@ -105,4 +124,5 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   bool mAcceptEnded;
   int mListeningSocket;
   unsigned long long mMaxRequestBytes;
+  GQXCgSoapConnection::RequestLimits mRequestLimits;
 };

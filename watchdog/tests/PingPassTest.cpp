@@ -1,5 +1,6 @@
 // The check pass against real fake components: a process that dies is restarted until its start
-// limit, one that stops answering Ping is killed and started again.
+// limit, one that stops answering Ping for several Pings in a row is killed and started again,
+// one that misses a single Ping is left alone.
 #include <signal.h>
 
 #include "ProcessMonitorTestSupport.h"
@@ -47,11 +48,16 @@ TEST_F(PingPassTest, ProcessThatStopsAnsweringPingIsKilledAndStartedAgain) {
   OnlyRows({"QuarrixServerLibProcessor p1"});
   RunFake("QuarrixServerLibProcessor p1", "LibProcessor", "-control " + control);
   SetMonitoring("PingInterval", "1");
+  SetMonitoring("PingFailureWindow", "2");
   ASSERT_TRUE(PassUntil([&] { return Monitor().GetStatus() == GQXWProcessMonitor::kRunning; }));
   const int first = RowPID("QuarrixServerLibProcessor", "p1");
   ASSERT_GT(first, 0);
+  const GQXWWatchedProcess* row = Monitor().GetWatchedProcesses()[0];
 
   WriteTextFile(control, "ping-fault\n");
+  // Killed only after the third failed Ping in a row, which lies the window after the first.
+  ASSERT_TRUE(PassUntil([&] { return row->GetFailedPings() == 2; }));
+  EXPECT_EQ(first, RowPID("QuarrixServerLibProcessor", "p1"));
   ASSERT_TRUE(PassUntil([&] {
     const int now = RowPID("QuarrixServerLibProcessor", "p1");
     return now > 0 && now != first;
@@ -60,6 +66,25 @@ TEST_F(PingPassTest, ProcessThatStopsAnsweringPingIsKilledAndStartedAgain) {
   EXPECT_TRUE(Logged("has restarted Quarrix Server Processor"));
   EXPECT_EQ(std::to_string(RowPID("QuarrixServerLibProcessor", "p1")), GetSession("QuarrixServerLibProcessor PID p1"));
   WriteTextFile(control, "ping-answer\n");
+}
+
+TEST_F(PingPassTest, OneFailedPingRestartsNothing) {
+  const std::string control = mRoot + "/control";
+  WriteTextFile(control, "ping-answer\n");
+  OnlyRows({"QuarrixServerLibProcessor p1"});
+  RunFake("QuarrixServerLibProcessor p1", "LibProcessor", "-control " + control);
+  SetMonitoring("PingInterval", "1");
+  ASSERT_TRUE(PassUntil([&] { return Monitor().GetStatus() == GQXWProcessMonitor::kRunning; }));
+  const int first = RowPID("QuarrixServerLibProcessor", "p1");
+  const GQXWWatchedProcess* row = Monitor().GetWatchedProcesses()[0];
+
+  // Busy connection threads look the same to the watchdog as a process that does not answer.
+  WriteTextFile(control, "ping-fault\n");
+  ASSERT_TRUE(PassUntil([&] { return row->GetFailedPings() == 1; }));
+  WriteTextFile(control, "ping-answer\n");
+  ASSERT_TRUE(PassUntil([&] { return row->GetFailedPings() == 0; }));
+  EXPECT_EQ(first, RowPID("QuarrixServerLibProcessor", "p1"));
+  EXPECT_EQ(0, kill(first, 0));
 }
 
 TEST_F(PingPassTest, WithoutPingIntervalOnlyEndedProcessesAreRestarted) {

@@ -16,6 +16,7 @@
 #include "ServerTestSupport.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLProxy.h"
+#include "soap/frame/GQXCRequestBudget.h"
 #include "soap/frame/GQXCgSoapServer.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 #include "soap/wire/testing/SoapLoopback.h"
@@ -28,11 +29,14 @@ class ServerLimitsTest : public ::testing::Test {
  protected:
   ~ServerLimitsTest() override { SetServiceLocator(nullptr); }
 
-  std::unique_ptr<CleanerServer> StartServer(unsigned long long maxRequestBytes) {
+  std::unique_ptr<CleanerServer> StartServer(
+      unsigned long long maxRequestBytes,
+      const GQXCgSoapConnection::RequestLimits& limits = GQXCgSoapConnection::RequestLimits()) {
     const int port = PortHolder().Port();
     SetServiceLocator(new RecordingLocator("127.0.0.1", port, std::to_string(port).c_str()));
     auto server = std::make_unique<CleanerServer>(GBuffer("Cleaner"), GBuffer());
     server->SetMaxRequestBytes(maxRequestBytes);
+    server->SetRequestLimits(limits);
     server->Start();
     return server;
   }
@@ -98,6 +102,123 @@ TEST_F(ServerLimitsTest, AnOversizedRequestIsRefusedAndTheServerGoesOn) {
     EXPECT_EQ(each.answered, reply.find("Pong") != std::string::npos) << each.name << ": " << reply.substr(0, 300);
     EXPECT_TRUE(PingWithin(server->GetPort(), 10)) << each.name;
   }
+}
+
+std::string Framed(const std::string& body, size_t announced) {
+  return "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: " +
+         std::to_string(announced) + "\r\n\r\n" + body;
+}
+
+// The process's request budget set for one test and given back after it.
+class BudgetScope {
+ public:
+  explicit BudgetScope(uint64_t bytes) : mPrevious(GQXCRequestBudget::Process().GetLimit()) {
+    GQXCRequestBudget::Process().SetLimit(bytes);
+  }
+  ~BudgetScope() { GQXCRequestBudget::Process().SetLimit(mPrevious); }
+
+ private:
+  uint64_t mPrevious;
+};
+
+TEST_F(ServerLimitsTest, ARequestWithoutRoomInTheBudgetIsRefusedWith503BeforeItsBodyIsRead) {
+  BudgetScope budget(4 * 1024 * 1024);
+  auto server = StartServer(CleanerServer::kMaxRequestBytes);
+  const std::string ping = PingCarrying("<pad>" + std::string(512 * 1024, 'x') + "</pad>");
+  const struct {
+    const char* name;
+    std::string request;
+    uint64_t heldElsewhere;
+    bool answered;
+  } cases[] = {
+      {"framed request within the budget", Framed(ping, ping.size()), 0, true},
+      {"bare request within the budget", ping, 0, true},
+      // Only the header and a little of the body are sent: the answer must not wait for the rest.
+      {"framed request beyond the whole budget", Framed(ping.substr(0, 1000), 64 * 1024 * 1024), 0, false},
+      {"framed request while the budget is taken", Framed(ping, ping.size()), 4 * 1024 * 1024, false},
+      {"bare request while the budget is taken", ping, 4 * 1024 * 1024, false},
+      // The first bytes of every request are free, so small calls pass while large ones wait.
+      {"small call while the budget is taken", PingCarrying(""), 4 * 1024 * 1024, true},
+  };
+  for (const auto& each : cases) {
+    ASSERT_TRUE(each.heldElsewhere == 0 || GQXCRequestBudget::Process().Reserve(each.heldElsewhere, 0)) << each.name;
+    const std::string reply = RawExchange(server->GetPort(), each.request);
+    GQXCRequestBudget::Process().Release(each.heldElsewhere);
+    EXPECT_EQ(each.answered, reply.find("Pong") != std::string::npos) << each.name << ": " << reply.substr(0, 200);
+    if (!each.answered && each.request.compare(0, 4, "POST") == 0) {
+      EXPECT_EQ(0u, reply.find("HTTP/1.1 503 ")) << each.name << ": " << reply.substr(0, 200);
+    }
+    EXPECT_TRUE(PingWithin(server->GetPort(), 10)) << each.name;
+  }
+  // Whatever was refused or served, its room came back.
+  EXPECT_EQ(0u, GQXCRequestBudget::Process().GetInUse());
+}
+
+// A client that sends the start of a request and then only a byte now and then.
+class TricklingClient {
+ public:
+  explicit TricklingClient(int port) : mSocket(port) {
+    const std::string start = SoapEnvelope("<GQXCL:Ping/>").substr(0, 60);
+    if (mSocket.IsConnected()) (void)::send(mSocket.Socket(), start.data(), start.size(), MSG_NOSIGNAL);
+  }
+  int Socket() const { return mSocket.Socket(); }
+
+ private:
+  SilentClient mSocket;
+};
+
+TEST_F(ServerLimitsTest, ACallWithItsWholeRequestIsAnsweredWhileSlowSendersHoldEveryThread) {
+  // Without the minimum rate the slow senders keep their threads for the whole idle time.
+  GQXCgSoapConnection::RequestLimits limits;
+  limits.minimumBytesPerSecond = 0;
+  auto server = StartServer(CleanerServer::kMaxRequestBytes, limits);
+  std::vector<std::unique_ptr<TricklingClient>> slow;
+  for (int i = 0; i < CleanerServer::kMaxConnectionThreads + 20; ++i)
+    slow.push_back(std::make_unique<TricklingClient>(server->GetPort()));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (server->GetConnectionCount() < CleanerServer::kMaxConnectionThreads && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(CleanerServer::kMaxConnectionThreads, server->GetConnectionCount());
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(PingWithin(server->GetPort(), 10)) << i;
+  EXPECT_LE(server->GetConnectionCount(), CleanerServer::kMaxConnectionThreads + CleanerServer::kWholeRequestThreads);
+}
+
+TEST_F(ServerLimitsTest, ARequestArrivingBelowTheMinimumRateIsClosed) {
+  auto server = StartServer(CleanerServer::kMaxRequestBytes);
+  std::vector<std::unique_ptr<TricklingClient>> slow;
+  for (int i = 0; i < 100; ++i) slow.push_back(std::make_unique<TricklingClient>(server->GetPort()));
+  // Well before the 30 s a silent sender is allowed between two reads.
+  int closed = 0;
+  for (const auto& client : slow)
+    if (ClosedByServerWithin(client->Socket(), 10000)) ++closed;
+  EXPECT_EQ(100, closed);
+  EXPECT_TRUE(PingWithin(server->GetPort(), 10));
+}
+
+TEST(WholeRequestTest, TellsWhetherAllOfARequestHasArrived) {
+  const std::string document = SoapEnvelope("<GQXCL:Ping/>");
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool whole;
+  } cases[] = {
+      {"bare document", document, true},
+      {"bare document cut before its end tag", document.substr(0, document.size() - 12), false},
+      {"end tag without its bracket", "<a:Envelope></a:Envelope", false},
+      {"other prefix", "<s:Envelope><s:Body/></s:Envelope >", true},
+      {"no prefix", "<Envelope></Envelope>", true},
+      {"a name that only ends in Envelope", "<a:Envelope></a:XEnvelope>", false},
+      {"framed with its whole length", Framed(document, document.size()), true},
+      {"framed with less than announced", Framed(document, document.size() + 1), false},
+      {"framed header not ended", "POST / HTTP/1.1\r\nContent-Length: 3\r\n", false},
+      {"framed, envelope in the body but a longer length", Framed(document, 1 << 20), false},
+      {"chunked with its last chunk", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", true},
+      {"chunked without its last chunk", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", false},
+      {"framed without length ends with its document", "POST / HTTP/1.1\r\n\r\n" + document, true},
+      {"nothing", "", false},
+  };
+  for (const auto& each : cases)
+    EXPECT_EQ(each.whole, GQXCgSoapServerBase::IsWholeRequest(each.bytes.data(), each.bytes.size())) << each.name;
 }
 
 }  // namespace
