@@ -49,6 +49,12 @@ void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
     gtk_widget_size_allocate(child, &place);
   }
   g_list_free(children);
+  // GTK widens the clip of every widget that draws into the same window as a child whose clip it
+  // sets, taking the child's clip as if it were in the parent's coordinates. A box has a window of
+  // its own, so a child's clip lies in the box's coordinates, not in its parent's: left so, the
+  // box's clip reaches over its earlier siblings, and its background is painted over them. Nothing
+  // of a box or its children shows outside its window: its clip is its allocation.
+  gtk_widget_set_clip(widget, allocation);
 }
 
 void PGtkPaneBoxClassInit(gpointer klass, gpointer) {
