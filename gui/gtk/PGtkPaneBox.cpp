@@ -21,9 +21,11 @@ void PGtkPaneBoxInit(GTypeInstance* instance, gpointer) {
                                              GDK_SMOOTH_SCROLL_MASK);
 }
 
-void PreferredZero(GtkWidget*, gint* minimum, gint* natural) {
+void PreferredNothing(GtkWidget*, gint* minimum, gint* natural) {
   *minimum = 0;
-  *natural = 0;
+  // Not 0: GTK gives a window whose content wants no room at all a natural size of 200 x 200,
+  // and a window of fixed size never becomes smaller than its natural size.
+  *natural = 1;
 }
 
 void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
@@ -59,8 +61,8 @@ void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
 
 void PGtkPaneBoxClassInit(gpointer klass, gpointer) {
   GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(klass);
-  widgetClass->get_preferred_width = PreferredZero;
-  widgetClass->get_preferred_height = PreferredZero;
+  widgetClass->get_preferred_width = PreferredNothing;
+  widgetClass->get_preferred_height = PreferredNothing;
   widgetClass->size_allocate = AllocateExactly;
 }
 
