@@ -1,5 +1,7 @@
 #include "gui/gtk/PGtkPaneBox.h"
 
+#include <algorithm>
+
 namespace {
 struct PGtkPaneBoxWidget {
   GtkFixed parent;
@@ -44,10 +46,16 @@ void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
     gint width = 0;
     gint height = 0;
     gtk_widget_get_size_request(child, &width, &height);
-    // GTK insists that a child's size is asked before it is allocated.
-    GtkRequisition ignored;
-    gtk_widget_get_preferred_size(child, &ignored, nullptr);
-    GtkAllocation place{x, y, width < 1 ? 1 : width, height < 1 ? 1 : height};
+    // GTK insists that a child's size is asked before it is allocated, and that a native control
+    // gets at least the room its frame, border and padding take (a pane not laid out yet has
+    // none): less would have GTK complain and lay the control out at negative sizes.
+    gint minimumWidth = 0;
+    gtk_widget_get_preferred_width(child, &minimumWidth, nullptr);
+    width = std::max({width, minimumWidth, 1});
+    gint minimumHeight = 0;
+    gtk_widget_get_preferred_height_for_width(child, width, &minimumHeight, nullptr);
+    height = std::max({height, minimumHeight, 1});
+    GtkAllocation place{x, y, width, height};
     gtk_widget_size_allocate(child, &place);
   }
   g_list_free(children);

@@ -3,6 +3,9 @@
 
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneCheckBox.h"
+#include "gui/control/NimUIPaneDataEntry.h"
+#include "gui/control/NimUIPaneEditText.h"
+#include "gui/control/NimUIPaneLabelledGroup.h"
 #include "gui/control/NimUIPaneDisclosureButton.h"
 #include "gui/control/NimUIPaneRadioButton.h"
 #include "gui/image/NimUIPaneImagePushButton.h"
@@ -97,6 +100,24 @@ TEST_F(ButtonImpTest, AnImageButtonWithoutImagesIsAButtonOfItsTitleThatTheMouseA
   ASSERT_TRUE(FocusForKeys(widget));
   TypeKey(GDK_KEY_space);
   EXPECT_EQ(1u, CountOf(log.Text(), "pvlu")) << log.Text();
+}
+
+TEST_F(ButtonImpTest, ControlsNotLaidOutYetShowWithTheRoomGtkNeedsForThem) {
+  // Panes shown before their window's layout gave them a size: GTK must not lay the native
+  // controls out at negative sizes (it complains, and a critical ends a program run strictly).
+  NimUIWindow* window = MakeWindow();
+  NimUIPane* root = window->GetRootPane();
+  NimUIPane* controls[] = {new NimUIPaneRadioButton(root, 0u, u"Simple"), new NimUIPaneDataEntry(root, 0u),
+                           new NimUIPaneLabelledGroup(root, 0u, u"Folders"), new NimUIPaneEditText(root, 0u, true)};
+  for (NimUIPane* control : controls) control->Show();
+  ASSERT_TRUE(ShowAndWait(window));
+  for (NimUIPane* control : controls) {
+    GtkWidget* widget = WidgetOf(control);
+    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(widget) != FALSE; }));
+    gint minimum = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, nullptr);
+    EXPECT_GE(gtk_widget_get_allocated_width(widget), minimum) << G_OBJECT_TYPE_NAME(widget);
+  }
 }
 
 TEST_F(ButtonImpTest, CheckBoxClickAdvancesItsOwnStateBeforeTheHit) {
