@@ -47,9 +47,16 @@ void NimUIPaneImageButton::RememberImageName(const std::string& name) {
 std::u16string NimUIPaneImageButton::GetTitle() {
   std::u16string title = GetText();
   if (!title.empty()) return title;
-  title = NimSys::NarrowToWString(mImageName);
-  // "unlock" reads as "Unlock".
-  if (!title.empty() && title[0] >= u'a' && title[0] <= u'z') title[0] = static_cast<char16_t>(title[0] - u'a' + u'A');
+  // An image name reads as words: "unlock" as "Unlock", "ViewSpecialLog" as "View Special Log".
+  const std::u16string name = NimSys::NarrowToWString(mImageName);
+  for (size_t at = 0; at < name.size(); ++at) {
+    char16_t letter = name[at];
+    const bool lower = letter >= u'a' && letter <= u'z';
+    const bool upper = letter >= u'A' && letter <= u'Z';
+    if (at == 0 && lower) letter = static_cast<char16_t>(letter - u'a' + u'A');
+    if (at > 0 && upper && name[at - 1] >= u'a' && name[at - 1] <= u'z') title.push_back(u' ');
+    title.push_back(letter);
+  }
   return title;
 }
 

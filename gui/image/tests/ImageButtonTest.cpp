@@ -194,6 +194,7 @@ TEST_F(ImageButtonTest, AButtonWithoutImagesIsAUsableButtonNamedByItsTitle) {
   EXPECT_EQ(u"Unlock", missing->GetTitle());
   EXPECT_EQ(u"Unlock", imp->GetTitle());
   EXPECT_EQ(u"Unlock", missing->GetToolTipText());
+  EXPECT_EQ(u"View Special Log", Make<NimUIPaneImagePushButton>("ViewSpecialLog")->GetTitle());
   EXPECT_EQ(nullptr, missing->GetStateImage());
   // The room of its title on a button face; never less than a standard button.
   int32_t width = 0;
