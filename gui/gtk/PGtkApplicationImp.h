@@ -22,6 +22,7 @@ class PGtkApplicationImp : public NimUIApplicationImp {
   void TearDown() override {}
   void PostEvent(uint64_t serial) override;
   void Flash(bool on) override;
+  void ProcessPendingEvents() override;
 
   NimUIWindow* GetFrameWindow() const { return mFrameWindow; }
   // Whether the application was last told that it is the active one ('acta') rather than not
@@ -33,6 +34,7 @@ class PGtkApplicationImp : public NimUIApplicationImp {
   struct Alive;
 
  private:
+  static constexpr int kMaxRounds = 1000;
   static gboolean DispatchPosted(gpointer data);
 
   NimUIWindow* mFrameWindow;

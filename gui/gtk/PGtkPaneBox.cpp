@@ -1,5 +1,7 @@
 #include "gui/gtk/PGtkPaneBox.h"
 
+#include <algorithm>
+
 namespace {
 struct PGtkPaneBoxWidget {
   GtkFixed parent;
@@ -21,9 +23,11 @@ void PGtkPaneBoxInit(GTypeInstance* instance, gpointer) {
                                              GDK_SMOOTH_SCROLL_MASK);
 }
 
-void PreferredZero(GtkWidget*, gint* minimum, gint* natural) {
+void PreferredNothing(GtkWidget*, gint* minimum, gint* natural) {
   *minimum = 0;
-  *natural = 0;
+  // Not 0: GTK gives a window whose content wants no room at all a natural size of 200 x 200,
+  // and a window of fixed size never becomes smaller than its natural size.
+  *natural = 1;
 }
 
 void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
@@ -42,19 +46,31 @@ void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
     gint width = 0;
     gint height = 0;
     gtk_widget_get_size_request(child, &width, &height);
-    // GTK insists that a child's size is asked before it is allocated.
-    GtkRequisition ignored;
-    gtk_widget_get_preferred_size(child, &ignored, nullptr);
-    GtkAllocation place{x, y, width < 1 ? 1 : width, height < 1 ? 1 : height};
+    // GTK insists that a child's size is asked before it is allocated, and that a native control
+    // gets at least the room its frame, border and padding take (a pane not laid out yet has
+    // none): less would have GTK complain and lay the control out at negative sizes.
+    gint minimumWidth = 0;
+    gtk_widget_get_preferred_width(child, &minimumWidth, nullptr);
+    width = std::max({width, minimumWidth, 1});
+    gint minimumHeight = 0;
+    gtk_widget_get_preferred_height_for_width(child, width, &minimumHeight, nullptr);
+    height = std::max({height, minimumHeight, 1});
+    GtkAllocation place{x, y, width, height};
     gtk_widget_size_allocate(child, &place);
   }
   g_list_free(children);
+  // GTK widens the clip of every widget that draws into the same window as a child whose clip it
+  // sets, taking the child's clip as if it were in the parent's coordinates. A box has a window of
+  // its own, so a child's clip lies in the box's coordinates, not in its parent's: left so, the
+  // box's clip reaches over its earlier siblings, and its background is painted over them. Nothing
+  // of a box or its children shows outside its window: its clip is its allocation.
+  gtk_widget_set_clip(widget, allocation);
 }
 
 void PGtkPaneBoxClassInit(gpointer klass, gpointer) {
   GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(klass);
-  widgetClass->get_preferred_width = PreferredZero;
-  widgetClass->get_preferred_height = PreferredZero;
+  widgetClass->get_preferred_width = PreferredNothing;
+  widgetClass->get_preferred_height = PreferredNothing;
   widgetClass->size_allocate = AllocateExactly;
 }
 

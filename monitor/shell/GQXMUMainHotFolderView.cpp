@@ -504,8 +504,9 @@ bool GQXMUMainHotFolderView::ListenToMessage(NimSys::Broadcaster* sender, uint32
     if (click != nullptr && click->clickCount == 2 && !IsNewLocked()) RunCommand(eEdit, false);
     return true;
   }
-  // Image push buttons report a hit as 'pvlu', plain buttons as 'phit'.
-  if (message != FourCharCode("pvlu") && message != FourCharCode("phit")) return false;
+  // Every hit of a button ends in 'phit'; an image push button reports 'pvlu' before it, which
+  // must not run the command a second time.
+  if (message != FourCharCode("phit")) return false;
   static const int kButtonCommands[] = {eNew, eEdit, eDuplicate, eRemove, eImport};
   for (int index = 0; index < 5; ++index) {
     if (mButtons[index] != nullptr && sender == static_cast<NimSys::Broadcaster*>(mButtons[index])) {

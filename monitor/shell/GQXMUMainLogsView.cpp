@@ -701,7 +701,8 @@ bool GQXMUMainLogsView::ListenToMessage(NimSys::Broadcaster* sender, uint32_t me
     }
     return true;
   }
-  const bool pressed = message == FourCharCode("pvlu") || message == FourCharCode("phit");
+  // Every hit of a button ends in 'phit' (an image push button's 'pvlu' comes before it).
+  const bool pressed = message == FourCharCode("phit");
   if (pressed && mStatisticsButton != nullptr && sender == static_cast<NimSys::Broadcaster*>(mStatisticsButton)) {
     ShowStatistics();
     return true;

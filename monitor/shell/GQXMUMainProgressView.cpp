@@ -197,8 +197,9 @@ void GQXMUMainProgressView::Update(GSubject* subject, int event) {
 
 bool GQXMUMainProgressView::ListenToMessage(NimSys::Broadcaster* sender, uint32_t message,
                                             NimSys::BroadcastParameter*) {
-  // Image push buttons report a hit as 'pvlu', plain buttons as 'phit'.
-  const bool pressed = message == FourCharCode("pvlu") || message == FourCharCode("phit");
+  // Every hit of a button ends in 'phit'; an image push button reports 'pvlu' before it, which
+  // must not pause and resume at once.
+  const bool pressed = message == FourCharCode("phit");
   if (pressed && mPauseButton != nullptr && sender == static_cast<NimSys::Broadcaster*>(mPauseButton)) {
     PauseOrResume();
     return true;

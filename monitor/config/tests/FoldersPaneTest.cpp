@@ -245,8 +245,10 @@ TEST_F(FoldersPaneTest, TheInputRowEndsWhereTheOriginalColumnEnds) {
     const NimUIRect field = pane->GetInputField()->GetFrame();
     const NimUIRect clear = pane->GetInputControls().clear->GetFrame();
     EXPECT_EQ(view->GetFrame().left, field.left);
-    // Without their image files the buttons take no width, so the field fills the row.
-    EXPECT_EQ(view->GetFrame().left + edge, field.right);
+    // The field, then the buttons (as wide as their titles without their image files), the
+    // clear button last at the column's edge.
+    EXPECT_EQ(view->GetFrame().left + edge, clear.right);
+    EXPECT_LT(field.left, field.right);
     EXPECT_GE(clear.left, field.right);
   }
 }

@@ -208,6 +208,15 @@ TEST_F(HotFolderViewTest, CommandStatesFollowTheSelectionAndTheCustomFolders) {
   EXPECT_EQ((std::vector<int>{20, 22}), Enabled(all));
 }
 
+TEST_F(HotFolderViewTest, OneHitOnTheNewButtonOpensOneEditor) {
+  // An image button's hit says 'pvlu' and then 'phit', as a click or Space gives it.
+  GQXMUMainHotFolderView view;
+  BuildPanes(view);
+  view.StartObserving();
+  view.GetButton(0)->DoHitAction(NimUIHitRecord{});
+  EXPECT_EQ(1u, mWindows.opened.size());
+}
+
 TEST_F(HotFolderViewTest, EditKeepsOneWindowPerHotFolderAndDoubleClickObeysTheLock) {
   GQXMUMainHotFolderView view;
   BuildPanes(view);

@@ -1,7 +1,11 @@
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneCheckBox.h"
+#include "gui/control/NimUIPaneDataEntry.h"
+#include "gui/control/NimUIPaneEditText.h"
+#include "gui/control/NimUIPaneLabelledGroup.h"
 #include "gui/control/NimUIPaneDisclosureButton.h"
 #include "gui/control/NimUIPaneRadioButton.h"
 #include "gui/image/NimUIPaneImagePushButton.h"
@@ -58,6 +62,62 @@ TEST_F(ButtonImpTest, ImageButtonIsAPaneBoxThatTakesThePointer) {
   ASSERT_TRUE(ShowPane(window, button));
   EXPECT_TRUE(PGtkIsPaneBox(WidgetOf(button)));
   EXPECT_TRUE(PGtkPaneImp::FromPane(button)->CapturesMouse());
+}
+
+TEST_F(ButtonImpTest, AnImageButtonWithoutImagesIsAButtonOfItsTitleThatTheMouseAndTheKeysReach) {
+  NimUIWindow* window = MakeWindow();
+  auto* button = new NimUIPaneImagePushButton(window->GetRootPane(), 0u, "Add", "NoSuchGroup");
+  int32_t width = 0;
+  int32_t height = 0;
+  button->GetMinimumSize(&width, &height);
+  EXPECT_GE(width, NimUIPaneImageButton::kStandardSize);
+  EXPECT_GE(height, NimUIPaneImageButton::kStandardSize);
+  button->SetFrame(NimUIRect{20, 20, 20 + height, 20 + width});
+  MessageLog log(button);
+  ASSERT_TRUE(ShowPane(window, button));
+  GtkWidget* widget = WidgetOf(button);
+
+  // Its face shows: not one colour all over.
+  cairo_surface_t* shot = Screenshot(window);
+  SavePng(shot, "image-button-without-images");
+  const uint32_t corner = PixelAt(shot, 20 + width / 2, 20 + height / 2);
+  bool drawn = false;
+  for (int y = 20; y < 20 + height && !drawn; ++y) {
+    for (int x = 20; x < 20 + width && !drawn; ++x) drawn = PixelAt(shot, x, y) != corner;
+  }
+  cairo_surface_destroy(shot);
+  EXPECT_TRUE(drawn);
+
+  // Named for the user and for assistive technology.
+  EXPECT_EQ(u"Add", button->GetToolTipText());
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  EXPECT_STREQ("Add", atk_object_get_name(accessible));
+  EXPECT_EQ(ATK_ROLE_PUSH_BUTTON, atk_object_get_role(accessible));
+
+  ClickWidget(widget);
+  EXPECT_EQ(1u, CountOf(log.Text(), "pvlu")) << log.Text();
+  log.Clear();
+  ASSERT_TRUE(FocusForKeys(widget));
+  TypeKey(GDK_KEY_space);
+  EXPECT_EQ(1u, CountOf(log.Text(), "pvlu")) << log.Text();
+}
+
+TEST_F(ButtonImpTest, ControlsNotLaidOutYetShowWithTheRoomGtkNeedsForThem) {
+  // Panes shown before their window's layout gave them a size: GTK must not lay the native
+  // controls out at negative sizes (it complains, and a critical ends a program run strictly).
+  NimUIWindow* window = MakeWindow();
+  NimUIPane* root = window->GetRootPane();
+  NimUIPane* controls[] = {new NimUIPaneRadioButton(root, 0u, u"Simple"), new NimUIPaneDataEntry(root, 0u),
+                           new NimUIPaneLabelledGroup(root, 0u, u"Folders"), new NimUIPaneEditText(root, 0u, true)};
+  for (NimUIPane* control : controls) control->Show();
+  ASSERT_TRUE(ShowAndWait(window));
+  for (NimUIPane* control : controls) {
+    GtkWidget* widget = WidgetOf(control);
+    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(widget) != FALSE; }));
+    gint minimum = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, nullptr);
+    EXPECT_GE(gtk_widget_get_allocated_width(widget), minimum) << G_OBJECT_TYPE_NAME(widget);
+  }
 }
 
 TEST_F(ButtonImpTest, CheckBoxClickAdvancesItsOwnStateBeforeTheHit) {

@@ -99,7 +99,12 @@ TEST_F(HeaderImpTest, ColumnsKeepTheirMinimumWidthAndResizeOnlyWhenTheUserSizes)
 
   NimUIWindow* other = MakeWindow();
   NimUIPaneListHeader* weighted = MakeHeader(other, NimUIPaneListHeader::kSizingByWeight);
-  ASSERT_TRUE(ShowPane(other, weighted));
+  // Its columns need more room than the pane has: GTK gives the header at least that room, and the
+  // list's own window cuts it at its edge.
+  weighted->Show();
+  ASSERT_TRUE(ShowAndWait(other));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return gtk_widget_get_allocated_width(WidgetOf(weighted)) >= weighted->GetFrame().Width(); }));
   EXPECT_FALSE(gtk_tree_view_column_get_resizable(ImpOf(weighted)->GetColumn(0)));
   NimUIRect best;
   ImpOf(weighted)->GetBestRect(&best);
