@@ -93,6 +93,17 @@ PGtkWindowImp::~PGtkWindowImp() {
   if (mRelayout != 0) g_source_remove(mRelayout);
   EndModal();
   if (mGtkWindow == nullptr) return;
+  // A modal window begun over this one (a question over the splash screen) outlives it: it must
+  // not give the enabled state back to a window that is gone.
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* walk = toplevels; walk != nullptr; walk = walk->next) {
+    PGtkWindowImp* imp = FromGtkWindow(GTK_WINDOW(walk->data));
+    if (imp != nullptr && imp->mModalOwner == this) {
+      imp->mModalOwner = nullptr;
+      imp->mOwnerDisabled = false;
+    }
+  }
+  g_list_free(toplevels);
   GtkWidget* widget = GTK_WIDGET(mGtkWindow);
   // The program may have lost its last active window.
   if (mWasActive) ScheduleActivationJudgement();

@@ -180,6 +180,22 @@ TEST_F(PGtkWindowImpTest, AModalWindowMakesItsOwnerUnusableWhileItIsShown) {
   modal->Hide();
   EXPECT_FALSE(owner->GetImp()->IsEnabled());
 }
+
+// A question shown over the splash screen outlives it: ending the question must not reach the
+// window that is gone.
+TEST_F(PGtkWindowImpTest, AModalWindowOutlivesTheWindowItWasShownOver) {
+  NimUIWindow* splash = Place(new NimUIWindow(0x1000, FourCharCode("spla")), 50, 50, 300, 200);
+  ASSERT_TRUE(ShowAndWait(splash));
+  splash->Select();
+  ASSERT_TRUE(WaitUntil([&] { return splash->IsActive(); }));
+  NimUIWindow* question = Place(new NimUIWindow(0x0300, FourCharCode("ques")), 100, 100, 200, 100);
+  ASSERT_TRUE(ShowAndWait(question));
+  ASSERT_FALSE(splash->GetImp()->IsEnabled());
+  delete splash;
+  Pump();
+  question->Hide();
+  EXPECT_FALSE(question->IsVisible());
+}
 TEST_F(PGtkWindowImpTest, TheProgramHearsItsActivationOnceAndNotWhenTheFocusMovesBetweenItsWindows) {
   RecordingApplication* application = UseRecordingApplication();
   NimUIWindow* first = Place(new NimUIWindow(0x1000, FourCharCode("one ")), 50, 50, 200, 150);
