@@ -164,6 +164,8 @@ struct Drop {
 
 class HostileDropsRoadTest : public ServerRoadTest {
  protected:
+  // Several processors, so that jobs finish in any order, as on a real server.
+  void SetUp() override { ASSERT_TRUE(Open(3)); }
 
   // Every regular file the server wrote below the hot folder (links are not followed: a link
   // filed as an original is the dropped link itself).
