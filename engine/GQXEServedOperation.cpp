@@ -3,7 +3,10 @@
 #include "base/file/GFileSystem.h"
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "soap/convert/GQXCCallerPaths.h"
 #include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLogRequest.h"
 #include "soap/frame/GQXCMethodRequestList.h"
@@ -32,6 +35,28 @@ void GQXEEnqueueTraced(const char* trace, GQXCMethodRequest* work) {
 bool GQXEDumpFolder(const std::string& path, GString& outFolder) {
   outFolder = GQXCSoapText::ToString(path);
   return !path.empty() && path[0] == '/' && IsExistingFolder(GPathName(outFolder));
+}
+
+
+bool GQXECallerMayUseFolders(const GQXCDataExtended& definition, std::string& outPath, std::string& outWhy) {
+  outPath.clear();
+  outWhy.clear();
+  // The engine lists, reads and moves the files of the input folder away; it makes the other
+  // folders when missing and writes into them.
+  const struct {
+    const GPathName& path;
+    int rights;
+  } folders[] = {
+      {definition.GetInputFolderPath(), kGQXCRead | kGQXCWrite | kGQXCSearch | kGQXCTake},
+      {definition.GetBaseFolderPath(), kGQXCWrite | kGQXCSearch | kGQXCMayBeMissing},
+  };
+  for (const auto& folder : folders) {
+    if (folder.path.IsEmpty() || GQXCCallerMayUse(folder.path, folder.rights, outWhy)) continue;
+    const GBuffer bytes = folder.path.GetLongNativePath().ToUTF8();
+    outPath.assign(bytes.Length() == 0 ? "" : bytes.CStr(), static_cast<size_t>(bytes.Length()));
+    return false;
+  }
+  return GQXCCallerMayUseProcessFolders(definition, outPath, outWhy);
 }
 
 int GQXETriState(int wire) { return wire == 0 ? 0 : wire == 2 ? 2 : 1; }

@@ -14,6 +14,7 @@
 #include "engine/GQXEServedOperation.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCProcessorConverters.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 
 int GQXLPSSoapService::SetFreeSlotCount(int inNbFreeSlots, int&) {
@@ -53,6 +54,9 @@ int GQXLPSSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoa
     GString folder;
     if (!GQXEDumpFolder(inLogFolderPath, folder))
       return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    std::string why;
+    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
     GQXEEnqueue(MakeFunctionRequest(&GQXLPSDumpDebugInfo, folder, GQXETriState(inSetFileLoggingEnabled)));
     return SOAP_OK;
   });

@@ -8,6 +8,7 @@
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/thread/GCriticalSectionLock.h"
+#include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
 #include "common/job/GQXCValidateConfig.h"
@@ -20,10 +21,12 @@
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCMainLoop.h"
 #include "server/GQXCSupportInfo.h"
+#include "soap/convert/GQXCCallerPaths.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCJobInfoConverters.h"
 #include "soap/convert/GQXCProcessorConverters.h"
 #include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLogRequest.h"
@@ -160,6 +163,12 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
                                                  const std::string& inProcessor,
                                                  GQXCSoap::GQXLCEnums_Status& outStatus) {
   EntryLine("SendJobToProcess");
+  {
+    GQXCJobInfo job;
+    SoapToJobInfo(inJobInfo, job);
+    std::string path, why;
+    if (!GQXCCallerMayUseJob(job, path, why)) return GQXCRefusePath(this, "SendJobToProcess", path, why);
+  }
   const GBuffer id = GQXCSoapText::ToName(inProcessor);
   GQXCJobStatus status;
   GCriticalSectionLock hold(GetProcessCriticalSection());
@@ -226,6 +235,9 @@ int GQXLPMLibProcessMgrService::DumpDebugInfo(const std::string& inLogFolderPath
   // The dump's files go into the caller's folder: only an absolute, existing one.
   const GPathName folder(GQXCSoapText::ToString(inLogFolderPath));
   if (!IsExistingFolder(folder)) return SOAP_OK;
+  std::string why;
+  if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+    return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
   Enqueue(MakeFunctionRequest(&GQXLPMDumpDebugInfo, folder.GetInternalString(),
                               static_cast<int>(inSetFileLoggingEnabled)));
   return SOAP_OK;
