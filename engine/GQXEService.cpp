@@ -238,6 +238,9 @@ int GQXESoapService::ChangedPreferences(const GQXCSoap::GQXCgSoapPreferences& in
     Header("ChangedPreferences");
     GQXCPreferences preferences;
     SoapToPreferences(inPrefs, preferences);
+    std::string path, why;
+    if (!GQXECallerMayUsePreferenceFolders(preferences, path, why))
+      return GQXCRefusePath(this, "ChangedPreferences", path, why);
     GCriticalSectionLock hold(GetProcessCriticalSection());
     if (GQXEPreferences* engine = GetEnginePreferences()) {
       engine->Assign(preferences);

@@ -96,6 +96,11 @@ int GQXFIMSoapService::UpdateJobFolders(std::vector<GQXCSoap::GQXCgSoapJobFolder
     for (const GQXCSoap::GQXCgSoapJobFolderData& record : inData) {
       JobFolderData data;
       SoapToJobFolderData(record, data);
+      // The monitor lists the folder and removes emptied sub-folders from it.
+      std::string why;
+      if (!data.mPath.IsEmpty() &&
+          !GQXCCallerMayUse(data.mPath, kGQXCRead | kGQXCWrite | kGQXCSearch | kGQXCTake, why))
+        return GQXCRefusePath(this, "UpdateJobFolders", record.mPath, why);
       folders.Append(data);
     }
     Enqueue(MakeFunctionRequest(&RunUpdateJobFolders, folders, inForceChange));
