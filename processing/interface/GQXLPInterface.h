@@ -120,3 +120,10 @@ int32_t GQXLPLibraryRenderingIntent(int32_t intent, const GString& processorID);
 int32_t GQXLPLibraryEngineType(int32_t engine, const GString& processorID);
 // Whether the processing code says the file is no PDF the library can take.
 bool GQXLPIsNonPDFCode(int32_t code);
+
+// The bounds of one job, from the environment: "QX_JOB_SIZE_LIMIT" (bytes, default 4 GiB) and
+// "QX_JOB_TIME_LIMIT" (seconds, default 30 minutes); a value that is not a whole positive number
+// gives the default. A larger file fails at once; a job that runs longer is stopped by the
+// library's progress callback. Both end as a failure with a description that names the limit.
+long long GQXLPJobSizeLimit();
+long long GQXLPJobTimeLimit();
