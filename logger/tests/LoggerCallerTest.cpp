@@ -1,9 +1,6 @@
 // An allowed caller of another user makes the logger use only folders that caller could use
 // itself: the real logger program, called by a throwaway user of the administrators' group.
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +25,7 @@
 #include "testing/ChildProcessGuard.h"
 #include "testing/ChildProgram.h"
 #include "testing/FreePort.h"
+#include "testing/ThrowawayUser.h"
 
 namespace {
 
@@ -60,40 +58,29 @@ TEST(LoggerCallerChild, Call) {
 class LoggerCallerTest : public LoggerTest {
  protected:
   void SetUp() override {
-    if (::geteuid() != 0) GTEST_SKIP() << "making a throwaway user and calling as that user needs root";
+    if (!mUser.Made()) GTEST_SKIP() << "making a throwaway user and calling as that user needs root";
     LoggerTest::SetUp();
-    mName = "qxsec" + std::to_string(::getpid());
-    ASSERT_EQ(0, std::system(("groupadd " + mName).c_str()));
-    mMadeGroup = true;
-    ASSERT_EQ(0, std::system(("useradd -M -N -g " + mName + " -s /usr/sbin/nologin " + mName).c_str()));
-    mMadeUser = true;
-    const passwd* entry = ::getpwnam(mName.c_str());
-    ASSERT_NE(nullptr, entry);
-    mUser = entry->pw_uid;
-    mGroup = entry->pw_gid;
-
     char pattern[] = "/tmp/qx-logger-caller-XXXXXX";
     ASSERT_NE(nullptr, ::mkdtemp(pattern));
     mPlaces = pattern;
     ASSERT_EQ(0, ::chmod(mPlaces.c_str(), 0755));
     for (const char* name : {"mine", "private", "open"}) ASSERT_EQ(0, ::mkdir((mPlaces + "/" + name).c_str(), 0700));
-    ASSERT_EQ(0, ::chown((mPlaces + "/mine").c_str(), mUser, mGroup));
+    ASSERT_EQ(0, ::chown((mPlaces + "/mine").c_str(), mUser.User(), mUser.Group()));
     ASSERT_EQ(0, ::chmod((mPlaces + "/open").c_str(), 0755));
     ASSERT_EQ(0, ::symlink((mPlaces + "/private").c_str(), (mPlaces + "/mine/link").c_str()));
-    ASSERT_EQ(0, ::lchown((mPlaces + "/mine/link").c_str(), mUser, mGroup));
+    ASSERT_EQ(0, ::lchown((mPlaces + "/mine/link").c_str(), mUser.User(), mUser.Group()));
 
     const std::string ipc = mRoot + "/ipc";
     ::mkdir(ipc.c_str(), 0700);
     setenv("QX_IPC_DIR", ipc.c_str(), 1);
-    setenv("QX_ADMIN_GROUP", mName.c_str(), 1);
+    setenv("QX_ADMIN_GROUP", mUser.Name().c_str(), 1);
   }
   void TearDown() override {
+    if (!mUser.Made()) return;
     unsetenv("QX_ADMIN_GROUP");
     unsetenv("QX_IPC_DIR");
     if (!mPlaces.empty()) std::system(("rm -rf '" + mPlaces + "'").c_str());
-    if (mMadeUser) std::system(("userdel " + mName + " >/dev/null 2>&1").c_str());
-    if (mMadeGroup) std::system(("groupdel " + mName + " >/dev/null 2>&1").c_str());
-    if (::geteuid() == 0) LoggerTest::TearDown();
+    LoggerTest::TearDown();
   }
 
   std::unique_ptr<ChildProgram> StartLogger(GQXCFakeWatchdog& watchdog) {
@@ -113,38 +100,15 @@ class LoggerCallerTest : public LoggerTest {
     return logger;
   }
 
-  // Runs this program as the throwaway user for one call; true when the logger answered as
-  // expected.
+  // One call as the throwaway user; true when the logger answered as expected.
   bool CallAsOtherUser(const std::string& operation, const std::string& path, bool refused) {
-    std::vector<std::string> strings = {"QX_TEST_CALL=" + operation, "QX_TEST_PATH=" + path,
-                                        "QX_TEST_PORT=" + std::to_string(mPort),
-                                        std::string("QX_TEST_EXPECT=") + (refused ? "refused" : "accepted"),
-                                        "PATH=/usr/bin:/bin", "HOME=/"};
-    std::vector<char*> environment;
-    for (std::string& text : strings) environment.push_back(&text[0]);
-    environment.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=LoggerCallerChild.Call";
-    char* arguments[] = {&self[0], &filter[0], nullptr};
-    const gid_t group = mGroup;
-    const uid_t user = mUser;
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(120);
-      ::execve(self.c_str(), arguments, environment.data());
-      ::_exit(121);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return mUser.RunTestAsUser("LoggerCallerChild.Call",
+                               {"QX_TEST_CALL=" + operation, "QX_TEST_PATH=" + path,
+                                "QX_TEST_PORT=" + std::to_string(mPort),
+                                std::string("QX_TEST_EXPECT=") + (refused ? "refused" : "accepted")});
   }
 
-  std::string mName;
-  bool mMadeUser = false;
-  bool mMadeGroup = false;
-  uid_t mUser = 0;
-  gid_t mGroup = 0;
+  ThrowawayUser mUser;
   std::string mPlaces;
   int mPort = 0;
   ChildProcessGuard mChildren;
@@ -152,7 +116,9 @@ class LoggerCallerTest : public LoggerTest {
 
 TEST_F(LoggerCallerTest, AnAllowedCallerMovesTheLogAndDumpsOnlyWhereItCouldWriteItself) {
   GQXCFakeWatchdog watchdog;
+  const mode_t previous = ::umask(022);  // the logger starts with a wide umask
   std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+  ::umask(previous);
   ASSERT_TRUE(logger);
 
   const struct {
@@ -182,6 +148,13 @@ TEST_F(LoggerCallerTest, AnAllowedCallerMovesTheLogAndDumpsOnlyWhereItCouldWrite
   EXPECT_TRUE(std::filesystem::is_empty(mPlaces + "/private"));
   EXPECT_TRUE(std::filesystem::is_empty(mPlaces + "/open"));
   EXPECT_TRUE(std::filesystem::exists(mPlaces + "/mine/logs/history.db"));
+  // What the logger made there is its own alone, whatever the umask it was started with.
+  const auto mode = [&](const std::string& relative) {
+    struct stat status {};
+    return ::stat((mPlaces + "/" + relative).c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
+  };
+  EXPECT_EQ(0700, mode("mine/logs"));
+  EXPECT_EQ(0600, mode("mine/logs/history.db"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "processing/interface/GQXLPConfigurationCalls.h"
 #include "processing/interface/GQXLPException.h"
 #include "processing/interface/GQXLPInterfaceLayer.h"
+#include "processing/interface/GQXLPOutputModes.h"
 #include "processing/library/PdfLibConfiguration.h"
 #include "processing/library/PdfLibDocument.h"
 #include "processing/messenger/GQXLPMessenger.h"
@@ -263,6 +264,7 @@ int32_t GQXLPInterface::ProcessJob(const GQXLPJob& job, GQXCJobStatusInfo& statu
     statusInfo.mProgressStep = GQXCJobStatusInfo::kProcessing;
     const int32_t code = ProcessDocument();
     SaveResults(job, code, statusInfo);
+    GQXLPGrantOutputModes(statusInfo);
     statusInfo.mProcessIsSuccess = GQXCJobStatusInfo::kOn;
     result = 4;
   } catch (const GQXLPException& exception) {

@@ -1,5 +1,7 @@
 // Jobs through the real library: where the processed file, the reports and the original land,
 // and what fatal and rare codes do to the job and the process.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -293,4 +295,31 @@ TEST_F(ProcessingTest, AJobPastTheTimeLimitIsStoppedAsAFailure) {
   }
   SetLPProgressClock(nullptr);
   unsetenv("QX_JOB_TIME_LIMIT");
+}
+
+// Under a server's private umask the files of a job still take what their hot folder grants: the
+// sub-folder made below the output folder gets that folder's mode, each file the read and write
+// bits of its folder.
+TEST_F(ProcessingTest, OutputsTakeTheModesTheirFoldersGrantWhateverTheUmask) {
+  GQXLPInterface& lp = Start();
+  WritePdf("in/sub/Job 40.pdf");
+  GQXLPJob job = HotFolderJob(40, "sub/Job 40.pdf");
+  job.SetBaseInputLocation(GPathName("sub"));
+  job.GetProcessData().SetSubFolderHandling(1);
+  ASSERT_EQ(0, ::chmod(Native("warn/out").c_str(), 0750));
+  ASSERT_EQ(0, ::chmod(Native("warn/log").c_str(), 0755));
+  const mode_t previous = ::umask(077);
+  GQXCJobStatusInfo info;
+  const int32_t result = lp.ProcessJob(job, info);
+  ::umask(previous);
+  ASSERT_EQ(4, result);
+  const auto mode = [&](const std::string& relative) {
+    struct stat status {};
+    return ::stat(Native(relative).c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
+  };
+  EXPECT_EQ(0750, mode("warn/out/sub"));
+  EXPECT_EQ(0640, mode("warn/out/sub/Job 40.pdf"));
+  EXPECT_EQ(0755, mode("warn/log/sub"));
+  EXPECT_EQ(0644, mode("warn/log/sub/Job 40_log.pdf"));
+  EXPECT_EQ(0644, mode("warn/log/sub/Job 40_log.xml"));
 }
