@@ -12,6 +12,7 @@
 #include "engine/GQXESoapServer.h"
 #include "engine/GQXLPSMessenger.h"
 #include "engine/GQXEServedOperation.h"
+#include "soap/convert/GQXCCallerPaths.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCProcessorConverters.h"
 #include "soap/frame/GQXCCallerAccess.h"
@@ -30,6 +31,9 @@ int GQXLPSSoapService::SetStatusUpdate(const GQXCSoap::GQXCgSoapJobStatus& inJob
   return GQXCServed(this, "SetStatusUpdate", [&] {
     GQXCJobStatus status;
     SoapToJobStatus(inJobStatus, status);
+    std::string path, why;
+    if (!GQXCCallerMayUseJobStatus(status.mStatusInfo, path, why))
+      return GQXCRefusePath(this, "SetStatusUpdate", path, why);
     GQXEEnqueue(new GQXESignalRequest<GQXCJobStatus>(GQXCEnums::eQXM_JobStatus, status,
                                                      "GQXCSoap::LibProcessSchedulerService::SetStatusUpdate"));
     return SOAP_OK;

@@ -103,6 +103,8 @@ int GQXLPMLibProcessMgrService::SetJobStatus(const GQXCSoap::GQXCgSoapJobStatus&
   GQXCDebugStream::Get() << "GQXCSoap::LibProcessMgrService::SetJobStatus start " << id << std::endl;
   GQXCJobStatus status;
   SoapToJobStatus(inJobStatus, status);
+  std::string path, why;
+  if (!GQXCCallerMayUseJobStatus(status.mStatusInfo, path, why)) return GQXCRefusePath(this, "SetJobStatus", path, why);
   GString text("GQXCSoap::LibProcessMgrService::SetJobStatus for job ");
   text += GString(static_cast<int>(status.mJobID));
   text += GString(".");

@@ -1,5 +1,6 @@
 // An allowed caller of another user defines hot folders and changes preferences on the real
 // engine program: every folder it names must be one it could use itself, or the engine refuses.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,10 +17,13 @@
 #include "base/string/GBuffer.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/settings/GQXCPreferences.h"
+#include "common/job/GQXCJobStatus.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
+#include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXEProxy.h"
+#include "soap/frame/GQXLPSProxy.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 #include "testing/ChildProgram.h"
@@ -47,7 +51,19 @@ TEST(EngineCallerChild, Call) {
   proxy.send_timeout = 60;
   int answer = 0;
   int result = SOAP_OK;
-  if (operation == "ChangedPreferences") {
+  GQXLPSProxy scheduler;
+  soap* answered = &proxy;
+  if (operation == "SetStatusUpdate") {
+    // A processor's report naming a file of the server's for the engine to file, mail or delete.
+    scheduler.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", std::atoi(Env("QX_TEST_PORT").c_str())));
+    GQXCJobStatus status;
+    status.mJobID = 1;
+    status.mStatusInfo.mResultTemp = PathOf(Env("QX_TEST_PATH"));
+    GQXCSoap::GQXCgSoapJobStatus wire;
+    JobStatusToSoap(status, wire);
+    result = scheduler.SetStatusUpdate(wire, answer);
+    answered = &scheduler;
+  } else if (operation == "ChangedPreferences") {
     GQXCPreferences preferences;
     preferences.SetQuarantineBaseFolder(PathOf(Env("QX_TEST_PATH")));
     GQXCSoap::GQXCgSoapPreferences wire;
@@ -69,7 +85,7 @@ TEST(EngineCallerChild, Call) {
       result = proxy.EditHotFolders({entry}, answer);
     }
   }
-  const GBuffer fault = GQXCSoapText::FaultText(&proxy).ToUTF8();
+  const GBuffer fault = GQXCSoapText::FaultText(answered).ToUTF8();
   const std::string text(fault.Length() == 0 ? "" : fault.CStr(), static_cast<size_t>(fault.Length()));
   if (Env("QX_TEST_EXPECT") == "refused") {
     EXPECT_NE(SOAP_OK, result);
@@ -118,6 +134,9 @@ TEST_F(EngineCallerTest, EveryFolderACallerNamesMustBeOneItCouldUseItself) {
   ChildProgram engine({QX_ENGINE_PROGRAM, "-w", std::to_string(mWatchdog.GetPort())});
   GQXCFakeWatchdog::Report started;
   ASSERT_TRUE(mWatchdog.WaitForReport("ServiceStarted", "Engine", "", started));
+  GQXCFakeWatchdog::Report scheduler;
+  ASSERT_TRUE(mWatchdog.WaitForReport("ServiceStarted", "LibProcessScheduler", "", scheduler));
+  ASSERT_EQ(0, ::close(::creat((mPlaces + "/private/secret").c_str(), 0600)));
 
   const struct {
     const char* operation;
@@ -133,6 +152,7 @@ TEST_F(EngineCallerTest, EveryFolderACallerNamesMustBeOneItCouldUseItself) {
       {"AddHotFolders", "mine/in", 1, "mine/link/reports", true},  // through a link of its own
       {"EditHotFolders", "mine/in", 4, "private", true},
       {"ChangedPreferences", "", -1, "private/quarantine", true},
+      {"SetStatusUpdate", "", -1, "private/secret", true},
       {"AddHotFolders", "mine/in", 0, "mine/out", false},
       {"AddHotFolders", "mine/in", 0, "shared/out", false},        // anyone may add to a shared folder
   };
@@ -142,7 +162,9 @@ TEST_F(EngineCallerTest, EveryFolderACallerNamesMustBeOneItCouldUseItself) {
                                     {std::string("QX_TEST_CALL=") + item.operation, "QX_TEST_INPUT=" + input,
                                      "QX_TEST_FOLDER=" + std::to_string(item.folder),
                                      "QX_TEST_PATH=" + mPlaces + "/" + item.path,
-                                     "QX_TEST_PORT=" + std::to_string(started.port),
+                                     "QX_TEST_PORT=" + std::to_string(std::string(item.operation) == "SetStatusUpdate"
+                                                                          ? scheduler.port
+                                                                          : started.port),
                                      std::string("QX_TEST_EXPECT=") + (item.refused ? "refused" : "accepted")}))
         << item.operation << " " << item.input << " " << item.folder << " " << item.path;
   }
@@ -154,7 +176,11 @@ TEST_F(EngineCallerTest, EveryFolderACallerNamesMustBeOneItCouldUseItself) {
   int answer = 0;
   ASSERT_EQ(SOAP_OK, proxy.Quit(answer));
   EXPECT_EQ(0, engine.WaitForExit());
-  EXPECT_TRUE(std::filesystem::is_empty(mPlaces + "/private"));
+  // Nothing was made in, moved out of or deleted from the server's private folder.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(mPlaces + "/private"))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{"secret"}, left);
 }
 
 }  // namespace

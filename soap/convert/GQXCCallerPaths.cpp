@@ -8,6 +8,7 @@
 #include "common/hotfolder/GQXCDataBasic.h"
 #include "common/hotfolder/GQXCHotFolderStatus.h"
 #include "common/job/GQXCJobInfo.h"
+#include "common/job/GQXCJobStatusInfo.h"
 #include "soap/frame/GQXCCallerAccess.h"
 
 namespace {
@@ -110,4 +111,17 @@ bool GQXCCallerMayCleanData(const GQXCCleanHotFolderData& data, std::string& out
          CheckCleanPair(data.mNonPdfFolderParent, data.mNonPdfFileRelative, outPath, outWhy) &&
          CheckCleanPair(data.mOriginalPdfFolderParent, data.mOriginalPdfFileRelative, outPath, outWhy) &&
          CheckCleanPair(data.mProcessedPdfFolderParent, data.mProcessedPdfFileRelative, outPath, outWhy);
+}
+
+bool GQXCCallerMayUseJobStatus(const GQXCJobStatusInfo& info, std::string& outPath, std::string& outWhy) {
+  outPath.clear();
+  outWhy.clear();
+  for (const GPathName* file : {&info.mOriginal, &info.mResult, &info.mResultTemp, &info.mReportPDF,
+                                &info.mReportPDFTemp, &info.mReportXML}) {
+    if (!Check(*file, kGQXCRead, false, outPath, outWhy)) return false;
+    if (!CheckFolderOf(*file, kClean, outPath, outWhy)) return false;
+  }
+  for (const GPathName* folder : {&info.mOriginalParent, &info.mResultParent, &info.mReportParent})
+    if (!Check(*folder, kGQXCWrite | kGQXCSearch | kGQXCMayBeMissing, false, outPath, outWhy)) return false;
+  return true;
 }

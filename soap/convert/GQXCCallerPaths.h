@@ -6,6 +6,7 @@ class GQXCCleanHotFolderData;
 class GQXCDataBasic;
 class GQXCHotFolderStatus;
 class GQXCJobInfo;
+class GQXCJobStatusInfo;
 
 // The caller checks of the records that name paths (see soap/frame/GQXCCallerAccess.h): the
 // caller of a served operation may make a server use a path only as it could use it itself. On
@@ -23,3 +24,8 @@ bool GQXCCallerMayUseJob(const GQXCJobInfo& job, std::string& outPath, std::stri
 // The cleaner's folders: it lists them and deletes files in them.
 bool GQXCCallerMayCleanFolders(const GQXCHotFolderStatus& status, std::string& outPath, std::string& outWhy);
 bool GQXCCallerMayCleanData(const GQXCCleanHotFolderData& data, std::string& outPath, std::string& outWhy);
+
+// A job's status as a processor reports it: the engine reads, moves, mails and deletes the files
+// it names, so each must be readable by the caller and in a folder it may take files out of; the
+// folders named as their parents must be writable.
+bool GQXCCallerMayUseJobStatus(const GQXCJobStatusInfo& info, std::string& outPath, std::string& outWhy);
