@@ -255,7 +255,7 @@ void WriteSparsePdf(const std::string& native, long long size) {
 TEST_F(ProcessingTest, AHugeFileFailsAtOnceOverTheSizeLimit) {
   GQXLPInterface& lp = Start();
   MakeFolder("in");
-  WriteSparsePdf(Native("in/huge.pdf"), 100LL * 1024 * 1024 * 1024);
+  WriteSparsePdf(Native("in/huge.pdf"), 5LL * 1024 * 1024 * 1024);
   GQXLPJob job = HotFolderJob(21, "huge.pdf");
   GQXCJobStatusInfo info;
   ASSERT_EQ(4, lp.ProcessJob(job, info));
