@@ -22,6 +22,7 @@
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
 #include "common/update/GLUpdateCheck.h"
+#include "server/GQXCPrivateFiles.h"
 #include "server/GQXCServerCommandLine.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
 #include "soap/frame/GQXCActivationQueue.h"
@@ -114,6 +115,7 @@ void GQXCLMain::Shutdown() {
 }
 
 int GQXCLMain::main(int argc, const char* const* argv) {
+  GQXCKeepServerFilesPrivate();
   if (!GLibraryStartup()) {
     GLibraryShutdown();
     return 1;

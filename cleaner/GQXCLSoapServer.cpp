@@ -23,10 +23,12 @@
 #include "server/GQXCDumpStream.h"
 #include "server/GQXCMainLoop.h"
 #include "server/GQXCSupportInfo.h"
+#include "soap/convert/GQXCCallerPaths.h"
 #include "soap/convert/GQXCFolderConverters.h"
 #include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/convert/GQXCValueConverters.h"
 #include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCEnumMappers.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -105,6 +107,8 @@ int GQXCLCleanerService::NotifyChangedCleanerSettings(const GQXCSoap::GQXCgSoapC
 int GQXCLCleanerService::AddCleanHotFolderData(const GQXCSoap::GQXCgSoapCleanHotFolderData& inData, int&) {
   GQXCCleanHotFolderData data;
   SoapToCleanHotFolderData(inData, data);
+  std::string path, why;
+  if (!GQXCCallerMayCleanData(data, path, why)) return GQXCRefusePath(this, "AddCleanHotFolderData", path, why);
   GQXCDumpStream trace;
   trace << "GQXCSoap::CleanerService::AddCleanHotFolderData";
   GQXCDumpPrinters::WriteCleanHotFolderFolders(trace, data);
@@ -115,6 +119,8 @@ int GQXCLCleanerService::AddCleanHotFolderData(const GQXCSoap::GQXCgSoapCleanHot
 int GQXCLCleanerService::UpdateHotFolder(const GQXCSoap::GQXCgSoapHotFolderStatus& inStatus, int&) {
   GQXCHotFolderStatus status;
   SoapToHotFolderStatus(inStatus, status);
+  std::string path, why;
+  if (!GQXCCallerMayCleanFolders(status, path, why)) return GQXCRefusePath(this, "UpdateHotFolder", path, why);
   GString trace("GQXCSoap::CleanerService::UpdateHotFolder ");
   trace += status.GetHotFolderID();
   EnqueueTraced(trace, MakeFunctionRequest(&UpdateHotFolderStatusOnMain, status));
@@ -122,6 +128,12 @@ int GQXCLCleanerService::UpdateHotFolder(const GQXCSoap::GQXCgSoapHotFolderStatu
 }
 
 int GQXCLCleanerService::SetHotFolders(std::vector<GQXCSoap::GQXCgSoapHotFolderStatus> inStatus, int&) {
+  for (const GQXCSoap::GQXCgSoapHotFolderStatus& wire : inStatus) {
+    GQXCHotFolderStatus status;
+    SoapToHotFolderStatus(wire, status);
+    std::string path, why;
+    if (!GQXCCallerMayCleanFolders(status, path, why)) return GQXCRefusePath(this, "SetHotFolders", path, why);
+  }
   GQXCMethodRequestList* list = new (std::nothrow) GQXCMethodRequestList;
   if (list == nullptr) return SOAP_OK;
   for (const GQXCSoap::GQXCgSoapHotFolderStatus& wire : inStatus) {
@@ -206,6 +218,9 @@ int GQXCLCleanerService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
 
 int GQXCLCleanerService::DumpDebugInfo(const std::string& inLogFolderPath,
                                        GQXCSoap::GQXCTriState inSetFileLoggingEnabled, int&) {
+  std::string why;
+  if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+    return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
   const GString folder = SoapStringToGString(inLogFolderPath);
   const int triState = SoapToEnumTriState(static_cast<int>(inSetFileLoggingEnabled));
   Enqueue(MakeFunctionRequest(&DumpOnMain, folder, triState));

@@ -25,6 +25,7 @@
 #include "engine/GQXESupportInfo.h"
 #include "engine/GQXEUpgrade.h"
 #include "engine/GQXJMInterface.h"
+#include "server/GQXCPrivateFiles.h"
 #include "server/GQXCServerCommandLine.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -191,6 +192,7 @@ void GQXEMain::FinalizeApplication() {
 }
 
 int GQXEMain::main(int argc, const char* const* argv) {
+  GQXCKeepServerFilesPrivate();
   if (!GLibraryStartup()) {
     GLibraryShutdown();
     return 0;

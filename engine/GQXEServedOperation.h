@@ -11,6 +11,8 @@
 #include "soap/frame/GQXCServedOperation.h"
 
 class FileUpdateData;
+class GQXCDataExtended;
+class GQXCPreferences;
 class GQXCMethodRequest;
 template <class T>
 class GTable;
@@ -25,6 +27,14 @@ void GQXEEnqueue(GQXCOwnedPtr request);
 void GQXEEnqueueTraced(const char* trace, GQXCMethodRequest* work);
 // The folder a dump may be written to: an absolute path of an existing folder.
 bool GQXEDumpFolder(const std::string& path, GString& outFolder);
+// Whether the caller may use every folder the definition names as the engine will use it: take
+// files out of the input folder, make and write the output, report and original folders (and
+// the base folder). On false, outPath and outWhy name the first refused folder and why.
+bool GQXECallerMayUseFolders(const GQXCDataExtended& definition, std::string& outPath, std::string& outWhy);
+// Whether the caller may use the folders the preferences change: the temporary processing,
+// quarantine and log folders are made and written, the font folders read. A folder the
+// preferences keep as it is passes, so that a caller may change other settings.
+bool GQXECallerMayUsePreferenceFolders(const GQXCPreferences& preferences, std::string& outPath, std::string& outWhy);
 // Empties the table, then appends the engine's form of each wire record, in order.
 void ConvertFileUpdates(const std::vector<GQXCSoap::GQXCgSoapFileUpdates>& source, GTable<FileUpdateData>& target);
 // The wire's tri-state as the dumps take it: 0 off, 2 on, 1 leave as is.

@@ -31,6 +31,7 @@
 #include "soap/convert/GQXCProcessorConverters.h"
 #include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/convert/GQXCValueConverters.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLogRequest.h"
@@ -161,6 +162,8 @@ int GQXESoapService::AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> 
     for (const GQXCSoap::GQXCgSoapDataExtended& record : inHotfolders) {
       GQXCDataExtended definition;
       SoapToDataExtended(record, definition);
+      std::string path, why;
+      if (!GQXECallerMayUseFolders(definition, path, why)) return GQXCRefusePath(this, "AddHotFolders", path, why);
       definitions.Append(definition);
     }
     GTable<GString> ids;
@@ -200,6 +203,8 @@ int GQXESoapService::EditHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedD
     for (const GQXCSoap::GQXCgSoapDataExtendedDictEntry& entry : inHotFolders) {
       GQXCDataExtended definition;
       SoapToDataExtended(entry.mValue, definition);
+      std::string path, why;
+      if (!GQXECallerMayUseFolders(definition, path, why)) return GQXCRefusePath(this, "EditHotFolders", path, why);
       edits[entry.mKey] = definition;
     }
     GTable<GString> ids;
@@ -233,6 +238,9 @@ int GQXESoapService::ChangedPreferences(const GQXCSoap::GQXCgSoapPreferences& in
     Header("ChangedPreferences");
     GQXCPreferences preferences;
     SoapToPreferences(inPrefs, preferences);
+    std::string path, why;
+    if (!GQXECallerMayUsePreferenceFolders(preferences, path, why))
+      return GQXCRefusePath(this, "ChangedPreferences", path, why);
     GCriticalSectionLock hold(GetProcessCriticalSection());
     if (GQXEPreferences* engine = GetEnginePreferences()) {
       engine->Assign(preferences);
@@ -341,6 +349,9 @@ int GQXESoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap:
     // Files go only into an existing folder named by an absolute path.
     if (!GQXEDumpFolder(inLogFolderPath, folder))
       return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    std::string why;
+    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
     GQXEEnqueue(MakeFunctionRequest(&GQXEDumpDebugInfo, folder, GQXETriState(inSetFileLoggingEnabled)));
     return SOAP_OK;
   });

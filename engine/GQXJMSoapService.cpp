@@ -10,6 +10,7 @@
 #include "engine/GQXEServedOperation.h"
 #include "engine/GQXESoapServer.h"
 #include "engine/GQXJMInterface.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCLogRequest.h"
 #include "soap/frame/GQXCMethodRequestList.h"
@@ -91,6 +92,9 @@ int GQXJMSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap
     GString folder;
     if (!GQXEDumpFolder(inLogFolderPath, folder))
       return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    std::string why;
+    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
     GQXEEnqueue(MakeFunctionRequest(&GQXJMDumpDebugInfo, folder));
     return SOAP_OK;
   });

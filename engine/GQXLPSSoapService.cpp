@@ -12,8 +12,10 @@
 #include "engine/GQXESoapServer.h"
 #include "engine/GQXLPSMessenger.h"
 #include "engine/GQXEServedOperation.h"
+#include "soap/convert/GQXCCallerPaths.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCProcessorConverters.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 
 int GQXLPSSoapService::SetFreeSlotCount(int inNbFreeSlots, int&) {
@@ -29,6 +31,9 @@ int GQXLPSSoapService::SetStatusUpdate(const GQXCSoap::GQXCgSoapJobStatus& inJob
   return GQXCServed(this, "SetStatusUpdate", [&] {
     GQXCJobStatus status;
     SoapToJobStatus(inJobStatus, status);
+    std::string path, why;
+    if (!GQXCCallerMayUseJobStatus(status.mStatusInfo, path, why))
+      return GQXCRefusePath(this, "SetStatusUpdate", path, why);
     GQXEEnqueue(new GQXESignalRequest<GQXCJobStatus>(GQXCEnums::eQXM_JobStatus, status,
                                                      "GQXCSoap::LibProcessSchedulerService::SetStatusUpdate"));
     return SOAP_OK;
@@ -53,6 +58,9 @@ int GQXLPSSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoa
     GString folder;
     if (!GQXEDumpFolder(inLogFolderPath, folder))
       return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    std::string why;
+    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
     GQXEEnqueue(MakeFunctionRequest(&GQXLPSDumpDebugInfo, folder, GQXETriState(inSetFileLoggingEnabled)));
     return SOAP_OK;
   });

@@ -16,6 +16,7 @@
 #include "folderinputmonitor/GQXFIMMonitorImp.h"
 #include "folderinputmonitor/GQXFIMServiceUpdateListener.h"
 #include "folderinputmonitor/GQXIMCommandLine.h"
+#include "server/GQXCPrivateFiles.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -76,6 +77,7 @@ void GQXIMFolderMain::FinalizeApplication() {
 }
 
 int GQXIMFolderMain::main(int argc, char** argv) {
+  GQXCKeepServerFilesPrivate();
   if (!GLibraryStartup()) {
     GLibraryShutdown();
     return 0;

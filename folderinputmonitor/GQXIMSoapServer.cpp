@@ -17,6 +17,7 @@
 #include "server/GQXCMainLoop.h"
 #include "server/GQXCSupportInfo.h"
 #include "soap/convert/GQXCFolderConverters.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCServedOperation.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCFunctionRequest.h"
@@ -95,6 +96,11 @@ int GQXFIMSoapService::UpdateJobFolders(std::vector<GQXCSoap::GQXCgSoapJobFolder
     for (const GQXCSoap::GQXCgSoapJobFolderData& record : inData) {
       JobFolderData data;
       SoapToJobFolderData(record, data);
+      // The monitor lists the folder and removes emptied sub-folders from it.
+      std::string why;
+      if (!data.mPath.IsEmpty() &&
+          !GQXCCallerMayUse(data.mPath, kGQXCRead | kGQXCWrite | kGQXCSearch | kGQXCTake, why))
+        return GQXCRefusePath(this, "UpdateJobFolders", record.mPath, why);
       folders.Append(data);
     }
     Enqueue(MakeFunctionRequest(&RunUpdateJobFolders, folders, inForceChange));
@@ -155,6 +161,9 @@ int GQXFIMSoapService::DumpDebugInfo(const std::string& inLogFolderPath,
     const GString folder = ToString(inLogFolderPath);
     if (inLogFolderPath.empty() || inLogFolderPath[0] != '/' || !IsExistingFolder(GPathName(folder)))
       return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    std::string why;
+    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
     Enqueue(MakeFunctionRequest(&RunDumpDebugInfo, folder, triState));
     return SOAP_OK;
   });

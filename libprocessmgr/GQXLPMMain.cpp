@@ -17,6 +17,7 @@
 #include "common/log/GQXCLogSupport.h"
 #include "libprocessmgr/GQXLPMApplication.h"
 #include "libprocessmgr/GQXLPMProcessManager.h"
+#include "server/GQXCPrivateFiles.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -100,6 +101,7 @@ bool GQXLPMCommandLine::ParseOwnOption(const GTable<GString>& arguments, int& in
 }
 
 int GQXLPMMain(int argc, char** argv) {
+  GQXCKeepServerFilesPrivate();
   if (!GLibraryStartup()) {
     GLibraryShutdown();
     return 0;

@@ -8,6 +8,7 @@
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/thread/GCriticalSectionLock.h"
+#include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
 #include "common/job/GQXCValidateConfig.h"
@@ -20,10 +21,12 @@
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCMainLoop.h"
 #include "server/GQXCSupportInfo.h"
+#include "soap/convert/GQXCCallerPaths.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCJobInfoConverters.h"
 #include "soap/convert/GQXCProcessorConverters.h"
 #include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLogRequest.h"
@@ -100,6 +103,8 @@ int GQXLPMLibProcessMgrService::SetJobStatus(const GQXCSoap::GQXCgSoapJobStatus&
   GQXCDebugStream::Get() << "GQXCSoap::LibProcessMgrService::SetJobStatus start " << id << std::endl;
   GQXCJobStatus status;
   SoapToJobStatus(inJobStatus, status);
+  std::string path, why;
+  if (!GQXCCallerMayUseJobStatus(status.mStatusInfo, path, why)) return GQXCRefusePath(this, "SetJobStatus", path, why);
   GString text("GQXCSoap::LibProcessMgrService::SetJobStatus for job ");
   text += GString(static_cast<int>(status.mJobID));
   text += GString(".");
@@ -160,6 +165,12 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
                                                  const std::string& inProcessor,
                                                  GQXCSoap::GQXLCEnums_Status& outStatus) {
   EntryLine("SendJobToProcess");
+  {
+    GQXCJobInfo job;
+    SoapToJobInfo(inJobInfo, job);
+    std::string path, why;
+    if (!GQXCCallerMayUseJob(job, path, why)) return GQXCRefusePath(this, "SendJobToProcess", path, why);
+  }
   const GBuffer id = GQXCSoapText::ToName(inProcessor);
   GQXCJobStatus status;
   GCriticalSectionLock hold(GetProcessCriticalSection());
@@ -229,6 +240,9 @@ int GQXLPMLibProcessMgrService::DumpDebugInfo(const std::string& inLogFolderPath
   // The dump's files go into the caller's folder: only an absolute, existing one.
   const GPathName folder(GQXCSoapText::ToString(inLogFolderPath));
   if (!IsExistingFolder(folder)) return SOAP_OK;
+  std::string why;
+  if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+    return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
   Enqueue(MakeFunctionRequest(&GQXLPMDumpDebugInfo, folder.GetInternalString(),
                               static_cast<int>(inSetFileLoggingEnabled)));
   return SOAP_OK;

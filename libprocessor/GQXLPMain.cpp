@@ -20,6 +20,7 @@
 #include "processing/interface/GQXLPInterfaceLayer.h"
 #include "processing/job/GQXLPJobHandler.h"
 #include "server/GQXCConsole.h"
+#include "server/GQXCPrivateFiles.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -171,6 +172,7 @@ bool GQXLPCommandLine::ParseOwnOption(const GTable<GString>& arguments, int& ind
 }
 
 int GQXLPMain(int argc, char** argv) {
+  GQXCKeepServerFilesPrivate();
   if (!GLibraryStartup()) {
     GQXCDebugStream::Get() << "Error initialising basic framework layer!" << std::endl;
     GLibraryShutdown();

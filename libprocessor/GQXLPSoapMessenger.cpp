@@ -21,10 +21,12 @@
 #include "processing/messenger/GQXLPProgress.h"
 #include "processing/messenger/GQXLPStatus.h"
 #include "server/GQXCSupportInfo.h"
+#include "soap/convert/GQXCCallerPaths.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCJobInfoConverters.h"
 #include "soap/convert/GQXCProcessorConverters.h"
 #include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCMethodRequestList.h"
@@ -102,6 +104,8 @@ void CallManager(const char* failure, Call call) {
 int GQXLPLibProcessorService::Process(const GQXCSoap::GQXCgSoapJobInfo& inJobInfo, GQXLCEnums_Status& outResult) {
   GQXCJobInfo job;
   SoapToJobInfo(inJobInfo, job);
+  std::string path, why;
+  if (!GQXCCallerMayUseJob(job, path, why)) return GQXCRefusePath(this, "Process", path, why);
   int32_t status = GQXLCEnums::kRejected;
   if (CanAccept() && GetLPJobHandler()->AddJob(GQXLPJob(job))) status = GQXLCEnums::kReceived;
   Log(false) << (status == GQXLCEnums::kReceived ? ": Received job " : ": Rejected job ") << job.GetJobID()
@@ -196,6 +200,9 @@ int GQXLPLibProcessorService::DumpDebugInfo(const std::string& inLogFolderPath,
   // The dump's files are written into the caller's folder: only an absolute, existing one.
   const GPathName folder(GQXCSoapText::ToString(inLogFolderPath));
   if (!IsExistingFolder(folder)) return SOAP_OK;
+  std::string why;
+  if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+    return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
   Enqueue(MakeFunctionRequest(&GQXLPDumpDebugInfo, folder.GetInternalString(),
                               static_cast<int>(inSetFileLoggingEnabled)));
   return SOAP_OK;

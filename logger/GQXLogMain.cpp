@@ -22,6 +22,7 @@
 #include "logger/GQXLogLocalTransport.h"
 #include "logger/GQXLogReceiver.h"
 #include "logger/GQXLogRunner.h"
+#include "server/GQXCPrivateFiles.h"
 #include "server/GQXCServerCommandLine.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
 #include "soap/frame/GQXCActivationQueue.h"
@@ -79,6 +80,7 @@ void GQXLogMain::PrintUsage() {
 }
 
 int GQXLogMain::main(int argc, const char* const* argv) {
+  GQXCKeepServerFilesPrivate();
   const bool started = GLibraryStartup();
   AtEnd shutdown([] { GLibraryShutdown(); });
   if (!started) return 0;

@@ -22,6 +22,7 @@
 #include "soap/convert/GQXCValueConverters.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCBoundRequest.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCEnumMappers.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -159,6 +160,11 @@ int GQXLogService::RemoveLog(std::vector<LONG64> inToRemove, int&) {
 }
 
 int GQXLogService::ChangeFolder(const std::string& inLogFolder, int&) {
+  // The history database and the error log move into the folder: the caller must be able to
+  // write there itself.
+  std::string why;
+  if (!GQXCCallerMayUse(inLogFolder, kGQXCWrite | kGQXCSearch | kGQXCMayBeMissing, why))
+    return GQXCRefusePath(this, "ChangeFolder", inLogFolder, why);
   const GPathName folder = SoapStringToPathName(inLogFolder);
   GString trace("GQXCSoap::LoggerService::ChangeFolder to ");
   trace += folder.GetInternalString();
@@ -241,6 +247,9 @@ int GQXLogService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
 
 int GQXLogService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                                  int&) {
+  std::string why;
+  if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+    return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
   const GString folder = SoapStringToGString(inLogFolderPath);
   const int triState = SoapToEnumTriState(static_cast<int>(inSetFileLoggingEnabled));
   Enqueue(MakeFunctionRequest(&DumpOnMain, folder, triState));

@@ -14,6 +14,7 @@
 #include "base/thread/GCriticalSectionLock.h"
 #include "base/time/GDateTime.h"
 #include "server/GQXCMainLoop.h"
+#include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCServedOperation.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCFunctionRequest.h"
@@ -264,6 +265,9 @@ int GQXWSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap:
     const GString folder = ToString(inLogFolderPath);
     if (inLogFolderPath.empty() || inLogFolderPath[0] != '/' || !IsExistingFolder(GPathName(folder)))
       return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
+    std::string why;
+    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
+      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
     // Takes the process lock itself, and only for its own report: the relayed calls run without
     // it, so a peer that hangs holds up this caller alone.
     GQXWDumpDebugInfo(folder, triState);

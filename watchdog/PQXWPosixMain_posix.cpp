@@ -14,6 +14,7 @@
 #include "base/path/GPathName.h"
 #include "base/process/GProcess.h"
 #include "base/startup/GLibraryStartup.h"
+#include "server/GQXCPrivateFiles.h"
 #include "server/GQXCWatchdogService.h"
 #include "soap/frame/GQXCSoapException.h"
 #include "watchdog/GQXWApplication.h"
@@ -221,6 +222,7 @@ bool IsWatchdogServiceFinished() {
 }
 
 int WatchdogMain(int argumentCount, const char* const* arguments) {
+  GQXCKeepServerFilesPrivate();
   if (argumentCount == 2) {
     const char* word = arguments[1];
     if (std::strcmp(word, "install") == 0) return PQXWPosixMain::SvcInstall() ? 0 : 1;

@@ -1,5 +1,8 @@
 #include "common/init/GQXCCommonLayer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 
 #include "base/file/GFileSystem.h"
@@ -7,6 +10,7 @@
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
 #include "base/startup/GLibraryStartup.h"
+#include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "common/init/GQXCLibraryStringTableInit.h"
 #include "common/init/GQXCStringTableInit.h"
@@ -18,6 +22,18 @@ constexpr int kUserPrefsFolder = 35;
 void RegisterCreated(int32_t number, const GPathName& folder) {
   GCreateFolder(folder);
   GSetSpecialFolderPath(number, folder);
+}
+
+// The server's data folders hold users' documents and the server's records: the user's alone.
+// One left open by an earlier version (or made under a wide umask) is closed now; a link or
+// another user's folder is left as it is.
+void RegisterPrivate(int32_t number, const GPathName& folder) {
+  RegisterCreated(number, folder);
+  const GBuffer native = folder.GetLongNativePath().ToUTF8();
+  struct stat status {};
+  if (native.Length() == 0 || ::lstat(native.CStr(), &status) != 0) return;
+  if (S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) != 0)
+    ::chmod(native.CStr(), status.st_mode & 07700);
 }
 }  // namespace
 
@@ -39,10 +55,10 @@ void GQXCRegisterServerFolders(uint32_t flags) {
   GPathName server(GGetSpecialFolderPath(kSharedPrefsFolder), GString("Quarrix Server"));
   GSetSpecialFolderPath(kQXCFolderServer, server);
   if ((flags & kQXCCreateServerFolders) != 0) {
-    RegisterCreated(kQXCFolderData, server);
+    RegisterPrivate(kQXCFolderData, server);
     const char* const subFolders[] = {"HotFolders", "LogFolder", "Quarantined", "CleanData", "MailTemp",
                                       "JobsInTransit"};
-    for (int i = 0; i < 6; ++i) RegisterCreated(kQXCFolderHotFolders + i, GPathName(server, GString(subFolders[i])));
+    for (int i = 0; i < 6; ++i) RegisterPrivate(kQXCFolderHotFolders + i, GPathName(server, GString(subFolders[i])));
     RegisterCreated(kQXCFolderCommonLinks,
                     GPathName(GGetSpecialFolderPath(kSharedPrefsFolder), GString("Common Links")));
   }

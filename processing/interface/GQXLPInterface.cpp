@@ -1,5 +1,11 @@
 #include "processing/interface/GQXLPInterface.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/file/GFileSystem.h"
@@ -15,6 +21,7 @@
 #include "processing/interface/GQXLPConfigurationCalls.h"
 #include "processing/interface/GQXLPException.h"
 #include "processing/interface/GQXLPInterfaceLayer.h"
+#include "processing/interface/GQXLPOutputModes.h"
 #include "processing/library/PdfLibConfiguration.h"
 #include "processing/library/PdfLibDocument.h"
 #include "processing/messenger/GQXLPMessenger.h"
@@ -42,6 +49,26 @@ class BusyScope {
 
  private:
   GQXLPInterface& mOwner;
+};
+
+// A whole positive number from the environment, else the fallback.
+long long SettingOr(const char* name, long long fallback) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return fallback;
+  char* end = nullptr;
+  errno = 0;
+  const long long number = std::strtoll(value, &end, 10);
+  if (errno != 0 || *end != '\0' || number <= 0) return fallback;
+  return number;
+}
+
+// Runs the job's time limit for the length of a job.
+class JobClock {
+ public:
+  explicit JobClock(double limitSeconds) { GQXLPStartJobClock(limitSeconds); }
+  ~JobClock() { GQXLPStopJobClock(); }
+  JobClock(const JobClock&) = delete;
+  JobClock& operator=(const JobClock&) = delete;
 };
 
 bool IsFatal(int32_t code) {
@@ -189,6 +216,10 @@ void GQXLPInterface::CollectConfigurationResult(int32_t code) {
   if (code != 0) mCollectedCodes.Append(code);
 }
 
+long long GQXLPJobSizeLimit() { return SettingOr("QX_JOB_SIZE_LIMIT", 4LL * 1024 * 1024 * 1024); }
+
+long long GQXLPJobTimeLimit() { return SettingOr("QX_JOB_TIME_LIMIT", 30 * 60); }
+
 int32_t GQXLPInterface::ProcessJob(const GQXLPJob& job, GQXCJobStatusInfo& statusInfo) {
   const GBuffer id = mProcessorID.ToUTF8();
   statusInfo.mProcessorID = id;
@@ -207,7 +238,22 @@ int32_t GQXLPInterface::ProcessJob(const GQXLPJob& job, GQXCJobStatusInfo& statu
     ~CloseHandles() { owner.CloseDocumentHandles(false); }
   } closeHandles{*this};
 
+  const long long timeLimit = GQXLPJobTimeLimit();
+  const JobClock clock(static_cast<double>(timeLimit));
   int32_t result = 4;
+  // A file too large to process fails before anything is copied or read.
+  const long long sizeLimit = GQXLPJobSizeLimit();
+  struct stat file {};
+  const GBuffer native = job.GetFileToProcess().GetLongNativePath().ToUTF8();
+  if (native.Length() > 0 && ::stat(native.CStr(), &file) == 0 && file.st_size > sizeLimit) {
+    statusInfo.mProcessIsSuccess = GQXCJobStatusInfo::kOff;
+    statusInfo.mLibraryError = CQL_ERR_FILE_READ;
+    statusInfo.mLastErrorDescription = GString::FromUTF8(
+        ("The file is larger than the processing size limit of " + std::to_string(sizeLimit) + " bytes").c_str());
+    Debug(mProcessorID) << "job " << job.GetJobID() << " refused: " << static_cast<long long>(file.st_size)
+                        << " bytes is over the size limit" << std::endl;
+    return result;
+  }
   try {
     GLocalization::SetLanguage(job.GetLanguage());
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSettingConfig;
@@ -219,12 +265,17 @@ int32_t GQXLPInterface::ProcessJob(const GQXLPJob& job, GQXCJobStatusInfo& statu
     statusInfo.mProgressStep = GQXCJobStatusInfo::kProcessing;
     const int32_t code = ProcessDocument();
     SaveResults(job, code, statusInfo);
+    GQXLPGrantOutputModes(statusInfo);
     statusInfo.mProcessIsSuccess = GQXCJobStatusInfo::kOn;
     result = 4;
   } catch (const GQXLPException& exception) {
     statusInfo.mProcessIsSuccess = GQXCJobStatusInfo::kOff;
     statusInfo.mLibraryError = exception.GetLibraryCode();
     statusInfo.mLastErrorDescription = exception.GetLastErrorDescription();
+    if (exception.GetLibraryCode() == CQL_ERR_USER_ABORT && GQXLPJobTimeLimitPassed())
+      statusInfo.mLastErrorDescription = GString::FromUTF8(
+          ("The job took longer than the processing time limit of " + std::to_string(timeLimit) + " seconds")
+              .c_str());
     Debug(mProcessorID) << "Caught an exception in ProcessJob: " << exception.GetLibraryCode() << " ("
                         << exception.GetLastErrorDescription() << ")" << std::endl;
     result = HandleLibraryError(job.GetJobID(), exception) ? 3 : 4;

@@ -148,3 +148,10 @@ struct PdfLibReportStats;
 // first, then failure (also for a code of 2000 or more), error, non-critical failure, warning and
 // fix, in that order; else success.
 int32_t GQXLPOutcomeBase(int32_t code, bool nonPDF, const PdfLibReportStats& stats);
+
+// The bounds of one job, from the environment: "QX_JOB_SIZE_LIMIT" (bytes, default 4 GiB) and
+// "QX_JOB_TIME_LIMIT" (seconds, default 30 minutes); a value that is not a whole positive number
+// gives the default. A larger file fails at once; a job that runs longer is stopped by the
+// library's progress callback. Both end as a failure with a description that names the limit.
+long long GQXLPJobSizeLimit();
+long long GQXLPJobTimeLimit();

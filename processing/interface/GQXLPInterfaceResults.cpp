@@ -13,11 +13,13 @@
 #include "common/job/GQXCJobStatusInfo.h"
 #include "common/message/GQXCDataString.h"
 #include "processing/interface/GQXLPConfigurationCalls.h"
+#include "processing/interface/GQXLPException.h"
 #include "processing/interface/GQXLPInterface.h"
 #include "processing/interface/GQXLPInputFile.h"
 #include "processing/interface/GQXLPInterfaceLayer.h"
 #include "processing/library/PdfLibDocument.h"
 #include "processing/messenger/GQXLPMessenger.h"
+#include "processing/messenger/GQXLPProgress.h"
 
 namespace {
 
@@ -140,6 +142,9 @@ int32_t GQXLPInterface::ProcessDocument() {
       break;
   }
   int32_t result = 0;
+  // Stopped for its time limit while the document was read: the job fails as one stopped while
+  // processing does, not as a document that could not be opened.
+  if (code == CQL_ERR_USER_ABORT && GQXLPJobTimeLimitPassed()) throw GQXLPException(mProcessorID, code);
   if (code >= 2000) {
     Debug(mProcessorID) << "Creating one line report for error " << code << std::endl;
     result = PdfLibCreateSingleLineReport(code, file, &mReport);

@@ -17,6 +17,10 @@ constexpr double kLibraryStartFraction = 0.0;
 
 std::atomic<double> sFraction{kStartFraction};
 std::atomic<double (*)()> sClock{nullptr};
+// The running job's deadline on the clock below, 0 for none; and whether the callback stopped the
+// library because of it.
+std::atomic<double> sDeadline{0.0};
+std::atomic<bool> sDeadlinePassed{false};
 
 // Touched only by the thread that processes: the callback runs inside CQL_Process on that thread.
 struct ProgressState {
@@ -89,12 +93,26 @@ int32_t LPProgressCallback(double fraction, const CQL_ProgressRecord* record) {
   } catch (...) {
     // A lost progress report is harmless; the job goes on.
   }
+  const double deadline = sDeadline.load();
+  if (deadline > 0.0 && Now() > deadline) {
+    sDeadlinePassed = true;
+    return 1;
+  }
   try {
     return LPMustAbort() ? 1 : 0;
   } catch (...) {
     return 0;
   }
 }
+
+void GQXLPStartJobClock(double limitSeconds) {
+  sDeadlinePassed = false;
+  sDeadline = limitSeconds > 0.0 ? Now() + limitSeconds : 0.0;
+}
+
+void GQXLPStopJobClock() { sDeadline = 0.0; }
+
+bool GQXLPJobTimeLimitPassed() { return sDeadlinePassed.load(); }
 
 void ReportProgressToMessenger(const GQXCJobStatus& status) {
   const double fraction = sFraction.load();

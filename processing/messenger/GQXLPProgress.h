@@ -25,13 +25,19 @@ void RemoveLPProgressCallback();
 
 // Called by the library during processing. Once more than a second has passed since the last
 // look, the record becomes a job status of the current job for ReportProgressToMessenger. Answers
-// 1 when the job handler wants the job stopped, else 0.
+// 1 when the job handler wants the job stopped or the job's time limit has passed, else 0.
 int32_t LPProgressCallback(double fraction, const CQL_ProgressRecord* record);
 
 // Sends the status when the fraction lies in (0, 1] and the status tells something new: another
 // job, another status value, or progress beyond the last report by more than the fraction.
 void ReportProgressToMessenger(const GQXCJobStatus& status);
 
+// The time limit of a job: GQXLPStartJobClock at the start of each job (a limit of 0 or less is
+// none); from then on the callback answers 1 once the job has run longer than the limit, and
+// GQXLPJobTimeLimitPassed tells that this is why the library stopped. GQXLPStopJobClock at its end.
+void GQXLPStartJobClock(double limitSeconds);
+void GQXLPStopJobClock();
+bool GQXLPJobTimeLimitPassed();
 // For tests: the clock the reports are timed by (null: the monotonic clock, in seconds), and a
 // fresh start with nothing reported yet.
 void SetLPProgressClock(double (*now)());

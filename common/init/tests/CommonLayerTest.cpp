@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -108,6 +109,21 @@ TEST_F(CommonLayerTest, FlagsChooseWhichFoldersAreCreated) {
   EXPECT_EQ(UserPrefs() + "/Quarrix Server", Folder(kQXCFolderUserData));
   EXPECT_TRUE(std::filesystem::is_directory(UserPrefs() + "/Quarrix Server"));
   EXPECT_FALSE(std::filesystem::exists(SharedPrefs() + "/Quarrix Server"));
+}
+
+// The server's data folders are its user's alone: made so, and closed when an earlier version
+// left them open.
+TEST_F(CommonLayerTest, TheServerFoldersAreClosedToOtherUsers) {
+  GQXCRegisterServerFolders(0);
+  const std::string server = SharedPrefs() + "/Quarrix Server";
+  std::filesystem::create_directories(server + "/Quarantined");
+  std::filesystem::permissions(server, std::filesystem::perms(0755));
+  std::filesystem::permissions(server + "/Quarantined", std::filesystem::perms(0755));
+  GQXCRegisterServerFolders(kQXCCreateServerFolders);
+  for (const char* folder : {"", "/HotFolders", "/LogFolder", "/Quarantined", "/CleanData", "/MailTemp"}) {
+    const auto granted = std::filesystem::status(server + folder).permissions() & std::filesystem::perms::all;
+    EXPECT_EQ(std::filesystem::perms(0700), granted) << folder;
+  }
 }
 }  // namespace
 

@@ -1,13 +1,19 @@
 // Jobs through the real library: where the processed file, the reports and the original land,
 // and what fatal and rare codes do to the job and the process.
 #include <array>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "base/signal/GReceiver.h"
 #include "common/job/GQXCJobStatusInfo.h"
 #include "processing/interface/GQXLPException.h"
 #include "processing/interface/tests/InterfaceTestSupport.h"
 #include "processing/library/PdfLibDocument.h"
+#include "processing/messenger/GQXLPProgress.h"
 
 namespace {
 
@@ -263,3 +269,97 @@ TEST(OutcomeTest, TheWorstFindingDecidesTheOutcome) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clock that jumps ten minutes at every look, so any job outlives a limit of a second.
+double JumpingClock() {
+  static double now = 0.0;
+  now += 600.0;
+  return now;
+}
+
+// A file that starts as a PDF and is mostly hole: reading it through costs time, not disk.
+void WriteSparsePdf(const std::string& native, long long size) {
+  std::FILE* file = std::fopen(native.c_str(), "wb");
+  ASSERT_NE(nullptr, file);
+  std::fputs("%PDF-1.4\n", file);
+  std::fclose(file);
+  std::filesystem::resize_file(native, static_cast<std::uintmax_t>(size));
+}
+
+}  // namespace
+
+// A file over the size limit fails at once, before it is copied or read, and stays where it was
+// for the engine to file as a failure.
+TEST_F(ProcessingTest, AHugeFileFailsAtOnceOverTheSizeLimit) {
+  GQXLPInterface& lp = Start();
+  MakeFolder("in");
+  WriteSparsePdf(Native("in/huge.pdf"), 5LL * 1024 * 1024 * 1024);
+  GQXLPJob job = HotFolderJob(21, "huge.pdf");
+  GQXCJobStatusInfo info;
+  ASSERT_EQ(4, lp.ProcessJob(job, info));
+  EXPECT_EQ(GQXCJobStatusInfo::kOff, info.mProcessIsSuccess);
+  EXPECT_NE(std::string::npos, Utf8(info.mLastErrorDescription).find("size limit of 4294967296 bytes"))
+      << Utf8(info.mLastErrorDescription);
+  EXPECT_TRUE(Exists("in/huge.pdf"));
+  EXPECT_TRUE(Entries("warn/out").empty());
+  EXPECT_TRUE(Entries("ok/out").empty());
+}
+
+// A job that runs past the time limit is stopped by the library's progress callback and fails
+// with a message naming the limit: a sound file and one read through as damaged alike.
+TEST_F(ProcessingTest, AJobPastTheTimeLimitIsStoppedAsAFailure) {
+  GQXLPInterface& lp = Start();
+  setenv("QX_JOB_TIME_LIMIT", "1", 1);
+  SetLPProgressClock(&JumpingClock);
+  const struct {
+    const char* name;
+    long long sparseSize;  // 0: a sound one-page PDF
+  } cases[] = {{"sound.pdf", 0}, {"damaged.pdf", 64LL * 1024 * 1024}};
+  int32_t id = 30;
+  for (const auto& item : cases) {
+    if (item.sparseSize == 0) {
+      WritePdf(std::string("in/") + item.name);
+    } else {
+      MakeFolder("in");
+      WriteSparsePdf(Native(std::string("in/") + item.name), item.sparseSize);
+    }
+    GQXLPJob job = HotFolderJob(++id, item.name);
+    GQXCJobStatusInfo info;
+    EXPECT_EQ(4, lp.ProcessJob(job, info)) << item.name;
+    EXPECT_EQ(GQXCJobStatusInfo::kOff, info.mProcessIsSuccess) << item.name;
+    EXPECT_EQ(CQL_ERR_USER_ABORT, info.mLibraryError) << item.name;
+    EXPECT_NE(std::string::npos, Utf8(info.mLastErrorDescription).find("time limit of 1 seconds"))
+        << item.name << ": " << Utf8(info.mLastErrorDescription);
+  }
+  SetLPProgressClock(nullptr);
+  unsetenv("QX_JOB_TIME_LIMIT");
+}
+
+// Under a server's private umask the files of a job still take what their hot folder grants: the
+// sub-folder made below the output folder gets that folder's mode, each file the read and write
+// bits of its folder.
+TEST_F(ProcessingTest, OutputsTakeTheModesTheirFoldersGrantWhateverTheUmask) {
+  GQXLPInterface& lp = Start();
+  WritePdf("in/sub/Job 40.pdf");
+  GQXLPJob job = HotFolderJob(40, "sub/Job 40.pdf");
+  job.SetBaseInputLocation(GPathName("sub"));
+  job.GetProcessData().SetSubFolderHandling(1);
+  ASSERT_EQ(0, ::chmod(Native("warn/out").c_str(), 0750));
+  ASSERT_EQ(0, ::chmod(Native("warn/log").c_str(), 0755));
+  const mode_t previous = ::umask(077);
+  GQXCJobStatusInfo info;
+  const int32_t result = lp.ProcessJob(job, info);
+  ::umask(previous);
+  ASSERT_EQ(4, result);
+  const auto mode = [&](const std::string& relative) {
+    struct stat status {};
+    return ::stat(Native(relative).c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
+  };
+  EXPECT_EQ(0750, mode("warn/out/sub"));
+  EXPECT_EQ(0640, mode("warn/out/sub/Job 40.pdf"));
+  EXPECT_EQ(0755, mode("warn/log/sub"));
+  EXPECT_EQ(0644, mode("warn/log/sub/Job 40_log.pdf"));
+  EXPECT_EQ(0644, mode("warn/log/sub/Job 40_log.xml"));
+}

@@ -1,0 +1,5 @@
+#include "server/GQXCPrivateFiles.h"
+
+#include <sys/stat.h>
+
+void GQXCKeepServerFilesPrivate() { ::umask(077); }
