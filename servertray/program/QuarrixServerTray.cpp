@@ -71,23 +71,13 @@ GtkWidget* BuildMenu(const Tray& tray) {
   // The menu's window is named after its items, so that it can be told from other pop-ups.
   const std::string title = tray.openText + "\n" + tray.quitText;
   gtk_window_set_title(GTK_WINDOW(gtk_widget_get_toplevel(menu)), title.c_str());
-  gtk_widget_realize(gtk_widget_get_toplevel(menu));
   return menu;
 }
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-void OnMenuGone(GtkMenuShell*, gpointer data) {
-  gtk_status_icon_set_has_tooltip(static_cast<Tray*>(data)->icon, TRUE);
-}
-
 void OnPopupMenu(GtkStatusIcon* icon, guint button, guint32 time, gpointer data) {
   auto* tray = static_cast<Tray*>(data);
-  // The tip goes while the menu shows: a tip window that the menu's grab hides under GTK's hands
-  // upsets its bookkeeping.
-  gtk_status_icon_set_has_tooltip(icon, FALSE);
-  gtk_tooltip_trigger_tooltip_query(gdk_display_get_default());
-  // Placed by the icon itself beside the notification area; the newer placement calls lose
-  // track of the icon's embedded window.
+  // Placed by the icon itself, beside the notification area whichever edge it sits on.
   gtk_menu_popup(GTK_MENU(tray->menu), nullptr, nullptr, gtk_status_icon_position_menu, icon, button, time);
 }
 
@@ -139,7 +129,6 @@ int main(int argc, char** argv) {
   tray.quitText = argv[3];
   tray.menu = BuildMenu(tray);
   tray.icon = MakeIcon(&tray);
-  g_signal_connect(tray.menu, "deactivate", G_CALLBACK(OnMenuGone), &tray);
   GIOChannel* input = g_io_channel_unix_new(STDIN_FILENO);
   g_io_channel_set_encoding(input, nullptr, nullptr);
   g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnInput, nullptr);
