@@ -1,6 +1,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "gui/control/NimUIPaneSeparator.h"
 #include "gui/control/NimUIPaneSlider.h"
 #include "gui/control/NimUIPaneSpinButton.h"
+#include "gui/drawing/NimUIDrawingImage.h"
 #include "gui/gtk/PGtkPaneBox.h"
 #include "gui/gtk/controls/PGtkPaneBusyIndicatorImp.h"
 #include "gui/gtk/controls/PGtkPaneColumnHeaderImp.h"
@@ -166,6 +168,12 @@ TEST_F(MoreControlsImpTest, SegmentsReportClicksAndKeepTheirRadioGroups) {
   ClickWidget(imp->GetSegmentWidget(2));
   Pump();
   EXPECT_EQ(2u, hits.mItems.size());
+  // A segment's image shows on its button.
+  NimUIDrawingImage image;
+  image.Create(NimUIDrawingImage::kFormatARGB, 8, 8);
+  std::fill(image.GetPixels(), image.GetPixels() + image.GetSize(), uint8_t{0xFF});
+  segments->SetSegmentImage(1, &image);
+  EXPECT_NE(nullptr, gtk_button_get_image(GTK_BUTTON(imp->GetSegmentWidget(1))));
   // Indexes past the end are no segments.
   segments->SetSegmentEnabled(9, false);
   EXPECT_FALSE(segments->IsSegmentSelected(9));
