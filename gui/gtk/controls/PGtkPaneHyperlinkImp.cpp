@@ -51,11 +51,10 @@ void PGtkPaneHyperlinkImp::Redraw() {
 void PGtkPaneHyperlinkImp::Open() {
   if (mTarget.empty()) return;
   const std::string target = PGtkText::ToUtf8(mTarget);
-  GtkWidget* widget = GetWidget();
-  GtkWidget* toplevel = widget != nullptr ? gtk_widget_get_toplevel(widget) : nullptr;
-  GtkWindow* parent = toplevel != nullptr && gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
-  // The desktop chooses the handler; a target it cannot open changes nothing here.
-  gtk_show_uri_on_window(parent, target.c_str(), GDK_CURRENT_TIME, nullptr);
+  // The desktop chooses the handler; a target it cannot open changes nothing here. No parent
+  // window is named: GTK finishes the launch later and would then use a window that closed in
+  // the meantime (it keeps no reference to it).
+  gtk_show_uri_on_window(nullptr, target.c_str(), GDK_CURRENT_TIME, nullptr);
 }
 
 bool PGtkPaneHyperlinkImp::OnButtonRelease(const GdkEventButton* event, double v, double h) {
