@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include "watchdog/GQXWRunner.h"
 
-// The watchdog started from a session rather than by the service manager. This system has no
-// notification area, so the form has no icon and no menu; what the menu offers is here as plain
-// operations (open the monitor, quit) for a front end to call. SIGTERM and SIGINT act as the quit
-// message, SIGHUP as the end of the session.
+class PQXWTrayLink;
+
+// The watchdog started from a session rather than by the service manager. In a desktop session
+// its icon shows in the notification area through the tray program (PQXWTrayLink), whose double
+// click and menu choices come back here; without a display it runs as before, without an icon.
+// SIGTERM and SIGINT act as the quit message, SIGHUP as the end of the session.
 class PQXWPosixDesktopApp : public GQXWRunner {
  public:
   // Menu item ids and the callback message of the icon, kept for a front end.
@@ -31,6 +35,14 @@ class PQXWPosixDesktopApp : public GQXWRunner {
   static void QuitWatchdog();
   // The end of the session: the watchdog quits, and the form ends once every watched process has.
   void OnEndSession();
+  // Shows the icon when a display is named and the tray program lies beside the watchdog; the
+  // watchdog runs on without one otherwise.
+  void StartTray();
+
+ private:
+  void HandleTrayActions();
+
+  std::unique_ptr<PQXWTrayLink> mTray;
 };
 
 class GException;

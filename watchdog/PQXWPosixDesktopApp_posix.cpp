@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "base/error/GException.h"
 #include "base/locale/GBuiltInString.h"
@@ -12,6 +15,7 @@
 #include "base/path/GPathName.h"
 #include "base/process/GProcess.h"
 #include "base/startup/GLibraryStartup.h"
+#include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSection.h"
 #include "base/thread/GCriticalSectionLock.h"
@@ -22,6 +26,7 @@
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWProcessMonitor.h"
+#include "watchdog/PQXWTrayLink.h"
 
 namespace {
 
@@ -32,6 +37,8 @@ const GBuiltInString kTrayTexts[] = {
 };
 
 const char kMonitorProgram[] = "QuarrixServer";
+const char kTrayProgram[] = "QuarrixServerTray";
+const char kTrayTip[] = "Quarrix Server";
 
 // What the signals ask for, set by their handler and carried out by the loop on the main thread.
 std::atomic<bool> gQuitSignalled{false};
@@ -72,6 +79,7 @@ class ShutdownAtEnd {
 
 PQXWPosixDesktopApp::PQXWPosixDesktopApp() = default;
 
+// The icon goes with the runner: its program ends when its input closes.
 PQXWPosixDesktopApp::~PQXWPosixDesktopApp() = default;
 
 bool PQXWPosixDesktopApp::IsFinished() {
@@ -79,14 +87,47 @@ bool PQXWPosixDesktopApp::IsFinished() {
   // thread, as the window messages would be.
   if (gSessionEnded.exchange(false)) OnEndSession();
   if (gQuitSignalled.exchange(false)) QuitWatchdog();
+  HandleTrayActions();
   return GQXWRunner::IsFinished();
+}
+
+void PQXWPosixDesktopApp::StartTray() {
+  if (!PQXWTrayLink::HasDisplay()) return;
+  try {
+    const GString language = GetUserLanguage();
+    if (!language.IsEmpty()) GLocalization::SetLanguage(language);
+    GPathName program;
+    GGetApplicationPath(program);
+    program = program.GetParent();
+    program.AppendString(GString(kTrayProgram));
+    const auto utf8 = [](const GString& text) {
+      const GBuffer bytes = text.ToUTF8();
+      if (bytes.Data() == nullptr) return std::string();
+      return std::string(bytes.Data(), strnlen(bytes.Data(), static_cast<size_t>(bytes.Length())));
+    };
+    auto tray = std::make_unique<PQXWTrayLink>();
+    if (tray->Start(utf8(program.GetPathString()), kTrayTip, utf8(GLocalization::GetString(40900000)),
+                    utf8(GLocalization::GetString(40900001)))) {
+      mTray = std::move(tray);
+    }
+  } catch (const GException& e) {
+    LogTrayException(e);
+  }
+}
+
+void PQXWPosixDesktopApp::HandleTrayActions() {
+  if (!mTray) return;
+  for (const PQXWTrayLink::Action& action : mTray->TakeActions()) {
+    if (action.kind == "mouse") OnTrayMessage(action.code);
+    if (action.kind == "menu") OnMenuChoice(action.code);
+  }
 }
 
 void PQXWPosixDesktopApp::OnTrayMessage(int mouseMessage) {
   if (mouseMessage == kLeftButtonDoubleClick) {
     LaunchMonitor();
   }
-  // The right button shows the menu, which a front end draws; its choice comes to OnMenuChoice.
+  // The right button's menu is the tray program's own; its choice comes to OnMenuChoice.
 }
 
 void PQXWPosixDesktopApp::OnMenuChoice(int itemID) {
@@ -136,7 +177,9 @@ int RunDesktopApp(int argumentCount, const char* const* arguments) {
     if (!StartWatchdogApplication(argumentCount, arguments)) return 0;
     gApplicationStarted = true;
     InstallSignalHandlers();
-    SetWatchdogRunner(new PQXWPosixDesktopApp());
+    auto* app = new PQXWPosixDesktopApp();
+    SetWatchdogRunner(app);
+    app->StartTray();
     // Starts the SOAP server under the process lock, runs the passes until the process monitor
     // has finished, and stops the server again.
     GetWatchdogRunner()->Run();
@@ -159,7 +202,7 @@ int ReportStartFailure(const GException& exception) {
 }
 
 void ShutdownWatchdogGlobals() {
-  // The runner's end removes nothing from a tray here, but tells the monitors the watchdog quit.
+  // The runner's end removes the icon and tells the monitors the watchdog quit.
   if (GetWatchdogRunner() != nullptr) {
     try {
       SetWatchdogRunner(nullptr);

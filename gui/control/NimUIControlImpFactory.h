@@ -33,6 +33,18 @@ class NimUIControlImpFactory {
   virtual NimUIPaneImp* CreatePopupImp(NimUIPane* pane) = 0;
   virtual NimUIPaneImp* CreateTabsImp(NimUIPane* pane) = 0;
   virtual NimUIPaneImp* CreateCustomImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateSegmentedButtonImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateSearchFieldImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreatePopupMenuImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateComboBoxImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateSliderImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateSpinButtonImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateBusyIndicatorImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateGroupImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateSeparatorImp(NimUIPane* pane) = 0;
+  virtual NimUIPaneImp* CreateColumnHeaderImp(NimUIPane* pane) = 0;
+  // The imp also implements NimUIPaneContainingImp, which makes its window.
+  virtual NimUIPaneImp* CreateFileBrowserPaneImp(NimUIPane* pane) = 0;
 
   // Throws std::logic_error when no back end was installed.
   static NimUIControlImpFactory* Get();

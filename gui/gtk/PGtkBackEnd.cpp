@@ -11,6 +11,7 @@
 #include "gui/menu/NimUIMenuImpFactory.h"
 #include "gui/drawing/NimUIDrawingImpFactory.h"
 #include "gui/repeater/NimUIRepeaterImpFactory.h"
+#include "gui/gtk/PGtkApplicationActivation.h"
 #include "gui/gtk/PGtkDrawingImps.h"
 #include "gui/gtk/PGtkImpFactory.h"
 #include "gui/gtk/PGtkLoops.h"
@@ -40,10 +41,12 @@ bool Install() {
   NimUIDialogImpFactory::Install(std::make_unique<PGtkDialogImpFactory>());
   NimUIDrawingImpFactory::Install(std::make_unique<PGtkDrawingImpFactory>());
   NimUIMenuImpFactory::Install(std::make_unique<PGtkMenuImpFactory>());
+  PGtkApplicationActivation::Install();
   return true;
 }
 
 void Uninstall() {
+  PGtkApplicationActivation::Uninstall();
   PGtkControls::Uninstall();
   PGtkTransfer::Uninstall();
   NimUITheme::DeleteBuiltInThemes();

@@ -127,4 +127,16 @@ class NimUITestControlImpFactory : public NimUIControlImpFactory {
   NimUIPaneImp* CreatePopupImp(NimUIPane* pane) override;
   NimUIPaneImp* CreateTabsImp(NimUIPane* pane) override;
   NimUIPaneImp* CreateCustomImp(NimUIPane* pane) override;
+  // Defined in NimUITestMoreControlImps.
+  NimUIPaneImp* CreateSegmentedButtonImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateSearchFieldImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreatePopupMenuImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateComboBoxImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateSliderImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateSpinButtonImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateBusyIndicatorImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateGroupImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateSeparatorImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateColumnHeaderImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateFileBrowserPaneImp(NimUIPane* pane) override;
 };

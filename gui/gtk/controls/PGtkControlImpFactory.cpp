@@ -3,19 +3,30 @@
 #include <memory>
 
 #include "gui/gtk/controls/PGtkImageImpFactory.h"
+#include "gui/gtk/controls/PGtkPaneBusyIndicatorImp.h"
 #include "gui/gtk/controls/PGtkPaneButtonImp.h"
 #include "gui/gtk/controls/PGtkPaneCheckBoxImp.h"
+#include "gui/gtk/controls/PGtkPaneColumnHeaderImp.h"
+#include "gui/gtk/controls/PGtkPaneComboBoxImp.h"
 #include "gui/gtk/controls/PGtkPaneCustomImp.h"
 #include "gui/gtk/controls/PGtkPaneDataEntryImp.h"
 #include "gui/gtk/controls/PGtkPaneDisclosureButtonImp.h"
 #include "gui/gtk/controls/PGtkPaneDividerImp.h"
 #include "gui/gtk/controls/PGtkPaneEditTextImp.h"
+#include "gui/gtk/controls/PGtkPaneFileBrowserPaneImp.h"
+#include "gui/gtk/controls/PGtkPaneGroupImp.h"
 #include "gui/gtk/controls/PGtkPaneHyperlinkImp.h"
 #include "gui/gtk/controls/PGtkPaneLabelledGroupImp.h"
 #include "gui/gtk/controls/PGtkPanePopupImp.h"
+#include "gui/gtk/controls/PGtkPanePopupMenuImp.h"
 #include "gui/gtk/controls/PGtkPaneProgressBarImp.h"
 #include "gui/gtk/controls/PGtkPaneRadioButtonImp.h"
 #include "gui/gtk/controls/PGtkPaneScrollBarImp.h"
+#include "gui/gtk/controls/PGtkPaneSearchFieldImp.h"
+#include "gui/gtk/controls/PGtkPaneSegmentedButtonImp.h"
+#include "gui/gtk/controls/PGtkPaneSeparatorImp.h"
+#include "gui/gtk/controls/PGtkPaneSliderImp.h"
+#include "gui/gtk/controls/PGtkPaneSpinButtonImp.h"
 #include "gui/gtk/controls/PGtkPaneStaticTextImp.h"
 #include "gui/gtk/controls/PGtkPaneTabsImp.h"
 #include "gui/gtk/controls/PGtkViewImpFactory.h"
@@ -41,6 +52,25 @@ NimUIPaneImp* PGtkControlImpFactory::CreateEditTextImp(NimUIPane* pane) { return
 NimUIPaneImp* PGtkControlImpFactory::CreatePopupImp(NimUIPane* pane) { return new PGtkPanePopupImp(pane); }
 NimUIPaneImp* PGtkControlImpFactory::CreateTabsImp(NimUIPane* pane) { return new PGtkPaneTabsImp(pane); }
 NimUIPaneImp* PGtkControlImpFactory::CreateCustomImp(NimUIPane* pane) { return new PGtkPaneCustomImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateSegmentedButtonImp(NimUIPane* pane) {
+  return new PGtkPaneSegmentedButtonImp(pane);
+}
+NimUIPaneImp* PGtkControlImpFactory::CreateSearchFieldImp(NimUIPane* pane) { return new PGtkPaneSearchFieldImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreatePopupMenuImp(NimUIPane* pane) { return new PGtkPanePopupMenuImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateComboBoxImp(NimUIPane* pane) { return new PGtkPaneComboBoxImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateSliderImp(NimUIPane* pane) { return new PGtkPaneSliderImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateSpinButtonImp(NimUIPane* pane) { return new PGtkPaneSpinButtonImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateBusyIndicatorImp(NimUIPane* pane) {
+  return new PGtkPaneBusyIndicatorImp(pane);
+}
+NimUIPaneImp* PGtkControlImpFactory::CreateGroupImp(NimUIPane* pane) { return new PGtkPaneGroupImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateSeparatorImp(NimUIPane* pane) { return new PGtkPaneSeparatorImp(pane); }
+NimUIPaneImp* PGtkControlImpFactory::CreateColumnHeaderImp(NimUIPane* pane) {
+  return new PGtkPaneColumnHeaderImp(pane);
+}
+NimUIPaneImp* PGtkControlImpFactory::CreateFileBrowserPaneImp(NimUIPane* pane) {
+  return new PGtkPaneFileBrowserPaneImp(pane);
+}
 
 namespace PGtkControls {
 void Install() {

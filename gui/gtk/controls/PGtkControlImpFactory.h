@@ -20,6 +20,17 @@ class PGtkControlImpFactory : public NimUIControlImpFactory {
   NimUIPaneImp* CreatePopupImp(NimUIPane* pane) override;
   NimUIPaneImp* CreateTabsImp(NimUIPane* pane) override;
   NimUIPaneImp* CreateCustomImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateSegmentedButtonImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateSearchFieldImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreatePopupMenuImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateComboBoxImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateSliderImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateSpinButtonImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateBusyIndicatorImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateGroupImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateSeparatorImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateColumnHeaderImp(NimUIPane* pane) override;
+  NimUIPaneImp* CreateFileBrowserPaneImp(NimUIPane* pane) override;
 };
 
 namespace PGtkControls {

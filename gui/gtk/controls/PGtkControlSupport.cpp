@@ -25,4 +25,14 @@ PangoAttrList* WeightAttributes(PangoAttrList* current, int32_t weight) {
   }
   return list;
 }
+
+void MakeCompact(GtkWidget* button) {
+  static GtkCssProvider* compact = [] {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, "button { padding: 0; min-width: 0; min-height: 0; }", -1, nullptr);
+    return provider;
+  }();
+  gtk_style_context_add_provider(gtk_widget_get_style_context(button), GTK_STYLE_PROVIDER(compact),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
 }  // namespace PGtkControlSupport

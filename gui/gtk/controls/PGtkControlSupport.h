@@ -16,4 +16,7 @@ NimUIRect NaturalRect(GtkWidget* widget);
 void ReportHit(NimUIPane* pane, uint32_t modifiers = 0);
 // A label's attributes with the weight set (0 normal, 1 bold), other attributes kept.
 PangoAttrList* WeightAttributes(PangoAttrList* current, int32_t weight);
+// Takes the theme's padding and minimum size off a small button (an arrow, a field's icon
+// button), so that it fits the few pixels its control gives it.
+void MakeCompact(GtkWidget* button);
 }  // namespace PGtkControlSupport

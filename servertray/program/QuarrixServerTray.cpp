@@ -1,0 +1,140 @@
+// The watchdog's icon in the desktop's notification area (the XEmbed system tray), with its tip
+// and its menu. The watchdog starts this program when it runs in a desktop session and talks to
+// it over two pipes: the icon's texts come as arguments, each user action goes out on standard
+// output as one line ("mouse 515" for a double click of the left button, "menu 1001" and
+// "menu 1002" for the menu's items), and the end of standard input (the watchdog has gone) ends
+// the program. The server programs link no desktop library; this one links nothing else.
+//
+// QuarrixServerTray <tip> <open item> <quit item>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kLeftButtonDoubleClick = 0x203;
+constexpr int kMenuOpenMonitor = 1001;
+constexpr int kMenuQuit = 1002;
+
+struct Tray {
+  std::string tip;
+  std::string openText;
+  std::string quitText;
+  GtkStatusIcon* icon = nullptr;
+  GtkWidget* menu = nullptr;
+};
+
+void Tell(const char* kind, int code) {
+  // One write per line, so that the watchdog never reads half a line of a message.
+  const std::string line = std::string(kind) + " " + std::to_string(code) + "\n";
+  if (write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) gtk_main_quit();
+}
+
+// The program's own icon from the resources beside it; a plain mark when they are missing.
+GdkPixbuf* LoadIcon() {
+  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+  GdkPixbuf* pixbuf = nullptr;
+  if (self != nullptr) {
+    gchar* folder = g_path_get_dirname(self);
+    gchar* path = g_build_filename(folder, "Resources", "Morrigal", "App_ApplicationIcon24.png", nullptr);
+    if (g_file_test(path, G_FILE_TEST_IS_REGULAR)) pixbuf = gdk_pixbuf_new_from_file(path, nullptr);
+    g_free(path);
+    g_free(folder);
+    g_free(self);
+  }
+  if (pixbuf == nullptr) {
+    pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 24, 24);
+    gdk_pixbuf_fill(pixbuf, 0x2060C0FF);
+  }
+  return pixbuf;
+}
+
+void OnOpen(GtkMenuItem*, gpointer) { Tell("menu", kMenuOpenMonitor); }
+void OnQuit(GtkMenuItem*, gpointer) { Tell("menu", kMenuQuit); }
+
+GtkWidget* BuildMenu(const Tray& tray) {
+  GtkWidget* menu = gtk_menu_new();
+  GtkWidget* open = gtk_menu_item_new_with_label(tray.openText.c_str());
+  // The first item is the default one, as the double click does it too.
+  GtkWidget* label = gtk_bin_get_child(GTK_BIN(open));
+  gchar* markup = g_markup_printf_escaped("<b>%s</b>", tray.openText.c_str());
+  gtk_label_set_markup(GTK_LABEL(label), markup);
+  g_free(markup);
+  GtkWidget* quit = gtk_menu_item_new_with_label(tray.quitText.c_str());
+  g_signal_connect(open, "activate", G_CALLBACK(OnOpen), nullptr);
+  g_signal_connect(quit, "activate", G_CALLBACK(OnQuit), nullptr);
+  gtk_menu_shell_append(GTK_MENU_SHELL(menu), open);
+  gtk_menu_shell_append(GTK_MENU_SHELL(menu), quit);
+  gtk_widget_show_all(menu);
+  // The menu's window is named after its items, so that it can be told from other pop-ups.
+  const std::string title = tray.openText + "\n" + tray.quitText;
+  gtk_window_set_title(GTK_WINDOW(gtk_widget_get_toplevel(menu)), title.c_str());
+  return menu;
+}
+
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+void OnPopupMenu(GtkStatusIcon* icon, guint button, guint32 time, gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
+  // Placed by the icon itself, beside the notification area whichever edge it sits on.
+  gtk_menu_popup(GTK_MENU(tray->menu), nullptr, nullptr, gtk_status_icon_position_menu, icon, button, time);
+}
+
+gboolean OnButtonPress(GtkStatusIcon*, GdkEventButton* event, gpointer) {
+  if (event->type == GDK_2BUTTON_PRESS && event->button == 1) Tell("mouse", kLeftButtonDoubleClick);
+  return FALSE;
+}
+
+GtkStatusIcon* MakeIcon(Tray* tray) {
+  GdkPixbuf* pixbuf = LoadIcon();
+  GtkStatusIcon* icon = gtk_status_icon_new_from_pixbuf(pixbuf);
+  g_object_unref(pixbuf);
+  gtk_status_icon_set_title(icon, tray->tip.c_str());
+  gtk_status_icon_set_tooltip_text(icon, tray->tip.c_str());
+  gtk_status_icon_set_name(icon, "QuarrixServerTray");
+  g_signal_connect(icon, "popup-menu", G_CALLBACK(OnPopupMenu), tray);
+  g_signal_connect(icon, "button-press-event", G_CALLBACK(OnButtonPress), tray);
+  gtk_status_icon_set_visible(icon, TRUE);
+  return icon;
+}
+G_GNUC_END_IGNORE_DEPRECATIONS
+
+gboolean OnInput(GIOChannel* channel, GIOCondition condition, gpointer) {
+  // The watchdog sends nothing; readable means it closed its end.
+  gchar buffer[256];
+  gsize count = 0;
+  if ((condition & (G_IO_HUP | G_IO_ERR)) != 0 ||
+      g_io_channel_read_chars(channel, buffer, sizeof buffer, &count, nullptr) != G_IO_STATUS_NORMAL || count == 0) {
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "QuarrixServerTray: no display\n");
+    return 1;
+  }
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: QuarrixServerTray <tip> <open item> <quit item>\n");
+    return 2;
+  }
+  Tray tray;
+  tray.tip = argv[1];
+  tray.openText = argv[2];
+  tray.quitText = argv[3];
+  tray.menu = BuildMenu(tray);
+  tray.icon = MakeIcon(&tray);
+  GIOChannel* input = g_io_channel_unix_new(STDIN_FILENO);
+  g_io_channel_set_encoding(input, nullptr, nullptr);
+  g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnInput, nullptr);
+  gtk_main();
+  g_io_channel_unref(input);
+  g_object_unref(tray.icon);
+  gtk_widget_destroy(tray.menu);
+  return 0;
+}
