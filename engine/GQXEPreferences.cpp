@@ -10,7 +10,6 @@
 #include "base/string/GString.h"
 #include "base/system/GVersionInfo.h"
 #include "base/text/GScrambleOutputStream.h"
-#include "base/text/GScrambleToHex.h"
 #include "base/time/GDateTime.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
@@ -27,6 +26,7 @@ constexpr int kSystem = GPrefs::kSystemLevel;
 constexpr int kDefaults = GPrefs::kDefaultsLevel;
 constexpr int kMsgIllegalValue = 40700018;
 constexpr int kMalformedScrambledValue = 2452;
+constexpr int kMsgExceptionCaught = 40700035;
 constexpr int32_t kImage = GQXCColorManagementSettings::kImageData;
 constexpr int32_t kOther = GQXCColorManagementSettings::kOtherData;
 
@@ -105,6 +105,21 @@ int32_t TextToEnum(const EnumText (&table)[N], const GString& text, const char* 
   return fallback;
 }
 
+std::string Utf8(const GString& text) {
+  const GBuffer bytes = text.ToUTF8();
+  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
+}
+
+// The reason never holds a secret: only paths and what went wrong.
+void LogSecretTrouble(const std::string& reason, const char* location) {
+  GQXCDataString message(kMsgExceptionCaught);
+  message.AddString(Text(reason));
+  message.AddString(GString(location));
+  GQXCLogSupport::Log(message);
+}
+
+std::string SecretName(const char* group, const char* key) { return std::string(group) + "/" + key; }
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -136,8 +151,12 @@ constexpr const char* kColorNames[kAttributeCount] = {
 
 // --- construction and loading --------------------------------------------------------------
 
-GQXEPreferences::GQXEPreferences() : mModified(false), mChangeMask(0) {
+GQXEPreferences::GQXEPreferences()
+    : mModified(false), mChangeMask(0), mSecrets(GQXESecretBox::DefaultKeyPath()) {
   RegisterDefaults();
+  // The installation's key is made on the first start, before anything needs it.
+  std::string error;
+  if (!mSecrets.Prepare(error)) LogSecretTrouble(error, "GQXEPreferences::GQXEPreferences");
   Load();
 }
 
@@ -228,15 +247,18 @@ void GQXEPreferences::Load() {
   GQXCPreferences::SetSmtpServerName(ReadText(kEmail, "SmtpServerName"));
   GQXCPreferences::SetSmtpServerPort(ReadInt(kEmail, "SmtpServerPort"));
   GQXCPreferences::SetSmtpUserName(ReadText(kEmail, "SmtpUserName"));
-  GQXCPreferences::SetSmtpPassword(ReadScrambled(kEmail, "SmtpPassword"));
+  bool oldSmtpForm = false;
+  GQXCPreferences::SetSmtpPassword(ReadSecret(kEmail, "SmtpPassword", oldSmtpForm));
   GQXCPreferences::SetAdminEmailAddress(ReadText(kEmail, "AdminEmailAddress"));
 
   GQXCPreferences::SetApplicationUpdateNotification(ReadInt(kUpdate, "ApplicationUpdateNotification"));
   GQXCPreferences::SetSendEmailUpdateNotification(ReadInt(kUpdate, "SendEmailUpdateNotification"));
   GQXCPreferences::SetSendEmailChecked(ReadBool(kUpdate, "SendEmailUpdateChecked"));
 
-  // Already stored as it is: taken without writing it back.
-  mLockPassword = ReadScrambled(kGeneral, "UniqueIdentifier");
+  // Already stored as it is: taken without writing it back, unless it is in an earlier version's
+  // scrambled form.
+  bool oldLockForm = false;
+  mLockPassword = ReadSecret(kGeneral, "UniqueIdentifier", oldLockForm);
   GQXCPreferences::SetFileDoneWritingCheck(ReadBool(kGeneral, "FileDoneWritingCheck"));
 
   GQXCUserInformation::SetUserInfoName(ReadText(kUserInfo, "Name"));
@@ -250,6 +272,16 @@ void GQXEPreferences::Load() {
   GQXCUserInformation::SetUserInfoFax(ReadText(kUserInfo, "Fax"));
   GQXCUserInformation::SetUserInfoEmail(ReadText(kUserInfo, "Email"));
   GQXCUserInformation::SetUserInfoMessage(ReadText(kUserInfo, "Message"));
+
+  // An earlier version kept the secrets only scrambled: they are sealed now, once.
+  if (!oldSmtpForm && !oldLockForm) return;
+  if (oldSmtpForm) StoreSecret(kEmail, "SmtpPassword", GetSmtpPassword());
+  if (oldLockForm) StoreSecret(kGeneral, "UniqueIdentifier", mLockPassword);
+  try {
+    GPrefs::FlushAll();
+  } catch (const GException& exception) {
+    GQXCLogSupport::LogException(exception, GString("GQXEPreferences::Load"));
+  }
 }
 
 void GQXEPreferences::LoadColorManagement() {
@@ -346,14 +378,38 @@ GString GQXEPreferences::Unscramble(const GString& stored) {
   return GString::FromUTF8(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-GString GQXEPreferences::ReadScrambled(const char* group, const char* key) {
-  try {
-    return Unscramble(ReadText(group, key));
-  } catch (const GException& exception) {
-    // A damaged value costs that setting only; the engine still starts.
-    GQXCLogSupport::LogException(exception, GString("GQXEPreferences::Load"));
+GString GQXEPreferences::ReadSecret(const char* group, const char* key, bool& outOldForm) {
+  outOldForm = false;
+  const std::string stored = Utf8(ReadText(group, key));
+  if (stored.empty()) return GString();
+  if (!GQXESecretBox::IsSealed(stored)) {
+    try {
+      const GString clear = Unscramble(Text(stored));
+      outOldForm = true;
+      return clear;
+    } catch (const GException& exception) {
+      // A damaged value costs that setting only; the engine still starts.
+      GQXCLogSupport::LogException(exception, GString("GQXEPreferences::Load"));
+      return GString();
+    }
+  }
+  std::string clear;
+  std::string error;
+  if (!mSecrets.Open(SecretName(group, key), stored, clear, error)) {
+    LogSecretTrouble(error + " (" + SecretName(group, key) + ")", "GQXEPreferences::Load");
     return GString();
   }
+  return Text(clear);
+}
+
+void GQXEPreferences::StoreSecret(const char* group, const char* key, const GString& value) {
+  std::string sealed;
+  std::string error;
+  if (!mSecrets.Seal(SecretName(group, key), Utf8(value), sealed, error)) {
+    LogSecretTrouble(error + " (" + SecretName(group, key) + ")", "GQXEPreferences::StoreSecret");
+    return;
+  }
+  StoreText(kSystem, group, key, Text(sealed));
 }
 
 // --- the setters -----------------------------------------------------------------------------
@@ -452,14 +508,14 @@ QXE_BOOL_SETTER(SetFileDoneWritingCheck, GetFileDoneWritingCheck, kGeneral, "Fil
 void GQXEPreferences::SetSmtpPassword(const GString& password) {
   if (password == GetSmtpPassword()) return;
   GQXCPreferences::SetSmtpPassword(password);
-  StoreText(kSystem, kEmail, "SmtpPassword", GScrambleToHex(GetSmtpPassword()));
+  StoreSecret(kEmail, "SmtpPassword", GetSmtpPassword());
   Mark(kSmtpChanged);
 }
 
 void GQXEPreferences::SetLockPassword(const GString& password) {
   if (password == mLockPassword) return;
   mLockPassword = password;
-  StoreText(kSystem, kGeneral, "UniqueIdentifier", GScrambleToHex(mLockPassword));
+  StoreSecret(kGeneral, "UniqueIdentifier", mLockPassword);
   mModified = true;
   // The monitors enforce a new password at once; a killed engine must not fall back to the old one.
   GPrefs::FlushAll();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/settings/GQXCPreferences.h"
+#include "engine/GQXESecretBox.h"
 
 class GBuffer;
 class GDateTime;
@@ -130,21 +131,28 @@ class GQXEPreferences : public GQXCPreferences {
   static GString ConvertEngineTypeFromBufferToEnum(int32_t engine);
   static int32_t ConvertEngineTypeFromEnumToBuffer(const GString& text);
 
-  // The text of a scrambled value; a malformed value raises GSimpleException 2452.
+  // The text of a value in the scrambled form of earlier versions; a malformed value raises
+  // GSimpleException 2452.
   static GString Unscramble(const GString& stored);
 
  private:
   void RegisterDefaults();
   void Load();
   void LoadColorManagement();
-  // A scrambled value as text; a malformed one is logged and reads as empty.
-  static GString ReadScrambled(const char* group, const char* key);
+  // A secret setting as text: sealed with the installation's key, or in the scrambled form of an
+  // earlier version (then outOldForm is set, so that Load seals it in its place). A value that
+  // does not open is logged and reads as empty.
+  GString ReadSecret(const char* group, const char* key, bool& outOldForm);
+  // Stores the secret sealed; when it cannot be sealed the stored value stays as it was and the
+  // reason is logged (a secret is never written in clear).
+  void StoreSecret(const char* group, const char* key, const GString& value);
   void Mark(uint32_t bit);
   void StoreColorValue(const char* name, int32_t dataType, const GString& value);
 
   bool mModified;
   uint32_t mChangeMask;
   GString mLockPassword;
+  GQXESecretBox mSecrets;
 };
 
 // Starts the engine's preference store (the system file and the defaults) and installs the
