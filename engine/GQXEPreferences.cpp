@@ -1,5 +1,9 @@
 #include "engine/GQXEPreferences.h"
 
+#include <sys/random.h>
+
+#include <chrono>
+#include <cstring>
 #include <string>
 
 #include "base/debug/GQXCDebugStream.h"
@@ -119,6 +123,22 @@ void LogSecretTrouble(const std::string& reason, const char* location) {
 }
 
 std::string SecretName(const char* group, const char* key) { return std::string(group) + "/" + key; }
+
+// Sixteen random hexadecimal digits; the clock when the system gives no random bytes.
+std::string NewGeneration() {
+  unsigned char bytes[8] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    const uint64_t now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::memcpy(bytes, &now, sizeof bytes);
+  }
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char b : bytes) {
+    text.push_back(kDigits[b >> 4]);
+    text.push_back(kDigits[b & 15]);
+  }
+  return text;
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -259,6 +279,7 @@ void GQXEPreferences::Load() {
   // scrambled form.
   bool oldLockForm = false;
   mLockPassword = ReadSecret(kGeneral, "UniqueIdentifier", oldLockForm);
+  mLockGeneration = NewGeneration();
   GQXCPreferences::SetFileDoneWritingCheck(ReadBool(kGeneral, "FileDoneWritingCheck"));
 
   GQXCUserInformation::SetUserInfoName(ReadText(kUserInfo, "Name"));
@@ -412,6 +433,33 @@ void GQXEPreferences::StoreSecret(const char* group, const char* key, const GStr
   StoreText(kSystem, group, key, Text(sealed));
 }
 
+// --- the settings lock -------------------------------------------------------------------------
+
+GString GQXEPreferences::GetLockState() const {
+  if (mLockPassword.IsEmpty()) return GString();
+  return GStringConcat(GQXCPasswordSetMarker(), Text(mLockGeneration));
+}
+
+bool GQXEPreferences::CheckLockPassword(const GString& password, long user) {
+  if (mLockPassword.IsEmpty()) return true;
+  const std::string typed = Utf8(password);
+  const std::string real = Utf8(mLockPassword);
+  // Compared in time that does not depend on where the texts differ.
+  unsigned char difference = typed.size() == real.size() ? 0 : 1;
+  for (size_t i = 0; i < typed.size(); ++i)
+    difference |= static_cast<unsigned char>(typed[i] ^ real[i % (real.empty() ? 1 : real.size())]);
+  if (difference == 0 && !typed.empty()) {
+    mUnlockedUsers.insert(user);
+    return true;
+  }
+  mUnlockedUsers.erase(user);
+  return false;
+}
+
+bool GQXEPreferences::IsUnlockedFor(long user) const {
+  return mLockPassword.IsEmpty() || mUnlockedUsers.count(user) != 0;
+}
+
 // --- the setters -----------------------------------------------------------------------------
 
 void GQXEPreferences::Mark(uint32_t bit) {
@@ -515,6 +563,8 @@ void GQXEPreferences::SetSmtpPassword(const GString& password) {
 void GQXEPreferences::SetLockPassword(const GString& password) {
   if (password == mLockPassword) return;
   mLockPassword = password;
+  mUnlockedUsers.clear();
+  mLockGeneration = NewGeneration();
   StoreSecret(kGeneral, "UniqueIdentifier", mLockPassword);
   mModified = true;
   // The monitors enforce a new password at once; a killed engine must not fall back to the old one.

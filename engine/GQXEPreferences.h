@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "common/settings/GQXCPreferences.h"
 #include "engine/GQXESecretBox.h"
@@ -103,8 +105,20 @@ class GQXEPreferences : public GQXCPreferences {
   virtual void SetEngineType(int32_t engine, int32_t dataType);
   // The settings-lock password; a change is on disk when this returns, since the monitors
   // enforce it from the moment they are told.
+  // Every unlock ends with a change, and the monitors are told of a new lock state.
   virtual void SetLockPassword(const GString& password);
   const GString& GetLockPassword() const { return mLockPassword; }
+  // What the monitors are told in place of the password: empty while none is set, else the
+  // set-password marker followed by digits that change with every change of the password and
+  // every start of the engine (which end every unlock), so a monitor locks again.
+  GString GetLockState() const;
+  // The settings lock is kept here, not only by the monitors: while a password is set, the
+  // operations that change the settings or the hot folders are served only to a user who gave
+  // the password. A right password unlocks the user until the password changes or the engine
+  // stops; a wrong one (or an empty one) locks the user again. Answers whether the user is now
+  // unlocked.
+  bool CheckLockPassword(const GString& password, long user);
+  bool IsUnlockedFor(long user) const;
 
   // Copies the other preferences through this object's setters (the lock password excepted),
   // then flushes every level when anything changed. The change mask is kept for
@@ -152,6 +166,8 @@ class GQXEPreferences : public GQXCPreferences {
   bool mModified;
   uint32_t mChangeMask;
   GString mLockPassword;
+  std::string mLockGeneration;
+  std::set<long> mUnlockedUsers;
   GQXESecretBox mSecrets;
 };
 
