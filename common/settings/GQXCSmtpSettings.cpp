@@ -39,5 +39,5 @@ GString GQXCPasswordSetMarker() { return GString::FromUTF8(kMarker, static_cast<
 bool GQXCIsPasswordSetMarker(const GString& text) {
   const GBuffer bytes = text.ToUTF8();
   const size_t length = sizeof(kMarker) - 1;
-  return static_cast<size_t>(bytes.Length()) >= length && std::memcmp(bytes.CStr(), kMarker, length) == 0;
+  return static_cast<size_t>(bytes.Length()) == length && std::memcmp(bytes.CStr(), kMarker, length) == 0;
 }

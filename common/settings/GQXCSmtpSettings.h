@@ -35,7 +35,8 @@ class GQXCSmtpSettings {
 
 // What leaves the engine in place of a password that is set: the SMTP password in the
 // preferences a monitor is sent, and the settings-lock password's state. The password itself never
-// leaves the engine. A text that begins with the marker stands for "set, unchanged": a monitor
-// that sends it back keeps the password as it is; an empty text means no password.
+// leaves the engine. The marker stands for "set, unchanged": a monitor that sends it back keeps
+// the password as it is; an empty text means no password. The lock state a monitor is told is
+// the marker followed by digits that change with every change of the password.
 GString GQXCPasswordSetMarker();
 bool GQXCIsPasswordSetMarker(const GString& text);
