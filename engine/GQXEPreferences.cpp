@@ -444,11 +444,10 @@ bool GQXEPreferences::CheckLockPassword(const GString& password, long user) {
   if (mLockPassword.IsEmpty()) return true;
   const std::string typed = Utf8(password);
   const std::string real = Utf8(mLockPassword);
-  // Compared in time that does not depend on where the texts differ.
+  // Compared in time that does not depend on where the texts differ (real is not empty here).
   unsigned char difference = typed.size() == real.size() ? 0 : 1;
-  for (size_t i = 0; i < typed.size(); ++i)
-    difference |= static_cast<unsigned char>(typed[i] ^ real[i % (real.empty() ? 1 : real.size())]);
-  if (difference == 0 && !typed.empty()) {
+  for (size_t i = 0; i < typed.size(); ++i) difference |= static_cast<unsigned char>(typed[i] ^ real[i % real.size()]);
+  if (difference == 0) {
     mUnlockedUsers.insert(user);
     return true;
   }

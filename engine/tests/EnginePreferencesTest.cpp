@@ -183,6 +183,29 @@ TEST_F(EnginePreferencesTest, AnEarlierVersionsScrambledSecretsAreReadOnceAndSea
   EXPECT_EQ(GString("oldlock"), GetLockPassword());
 }
 
+TEST_F(EnginePreferencesTest, TheLockUnlocksEachUserByThePasswordUntilItChanges) {
+  constexpr long kAlice = 1001;
+  constexpr long kBob = 1002;
+  EXPECT_TRUE(Prefs().GetLockState().IsEmpty());
+  EXPECT_TRUE(Prefs().IsUnlockedFor(kBob)) << "no password, no lock";
+  Prefs().SetLockPassword(GString("lockpw"));
+  const GString state = Prefs().GetLockState();
+  const GBuffer stateText = state.ToUTF8();
+  EXPECT_EQ(std::string::npos, std::string(stateText.CStr(), stateText.Length()).find("lockpw"));
+  EXPECT_FALSE(Prefs().IsUnlockedFor(kAlice));
+  EXPECT_FALSE(Prefs().CheckLockPassword(GString("lockp"), kAlice));
+  EXPECT_FALSE(Prefs().CheckLockPassword(GString("lockpw2"), kAlice));
+  EXPECT_TRUE(Prefs().CheckLockPassword(GString("lockpw"), kAlice));
+  EXPECT_TRUE(Prefs().IsUnlockedFor(kAlice));
+  EXPECT_FALSE(Prefs().IsUnlockedFor(kBob)) << "an unlock is the user's own";
+  EXPECT_FALSE(Prefs().CheckLockPassword(GString(), kAlice));
+  EXPECT_FALSE(Prefs().IsUnlockedFor(kAlice)) << "a wrong or empty password locks again";
+  EXPECT_TRUE(Prefs().CheckLockPassword(GString("lockpw"), kAlice));
+  Prefs().SetLockPassword(GString("newpw"));
+  EXPECT_FALSE(Prefs().IsUnlockedFor(kAlice)) << "a new password ends every unlock";
+  EXPECT_FALSE(state == Prefs().GetLockState()) << "the monitors see the change";
+}
+
 TEST_F(EnginePreferencesTest, AMalformedScrambledValueReadsAsEmpty) {
   EXPECT_EQ(GString("abc"), GQXEPreferences::Unscramble(GScrambleToHex(GString("abc"))));
   EXPECT_THROW(GQXEPreferences::Unscramble(GString("zz>")), GSimpleException);

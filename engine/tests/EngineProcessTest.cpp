@@ -19,7 +19,9 @@
 #include "GQXCSoapLibProcessorService.h"
 #include "GQXCSoapLoggerService.h"
 #include "GQXCSoapMonitorService.h"
+#include "common/hotfolder/GQXCDataExtended.h"
 #include "common/settings/GQXCPreferences.h"
+#include "soap/convert/GQXCHotFolderConverters.h"
 #include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/wire/testing/SoapLoopback.h"
@@ -83,6 +85,12 @@ class FakeMonitor : public GQXCSoap::MonitorService {
   // Everything the engine tells a monitor of its passwords, as it arrives.
   int SetPassword(const std::string& inPW, int&) override {
     mLog.Add("Monitor SetPassword " + inPW);
+    return SOAP_OK;
+  }
+  int UpdateHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry> inHotFolders, int&) override {
+    for (const auto& entry : inHotFolders)
+      mLog.Add("Monitor UpdateHotFolders " + entry.mKey + " " + entry.mValue.mName + " " +
+               (entry.mValue.mActive ? "active" : "inactive"));
     return SOAP_OK;
   }
   int SetPreferences(const GQXCSoap::GQXCgSoapPreferences& inPrefs, int&) override {
@@ -442,6 +450,27 @@ TEST_F(EngineProcessTest, TheSettingsLockIsKeptByTheEngineAndNoPasswordReachesAM
   ASSERT_EQ(SOAP_OK, Proxy(port)->InitializedPreferencesView(unused));
   ASSERT_GE(log.WaitFor("Monitor SetPreferences smtp user mailer password " + marker), 0);
 
+  // A hot folder made before the lock.
+  MakeFolder("in");
+  GQXCDataExtended definition;
+  definition.SetName(GString("first"));
+  definition.SetActive(true);
+  definition.SetInputFolderPath(Path("in"));
+  std::vector<GQXCSoap::GQXCgSoapDataExtended> added(1);
+  DataExtendedToSoap(definition, added[0]);
+  ASSERT_EQ(SOAP_OK, Proxy(port)->AddHotFolders(added, unused));
+  std::string id;
+  for (int i = 0; i < 200 && id.empty(); ++i) {
+    for (const std::string& call : log.Calls()) {
+      const std::string head = "Monitor UpdateHotFolders ";
+      if (call.rfind(head, 0) == 0 && call.size() > head.size() + 13 &&
+          call.compare(call.size() - 13, 13, " first active") == 0)
+        id = call.substr(head.size(), call.size() - head.size() - 13);
+    }
+    if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(id.empty());
+
   // Setting the lock password tells the monitors that one is set, never which.
   ASSERT_EQ(SOAP_OK, Proxy(port)->ChangedPassword("lock-secret", unused));
   std::string lockState;
@@ -475,6 +504,14 @@ TEST_F(EngineProcessTest, TheSettingsLockIsKeptByTheEngineAndNoPasswordReachesAM
     EXPECT_FALSE(unlocked) << wrong;
   }
   for (const Locked& call : locked) EXPECT_NE(SOAP_OK, call.call(*Proxy(port))) << call.name;
+  // A locked user may still disable a hot folder, as the monitor offers it; nothing else changes.
+  std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry> edits(1);
+  edits[0].mKey = id;
+  definition.SetName(GString("renamed"));
+  definition.SetActive(false);
+  DataExtendedToSoap(definition, edits[0].mValue);
+  ASSERT_EQ(SOAP_OK, Proxy(port)->EditHotFolders(edits, unused));
+  EXPECT_GE(log.WaitFor("Monitor UpdateHotFolders " + id + " first inactive"), 0);
 
   // The right password unlocks this user: the marker keeps the SMTP password, the move is made.
   ASSERT_EQ(SOAP_OK, Proxy(port)->UnlockSettings("lock-secret", unlocked));
@@ -493,6 +530,7 @@ TEST_F(EngineProcessTest, TheSettingsLockIsKeptByTheEngineAndNoPasswordReachesAM
   int pushes = 0;
   for (const std::string& call : log.Calls()) {
     EXPECT_EQ(std::string::npos, call.find("secret")) << call;
+    EXPECT_EQ(std::string::npos, call.find("renamed")) << call;
     EXPECT_NE("FIM RemoveJobFolders gone", call);
     if (call == "Monitor SetPreferences smtp user mailer password " + marker) ++pushes;
   }
