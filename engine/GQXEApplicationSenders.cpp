@@ -18,6 +18,7 @@
 #include "engine/GQXEApplication.h"
 #include "engine/GQXEGlobals.h"
 #include "engine/GQXEHotFolders.h"
+#include "engine/GQXEPreferences.h"
 #include "engine/GQXESoapCalls.h"
 #include "soap/convert/GQXCFolderConverters.h"
 #include "soap/convert/GQXCSettingsConverters.h"
@@ -170,8 +171,12 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
     return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.UpdateProcessControler(name, out); });
   }
   if (id == eSN_E_UI_SetLockPassword) {
-    const std::string password = Wire(GetLockPassword());
-    return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.SetPassword(password, out); });
+    // The monitors learn whether a password is set, never the password: the engine checks it.
+    const GQXEPreferences* engine = GetEnginePreferences();
+    const std::string state = engine != nullptr ? Wire(engine->GetLockState())
+                              : GetLockPassword().IsEmpty() ? std::string()
+                                                            : Wire(GQXCPasswordSetMarker());
+    return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.SetPassword(state, out); });
   }
   if (id == eSN_E_FIM_SetJobFolders) {
     GTable<JobFolderData> folders;
@@ -189,8 +194,12 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
   const GQXCPreferences& p = *preferences;
   switch (id) {
     case eSN_E_UI_SetPreferences: {
+      // A set SMTP password goes to the monitors as the marker; they send it back to keep it.
+      GQXCPreferences shown;
+      shown.Assign(p);
+      if (!shown.GetSmtpPassword().IsEmpty()) shown.SetSmtpPassword(GQXCPasswordSetMarker());
       GQXCSoap::GQXCgSoapPreferences wire;
-      PreferencesToSoap(p, wire);
+      PreferencesToSoap(shown, wire);
       return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.SetPreferences(wire, out); });
     }
     case eSN_E_FIM_FoldersTimeCheck:

@@ -1,5 +1,9 @@
 #include "engine/GQXEPreferences.h"
 
+#include <sys/random.h>
+
+#include <chrono>
+#include <cstring>
 #include <string>
 
 #include "base/debug/GQXCDebugStream.h"
@@ -10,7 +14,6 @@
 #include "base/string/GString.h"
 #include "base/system/GVersionInfo.h"
 #include "base/text/GScrambleOutputStream.h"
-#include "base/text/GScrambleToHex.h"
 #include "base/time/GDateTime.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
@@ -27,6 +30,7 @@ constexpr int kSystem = GPrefs::kSystemLevel;
 constexpr int kDefaults = GPrefs::kDefaultsLevel;
 constexpr int kMsgIllegalValue = 40700018;
 constexpr int kMalformedScrambledValue = 2452;
+constexpr int kMsgExceptionCaught = 40700035;
 constexpr int32_t kImage = GQXCColorManagementSettings::kImageData;
 constexpr int32_t kOther = GQXCColorManagementSettings::kOtherData;
 
@@ -105,6 +109,37 @@ int32_t TextToEnum(const EnumText (&table)[N], const GString& text, const char* 
   return fallback;
 }
 
+std::string Utf8(const GString& text) {
+  const GBuffer bytes = text.ToUTF8();
+  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
+}
+
+// The reason never holds a secret: only paths and what went wrong.
+void LogSecretTrouble(const std::string& reason, const char* location) {
+  GQXCDataString message(kMsgExceptionCaught);
+  message.AddString(Text(reason));
+  message.AddString(GString(location));
+  GQXCLogSupport::Log(message);
+}
+
+std::string SecretName(const char* group, const char* key) { return std::string(group) + "/" + key; }
+
+// Sixteen random hexadecimal digits; the clock when the system gives no random bytes.
+std::string NewGeneration() {
+  unsigned char bytes[8] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    const uint64_t now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::memcpy(bytes, &now, sizeof bytes);
+  }
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char b : bytes) {
+    text.push_back(kDigits[b >> 4]);
+    text.push_back(kDigits[b & 15]);
+  }
+  return text;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -136,8 +171,12 @@ constexpr const char* kColorNames[kAttributeCount] = {
 
 // --- construction and loading --------------------------------------------------------------
 
-GQXEPreferences::GQXEPreferences() : mModified(false), mChangeMask(0) {
+GQXEPreferences::GQXEPreferences()
+    : mModified(false), mChangeMask(0), mSecrets(GQXESecretBox::DefaultKeyPath()) {
   RegisterDefaults();
+  // The installation's key is made on the first start, before anything needs it.
+  std::string error;
+  if (!mSecrets.Prepare(error)) LogSecretTrouble(error, "GQXEPreferences::GQXEPreferences");
   Load();
 }
 
@@ -228,15 +267,19 @@ void GQXEPreferences::Load() {
   GQXCPreferences::SetSmtpServerName(ReadText(kEmail, "SmtpServerName"));
   GQXCPreferences::SetSmtpServerPort(ReadInt(kEmail, "SmtpServerPort"));
   GQXCPreferences::SetSmtpUserName(ReadText(kEmail, "SmtpUserName"));
-  GQXCPreferences::SetSmtpPassword(ReadScrambled(kEmail, "SmtpPassword"));
+  bool oldSmtpForm = false;
+  GQXCPreferences::SetSmtpPassword(ReadSecret(kEmail, "SmtpPassword", oldSmtpForm));
   GQXCPreferences::SetAdminEmailAddress(ReadText(kEmail, "AdminEmailAddress"));
 
   GQXCPreferences::SetApplicationUpdateNotification(ReadInt(kUpdate, "ApplicationUpdateNotification"));
   GQXCPreferences::SetSendEmailUpdateNotification(ReadInt(kUpdate, "SendEmailUpdateNotification"));
   GQXCPreferences::SetSendEmailChecked(ReadBool(kUpdate, "SendEmailUpdateChecked"));
 
-  // Already stored as it is: taken without writing it back.
-  mLockPassword = ReadScrambled(kGeneral, "UniqueIdentifier");
+  // Already stored as it is: taken without writing it back, unless it is in an earlier version's
+  // scrambled form.
+  bool oldLockForm = false;
+  mLockPassword = ReadSecret(kGeneral, "UniqueIdentifier", oldLockForm);
+  mLockGeneration = NewGeneration();
   GQXCPreferences::SetFileDoneWritingCheck(ReadBool(kGeneral, "FileDoneWritingCheck"));
 
   GQXCUserInformation::SetUserInfoName(ReadText(kUserInfo, "Name"));
@@ -250,6 +293,16 @@ void GQXEPreferences::Load() {
   GQXCUserInformation::SetUserInfoFax(ReadText(kUserInfo, "Fax"));
   GQXCUserInformation::SetUserInfoEmail(ReadText(kUserInfo, "Email"));
   GQXCUserInformation::SetUserInfoMessage(ReadText(kUserInfo, "Message"));
+
+  // An earlier version kept the secrets only scrambled: they are sealed now, once.
+  if (!oldSmtpForm && !oldLockForm) return;
+  if (oldSmtpForm) StoreSecret(kEmail, "SmtpPassword", GetSmtpPassword());
+  if (oldLockForm) StoreSecret(kGeneral, "UniqueIdentifier", mLockPassword);
+  try {
+    GPrefs::FlushAll();
+  } catch (const GException& exception) {
+    GQXCLogSupport::LogException(exception, GString("GQXEPreferences::Load"));
+  }
 }
 
 void GQXEPreferences::LoadColorManagement() {
@@ -346,14 +399,64 @@ GString GQXEPreferences::Unscramble(const GString& stored) {
   return GString::FromUTF8(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-GString GQXEPreferences::ReadScrambled(const char* group, const char* key) {
-  try {
-    return Unscramble(ReadText(group, key));
-  } catch (const GException& exception) {
-    // A damaged value costs that setting only; the engine still starts.
-    GQXCLogSupport::LogException(exception, GString("GQXEPreferences::Load"));
+GString GQXEPreferences::ReadSecret(const char* group, const char* key, bool& outOldForm) {
+  outOldForm = false;
+  const std::string stored = Utf8(ReadText(group, key));
+  if (stored.empty()) return GString();
+  if (!GQXESecretBox::IsSealed(stored)) {
+    try {
+      const GString clear = Unscramble(Text(stored));
+      outOldForm = true;
+      return clear;
+    } catch (const GException& exception) {
+      // A damaged value costs that setting only; the engine still starts.
+      GQXCLogSupport::LogException(exception, GString("GQXEPreferences::Load"));
+      return GString();
+    }
+  }
+  std::string clear;
+  std::string error;
+  if (!mSecrets.Open(SecretName(group, key), stored, clear, error)) {
+    LogSecretTrouble(error + " (" + SecretName(group, key) + ")", "GQXEPreferences::Load");
     return GString();
   }
+  return Text(clear);
+}
+
+void GQXEPreferences::StoreSecret(const char* group, const char* key, const GString& value) {
+  std::string sealed;
+  std::string error;
+  if (!mSecrets.Seal(SecretName(group, key), Utf8(value), sealed, error)) {
+    LogSecretTrouble(error + " (" + SecretName(group, key) + ")", "GQXEPreferences::StoreSecret");
+    return;
+  }
+  StoreText(kSystem, group, key, Text(sealed));
+}
+
+// --- the settings lock -------------------------------------------------------------------------
+
+GString GQXEPreferences::GetLockState() const {
+  if (mLockPassword.IsEmpty()) return GString();
+  return GStringConcat(GQXCPasswordSetMarker(), Text(mLockGeneration));
+}
+
+bool GQXEPreferences::CheckLockPassword(const GString& password, long user) {
+  if (mLockPassword.IsEmpty()) return true;
+  const std::string typed = Utf8(password);
+  const std::string real = Utf8(mLockPassword);
+  // Compared in time that does not depend on where the texts differ (real is not empty here).
+  unsigned char difference = typed.size() == real.size() ? 0 : 1;
+  for (size_t i = 0; i < typed.size(); ++i) difference |= static_cast<unsigned char>(typed[i] ^ real[i % real.size()]);
+  if (difference == 0) {
+    mUnlockedUsers.insert(user);
+    return true;
+  }
+  mUnlockedUsers.erase(user);
+  return false;
+}
+
+bool GQXEPreferences::IsUnlockedFor(long user) const {
+  return mLockPassword.IsEmpty() || mUnlockedUsers.count(user) != 0;
 }
 
 // --- the setters -----------------------------------------------------------------------------
@@ -452,14 +555,16 @@ QXE_BOOL_SETTER(SetFileDoneWritingCheck, GetFileDoneWritingCheck, kGeneral, "Fil
 void GQXEPreferences::SetSmtpPassword(const GString& password) {
   if (password == GetSmtpPassword()) return;
   GQXCPreferences::SetSmtpPassword(password);
-  StoreText(kSystem, kEmail, "SmtpPassword", GScrambleToHex(GetSmtpPassword()));
+  StoreSecret(kEmail, "SmtpPassword", GetSmtpPassword());
   Mark(kSmtpChanged);
 }
 
 void GQXEPreferences::SetLockPassword(const GString& password) {
   if (password == mLockPassword) return;
   mLockPassword = password;
-  StoreText(kSystem, kGeneral, "UniqueIdentifier", GScrambleToHex(mLockPassword));
+  mUnlockedUsers.clear();
+  mLockGeneration = NewGeneration();
+  StoreSecret(kGeneral, "UniqueIdentifier", mLockPassword);
   mModified = true;
   // The monitors enforce a new password at once; a killed engine must not fall back to the old one.
   GPrefs::FlushAll();

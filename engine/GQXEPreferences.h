@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "common/settings/GQXCPreferences.h"
+#include "engine/GQXESecretBox.h"
 
 class GBuffer;
 class GDateTime;
@@ -102,8 +105,20 @@ class GQXEPreferences : public GQXCPreferences {
   virtual void SetEngineType(int32_t engine, int32_t dataType);
   // The settings-lock password; a change is on disk when this returns, since the monitors
   // enforce it from the moment they are told.
+  // Every unlock ends with a change, and the monitors are told of a new lock state.
   virtual void SetLockPassword(const GString& password);
   const GString& GetLockPassword() const { return mLockPassword; }
+  // What the monitors are told in place of the password: empty while none is set, else the
+  // set-password marker followed by digits that change with every change of the password and
+  // every start of the engine (which end every unlock), so a monitor locks again.
+  GString GetLockState() const;
+  // The settings lock is kept here, not only by the monitors: while a password is set, the
+  // operations that change the settings or the hot folders are served only to a user who gave
+  // the password. A right password unlocks the user until the password changes or the engine
+  // stops; a wrong one (or an empty one) locks the user again. Answers whether the user is now
+  // unlocked.
+  bool CheckLockPassword(const GString& password, long user);
+  bool IsUnlockedFor(long user) const;
 
   // Copies the other preferences through this object's setters (the lock password excepted),
   // then flushes every level when anything changed. The change mask is kept for
@@ -130,21 +145,30 @@ class GQXEPreferences : public GQXCPreferences {
   static GString ConvertEngineTypeFromBufferToEnum(int32_t engine);
   static int32_t ConvertEngineTypeFromEnumToBuffer(const GString& text);
 
-  // The text of a scrambled value; a malformed value raises GSimpleException 2452.
+  // The text of a value in the scrambled form of earlier versions; a malformed value raises
+  // GSimpleException 2452.
   static GString Unscramble(const GString& stored);
 
  private:
   void RegisterDefaults();
   void Load();
   void LoadColorManagement();
-  // A scrambled value as text; a malformed one is logged and reads as empty.
-  static GString ReadScrambled(const char* group, const char* key);
+  // A secret setting as text: sealed with the installation's key, or in the scrambled form of an
+  // earlier version (then outOldForm is set, so that Load seals it in its place). A value that
+  // does not open is logged and reads as empty.
+  GString ReadSecret(const char* group, const char* key, bool& outOldForm);
+  // Stores the secret sealed; when it cannot be sealed the stored value stays as it was and the
+  // reason is logged (a secret is never written in clear).
+  void StoreSecret(const char* group, const char* key, const GString& value);
   void Mark(uint32_t bit);
   void StoreColorValue(const char* name, int32_t dataType, const GString& value);
 
   bool mModified;
   uint32_t mChangeMask;
   GString mLockPassword;
+  std::string mLockGeneration;
+  std::set<long> mUnlockedUsers;
+  GQXESecretBox mSecrets;
 };
 
 // Starts the engine's preference store (the system file and the defaults) and installs the

@@ -38,6 +38,7 @@
 #include "soap/frame/GQXCMethodRequestList.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXCgSoapConnection.h"
 
 namespace {
 
@@ -50,6 +51,33 @@ GQXCMethodRequest* TraceLine(const GString& text) {
   GQXCLogRequest* line = new GQXCLogRequest;
   *line << text << "\n";
   return line;
+}
+
+// While a settings-lock password is set, the operations that change the settings or the hot
+// folders are served only to a user who gave it (UnlockSettings). Called under the process lock.
+bool SettingsLocked() {
+  const GQXEPreferences* preferences = GetEnginePreferences();
+  return preferences != nullptr && !preferences->IsUnlockedFor(GQXCgSoapConnection::GetCallerUser());
+}
+
+std::string LockedText(const char* operation) {
+  return std::string(operation) + ": the settings are locked; unlock them with the settings-lock password first";
+}
+
+// What a locked user may still change of a hot folder, as the monitor offers it while locked:
+// whether it is enabled and its priority. Everything else stays as the engine has it.
+bool LimitToLockedChanges(const GString& id, GQXCDataExtended& definition) {
+  GTable<GQXCDataExtended> current;
+  GTable<GString> found;
+  GTable<GString> wanted;
+  wanted.Append(id);
+  GQXEHotFolders::GetHotFolderData(current, found, &wanted);
+  if (current.Count() != 1) return false;
+  GQXCDataExtended limited(current[0]);
+  limited.SetActive(definition.GetActive());
+  limited.SetPriority(definition.GetPriority());
+  definition = limited;
+  return true;
 }
 
 void Identities(const std::vector<std::string>& ids, GTable<GString>& table) {
@@ -169,6 +197,7 @@ int GQXESoapService::AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> 
     GTable<GString> ids;
     {
       GCriticalSectionLock hold(GetProcessCriticalSection());
+      if (SettingsLocked()) return soap_senderfault(LockedText("AddHotFolders").c_str(), nullptr);
       for (const GQXCDataExtended& definition : definitions) {
         GString id;
         if (GQXEHotFolders::AddHotFolder(definition, id)) ids.Append(id);
@@ -186,6 +215,7 @@ int GQXESoapService::RemoveHotFolders(std::vector<std::string> inHotFolderIDs, i
     Identities(inHotFolderIDs, ids);
     {
       GCriticalSectionLock hold(GetProcessCriticalSection());
+      if (SettingsLocked()) return soap_senderfault(LockedText("RemoveHotFolders").c_str(), nullptr);
       for (const GString& id : ids) GQXEHotFolders::RemoveHotFolder(id);
     }
     // The folder input monitor stops watching before the monitors hear that the folders are gone.
@@ -210,8 +240,10 @@ int GQXESoapService::EditHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedD
     GTable<GString> ids;
     {
       GCriticalSectionLock hold(GetProcessCriticalSection());
-      for (const auto& edit : edits) {
+      const bool locked = SettingsLocked();
+      for (auto& edit : edits) {
         const GString id = GQXCSoapText::ToString(edit.first);
+        if (locked && !LimitToLockedChanges(id, edit.second)) continue;
         GQXEHotFolders::EditHotFolder(id, edit.second);
         ids.Append(id);
       }
@@ -242,7 +274,10 @@ int GQXESoapService::ChangedPreferences(const GQXCSoap::GQXCgSoapPreferences& in
     if (!GQXECallerMayUsePreferenceFolders(preferences, path, why))
       return GQXCRefusePath(this, "ChangedPreferences", path, why);
     GCriticalSectionLock hold(GetProcessCriticalSection());
+    if (SettingsLocked()) return soap_senderfault(LockedText("ChangedPreferences").c_str(), nullptr);
     if (GQXEPreferences* engine = GetEnginePreferences()) {
+      // The monitors hold the marker in place of a set SMTP password: sent back, it keeps it.
+      if (GQXCIsPasswordSetMarker(preferences.GetSmtpPassword())) preferences.SetSmtpPassword(engine->GetSmtpPassword());
       engine->Assign(preferences);
       engine->SendNotifications();
     }
@@ -266,9 +301,25 @@ int GQXESoapService::ChangedPassword(const std::string& inPW, int&) {
     const GString password = GQXCSoapText::ToString(inPW);
     {
       GCriticalSectionLock hold(GetProcessCriticalSection());
+      // Only a user who gave the password set may change or clear it.
+      if (SettingsLocked()) return soap_senderfault(LockedText("ChangedPassword").c_str(), nullptr);
+      // The marker is what a monitor was told; sent back it changes nothing.
+      if (GQXCIsPasswordSetMarker(password)) return SOAP_OK;
       if (GQXEPreferences* preferences = GetEnginePreferences()) preferences->SetLockPassword(password);
     }
     GQXEEnqueue(new GQXEMethodRequest_E_UI_SetLockPassword);
+    return SOAP_OK;
+  });
+}
+
+int GQXESoapService::UnlockSettings(const std::string& inPW, bool& outUnlocked) {
+  return GQXCServed(this, "UnlockSettings", [&] {
+    // The password is never traced.
+    Header("UnlockSettings");
+    const GString password = GQXCSoapText::ToString(inPW);
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GQXEPreferences* preferences = GetEnginePreferences();
+    outUnlocked = preferences != nullptr && preferences->CheckLockPassword(password, GQXCgSoapConnection::GetCallerUser());
     return SOAP_OK;
   });
 }

@@ -36,6 +36,7 @@ class GQXESoapService : public GQXCSoap::EngineService {
   int ChangedPreferences(const GQXCSoap::GQXCgSoapPreferences& inPrefs, int& result) override;
   int GetLanguage(std::string& outLanguage) override;
   int ChangedPassword(const std::string& inPW, int& result) override;
+  int UnlockSettings(const std::string& inPW, bool& outUnlocked) override;
   int FinalizedPreferencesView(int& result) override;
   int Quit(int& result) override;
   int AppUpdateDatesChanged(const struct tm& inLastUpdateCheck, const struct tm& inLastUpdateNotification,

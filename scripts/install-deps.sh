@@ -12,6 +12,8 @@ PACKAGES=(
   zlib1g-dev aglfn locales
   # SOAP
   gsoap libgsoap-dev
+  # the engine's sealed settings (AES-GCM)
+  nettle-dev
   # PDF library stand-in
   libqpdf-dev qpdf
   # logger, network kit, colour, archives, images

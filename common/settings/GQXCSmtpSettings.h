@@ -32,3 +32,11 @@ class GQXCSmtpSettings {
   GString mSmtpUserName;
   GString mSmtpPassword;
 };
+
+// What leaves the engine in place of a password that is set: the SMTP password in the
+// preferences a monitor is sent, and the settings-lock password's state. The password itself never
+// leaves the engine. The marker stands for "set, unchanged": a monitor that sends it back keeps
+// the password as it is; an empty text means no password. The lock state a monitor is told is
+// the marker followed by digits that change with every change of the password.
+GString GQXCPasswordSetMarker();
+bool GQXCIsPasswordSetMarker(const GString& text);

@@ -130,20 +130,80 @@ TEST_F(EnginePreferencesTest, ChangesAreStoredAtOnceAndQueueTheirNotificationsIn
   }
 }
 
-TEST_F(EnginePreferencesTest, SecretsAreStoredScrambledAndRead) {
+TEST_F(EnginePreferencesTest, SecretsAreStoredSealedWithTheInstallationsKeyAndRead) {
   GQXCPreferences changed;
   changed.Assign(Prefs());
   changed.SetSmtpPassword(GString("s3cret"));
   Prefs().Assign(changed);
   Prefs().SetLockPassword(GString("lockpw"));
-  // Both are on disk without a shut-down, and neither in the clear.
+  // Both are on disk without a shut-down, neither in the clear nor in the old scrambled form.
   const std::string text = FileText();
-  EXPECT_EQ(std::string::npos, text.find("s3cret"));
-  EXPECT_EQ(std::string::npos, text.find("lockpw"));
+  for (const char* secret : {"s3cret", "lockpw"}) {
+    EXPECT_EQ(std::string::npos, text.find(secret)) << text;
+    const GBuffer scrambled = GScrambleToHex(GString(secret)).ToUTF8();
+    EXPECT_EQ(std::string::npos, text.find(std::string(scrambled.CStr(), scrambled.Length()))) << text;
+  }
+  EXPECT_NE(std::string::npos, text.find("\"SmtpPassword\" \"QXS1:")) << text;
+  // The key was made on the first start, readable by its owner only.
+  const std::filesystem::path key = std::filesystem::path(File()).parent_path() / GQXESecretBox::kKeyFileName;
+  ASSERT_TRUE(std::filesystem::is_regular_file(key));
+  EXPECT_EQ(32u, std::filesystem::file_size(key));
+  EXPECT_EQ(std::filesystem::perms::none, std::filesystem::status(key).permissions() &
+                                              (std::filesystem::perms::group_all | std::filesystem::perms::others_all));
   DestroyPreferences();
   SetPreferencesFolderName();
   EXPECT_EQ(GString("s3cret"), Prefs().GetSmtpPassword());
   EXPECT_EQ(GString("lockpw"), GetLockPassword());
+  // Another installation's key opens nothing: the values read as empty, the engine still starts.
+  DestroyPreferences();
+  std::filesystem::remove(key);
+  SetPreferencesFolderName();
+  EXPECT_TRUE(Prefs().GetSmtpPassword().IsEmpty());
+  EXPECT_TRUE(GetLockPassword().IsEmpty());
+}
+
+TEST_F(EnginePreferencesTest, AnEarlierVersionsScrambledSecretsAreReadOnceAndSealedInTheirPlace) {
+  GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("Email"), GBuffer("SmtpPassword"), GScrambleToHex(GString("oldmail")));
+  GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("General"), GBuffer("UniqueIdentifier"),
+                    GScrambleToHex(GString("oldlock")));
+  GPrefs::FlushAll();
+  const GBuffer oldForm = GScrambleToHex(GString("oldmail")).ToUTF8();
+  ASSERT_NE(std::string::npos, FileText().find(std::string(oldForm.CStr(), oldForm.Length())));
+  DestroyPreferences();
+  SetPreferencesFolderName();
+  EXPECT_EQ(GString("oldmail"), Prefs().GetSmtpPassword());
+  EXPECT_EQ(GString("oldlock"), GetLockPassword());
+  const std::string text = FileText();
+  EXPECT_EQ(std::string::npos, text.find(std::string(oldForm.CStr(), oldForm.Length()))) << text;
+  EXPECT_NE(std::string::npos, text.find("\"SmtpPassword\" \"QXS1:")) << text;
+  EXPECT_NE(std::string::npos, text.find("\"UniqueIdentifier\" \"QXS1:")) << text;
+  DestroyPreferences();
+  SetPreferencesFolderName();
+  EXPECT_EQ(GString("oldmail"), Prefs().GetSmtpPassword());
+  EXPECT_EQ(GString("oldlock"), GetLockPassword());
+}
+
+TEST_F(EnginePreferencesTest, TheLockUnlocksEachUserByThePasswordUntilItChanges) {
+  constexpr long kAlice = 1001;
+  constexpr long kBob = 1002;
+  EXPECT_TRUE(Prefs().GetLockState().IsEmpty());
+  EXPECT_TRUE(Prefs().IsUnlockedFor(kBob)) << "no password, no lock";
+  Prefs().SetLockPassword(GString("lockpw"));
+  const GString state = Prefs().GetLockState();
+  const GBuffer stateText = state.ToUTF8();
+  EXPECT_EQ(std::string::npos, std::string(stateText.CStr(), stateText.Length()).find("lockpw"));
+  EXPECT_FALSE(Prefs().IsUnlockedFor(kAlice));
+  EXPECT_FALSE(Prefs().CheckLockPassword(GString("lockp"), kAlice));
+  EXPECT_FALSE(Prefs().CheckLockPassword(GString("lockpw2"), kAlice));
+  EXPECT_TRUE(Prefs().CheckLockPassword(GString("lockpw"), kAlice));
+  EXPECT_TRUE(Prefs().IsUnlockedFor(kAlice));
+  EXPECT_FALSE(Prefs().IsUnlockedFor(kBob)) << "an unlock is the user's own";
+  EXPECT_FALSE(Prefs().CheckLockPassword(GString(), kAlice));
+  EXPECT_FALSE(Prefs().IsUnlockedFor(kAlice)) << "a wrong or empty password locks again";
+  EXPECT_TRUE(Prefs().CheckLockPassword(GString("lockpw"), kAlice));
+  Prefs().SetLockPassword(GString("newpw"));
+  EXPECT_FALSE(Prefs().IsUnlockedFor(kAlice)) << "a new password ends every unlock";
+  EXPECT_FALSE(state == Prefs().GetLockState()) << "the monitors see the change";
 }
 
 TEST_F(EnginePreferencesTest, AMalformedScrambledValueReadsAsEmpty) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <tuple>
 #include <chrono>
 #include <memory>
@@ -15,11 +19,14 @@
 #include "GQXCSoapLibProcessorService.h"
 #include "GQXCSoapLoggerService.h"
 #include "GQXCSoapMonitorService.h"
+#include "common/hotfolder/GQXCDataExtended.h"
 #include "common/settings/GQXCPreferences.h"
+#include "soap/convert/GQXCHotFolderConverters.h"
 #include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/wire/testing/SoapLoopback.h"
 #include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXEProxy.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
@@ -73,6 +80,22 @@ class FakeMonitor : public GQXCSoap::MonitorService {
   explicit FakeMonitor(CallLog& log) : mLog(log) {}
   int RemoveHotFolders(std::vector<std::string> inHotFolderIDs, int&) override {
     for (const std::string& id : inHotFolderIDs) mLog.Add("Monitor RemoveHotFolders " + id);
+    return SOAP_OK;
+  }
+  // Everything the engine tells a monitor of its passwords, as it arrives.
+  int SetPassword(const std::string& inPW, int&) override {
+    mLog.Add("Monitor SetPassword " + inPW);
+    return SOAP_OK;
+  }
+  int UpdateHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry> inHotFolders, int&) override {
+    for (const auto& entry : inHotFolders)
+      mLog.Add("Monitor UpdateHotFolders " + entry.mKey + " " + entry.mValue.mName + " " +
+               (entry.mValue.mActive ? "active" : "inactive"));
+    return SOAP_OK;
+  }
+  int SetPreferences(const GQXCSoap::GQXCgSoapPreferences& inPrefs, int&) override {
+    mLog.Add("Monitor SetPreferences smtp user " + inPrefs.mSmtpSettings.mSmtpUserName + " password " +
+             inPrefs.mSmtpSettings.mSmtpPassword);
     return SOAP_OK;
   }
 
@@ -373,3 +396,146 @@ TEST_F(EngineProcessTest, AHotFolderListOfAnotherVersionStopsTheStartAndItsMessa
 }
 
 }  // namespace
+
+namespace {
+
+// Every file below the folder whose bytes hold the text, as UTF-8 or as UTF-16 (the preference
+// files' form).
+std::vector<std::string> FilesHolding(const std::string& folder, const std::string& text) {
+  std::string wide;
+  for (char c : text) {
+    wide.push_back(c);
+    wide.push_back('\0');
+  }
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.find(text) != std::string::npos || bytes.find(wide) != std::string::npos)
+      found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST_F(EngineProcessTest, TheSettingsLockIsKeptByTheEngineAndNoPasswordReachesAMonitorOrAFile) {
+  CallLog log;
+  FakeFolderInputMonitor fim(log);
+  FakeMonitor monitor(log);
+  FakeLogger logger(log);
+  SoapLoopbackServer<FakeFolderInputMonitor> fimServer(fim);
+  SoapLoopbackServer<FakeMonitor> monitorServer(monitor);
+  SoapLoopbackServer<FakeLogger> loggerServer(logger);
+  std::unique_ptr<ChildProgram> program;
+  const int port = StartedEngine(program);
+  ASSERT_GT(port, 0);
+  PushRunningServices(port, {{"FolderInputMonitor", "", fimServer.Port()},
+                             {"Monitor", "UI1", monitorServer.Port()},
+                             {"Logger", "", loggerServer.Port()}});
+  const std::string marker = GQXCSoapText::FromString(GQXCPasswordSetMarker());
+  int unused = 0;
+  bool unlocked = false;
+  // The monitor is told at registration that no password is set.
+  ASSERT_GE(log.WaitFor("Monitor SetPassword "), 0);
+
+  // A set SMTP password reaches the monitors as the marker only.
+  GQXCPreferences preferences;
+  preferences.SetSmtpUserName(GString("mailer"));
+  preferences.SetSmtpPassword(GString("mail-secret"));
+  GQXCSoap::GQXCgSoapPreferences wire;
+  PreferencesToSoap(preferences, wire);
+  ASSERT_EQ(SOAP_OK, Proxy(port)->ChangedPreferences(wire, unused));
+  ASSERT_EQ(SOAP_OK, Proxy(port)->InitializedPreferencesView(unused));
+  ASSERT_GE(log.WaitFor("Monitor SetPreferences smtp user mailer password " + marker), 0);
+
+  // A hot folder made before the lock.
+  MakeFolder("in");
+  GQXCDataExtended definition;
+  definition.SetName(GString("first"));
+  definition.SetActive(true);
+  definition.SetInputFolderPath(Path("in"));
+  std::vector<GQXCSoap::GQXCgSoapDataExtended> added(1);
+  DataExtendedToSoap(definition, added[0]);
+  ASSERT_EQ(SOAP_OK, Proxy(port)->AddHotFolders(added, unused));
+  std::string id;
+  for (int i = 0; i < 200 && id.empty(); ++i) {
+    for (const std::string& call : log.Calls()) {
+      const std::string head = "Monitor UpdateHotFolders ";
+      if (call.rfind(head, 0) == 0 && call.size() > head.size() + 13 &&
+          call.compare(call.size() - 13, 13, " first active") == 0)
+        id = call.substr(head.size(), call.size() - head.size() - 13);
+    }
+    if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(id.empty());
+
+  // Setting the lock password tells the monitors that one is set, never which.
+  ASSERT_EQ(SOAP_OK, Proxy(port)->ChangedPassword("lock-secret", unused));
+  std::string lockState;
+  for (int i = 0; i < 200 && lockState.empty(); ++i) {
+    for (const std::string& call : log.Calls())
+      if (call.rfind("Monitor SetPassword " + marker, 0) == 0) lockState = call;
+    if (lockState.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(lockState.empty());
+
+  // Locked: a caller without the password changes nothing, a wrong password does not unlock.
+  MakeFolder("newlogs");
+  GQXCPreferences moved;
+  moved.Assign(preferences);
+  moved.SetSmtpPassword(GQXCPasswordSetMarker());
+  moved.SetLogFolder(Path("newlogs"));
+  GQXCSoap::GQXCgSoapPreferences movedWire;
+  PreferencesToSoap(moved, movedWire);
+  struct Locked {
+    const char* name;
+    std::function<int(GQXEProxy&)> call;
+  };
+  const std::vector<Locked> locked = {
+      {"RemoveHotFolders", [](GQXEProxy& p) { int u = 0; return p.RemoveHotFolders({"gone"}, u); }},
+      {"AddHotFolders", [](GQXEProxy& p) { int u = 0; return p.AddHotFolders({GQXCSoap::GQXCgSoapDataExtended()}, u); }},
+      {"ChangedPreferences", [&](GQXEProxy& p) { int u = 0; return p.ChangedPreferences(movedWire, u); }},
+      {"ChangedPassword", [](GQXEProxy& p) { int u = 0; return p.ChangedPassword("", u); }},
+  };
+  for (const std::string& wrong : {std::string("wrong"), std::string(""), std::string("lock-secre")}) {
+    ASSERT_EQ(SOAP_OK, Proxy(port)->UnlockSettings(wrong, unlocked));
+    EXPECT_FALSE(unlocked) << wrong;
+  }
+  for (const Locked& call : locked) EXPECT_NE(SOAP_OK, call.call(*Proxy(port))) << call.name;
+  // A locked user may still disable a hot folder, as the monitor offers it; nothing else changes.
+  std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry> edits(1);
+  edits[0].mKey = id;
+  definition.SetName(GString("renamed"));
+  definition.SetActive(false);
+  DataExtendedToSoap(definition, edits[0].mValue);
+  ASSERT_EQ(SOAP_OK, Proxy(port)->EditHotFolders(edits, unused));
+  EXPECT_GE(log.WaitFor("Monitor UpdateHotFolders " + id + " first inactive"), 0);
+
+  // The right password unlocks this user: the marker keeps the SMTP password, the move is made.
+  ASSERT_EQ(SOAP_OK, Proxy(port)->UnlockSettings("lock-secret", unlocked));
+  EXPECT_TRUE(unlocked);
+  ASSERT_EQ(SOAP_OK, Proxy(port)->ChangedPreferences(movedWire, unused));
+  EXPECT_GE(log.WaitFor("Logger ChangeFolder " + Native("newlogs")), 0);
+  ASSERT_EQ(SOAP_OK, Proxy(port)->InitializedPreferencesView(unused));
+  // A wrong password locks the user again.
+  ASSERT_EQ(SOAP_OK, Proxy(port)->UnlockSettings("nope", unlocked));
+  EXPECT_FALSE(unlocked);
+  EXPECT_NE(SOAP_OK, Proxy(port)->RemoveHotFolders({"gone"}, unused));
+  std::string report;
+  ASSERT_EQ(SOAP_OK, Proxy(port)->GetSupportInfo(report));
+
+  Quit(port, *program);
+  int pushes = 0;
+  for (const std::string& call : log.Calls()) {
+    EXPECT_EQ(std::string::npos, call.find("secret")) << call;
+    EXPECT_EQ(std::string::npos, call.find("renamed")) << call;
+    EXPECT_NE("FIM RemoveJobFolders gone", call);
+    if (call == "Monitor SetPreferences smtp user mailer password " + marker) ++pushes;
+  }
+  EXPECT_EQ(2, pushes) << "the SMTP password was kept through the marker";
+  EXPECT_EQ(std::string::npos, report.find("secret"));
+  for (const char* secret : {"mail-secret", "lock-secret"})
+    EXPECT_TRUE(FilesHolding(getenv("QX_ROOT"), secret).empty()) << secret;
+}

@@ -8,6 +8,7 @@
 #include "base/signal/GObserver.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "common/settings/GQXCSmtpSettings.h"
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/control/NimUIPaneRadioButton.h"
@@ -224,8 +225,10 @@ void GQXMULocking::UpdateState() {
       mPasswordEntry->ClearText();
       mConfirmEntry->ClearText();
     } else {
+      // The engine never tells the password: the masked entries show the marker, and OK with
+      // the marker unchanged keeps the password.
       mLockedRadio->Select();
-      const std::u16string text = GStringToWString(password);
+      const std::u16string text = GStringToWString(GQXCPasswordSetMarker());
       mPasswordEntry->SetText(text);
       mConfirmEntry->SetText(text);
     }
@@ -239,8 +242,10 @@ void GQXMULocking::UpdateState() {
 }
 
 void GQXMULocking::HandleLockedOK() {
-  const GString password = LockPassword();
-  if (!(WStringToGString(mUnlockEntry->GetText()) == password)) {
+  // The engine keeps the password and decides; a right one also unlocks this user there.
+  const GString password = WStringToGString(mUnlockEntry->GetText());
+  GQXMTPrefsMgrTool* tool = GetPrefsMgrTool();
+  if (password.IsEmpty() || tool == nullptr || !tool->UnlockWithPassword(password)) {
     mIncorrectText->Show();
     GetRootPane()->Layout();
     return;
@@ -264,9 +269,13 @@ void GQXMULocking::HandleUnlockedOK() {
     }
     password = WStringToGString(entered);
   }
+  const bool keep = GQXCIsPasswordSetMarker(password);
   if (tool != nullptr) tool->SetLockPassword(password);
   for (int32_t i = 0; i < CountLockedReceivers(); ++i)
     GauSecurity::GetInstance()->SetUnlockRecord(GetLockedReceiver(i), nullptr);
+  // Locking again with the password kept ends this user's unlock at the engine too (a new
+  // password ends every unlock there).
+  if (keep && tool != nullptr) tool->UnlockWithPassword(GString());
   Close();
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/string/GString.h"
 #include "base/text/GStringUtilities.h"
+#include "common/settings/GQXCSmtpSettings.h"
 #include "gui/control/NimUIPaneLabelledGroup.h"
 #include "gui/control/NimUIPaneStaticText.h"
 #include "gui/layout/NimUIBoxLayout.h"
@@ -116,6 +117,17 @@ void GQXMUPrefsPaneEMail::Update(GSubject* subject, int event) {
     mFields[eAdmin]->SetText(Join(SplitAt(GStringToWString(tool->GetAdminEmailAddress()), u','), u';'));
 }
 
+// A set password shows as the marker (the engine never sends it). Text typed after the marker is
+// the new password; erasing part of the marker erases the password.
+GString GQXMUPrefsPaneEMail::TypedPassword(const std::u16string& text) {
+  const std::u16string marker = GStringToWString(GQXCPasswordSetMarker());
+  if (text == marker) return GQXCPasswordSetMarker();
+  if (text.size() > marker.size() && text.compare(0, marker.size(), marker) == 0)
+    return WStringToGString(text.substr(marker.size()));
+  if (!text.empty() && text.size() < marker.size() && marker.compare(0, text.size(), text) == 0) return GString();
+  return WStringToGString(text);
+}
+
 void GQXMUPrefsPaneEMail::StoreAddresses(const std::u16string& text) {
   std::vector<std::u16string> addresses;
   for (const std::u16string& part : SplitAt(text, u';')) {
@@ -142,7 +154,7 @@ bool GQXMUPrefsPaneEMail::ListenToMessage(NimSys::Broadcaster* sender, uint32_t 
     } else if (pane == mFields[eUser]) {
       tool->SetSmtpUserName(WStringToGString(mFields[eUser]->GetText()));
     } else if (pane == mFields[ePassword]) {
-      tool->SetSmtpPassword(WStringToGString(mFields[ePassword]->GetText()));
+      tool->SetSmtpPassword(TypedPassword(mFields[ePassword]->GetText()));
     } else if (pane == mFields[eAdmin]) {
       StoreAddresses(mFields[eAdmin]->GetText());
     }

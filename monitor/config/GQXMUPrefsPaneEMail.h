@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/string/GString.h"
 #include "monitor/config/GQXMUPrefsPane.h"
 
 class GauSecureTextField;
@@ -25,6 +26,7 @@ class GQXMUPrefsPaneEMail : public GQXMUPrefsPane {
 
  private:
   void StoreAddresses(const std::u16string& text);
+  static GString TypedPassword(const std::u16string& text);
 
   GauSecureTextField* mFields[eFieldCount] = {};
 };

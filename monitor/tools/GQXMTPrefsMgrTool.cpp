@@ -18,6 +18,7 @@
 #include "base/text/GTextReader.h"
 #include "colour/BCMProfileCatalog.h"
 #include "common/init/GQXCCommonLayer.h"
+#include "common/settings/GQXCSmtpSettings.h"
 #include "monitor/tools/ColorSettingsHolder.h"
 #include "monitor/tools/GQXMTColorProfileKinds.h"
 #include "monitor/tools/GQXMTSOAPTool.h"
@@ -367,10 +368,18 @@ void GQXMTPrefsMgrTool::ReceiveConcurrentFiles(int count) {
 }
 
 void GQXMTPrefsMgrTool::SetLockPassword(const GString& password) {
-  if (password == mPassword) return;
-  mPassword = password;
+  if (password.IsEmpty() && mPassword.IsEmpty()) return;
+  if (GQXCIsPasswordSetMarker(password)) return;
+  // Held as set until the engine tells its new state.
+  mPassword = password.IsEmpty() ? GString() : GQXCPasswordSetMarker();
   Notify(ePassword);
   if (GQXMTSOAPTool* soap = SoapTool()) soap->ChangePassword(password);
+}
+
+bool GQXMTPrefsMgrTool::UnlockWithPassword(const GString& password) {
+  GQXMTSOAPTool* soap = SoapTool();
+  bool unlocked = false;
+  return soap != nullptr && soap->UnlockSettings(password, unlocked) && unlocked;
 }
 
 // --- Revert and save --------------------------------------------------------------------------

@@ -290,9 +290,18 @@ class GQXMTPrefsMgrTool : public GQXMTPrefsMgrToolBase, public GLUpdateCheckPref
   const DatabaseChanges& GetActionListDatabaseChanges() const { return mActionListChanges; }
 
   // --- Lock password ---------------------------------------------------------------------------
+  // The engine keeps the password and never sends it: this is the lock state it told, empty
+  // while no password is set, else a marker (GQXCPasswordSetMarker and digits that change with
+  // every change of the password).
   const GString& GetLockPassword() const { return mPassword; }
-  // Sends the new password to the engine; the answer is not used.
+  bool IsLockPasswordSet() const { return !mPassword.IsEmpty(); }
+  // Sends the new password to the engine; the answer is not used. The marker (what a window
+  // shows for a set password) keeps the password and sends nothing.
   void SetLockPassword(const GString& password);
+  // Asks the engine whether the password is the settings-lock password; a right one unlocks
+  // this user at the engine, a wrong or empty one locks it again. False when it is wrong or the
+  // engine could not be asked.
+  bool UnlockWithPassword(const GString& password);
 
   // --- Names for display ----------------------------------------------------------------------
   void GetInstalledLanguages(GTable<GString>& out) const;

@@ -235,6 +235,17 @@ bool GQXMTSOAPTool::ChangePassword(const GString& password) {
   return Succeeded("<< GQXMTSOAPTool::ChangePassword succes >>");
 }
 
+bool GQXMTSOAPTool::UnlockSettings(const GString& password, bool& outUnlocked) {
+  Line("<< GQXMTSOAPTool::UnlockSettings(...) >>");
+  outUnlocked = false;
+  GAutoPtr<GQXEProxy> proxy = Proxies().GetEngineProxy();
+  bool answer = false;
+  if (proxy->UnlockSettings(GQXCSoapText::FromString(password), answer) != SOAP_OK)
+    return Failed(" GQXMTSOAPTool::UnlockSettings failed.", proxy.Get());
+  outUnlocked = answer;
+  return Succeeded("<< GQXMTSOAPTool::UnlockSettings succes >>");
+}
+
 bool GQXMTSOAPTool::Add(const std::vector<GQXCDataExtended>& definitions) {
   Line("<< GQXMTSOAPTool::Add(...) >>");
   std::vector<GQXCSoap::GQXCgSoapDataExtended> wire(definitions.size());

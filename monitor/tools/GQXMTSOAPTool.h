@@ -66,6 +66,10 @@ class GQXMTSOAPTool : public GQXMTToolBase, public GReceiver<GEmptyMessage> {
   bool GetServerLanguage(GString& language);
   // The password never reaches the debug stream.
   bool ChangePassword(const GString& password);
+  // Hands the engine the settings-lock password the user typed; outUnlocked tells whether it
+  // was right (the engine keeps the lock and unlocks this user). An empty password locks this
+  // user again. False when the engine could not be asked.
+  bool UnlockSettings(const GString& password, bool& outUnlocked);
   bool Add(const std::vector<GQXCDataExtended>& definitions);
   bool Edit(const GQXMTHotFolderTable& definitions);
   bool Remove(const GTable<GString>& hotFolderIDs);

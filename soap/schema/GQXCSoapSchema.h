@@ -871,6 +871,9 @@ int GQXE__GetSupportInfo(std::string &outSupportInfo);
 int GQXE__Ping(enum GQXCgSoapControlEnum &outPong);
 int GQXE__ValidatedConfigurations(std::vector<struct GQXCgSoapValidateConfig> inConfigurations, GQXCNoReturnValue &_param_32);
 int GQXE__DumpDebugInfo(std::string inLogFolderPath, enum GQXCTriState inSetFileLoggingEnabled, GQXCNoReturnValue &_param_33);
+// The settings lock is checked by the engine: a monitor hands it the password its user typed and
+// learns whether it unlocks (the monitors are never told the password).
+int GQXE__UnlockSettings(std::string inPW, bool &outUnlocked);
 
 // ---------------------------------------------------------------------------------------------
 // GQXFIM: the folder input monitor

@@ -14,6 +14,7 @@
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
 #include "common/settings/GQXCPreferences.h"
+#include "common/settings/GQXCSmtpSettings.h"
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneCheckBox.h"
 #include "gui/control/NimUIPanePopup.h"
@@ -216,6 +217,33 @@ TEST_F(PrefsPagesTest, CleanupEnablesFileTypesByRulesAndSubfoldersByTypes) {
   }
   EXPECT_FALSE(page->GetTypeCheckBox(GQXMUPrefsPaneCleanup::eReports)->GetEnabledFlag());
   EXPECT_FALSE(page->GetSubfoldersCheckBox()->GetEnabledFlag());
+}
+
+TEST_F(PrefsPagesTest, ASetSmtpPasswordShowsAsTheMarkerAndOnlyTypingReplacesIt) {
+  // The engine sends the marker in place of a set password.
+  GQXCPreferences pushed;
+  pushed.SetSmtpPassword(GQXCPasswordSetMarker());
+  Prefs().ReceivePreferences(pushed);
+  auto* page = Show<GQXMUPrefsPaneEMail>();
+  auto* field = page->GetField(GQXMUPrefsPaneEMail::ePassword);
+  const std::string marker = Utf8(GStringToWString(GQXCPasswordSetMarker()));
+  EXPECT_EQ(marker, TextOf(field));
+  struct Case {
+    std::u16string typed;
+    std::string stored;
+  };
+  const std::u16string shown = GStringToWString(GQXCPasswordSetMarker());
+  const std::vector<Case> cases = {
+      {shown + u"new", "new"},        // typed after the dots: the new password alone
+      {shown.substr(0, 3), ""},       // dots erased: no password
+      {u"fresh", "fresh"},            // typed over
+      {shown, marker},                // left as shown: kept (the engine keeps it)
+  };
+  for (const Case& c : cases) {
+    TypeInto(field, u"placeholder");
+    TypeInto(field, c.typed);
+    EXPECT_EQ(c.stored, Utf8(GStringToWString(Prefs().GetSmtpPassword()))) << Utf8(c.typed);
+  }
 }
 
 TEST_F(PrefsPagesTest, AdministratorAddressesAreCheckedKeptAndShownWithSemicolons) {

@@ -1,10 +1,17 @@
-// The settings lock of the monitor's windows: registration, the password from the preferences
-// tool, and the "Lock Settings" window's two cards.
+// The settings lock of the monitor's windows: registration, the lock state from the preferences
+// tool, and the "Lock Settings" window's two cards, with the password checked by an engine on
+// loopback.
+#include <unistd.h>
+
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "ConfigTestSupport.h"
 #include "base/string/GString.h"
+#include "GQXCSoapEngineService.h"
 #include "common/settings/GQXCPreferences.h"
+#include "common/settings/GQXCSmtpSettings.h"
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/control/NimUIPaneRadioButton.h"
 #include "gui/control/NimUIPaneStaticText.h"
@@ -15,21 +22,59 @@
 #include "monitor/widgets/GauSecureCheckBox.h"
 #include "monitor/widgets/GauSecurity.h"
 #include "monitor/widgets/GauWindow.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCRunningServices.h"
+#include "soap/wire/testing/SoapLoopback.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
 namespace {
+
+// The engine keeps the password ("secret") and answers the monitor's unlock; it records what it
+// was sent.
+class LockEngine : public GQXCSoap::EngineService {
+ public:
+  int UnlockSettings(const std::string& inPW, bool& outUnlocked) override {
+    Record("UnlockSettings " + inPW);
+    outUnlocked = inPW == "secret";
+    return SOAP_OK;
+  }
+  int ChangedPassword(const std::string& inPW, int&) override {
+    Record("ChangedPassword " + inPW);
+    return SOAP_OK;
+  }
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> hold(mLock);
+    return mCalls;
+  }
+
+ private:
+  void Record(const std::string& call) {
+    std::lock_guard<std::mutex> hold(mLock);
+    mCalls.push_back(call);
+  }
+  std::mutex mLock;
+  std::vector<std::string> mCalls;
+};
 
 class SettingsLockWindowTest : public ConfigTest {
  protected:
   void SetUp() override {
     ConfigTest::SetUp();
     mBox = new GauSecureCheckBox(LockedHost(), 0, u"Delete originals");
+    GQXCRunningService entry;
+    entry.mProcessID = static_cast<int>(getpid());
+    entry.mCurrentPort = mEngineServer.Port();
+    entry.mIPAddress = GString("127.0.0.1");
+    GetRunningServices()->Set(GBuffer("Engine"), GBuffer(), entry);
   }
   bool Locked() const { return !mBox->GetEnabledFlag(); }
   std::string Password() { return Utf8(GStringToU16(Prefs().GetLockPassword())); }
   static std::u16string GStringToU16(const GString& text);
+  static std::u16string Marker() { return GStringToU16(GQXCPasswordSetMarker()); }
 
   GauSecureCheckBox* mBox = nullptr;
+  LockEngine mEngine;
+  SoapLoopbackServer<LockEngine> mEngineServer{mEngine};
 };
 
 std::u16string SettingsLockWindowTest::GStringToU16(const GString& text) {
@@ -104,7 +149,7 @@ TEST_F(SettingsLockWindowTest, WithoutPasswordTheUnlockedCardShowsAndOkStoresNot
   Prefs().GSubject::Detach(&log);
 }
 
-TEST_F(SettingsLockWindowTest, LockingNeedsTwoEqualEntriesAndLocksAtOnceWithTheEngineDown) {
+TEST_F(SettingsLockWindowTest, LockingNeedsTwoEqualEntriesSendsThePasswordOnceAndLocksAtOnce) {
   GQXMULocking window;
   Press(window.GetLockedRadio());
   TypeInto(window.GetPasswordEntry(), u"secret");
@@ -116,7 +161,9 @@ TEST_F(SettingsLockWindowTest, LockingNeedsTwoEqualEntriesAndLocksAtOnceWithTheE
 
   TypeInto(window.GetConfirmEntry(), u"secret");
   Press(window.GetRootPane()->FindPaneByID(GQXMULocking::kUnlockedOK));
-  EXPECT_EQ("secret", Password());
+  EXPECT_EQ(std::vector<std::string>{"ChangedPassword secret"}, mEngine.Calls());
+  EXPECT_TRUE(Prefs().IsLockPasswordSet());
+  EXPECT_EQ(Utf8(Marker()), Password()) << "the monitor holds that a password is set, not which";
   EXPECT_TRUE(Locked());
 }
 
@@ -126,13 +173,14 @@ TEST_F(SettingsLockWindowTest, LockedWithBothEntriesEmptyMeansUnlocked) {
   GQXMULocking window;
   ASSERT_EQ(0, window.GetCardIndex()) << "a temporarily unlocked monitor shows the unlocked card";
   EXPECT_TRUE(window.GetLockedRadio()->IsSelected());
-  EXPECT_EQ(u"secret", window.GetPasswordEntry()->GetText());
+  EXPECT_EQ(Marker(), window.GetPasswordEntry()->GetText()) << "the password itself is never at hand";
   TypeInto(window.GetPasswordEntry(), u"");
   TypeInto(window.GetConfirmEntry(), u"");
   Press(window.GetRootPane()->FindPaneByID(GQXMULocking::kUnlockedOK));
   EXPECT_EQ("", Password());
   EXPECT_FALSE(Locked());
   EXPECT_EQ(nullptr, GauSecurity::GetInstance()->GetUnlockRecord(LockedHost()));
+  EXPECT_EQ(std::vector<std::string>{"ChangedPassword "}, mEngine.Calls());
 }
 
 TEST_F(SettingsLockWindowTest, TheRightPasswordUnlocksUntilOkRelocks) {
@@ -152,16 +200,20 @@ TEST_F(SettingsLockWindowTest, TheRightPasswordUnlocksUntilOkRelocks) {
     EXPECT_FALSE(window.GetIncorrectText()->GetVisibleFlag());
     EXPECT_FALSE(window.GetMismatchText()->GetVisibleFlag());
     EXPECT_TRUE(window.GetLockedRadio()->IsSelected());
-    EXPECT_EQ(u"secret", window.GetConfirmEntry()->GetText());
+    EXPECT_EQ(Marker(), window.GetConfirmEntry()->GetText());
     EXPECT_FALSE(Locked());
     Press(window.GetRootPane()->FindPaneByID(GQXMULocking::kUnlockedCancel));
   }
   EXPECT_FALSE(Locked()) << "Cancel keeps the unlock";
 
+  // OK with Locked and the entries as shown keeps the password and ends the unlock here and at
+  // the engine.
   GQXMULocking again;
   Press(again.GetRootPane()->FindPaneByID(GQXMULocking::kUnlockedOK));
   EXPECT_EQ("secret", Password());
   EXPECT_TRUE(Locked()) << "OK with Locked selected locks again";
+  const std::vector<std::string> expected = {"UnlockSettings Secret", "UnlockSettings secret", "UnlockSettings "};
+  EXPECT_EQ(expected, mEngine.Calls());
 }
 
 TEST_F(SettingsLockWindowTest, TheWindowRunsItsOwnModalLoopUntilItCloses) {
