@@ -255,7 +255,10 @@ TEST_F(MoreControlsImpTest, PopupMenuStepsOverSeparatorsAndIgnoresUnknownEntries
   ASSERT_TRUE(FocusForKeys(WidgetOf(menu)));
   TypeKey(GDK_KEY_Down);
   ASSERT_TRUE(WaitUntil([&] { return menu->GetSelectedIndex() == 2; }));
-  EXPECT_EQ("pvlu pval", log.Text());
+  // The control takes the framework's focus with the keyboard's ('pgfo'), whenever GTK tells it.
+  std::string heard = log.Text();
+  for (size_t at; (at = heard.find("pgfo ")) != std::string::npos;) heard.erase(at, 5);
+  EXPECT_EQ("pvlu pval", heard);
 }
 
 TEST_F(MoreControlsImpTest, ComboBoxTellsTypingFromAPickFromItsList) {
