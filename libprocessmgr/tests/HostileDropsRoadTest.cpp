@@ -230,6 +230,7 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
   const std::vector<Drop> drops = {
       {"linkprivate.pdf", "failure", false},
       {"linkinside.pdf", "success", true},
+      {"linknotes.pdf", "nonpdf", false},
       {long241, "success", true},
       {long250, "success", true},
       {long255, "success", true},
@@ -248,6 +249,8 @@ TEST_F(HostileDropsRoadTest, EveryHostileDropEndsInOneOutcomeWithSoundReportsNoP
   // A file under a name the input monitor passes over, inside the input folder.
   Write(in + "/thumbs.db", Pdf("inside"));
   dropLink("linkinside.pdf", in + "/thumbs.db");
+  Write(in + "/.DS_Store", "Notes beside the files, not a PDF document.\n");
+  dropLink("linknotes.pdf", in + "/.DS_Store");
   DropFile("HF", long241, Pdf("long 241"));
   DropFile("HF", long250, Pdf("long 250"));
   DropFile("HF", long255, Pdf("long 255"));
