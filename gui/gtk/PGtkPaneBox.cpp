@@ -1,5 +1,7 @@
 #include "gui/gtk/PGtkPaneBox.h"
 
+#include <algorithm>
+
 namespace {
 struct PGtkPaneBoxWidget {
   GtkFixed parent;
@@ -42,10 +44,11 @@ void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
     gint width = 0;
     gint height = 0;
     gtk_widget_get_size_request(child, &width, &height);
-    // GTK insists that a child's size is asked before it is allocated.
-    GtkRequisition ignored;
-    gtk_widget_get_preferred_size(child, &ignored, nullptr);
-    GtkAllocation place{x, y, width < 1 ? 1 : width, height < 1 ? 1 : height};
+    // GTK insists that a child's size is asked before it is allocated, and that it gets at least
+    // its minimum (a scroll bar squeezed below it raises criticals); the box clips what overhangs.
+    GtkRequisition minimum{0, 0};
+    gtk_widget_get_preferred_size(child, &minimum, nullptr);
+    GtkAllocation place{x, y, std::max({width, minimum.width, 1}), std::max({height, minimum.height, 1})};
     gtk_widget_size_allocate(child, &place);
   }
   g_list_free(children);

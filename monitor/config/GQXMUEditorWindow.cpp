@@ -1,5 +1,7 @@
 #include "monitor/config/GQXMUEditorWindow.h"
 
+#include <algorithm>
+
 #include "base/container/GTable.h"
 #include "base/string/GString.h"
 #include "gui/control/NimUIPaneButton.h"
@@ -38,6 +40,9 @@ using NimSys::FourCharCode;
 namespace {
 constexpr int32_t kTitle = 41001000;
 constexpr uint32_t kPersistFlags = 273;
+// The navigation tree's least width, and the room beside its longest title (indent and border).
+constexpr int32_t kTreeWidth = 100;
+constexpr int32_t kTreeMargin = 24;
 
 GTreeNode<GauTreeString>* TitleNode(const GQXMUEditorPaneNode* node) {
   auto* item = new GTreeNode<GauTreeString>(GauTreeString{node->pane->GetTitle(), node->children.IsEmpty()});
@@ -71,7 +76,7 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   tool->Suspend();
 
   NimUIPane* root = GetRootPane();
-  mSplit = new NimUIPaneSplitView(root, 0, 0);
+  mSplit = new NimUIPaneSplitView(root, 0, NimUIPaneSplitView::kSideBySide);
   auto* left = new NimUIPaneContaining(mSplit, 0, nullptr);
   mCardPane = new NimUIPaneContaining(mSplit, 0, nullptr);
   mSplit->AppendView(left, 0);
@@ -151,9 +156,12 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   GauRegisterHelpArea(root, mHelpText);
   SetTitle(GQXMUEditorFormat(kTitle, GStringToWString(mEditor->GetName())));
   mNavigation->SetColumnNominalWidth(0, mNavigation->GetPreferredColumnWidth(0));
+  // The tree is at least 100 wide, and as wide as its longest title, so no page name is cut.
+  const int32_t treeWidth = std::max<int32_t>(kTreeWidth, mNavigation->GetPreferredColumnWidth(0) + kTreeMargin);
+  left->SetMinimumSizeFloor(treeWidth, 0);
   FitToRootPane();
   Select();
-  mSplit->SetDividerPosition(0, 100);
+  mSplit->SetDividerPosition(0, treeWidth);
   GetContentSize(&mWidth, &mHeight);
   SetSizeLimits(mWidth, mHeight, 0, 0);
   SetPersistFlags(kPersistFlags);

@@ -56,6 +56,7 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
   GQXMUEditorPane* GetCurrentPane() const;
   int32_t GetCurrentCard() const { return mCurrentCard; }
   GauTree<GauTreeString>* GetNavigationTree() const { return mNavigation; }
+  NimUIPaneSplitView* GetSplitView() const { return mSplit; }
   NimUIPaneYesNo* GetButtons() const { return mButtons; }
   NimUIPaneButton* GetHelpButton() const { return mHelpButton; }
   NimUIPaneEditText* GetHelpText() const { return mHelpText; }

@@ -11,6 +11,7 @@
 #include "colour/panes/GovColorManagementCategoryPane.h"
 #include "colour/panes/GovColorManagementPane.h"
 #include "common/hotfolder/GQXCDataExtended.h"
+#include "gui/splitview/NimUIPaneSplitView.h"
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneCheckBox.h"
 #include "gui/control/NimUIPaneDataEntry.h"
@@ -92,6 +93,19 @@ TEST_F(EditorWindowTest, ThePagesComeInTheirOrderAndTheFirstOneObserves) {
       u"In this category you can enter a name for your hot folder and supply a description. It also provides "
       u"options for enabling the hot folder and setting the priority level.",
       window->GetHelpText()->GetText());
+}
+
+TEST_F(EditorWindowTest, TheTreeStandsLeftOfThePageAndShowsItsTitlesWhole) {
+  GQXMUEditorWindow* window = Open(Definition("Invoices"));
+  NimUIPaneSplitView* split = window->GetSplitView();
+  EXPECT_EQ(NimUIPaneSplitView::kSideBySide, split->GetOrientation());
+  ASSERT_EQ(2, split->CountViews());
+  const NimUIRect tree = split->GetView(0)->GetFrame();
+  const NimUIRect page = split->GetView(1)->GetFrame();
+  EXPECT_LE(tree.right, page.left);
+  EXPECT_EQ(tree.top, page.top);
+  EXPECT_GE(split->GetViewSize(0), 100);
+  EXPECT_GE(split->GetViewSize(0), window->GetNavigationTree()->GetPreferredColumnWidth(0));
 }
 
 TEST_F(EditorWindowTest, RenamingTheHotFolderRetitlesTheWindowAtOnce) {

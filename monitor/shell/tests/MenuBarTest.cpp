@@ -87,6 +87,7 @@ TEST_F(MenuBarTest, ItemsShowTheirTextsAndShortcutsInTheirMenus) {
       {58, "As &XML", 0, 0},
       {62, "Show History", '3', kNimUIModifierControl},
       {77, "P&references...", 'K', kNimUIModifierControl | kNimUIModifierAlt},
+      {79, "&Lock Settings...", 0, 0},
       {75, "&Report a Problem", 0, 0},
   };
   for (const Case& c : cases) {

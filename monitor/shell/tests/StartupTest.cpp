@@ -104,6 +104,42 @@ TEST(CommandLineTest, OnlyExistingFilesAreTakenRelativeToTheCurrentFolder) {
   EXPECT_EQ(folder.File("relative.chf"), Utf8Of(files[1].GetPathString()));
 }
 
+TEST(CommandLineTest, DashWSetsTheWatchdogPortAndIsNoFile) {
+  struct Case {
+    std::vector<std::string> words;
+    int port;
+  };
+  const Case cases[] = {
+      {{}, 50700},
+      {{"-w", "50800"}, 50800},
+      {{"-w", "1"}, 1},
+      {{"-w", "65535"}, 65535},
+      {{"-w", "0"}, 50700},
+      {{"-w", "65536"}, 50700},
+      {{"-w", "508x"}, 50700},
+      {{"-w"}, 50700},
+  };
+  TempFolder folder("qx-cmdline-w");
+  // A file named like the port is no file to import.
+  std::ofstream(folder.File("50800")) << "x";
+  char previous[4096];
+  ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+  ASSERT_EQ(0, chdir(folder.Path().c_str()));
+  for (const Case& c : cases) {
+    SetMonitorWatchdogPort(50700);
+    GTable<GString> words;
+    words.Append(GString());
+    for (const std::string& word : c.words) words.Append(GString::FromUTF8(word.c_str(), static_cast<int>(word.size())));
+    GTable<GPathName> files;
+    bool freeConsole = true;
+    CollectCommandLineFiles(words, files, freeConsole);
+    EXPECT_EQ(c.port, GetMonitorWatchdogPort()) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(0, files.Count()) << ::testing::PrintToString(c.words);
+  }
+  ASSERT_EQ(0, chdir(previous));
+  SetMonitorWatchdogPort(50700);
+}
+
 TEST(CommandLineTest, TheWatchdogVersionReadsAsTwoDigitsAndItsUpdate) {
   struct Case {
     int major;
