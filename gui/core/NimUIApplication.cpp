@@ -170,6 +170,10 @@ void NimUIApplication::WithdrawPostedEvents(const void* receiver) {
   // The events are deleted outside the lock: a destructor of theirs may post again.
 }
 
+void NimUIApplication::ProcessPendingEvents() {
+  if (mImp != nullptr) mImp->ProcessPendingEvents();
+}
+
 size_t NimUIApplication::CountPendingEvents() const {
   std::lock_guard<std::mutex> lock(mPendingLock);
   return mPending.size();

@@ -68,6 +68,8 @@ class NimUIApplication : public NimSys::Listener, public NimUICommander {
   // is one.
   static void WithdrawPostedEvents(const void* receiver);
   size_t CountPendingEvents() const;
+  // User-interface thread, outside of the loop: handles what waits now (see the imp).
+  void ProcessPendingEvents();
 
   NimUIWindow* GetActiveWindow() const { return mActiveWindow; }
   NimUIPane* GetTargetPane() const { return mTargetPane; }

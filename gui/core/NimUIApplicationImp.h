@@ -26,6 +26,11 @@ class NimUIApplicationImp {
   // thread. Returns at once.
   virtual void PostEvent(uint64_t serial) = 0;
   virtual void Flash(bool on) = 0;
+  // Handles the input and the posted events that wait now, and the drawing they ask for, without
+  // waiting for more: for work that keeps the loop from running (a splash screen's wait). A loop's
+  // end and the quit stay for the loops they are meant for, where the platform can tell them
+  // apart.
+  virtual void ProcessPendingEvents() {}
 
   NimUIApplication* GetApplication() const { return mApplication; }
 

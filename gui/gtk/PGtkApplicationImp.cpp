@@ -55,6 +55,16 @@ void PGtkApplicationImp::PostEvent(uint64_t serial) {
   g_idle_add_full(G_PRIORITY_DEFAULT, DispatchPosted, new Posted{mAlive, serial}, nullptr);
 }
 
+void PGtkApplicationImp::ProcessPendingEvents() {
+  // What was asked of the display has been done and its answers (maps, exposures) are here.
+  GdkDisplay* display = gdk_display_get_default();
+  if (display != nullptr) gdk_display_sync(display);
+  // Bounded, so that sources that keep coming back cannot hold the caller for ever.
+  for (int round = 0; round < kMaxRounds && g_main_context_iteration(nullptr, FALSE); ++round) {
+  }
+  if (PGtkLoops::CountRunning() == 0) PGtkLoops::RethrowParked();
+}
+
 void PGtkApplicationImp::Flash(bool on) {
   PGtkWindowImp* frame = PGtkWindowImp::FromWindow(mFrameWindow);
   if (frame != nullptr && frame->GetGtkWindow() != nullptr) {

@@ -20,12 +20,14 @@ class PGtkApplicationImp : public NimUIApplicationImp {
   void TearDown() override {}
   void PostEvent(uint64_t serial) override;
   void Flash(bool on) override;
+  void ProcessPendingEvents() override;
 
   NimUIWindow* GetFrameWindow() const { return mFrameWindow; }
   // Posted events that are still queued hold this; they find the application gone otherwise.
   struct Alive;
 
  private:
+  static constexpr int kMaxRounds = 1000;
   static gboolean DispatchPosted(gpointer data);
 
   NimUIWindow* mFrameWindow;

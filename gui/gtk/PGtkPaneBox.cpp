@@ -23,9 +23,11 @@ void PGtkPaneBoxInit(GTypeInstance* instance, gpointer) {
                                              GDK_SMOOTH_SCROLL_MASK);
 }
 
-void PreferredZero(GtkWidget*, gint* minimum, gint* natural) {
+void PreferredNothing(GtkWidget*, gint* minimum, gint* natural) {
   *minimum = 0;
-  *natural = 0;
+  // Not 0: GTK gives a window whose content wants no room at all a natural size of 200 x 200,
+  // and a window of fixed size never becomes smaller than its natural size.
+  *natural = 1;
 }
 
 void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
@@ -52,12 +54,18 @@ void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
     gtk_widget_size_allocate(child, &place);
   }
   g_list_free(children);
+  // GTK widens the clip of every widget that draws into the same window as a child whose clip it
+  // sets, taking the child's clip as if it were in the parent's coordinates. A box has a window of
+  // its own, so a child's clip lies in the box's coordinates, not in its parent's: left so, the
+  // box's clip reaches over its earlier siblings, and its background is painted over them. Nothing
+  // of a box or its children shows outside its window: its clip is its allocation.
+  gtk_widget_set_clip(widget, allocation);
 }
 
 void PGtkPaneBoxClassInit(gpointer klass, gpointer) {
   GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(klass);
-  widgetClass->get_preferred_width = PreferredZero;
-  widgetClass->get_preferred_height = PreferredZero;
+  widgetClass->get_preferred_width = PreferredNothing;
+  widgetClass->get_preferred_height = PreferredNothing;
   widgetClass->size_allocate = AllocateExactly;
 }
 

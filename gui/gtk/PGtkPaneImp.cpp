@@ -603,18 +603,25 @@ void PGtkPaneImp::PaintThemeBackground(cairo_t* cr, const NimUIRect& rect) {
 }
 
 bool PGtkPaneImp::OnDraw(cairo_t* cr) {
+  const int width = gtk_widget_get_allocated_width(mWidget);
+  const int height = gtk_widget_get_allocated_height(mWidget);
+  // The pane paints its own rectangle only: the context GTK hands over may reach further (over
+  // the siblings drawn before it), and a background filled there would wipe them out.
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_clip(cr);
   GdkRectangle clip;
-  NimUIRect rect;
-  if (gdk_cairo_get_clip_rectangle(cr, &clip)) {
-    rect = NimUIRect{clip.y, clip.x, clip.y + clip.height, clip.x + clip.width};
-  } else {
-    rect = NimUIRect{0, 0, gtk_widget_get_allocated_height(mWidget), gtk_widget_get_allocated_width(mWidget)};
+  if (!gdk_cairo_get_clip_rectangle(cr, &clip)) {
+    cairo_restore(cr);
+    return FALSE;
   }
+  const NimUIRect rect{clip.y, clip.x, clip.y + clip.height, clip.x + clip.width};
   if (mDoubleBuffered) PaintThemeBackground(cr, rect);
   cairo_t* previous = mPaintContext;
   mPaintContext = cr;
   cairo_save(cr);
   DrawPane(rect);
+  cairo_restore(cr);
   cairo_restore(cr);
   mPaintContext = previous;
   // The widget's own drawing (a native control's face, a container's children) follows.

@@ -203,7 +203,12 @@ void PGtkWindowImp::SetContentRect(const NimUIRect& rect) {
   const int32_t decorationLeft = mContentRect.left - frame.left;
   gtk_window_move(mGtkWindow, rect.left - decorationLeft, rect.top - inside.top - decorationTop);
   ApplySizeLimits();
-  gtk_window_resize(mGtkWindow, std::max(1, rect.Width()), std::max(1, rect.Height() + inside.top));
+  const int width = std::max(1, rect.Width());
+  const int height = std::max(1, rect.Height() + inside.top);
+  // GTK never makes a window of fixed size smaller than its default size: the size first given at
+  // creation would stay a floor for every size asked later.
+  gtk_window_set_default_size(mGtkWindow, width, height);
+  gtk_window_resize(mGtkWindow, width, height);
   if (mContent != nullptr) gtk_widget_set_size_request(mContent, -1, -1);
 }
 

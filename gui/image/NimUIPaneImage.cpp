@@ -4,6 +4,7 @@
 
 #include "gui/drawing/NimUIDrawing.h"
 #include "gui/drawing/NimUIDrawingImage.h"
+#include "gui/pane/NimUIPaneImp.h"
 #include "gui/resource/NimUIResourceManager.h"
 #include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
@@ -126,8 +127,26 @@ void NimUIPaneImage::CalcMinimumSize(int32_t* width, int32_t* height) {
   int32_t floorHeight = 0;
   GetMinimumSizeFloor(&floorWidth, &floorHeight);
   const bool usable = HasUsableImage();
-  if (width != nullptr) *width = std::max(floorWidth, usable ? mImageWidth : 0);
-  if (height != nullptr) *height = std::max(floorHeight, usable ? mImageHeight : 0);
+  int32_t neededWidth = usable ? mImageWidth : 0;
+  int32_t neededHeight = usable ? mImageHeight : 0;
+  if (!usable && !mText.empty()) {
+    // Without its picture the pane still shows its text whole: as far right of the text as it
+    // starts left of it, and a little above and below.
+    NimUIDrawing drawing(this);
+    drawing.Begin();
+    SetTextFont(&drawing);
+    const NimUIDrawingRect measured = drawing.MeasureText(mText);
+    drawing.End();
+    neededWidth = static_cast<int32_t>(kTextLeft + (measured.right - measured.left) + kTextLeft);
+    neededHeight = static_cast<int32_t>(measured.bottom - measured.top) + 4;
+  }
+  if (width != nullptr) *width = std::max(floorWidth, neededWidth);
+  if (height != nullptr) *height = std::max(floorHeight, neededHeight);
+}
+
+void NimUIPaneImage::SetTextFont(NimUIDrawing* drawing) {
+  drawing->SetFontSize(10.0);
+  drawing->SetFontName("Helvetica");
 }
 
 void NimUIPaneImage::DoLayout() {
@@ -138,6 +157,15 @@ void NimUIPaneImage::DoLayout() {
 bool NimUIPaneImage::ChangeText(const std::u16string& text) {
   if (text == mText) return false;
   mText = text;
+  // The platform control carries the text too: it names the pane for assistive technology.
+  GetImp()->SetText(text);
+  // The text says what the picture shows; unless the program gave another tooltip, it is the
+  // tooltip.
+  const std::u16string current = GetToolTipText();
+  if (current.empty() || current == mOwnToolTip) {
+    SetToolTipText(text);
+    mOwnToolTip = text;
+  }
   if (!HasUsableImage()) Refresh();
   return true;
 }
@@ -161,9 +189,8 @@ void NimUIPaneImage::Draw(const NimUIRect&) {
     drawing.DrawPath(1);
     NimUIRect insets;
     GetContentInsets(&insets);
-    drawing.SetFontSize(10.0);
-    drawing.SetFontName("Helvetica");
-    drawing.SetTextPosition(10.0, insets.top + (height - insets.top - insets.bottom) / 2.0);
+    SetTextFont(&drawing);
+    drawing.SetTextPosition(kTextLeft, insets.top + (height - insets.top - insets.bottom) / 2.0);
     drawing.DrawText(mText);
   }
   drawing.End();

@@ -6,11 +6,14 @@
 #include "gui/drawing/NimUIDrawingGeometry.h"
 #include "gui/control/NimUIPaneCustom.h"
 
+class NimUIDrawing;
 class NimUIDrawingImage;
 
 // A picture shown in a pane ('imag'), scaled and aligned by its fit mode: 0 scaled uniformly to fit
 // the content and aligned, 1 stretched to fill it, 2 at its natural size as the pane's scrollable
-// image, 3 at its natural size and aligned. Without a picture the pane draws a cross and its text.
+// image, 3 at its natural size and aligned. Without a picture the pane draws a cross and its text,
+// and is at least large enough for the text. The text is also its tooltip (unless it was given
+// another one) and its name for assistive technology.
 // Looked-up pictures stay the resource manager's; the pane deletes only one given with ownership.
 // Like every custom pane, a click on it is a hit.
 class NimUIPaneImage : public NimUIPaneCustom {
@@ -52,6 +55,8 @@ class NimUIPaneImage : public NimUIPaneCustom {
   const std::string& GetImageGroup() const { return mImageGroup; }
 
  private:
+  static constexpr double kTextLeft = 10.0;
+  static void SetTextFont(NimUIDrawing* drawing);
   void Construct();
   bool HasUsableImage() const;
   void ComputePlacement();
@@ -59,6 +64,7 @@ class NimUIPaneImage : public NimUIPaneCustom {
   NimUIDrawingImage* mImage;
   bool mOwnsImage;
   std::u16string mText;
+  std::u16string mOwnToolTip;
   int32_t mImageWidth;
   int32_t mImageHeight;
   NimUITransform mTransform;

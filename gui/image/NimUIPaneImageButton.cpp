@@ -1,18 +1,19 @@
 #include "gui/image/NimUIPaneImageButton.h"
 
+#include <algorithm>
+
 #include "gui/control/NimUIImpCast.h"
 #include "gui/drawing/NimUIDrawing.h"
 #include "gui/drawing/NimUIDrawingImage.h"
 #include "gui/image/NimUIImageImpFactory.h"
 #include "gui/image/NimUIPaneImageButtonImp.h"
 #include "gui/pane/NimUIPaneImp.h"
+#include "sysframework/core/NimSysConvert.h"
 
 NimUIPaneImageButton::NimUIPaneImageButton(NimUIPane* superPane, uint32_t id, uint32_t flags)
     : NimUIPane(superPane, id, nullptr, NimUIImageImpFactory::Get()->CreateImageButtonImp(this)),
       mState(kNormal),
       mTracking(false),
-      mHeight(0),
-      mWidth(0),
       mButtonImp(NimUIImpCast<NimUIPaneImageButtonImp>(GetImp(), "NimUIPaneImageButton")) {
   SetFlags(flags);
   FinishConstruction(superPane);
@@ -22,8 +23,6 @@ NimUIPaneImageButton::NimUIPaneImageButton(NimUIPane* superPane, uint32_t id, co
     : NimUIPane(superPane, id, description, NimUIImageImpFactory::Get()->CreateImageButtonImp(this)),
       mState(kNormal),
       mTracking(false),
-      mHeight(0),
-      mWidth(0),
       mButtonImp(NimUIImpCast<NimUIPaneImageButtonImp>(GetImp(), "NimUIPaneImageButton")) {
   FinishConstruction(superPane);
 }
@@ -36,17 +35,81 @@ void NimUIPaneImageButton::FinishConstruction(NimUIPane* superPane) {
 
 void NimUIPaneImageButton::SetImages(const std::string& name, const std::string& group) {
   LoadImages(name, group);
-  NimUIDrawingImage* off = GetOffImage();
-  if (off != nullptr) {
-    mWidth = off->GetWidth();
-    mHeight = off->GetHeight();
+  Refresh();
+}
+
+void NimUIPaneImageButton::RememberImageName(const std::string& name) {
+  if (name == mImageName) return;
+  mImageName = name;
+  TitleChanged();
+}
+
+std::u16string NimUIPaneImageButton::GetTitle() {
+  std::u16string title = GetText();
+  if (!title.empty()) return title;
+  title = NimSys::NarrowToWString(mImageName);
+  // "unlock" reads as "Unlock".
+  if (!title.empty() && title[0] >= u'a' && title[0] <= u'z') title[0] = static_cast<char16_t>(title[0] - u'a' + u'A');
+  return title;
+}
+
+void NimUIPaneImageButton::TitleChanged() {
+  const std::u16string title = GetTitle();
+  mButtonImp->SetTitle(title);
+  const std::u16string current = GetToolTipText();
+  if (current.empty() || current == mOwnToolTip) {
+    SetToolTipText(title);
+    mOwnToolTip = title;
   }
   Refresh();
 }
 
+bool NimUIPaneImageButton::ChangeText(const std::u16string& text) {
+  if (!NimUIPane::ChangeText(text)) return false;
+  TitleChanged();
+  return true;
+}
+
+NimUIDrawingImage* NimUIPaneImageButton::GetStateImage() {
+  NimUIDrawingImage* image = nullptr;
+  if (IsEnabled()) {
+    image = mState == kOver ? GetOverImage() : (mState == kPressed ? GetPressedImage() : GetOffImage());
+  } else {
+    image = GetDisabledImage();
+  }
+  return image != nullptr && image->HasImage() ? image : nullptr;
+}
+
 void NimUIPaneImageButton::CalcMinimumSize(int32_t* width, int32_t* height) {
-  if (width != nullptr) *width = mWidth;
-  if (height != nullptr) *height = mHeight;
+  NimUIDrawingImage* off = GetOffImage();
+  int32_t neededWidth = 0;
+  int32_t neededHeight = 0;
+  if (off != nullptr && off->HasImage()) {
+    neededWidth = off->GetWidth();
+    neededHeight = off->GetHeight();
+  } else {
+    NimUIRect best;
+    GetImp()->GetBestRect(&best);
+    neededWidth = std::max(kStandardSize, best.Width());
+    neededHeight = std::max(kStandardSize, best.Height());
+  }
+  if (width != nullptr) *width = neededWidth;
+  if (height != nullptr) *height = neededHeight;
+}
+
+bool NimUIPaneImageButton::HandleKey(const NimUIKeyRecord& key) {
+  const bool activates =
+      key.keyCode == kNimUIKeySpace || key.keyCode == kNimUIKeyReturn || key.keyCode == kNimUIKeyKeypadEnter;
+  if (!activates || (key.modifiers & (kNimUIModifierControl | kNimUIModifierAlt)) != 0) {
+    return NimUIPane::HandleKey(key);
+  }
+  if (!IsEnabled() || !IsVisible()) return false;
+  NimUIHitRecord hit;
+  hit.item = 0;
+  hit.modifiers = key.modifiers;
+  DoHitAction(hit);
+  Refresh();
+  return true;
 }
 
 void NimUIPaneImageButton::SetState(int32_t state) {
@@ -56,25 +119,22 @@ void NimUIPaneImageButton::SetState(int32_t state) {
 }
 
 void NimUIPaneImageButton::Draw(const NimUIRect&) {
-  NimUIDrawingImage* image = nullptr;
-  if (IsEnabled()) {
-    image = mState == kOver ? GetOverImage() : (mState == kPressed ? GetPressedImage() : GetOffImage());
-  } else {
-    image = GetDisabledImage();
-  }
+  NimUIDrawingImage* image = GetStateImage();
   NimUIDrawing drawing(this);
   drawing.Begin();
-  if (image != nullptr && image->HasImage()) {
+  if (image != nullptr) {
     drawing.DrawImage(image);
   } else {
-    const double width = GetFrame().Width();
-    const double height = GetFrame().Height();
+    // A frame with the title in it, sunk while pressed.
+    const int32_t width = GetFrame().Width();
+    const int32_t height = GetFrame().Height();
     drawing.SetLineWidth(1.0);
-    drawing.MoveTo(0.5, 0.5);
-    drawing.LineTo(width - 0.5, height - 0.5);
-    drawing.MoveTo(width - 0.5, 0.5);
-    drawing.LineTo(0.5, height - 0.5);
-    drawing.DrawPath(1);
+    drawing.StrokeRect(NimUIRect{0, 0, height, width});
+    const int32_t shift = mState == kPressed ? 1 : 0;
+    const NimUIDrawingRect measured = drawing.MeasureText(GetTitle());
+    const auto textHeight = static_cast<int32_t>(measured.bottom - measured.top);
+    const int32_t top = (height - textHeight) / 2 + shift;
+    drawing.DrawTextInRect(GetTitle(), NimUIRect{top, shift, top + textHeight, width + shift}, 1, 0);
   }
   drawing.End();
 }

@@ -61,6 +61,7 @@ uint32_t NimUIPaneImagePushButton::GetPaneKind() const { return FourCharCode("im
 void NimUIPaneImagePushButton::HitAction(const NimUIHitRecord&) { BroadcastMessage(FourCharCode("pvlu"), nullptr); }
 
 void NimUIPaneImagePushButton::LoadImages(const std::string& name, const std::string& group) {
+  RememberImageName(name);
   NimUIResourceManager* resources = NimUIResourceManager::Get();
   NimUIDrawingImage* base = resources->GetImage(name, group);
   if (base == nullptr) return;

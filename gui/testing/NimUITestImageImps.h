@@ -15,10 +15,20 @@ class NimUITestImageButtonImp : public NimUITestPaneImp, public NimUIPaneImageBu
     mCreateRect = rect;
   }
 
+  // The title takes the room of a text as the other test controls measure it, with a margin
+  // of 6 on each side and 2 above and below.
+  void SetTitle(const std::u16string& title) override { mTitle = title; }
+  void GetBestRect(NimUIRect* rect) const override {
+    *rect = mTitle.empty() ? NimUIRect{}
+                           : NimUIRect{0, 0, kTextHeight + 4, static_cast<int32_t>(mTitle.size()) * kCharWidth + 12};
+  }
+
   NimUIPane* GetCreatedIn() const { return mCreatedIn; }
   const NimUIRect& GetCreateRect() const { return mCreateRect; }
+  const std::u16string& GetTitle() const { return mTitle; }
 
  private:
+  std::u16string mTitle;
   NimUIPane* mCreatedIn = nullptr;
   NimUIRect mCreateRect;
 };

@@ -252,6 +252,21 @@ int32_t NimUITestApplicationImp::PumpEvents() {
   return dispatched;
 }
 
+void NimUITestApplicationImp::ProcessPendingEvents() {
+  for (;;) {
+    Item item;
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      if (mQueue.empty()) return;
+      const Item::Kind kind = mQueue.front().kind;
+      if (kind == Item::Kind::kQuit || kind == Item::Kind::kEndLoop) return;
+      item = mQueue.front();
+      mQueue.pop_front();
+    }
+    Handle(item, true, nullptr);
+  }
+}
+
 size_t NimUITestApplicationImp::CountQueued() const {
   std::lock_guard<std::mutex> lock(mLock);
   return mQueue.size();

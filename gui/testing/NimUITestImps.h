@@ -192,6 +192,8 @@ class NimUITestApplicationImp : public NimUIApplicationImp {
 
   // Handles what is queued so far; the number of posted events dispatched.
   int32_t PumpEvents();
+  // Handles the posted events and keys queued before the first quit or loop end, which stay.
+  void ProcessPendingEvents() override;
   size_t CountQueued() const;
   // A key press (and its release) as the platform's loop delivers it, behind what is queued: the
   // main loop first offers it to the menu bar's shortcuts, a modal loop does not.

@@ -23,6 +23,7 @@ constexpr int32_t kSecondNumbers = 259;
 constexpr int32_t kCopyright = 260;
 constexpr int32_t kMargin = 5;
 constexpr int32_t kSpacing = 5;
+constexpr int32_t kSunken = 1;
 
 NimUIPaneStaticText* WrappedText(NimUIPane* superPane, int32_t stringID, int32_t width) {
   auto* text = new NimUIPaneStaticText(superPane, 0, GauLocalizedString(stringID), 0);
@@ -43,13 +44,16 @@ std::u16string ProductAndVersion() {
 }  // namespace
 
 GabAboutTab::GabAboutTab(NimUIPane* superPane) : NimUIPaneContaining(superPane, NimUIRect{0, 0, 0, 0}) {
+  // The product line and the links each sit in a sunken frame.
   auto* productRow = new NimUIPaneContaining(this, NimUIRect{0, 0, 0, 0});
+  productRow->SetBorderStyle(kSunken);
   auto* productBox = new NimUIBoxLayout(0, kMargin, kSpacing);
   productBox->AddPane(new NimUIPaneStaticText(productRow, 0, GauLocalizedString(kProductLabel), 0), 0, 0, 1);
   productBox->AddPane(new NimUIPaneStaticText(productRow, 0, ProductAndVersion(), 0), 1, 0, 1);
   productRow->SetLayout(productBox);
 
   auto* links = new NimUIPaneContaining(this, NimUIRect{0, 0, 0, 0});
+  links->SetBorderStyle(kSunken);
   auto* linkBox = new NimUIBoxLayout(1, kMargin, kSpacing);
   linkBox->AddPane(new NimUIPaneHyperlink(links, 0, GauLocalizedString(kMailText), GauLocalizedString(kMailTarget)), 0,
                    1, 0);

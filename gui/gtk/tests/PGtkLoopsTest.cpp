@@ -10,8 +10,10 @@
 #include "gui/gtk/PGtkBackEnd.h"
 #include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkRepeaterImp.h"
+#include "gui/gtk/PGtkWindowImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
 #include "gui/repeater/NimUIRepeaterBase.h"
+#include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
 using NimSys::FourCharCode;
@@ -131,5 +133,32 @@ TEST_F(PGtkLoopsTest, WhatAHandlerThrowsComesOutOfTheLoopInsteadOfThroughGtk) {
   NimUIApplicationModalLoop loop(nullptr);
   EXPECT_THROW(loop.Run(), std::runtime_error);
   EXPECT_NO_THROW(PGtkBackEnd::Flush());
+}
+}  // namespace
+
+namespace {
+TEST_F(PGtkLoopsTest, WorkOutsideOfTheLoopHasAShownWindowDrawnAndPostedEventsRunWhenItAsks) {
+  // As a splash screen's wait: no loop runs, only the application's own handling of what waits.
+  auto* window = new NimUIWindow(0x309, FourCharCode("spla"));
+  window->SetContentSize(300, 200);
+  GtkWidget* widget = GTK_WIDGET(PGtkWindowImp::FromWindow(window)->GetGtkWindow());
+  bool drawn = false;
+  g_signal_connect_after(widget, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) {
+                           *static_cast<bool*>(data) = true;
+                           return FALSE;
+                         }),
+                         &drawn);
+  int handled = 0;
+  mApplication->PostEvent(new NimUIEvent(FourCharCode("test")), [&](NimUIEvent*) { ++handled; });
+  window->Show();
+  const gint64 deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+  while (!(drawn && handled == 1) && g_get_monotonic_time() < deadline) {
+    mApplication->ProcessPendingEvents();
+    g_usleep(2000);
+  }
+  EXPECT_TRUE(gtk_widget_get_mapped(widget));
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(1, handled);
+  EXPECT_EQ(0, PGtkLoops::CountRunning());
 }
 }  // namespace

@@ -157,3 +157,33 @@ TEST_F(PGtkWindowImpTest, AModalWindowMakesItsOwnerUnusableWhileItIsShown) {
   EXPECT_FALSE(owner->GetImp()->IsEnabled());
 }
 }  // namespace
+namespace {
+TEST_F(PGtkWindowImpTest, AWindowTakesTheSizeAskedOfItEvenBelowTheSizeItWasMadeWith) {
+  // A window is made 200 x 200 and given its own size before it shows; a dialog of fixed size
+  // (no resizable bit) over the main window is the common case.
+  auto* main = Place(new NimUIWindow(0x1000, FourCharCode("main")), 40, 40, 500, 300);
+  ASSERT_TRUE(ShowAndWait(main));
+  for (uint32_t attributes : {0x308u, 0x307u, 0x309u, 0x1308u, 0x1000u}) {
+    SCOPED_TRACE(attributes);
+    auto* dialog = new NimUIWindow(attributes, FourCharCode("dlg "));
+    dialog->SetContentSize(300, 120);
+    dialog->CenterOn(nullptr);
+    ASSERT_TRUE(ShowAndWait(dialog));
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      gtk_window_get_size(GtkOf(dialog), &width, &height);
+      return width == 300 && height == 120;
+    })) << width << " x " << height;
+    EXPECT_EQ(120, dialog->GetContentRect().Height());
+
+    // And a shown one becomes smaller still when asked.
+    dialog->SetContentSize(260, 90);
+    EXPECT_TRUE(WaitUntil([&] {
+      gtk_window_get_size(GtkOf(dialog), &width, &height);
+      return width == 260 && height == 90;
+    })) << width << " x " << height;
+    delete dialog;
+  }
+}
+}  // namespace

@@ -173,13 +173,65 @@ TEST_F(ImageButtonTest, AGroupsOwnStateImagesWinAndMissingBackgroundsLeaveStates
   EXPECT_EQ(nullptr, bare->GetPressedImage());
   EXPECT_EQ((Pixel{127, 2, 2, 2}), PixelOf(bare->GetDisabledImage(), 0, 0));
 
-  // No base image: nothing changes, and the button draws a cross.
+  // No base image: nothing changes, and the button draws a frame with its title in it.
   auto* missing = Make<NimUIPaneImagePushButton>("Nothing");
   EXPECT_EQ(nullptr, missing->GetOffImage());
   NimUITestDrawingImp::ClearLog();
   missing->Draw(NimUIRect{0, 0, 10, 20});
   const std::vector<std::string>& log = NimUITestDrawingImp::GetLog();
-  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "LineTo 9.5 19.5"));
+  EXPECT_NE(log.end(), std::find_if(log.begin(), log.end(), [](const std::string& line) {
+              return line.rfind("StrokeRect", 0) == 0;
+            }));
+  EXPECT_NE(log.end(), std::find_if(log.begin(), log.end(), [](const std::string& line) {
+              return line.rfind("DrawTextInRect Nothing", 0) == 0;
+            }));
+}
+
+TEST_F(ImageButtonTest, AButtonWithoutImagesIsAUsableButtonNamedByItsTitle) {
+  auto* missing = Make<NimUIPaneImagePushButton>("unlock");
+  auto* imp = dynamic_cast<NimUITestImageButtonImp*>(missing->GetImp());
+  ASSERT_NE(nullptr, imp);
+  EXPECT_EQ(u"Unlock", missing->GetTitle());
+  EXPECT_EQ(u"Unlock", imp->GetTitle());
+  EXPECT_EQ(u"Unlock", missing->GetToolTipText());
+  EXPECT_EQ(nullptr, missing->GetStateImage());
+  // The room of its title on a button face; never less than a standard button.
+  int32_t width = 0;
+  int32_t height = 0;
+  missing->CalcMinimumSize(&width, &height);
+  EXPECT_EQ(6 * NimUITestPaneImp::kCharWidth + 12, width);
+  EXPECT_EQ(NimUIPaneImageButton::kStandardSize, height);
+  Make<NimUIPaneImagePushButton>("X")->CalcMinimumSize(&width, &height);
+  EXPECT_EQ(NimUIPaneImageButton::kStandardSize, width);
+  // With images it is their size, also when they were loaded without SetImages.
+  auto* tool = Make<NimUIPaneImagePushButton>("");
+  tool->LoadImages("Tool", "Bar");
+  tool->CalcMinimumSize(&width, &height);
+  EXPECT_EQ(20, width);
+  EXPECT_EQ(10, height);
+  EXPECT_EQ(u"Tool", tool->GetToolTipText());
+
+  // Its own text is its title; a tooltip the program gave stays.
+  missing->SetToolTipText(u"Lock the settings");
+  missing->SetText(u"Lock");
+  EXPECT_EQ(u"Lock", imp->GetTitle());
+  EXPECT_EQ(u"Lock the settings", missing->GetToolTipText());
+
+  // The keys of a focused button hit it: Space and Enter, not with Control.
+  BroadcastRecorder recorder({missing});
+  NimUIKeyRecord key;
+  for (uint32_t code : {kNimUIKeySpace, kNimUIKeyReturn, kNimUIKeyKeypadEnter}) {
+    key.keyCode = code;
+    EXPECT_TRUE(missing->HandleKey(key)) << code;
+  }
+  key.keyCode = kNimUIKeySpace;
+  key.modifiers = kNimUIModifierControl;
+  missing->HandleKey(key);
+  const std::vector<uint32_t> messages = recorder.Messages();
+  EXPECT_EQ(3, std::count(messages.begin(), messages.end(), FourCharCode("pvlu")));
+  missing->Disable();
+  key.modifiers = 0;
+  EXPECT_FALSE(missing->HandleKey(key));
 }
 
 TEST_F(ImageButtonTest, APressMovedOutAndBackStaysPressedAndOnlyAReleaseOnTheButtonHits) {

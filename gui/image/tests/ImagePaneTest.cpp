@@ -125,9 +125,15 @@ TEST_F(ImagePaneTest, WithoutAPictureThePaneDrawsACrossAndItsText) {
   int32_t width = -1;
   int32_t height = -1;
   pane->GetMinimumSize(&width, &height);
-  EXPECT_EQ(0, width);
-  EXPECT_EQ(0, height);
+  EXPECT_EQ(10 + 10 * 7 + 10, width);
+  EXPECT_EQ(20 + 4, height);
+  EXPECT_EQ(u"No picture", pane->GetToolTipText());
   EXPECT_FALSE(pane->ChangeText(u"No picture"));
+  // Without text it asks for no room.
+  pane->SetText(u"");
+  pane->GetMinimumSize(&width, &height);
+  EXPECT_EQ(0, width);
+  pane->SetText(u"No picture");
 
   pane->SetImage(MakeImage(100, 50), true);
   pane->SetAlignment(0x33, NimUIPaneImage::kFitInside);

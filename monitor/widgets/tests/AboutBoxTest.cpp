@@ -8,15 +8,19 @@
 #include "base/system/GClipboard.h"
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneEditText.h"
+#include "gui/pane/NimUIPaneContaining.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/testing/NimUITestDialogImps.h"
 #include "monitor/widgets/GabAboutDialog.h"
 #include "monitor/widgets/GabAboutDialogImp.h"
+#include "monitor/widgets/GabAboutTab.h"
 #include "monitor/widgets/GabAboutTabs.h"
 #include "monitor/widgets/GabSplashScreen.h"
 #include "monitor/widgets/GabStartup.h"
 #include "monitor/widgets/GabSupportInfoTab.h"
 #include "monitor/widgets/GauStartup.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
+#include "sysframework/core/NimSysFourCharCode.h"
 #include "AboutTestFixture.h"
 
 namespace {
@@ -124,6 +128,17 @@ TEST_F(AboutBoxTest, TheSupportReportIsBuiltWhenItsTabIsFirstShownAndCopiesToThe
   EXPECT_FALSE(GetAboutDialog()->ShowAbout());
   EXPECT_EQ(2, reports);
   GSupportInfo::SetInstance(nullptr);
+}
+
+TEST_F(AboutBoxTest, TheProductLineAndTheLinksSitInSunkenFrames) {
+  auto* window = new NimUIWindow(0x308, NimSys::FourCharCode("ABOU"));
+  auto* tab = new GabAboutTab(window->GetRootPane());
+  ASSERT_GE(tab->CountSubPanes(), 2);
+  for (int32_t index : {0, 1}) {
+    auto* frame = dynamic_cast<NimUIPaneContaining*>(tab->GetSubPane(index));
+    ASSERT_NE(nullptr, frame) << index;
+    EXPECT_EQ(1, frame->GetBorderStyle()) << index;
+  }
 }
 
 TEST_F(AboutBoxTest, AMessageIsAnErrorAlertWithOneOkButton) {

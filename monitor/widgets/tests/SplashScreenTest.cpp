@@ -1,7 +1,9 @@
 // The splash screen over the start-up work.
 #include <gtest/gtest.h>
 
+#include "gui/core/NimUIEvent.h"
 #include "gui/pane/NimUIPane.h"
+#include "sysframework/core/NimSysFourCharCode.h"
 #include "monitor/widgets/GabSplashScreen.h"
 #include "monitor/widgets/GabSplashScreenWindow.h"
 #include "monitor/widgets/GabStartup.h"
@@ -40,6 +42,26 @@ TEST_F(SplashScreenTest, TheWorkRunsUnderTheModalSplashWhichStaysForItsMinimumTi
   EXPECT_TRUE(GetSplashScreen()->WasShown());
   AppImp()->PumpEvents();
   EXPECT_EQ(0u, NimUIWindowList::CountWindows());
+}
+
+TEST_F(SplashScreenTest, TheWaitHandlesWhatIsPostedAndLeavesTheQuitToTheLoop) {
+  // The program's loop does not run yet while the splash waits: the wait itself lets the
+  // platform show and draw the window and handles the events posted meanwhile.
+  int handled = 0;
+  bool splashStillThere = false;
+  GetSplashScreen()->ShowWhile([&] {
+    mApplication->PostEvent(new NimUIEvent(NimSys::FourCharCode("test")), [&](NimUIEvent*) {
+      ++handled;
+      splashStillThere = NimUIWindowList::CountWindows() == 1 && mApplication->IsBlocked();
+    });
+    mApplication->Quit();
+  });
+  EXPECT_EQ(1, handled);
+  EXPECT_TRUE(splashStillThere);
+  EXPECT_FALSE(mApplication->IsQuitting());
+  // The loop that runs next meets the quit.
+  AppImp()->Run();
+  EXPECT_TRUE(mApplication->IsQuitting());
 }
 
 TEST_F(SplashScreenTest, AClickEndsTheMinimumTimeAndClosesAClosableSplash) {

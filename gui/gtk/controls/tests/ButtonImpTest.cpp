@@ -1,3 +1,4 @@
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include "gui/control/NimUIPaneButton.h"
@@ -58,6 +59,44 @@ TEST_F(ButtonImpTest, ImageButtonIsAPaneBoxThatTakesThePointer) {
   ASSERT_TRUE(ShowPane(window, button));
   EXPECT_TRUE(PGtkIsPaneBox(WidgetOf(button)));
   EXPECT_TRUE(PGtkPaneImp::FromPane(button)->CapturesMouse());
+}
+
+TEST_F(ButtonImpTest, AnImageButtonWithoutImagesIsAButtonOfItsTitleThatTheMouseAndTheKeysReach) {
+  NimUIWindow* window = MakeWindow();
+  auto* button = new NimUIPaneImagePushButton(window->GetRootPane(), 0u, "Add", "NoSuchGroup");
+  int32_t width = 0;
+  int32_t height = 0;
+  button->GetMinimumSize(&width, &height);
+  EXPECT_GE(width, NimUIPaneImageButton::kStandardSize);
+  EXPECT_GE(height, NimUIPaneImageButton::kStandardSize);
+  button->SetFrame(NimUIRect{20, 20, 20 + height, 20 + width});
+  MessageLog log(button);
+  ASSERT_TRUE(ShowPane(window, button));
+  GtkWidget* widget = WidgetOf(button);
+
+  // Its face shows: not one colour all over.
+  cairo_surface_t* shot = Screenshot(window);
+  SavePng(shot, "image-button-without-images");
+  const uint32_t corner = PixelAt(shot, 20 + width / 2, 20 + height / 2);
+  bool drawn = false;
+  for (int y = 20; y < 20 + height && !drawn; ++y) {
+    for (int x = 20; x < 20 + width && !drawn; ++x) drawn = PixelAt(shot, x, y) != corner;
+  }
+  cairo_surface_destroy(shot);
+  EXPECT_TRUE(drawn);
+
+  // Named for the user and for assistive technology.
+  EXPECT_EQ(u"Add", button->GetToolTipText());
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  EXPECT_STREQ("Add", atk_object_get_name(accessible));
+  EXPECT_EQ(ATK_ROLE_PUSH_BUTTON, atk_object_get_role(accessible));
+
+  ClickWidget(widget);
+  EXPECT_EQ(1u, CountOf(log.Text(), "pvlu")) << log.Text();
+  log.Clear();
+  ASSERT_TRUE(FocusForKeys(widget));
+  TypeKey(GDK_KEY_space);
+  EXPECT_EQ(1u, CountOf(log.Text(), "pvlu")) << log.Text();
 }
 
 TEST_F(ButtonImpTest, CheckBoxClickAdvancesItsOwnStateBeforeTheHit) {
