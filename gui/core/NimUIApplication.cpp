@@ -27,6 +27,8 @@ namespace {
 NimUIApplication* gApplication = nullptr;
 NimUIPane* gPaneUnderMouse = nullptr;
 NimUIWindow* gWindowUnderMouse = nullptr;
+// The main frame window the program registered; it goes with the windows.
+NimUIWindow* gFrameWindow = nullptr;
 uint32_t gModifiers = 0;
 
 std::thread::id& MainThreadId() {
@@ -179,7 +181,12 @@ size_t NimUIApplication::CountPendingEvents() const {
   return mPending.size();
 }
 
-void NimUIApplication::RegisterWindow(NimUIWindow* window) { mImp->RegisterWindow(window); }
+void NimUIApplication::RegisterWindow(NimUIWindow* window) {
+  gFrameWindow = window;
+  mImp->RegisterWindow(window);
+}
+
+NimUIWindow* NimUIApplication::GetFrameWindow() const { return gFrameWindow; }
 
 bool NimUIApplication::HandleEvent(NimUIEvent* event) {
   if (event == nullptr) return false;
@@ -342,6 +349,7 @@ void NimUIApplication::ForgetPane(NimUIPane* pane) {
 
 void NimUIApplication::ForgetWindow(NimUIWindow* window) {
   if (gWindowUnderMouse == window) gWindowUnderMouse = nullptr;
+  if (gFrameWindow == window) gFrameWindow = nullptr;
 }
 
 uint32_t NimUIApplication::GetModifiers() { return gModifiers; }

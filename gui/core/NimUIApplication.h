@@ -77,6 +77,8 @@ class NimUIApplication : public NimSys::Listener, public NimUICommander {
   NimUISubChainCommander* GetFirstSideChain() { return &mFirstSideChain; }
   NimUISubChainCommander* GetSecondSideChain() { return &mSecondSideChain; }
   void RegisterWindow(NimUIWindow* window);
+  // The window registered as the program's main frame; null when none is (or it went).
+  NimUIWindow* GetFrameWindow() const;
 
   // The main loop's shortcut step for a key press, before the key is dispatched: false when there
   // is no current menu bar or no item of it has the key as its shortcut. Otherwise the item's menu

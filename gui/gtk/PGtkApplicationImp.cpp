@@ -6,6 +6,7 @@
 #include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/PGtkWindowImp.h"
+#include "gui/window/NimUIWindow.h"
 
 struct PGtkApplicationImp::Alive {
   std::atomic<int> references{1};
@@ -30,7 +31,12 @@ PGtkApplicationImp::~PGtkApplicationImp() {
 }
 
 void PGtkApplicationImp::SetTitle(const std::u16string& title) {
+  if (title == mTitle) return;
+  mTitle = title;
   g_set_application_name(PGtkText::ToUtf8(title).c_str());
+  // The program's title is its frame window's.
+  PGtkWindowImp* frame = PGtkWindowImp::FromWindow(mFrameWindow);
+  if (frame != nullptr) mFrameWindow->SetTitle(title);
 }
 
 int32_t PGtkApplicationImp::Run() {

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "gui/core/NimUIApplicationImp.h"
 
 // The application's message loop on GLib's main context (PGtkLoops). Posted events come from any thread
@@ -23,6 +25,11 @@ class PGtkApplicationImp : public NimUIApplicationImp {
   void ProcessPendingEvents() override;
 
   NimUIWindow* GetFrameWindow() const { return mFrameWindow; }
+  // Whether the application was last told that it is the active one ('acta') rather than not
+  // ('daca'); the windows judge it.
+  bool IsActive() const { return mActive; }
+  void SetActive(bool active) { mActive = active; }
+  const std::u16string& GetTitle() const { return mTitle; }
   // Posted events that are still queued hold this; they find the application gone otherwise.
   struct Alive;
 
@@ -32,4 +39,6 @@ class PGtkApplicationImp : public NimUIApplicationImp {
 
   NimUIWindow* mFrameWindow;
   Alive* mAlive;
+  bool mActive = false;
+  std::u16string mTitle;
 };

@@ -36,6 +36,27 @@ std::vector<std::string> SplitPatterns(const std::u16string& patterns) {
   }
   return out;
 }
+
+// A GTK pattern that matches what the pattern matches, in either case: every letter becomes a
+// bracket of its lower and upper case forms.
+std::string CaseBlindPattern(const std::string& pattern) {
+  std::string out;
+  for (const char* walk = pattern.c_str(); *walk != '\0'; walk = g_utf8_next_char(walk)) {
+    const gunichar c = g_utf8_get_char(walk);
+    const gunichar lower = g_unichar_tolower(c);
+    const gunichar upper = g_unichar_toupper(c);
+    char buffer[8];
+    if (lower == upper) {
+      out.append(buffer, static_cast<size_t>(g_unichar_to_utf8(c, buffer)));
+      continue;
+    }
+    out.push_back('[');
+    out.append(buffer, static_cast<size_t>(g_unichar_to_utf8(lower, buffer)));
+    out.append(buffer, static_cast<size_t>(g_unichar_to_utf8(upper, buffer)));
+    out.push_back(']');
+  }
+  return out;
+}
 }  // namespace
 
 PGtkFileBrowserImp::~PGtkFileBrowserImp() { CloseChooser(); }
@@ -44,6 +65,20 @@ GtkFileChooser* PGtkFileBrowserImp::GetShownChooser() { return gShown != nullptr
 
 void PGtkFileBrowserImp::CloseChooser() {
   if (mDialog != nullptr) gtk_dialog_response(GTK_DIALOG(mDialog), GTK_RESPONSE_CANCEL);
+}
+
+GtkFileFilter* PGtkFileBrowserImp::MakeFilter(const std::u16string& display, const std::u16string& patterns) {
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, PGtkText::ToUtf8(display).c_str());
+  for (const std::string& pattern : SplitPatterns(patterns)) {
+    // "*.*" means every file, as it does in a file dialog, not only names with a dot.
+    if (pattern == "*" || pattern == "*.*") {
+      gtk_file_filter_add_pattern(filter, "*");
+    } else {
+      gtk_file_filter_add_pattern(filter, CaseBlindPattern(pattern).c_str());
+    }
+  }
+  return filter;
 }
 
 NimUIFileBrowserImp::Answer PGtkFileBrowserImp::ShowChooser(const Request& request) {
@@ -78,10 +113,7 @@ NimUIFileBrowserImp::Answer PGtkFileBrowserImp::ShowChooser(const Request& reque
   std::vector<GtkFileFilter*> filters;
   if (action != GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) {
     for (const TypeChoice& type : request.types) {
-      GtkFileFilter* filter = gtk_file_filter_new();
-      gtk_file_filter_set_name(filter, PGtkText::ToUtf8(type.display).c_str());
-      for (const std::string& pattern : SplitPatterns(type.patterns))
-        gtk_file_filter_add_pattern(filter, pattern.c_str());
+      GtkFileFilter* filter = MakeFilter(type.display, type.patterns);
       gtk_file_chooser_add_filter(chooser, filter);
       filters.push_back(filter);
     }

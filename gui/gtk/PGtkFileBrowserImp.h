@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "gui/dialog/NimUIFileBrowserImp.h"
 
 // The file browser's chooser: GTK's file chooser dialog, modal over the owner (or the frame
@@ -16,6 +18,10 @@ class PGtkFileBrowserImp : public NimUIFileBrowserImp {
   void CloseChooser() override;
   // The dialog on the screen, null when none is (a test plays the user through it).
   static GtkFileChooser* GetShownChooser();
+  // The chooser's filter for one type: its patterns separated by ";". "*" and "*.*" take every
+  // file (names without a dot too); the others match a name without regard to case, as the
+  // patterns of a file dialog do. A floating reference, as gtk_file_filter_new gives it.
+  static GtkFileFilter* MakeFilter(const std::u16string& display, const std::u16string& patterns);
 
  protected:
   Answer ShowChooser(const Request& request) override;

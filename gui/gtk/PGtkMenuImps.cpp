@@ -22,6 +22,27 @@ NimUIMenuItem* gChosen = nullptr;
 
 bool IsCheckMark(uint16_t mark) { return (mark >= 17 && mark <= 20) || mark == 165; }
 
+// A check menu item draws an empty box while it is off, but a menu shows a check only beside an
+// item that is marked: the check of an unmarked item is drawn as nothing (it keeps its place, so
+// the texts of a menu stay in one column).
+constexpr const char* kUnmarkedClass = "nimui-unmarked";
+
+void EnsureUnmarkedStyle() {
+  static bool installed = false;
+  GdkScreen* screen = gdk_screen_get_default();
+  if (installed || screen == nullptr) return;
+  installed = true;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider,
+                                  "menuitem.nimui-unmarked check {"
+                                  " -gtk-icon-source: none; background-image: none; background-color: transparent;"
+                                  " border-color: transparent; border-style: none; box-shadow: none; outline-style: none; }",
+                                  -1, nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
 bool HoldsCommand(const NimUIMenu* menu, uint32_t command) {
   for (int32_t i = 0; i < menu->CountItems(); ++i) {
     const NimUIMenuItem* item = menu->GetItem(i);
@@ -86,7 +107,19 @@ NimUIMenuItem* PGtkMenuImp::Popup(int32_t v, int32_t h) {
   gChosen = nullptr;
   gtk_widget_show_all(mGtkMenu);
   const GdkRectangle at{h, v, 1, 1};
-  gtk_menu_popup_at_rect(GTK_MENU(mGtkMenu), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  // GTK takes the pointer and the time of the grab from the event that asked for the menu; a menu
+  // asked for by the program rather than by a click gets a stand-in at the pointer.
+  GdkEvent* trigger = gtk_get_current_event();
+  if (trigger == nullptr) {
+    GdkDisplay* display = gdk_window_get_display(root);
+    GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+    trigger = gdk_event_new(GDK_BUTTON_RELEASE);
+    trigger->button.window = GDK_WINDOW(g_object_ref(root));
+    trigger->button.time = gtk_get_current_event_time();
+    if (seat != nullptr) gdk_event_set_device(trigger, gdk_seat_get_pointer(seat));
+  }
+  gtk_menu_popup_at_rect(GTK_MENU(mGtkMenu), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+  gdk_event_free(trigger);
   mPopupLoop = g_main_loop_new(nullptr, FALSE);
   if (gtk_widget_get_visible(mGtkMenu)) g_main_loop_run(mPopupLoop);
   g_main_loop_unref(mPopupLoop);
@@ -131,6 +164,8 @@ PGtkMenuItemImp::PGtkMenuItemImp(NimUIMenuItem* item, bool separator)
     gtk_box_pack_end(GTK_BOX(box), mShortcutLabel, FALSE, FALSE, 0);
     gtk_container_add(GTK_CONTAINER(mWidget), box);
     mActivateHandler = g_signal_connect(mWidget, "activate", G_CALLBACK(HandleActivate), this);
+    EnsureUnmarkedStyle();
+    gtk_style_context_add_class(gtk_widget_get_style_context(mWidget), kUnmarkedClass);
   }
   g_object_ref_sink(mWidget);
   gtk_widget_show_all(mWidget);
@@ -175,9 +210,16 @@ void PGtkMenuItemImp::SetShortcut(uint16_t key, uint32_t modifiers) {
 void PGtkMenuItemImp::SetMark(uint16_t mark) {
   mMark = mark;
   if (mSeparator) return;
+  const bool checked = IsCheckMark(mark);
   g_signal_handler_block(mWidget, mActivateHandler);
-  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(mWidget), IsCheckMark(mark) ? TRUE : FALSE);
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(mWidget), checked ? TRUE : FALSE);
   g_signal_handler_unblock(mWidget, mActivateHandler);
+  GtkStyleContext* style = gtk_widget_get_style_context(mWidget);
+  if (checked) {
+    gtk_style_context_remove_class(style, kUnmarkedClass);
+  } else {
+    gtk_style_context_add_class(style, kUnmarkedClass);
+  }
 }
 
 void PGtkMenuItemImp::SetSubMenu(NimUIMenu* subMenu) {

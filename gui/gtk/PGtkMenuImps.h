@@ -41,9 +41,9 @@ class PGtkMenuImp : public NimUIMenuImp {
   GMainLoop* mPopupLoop;
 };
 
-// An item: a check menu item whose check shows the item's mark, with the item's text and, at the
-// right, its shortcut ("Alt+Ctrl+Shift+" and the key, in that order); a separator is a separator
-// item.
+// An item: a check menu item whose check shows the item's mark (an unmarked item shows no check
+// box, only the room for one), with the item's text and, at the right, its shortcut
+// ("Alt+Ctrl+Shift+" and the key, in that order); a separator is a separator item.
 class PGtkMenuItemImp : public NimUIMenuItemImp {
  public:
   PGtkMenuItemImp(NimUIMenuItem* item, bool separator);
@@ -61,6 +61,7 @@ class PGtkMenuItemImp : public NimUIMenuItemImp {
   std::string GetShownText() const;
   std::string GetShownShortcut() const;
   bool ShowsCheck() const;
+  GtkWidget* GetTextLabel() const { return mTextLabel; }
   static PGtkMenuItemImp* FromItem(const NimUIMenuItem* item);
   // The shortcut as the item shows it; empty for key 0.
   static std::u16string ShortcutText(uint16_t key, uint32_t modifiers);

@@ -208,7 +208,28 @@ void PGtkPaneImp::Connect(GtkWidget* widget) {
   if (widget == mWidget) {
     g_signal_connect(widget, "draw", G_CALLBACK(HandleDraw), this);
     g_signal_connect(widget, "query-tooltip", G_CALLBACK(HandleQueryTooltip), this);
+    WatchInnerFocus(widget);
   }
+}
+
+void PGtkPaneImp::WatchInnerFocus(GtkWidget* widget) {
+  // A composite control (a combo box) gives the keyboard focus to a widget inside it, which GTK
+  // tells of the focus; the control's pane holds the focus while it does.
+  if (!GTK_IS_CONTAINER(widget)) return;
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      [](GtkWidget* child, gpointer data) {
+        auto* self = static_cast<PGtkPaneImp*>(data);
+        if (FromWidget(child) != nullptr) return;
+        if (gtk_widget_get_can_focus(child)) {
+          gtk_widget_add_events(child, GDK_FOCUS_CHANGE_MASK);
+          g_signal_connect(child, "focus-in-event", G_CALLBACK(HandleFocusIn), self);
+          g_signal_connect(child, "focus-out-event", G_CALLBACK(HandleFocusOut), self);
+          g_signal_connect(child, "destroy", G_CALLBACK(HandleDestroy), self);
+        }
+        self->WatchInnerFocus(child);
+      },
+      this);
 }
 
 void PGtkPaneImp::HandleDestroy(GtkWidget* widget, gpointer data) {

@@ -53,6 +53,8 @@ class PGtkPaneImp : public NimUIPaneImp {
   // Connects the shared handlers to an inner widget of a composite control as well, so that its
   // presses, keys and focus reach this pane.
   void AdoptInnerWidget(GtkWidget* widget);
+  // Has the focus of the focusable widgets inside the pane's own widget count as the pane's.
+  void WatchInnerFocus(GtkWidget* widget);
   // Where the widgets of sub-panes go: the pane's own box for containers, null otherwise.
   virtual GtkWidget* GetChildContainer() const;
 

@@ -26,10 +26,43 @@ void SendWindowEvent(uint32_t code, NimUIWindow* window) {
   }
 }
 
-PGtkWindowImp* FrameWindowImp() {
+PGtkApplicationImp* ApplicationImp() {
   NimUIApplication* application = NimUIApplication::Get();
-  auto* imp = application != nullptr ? dynamic_cast<PGtkApplicationImp*>(application->GetImp()) : nullptr;
+  return application != nullptr ? dynamic_cast<PGtkApplicationImp*>(application->GetImp()) : nullptr;
+}
+
+PGtkWindowImp* FrameWindowImp() {
+  PGtkApplicationImp* imp = ApplicationImp();
   return imp != nullptr ? PGtkWindowImp::FromWindow(imp->GetFrameWindow()) : nullptr;
+}
+
+// Whether the program is the active one is judged once GTK has settled: when the focus goes from
+// one of its windows to another, the first loses it before the second gets it, and the program
+// must not hear that it was left and came back.
+guint gActivationJudgement = 0;
+
+gboolean JudgeActivation(gpointer) {
+  gActivationJudgement = 0;
+  PGtkLoops::GuardedVoid([] {
+    PGtkApplicationImp* imp = ApplicationImp();
+    if (imp == nullptr) return;
+    bool active = false;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* walk = toplevels; walk != nullptr; walk = walk->next) {
+      if (gtk_window_is_active(GTK_WINDOW(walk->data))) active = true;
+    }
+    g_list_free(toplevels);
+    if (active == imp->IsActive()) return;
+    imp->SetActive(active);
+    NimUIEvent event(FourCharCode(active ? "acta" : "daca"));
+    NimUIApplication::Get()->HandleEvent(&event);
+  });
+  return G_SOURCE_REMOVE;
+}
+
+void ScheduleActivationJudgement() {
+  if (gActivationJudgement != 0) g_source_remove(gActivationJudgement);
+  gActivationJudgement = g_timeout_add_full(G_PRIORITY_LOW, 50, JudgeActivation, nullptr, nullptr);
 }
 }  // namespace
 
@@ -60,6 +93,8 @@ PGtkWindowImp::~PGtkWindowImp() {
   EndModal();
   if (mGtkWindow == nullptr) return;
   GtkWidget* widget = GTK_WIDGET(mGtkWindow);
+  // The program may have lost its last active window.
+  if (mWasActive) ScheduleActivationJudgement();
   mGtkWindow = nullptr;
   g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   if (mContent != nullptr)
@@ -118,6 +153,7 @@ void PGtkWindowImp::Create(uint32_t attributes, int32_t top, int32_t left, int32
 
   g_signal_connect(mGtkWindow, "delete-event", G_CALLBACK(HandleDelete), this);
   g_signal_connect(mGtkWindow, "configure-event", G_CALLBACK(HandleConfigure), this);
+  g_signal_connect(mGtkWindow, "map-event", G_CALLBACK(HandleMap), this);
   g_signal_connect(mGtkWindow, "notify::is-active", G_CALLBACK(HandleActiveChanged), this);
   g_signal_connect(mGtkWindow, "key-press-event", G_CALLBACK(HandleKeyPress), this);
   g_signal_connect(mGtkWindow, "key-release-event", G_CALLBACK(HandleKeyRelease), this);
@@ -248,11 +284,31 @@ void PGtkWindowImp::Show() {
   ApplySizeLimits();
   if (IsModalClass()) BeginModal();
   gtk_window_move(mGtkWindow, mContentRect.left, mContentRect.top - ContentInWindow().top);
+  // A modal window takes the keyboard as it comes up, and so does a window that was asked to be
+  // the active one before it showed: its keys (Enter, Escape, Tab) must reach it at once. The
+  // display gives the focus only to a window it shows, so the window asks again once it is.
+  if (IsModalClass() || mActivateOnShow) {
+    mActivateOnShow = false;
+    mPresentOnMap = !gtk_widget_get_mapped(GTK_WIDGET(mGtkWindow));
+    gtk_window_present(mGtkWindow);
+    return;
+  }
   gtk_widget_show(GTK_WIDGET(mGtkWindow));
+}
+
+gboolean PGtkWindowImp::HandleMap(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<PGtkWindowImp*>(data);
+  if (self->mPresentOnMap && self->mGtkWindow != nullptr) {
+    self->mPresentOnMap = false;
+    gtk_window_present(self->mGtkWindow);
+  }
+  return FALSE;
 }
 
 void PGtkWindowImp::Hide() {
   if (mGtkWindow == nullptr) return;
+  mActivateOnShow = false;
+  mPresentOnMap = false;
   const bool wasActive = IsModalClass() && gtk_window_is_active(mGtkWindow);
   gtk_widget_hide(GTK_WIDGET(mGtkWindow));
   if (!IsModalClass()) return;
@@ -295,7 +351,12 @@ bool PGtkWindowImp::IsVisible() const {
 }
 
 void PGtkWindowImp::Activate() {
-  if (mGtkWindow != nullptr && gtk_widget_get_visible(GTK_WIDGET(mGtkWindow))) gtk_window_present(mGtkWindow);
+  if (mGtkWindow == nullptr) return;
+  if (gtk_widget_get_visible(GTK_WIDGET(mGtkWindow))) {
+    gtk_window_present(mGtkWindow);
+  } else {
+    mActivateOnShow = true;
+  }
 }
 
 void PGtkWindowImp::SetTitle(const std::u16string& title) {
@@ -427,6 +488,13 @@ gboolean PGtkWindowImp::HandleDelete(GtkWidget*, GdkEvent*, gpointer data) {
       [&]() -> gboolean {
         auto* self = static_cast<PGtkWindowImp*>(data);
         if (self->mReleased || !self->mEnabled) return TRUE;
+        // Closing the frame window asks the program to quit; a program that refuses stays as it
+        // is, and one that quits takes its windows along.
+        NimUIApplication* application = NimUIApplication::Get();
+        if (application != nullptr && FrameWindowImp() == self) {
+          application->Quit();
+          return TRUE;
+        }
         NimUIWindow* window = self->GetWindow();
         if (window->AttemptClose()) window->DeleteLater();
         // The framework deletes the window itself; GTK must not destroy it.
@@ -455,6 +523,7 @@ void PGtkWindowImp::HandleActiveChanged(GObject*, GParamSpec*, gpointer data) {
     const bool active = gtk_window_is_active(self->mGtkWindow);
     if (active == self->mWasActive) return;
     self->mWasActive = active;
+    ScheduleActivationJudgement();
     if (active) {
       SendWindowEvent(FourCharCode("actw"), self->GetWindow());
       return;
@@ -468,21 +537,78 @@ void PGtkWindowImp::HandleActiveChanged(GObject*, GParamSpec*, gpointer data) {
   });
 }
 
+bool PGtkWindowImp::IsEditingKeyOfField(const GdkEventKey* event) const {
+  GtkWidget* focus = gtk_window_get_focus(mGtkWindow);
+  if (focus == nullptr || !(GTK_IS_EDITABLE(focus) || GTK_IS_TEXT_VIEW(focus))) return false;
+  const GdkModifierType state =
+      static_cast<GdkModifierType>(event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK));
+  const guint key = gdk_keyval_to_lower(event->keyval);
+  // Select all, copy, cut, paste, undo and redo, and the older clipboard keys.
+  if (state == GDK_CONTROL_MASK || state == (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) {
+    if (key == GDK_KEY_a || key == GDK_KEY_c || key == GDK_KEY_v || key == GDK_KEY_x || key == GDK_KEY_z ||
+        key == GDK_KEY_y || key == GDK_KEY_Insert) {
+      return true;
+    }
+  }
+  return state == GDK_SHIFT_MASK && (key == GDK_KEY_Insert || key == GDK_KEY_Delete);
+}
+
+bool PGtkWindowImp::OpensMenuBar(const GdkEventKey* event) const {
+  if (mMenuBar == nullptr || !gtk_widget_is_visible(mMenuBar)) return false;
+  const GdkModifierType state =
+      static_cast<GdkModifierType>(event->state & gtk_accelerator_get_default_mod_mask());
+  // The bar's own key (F10 unless the user set another one) is handled by the bar itself.
+  gchar* accel = nullptr;
+  g_object_get(gtk_widget_get_settings(mMenuBar), "gtk-menu-bar-accel", &accel, nullptr);
+  guint barKey = 0;
+  GdkModifierType barModifiers = static_cast<GdkModifierType>(0);
+  if (accel != nullptr && *accel != '\0') gtk_accelerator_parse(accel, &barKey, &barModifiers);
+  g_free(accel);
+  return barKey != 0 && event->keyval == barKey &&
+         state == (barModifiers & gtk_accelerator_get_default_mod_mask());
+}
+
+bool PGtkWindowImp::FocusIsInPane() const {
+  // The focus may be on a widget inside a pane's control (a combo box's button): the pane has seen
+  // the key on its way up.
+  for (GtkWidget* walk = gtk_window_get_focus(mGtkWindow); walk != nullptr; walk = gtk_widget_get_parent(walk)) {
+    if (PGtkPaneImp::FromWidget(walk) != nullptr) return true;
+  }
+  return false;
+}
+
 gboolean PGtkWindowImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   return PGtkLoops::Guarded(
       [&]() -> gboolean {
         auto* self = static_cast<PGtkWindowImp*>(data);
         if (self->mReleased || !self->mEnabled) return TRUE;
-        // The main loop offers a key to the menu bar's shortcuts first; a modal loop does not.
+        // The menu bar's key opens the bar: GTK's handler for it follows this one.
+        if (self->OpensMenuBar(event)) return FALSE;
+        // The main loop offers a key to the menu bar's shortcuts first; a modal loop does not. A
+        // text field keeps its own editing keys (select all, the clipboard, undo), as the native
+        // field would.
         NimUIApplication* application = NimUIApplication::Get();
-        if (application != nullptr && PGtkLoops::CountRunning() <= 1 &&
+        if (application != nullptr && PGtkLoops::CountRunning() <= 1 && !self->IsEditingKeyOfField(event) &&
             application->TranslateAccelerator(PGtkPaneImp::KeyRecordFromEvent(event))) {
+          return TRUE;
+        }
+        // Alt with a letter opens the menu whose title marks that letter.
+        const GdkModifierType held =
+            static_cast<GdkModifierType>(event->state & gtk_accelerator_get_default_mod_mask());
+        if (held == GDK_MOD1_MASK && gtk_window_mnemonic_activate(self->mGtkWindow, event->keyval, GDK_MOD1_MASK)) {
           return TRUE;
         }
         // The focused control and the panes above it see the key first.
         if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
-        GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
-        if (focus == nullptr || PGtkPaneImp::FromWidget(focus) == nullptr) {
+        // The space bar presses a focused button (a push button, a check box, a choice's button),
+        // which GTK's own handling of the window would have done.
+        GtkWidget* focused = gtk_window_get_focus(self->mGtkWindow);
+        if (held == 0 && (event->keyval == GDK_KEY_space || event->keyval == GDK_KEY_KP_Space) &&
+            focused != nullptr && GTK_IS_BUTTON(focused) && gtk_widget_is_sensitive(focused)) {
+          gtk_widget_activate(focused);
+          return TRUE;
+        }
+        if (!self->FocusIsInPane()) {
           NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
           key.character = 0;
           if (application != nullptr && application->HandleKeyDown(key)) return TRUE;
@@ -500,8 +626,7 @@ gboolean PGtkWindowImp::HandleKeyRelease(GtkWidget*, GdkEventKey* event, gpointe
         auto* self = static_cast<PGtkWindowImp*>(data);
         if (self->mReleased || !self->mEnabled) return TRUE;
         if (gtk_window_propagate_key_event(self->mGtkWindow, event)) return TRUE;
-        GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
-        if (focus != nullptr && PGtkPaneImp::FromWidget(focus) != nullptr) return TRUE;
+        if (self->FocusIsInPane()) return TRUE;
         NimUIApplication* application = NimUIApplication::Get();
         NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
         key.character = 0;

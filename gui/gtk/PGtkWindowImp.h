@@ -68,9 +68,16 @@ class PGtkWindowImp : public NimUIWindowImp {
   void EndModal();
 
   static gboolean HandleDelete(GtkWidget* widget, GdkEvent* event, gpointer data);
+  static gboolean HandleMap(GtkWidget* widget, GdkEvent* event, gpointer data);
   static gboolean HandleConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
   static void HandleContentAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data);
   static void HandleActiveChanged(GObject* object, GParamSpec* spec, gpointer data);
+  // A key that the focused text field edits with (select all, the clipboard, undo and redo).
+  bool IsEditingKeyOfField(const GdkEventKey* event) const;
+  // Whether the focused widget is a pane's or lies inside one (the pane then had the key).
+  bool FocusIsInPane() const;
+  // The key that opens the window's menu bar (F10 by default).
+  bool OpensMenuBar(const GdkEventKey* event) const;
   static gboolean HandleKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data);
   static gboolean HandleKeyRelease(GtkWidget* widget, GdkEventKey* event, gpointer data);
   static gboolean SwallowInput(GtkWidget* widget, GdkEvent* event, gpointer data);
@@ -86,6 +93,10 @@ class PGtkWindowImp : public NimUIWindowImp {
   bool mEnabled;
   bool mReleased;
   bool mWasActive;
+  // Asked to be the active window while hidden: it becomes so when it shows.
+  bool mActivateOnShow = false;
+  // Shown to be the active window: it asks for the focus again once the display shows it.
+  bool mPresentOnMap = false;
   // The window a modal window made unusable while it is shown, and whether it did.
   PGtkWindowImp* mModalOwner;
   bool mOwnerDisabled;

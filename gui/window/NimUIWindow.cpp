@@ -286,11 +286,34 @@ bool NimUIWindow::HitButton(uint32_t paneID, uint32_t modifiers) {
 
 bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
   if (key.modifiers == 0 && (key.keyCode == kNimUIKeyReturn || key.keyCode == kNimUIKeyKeypadEnter)) {
+    // Enter on a push button that holds the focus presses that button, as the default button's
+    // role goes to a focused push button.
+    NimUIApplication* application = NimUIApplication::Get();
+    NimUIPane* focused = application != nullptr ? application->GetTargetPane() : nullptr;
+    if (focused != nullptr && focused->GetWindow() == this && focused->GetPaneKind() == FourCharCode("butt") &&
+        focused->IsVisible() && focused->IsEnabled()) {
+      NimUIHitRecord hit;
+      hit.item = 0;
+      hit.modifiers = key.modifiers;
+      focused->DoHitAction(hit);
+      return true;
+    }
     return HitButton(mDefaultButtonID, key.modifiers);
   }
   if ((key.modifiers == 0 && key.keyCode == kNimUIKeyEscape) ||
       (key.modifiers == kNimUIModifierControl && key.keyCode == 0)) {
-    return HitButton(mCancelButtonID, key.modifiers);
+    if (mCancelButtonID != 0) return HitButton(mCancelButtonID, key.modifiers);
+    // A dialog, tool or secondary window without a cancel button (an alert with one button, a
+    // window of settings or figures) is dismissed by Escape as by its close box; the program's
+    // main window, document windows and windows of no kind are not.
+    NimUIApplication* application = NimUIApplication::Get();
+    const uint32_t kind = GetAttributes() & kKindMask;
+    if (key.keyCode != kNimUIKeyEscape || kind < 2 || kind > 9 ||
+        (application != nullptr && application->GetFrameWindow() == this)) {
+      return false;
+    }
+    if (AttemptClose()) DeleteLater();
+    return true;
   }
   if (key.keyCode == kNimUIKeyTab && (key.modifiers == 0 || key.modifiers == kNimUIModifierShift)) {
     MoveFocus(key.modifiers == 0);
@@ -694,9 +717,12 @@ uint32_t NimUIWindow::RunContextMenu(NimUIPane* pane, const NimUIPoint& point, i
 
 void NimUIWindow::MoveFocus(bool forward) {
   if (mRootPane == nullptr) return;
+  // The controls a user types into or chooses with; the drop-down choice and the text area answer
+  // 'popp' and 'etxt' (the older 'popu' and 'edte' are kept for panes that still answer them).
   static const uint32_t kTabStopKinds[] = {FourCharCode("ctab"), FourCharCode("butt"), FourCharCode("popu"),
-                                           FourCharCode("slid"), FourCharCode("chck"), FourCharCode("nter"),
-                                           FourCharCode("edte"), FourCharCode("cbox")};
+                                           FourCharCode("popp"), FourCharCode("slid"), FourCharCode("chck"),
+                                           FourCharCode("nter"), FourCharCode("edte"), FourCharCode("etxt"),
+                                           FourCharCode("cbox")};
   std::vector<NimUIPane*> all;
   all.push_back(mRootPane);
   mRootPane->CollectSubPanes(all);

@@ -51,15 +51,13 @@ void PGtkPaneHyperlinkImp::Redraw() {
 void PGtkPaneHyperlinkImp::Open() {
   if (mTarget.empty()) return;
   const std::string target = PGtkText::ToUtf8(mTarget);
-  GtkWidget* widget = GetWidget();
-  GdkDisplay* display = widget != nullptr ? gtk_widget_get_display(widget) : gdk_display_get_default();
-  if (display == nullptr) return;
   // The desktop chooses the handler; a target it cannot open changes nothing here. The launch
-  // keeps no hold on the window, which may be gone before the handler answers.
-  GdkAppLaunchContext* context = gdk_display_get_app_launch_context(display);
-  gdk_app_launch_context_set_timestamp(context, GDK_CURRENT_TIME);
-  g_app_info_launch_default_for_uri(target.c_str(), G_APP_LAUNCH_CONTEXT(context), nullptr);
-  g_object_unref(context);
+  // finishes in the background and must not hold on to the window, which may be gone by then.
+  GdkDisplay* display = gdk_display_get_default();
+  GdkAppLaunchContext* context = display != nullptr ? gdk_display_get_app_launch_context(display) : nullptr;
+  g_app_info_launch_default_for_uri_async(target.c_str(), context != nullptr ? G_APP_LAUNCH_CONTEXT(context) : nullptr,
+                                          nullptr, nullptr, nullptr);
+  if (context != nullptr) g_object_unref(context);
 }
 
 bool PGtkPaneHyperlinkImp::OnButtonRelease(const GdkEventButton* event, double v, double h) {

@@ -3,6 +3,7 @@
 #include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -131,9 +132,28 @@ void PGtkTestFixture::ClickAt(int x, int y, int button) {
   PressButton(button, false);
 }
 
+void PGtkTestFixture::ClickAtAlone(int x, int y, int button) {
+  MovePointer(x, y);
+  gint doubleTime = 400;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleTime, nullptr);
+  // The server holds the press back for the delay and stamps it with the time it takes it.
+  XTestFakeButtonEvent(XDisplayOfTest(), static_cast<unsigned>(button), True,
+                       static_cast<unsigned long>(std::max(doubleTime, 0)) + 100);
+  Pump();
+  PressButton(button, false);
+}
+
 void PGtkTestFixture::PressKey(guint keyval, bool press) {
   Display* display = XDisplayOfTest();
   const KeyCode code = XKeysymToKeycode(display, keyval);
   XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
+  Pump();
+}
+
+void PGtkTestFixture::FocusNothing() {
+  // At the time of the last input GTK saw, so that a window the program activates afterwards (at
+  // that same time) gets the focus back.
+  const guint32 time = gdk_x11_display_get_user_time(gdk_display_get_default());
+  XSetInputFocus(XDisplayOfTest(), None, RevertToNone, time != 0 ? time : CurrentTime);
   Pump();
 }

@@ -42,7 +42,12 @@ class PGtkTestFixture : public ::testing::Test {
   static void MovePointer(int x, int y);
   static void PressButton(int button, bool press);
   static void ClickAt(int x, int y, int button = 1);
+  // A click that must not pair with the click before it into a double click: the server takes
+  // its press later than the display's double-click time after the call.
+  static void ClickAtAlone(int x, int y, int button = 1);
   static void PressKey(guint keyval, bool press);
+  // Takes the keyboard focus from every window, as a click into another program's window would.
+  static void FocusNothing();
 
   std::unique_ptr<NimUIApplication> mApplication;
 };

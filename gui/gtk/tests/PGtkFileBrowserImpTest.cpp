@@ -109,6 +109,30 @@ TEST_F(PGtkFileBrowserImpTest, AMultipleSelectionAnswersEveryChosenFileAndACance
   EXPECT_TRUE(answer.paths.empty());
 }
 
+TEST_F(PGtkFileBrowserImpTest, AllFilesTakesEveryNameAndExtensionsMatchInEitherCase) {
+  struct Case {
+    const char16_t* patterns;
+    const char* name;
+    bool shown;
+  };
+  const Case cases[] = {
+      {u"*.*", "README", true},         {u"*.*", "report.pdf", true},     {u"*", ".hidden", true},
+      {u"*.pdf", "REPORT.PDF", true},   {u"*.pdf", "Report.Pdf", true},   {u"*.pdf", "report.pdfx", false},
+      {u"*.pdf", "README", false},      {u"*.txt; *.LOG", "run.log", true}, {u"*.chf", "Über.CHF", true},
+      {u"Ü*.chf", "über.chf", true},    {u"*.txt;*.log", "run.csv", false},
+  };
+  for (const Case& c : cases) {
+    GtkFileFilter* filter = g_object_ref_sink(PGtkFileBrowserImp::MakeFilter(u"Files", c.patterns));
+    GtkFileFilterInfo info{};
+    info.contains = static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_DISPLAY_NAME | GTK_FILE_FILTER_FILENAME);
+    const std::string path = "/tmp/" + std::string(c.name);
+    info.filename = path.c_str();
+    info.display_name = c.name;
+    EXPECT_EQ(c.shown, gtk_file_filter_filter(filter, &info) != FALSE) << c.name << " with " << PGtkText::ToUtf8(c.patterns);
+    g_object_unref(filter);
+  }
+}
+
 TEST_F(PGtkFileBrowserImpTest, StandardCursorsFollowTheirNumbersAndApplyToTheTargetWindow) {
   struct Case {
     int32_t number;

@@ -80,33 +80,39 @@ TEST_F(PGtkLoopsTest, ARepeaterDeletedByItsOwnTickIsNotTouchedAgain) {
 }
 
 TEST_F(PGtkLoopsTest, AnEndEndsOnlyTheInnermostLoopAndTheQuitEndsThemAll) {
-  std::vector<std::string> order;
+  struct Run {
+    NimUIApplicationModalLoop* outer;
+    NimUIApplicationModalLoop* inner;
+    std::vector<std::string> order;
+  };
   NimUIApplicationModalLoop outer(nullptr);
   NimUIApplicationModalLoop inner(nullptr);
+  Run run{&outer, &inner, {}};
+  // Inside the outer loop an inner one runs and is ended; the outer loop must run on and handle
+  // what is queued after that, until its own end.
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        auto* loops = static_cast<std::pair<NimUIApplicationModalLoop*, std::vector<std::string>*>*>(data);
-        loops->second->push_back("inner runs");
-        loops->first->End();
-        loops->first->Run();
-        loops->second->push_back("inner ended");
+        auto* run = static_cast<Run*>(data);
+        run->order.push_back("inner runs");
+        run->inner->End();
+        run->inner->Run();
+        run->order.push_back("inner ended, loops running: " + std::to_string(PGtkLoops::CountRunning()));
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+              auto* run = static_cast<Run*>(data);
+              run->order.push_back("outer runs on");
+              run->outer->End();
+              return G_SOURCE_REMOVE;
+            },
+            run, nullptr);
         return G_SOURCE_REMOVE;
       },
-      new std::pair<NimUIApplicationModalLoop*, std::vector<std::string>*>(&inner, &order),
-      [](gpointer data) {
-        delete static_cast<std::pair<NimUIApplicationModalLoop*, std::vector<std::string>*>*>(data);
-      });
-  g_timeout_add(
-      50,
-      [](gpointer data) -> gboolean {
-        static_cast<NimUIApplicationModalLoop*>(data)->End();
-        return G_SOURCE_REMOVE;
-      },
-      &outer);
+      &run, nullptr);
   outer.Run();
-  ASSERT_EQ(2u, order.size());
-  EXPECT_EQ("inner ended", order[1]);
+  EXPECT_EQ((std::vector<std::string>{"inner runs", "inner ended, loops running: 1", "outer runs on"}), run.order);
+  EXPECT_EQ(0, PGtkLoops::CountRunning());
 
   // The quit ends a loop with another one nested in it, and the application hears of it.
   g_idle_add_full(

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/core/NimUIApplicationImp.h"
+#include "gui/core/NimUIEvent.h"
 #include "gui/gtk/PGtkWindowImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
@@ -47,8 +49,30 @@ class MoveListener : public NimSys::Listener {
   int32_t push = 5;
 };
 
+// An application that records what it hears of its activation and answers the quit test.
+class RecordingApplication : public NimUIApplication {
+ public:
+  bool CanQuit() override {
+    ++quitAsked;
+    return allowQuit;
+  }
+  void Activated() override { heard.push_back("acta"); }
+  void Deactivated() override { heard.push_back("daca"); }
+  std::vector<std::string> heard;
+  int quitAsked = 0;
+  bool allowQuit = false;
+};
+
 class PGtkWindowImpTest : public PGtkTestFixture {
  protected:
+  RecordingApplication* UseRecordingApplication() {
+    mApplication.reset();
+    auto* application = new RecordingApplication();
+    mApplication.reset(application);
+    mApplication->AppendToTargetChain(mApplication->GetFirstSideChain());
+    mApplication->AppendToTargetChain(mApplication->GetSecondSideChain());
+    return application;
+  }
   static NimUIWindow* Place(NimUIWindow* window, int32_t left, int32_t top, int32_t width, int32_t height) {
     window->SetContentSize(width, height);
     window->MoveTo(NimUIPoint{static_cast<double>(top), static_cast<double>(left)});
@@ -155,6 +179,80 @@ TEST_F(PGtkWindowImpTest, AModalWindowMakesItsOwnerUnusableWhileItIsShown) {
   modal->Show();
   modal->Hide();
   EXPECT_FALSE(owner->GetImp()->IsEnabled());
+}
+TEST_F(PGtkWindowImpTest, TheProgramHearsItsActivationOnceAndNotWhenTheFocusMovesBetweenItsWindows) {
+  RecordingApplication* application = UseRecordingApplication();
+  NimUIWindow* first = Place(new NimUIWindow(0x1000, FourCharCode("one ")), 50, 50, 200, 150);
+  NimUIWindow* second = Place(new NimUIWindow(0x1000, FourCharCode("two ")), 400, 50, 200, 150);
+  ASSERT_TRUE(ShowAndWait(first));
+  ASSERT_TRUE(ShowAndWait(second));
+  first->Select();
+  ASSERT_TRUE(WaitUntil([&] { return first->IsActive() && !application->heard.empty(); }));
+  for (int round = 0; round < 3; ++round) {
+    second->Select();
+    ASSERT_TRUE(WaitUntil([&] { return second->IsActive(); }));
+    first->Select();
+    ASSERT_TRUE(WaitUntil([&] { return first->IsActive(); }));
+  }
+  // The focus leaves the program's windows for nothing (as for another program's window).
+  FocusNothing();
+  ASSERT_TRUE(WaitUntil([&] { return application->heard.size() == 2; }));
+  second->Select();
+  ASSERT_TRUE(WaitUntil([&] { return application->heard.size() == 3; }));
+  EXPECT_EQ((std::vector<std::string>{"acta", "daca", "acta"}), application->heard);
+}
+
+TEST_F(PGtkWindowImpTest, ClosingTheFrameWindowAsksTheProgramToQuitAndARefusalKeepsItOpen) {
+  RecordingApplication* application = UseRecordingApplication();
+  NimUIWindow* frame = Place(new NimUIWindow(0x1002, FourCharCode("fram")), 60, 60, 300, 200);
+  application->RegisterWindow(frame);
+  NimUIWindow* other = Place(new NimUIWindow(0x1002, FourCharCode("othr")), 400, 60, 200, 100);
+  ASSERT_TRUE(ShowAndWait(frame));
+  ASSERT_TRUE(ShowAndWait(other));
+
+  gtk_window_close(GtkOf(frame));
+  ASSERT_TRUE(WaitUntil([&] { return application->quitAsked == 1; }));
+  Pump();
+  EXPECT_TRUE(frame->IsVisible());
+  EXPECT_FALSE(application->IsQuitting());
+  EXPECT_EQ(2u, NimUIWindowList::CountWindows());
+
+  // Agreed: the program quits; the frame is not deleted under it.
+  application->allowQuit = true;
+  gtk_window_close(GtkOf(frame));
+  ASSERT_TRUE(WaitUntil([&] { return application->IsQuitting(); }));
+  EXPECT_EQ(2, application->quitAsked);
+  EXPECT_EQ(2u, NimUIWindowList::CountWindows());
+
+  // Another window's close box closes that window only.
+  gtk_window_close(GtkOf(other));
+  ASSERT_TRUE(WaitUntil([&] { return NimUIWindowList::CountWindows() == 1; }));
+  EXPECT_EQ(2, application->quitAsked);
+}
+
+TEST_F(PGtkWindowImpTest, TheProgramsTitleTitlesItsFrameWindow) {
+  NimUIWindow* frame = Place(new NimUIWindow(0x1002, FourCharCode("fram")), 60, 60, 300, 200);
+  mApplication->RegisterWindow(frame);
+  mApplication->GetImp()->SetTitle(u"Quarrix Server");
+  EXPECT_STREQ("Quarrix Server", gtk_window_get_title(GtkOf(frame)));
+  EXPECT_EQ(u"Quarrix Server", frame->GetTitle());
+}
+TEST_F(PGtkWindowImpTest, AModalWindowAndOneSelectedBeforeItShowsTakeTheKeyboardAsTheyShow) {
+  NimUIWindow* main = Place(new NimUIWindow(0x1002, FourCharCode("main")), 50, 50, 300, 200);
+  ASSERT_TRUE(ShowAndWait(main));
+  main->Select();
+  ASSERT_TRUE(WaitUntil([&] { return main->IsActive(); }));
+  NimUIWindow* dialog = Place(new NimUIWindow(0x0308, FourCharCode("dlog")), 100, 100, 200, 100);
+  ASSERT_TRUE(ShowAndWait(dialog));
+  ASSERT_TRUE(WaitUntil([&] { return dialog->IsActive(); }));
+  delete dialog;
+  Pump();
+
+  NimUIWindow* tool = Place(new NimUIWindow(0x1002, FourCharCode("tool")), 400, 100, 200, 100);
+  tool->Select();
+  EXPECT_FALSE(tool->IsVisible());
+  ASSERT_TRUE(ShowAndWait(tool));
+  ASSERT_TRUE(WaitUntil([&] { return tool->IsActive(); }));
 }
 }  // namespace
 namespace {

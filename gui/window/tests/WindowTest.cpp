@@ -99,6 +99,61 @@ TEST_F(WindowTest, TabMovesTheFocusInReadingOrderAndWraps) {
   EXPECT_EQ(bottom, mApplication->GetTargetPane());
 }
 
+// A pane of a kind only.
+class KindPane : public NimUIPaneContaining {
+ public:
+  KindPane(NimUIPane* super, const NimUIRect& frame, uint32_t kind) : NimUIPaneContaining(super, frame), mKind(kind) {}
+  uint32_t GetPaneKind() const override { return mKind; }
+
+ private:
+  uint32_t mKind;
+};
+
+TEST_F(WindowTest, TabReachesDropDownChoicesAndTextAreas) {
+  auto* window = new NimUIWindow(0x308, FourCharCode("tabk"));
+  window->ShowAndActivate();
+  NimUIPane* root = window->GetRootPane();
+  auto* choice = new KindPane(root, NimUIRect{10, 10, 30, 90}, FourCharCode("popp"));
+  auto* area = new KindPane(root, NimUIRect{40, 10, 90, 90}, FourCharCode("etxt"));
+  NimUIClickDriver::PressKey(kNimUIKeyTab);
+  EXPECT_EQ(choice, mApplication->GetTargetPane());
+  NimUIClickDriver::PressKey(kNimUIKeyTab);
+  EXPECT_EQ(area, mApplication->GetTargetPane());
+}
+
+TEST_F(WindowTest, EnterPressesAFocusedPushButtonAndEscapeDismissesADialogWithoutACancelButton) {
+  auto* dialog = new NimUIWindow(0x308, FourCharCode("dial"));
+  dialog->ShowAndActivate();
+  auto* next = new FakeButton(dialog->GetRootPane(), FourCharCode("next"));
+  auto* ok = new FakeButton(dialog->GetRootPane(), FourCharCode("ok  "));
+  dialog->SetDefaultButton(FourCharCode("ok  "));
+  EXPECT_TRUE(NimUIClickDriver::PressKey(kNimUIKeyReturn));
+  EXPECT_EQ(1, ok->hits);
+  next->TakeFocus();
+  ASSERT_EQ(next, mApplication->GetTargetPane());
+  EXPECT_TRUE(NimUIClickDriver::PressKey(kNimUIKeyReturn));
+  EXPECT_EQ(1, next->hits);
+  EXPECT_EQ(1, ok->hits);
+
+  // No cancel button: Escape closes the dialog as its close box would.
+  EXPECT_TRUE(NimUIClickDriver::PressKey(kNimUIKeyEscape));
+  EXPECT_FALSE(dialog->IsVisible());
+  AppImp()->PumpEvents();
+  EXPECT_FALSE(NimUIWindowList::Contains(dialog));
+
+  // The program's main window stays.
+  auto* frame = new NimUIWindow(0x1102, FourCharCode("main"));
+  mApplication->RegisterWindow(frame);
+  frame->ShowAndActivate();
+  EXPECT_FALSE(NimUIClickDriver::PressKey(kNimUIKeyEscape));
+  EXPECT_TRUE(frame->IsVisible());
+  // A secondary window of the same kind goes.
+  auto* figures = new NimUIWindow(0x1102, FourCharCode("figs"));
+  figures->ShowAndActivate();
+  EXPECT_TRUE(NimUIClickDriver::PressKey(kNimUIKeyEscape));
+  EXPECT_FALSE(figures->IsVisible());
+}
+
 TEST_F(WindowTest, ClosingHidesAHideOnCloseWindowAndDeletesTheOthersLater) {
   auto* keeper = new NimUIWindow(0, FourCharCode("keep"));
   keeper->SetHideOnClose(true);

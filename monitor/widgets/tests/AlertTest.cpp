@@ -54,11 +54,11 @@ TEST_F(AlertTest, TheBlockingAlertAnswersOneTwoThreeOrFour) {
     EXPECT_EQ(0u, NimUIWindowList::CountWindows()) << c.what;
   }
   NimUITestAnswerer::AnswerWithKey(kNimUIKeyEscape);
-  NimUITestAnswerer::AnswerWithCloseBox();
-  // Escape without a no button does nothing: the cancel button is not the window's.
+  // Escape without a no button closes the alert as its close box does.
   EXPECT_EQ(4, GauShowAlert(u"T", u"M", 1, u"", u"", u"", u"Stop"));
-  EXPECT_EQ((std::vector<std::string>{"key 27", "close box"}),
-            std::vector<std::string>(NimUITestAnswerer::GetLog().end() - 2, NimUITestAnswerer::GetLog().end()));
+  EXPECT_EQ("key 27", NimUITestAnswerer::GetLog().back());
+  NimUITestAnswerer::AnswerWithKey(kNimUIKeyEscape);
+  EXPECT_EQ(4, GauShowAlert(u"T", u"One button", 1, u"", u"", u"", u""));
 }
 
 TEST_F(AlertTest, AnEmptyYesTextStillGivesOneOkButtonAndTheTextsAndIconAreShown) {

@@ -168,7 +168,8 @@ TEST_F(ButtonImpTest, DisclosureButtonTogglesOnPressAndReportsTheHit) {
   ClickWidget(WidgetOf(disclosure));
   EXPECT_TRUE(imp->IsDisclosed());
   EXPECT_NE(std::string::npos, log.Text().find("phit")) << log.Text();
-  ClickWidget(WidgetOf(disclosure));
+  // A second click, not a double click.
+  ClickWidget(WidgetOf(disclosure), -1, -1, true);
   EXPECT_FALSE(imp->IsDisclosed());
 }
 }  // namespace

@@ -43,13 +43,17 @@ class ControlTest : public PGtkTestFixture {
     return window;
   }
   // Clicks the middle of a widget (or a point of it) with the real pointer.
-  static void ClickWidget(GtkWidget* widget, int x = -1, int y = -1) {
+  static void ClickWidget(GtkWidget* widget, int x = -1, int y = -1, bool alone = false) {
     int left = 0;
     int top = 0;
     PGtkPaneImp::WidgetScreenOrigin(widget, &left, &top);
     if (x < 0) x = gtk_widget_get_allocated_width(widget) / 2;
     if (y < 0) y = gtk_widget_get_allocated_height(widget) / 2;
-    ClickAt(left + x, top + y);
+    if (alone) {
+      ClickAtAlone(left + x, top + y);
+    } else {
+      ClickAt(left + x, top + y);
+    }
     Pump();
   }
   // Gives the widget the keyboard focus in an active window, where the keys typed next arrive; a

@@ -1,0 +1,252 @@
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/control/NimUIPaneButton.h"
+#include "gui/control/NimUIPaneDataEntry.h"
+#include "gui/control/NimUIPanePopup.h"
+#include "gui/core/NimUIApplicationModalLoop.h"
+#include "gui/gtk/PGtkPaneImp.h"
+#include "gui/gtk/PGtkWindowImp.h"
+#include "gui/gtk/testing/PGtkTestFixture.h"
+#include "gui/model/NimUIListSelection.h"
+#include "gui/model/NimUIStringListModel.h"
+#include "gui/pane/NimUIPaneContaining.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/view/NimUIPaneListView.h"
+#include "gui/view/NimUIPaneListViewFrame.h"
+#include "gui/view/NimUIStringModelRenderer.h"
+#include "gui/window/NimUIWindow.h"
+#include "gui/window/NimUIWindowList.h"
+#include "sysframework/broadcast/Listener.h"
+#include "sysframework/core/NimSysFourCharCode.h"
+
+using NimSys::FourCharCode;
+
+namespace {
+// A modal dialog as the programs build them: a text field, a drop-down choice and the buttons
+// Next, OK (the default button) and Cancel (the cancel button), in that order; it records which
+// buttons were hit.
+class Dialog : public NimUIWindow {
+ public:
+  explicit Dialog(bool withCancel = true) : NimUIWindow(0x308, FourCharCode("dlog")) {
+    SetContentSize(360, 160);
+    MoveTo(NimUIPoint{120.0, 120.0});
+    NimUIPane* root = GetRootPane();
+    field = new NimUIPaneDataEntry(root, FourCharCode("name"));
+    field->SetFrame(NimUIRect{10, 10, 36, 200});
+    popup = new NimUIPanePopup(root, FourCharCode("kind"));
+    popup->SetFrame(NimUIRect{50, 10, 80, 200});
+    popup->AppendItem(u"First", 1);
+    popup->AppendItem(u"Second", 2);
+    next = MakeButton(u"Next", FourCharCode("next"), 10);
+    ok = MakeButton(u"OK", FourCharCode("ok  "), 120);
+    SetDefaultButton(ok->GetPaneID());
+    if (withCancel) {
+      cancel = MakeButton(u"Cancel", FourCharCode("cncl"), 230);
+      SetCancelButton(cancel->GetPaneID());
+    }
+    for (NimUIPane* pane : std::vector<NimUIPane*>{field, popup, next, ok, cancel}) {
+      if (pane != nullptr) pane->Show();
+    }
+  }
+  bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override {
+    if (message != FourCharCode("phit")) return NimUIWindow::ListenToMessage(sender, message, parameter);
+    NimUIPane* pane = NimUIPane::AsPane(sender);
+    if (pane == next) hits.push_back("Next");
+    if (pane == ok) hits.push_back("OK");
+    if (pane == cancel) hits.push_back("Cancel");
+    return true;
+  }
+  NimUIPaneDataEntry* field = nullptr;
+  NimUIPanePopup* popup = nullptr;
+  NimUIPaneButton* next = nullptr;
+  NimUIPaneButton* ok = nullptr;
+  NimUIPaneButton* cancel = nullptr;
+  std::vector<std::string> hits;
+
+ private:
+  NimUIPaneButton* MakeButton(const std::u16string& title, uint32_t id, int32_t left) {
+    auto* button = new NimUIPaneButton(GetRootPane(), id, title);
+    button->SetFrame(NimUIRect{110, left, 140, left + 100});
+    button->AddListener(static_cast<NimUIWindow*>(this));
+    return button;
+  }
+};
+
+class PGtkDialogKeysTest : public PGtkTestFixture {
+ protected:
+  static void Type(guint keyval, guint modifier = 0) {
+    if (modifier != 0) PressKey(modifier, true);
+    PressKey(keyval, true);
+    PressKey(keyval, false);
+    if (modifier != 0) PressKey(modifier, false);
+    Pump();
+  }
+  // Shows the dialog and makes it the active window, as it is when it comes up.
+  bool ShowActive(Dialog* dialog) {
+    if (!ShowAndWait(dialog)) return false;
+    dialog->Select();
+    return WaitUntil([&] { return dialog->IsActive(); });
+  }
+  NimUIPane* Focused() const { return mApplication->GetTargetPane(); }
+};
+
+TEST_F(PGtkDialogKeysTest, EnterHitsTheDefaultButtonAndEscapeTheCancelButtonWhereverTheFocusIs) {
+  struct Case {
+    const char* focus;
+    guint key;
+    const char* hit;
+  };
+  const Case cases[] = {
+      {"nothing", GDK_KEY_Return, "OK"},   {"nothing", GDK_KEY_Escape, "Cancel"}, {"field", GDK_KEY_Return, "OK"},
+      {"field", GDK_KEY_Escape, "Cancel"}, {"popup", GDK_KEY_KP_Enter, "OK"},     {"popup", GDK_KEY_Escape, "Cancel"},
+      {"next", GDK_KEY_Return, "Next"},    {"next", GDK_KEY_Escape, "Cancel"},    {"next", GDK_KEY_space, "Next"},
+  };
+  for (const Case& c : cases) {
+    auto* dialog = new Dialog();
+    ASSERT_TRUE(ShowActive(dialog)) << c.focus;
+    const std::string focus = c.focus;
+    NimUIPane* pane = focus == "field" ? static_cast<NimUIPane*>(dialog->field)
+                      : focus == "popup" ? static_cast<NimUIPane*>(dialog->popup)
+                      : focus == "next"  ? static_cast<NimUIPane*>(dialog->next)
+                                         : nullptr;
+    if (pane != nullptr) {
+      pane->TakeFocus();
+      ASSERT_TRUE(WaitUntil([&] { return Focused() == pane; })) << c.focus;
+    } else {
+      PGtkWindowImp* imp = PGtkWindowImp::FromWindow(dialog);
+      gtk_window_set_focus(imp->GetGtkWindow(), nullptr);
+    }
+    Type(c.key);
+    EXPECT_TRUE(WaitUntil([&] { return !dialog->hits.empty(); })) << c.focus;
+    EXPECT_EQ(std::vector<std::string>{c.hit}, dialog->hits) << c.focus << " " << c.key;
+    delete dialog;
+    Pump();
+  }
+}
+
+TEST_F(PGtkDialogKeysTest, TabAndShiftTabReachEveryControlInOrder) {
+  auto* dialog = new Dialog();
+  ASSERT_TRUE(ShowActive(dialog));
+  dialog->field->TakeFocus();
+  ASSERT_TRUE(WaitUntil([&] { return Focused() == dialog->field; }));
+  const std::vector<NimUIPane*> forward = {dialog->popup, dialog->next, dialog->ok, dialog->cancel, dialog->field};
+  for (NimUIPane* expected : forward) {
+    Type(GDK_KEY_Tab);
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == expected; }))
+        << "expected " << expected->GetPaneID() << ", focus on "
+        << (Focused() != nullptr ? Focused()->GetPaneID() : 0u);
+    EXPECT_TRUE(PGtkPaneImp::FromPane(expected)->HasFocus());
+  }
+  const std::vector<NimUIPane*> backward = {dialog->cancel, dialog->ok, dialog->next, dialog->popup, dialog->field};
+  for (NimUIPane* expected : backward) {
+    Type(GDK_KEY_Tab, GDK_KEY_Shift_L);
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == expected; })) << expected->GetPaneID();
+  }
+  EXPECT_TRUE(dialog->hits.empty());
+}
+
+TEST_F(PGtkDialogKeysTest, InAModalLoopTheKeysEndTheDialogAndEscapeClosesOneWithoutACancelButton) {
+  struct Case {
+    bool withCancel;
+    guint key;
+    std::vector<std::string> hits;
+    bool closed;
+  };
+  const Case cases[] = {
+      {true, GDK_KEY_Return, {"OK"}, false},
+      {true, GDK_KEY_Escape, {"Cancel"}, false},
+      // A dialog without a cancel button is closed by Escape as by its close box.
+      {false, GDK_KEY_Escape, {}, true},
+  };
+  for (const Case& c : cases) {
+    auto* dialog = new Dialog(c.withCancel);
+    ASSERT_TRUE(ShowActive(dialog));
+    NimUIApplicationModalLoop loop(dialog);
+    struct Ender : NimSys::Listener {
+      NimUIApplicationModalLoop* loop;
+      bool ListenToMessage(NimSys::Broadcaster*, uint32_t message, NimSys::BroadcastParameter*) override {
+        if (message == FourCharCode("phit")) loop->End();
+        return false;
+      }
+    } ender;
+    ender.loop = &loop;
+    dialog->ok->AddListener(&ender);
+    if (dialog->cancel != nullptr) dialog->cancel->AddListener(&ender);
+    // The key comes while the dialog's loop runs.
+    const guint key = c.key;
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+          Type(static_cast<guint>(GPOINTER_TO_UINT(data)));
+          return G_SOURCE_REMOVE;
+        },
+        GUINT_TO_POINTER(key), nullptr);
+    // A window closed by Escape ends its loop as it goes, and is deleted soon after.
+    const size_t before = NimUIWindowList::CountWindows();
+    loop.Run();
+    EXPECT_EQ(c.hits, dialog->hits) << c.key;
+    if (c.closed) {
+      EXPECT_TRUE(WaitUntil([&] { return NimUIWindowList::CountWindows() == before - 1; })) << c.key;
+    } else {
+      EXPECT_TRUE(dialog->IsVisible());
+      dialog->ok->RemoveListener(&ender);
+      if (dialog->cancel != nullptr) dialog->cancel->RemoveListener(&ender);
+      delete dialog;
+    }
+    Pump();
+  }
+}
+// A pane above a list, as a view that removes the selected rows on Delete is.
+class KeyRecorder : public NimUIPaneContaining {
+ public:
+  KeyRecorder(NimUIPane* superPane, const NimUIRect& frame) : NimUIPaneContaining(superPane, frame) {}
+  bool HandleKey(const NimUIKeyRecord& key) override {
+    keys.push_back(key.keyCode);
+    return key.keyCode == 46;
+  }
+  std::vector<uint32_t> keys;
+};
+
+TEST_F(PGtkDialogKeysTest, DeleteInAListGoesUpItsCommandChainWithTheSelectionKept) {
+  auto* window = new NimUIWindow(0x1002, FourCharCode("list"));
+  window->SetContentSize(300, 200);
+  window->MoveTo(NimUIPoint{100.0, 100.0});
+  auto* holder = new KeyRecorder(window->GetRootPane(), NimUIRect{0, 0, 200, 300});
+  auto* list = new NimUIPaneListView(holder, FourCharCode("lstv"));
+  list->SetFrame(NimUIRect{10, 10, 190, 290});
+  list->SetColumnRenderer(0, new NimUIStringModelRenderer(1, 2));
+  list->SetSelectionMode(1);
+  NimUIStringListModel model;
+  for (const char16_t* text : {u"Demo", u"Invoices", u"Letters"}) model.AppendString(text);
+  // The window goes before the model it shows, whatever happens below.
+  struct WindowGone {
+    NimUIWindow* window;
+    ~WindowGone() {
+      if (NimUIWindowList::Contains(window)) delete window;
+    }
+  } gone{window};
+  list->SetModel(&model);
+  holder->Show();
+  list->Show();
+  ASSERT_TRUE(ShowAndWait(window));
+  window->Select();
+  ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
+  // A click on the second row selects it and gives the list the keys.
+  NimUIPaneListViewFrame* frame = list->GetListFrame();
+  int left = 0;
+  int top = 0;
+  PGtkPaneImp::WidgetScreenOrigin(WidgetOf(frame), &left, &top);
+  ClickAt(left + 20, top + frame->GetRowHeight() * 3 / 2);
+  ASSERT_TRUE(WaitUntil([&] { return list->GetSelection()->IsSelected(1); }))
+      << "row height " << frame->GetRowHeight();
+  ASSERT_TRUE(WaitUntil([&] { return Focused() == frame; }));
+  Type(GDK_KEY_Delete);
+  ASSERT_TRUE(WaitUntil([&] { return !holder->keys.empty(); }));
+  EXPECT_EQ(46u, holder->keys.back());
+  EXPECT_TRUE(list->GetSelection()->IsSelected(1));
+}
+}  // namespace
