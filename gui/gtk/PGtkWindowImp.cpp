@@ -92,6 +92,17 @@ PGtkWindowImp::~PGtkWindowImp() {
   if (mRelayout != 0) g_source_remove(mRelayout);
   EndModal();
   if (mGtkWindow == nullptr) return;
+  // A modal window whose owner this was (a splash screen, say, active when it began) must not
+  // reach back to it when it ends.
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* walk = toplevels; walk != nullptr; walk = walk->next) {
+    PGtkWindowImp* imp = FromGtkWindow(GTK_WINDOW(walk->data));
+    if (imp != nullptr && imp != this && imp->mModalOwner == this) {
+      imp->mModalOwner = nullptr;
+      imp->mOwnerDisabled = false;
+    }
+  }
+  g_list_free(toplevels);
   GtkWidget* widget = GTK_WIDGET(mGtkWindow);
   // The program may have lost its last active window.
   if (mWasActive) ScheduleActivationJudgement();

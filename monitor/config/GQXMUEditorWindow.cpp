@@ -13,6 +13,7 @@
 #include "gui/model/NimUITreePath.h"
 #include "gui/model/NimUITreeSelection.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/screen/NimUIScreens.h"
 #include "gui/splitview/NimUIPaneSplitView.h"
 #include "monitor/config/GQXMUEditorCreateWindow.h"
 #include "monitor/config/GQXMUEditorPane.h"
@@ -43,6 +44,10 @@ constexpr uint32_t kPersistFlags = 273;
 // The navigation tree's least width, and the room beside its longest title (indent and border).
 constexpr int32_t kTreeWidth = 100;
 constexpr int32_t kTreeMargin = 24;
+// The largest window the editor makes of itself: with its frame and title bar it fits a
+// 1280 x 800 screen.
+constexpr int32_t kLargestWidth = 1260;
+constexpr int32_t kLargestHeight = 760;
 
 GTreeNode<GauTreeString>* TitleNode(const GQXMUEditorPaneNode* node) {
   auto* item = new GTreeNode<GauTreeString>(GauTreeString{node->pane->GetTitle(), node->children.IsEmpty()});
@@ -163,9 +168,13 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   Select();
   mSplit->SetDividerPosition(0, treeWidth);
   GetContentSize(&mWidth, &mHeight);
-  SetSizeLimits(mWidth, mHeight, 0, 0);
+  FitOnScreen();
   SetPersistFlags(kPersistFlags);
   RestoreGeometry();
+  // Wholly on the screen, wherever it was placed or restored.
+  int32_t dh = 0;
+  int32_t dv = 0;
+  if (ConstrainOffsetToScreen(&dh, &dv)) MoveBy(dh, dv);
   mBuilt = true;
 }
 
@@ -207,6 +216,25 @@ void GQXMUEditorWindow::SelectCard(int32_t card) {
   mCards->ShowCard(card);
   mCardPane->Layout();
   ShowHelpFor(pane);
+}
+
+void GQXMUEditorWindow::FitOnScreen() {
+  // The window is made for screens from 1280 x 800 up, and never larger than the work area of
+  // the screen it shows on: a window that would be taller starts with its help hidden (the Show
+  // Help button brings it back), and what is still too large is cut to the limit.
+  const NimUIRect area = NimUIScreens::GetWorkArea(-3);
+  const int32_t maxWidth = area.Width() > 0 ? std::min(kLargestWidth, area.Width()) : kLargestWidth;
+  const int32_t maxHeight = area.Height() > 0 ? std::min(kLargestHeight, area.Height()) : kLargestHeight;
+  mWidth = std::min(mWidth, maxWidth);
+  SetSizeLimits(mWidth, mHeight, 0, 0);
+  if (mHeight > maxHeight && mHelpShown) ToggleHelp();
+  int32_t width = 0;
+  int32_t height = 0;
+  GetContentSize(&width, &height);
+  if (width <= maxWidth && height <= maxHeight) return;
+  mHeight = std::min(mHeight, maxHeight + (mHelpShown ? 0 : kHelpStep));
+  SetSizeLimits(mWidth, std::min(height, maxHeight), 0, 0);
+  SetContentSize(std::min(width, maxWidth), std::min(height, maxHeight));
 }
 
 void GQXMUEditorWindow::ToggleHelp() {

@@ -67,6 +67,8 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
 
  private:
   void ToggleHelp();
+  // Keeps the window within 1280 x 800 and the screen's work area.
+  void FitOnScreen();
   void ShowHelpFor(GQXMUEditorPane* pane);
   // The closing steps after the listener agreed.
   void Close();

@@ -164,6 +164,14 @@ TEST_F(EditorWindowTest, HidingAndShowingTheHelpChangesTheHeightBy105) {
   int32_t width = 0;
   int32_t height = 0;
   window->GetContentSize(&width, &height);
+  // The window fits a 1280 x 800 screen: one taller with its help starts with the help hidden.
+  EXPECT_LE(width, 1280);
+  EXPECT_LE(height, 760);
+  if (!window->GetHelpText()->GetVisibleFlag()) {
+    EXPECT_EQ(u"Show Help", window->GetHelpButton()->GetText());
+    ClickOn(window->GetHelpButton());
+    window->GetContentSize(&width, &height);
+  }
   ClickOn(window->GetHelpButton());
   int32_t hiddenWidth = 0;
   int32_t hiddenHeight = 0;

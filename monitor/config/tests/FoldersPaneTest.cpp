@@ -250,8 +250,8 @@ TEST_F(FoldersPaneTest, TheColumnsStandSideBySideAndTheInputRowEndsWhereTheOrigi
     const NimUIRect field = pane->GetInputField()->GetFrame();
     const NimUIRect clear = pane->GetInputControls().clear->GetFrame();
     EXPECT_EQ(view->GetFrame().left, field.left);
-    // Without their image files the buttons take no width, so the field fills the row.
-    EXPECT_EQ(view->GetFrame().left + edge, field.right);
+    // The field, its button and its clear button fill the row up to that edge.
+    EXPECT_EQ(view->GetFrame().left + edge, clear.right);
     EXPECT_GE(clear.left, field.right);
   }
 }

@@ -178,7 +178,7 @@ TEST_F(MenuBarTest, ChosenItemsReachTheObserversAndOtherNumbersTheFramework) {
   Item(33)->Choose();
   EXPECT_EQ((std::vector<int>{76, 33}), mLog.events);
   EXPECT_FALSE(GQXMUObeyCommand(10));
-  EXPECT_FALSE(GQXMUObeyCommand(79));
+  EXPECT_FALSE(GQXMUObeyCommand(80));
   EXPECT_FALSE(GQXMUObeyCommand(0x6E657764));  // the framework's 'newd'
   EXPECT_TRUE(GQXMUObeyCommand(17));           // no item, but a command all the same
   EXPECT_EQ(17, mLog.events.back());

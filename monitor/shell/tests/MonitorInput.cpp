@@ -54,6 +54,12 @@ KeySym ModifierKeysym(const std::string& name) {
 }
 }  // namespace
 
+unsigned long ScreenWindow() {
+  Connection connection;
+  Display* display = connection.Get();
+  return display != nullptr ? DefaultRootWindow(display) : 0;
+}
+
 bool GetGeometry(unsigned long window, Geometry& geometry) {
   Connection connection;
   Display* display = connection.Get();

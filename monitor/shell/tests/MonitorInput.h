@@ -16,6 +16,8 @@ struct Geometry {
   int height = 0;
 };
 
+// The whole screen (the root window).
+unsigned long ScreenWindow();
 // The window's place on the screen and its size; false when it is gone.
 bool GetGeometry(unsigned long window, Geometry& geometry);
 // Gives the window the keyboard, as a window manager does when the user clicks its frame, and

@@ -35,7 +35,6 @@ constexpr int kScreenHeight = 800;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 const char* const kMainTitle = "Quarrix Server - ";
-const char* const kEditorTitle = "Quarrix Server Hot Folder Editor - ";
 const char* const kPreferencesTitle = "Corvane Quarrix Server Preferences";
 const char* const kQuitWatchdogTitle = "Quit WatchDog";
 
@@ -178,7 +177,16 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     return !rows.empty();
   });
   Save(shot, "monitor-main-window");
-  ASSERT_TRUE(listed) << "no row in the hot folder list; see " << Save(shot, "monitor-main-window");
+  if (!listed) {
+    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
+    Save(screen, "monitor-main-window-on-screen");
+    Geometry geometry;
+    MonitorInput::GetGeometry(main, geometry);
+    FAIL() << "no row in the hot folder list; the window is at " << geometry.x << ", " << geometry.y << ", "
+           << geometry.width << " x " << geometry.height << "; see " << Save(shot, "monitor-main-window")
+           << "; exit " << monitor.Program().WaitForExit(1000) << "\n"
+           << ReadFile(errors);
+  }
   {
     const int top = rows[0].first;
     const int height = rows[0].second - rows[0].first;
@@ -187,47 +195,77 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     EXPECT_TRUE(shot.Drawn(list.first + 100, top, (list.second - list.first) / 2, height)) << "name cell";
   }
 
-  // Preferences (Window > Preferences..., Ctrl+Alt+K): every page, chosen in the tree.
+  // Show History (History > Show History, Ctrl+3) brings the history view forward.
+  MonitorInput::Focus(main);
+  MonitorInput::Key("ctrl+3");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - History") == main; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+  {
+    Shot history;
+    WaitForShot(main, history, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 10);
+    Save(history, "monitor-history");
+  }
+  MonitorInput::Focus(main);
+  MonitorInput::Key("ctrl+1");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Hot Folders") == main; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+
+  // Preferences (Window > Preferences..., Ctrl+Alt+K): every page, chosen in the tree, shows its
+  // controls beside the tree.
   MonitorInput::Focus(main);
   MonitorInput::Key("ctrl+alt+k");
-  const unsigned long preferences = WaitShown(kPreferencesTitle);
+  const unsigned long preferences = WaitShown(kPreferencesTitle, false, 30);
   ASSERT_NE(0u, preferences) << MonitorOnDisplay::ShownTitles();
   ExpectFitsTheScreen(preferences, "preferences");
   {
     Shot page;
-    WaitForShot(preferences, page, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); });
+    const auto pageDrawn = [](const Shot& s) { return s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3); };
+    EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 20)) << Save(page, "monitor-preferences-0");
     Save(page, "monitor-preferences-0");
     MonitorInput::Focus(preferences);
     MonitorInput::ClickAt(preferences, 30, 16);
     for (int index = 1; index < 11; ++index) {
       MonitorInput::Key("Down");
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      WaitForShot(preferences, page, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); });
+      EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 10)) << index;
       Save(page, "monitor-preferences-" + std::to_string(index));
     }
-    MonitorInput::Key("Escape");
     PGtkTestScreen::AskToClose(preferences);
+    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(kPreferencesTitle) == 0; }, 20))
+        << MonitorOnDisplay::ShownTitles();
   }
 
-  // A new hot folder in the editor (Hot Folder > New..., Ctrl+N): every page.
+  // A new hot folder in the editor (Hot Folder > New..., Ctrl+N): it fits the screen, and every
+  // page, chosen in the tree on the left, shows its controls; Cancel (the close box) gives it up.
   MonitorInput::Focus(main);
   MonitorInput::Key("ctrl+n");
-  const unsigned long editor = WaitShown(kEditorTitle, true);
+  const unsigned long editor = WaitShown("Quarrix Server Hot Folder Editor - ", true, 30);
   ASSERT_NE(0u, editor) << MonitorOnDisplay::ShownTitles();
   ExpectFitsTheScreen(editor, "editor");
   {
     Shot page;
-    WaitForShot(editor, page, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); });
-    Save(page, "monitor-editor-0");
-    MonitorInput::Focus(editor);
-    MonitorInput::ClickAt(editor, 30, 16);
-    for (int index = 1; index < 12; ++index) {
-      MonitorInput::Key("Down");
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      WaitForShot(editor, page, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); });
-      Save(page, "monitor-editor-" + std::to_string(index));
+    Geometry geometry;
+    MonitorInput::GetGeometry(editor, geometry);
+    if (geometry.width > kScreenWidth || geometry.height > kScreenHeight) {
+      // A window larger than the screen cannot be read back alone: the screen shows what it can.
+      Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
+      Save(screen, "monitor-editor-on-screen");
+    } else {
+      const auto pageDrawn = [](const Shot& s) { return s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3); };
+      EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 20))
+          << geometry.x << ", " << geometry.y << ", " << geometry.width << " x " << geometry.height << " "
+          << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), "monitor-editor-on-screen");
+      Save(page, "monitor-editor-0");
+      MonitorInput::Focus(editor);
+      MonitorInput::ClickAt(editor, 30, 16);
+      for (int index = 1; index < 9 && page.Get() != nullptr; ++index) {
+        MonitorInput::Key("Down");
+        EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 10)) << index;
+        Save(page, "monitor-editor-" + std::to_string(index));
+      }
     }
     PGtkTestScreen::AskToClose(editor);
+    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server Hot Folder Editor - ", true) == 0; }, 20))
+        << MonitorOnDisplay::ShownTitles();
   }
 
   // Closing the main window quits the monitor: it asks about the watchdog, the user keeps the

@@ -26,6 +26,7 @@
 #include "gui/control/NimUIPaneYesNo.h"
 #include "gui/desktop/NimUIDesktop.h"
 #include "gui/gtk/testing/PGtkTestDisplay.h"
+#include "gui/gtk/testing/PGtkTestScreen.h"
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/testing/NimUITestBackEnd.h"
 #include "gui/testing/NimUITestDialogImps.h"
@@ -204,11 +205,22 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
   EXPECT_TRUE(second.WaitForLine("(second instance)", line));
   EXPECT_EQ(0, second.WaitForExit());
   EXPECT_TRUE(first.WaitForLine("SingleUIReceiver: files handed over: 1", line));
+  // The first imports the file, which is no export: the user closes what the import shows.
+  const auto closeImport = [] {
+    for (const std::string& title : PGtkTestScreen::ShownTitles()) {
+      if (title.rfind("Quarrix Server - ", 0) != 0) PGtkTestScreen::AskToClose(PGtkTestScreen::FindShown(title));
+    }
+  };
 
   // Without files the first is only brought to the front.
   ChildProgram third({QX_MONITOR_PROGRAM});
   EXPECT_EQ(0, third.WaitForExit());
-  EXPECT_TRUE(first.WaitForLine("SingleUIReceiver: files handed over: 0", line));
+  bool handedOver = false;
+  for (int round = 0; round < 150 && !handedOver; ++round) {
+    handedOver = first.WaitForLine("SingleUIReceiver: files handed over: 0", line, 200);
+    if (!handedOver) closeImport();
+  }
+  EXPECT_TRUE(handedOver) << MonitorOnDisplay::ShownTitles();
   EXPECT_TRUE(first.IsRunning());
 
   // A termination request ends the first as its Exit command would, undoing its start.
