@@ -46,10 +46,15 @@ void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
     gint width = 0;
     gint height = 0;
     gtk_widget_get_size_request(child, &width, &height);
-    // GTK insists that a child's size is asked before it is allocated, and that it gets at least
-    // its minimum (a scroll bar squeezed below it raises criticals); the box clips what overhangs.
+    // GTK insists that a child's size is asked before it is allocated. A control squeezed below
+    // its borders and padding (as in a pane laid out before its window has its size) raises
+    // warnings, a scroll bar below its minimum criticals: a scroll bar gets at least its minimum,
+    // any other control at least its minimum height and room for its frame across; the box clips
+    // what overhangs.
+    constexpr gint kFrameRoom = 32;
     GtkRequisition minimum{0, 0};
     gtk_widget_get_preferred_size(child, &minimum, nullptr);
+    if (!GTK_IS_SCROLLBAR(child)) minimum.width = std::min(minimum.width, kFrameRoom);
     GtkAllocation place{x, y, std::max({width, minimum.width, 1}), std::max({height, minimum.height, 1})};
     gtk_widget_size_allocate(child, &place);
   }

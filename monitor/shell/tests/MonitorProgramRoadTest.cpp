@@ -239,7 +239,8 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
   MonitorInput::Focus(main);
   MonitorInput::Key("ctrl+n");
   const unsigned long editor = WaitShown("Quarrix Server Hot Folder Editor - ", true, 30);
-  ASSERT_NE(0u, editor) << MonitorOnDisplay::ShownTitles();
+  ASSERT_NE(0u, editor) << MonitorOnDisplay::ShownTitles() << " running " << monitor.Program().IsRunning() << "\n"
+                        << ReadFile(errors);
   ExpectFitsTheScreen(editor, "editor");
   {
     Shot page;
@@ -250,7 +251,19 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
       Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
       Save(screen, "monitor-editor-on-screen");
     } else {
-      const auto pageDrawn = [](const Shot& s) { return s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3); };
+      // The tree's selected row (the selection's colour at its left) goes down a row with each
+      // page; what the screen held before the editor drew has no such row.
+      const auto selectedRow = [](const Shot& s) {
+        for (int y = 0; y < s.Height() / 2; ++y) {
+          const uint32_t colour = MonitorInput::Pixel(s.Get(), 20, y);
+          if ((colour & 0xFF) > 180 && ((colour >> 16) & 0xFF) < 120) return y;
+        }
+        return -1;
+      };
+      int lastRow = -1;
+      const auto pageDrawn = [&](const Shot& s) {
+        return selectedRow(s) > lastRow && s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3);
+      };
       EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 20))
           << geometry.x << ", " << geometry.y << ", " << geometry.width << " x " << geometry.height << " "
           << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), "monitor-editor-on-screen");
@@ -258,6 +271,7 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
       MonitorInput::Focus(editor);
       MonitorInput::ClickAt(editor, 30, 16);
       for (int index = 1; index < 9 && page.Get() != nullptr; ++index) {
+        lastRow = selectedRow(page);
         MonitorInput::Key("Down");
         EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 10)) << index;
         Save(page, "monitor-editor-" + std::to_string(index));
