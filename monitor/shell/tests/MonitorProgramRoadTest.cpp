@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -149,8 +150,16 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
 
   const std::string errors = mRoot + "/monitor-stderr.txt";
   const std::string debugLog = std::string(QX_SCREENSHOT_DIR) + "/monitor-road-debug.log";
-  MonitorOnDisplay monitor({"-ds", "-df", debugLog, "-w", std::to_string(mWatchdogPort)}, errors);
-  const unsigned long main = monitor.WaitForMainWindow();
+  const std::vector<std::string> arguments{"-ds", "-df", debugLog, "-w", std::to_string(mWatchdogPort)};
+  auto started = std::make_unique<MonitorOnDisplay>(arguments, errors);
+  unsigned long main = started->WaitForMainWindow();
+  // The server's start may have taken the test display's server down with the test's strays just
+  // as the display was checked: the user starts the program again on the display started anew.
+  if (main == 0 && !started->Program().IsRunning() && ReadFile(errors).find("no display") != std::string::npos) {
+    started = std::make_unique<MonitorOnDisplay>(arguments, errors);
+    main = started->WaitForMainWindow();
+  }
+  MonitorOnDisplay& monitor = *started;
   ASSERT_NE(0u, main) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
   // A new user is offered the documentation over the main window at the first start; the user
   // closes the offer.
@@ -195,15 +204,46 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     EXPECT_TRUE(shot.Drawn(list.first + 100, top, (list.second - list.first) / 2, height)) << "name cell";
   }
 
-  // Show History (History > Show History, Ctrl+3) brings the history view forward.
+  // A PDF dropped into the hot folder is processed; Show History (History > Show History, Ctrl+3)
+  // brings the history view forward, and its row shows the job in its columns.
+  MonitorInput::Focus(main);
+  MonitorInput::Key("ctrl+2");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") == main; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+  DropFile("Demo", "road.pdf", lptest::MinimalPdf(std::vector<lptest::PageSize>(1, lptest::kA4)));
+  EXPECT_TRUE(Server::WaitFor([&] { return !Outcomes("Demo").empty(); }, 120)) << Listing(Outcomes("Demo"));
   MonitorInput::Focus(main);
   MonitorInput::Key("ctrl+3");
   EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - History") == main; }, 30))
       << MonitorOnDisplay::ShownTitles();
   {
     Shot history;
-    WaitForShot(main, history, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 10);
+    std::pair<int, int> body;
+    std::vector<std::pair<int, int>> jobs;
+    const bool logged = WaitForShot(main, history, [&](const Shot& s) {
+      // Half-way down, below the few rows, the list's body is white across.
+      body = LongestWhiteRun(s, s.Height() / 2);
+      if (body.second - body.first < s.Width() / 2) return false;
+      jobs = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
+      return jobs.size() >= 2;
+    }, 60);
     Save(history, "monitor-history");
+    EXPECT_TRUE(logged) << "no job in the history view";
+    if (logged) {
+      // The header (the first band) ends with its last column; the job's row shows text in the
+      // left, middle and right thirds of that width: not only the last column is drawn.
+      int headerRight = body.first;
+      for (int x = body.first; x < body.second; ++x)
+        if (history.Drawn(x, jobs[0].first, 1, jobs[0].second - jobs[0].first)) headerRight = x;
+      const int third = (headerRight - body.first) / 3;
+      // The job's row is the last band (the header may make more than one).
+      const int top = jobs.back().first;
+      const int height = jobs.back().second - jobs.back().first;
+      for (int part = 0; part < 3; ++part)
+        EXPECT_TRUE(history.Drawn(body.first + part * third, top, third, height))
+            << "third " << part << " of " << body.first << ".." << headerRight << " in " << top << "+" << height
+            << " of " << jobs.size() << " bands from " << jobs[0].first << "+" << (jobs[0].second - jobs[0].first);
+    }
   }
   MonitorInput::Focus(main);
   MonitorInput::Key("ctrl+1");
