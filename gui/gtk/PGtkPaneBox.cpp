@@ -46,16 +46,16 @@ void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
     gint width = 0;
     gint height = 0;
     gtk_widget_get_size_request(child, &width, &height);
-    // GTK insists that a child's size is asked before it is allocated, and that a native control
-    // gets at least the room its frame, border and padding take (a pane not laid out yet has
-    // none): less would have GTK complain and lay the control out at negative sizes.
-    gint minimumWidth = 0;
-    gtk_widget_get_preferred_width(child, &minimumWidth, nullptr);
-    width = std::max({width, minimumWidth, 1});
-    gint minimumHeight = 0;
-    gtk_widget_get_preferred_height_for_width(child, width, &minimumHeight, nullptr);
-    height = std::max({height, minimumHeight, 1});
-    GtkAllocation place{x, y, width, height};
+    // GTK insists that a child's size is asked before it is allocated. A control squeezed below
+    // its borders and padding (as in a pane laid out before its window has its size) raises
+    // warnings, a scroll bar below its minimum criticals: a scroll bar gets at least its minimum,
+    // any other control at least its minimum height and room for its frame across; the box clips
+    // what overhangs.
+    constexpr gint kFrameRoom = 32;
+    GtkRequisition minimum{0, 0};
+    gtk_widget_get_preferred_size(child, &minimum, nullptr);
+    if (!GTK_IS_SCROLLBAR(child)) minimum.width = std::min(minimum.width, kFrameRoom);
+    GtkAllocation place{x, y, std::max({width, minimum.width, 1}), std::max({height, minimum.height, 1})};
     gtk_widget_size_allocate(child, &place);
   }
   g_list_free(children);

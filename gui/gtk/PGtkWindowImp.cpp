@@ -2,7 +2,6 @@
 
 #include "gui/core/NimUIApplication.h"
 #include "gui/core/NimUIEvent.h"
-#include "gui/gtk/PGtkApplicationIcons.h"
 #include "gui/gtk/PGtkApplicationImp.h"
 #include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkPaneImp.h"
@@ -93,12 +92,12 @@ PGtkWindowImp::~PGtkWindowImp() {
   if (mRelayout != 0) g_source_remove(mRelayout);
   EndModal();
   if (mGtkWindow == nullptr) return;
-  // A modal window begun over this one (a question over the splash screen) outlives it: it must
-  // not give the enabled state back to a window that is gone.
+  // A modal window whose owner this was (a splash screen, say, active when it began) must not
+  // reach back to it when it ends.
   GList* toplevels = gtk_window_list_toplevels();
   for (GList* walk = toplevels; walk != nullptr; walk = walk->next) {
     PGtkWindowImp* imp = FromGtkWindow(GTK_WINDOW(walk->data));
-    if (imp != nullptr && imp->mModalOwner == this) {
+    if (imp != nullptr && imp != this && imp->mModalOwner == this) {
       imp->mModalOwner = nullptr;
       imp->mOwnerDisabled = false;
     }
@@ -137,7 +136,6 @@ void PGtkWindowImp::Create(uint32_t attributes, int32_t top, int32_t left, int32
   if (mGtkWindow != nullptr) return;
   mAttributes = attributes;
   mContentRect = NimUIRect{top, left, bottom, right};
-  PGtkInstallApplicationIcons();
   mGtkWindow = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   g_object_set_data(G_OBJECT(mGtkWindow), kWindowImpKey, this);
   const uint32_t kind = attributes & 0xF;

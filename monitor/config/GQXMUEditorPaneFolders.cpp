@@ -180,7 +180,7 @@ GQXMUEditorPaneFolders::GQXMUEditorPaneFolders(GQXMUEditorWindow* window, GQXMTH
 }
 
 void GQXMUEditorPaneFolders::BuildView(int32_t view) {
-  mViews[view] = new NimUIPaneSplitView(this, 0, 0);
+  mViews[view] = new NimUIPaneSplitView(this, 0, NimUIPaneSplitView::kSideBySide);
   const int32_t* rows = view == eAdvanced ? kAdvancedRows : kSimpleRows;
   const int32_t rowCount = view == eAdvanced ? 7 : 3;
   for (int32_t kind = 0; kind < kKindCount; ++kind) {

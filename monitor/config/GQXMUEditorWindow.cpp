@@ -1,5 +1,7 @@
 #include "monitor/config/GQXMUEditorWindow.h"
 
+#include <algorithm>
+
 #include "base/container/GTable.h"
 #include "base/string/GString.h"
 #include "gui/control/NimUIPaneButton.h"
@@ -11,6 +13,7 @@
 #include "gui/model/NimUITreePath.h"
 #include "gui/model/NimUITreeSelection.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/screen/NimUIScreens.h"
 #include "gui/splitview/NimUIPaneSplitView.h"
 #include "monitor/config/GQXMUEditorCreateWindow.h"
 #include "monitor/config/GQXMUEditorPane.h"
@@ -38,6 +41,13 @@ using NimSys::FourCharCode;
 namespace {
 constexpr int32_t kTitle = 41001000;
 constexpr uint32_t kPersistFlags = 273;
+// The navigation tree's least width, and the room beside its longest title (indent and border).
+constexpr int32_t kTreeWidth = 100;
+constexpr int32_t kTreeMargin = 24;
+// The largest window the editor makes of itself: with its frame and title bar it fits a
+// 1280 x 800 screen.
+constexpr int32_t kLargestWidth = 1260;
+constexpr int32_t kLargestHeight = 760;
 
 GTreeNode<GauTreeString>* TitleNode(const GQXMUEditorPaneNode* node) {
   auto* item = new GTreeNode<GauTreeString>(GauTreeString{node->pane->GetTitle(), node->children.IsEmpty()});
@@ -71,7 +81,7 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   tool->Suspend();
 
   NimUIPane* root = GetRootPane();
-  mSplit = new NimUIPaneSplitView(root, 0, 0);
+  mSplit = new NimUIPaneSplitView(root, 0, NimUIPaneSplitView::kSideBySide);
   auto* left = new NimUIPaneContaining(mSplit, 0, nullptr);
   mCardPane = new NimUIPaneContaining(mSplit, 0, nullptr);
   mSplit->AppendView(left, 0);
@@ -151,13 +161,20 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   GauRegisterHelpArea(root, mHelpText);
   SetTitle(GQXMUEditorFormat(kTitle, GStringToWString(mEditor->GetName())));
   mNavigation->SetColumnNominalWidth(0, mNavigation->GetPreferredColumnWidth(0));
+  // The tree is at least 100 wide, and as wide as its longest title, so no page name is cut.
+  const int32_t treeWidth = std::max<int32_t>(kTreeWidth, mNavigation->GetPreferredColumnWidth(0) + kTreeMargin);
+  left->SetMinimumSizeFloor(treeWidth, 0);
   FitToRootPane();
   Select();
-  mSplit->SetDividerPosition(0, 100);
+  mSplit->SetDividerPosition(0, treeWidth);
   GetContentSize(&mWidth, &mHeight);
-  SetSizeLimits(mWidth, mHeight, 0, 0);
+  FitOnScreen();
   SetPersistFlags(kPersistFlags);
   RestoreGeometry();
+  // Wholly on the screen, wherever it was placed or restored.
+  int32_t dh = 0;
+  int32_t dv = 0;
+  if (ConstrainOffsetToScreen(&dh, &dv)) MoveBy(dh, dv);
   mBuilt = true;
 }
 
@@ -199,6 +216,25 @@ void GQXMUEditorWindow::SelectCard(int32_t card) {
   mCards->ShowCard(card);
   mCardPane->Layout();
   ShowHelpFor(pane);
+}
+
+void GQXMUEditorWindow::FitOnScreen() {
+  // The window is made for screens from 1280 x 800 up, and never larger than the work area of
+  // the screen it shows on: a window that would be taller starts with its help hidden (the Show
+  // Help button brings it back), and what is still too large is cut to the limit.
+  const NimUIRect area = NimUIScreens::GetWorkArea(-3);
+  const int32_t maxWidth = area.Width() > 0 ? std::min(kLargestWidth, area.Width()) : kLargestWidth;
+  const int32_t maxHeight = area.Height() > 0 ? std::min(kLargestHeight, area.Height()) : kLargestHeight;
+  mWidth = std::min(mWidth, maxWidth);
+  SetSizeLimits(mWidth, mHeight, 0, 0);
+  if (mHeight > maxHeight && mHelpShown) ToggleHelp();
+  int32_t width = 0;
+  int32_t height = 0;
+  GetContentSize(&width, &height);
+  if (width <= maxWidth && height <= maxHeight) return;
+  mHeight = std::min(mHeight, maxHeight + (mHelpShown ? 0 : kHelpStep));
+  SetSizeLimits(mWidth, std::min(height, maxHeight), 0, 0);
+  SetContentSize(std::min(width, maxWidth), std::min(height, maxHeight));
 }
 
 void GQXMUEditorWindow::ToggleHelp() {

@@ -56,6 +56,7 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
   GQXMUEditorPane* GetCurrentPane() const;
   int32_t GetCurrentCard() const { return mCurrentCard; }
   GauTree<GauTreeString>* GetNavigationTree() const { return mNavigation; }
+  NimUIPaneSplitView* GetSplitView() const { return mSplit; }
   NimUIPaneYesNo* GetButtons() const { return mButtons; }
   NimUIPaneButton* GetHelpButton() const { return mHelpButton; }
   NimUIPaneEditText* GetHelpText() const { return mHelpText; }
@@ -66,6 +67,8 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
 
  private:
   void ToggleHelp();
+  // Keeps the window within 1280 x 800 and the screen's work area.
+  void FitOnScreen();
   void ShowHelpFor(GQXMUEditorPane* pane);
   // The closing steps after the listener agreed.
   void Close();

@@ -294,6 +294,7 @@ bool GQXMTHotFolderMgrTool::SubmitEditors(const std::vector<GQXMTHotFolderEditor
   error.Clear();
   std::vector<GQXCDataExtended> added;
   GQXMTHotFolderTable edited;
+  std::vector<int> editedSerials;
   for (GQXMTHotFolderEditor* editor : editors) {
     if (editor == nullptr) continue;
     const GQXCDataExtended definition = Committed(*editor);
@@ -302,20 +303,22 @@ bool GQXMTHotFolderMgrTool::SubmitEditors(const std::vector<GQXMTHotFolderEditor
       added.push_back(definition);
       continue;
     }
-    const GString id = GetEntryId(mapped->second);
-    mEditorMap.erase(mapped);
-    edited.emplace_back(id, definition);
+    edited.emplace_back(GetEntryId(mapped->second), definition);
+    editedSerials.push_back(editor->GetSerial());
   }
   if (!added.empty() && !Add(added)) {
     error = GGetString(kSubmitFailed);
     return false;
   }
   if (!edited.empty()) {
+    // An editor keeps its hot folder until the engine took the edit: after a failure the user
+    // may press OK again, and that must edit the same hot folder, not add a second one.
     GQXMTSOAPTool* soap = SoapTool();
     if (soap == nullptr || !soap->Edit(edited)) {
       error = GGetString(kSubmitFailed);
       return false;
     }
+    for (int serial : editedSerials) mEditorMap.erase(serial);
     UpdateHotFolders(edited);
   }
   return true;

@@ -318,11 +318,36 @@ void SplitCommandLine(const GString& commandLine, GTable<GString>& words) {
   }
 }
 
+// "-w port": the port of the watchdog the monitor calls, as the server programs take it. A value
+// outside 1 to 65535 is used up with the option and leaves the port as it was.
+static bool ParseWatchdogPort(const GTable<GString>& words, int& index) {
+  if (words[index] != GString("-w")) return false;
+  ++index;
+  if (index >= words.Count()) {
+    Debug("    -w needs the watchdog's port");
+    return true;
+  }
+  const GBuffer bytes = words[index].ToUTF8();
+  const std::string text(bytes.CStr(), static_cast<size_t>(bytes.Length()));
+  ++index;
+  long port = 0;
+  bool digits = !text.empty() && text.size() <= 5;
+  for (char c : text) digits = digits && c >= '0' && c <= '9';
+  if (digits) port = std::stol(text);
+  if (!digits || port < 1 || port > 65535) {
+    Debug("    -w: not a port, the watchdog is called on its default port");
+    return true;
+  }
+  SetMonitorWatchdogPort(static_cast<int>(port));
+  return true;
+}
+
 void CollectCommandLineFiles(const GTable<GString>& words, GTable<GPathName>& files, bool& freeConsole) {
   try {
     int index = 1;
     while (index < words.Count()) {
       if (GQXCDebugStream::Get().ParseSwitch(words, nullptr, index, freeConsole)) continue;
+      if (ParseWatchdogPort(words, index)) continue;
       GPathName path(words[index]);
       ++index;
       if (path.IsRelative()) {

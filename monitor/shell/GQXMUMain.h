@@ -38,8 +38,9 @@ void ReleaseSingleInstance();
 // A command line into words: the list begins with an empty word standing for the program; blanks
 // separate words; a word that begins with a double quote runs to the next one, blanks included.
 void SplitCommandLine(const GString& commandLine, GTable<GString>& words);
-// Walks the words from the second: debug switches are applied, every other word that names an
-// existing file (relative to the current folder) is added to the files.
+// Walks the words from the second: debug switches are applied, "-w port" sets the watchdog's port
+// (50700 without it), every other word that names an existing file (relative to the current
+// folder) is added to the files.
 void CollectCommandLineFiles(const GTable<GString>& words, GTable<GPathName>& files, bool& freeConsole);
 
 // Shows the main window, runs the quick start, imports the files and runs the event loop.

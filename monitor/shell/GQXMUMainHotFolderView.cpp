@@ -1,17 +1,21 @@
 #include "monitor/shell/GQXMUMainHotFolderView.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "base/file/GFileSystem.h"
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
 #include "base/process/GProcess.h"
+#include "base/string/GBuffer.h"
 #include "base/system/GSystem.h"
 #include "gui/control/NimUIPaneStaticText.h"
 #include "gui/image/NimUIPaneImage.h"
 #include "gui/image/NimUIPaneImagePushButton.h"
 #include "gui/layout/NimUIBorderLayout.h"
 #include "gui/layout/NimUIBoxLayout.h"
+#include "gui/layout/NimUICardLayout.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/menu/NimUIPopupMenu.h"
 #include "gui/model/NimUIListSelection.h"
@@ -170,23 +174,43 @@ GQXMUHotFolderViewWindows* GQXMUGetHotFolderViewWindows() { return TheWindows();
 // ---------------------------------------------------------------------------------------------
 // ImageRenderer
 
+// The cell shows the status image; without it (the image group lacks it) the same state as a word,
+// so a user still tells a stopped or failing hot folder from an active one.
 NimUIPane* ImageRenderer::CreateCellPane(NimUIPane* parent) {
   auto* cell = new NimUIPaneContaining(parent, 0, nullptr);
   auto* image = new NimUIPaneImage(cell, 0);
   image->SetImageByName("StatusError", kImageGroup);
-  auto* layout = new NimUIBorderLayout(0, 0);
-  layout->SetCenterPane(image, NimUILayout::kAlignFill, NimUILayout::kAlignFill);
-  cell->SetLayout(layout);
+  auto* text = new NimUIPaneStaticText(cell, 0, std::u16string(), 0);
+  auto* cards = new NimUICardLayout();
+  cards->AddCard(0, image);
+  cards->AddCard(1, text);
+  cards->ShowCard(0);
+  cell->SetLayout(cards);
   return cell;
 }
 
 void ImageRenderer::UpdateCellPane(NimUIPane* cell, NimUIModel* columnModel, const NimUICellState&) {
   if (cell == nullptr) return;
   auto* image = dynamic_cast<NimUIPaneImage*>(cell->GetSubPane(0));
-  if (image == nullptr) return;
+  auto* text = dynamic_cast<NimUIPaneStaticText*>(cell->GetSubPane(1));
+  auto* cards = dynamic_cast<NimUICardLayout*>(cell->GetLayout());
+  if (image == nullptr || text == nullptr || cards == nullptr) return;
   auto* model = dynamic_cast<NimUIStringModel*>(columnModel);
-  const std::string name = ImageNameFor(model != nullptr ? model->GetString() : std::u16string());
-  image->SetImageByName(name, kImageGroup);
+  const std::u16string value = model != nullptr ? model->GetString() : std::u16string();
+  const bool shown = image->SetImageByName(ImageNameFor(value), kImageGroup);
+  const std::u16string word = TextFor(value);
+  text->SetText(word);
+  image->ChangeText(word);
+  image->SetToolTipText(word);
+  cards->ShowCard(shown ? 0 : 1);
+}
+
+std::u16string ImageRenderer::TextFor(const std::u16string& value) {
+  GQXMURegisterViewStrings();
+  if (value == u"OK") return GauLocalizedString(41000270);
+  if (value == u"Stop") return GauLocalizedString(41000271);
+  if (value == u"ErrorStop") return GauLocalizedString(41000273);
+  return GauLocalizedString(41000272);
 }
 
 std::string ImageRenderer::ImageNameFor(const std::u16string& value) {
@@ -206,6 +230,15 @@ ContextMenuContainingListView::~ContextMenuContainingListView() {
   if (mView != nullptr) mView->ListGone();
   // The frame goes with the sub-panes, after this body: it must not keep the model.
   SetModel(nullptr);
+}
+
+bool ContextMenuContainingListView::HandleKey(const NimUIKeyRecord& key) {
+  constexpr uint32_t kDeleteKey = 46;
+  if (key.keyCode == kDeleteKey && (key.modifiers & 0x8000001Bu) == 0 && mView != nullptr) {
+    mView->RemoveByKey();
+    return true;
+  }
+  return NimUIPaneListView::HandleKey(key);
 }
 
 void ContextMenuContainingListView::SetupContextMenu(NimUIContextualMenu* menu, const NimUIPoint& point) {
@@ -547,6 +580,11 @@ void GQXMUMainHotFolderView::ReleaseEditors(std::vector<GQXMTHotFolderEditor*>& 
   editors.clear();
 }
 
+void GQXMUMainHotFolderView::RemoveByKey() {
+  if (mCommands != nullptr && !mCommands->IsCommandEnabled(eRemove)) return;
+  RunCommand(eRemove, false);
+}
+
 void GQXMUMainHotFolderView::RunCommand(int command, bool bringToFront) {
   if (command < eNew || command > eShowHotFolders) return;
   if (bringToFront) BringToFront();
@@ -697,6 +735,7 @@ void GQXMUMainHotFolderView::ImportFiles(const std::vector<GPathName>& paths) {
   GTable<GQXMTExpandedHotfolder> imported;
   bool openInEditors = false;
   windows->RunImportWizard(paths, imported, openInEditors);
+  SettleInputFolderClashes(imported);
   if (openInEditors) {
     for (const GQXMTExpandedHotfolder& definition : imported) {
       GQXMTHotFolderEditor* editor = mTool->OpenImportedEditor(definition);
@@ -711,6 +750,54 @@ void GQXMUMainHotFolderView::ImportFiles(const std::vector<GPathName>& paths) {
     return;
   }
   if (imported.Count() > 0) mTool->AddHotFolders(imported);
+}
+
+namespace {
+// Paths name the same folder when they are equal without a trailing separator.
+std::string FolderKey(const GPathName& path) {
+  const GBuffer bytes = path.GetPathString().ToUTF8();
+  std::string text(bytes.CStr(), static_cast<size_t>(bytes.Length()));
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+}  // namespace
+
+// An export imported on the machine it came from names the input folder of a hot folder that is
+// there already: two active hot folders on one folder would take each other's files, so the user
+// chooses, for each such import, to import it inactive (the default), not at all, or active anyway.
+void GQXMUMainHotFolderView::SettleInputFolderClashes(GTable<GQXMTExpandedHotfolder>& imported) {
+  GQXMURegisterViewStrings();
+  // The active hot folders so far: the server's, then the imports kept active.
+  std::vector<std::pair<std::string, GString>> watched;
+  for (int i = 0; mTool != nullptr && i < mTool->GetCount(); ++i) {
+    const GQXMTHotFolderEditor* editor = mTool->GetEntryEditor(i);
+    if (editor != nullptr && editor->IsActive())
+      watched.emplace_back(FolderKey(editor->GetInputFolder()), editor->GetName());
+  }
+  for (int index = 0; index < imported.Count();) {
+    GQXMTExpandedHotfolder& definition = imported[index];
+    const std::string key = FolderKey(definition.GetInputFolderPath());
+    const auto clash = std::find_if(watched.begin(), watched.end(),
+                                    [&key](const std::pair<std::string, GString>& item) { return item.first == key; });
+    if (!definition.GetActive() || key.empty() || clash == watched.end()) {
+      if (definition.GetActive()) watched.emplace_back(key, definition.GetName());
+      ++index;
+      continue;
+    }
+    GString text = GGetString(41000277);
+    text.Format(clash->second, definition.GetName(), definition.GetInputFolderPath().GetPathString());
+    const int32_t answer = GauShowAlert(Text(41000276), GStringToWString(text), 2, Text(41000278), Text(41000279),
+                                        Text(41000280), std::u16string());
+    if (answer == 1) {
+      definition.SetActive(false);
+    } else if (answer == 3) {
+      watched.emplace_back(key, definition.GetName());
+    } else {
+      imported.RemoveAt(index);
+      continue;
+    }
+    ++index;
+  }
 }
 
 void GQXMUMainHotFolderView::EditorWindowDone(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor, int mode,

@@ -46,13 +46,16 @@ class GQXMUHotFolderViewWindows {
 GQXMUHotFolderViewWindows* GQXMUSetHotFolderViewWindows(GQXMUHotFolderViewWindows* windows);
 GQXMUHotFolderViewWindows* GQXMUGetHotFolderViewWindows();
 
-// The status column's cell: one image of the group "QXMW", "Status" followed by the cell's value.
+// The status column's cell: one image of the group "QXMW", "Status" followed by the cell's value;
+// where the image is missing, the state as a word in its place.
 class ImageRenderer : public NimUIModelRenderer {
  public:
   NimUIPane* CreateCellPane(NimUIPane* parent) override;
   void UpdateCellPane(NimUIPane* cell, NimUIModel* columnModel, const NimUICellState& state) override;
   // The image a value shows; without a value "StatusError".
   static std::string ImageNameFor(const std::u16string& value);
+  // The word a value shows without its image (also the image's tip).
+  static std::u16string TextFor(const std::u16string& value);
 };
 
 // The hot folder list: it asks its view to fill its context menu, and keeps the temporary editors
@@ -64,6 +67,8 @@ class ContextMenuContainingListView : public NimUIPaneListView {
 
   void SetupContextMenu(NimUIContextualMenu* menu, const NimUIPoint& point) override;
   void ExecuteContextMenu(uint32_t command) override;
+  // Delete removes the selected hot folders, as the Remove command does (it asks first).
+  bool HandleKey(const NimUIKeyRecord& key) override;
   // The view goes first: the list no longer reaches it.
   void Forget() { mView = nullptr; }
   NimUIStringTableModel* GetModel() const { return mModel.get(); }
@@ -120,6 +125,9 @@ class GQXMUMainHotFolderView : public GQXMUMainView, public NimSys::Listener, pu
 
   // Imports export files: the import wizard, then editors or a direct add.
   void ImportFiles(const std::vector<GPathName>& paths);
+  // Asks about every import whose input folder an active hot folder (or an earlier import) already
+  // watches: imported inactive, left out, or kept active as the user answers.
+  void SettleInputFolderClashes(GTable<GQXMTExpandedHotfolder>& imported);
   void EditorWindowDone(GQXMUEditorWindow* window, GQXMTHotFolderEditor* editor, int mode, GString& error) override;
 
   using GObserver::Update;
@@ -129,6 +137,9 @@ class GQXMUMainHotFolderView : public GQXMUMainView, public NimSys::Listener, pu
   // Commands 20 to 52 on temporary editors of the selection; from the menu bar the view first
   // comes to the front.
   void RunCommand(int command, bool bringToFront);
+  // The Delete key in the list: Remove, unless the command is disabled now (nothing selected, or
+  // the settings lock holds).
+  void RemoveByKey();
   // The context menu, as the list view asks for it; the editors are the list view's to keep.
   void FillContextMenu(NimUIContextualMenu* menu, std::vector<GQXMTHotFolderEditor*>& editors);
   void ExecuteContextMenu(uint32_t code, std::vector<GQXMTHotFolderEditor*>& editors);

@@ -50,6 +50,7 @@ enum Command : int {
   eStatistics = 59,
   eRemove = 60,
   eSpecialEvents = 61,
+  eShowHistory = 62,
 };
 
 // The export menu's items carry the export kind plus one: a menu command 0 means none was chosen.
@@ -600,7 +601,7 @@ void GQXMUMainLogsView::Update(GSubject* subject, int event) {
     return;
   }
   if (subject != mCommands) return;
-  if (event >= eCommandExportText && event <= eSpecialEvents) BringToFront();
+  if (event >= eCommandExportText && event <= eShowHistory) BringToFront();
   switch (event) {
     case eCommandExportText:
       ExportHistory(eExportText);

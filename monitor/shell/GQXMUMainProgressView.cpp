@@ -9,6 +9,7 @@
 #include "gui/image/NimUIPaneImage.h"
 #include "gui/image/NimUIPaneImagePushButton.h"
 #include "gui/layout/NimUIBoxLayout.h"
+#include "gui/layout/NimUICardLayout.h"
 #include "monitor/shell/GQXMUViewPrefs.h"
 #include "monitor/shell/GQXMUViewStrings.h"
 #include "monitor/tools/GQXMTCommandStateTool.h"
@@ -140,10 +141,15 @@ NimUIPane* GQXMUMainProgressView::CreateLowerPane(NimUIPaneContaining* parent) {
   auto* row = new NimUIPaneContaining(parent, 0, nullptr);
   mStatusLight = new NimUIPaneImage(row, 0);
   mStatusLight->SetImageGroup(kImageGroup);
-  mStatusLight->SetImageName(mLightImage);
+  // Without the light's images the light is a word ("Running", "Not running") in its place.
+  mLightText = new NimUIPaneStaticText(row, 0, std::u16string(), 0);
+  mLightCards = new NimUICardLayout();
+  mLightCards->AddCard(0, mStatusLight);
+  mLightCards->AddCard(1, mLightText);
   mStatusText = new NimUIPaneStaticText(row, 0, std::u16string(), 0);
+  ShowLight();
   auto* layout = new NimUIBoxLayout(0, 5, 5);
-  layout->AddPane(mStatusLight, 0, 0, 1);
+  layout->AddLayout(mLightCards, 0);
   layout->AddPane(mStatusText, 1, 0, 1);
   row->SetLayout(layout);
   mLowerPane = row;
@@ -308,8 +314,19 @@ void GQXMUMainProgressView::UpdateComponentStatus() {
       text.Format(joined, GGetString(names.Count() == 1 ? kIs : kAre));
     }
   }
-  if (mStatusLight != nullptr) mStatusLight->SetImageName(mLightImage);
+  ShowLight();
   if (mStatusText != nullptr) mStatusText->SetText(GStringToWString(text));
+}
+
+void GQXMUMainProgressView::ShowLight() {
+  if (mStatusLight == nullptr || mLightText == nullptr || mLightCards == nullptr) return;
+  GQXMURegisterViewStrings();
+  const std::u16string word = GauLocalizedString(mLightImage == "Statuslightgreen" ? 41000274 : 41000275);
+  const bool shown = mStatusLight->SetImageName(mLightImage);
+  mStatusLight->ChangeText(word);
+  mStatusLight->SetToolTipText(word);
+  mLightText->SetText(word);
+  mLightCards->ShowCard(shown ? 0 : 1);
 }
 
 void GQXMUMainProgressView::ApplySelectionRule() {

@@ -10,6 +10,7 @@ class GQXMTCommandStateTool;
 class GQXMTComponentStatusTool;
 class GQXMTProgressMgrTool;
 class GauTextGrid;
+class NimUICardLayout;
 class NimUIPaneImage;
 class NimUIPaneImagePushButton;
 class NimUIPaneStaticText;
@@ -56,6 +57,7 @@ class GQXMUMainProgressView : public GQXMUMainView, public NimSys::Listener {
   GauTextGrid* GetGrid() const { return mGrid; }
   NimUIPaneImage* GetStatusLight() const { return mStatusLight; }
   NimUIPaneStaticText* GetStatusText() const { return mStatusText; }
+  NimUIPaneStaticText* GetLightText() const { return mLightText; }
   // The name of the image the pause button and the light show now.
   const std::string& GetPauseImageName() const { return mPauseImage; }
   const std::string& GetLightImageName() const { return mLightImage; }
@@ -69,6 +71,8 @@ class GQXMUMainProgressView : public GQXMUMainView, public NimSys::Listener {
  private:
   void UpdateProgress(int event);
   void UpdateComponentStatus();
+  // The light of the current state: its image, or its word where the image is missing.
+  void ShowLight();
   void FillProgressRow(int row);
   void UpdatePauseButton();
   void ApplySelectionRule();
@@ -83,6 +87,10 @@ class GQXMUMainProgressView : public GQXMUMainView, public NimSys::Listener {
   NimUIPaneImagePushButton* mStopButton = nullptr;
   GauTextGrid* mGrid = nullptr;
   NimUIPaneImage* mStatusLight = nullptr;
+  // The light's word in its place when the light's image is missing.
+  NimUIPaneStaticText* mLightText = nullptr;
+  // Owned by the status row's layout.
+  NimUICardLayout* mLightCards = nullptr;
   NimUIPaneStaticText* mStatusText = nullptr;
   std::string mPauseImage;
   std::string mLightImage;

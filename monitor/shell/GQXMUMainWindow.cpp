@@ -6,6 +6,8 @@
 #include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
 #include "base/string/GString.h"
+#include "gui/core/NimUIApplication.h"
+#include "gui/core/NimUIEvent.h"
 #include "gui/dragdrop/NimUIDragParameter.h"
 #include "gui/dragdrop/NimUIDropParameter.h"
 #include "gui/dragdrop/NimUIFileSpecMimeData.h"
@@ -112,7 +114,7 @@ GQXMUMainWindow::GQXMUMainWindow() : GauWindow(kAttributes, kWindowID) {
   mContainer = new DroppableContainer(root);
 
   // The split view with its two halves, and the three card layouts.
-  mSplit = new NimUIPaneSplitView(mContainer, 0, 1);
+  mSplit = new NimUIPaneSplitView(mContainer, 0, NimUIPaneSplitView::kStacked);
   auto* upper = new NimUIPaneContaining(mSplit, NimUIRect());
   auto* lower = new NimUIPaneContaining(mSplit, NimUIRect());
   mToolRowCards = new NimUICardLayout();
@@ -289,6 +291,19 @@ bool GQXMUMainWindow::ListenToMessage(NimSys::Broadcaster* sender, uint32_t mess
   return GauWindow::ListenToMessage(sender, message, parameter);
 }
 
+bool GQXMUMainWindow::QueryClose() {
+  // Posted, so that the quit's questions run in the main loop and not inside the close request.
+  if (NimUIApplication* application = NimUIApplication::Get()) {
+    application->PostEvent(
+        new NimUIEvent(FourCharCode("quit")),
+        [](NimUIEvent*) {
+          if (NimUIApplication* current = NimUIApplication::Get()) current->Quit();
+        },
+        this);
+  }
+  return false;
+}
+
 void GQXMUMainWindow::Update(GSubject* subject, int event) {
   GQXMTTools* tools = Tools();
   if (tools == nullptr) return;
@@ -296,6 +311,8 @@ void GQXMUMainWindow::Update(GSubject* subject, int event) {
     UpdateLockImage();
   } else if (subject == tools->mCommandStateTool && event == kShowMainWindowCommand) {
     BringToUser();
+  } else if (subject == tools->mCommandStateTool && event == GQXMTCommandStateTool::kLockSettingsCommand) {
+    if (GetShellHooks().showLockSettingsWindow) GetShellHooks().showLockSettingsWindow();
   }
 }
 

@@ -55,12 +55,17 @@ class GQXMUMainWindow : public GauWindow, public GObserver, public GQXMUViewSele
   int SelectView(int index) override;
   int GetCurrentView() const { return mCurrent; }
   GQXMUMainView* GetView(int index) const;
+  NimUIPaneSplitView* GetSplitView() const { return mSplit; }
   // Hands the paths to the hot folder view's import.
   void ImportFiles(const GTable<GPathName>& paths);
   // Shows the window and brings it to the front (a second start of the monitor asks for this).
   void BringToUser();
 
   bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override;
+  // The main window lives as long as the monitor: its close box asks the application to quit
+  // (which asks about the watchdog and stops the callback server first) and the window stays
+  // until the shut-down deletes it.
+  bool QueryClose() override;
   // The preferences tool (10, 65: the lock button) and the command-state tool (17: to the front).
   void Update(GSubject* subject, int event) override;
 

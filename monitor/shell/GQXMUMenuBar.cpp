@@ -148,6 +148,8 @@ NimUIMenuBar* BuildMenuBar() {
   AddItem(window, 41004428, 12, 'P', kCtrl | kAlt);
   AddItem(window, 41004429, 13, 'A', kCtrl | kAlt);
   AddItem(window, 41004430, 77, 'K', kCtrl | kAlt);
+  // The settings lock's window, also where the lock button shows no image.
+  AddItem(window, 41004451, 79);
   bar->AppendMenu(window);
 
   NimUIMenu* help = NewMenu(41004406);

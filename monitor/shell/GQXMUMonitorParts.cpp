@@ -8,6 +8,7 @@
 #include "monitor/config/GQXMULocking.h"
 #include "monitor/config/GQXMUPreferencesOpener.h"
 #include "monitor/config/GQXMUPrefsWindow.h"
+#include "monitor/hotfolders/GQXMTHotFolderMgrTool.h"
 #include "monitor/shell/GQXMUAboutMgr.h"
 #include "monitor/shell/GQXMUHelpMenu.h"
 #include "monitor/shell/GQXMUMainHotFolderView.h"
@@ -47,6 +48,9 @@ MonitorHotFolderViewWindows gHotFolderViewWindows;
 }  // namespace
 
 void GQXMUInstallMonitorParts() {
+  // The preferences tool and the hot folder manager tool: without them the monitor has no hot
+  // folder list, no editor, no import and no preferences.
+  InstallMonitorToolFactories();
   GQXMUShellHooks& hooks = GetShellHooks();
   hooks.startAboutLayer = [] {
     GabStartup();

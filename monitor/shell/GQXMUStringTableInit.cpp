@@ -96,6 +96,7 @@ const GBuiltInString GQXMUStringTableInit[] = {
     {41004448, "&Support"},
     {41004449, "&Search Knowledge Base"},
     {41004450, "&Report a Problem"},
+    {41004451, "&Lock Settings..."},
     {41008000, "Retrieving Data (%1)"},
     {41008001, "Please wait while the data is being retrieved."},
     {41102030, "Language Not Supported"},

@@ -7,7 +7,7 @@
 #include "base/string/GString.h"
 #include "monitor/tools/GQXMTToolBase.h"
 
-// The states of the menu bar's commands (numbers 11 to 78). The menu bar only places items: which
+// The states of the menu bar's commands (numbers 11 to 79). The menu bar only places items: which
 // items are enabled, what they say and what choosing one does is decided here. Views tell the tool
 // which commands are possible now; the settings lock disables a fixed set of commands while the
 // configuration is locked. Executing a command notifies the observers with the command number as
@@ -15,7 +15,8 @@
 class GQXMTCommandStateTool : public GQXMTToolBase {
  public:
   static constexpr int kFirstCommand = 11;
-  static constexpr int kLastCommand = 78;
+  static constexpr int kLastCommand = 79;
+  static constexpr int kLockSettingsCommand = 79;
   static constexpr int kProfilePanelCommand = 12;
   static constexpr int kActionListPanelCommand = 13;
   static constexpr int kPauseResumeCommand = 53;

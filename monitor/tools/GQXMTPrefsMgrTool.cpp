@@ -349,10 +349,15 @@ void GQXMTPrefsMgrTool::ReceivePreferences(const GQXCPreferences& preferences) {
   CQM_DoIdleTime();
   Notify(eAll);
   if (preferences.GetLanguage() != mLocal.mCachedServerLanguage) {
+    // A monitor that never knew the server's language (its first contact) only learns it: the
+    // user is told of a change only when another user changed a language known before.
+    const bool known = !mLocal.mCachedServerLanguage.IsEmpty();
     mLocal.mCachedServerLanguage = preferences.GetLanguage();
     mSavedLocal.mCachedServerLanguage = preferences.GetLanguage();
-    Line("GQXMTPrefsMgrTool: language changed");
-    Notify(eServerLanguagePushed);
+    if (known) {
+      Line("GQXMTPrefsMgrTool: language changed");
+      Notify(eServerLanguagePushed);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "colour/panes/GovColorManagementCategoryPane.h"
 #include "colour/panes/GovColorManagementPane.h"
 #include "common/hotfolder/GQXCDataExtended.h"
+#include "gui/splitview/NimUIPaneSplitView.h"
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneCheckBox.h"
 #include "gui/control/NimUIPaneDataEntry.h"
@@ -94,6 +95,19 @@ TEST_F(EditorWindowTest, ThePagesComeInTheirOrderAndTheFirstOneObserves) {
       window->GetHelpText()->GetText());
 }
 
+TEST_F(EditorWindowTest, TheTreeStandsLeftOfThePageAndShowsItsTitlesWhole) {
+  GQXMUEditorWindow* window = Open(Definition("Invoices"));
+  NimUIPaneSplitView* split = window->GetSplitView();
+  EXPECT_EQ(NimUIPaneSplitView::kSideBySide, split->GetOrientation());
+  ASSERT_EQ(2, split->CountViews());
+  const NimUIRect tree = split->GetView(0)->GetFrame();
+  const NimUIRect page = split->GetView(1)->GetFrame();
+  EXPECT_LE(tree.right, page.left);
+  EXPECT_EQ(tree.top, page.top);
+  EXPECT_GE(split->GetViewSize(0), 100);
+  EXPECT_GE(split->GetViewSize(0), window->GetNavigationTree()->GetPreferredColumnWidth(0));
+}
+
 TEST_F(EditorWindowTest, RenamingTheHotFolderRetitlesTheWindowAtOnce) {
   GQXMUEditorWindow* window = Open(Definition("HF"));
   auto* general = dynamic_cast<GQXMUEditorPaneGeneral*>(window->GetPanes()[0]);
@@ -150,6 +164,14 @@ TEST_F(EditorWindowTest, HidingAndShowingTheHelpChangesTheHeightBy105) {
   int32_t width = 0;
   int32_t height = 0;
   window->GetContentSize(&width, &height);
+  // The window fits a 1280 x 800 screen: one taller with its help starts with the help hidden.
+  EXPECT_LE(width, 1280);
+  EXPECT_LE(height, 760);
+  if (!window->GetHelpText()->GetVisibleFlag()) {
+    EXPECT_EQ(u"Show Help", window->GetHelpButton()->GetText());
+    ClickOn(window->GetHelpButton());
+    window->GetContentSize(&width, &height);
+  }
   ClickOn(window->GetHelpButton());
   int32_t hiddenWidth = 0;
   int32_t hiddenHeight = 0;

@@ -234,13 +234,18 @@ void ChooseSimpleMode(Pane* pane) {
   ClickOn(pane->GetModeToggle());
 }
 
-TEST_F(FoldersPaneTest, TheInputRowEndsWhereTheOriginalColumnEnds) {
+TEST_F(FoldersPaneTest, TheColumnsStandSideBySideAndTheInputRowEndsWhereTheOriginalColumnEnds) {
   Pane* pane = MakePane(true);
   mWindow->SetContentSize(1600, 900);
   mPaneRoot->Layout();
   for (int mode : {Pane::eAdvanced, Pane::eSimple}) {
     if (mode == Pane::eSimple) ChooseSimpleMode(pane);
     NimUIPaneSplitView* view = pane->GetView(pane->GetMode());
+    // The three columns stand side by side: Processed, Original, Reports.
+    EXPECT_EQ(NimUIPaneSplitView::kSideBySide, view->GetOrientation());
+    ASSERT_EQ(3, view->CountViews());
+    EXPECT_LT(view->GetView(0)->GetFrame().right, view->GetView(1)->GetFrame().left + 1);
+    EXPECT_EQ(view->GetView(0)->GetFrame().top, view->GetView(2)->GetFrame().top);
     const int32_t edge = view->GetViewSize(0) + view->GetViewSize(1) + view->GetDividerWidth();
     const NimUIRect field = pane->GetInputField()->GetFrame();
     const NimUIRect clear = pane->GetInputControls().clear->GetFrame();

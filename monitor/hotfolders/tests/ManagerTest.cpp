@@ -143,15 +143,20 @@ TEST_F(ManagerTest, RowsShowStatusPriorityNameAndPendingFiles) {
   EXPECT_EQ("0", Utf8(texts[3]));
 }
 
-TEST_F(ManagerTest, WithoutAnEngineSubmittingFailsAndForgetsTheSerial) {
+TEST_F(ManagerTest, WithoutAnEngineSubmittingFailsAndTheEditorKeepsItsHotFolder) {
   Push({"a"});
   std::unique_ptr<GQXMTHotFolderEditor> editor(Manager().OpenEditor(0));
   editor->SetDescription(GString("edited"));
   GString error;
   EXPECT_FALSE(Manager().SubmitEditor(editor.get(), error));
   EXPECT_EQ("Failed to add or update the hot folder", Utf8(error));
-  EXPECT_EQ(-1, Manager().GetEditorEntry(editor->GetSerial()));
+  // OK pressed again after the failure edits the same hot folder; it never becomes a new one.
+  EXPECT_EQ(0, Manager().GetEditorEntry(editor->GetSerial()));
+  EXPECT_FALSE(Manager().SubmitEditor(editor.get(), error));
+  EXPECT_EQ(0, Manager().GetEditorEntry(editor->GetSerial()));
   EXPECT_EQ("", Utf8(Manager().GetEntryEditor(0)->GetDescription())) << "the list waits for the engine";
+  Manager().ReleaseEditor(editor->GetSerial(), error);
+  EXPECT_EQ(-1, Manager().GetEditorEntry(editor->GetSerial()));
 
   GQXMTExpandedHotfolder imported;
   imported.SetName(GString("Imported"));

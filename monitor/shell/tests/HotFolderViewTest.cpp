@@ -15,6 +15,9 @@
 #include "gui/image/NimUIPaneImagePushButton.h"
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/menu/NimUIPopupMenu.h"
+#include "gui/image/NimUIPaneImage.h"
+#include "gui/model/NimUIModelRenderer.h"
+#include "gui/model/NimUIPersistentStringModel.h"
 #include "gui/model/NimUIListSelection.h"
 #include "gui/model/NimUIStringTableModel.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
@@ -333,6 +336,98 @@ TEST_F(HotFolderViewTest, ImportOpensEditorsOrAddsAtOnce) {
   view.ImportFiles({GPathName(GString("/nowhere/b.chf"))});
   EXPECT_EQ(1u, mWindows.opened.size());
   EXPECT_EQ(0, Tool().GetCount());
+}
+
+TEST_F(HotFolderViewTest, DeleteInTheListRemovesTheSelectionAfterAsking) {
+  GQXMUMainHotFolderView view;
+  BuildPanes(view);
+  Push({Definition("A")});
+  view.StartObserving();
+  NimUIKeyRecord deleteKey;
+  deleteKey.keyCode = 46;
+
+  // Nothing selected: Remove is disabled, so Delete asks nothing.
+  Select(view, {});
+  EXPECT_TRUE(view.GetList()->HandleKey(deleteKey));
+  EXPECT_TRUE(NimUITestAnswerer::GetLog().empty());
+
+  Select(view, {0});
+  NimUITestAnswerer::AnswerWithKey(kNimUIKeyEscape);
+  EXPECT_TRUE(view.GetList()->HandleKey(deleteKey));
+  ASSERT_EQ(1u, NimUITestAnswerer::GetLog().size()) << "the user is asked as Remove asks";
+  EXPECT_EQ(1, Tool().GetCount()) << "the question was answered No";
+
+  // The settings lock holds Remove back, and Delete with it.
+  Commands().SetLocked(true);
+  EXPECT_TRUE(view.GetList()->HandleKey(deleteKey));
+  EXPECT_EQ(1u, NimUITestAnswerer::GetLog().size());
+  Commands().SetLocked(false);
+}
+
+TEST_F(HotFolderViewTest, AnImportOnAWatchedInputFolderIsImportedInactiveOrLeftOutAsTheUserSays) {
+  GQXMUMainHotFolderView view;
+  BuildPanes(view);
+  const GQXCDataExtended existing = Definition("Here");
+  Push({existing});
+  view.StartObserving();
+  GQXMTExpandedHotfolder same;
+  same.SetName(GString("Exported Here"));
+  same.SetActive(true);
+  same.SetInputFolderPath(existing.GetInputFolderPath());
+  GQXMTExpandedHotfolder elsewhere;
+  elsewhere.SetName(GString("Elsewhere"));
+  elsewhere.SetActive(true);
+  elsewhere.SetInputFolderPath(GPathName(GString::FromUTF8(mRoot->File("other/in").c_str())));
+  mWindows.toImport = {same, elsewhere};
+  mWindows.openImported = true;
+
+  // Enter takes the default: the clashing one comes in inactive, the other one as it was.
+  NimUITestAnswerer::AnswerWithKey(kNimUIKeyReturn);
+  view.ImportFiles({GPathName(GString("/nowhere/a.chf"))});
+  ASSERT_EQ(1u, NimUITestAnswerer::GetLog().size()) << "only the clash is asked about";
+  ASSERT_EQ((std::vector<std::string>{"Exported Here", "Elsewhere"}), mWindows.opened);
+  EXPECT_FALSE(mWindows.EditorOf(0)->IsActive());
+  EXPECT_TRUE(mWindows.EditorOf(1)->IsActive());
+
+  // Escape leaves the clashing one out.
+  NimUITestAnswerer::Clear();
+  NimUITestAnswerer::AnswerWithKey(kNimUIKeyEscape);
+  mWindows.toImport = {same};
+  view.ImportFiles({GPathName(GString("/nowhere/b.chf"))});
+  EXPECT_EQ(1u, NimUITestAnswerer::GetLog().size());
+  EXPECT_EQ(2u, mWindows.opened.size());
+
+  // An inactive export and one beside a stopped hot folder are no clash.
+  NimUITestAnswerer::Clear();
+  same.SetActive(false);
+  mWindows.toImport = {same};
+  view.ImportFiles({GPathName(GString("/nowhere/c.chf"))});
+  EXPECT_TRUE(NimUITestAnswerer::GetLog().empty());
+  EXPECT_EQ(3u, mWindows.opened.size());
+}
+
+TEST_F(HotFolderViewTest, TheStatusCellShowsAWordWhereItsImageIsMissing) {
+  GQXMUMainHotFolderView view;
+  BuildPanes(view);
+  ImageRenderer renderer;
+  NimUIPane* cell = renderer.CreateCellPane(view.GetList());
+  const struct {
+    const char16_t* value;
+    const char* word;
+  } cases[] = {{u"OK", "Active"}, {u"Stop", "Stopped"}, {u"Error", "Error"}, {u"ErrorStop", "Error, stopped"}};
+  for (const auto& c : cases) {
+    NimUIPersistentStringModel model(c.value);
+    renderer.UpdateCellPane(cell, &model, NimUICellState());
+    auto* image = dynamic_cast<NimUIPaneImage*>(cell->GetSubPane(0));
+    auto* text = dynamic_cast<NimUIPaneStaticText*>(cell->GetSubPane(1));
+    ASSERT_NE(nullptr, image);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(c.word, Utf8(text->GetText())) << c.word;
+    // The test's resources have no status images: the word stands in the image's place.
+    EXPECT_EQ(image->GetImage() == nullptr, text->GetVisibleFlag()) << c.word;
+    EXPECT_NE(image->GetVisibleFlag(), text->GetVisibleFlag()) << c.word;
+  }
+  delete cell;
 }
 
 TEST(HotFolderImageRendererTest, StatusValuesNameTheirImages) {

@@ -31,6 +31,10 @@ TEST_F(LanguageObserverTest, OnlyAPushedNewLanguageAsksTheUser) {
 
   GQXCPreferences pushed;
   pushed.Assign(tool.GetEditedPreferences());
+  // The first push only tells the monitor the server's language: nobody changed it.
+  pushed.SetLanguage(GString("enUS"));
+  tool.ReceivePreferences(pushed);
+  EXPECT_TRUE(NimUITestAnswerer::GetLog().empty());
   pushed.SetLanguage(GString("deDE"));
   tool.ReceivePreferences(pushed);
   EXPECT_EQ(0u, title.find("Default Language Changed To ")) << title;

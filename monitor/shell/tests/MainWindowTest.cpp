@@ -13,6 +13,7 @@
 #include "gui/dragdrop/NimUIFileSpecMimeData.h"
 #include "gui/dragdrop/NimUIMimeDataMap.h"
 #include "gui/image/NimUIPaneImagePushButton.h"
+#include "gui/splitview/NimUIPaneSplitView.h"
 #include "monitor/shell/GQXMUMainView.h"
 #include "monitor/shell/GQXMUMainWindow.h"
 #include "monitor/shell/GQXMUMainWindowEventLogMenuButton.h"
@@ -23,6 +24,7 @@
 #include "monitor/tools/GQXMTTools.h"
 #include "monitor/widgets/GauImageTabs.h"
 #include "ShellTest.h"
+#include "gui/window/NimUIWindowList.h"
 #include "sysframework/broadcast/BroadcastParameter.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 #include "sysframework/file/NoxFileSpec.h"
@@ -130,6 +132,14 @@ TEST_F(MainWindowTest, OnlyTheShownViewObservesAndTheTitleNamesIt) {
   EXPECT_EQ(0, GetMonitorTools()->mHistoryMgrTool->GetUseCount()) << "the window used the history for its life";
 }
 
+TEST_F(MainWindowTest, TheViewsUpperAndLowerPanesAreStacked) {
+  NimUIPaneSplitView* split = mWindow->GetSplitView();
+  EXPECT_EQ(NimUIPaneSplitView::kStacked, split->GetOrientation());
+  ASSERT_EQ(2, split->CountViews());
+  EXPECT_LE(split->GetView(0)->GetFrame().bottom, split->GetView(1)->GetFrame().top);
+  EXPECT_EQ(split->GetView(0)->GetFrame().left, split->GetView(1)->GetFrame().left);
+}
+
 TEST_F(MainWindowTest, TheLockButtonFollowsTheLockPasswordAtOnce) {
   GQXMTPrefsMgrTool& prefs = *GetPrefsMgrTool();
   EXPECT_EQ("unlock", mWindow->GetLockImageName());
@@ -137,6 +147,26 @@ TEST_F(MainWindowTest, TheLockButtonFollowsTheLockPasswordAtOnce) {
   EXPECT_EQ("lock", mWindow->GetLockImageName());
   prefs.ReceivePassword(GString());
   EXPECT_EQ("unlock", mWindow->GetLockImageName());
+}
+
+TEST_F(MainWindowTest, TheCloseBoxAsksTheApplicationToQuitAndKeepsTheWindow) {
+  const size_t windows = NimUIWindowList::CountWindows();
+  EXPECT_FALSE(mWindow->HandleCloseBox());
+  EXPECT_EQ(windows, NimUIWindowList::CountWindows());
+  EXPECT_TRUE(mWindow->IsVisible());
+  // The quit request waits in the main loop's queue, behind what the close box was handled in.
+  ASSERT_EQ(1u, AppImp()->CountQueued());
+  EXPECT_EQ(1, AppImp()->PumpEvents());
+}
+
+TEST_F(MainWindowTest, TheLockWindowOpensFromTheButtonAndFromItsMenuCommand) {
+  int opened = 0;
+  GetShellHooks().showLockSettingsWindow = [&opened] { ++opened; };
+  mWindow->ListenToMessage(mWindow->GetLockButton(), FourCharCode("phit"), nullptr);
+  EXPECT_EQ(1, opened);
+  // The way that needs no image: Window > Lock Settings...
+  GetMonitorTools()->mCommandStateTool->ExecuteCommand(GQXMTCommandStateTool::kLockSettingsCommand);
+  EXPECT_EQ(2, opened);
 }
 
 TEST_F(MainWindowTest, TheSpecialEventsButtonBlinksOnceASecondOnlyWhileEventsAreUnseen) {

@@ -87,6 +87,7 @@ TEST_F(MenuBarTest, ItemsShowTheirTextsAndShortcutsInTheirMenus) {
       {58, "As &XML", 0, 0},
       {62, "Show History", '3', kNimUIModifierControl},
       {77, "P&references...", 'K', kNimUIModifierControl | kNimUIModifierAlt},
+      {79, "&Lock Settings...", 0, 0},
       {75, "&Report a Problem", 0, 0},
   };
   for (const Case& c : cases) {
@@ -177,7 +178,7 @@ TEST_F(MenuBarTest, ChosenItemsReachTheObserversAndOtherNumbersTheFramework) {
   Item(33)->Choose();
   EXPECT_EQ((std::vector<int>{76, 33}), mLog.events);
   EXPECT_FALSE(GQXMUObeyCommand(10));
-  EXPECT_FALSE(GQXMUObeyCommand(79));
+  EXPECT_FALSE(GQXMUObeyCommand(80));
   EXPECT_FALSE(GQXMUObeyCommand(0x6E657764));  // the framework's 'newd'
   EXPECT_TRUE(GQXMUObeyCommand(17));           // no item, but a command all the same
   EXPECT_EQ(17, mLog.events.back());

@@ -1,6 +1,9 @@
 #include "MonitorOnDisplay.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,7 +19,7 @@ const char* const kWatchdogQuestionTitle = "WatchDog Not Running";
 const char* const kMainWindowTitle = "Quarrix Server - ";
 }  // namespace
 
-MonitorOnDisplay::MonitorOnDisplay(const std::vector<std::string>& arguments) {
+MonitorOnDisplay::MonitorOnDisplay(const std::vector<std::string>& arguments, const std::string& errorFile) {
   // A server started for the test may have ended the display's server with the test's other
   // children; the monitor gets a live one.
   PGtkTestDisplay::Ensure();
@@ -25,7 +28,22 @@ MonitorOnDisplay::MonitorOnDisplay(const std::vector<std::string>& arguments) {
   const char* previous = std::getenv("G_DEBUG");
   const std::string saved = previous != nullptr ? previous : "";
   setenv("G_DEBUG", "fatal-criticals", 1);
+  // The child inherits the standard error it is started with.
+  int savedError = -1;
+  if (!errorFile.empty()) {
+    const int file = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file >= 0) {
+      fflush(stderr);
+      savedError = dup(STDERR_FILENO);
+      dup2(file, STDERR_FILENO);
+      close(file);
+    }
+  }
   mProgram = std::make_unique<ChildProgram>(command);
+  if (savedError >= 0) {
+    dup2(savedError, STDERR_FILENO);
+    close(savedError);
+  }
   if (previous != nullptr) {
     setenv("G_DEBUG", saved.c_str(), 1);
   } else {

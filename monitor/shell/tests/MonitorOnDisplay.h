@@ -11,8 +11,9 @@
 // which the user would answer, is closed as a window manager's close button would close it.
 class MonitorOnDisplay {
  public:
-  // Starts the program with the arguments after its name.
-  explicit MonitorOnDisplay(const std::vector<std::string>& arguments);
+  // Starts the program with the arguments after its name; with a file, its standard error goes
+  // there (so that a test can read what GTK said).
+  explicit MonitorOnDisplay(const std::vector<std::string>& arguments, const std::string& errorFile = std::string());
 
   // Reads the program's output until the line; on the way closes the watchdog question when it
   // shows.

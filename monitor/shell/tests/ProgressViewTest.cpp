@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ViewTestSupport.h"
+#include "gui/image/NimUIPaneImage.h"
 #include "base/locale/GLocalization.h"
 #include "base/string/GBuffer.h"
 #include "common/job/GQXCJobData.h"
@@ -130,6 +131,10 @@ TEST_F(ProgressViewTest, StatusLineNamesTheComponentsThatAreNotRunning) {
     Status().WatchdogStatusChanged(c.status, c.waiting, ids);
     EXPECT_EQ(c.light, view.GetLightImageName()) << c.text;
     EXPECT_EQ(c.text, Utf8(view.GetStatusText()->GetText()));
+    // The test's resources have no lights: the light's word stands in its place.
+    EXPECT_EQ(c.light == "Statuslightgreen" ? "Running" : "Not running", Utf8(view.GetLightText()->GetText()));
+    EXPECT_EQ(view.GetStatusLight()->GetImage() == nullptr, view.GetLightText()->GetVisibleFlag());
+    EXPECT_NE(view.GetStatusLight()->GetVisibleFlag(), view.GetLightText()->GetVisibleFlag());
   }
 }
 

@@ -26,6 +26,7 @@
 #include "gui/control/NimUIPaneYesNo.h"
 #include "gui/desktop/NimUIDesktop.h"
 #include "gui/gtk/testing/PGtkTestDisplay.h"
+#include "gui/gtk/testing/PGtkTestScreen.h"
 #include "gui/menu/NimUIMenuBar.h"
 #include "gui/testing/NimUITestBackEnd.h"
 #include "gui/testing/NimUITestDialogImps.h"
@@ -104,6 +105,42 @@ TEST(CommandLineTest, OnlyExistingFilesAreTakenRelativeToTheCurrentFolder) {
   EXPECT_EQ(folder.File("relative.chf"), Utf8Of(files[1].GetPathString()));
 }
 
+TEST(CommandLineTest, DashWSetsTheWatchdogPortAndIsNoFile) {
+  struct Case {
+    std::vector<std::string> words;
+    int port;
+  };
+  const Case cases[] = {
+      {{}, 50700},
+      {{"-w", "50800"}, 50800},
+      {{"-w", "1"}, 1},
+      {{"-w", "65535"}, 65535},
+      {{"-w", "0"}, 50700},
+      {{"-w", "65536"}, 50700},
+      {{"-w", "508x"}, 50700},
+      {{"-w"}, 50700},
+  };
+  TempFolder folder("qx-cmdline-w");
+  // A file named like the port is no file to import.
+  std::ofstream(folder.File("50800")) << "x";
+  char previous[4096];
+  ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+  ASSERT_EQ(0, chdir(folder.Path().c_str()));
+  for (const Case& c : cases) {
+    SetMonitorWatchdogPort(50700);
+    GTable<GString> words;
+    words.Append(GString());
+    for (const std::string& word : c.words) words.Append(GString::FromUTF8(word.c_str(), static_cast<int>(word.size())));
+    GTable<GPathName> files;
+    bool freeConsole = true;
+    CollectCommandLineFiles(words, files, freeConsole);
+    EXPECT_EQ(c.port, GetMonitorWatchdogPort()) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(0, files.Count()) << ::testing::PrintToString(c.words);
+  }
+  ASSERT_EQ(0, chdir(previous));
+  SetMonitorWatchdogPort(50700);
+}
+
 TEST(CommandLineTest, TheWatchdogVersionReadsAsTwoDigitsAndItsUpdate) {
   struct Case {
     int major;
@@ -168,11 +205,22 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
   EXPECT_TRUE(second.WaitForLine("(second instance)", line));
   EXPECT_EQ(0, second.WaitForExit());
   EXPECT_TRUE(first.WaitForLine("SingleUIReceiver: files handed over: 1", line));
+  // The first imports the file, which is no export: the user closes what the import shows.
+  const auto closeImport = [] {
+    for (const std::string& title : PGtkTestScreen::ShownTitles()) {
+      if (title.rfind("Quarrix Server - ", 0) != 0) PGtkTestScreen::AskToClose(PGtkTestScreen::FindShown(title));
+    }
+  };
 
   // Without files the first is only brought to the front.
   ChildProgram third({QX_MONITOR_PROGRAM});
   EXPECT_EQ(0, third.WaitForExit());
-  EXPECT_TRUE(first.WaitForLine("SingleUIReceiver: files handed over: 0", line));
+  bool handedOver = false;
+  for (int round = 0; round < 150 && !handedOver; ++round) {
+    handedOver = first.WaitForLine("SingleUIReceiver: files handed over: 0", line, 200);
+    if (!handedOver) closeImport();
+  }
+  EXPECT_TRUE(handedOver) << MonitorOnDisplay::ShownTitles();
   EXPECT_TRUE(first.IsRunning());
 
   // A termination request ends the first as its Exit command would, undoing its start.

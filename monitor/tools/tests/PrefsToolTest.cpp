@@ -185,13 +185,21 @@ TEST_F(PrefsToolTest, SaveWritesChangedLocalValuesAndSendsOnlyServerChanges) {
   EXPECT_TRUE(Tool().Save()) << "a failed send is not retried by the next save";
 }
 
-TEST_F(PrefsToolTest, APushReplacesServerEditsKeepsLocalOnesAndTellsOfANewLanguage) {
+TEST_F(PrefsToolTest, APushReplacesServerEditsKeepsLocalOnesAndTellsOfAChangedLanguageOnly) {
   GQXCPreferences pushed;
   pushed.Assign(Tool().GetEditedPreferences());
   pushed.SetSmtpServerName(GString("pushed.example"));
   pushed.SetLanguage(GString("deDE"));
   Tool().SetSmtpServerName(GString("edited.example"));
   Tool().SetViewingUnit(4);
+  // The first push only tells the monitor the server's language: nothing changed for its user.
+  pushed.SetLanguage(GString("enUS"));
+  Take();
+  Tool().ReceivePreferences(pushed);
+  EXPECT_EQ(std::vector<std::string>{"prefs 10"}, Take());
+  EXPECT_EQ("enUS", Utf8(Tool().GetCachedServerLanguage()));
+  Tool().SetSmtpServerName(GString("edited.example"));
+  pushed.SetLanguage(GString("deDE"));
   Take();
   Tool().ReceivePreferences(pushed);
   EXPECT_EQ((std::vector<std::string>{"prefs 10", "prefs 66"}), Take());

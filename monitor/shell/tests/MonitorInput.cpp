@@ -1,0 +1,153 @@
+#include "MonitorInput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace MonitorInput {
+namespace {
+// The windows are another program's and may go at any moment: X errors about them are ignored
+// while the connection lives.
+class Connection {
+ public:
+  Connection() : mPrevious(XSetErrorHandler(IgnoreError)), mDisplay(XOpenDisplay(nullptr)) {}
+  ~Connection() {
+    if (mDisplay != nullptr) {
+      XSync(mDisplay, False);
+      XCloseDisplay(mDisplay);
+    }
+    XSetErrorHandler(mPrevious);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  Display* Get() const { return mDisplay; }
+
+ private:
+  static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+  XErrorHandler mPrevious;
+  Display* mDisplay;
+};
+
+bool RootPoint(Display* display, unsigned long window, int x, int y, int& rootX, int& rootY) {
+  Window child = 0;
+  return XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child) != 0;
+}
+
+void PressKeysym(Display* display, KeySym keysym, bool press) {
+  const KeyCode code = XKeysymToKeycode(display, keysym);
+  if (code == 0) return;
+  XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
+}
+
+KeySym ModifierKeysym(const std::string& name) {
+  if (name == "ctrl") return XK_Control_L;
+  if (name == "alt") return XK_Alt_L;
+  if (name == "shift") return XK_Shift_L;
+  return NoSymbol;
+}
+}  // namespace
+
+unsigned long ScreenWindow() {
+  Connection connection;
+  Display* display = connection.Get();
+  return display != nullptr ? DefaultRootWindow(display) : 0;
+}
+
+bool GetGeometry(unsigned long window, Geometry& geometry) {
+  Connection connection;
+  Display* display = connection.Get();
+  if (display == nullptr || window == 0) return false;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  int x = 0;
+  int y = 0;
+  if (!RootPoint(display, window, 0, 0, x, y)) return false;
+  geometry = Geometry{x, y, attributes.width, attributes.height};
+  return true;
+}
+
+void Focus(unsigned long window) {
+  Connection connection;
+  Display* display = connection.Get();
+  if (display == nullptr || window == 0) return;
+  XRaiseWindow(display, window);
+  XWindowAttributes attributes;
+  int x = 0;
+  int y = 0;
+  if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+      RootPoint(display, window, attributes.width / 2, attributes.height / 2, x, y)) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  }
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+}
+
+void ClickAt(unsigned long window, int x, int y, int clicks) {
+  Connection connection;
+  Display* display = connection.Get();
+  if (display == nullptr || window == 0) return;
+  int rootX = 0;
+  int rootY = 0;
+  if (!RootPoint(display, window, x, y, rootX, rootY)) return;
+  XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+  XSync(display, False);
+  for (int i = 0; i < clicks; ++i) {
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  }
+}
+
+void Key(const std::string& keys) {
+  Connection connection;
+  Display* display = connection.Get();
+  if (display == nullptr) return;
+  std::vector<std::string> parts;
+  std::stringstream stream(keys);
+  for (std::string part; std::getline(stream, part, '+');) parts.push_back(part);
+  if (parts.empty()) return;
+  const std::string last = parts.back();
+  parts.pop_back();
+  for (const std::string& modifier : parts) PressKeysym(display, ModifierKeysym(modifier), true);
+  const KeySym keysym = XStringToKeysym(last.c_str());
+  PressKeysym(display, keysym, true);
+  PressKeysym(display, keysym, false);
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) PressKeysym(display, ModifierKeysym(*it), false);
+}
+
+void Type(const std::string& text) {
+  Connection connection;
+  Display* display = connection.Get();
+  if (display == nullptr) return;
+  for (const char c : text) {
+    const KeySym keysym = static_cast<KeySym>(static_cast<unsigned char>(c));
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0) continue;
+    const bool shift = XkbKeycodeToKeysym(display, code, 0, 0) != keysym;
+    if (shift) PressKeysym(display, XK_Shift_L, true);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shift) PressKeysym(display, XK_Shift_L, false);
+  }
+}
+
+uint32_t Pixel(cairo_surface_t* shot, int x, int y) {
+  const unsigned char* data = cairo_image_surface_get_data(shot);
+  const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(shot));
+  return row[x] & 0xFFFFFF;
+}
+
+size_t CountColours(cairo_surface_t* shot, int x, int y, int width, int height) {
+  std::set<uint32_t> colours;
+  const int right = std::min(x + width, cairo_image_surface_get_width(shot));
+  const int bottom = std::min(y + height, cairo_image_surface_get_height(shot));
+  for (int row = std::max(0, y); row < bottom; ++row)
+    for (int column = std::max(0, x); column < right; ++column) colours.insert(Pixel(shot, column, row));
+  return colours.size();
+}
+}  // namespace MonitorInput
