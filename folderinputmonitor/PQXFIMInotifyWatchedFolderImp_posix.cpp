@@ -59,15 +59,18 @@ class Notifier {
     mWatches.erase(found);
   }
 
-  void Drain() {
-    if (mFd < 0) return;
+  // True when any event was read.
+  bool Drain() {
+    bool any = false;
+    if (mFd < 0) return any;
     alignas(struct inotify_event) char buffer[16384];
     for (;;) {
       const ssize_t length = read(mFd, buffer, sizeof buffer);
       if (length <= 0) {
         if (length < 0 && errno == EINTR) continue;
-        return;
+        return any;
       }
+      any = true;
       for (ssize_t offset = 0; offset < length;) {
         const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + offset);
         offset += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
@@ -87,6 +90,7 @@ class Notifier {
   }
 
   unsigned long GetOverflows() const { return mOverflows; }
+  int GetDescriptor() const { return mFd; }
 
  private:
   int mFd = -1;
@@ -157,3 +161,7 @@ bool PQXFIMInotifyWatchedFolderImp::FolderChanged() {
 }
 
 bool PQXFIMInotifyWatchedFolderImp::IsNotified() const { return true; }
+
+int PQXFIMInotifyWatchedFolderImp::GetEventDescriptor() { return GetNotifier().GetDescriptor(); }
+
+bool PQXFIMInotifyWatchedFolderImp::CollectEvents() { return GetNotifier().Drain(); }
