@@ -13,7 +13,9 @@
 //   is filed, the time from the first dispatch on, and the CPU time of all server processes;
 //   against the same library processing of the same files in this process, one after another.
 //
-//   build/bench/server_road_bench            (QX_BENCH_IDLE_SECONDS sets the idle window, 30 s)
+//   build/bench/server_road_bench
+// QX_BENCH_IDLE_SECONDS sets the idle window (30 s); QX_BENCH_PHASES names the phases to run
+// ("idle,latency,throughput", all by default), so that a profile can take one phase alone.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -110,6 +112,16 @@ bool Sample(pid_t pid, long long& ticks, long long& rssKiB) {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) rssKiB = std::stoll(line.substr(6));
   return true;
+}
+
+// The proportional share of resident memory in KiB: pages shared by several processes (the
+// libraries every program maps) are counted once over all of them, not once in each.
+long long PssKiB(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  while (std::getline(rollup, line))
+    if (line.rfind("Pss:", 0) == 0) return std::stoll(line.substr(4));
+  return 0;
 }
 
 std::string ProgramName(pid_t pid) {
@@ -238,6 +250,11 @@ Direct RunDirect(int count) {
   return result;
 }
 
+bool Phase(const char* name) {
+  const char* phases = std::getenv("QX_BENCH_PHASES");
+  return phases == nullptr || std::string(phases).find(name) != std::string::npos;
+}
+
 int Fail(qxroad::Server& server, const char* what) {
   std::printf("FAILED: %s\n", what);
   server.Close();
@@ -268,8 +285,8 @@ int main() {
   const std::string originals = server.mRoot + "/hf/Bench/success/original";
 
   // Idle.
-  std::this_thread::sleep_for(std::chrono::seconds(10));
-  {
+  if (Phase("idle")) {
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     const std::vector<pid_t> pids = server.ProgramPids("");
     std::map<pid_t, long long> before;
     for (pid_t pid : pids) {
@@ -277,21 +294,26 @@ int main() {
       if (Sample(pid, ticks, kib)) before[pid] = ticks;
     }
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-    double totalShare = 0, totalMiB = 0;
-    std::printf("\nIdle over %d s (share of one core, resident MiB):\n", idleSeconds);
+    double totalShare = 0, totalMiB = 0, totalPss = 0;
+    std::printf("\nIdle over %d s (share of one core, resident MiB, proportional resident MiB):\n", idleSeconds);
     for (pid_t pid : pids) {
       long long ticks = 0, kib = 0;
       if (!Sample(pid, ticks, kib) || before.count(pid) == 0) continue;
       const double share = static_cast<double>(ticks - before[pid]) / (idleSeconds * sysconf(_SC_CLK_TCK));
       totalShare += share;
       totalMiB += kib / 1024.0;
-      std::printf("  %-16s %6d  %6.3f %%  %7.1f MiB\n", ProgramName(pid).c_str(), pid, share * 100, kib / 1024.0);
+      const double pss = PssKiB(pid) / 1024.0;
+      totalPss += pss;
+      std::printf("  %-16s %6d  %6.3f %%  %7.1f MiB  %7.1f MiB\n", ProgramName(pid).c_str(), pid, share * 100,
+                  kib / 1024.0, pss);
     }
-    std::printf("  all %zu processes: %.3f %% of one core, %.1f MiB\n", pids.size(), totalShare * 100, totalMiB);
+    std::printf("  all %zu processes: %.3f %% of one core, resident %.1f MiB (shared libraries counted in each), "
+                "proportional %.1f MiB\n",
+                pids.size(), totalShare * 100, totalMiB, totalPss);
   }
 
   // Latency.
-  {
+  if (Phase("latency")) {
     EngineWatch watch(server);
     std::vector<double> toReport, toDispatch, toDone, total;
     std::printf("\nLatency of single files on an idle server (s): report, dispatch, done, drop-to-done\n");
@@ -328,6 +350,10 @@ int main() {
 
   // Throughput.
   double serverWall = 0, serverFromDispatch = 0, serverCpu = 0;
+  if (!Phase("throughput")) {
+    server.Close();
+    return 0;
+  }
   {
     const size_t before = CountFiles(originals);
     const long long ticks = ServerTicks(server);
