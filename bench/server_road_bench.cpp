@@ -124,19 +124,24 @@ long long PssKiB(pid_t pid) {
   return 0;
 }
 
+// The program's file name (the process name the system keeps is cut at 15 characters).
 std::string ProgramName(pid_t pid) {
+  std::error_code failed;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", failed);
+  if (!failed) return exe.filename().string();
   std::string name = ReadAll("/proc/" + std::to_string(pid) + "/comm");
   while (!name.empty() && (name.back() == '\n')) name.pop_back();
   return name;
 }
 
-long long ServerTicks(qxroad::Server& server) {
-  long long total = 0;
+// The CPU ticks of every process of the server.
+std::map<pid_t, long long> ServerTicks(qxroad::Server& server) {
+  std::map<pid_t, long long> ticks;
   for (pid_t pid : server.ProgramPids("")) {
-    long long ticks = 0, kib = 0;
-    if (Sample(pid, ticks, kib)) total += ticks;
+    long long each = 0, kib = 0;
+    if (Sample(pid, each, kib)) ticks[pid] = each;
   }
-  return total;
+  return ticks;
 }
 
 double Median(std::vector<double> values) {
@@ -304,7 +309,7 @@ int main() {
       totalMiB += kib / 1024.0;
       const double pss = PssKiB(pid) / 1024.0;
       totalPss += pss;
-      std::printf("  %-16s %6d  %6.3f %%  %7.1f MiB  %7.1f MiB\n", ProgramName(pid).c_str(), pid, share * 100,
+      std::printf("  %-32s %6d  %6.3f %%  %7.1f MiB  %7.1f MiB\n", ProgramName(pid).c_str(), pid, share * 100,
                   kib / 1024.0, pss);
     }
     std::printf("  all %zu processes: %.3f %% of one core, resident %.1f MiB (shared libraries counted in each), "
@@ -356,7 +361,7 @@ int main() {
   }
   {
     const size_t before = CountFiles(originals);
-    const long long ticks = ServerTicks(server);
+    const std::map<pid_t, long long> ticks = ServerTicks(server);
     const auto start = Clock::now();
     Drop(staging, input, kThroughputFiles, "tp");
     double firstOut = -1;
@@ -368,7 +373,17 @@ int main() {
         },
         600);
     serverWall = Since(start);
-    serverCpu = static_cast<double>(ServerTicks(server) - ticks) / sysconf(_SC_CLK_TCK);
+    // Per program: the processors together, every other process alone.
+    std::map<std::string, double> perProgram;
+    for (const auto& after : ServerTicks(server)) {
+      const auto before = ticks.find(after.first);
+      const double seconds =
+          static_cast<double>(after.second - (before != ticks.end() ? before->second : 0)) / sysconf(_SC_CLK_TCK);
+      perProgram[ProgramName(after.first)] += seconds;
+      serverCpu += seconds;
+    }
+    std::printf("\nCPU of the server's programs during the set of %d files (s):\n", kThroughputFiles);
+    for (const auto& program : perProgram) std::printf("  %-32s %7.3f\n", program.first.c_str(), program.second);
     serverFromDispatch = firstOut >= 0 ? serverWall - firstOut : serverWall;
     if (!all) return Fail(server, "not every file of the set came out");
   }
