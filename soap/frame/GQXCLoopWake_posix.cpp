@@ -14,8 +14,10 @@ GQXCLoopWake::~GQXCLoopWake() {
 }
 
 GQXCLoopWake& GQXCLoopWake::Process() {
-  static GQXCLoopWake wake;
-  return wake;
+  // Never destroyed: a connection thread may still queue a request while the process ends, and
+  // a closed descriptor's number may by then belong to a file.
+  static GQXCLoopWake* wake = new GQXCLoopWake;
+  return *wake;
 }
 
 void GQXCLoopWake::Wake() {
