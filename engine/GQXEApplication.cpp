@@ -33,7 +33,9 @@ GQXEApplication* GetEngineApplication() { return gApplication.load(); }
 
 void SetEngineApplication(GQXEApplication* application) { gApplication.store(application); }
 
-GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQueue(kQueueCapacity)), mSynchronizer(new GQXEServiceSynchronizer), mTickCounter(0) {
+GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQueue(kQueueCapacity)), mSynchronizer(new GQXEServiceSynchronizer),
+      mHotFolderCheck((kRetryDrainTick + 1) * kTickSleep / 1000.0, (kCheckNextHotFolderTick - 1) * kTickSleep / 1000.0),
+      mRetryDrain((kRetryDrainTick + 1) * kTickSleep / 1000.0, kRetryDrainTick * kTickSleep / 1000.0) {
   SetTickSleep(kTickSleep);
   SetEngineApplicationAlive(true);
   GReceiver<GQXCCleanHotFolderData>::Subscribe(GQXCEnums::eQXM_ProcessedFile);
@@ -68,12 +70,8 @@ GQXEApplication::~GQXEApplication() {
 
 void GQXEApplication::Tick() {
   GQXCScheduler::HandlePendingRequest();
-  ++mTickCounter;
-  if (mTickCounter == kCheckNextHotFolderTick) GQXEHotFolders::CheckNextHotFolder();
-  if (mTickCounter > kRetryDrainTick) {
-    mTickCounter = 0;
-    DrainRetryQueue();
-  }
+  if (mHotFolderCheck.IsDue(*this)) GQXEHotFolders::CheckNextHotFolder();
+  if (mRetryDrain.IsDue(*this)) DrainRetryQueue();
 }
 
 // The servers already told the locator where they listen; a failed announcement leaves the

@@ -10,6 +10,7 @@
 #include "base/string/GString.h"
 #include "common/hotfolder/GQXCCleanHotFolderData.h"
 #include "engine/GQXESoapNotification.h"
+#include "server/GQXCLoopTimer.h"
 #include "server/GQXCMainLoop.h"
 
 class GQXCActivationQueue;
@@ -23,8 +24,9 @@ class JobFolderData;
 // queue (every served call and queued notification), the retry queue (fresh copies of the
 // requests whose call failed), the table of registered monitor views and the engine's three SOAP
 // servers ("Engine", "LibProcessScheduler", "JobManager", started in that order). Each tick runs
-// one queued request; every 501 ticks it checks one hot folder's configuration (tick 499) and
-// runs every failed request once more (past tick 500). It turns the job manager's signals
+// one queued request; once every 501 tick sleeps in time it checks one hot folder's
+// configuration (499 tick sleeps after the start) and runs every failed request once more (501
+// tick sleeps after the start). It turns the job manager's signals
 // GetNextJob, E_SendTempFolder and ProcessedFile into queued requests.
 class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCleanHotFolderData>, public GQXCMainLoop {
  public:
@@ -51,7 +53,6 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   // Takes ownership of a request whose call failed; it runs at the next drain.
   void AddToRetryQueue(GQXCMethodRequest* request);
   GQXCActivationQueue& GetRetryQueue() { return *mRetryQueue; }
-  int GetTickCounter() const { return mTickCounter; }
 
   // The registry of monitor views: a kind is present while at least one identifier is listed.
   void AddViewUI(int kind, const GString& identifier);
@@ -77,7 +78,8 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   std::unique_ptr<GQXEServiceSynchronizer> mSynchronizer;
   // Changed by served operations under the process lock, read on the main thread.
   std::map<int, std::vector<GString>> mViews;
-  int mTickCounter;
+  GQXCLoopTimer mHotFolderCheck;
+  GQXCLoopTimer mRetryDrain;
 };
 
 // The installed application, or null.

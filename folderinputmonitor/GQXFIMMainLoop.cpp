@@ -4,6 +4,8 @@
 #include "base/error/GException.h"
 #include "folderinputmonitor/GQXFIMMonitorImp.h"
 #include "folderinputmonitor/GQXIMSoapServer.h"
+#include "folderinputmonitor/PQXFIMInotifyWatchedFolderImp.h"
+#include "soap/frame/GQXCLoopWake.h"
 #include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCServiceLocator.h"
@@ -14,7 +16,8 @@ GQXFIMMainLoop* gLoop = nullptr;
 
 GQXFIMMainLoop* GetFolderInputMonitorLoop() { return gLoop; }
 
-GQXFIMMainLoop::GQXFIMMainLoop(int sleepMilliseconds) : mServer(new GQXIMSoapServer), mTickCounter(0) {
+GQXFIMMainLoop::GQXFIMMainLoop(int sleepMilliseconds) : mServer(new GQXIMSoapServer),
+      mFolderPass(kTicksPerPass * sleepMilliseconds / 1000.0, kTicksPerPass * sleepMilliseconds / 1000.0) {
   SetTickSleep(sleepMilliseconds);
   AddServer(mServer);
   gLoop = this;
@@ -25,12 +28,12 @@ GQXFIMMainLoop::~GQXFIMMainLoop() {
 }
 
 void GQXFIMMainLoop::Tick() {
-  if (mTickCounter == kTicksPerPass) {
+  const bool notified = PQXFIMInotifyWatchedFolderImp::CollectAllEvents();
+  GQXCLoopWake::Process().SetEventDescriptor(PQXFIMInotifyWatchedFolderImp::GetEventDescriptor());
+  if (mFolderPass.IsDue(*this) || notified) {
     if (GQXFIMMonitorImp* monitor = GetMonitorImp()) monitor->CheckFolders();
-    mTickCounter = 0;
   }
   GQXCScheduler::HandlePendingRequest();
-  ++mTickCounter;
 }
 
 // The server already told the locator where it listens; a failed announcement leaves the

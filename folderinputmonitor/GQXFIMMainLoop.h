@@ -1,13 +1,15 @@
 #pragma once
 
+#include "server/GQXCLoopTimer.h"
 #include "server/GQXCMainLoop.h"
 
 class GQXCgSoapServerBase;
 
-// The folder input monitor's main loop: every tick runs one queued request, and every 50 ticks
-// (about once a second at the default sleep of 20 ms) a pass over the input folders; the first
-// pass comes in the 51st tick. It owns the process's SOAP server and announces it to the
-// watchdog once it listens.
+// The folder input monitor's main loop: every pass runs one queued request, and every 50 tick
+// sleeps in time (once a second at the default sleep of 20 ms) a pass over the input folders; the
+// first comes 50 tick sleeps after the start. Events of the watched folders wake the loop and run
+// a pass over the input folders at once, so a new file is reported as soon as it is there. It
+// owns the process's SOAP server and announces it to the watchdog once it listens.
 class GQXFIMMainLoop : public GQXCMainLoop {
  public:
   static constexpr int kTicksPerPass = 50;
@@ -19,12 +21,11 @@ class GQXFIMMainLoop : public GQXCMainLoop {
   void OnStart() override;
   void OnStop() override;
 
-  int GetTickCounter() const { return mTickCounter; }
   GQXCgSoapServerBase* GetServer() const { return mServer; }
 
  private:
   GQXCgSoapServerBase* mServer;
-  int mTickCounter;
+  GQXCLoopTimer mFolderPass;
 };
 
 // The running loop, for the queued Quit; null when none runs.

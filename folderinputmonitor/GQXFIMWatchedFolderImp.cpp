@@ -32,7 +32,11 @@ bool GQXFIMWatchedFolderImp::HasChanged() {
   // of files being copied do not overflow it between two of them.
   CollectEvents();
   const double now = GQXFIMClock::Now();
-  if (now - mLastConsultation <= static_cast<double>(GetFoldersTimeCheck()) && !mFirstCheck) return false;
+  // The time check spares folders the cost of listings that may find nothing. A watcher the
+  // system tells of changes lists only after one, so it is asked at every check: a file is
+  // reported as soon as it arrives.
+  if (!IsNotified() && now - mLastConsultation <= static_cast<double>(GetFoldersTimeCheck()) && !mFirstCheck)
+    return false;
   mLastConsultation = now;
   const bool changed = FolderChanged();
   if (mFirstCheck) {

@@ -6,9 +6,10 @@ class GString;
 
 // The change watcher of one watched folder: tells it whether a new listing is worth making. This
 // class is the polling watcher, which always says yes, and the base of the notification watcher.
-// Both are held back by the folders time check, one process-wide number of seconds that the
-// engine sets: a watcher is consulted at most once per that many seconds, so a folder is listed
-// at most that often. Watchers live on the main thread only.
+// The polling watcher is held back by the folders time check, one process-wide number of seconds
+// that the engine sets: it is consulted at most once per that many seconds, so a polled folder is
+// listed at most that often; the notification watcher answers at every consultation, since it
+// only says yes after the system told of a change. Watchers live on the main thread only.
 class GQXFIMWatchedFolderImp {
  public:
   static constexpr int kDefaultFoldersTimeCheck = 10;
@@ -31,8 +32,8 @@ class GQXFIMWatchedFolderImp {
   // for the polling watcher: there the size check alone decides).
   virtual bool IsBeingWritten(const GString& leaf) const;
 
-  // The test the watched folder makes: false without further work while the folders time check
-  // has not passed since the last consultation; true at the first consultation (and the first
+  // The test the watched folder makes: for a polling watcher false without further work while the
+  // folders time check has not passed since the last consultation; true at the first consultation (and the first
   // after a reopen) whatever the folder did.
   bool HasChanged();
   const GPathName& GetFolderPath() const { return mFolderPath; }

@@ -28,6 +28,12 @@ class PQXFIMInotifyWatchedFolderImp : public GQXFIMWatchedFolderImp {
 
   bool IsOpen() const { return mWatch != nullptr; }
 
+  // The process's notification descriptor, -1 before the first watch: the main loop wakes when
+  // it has events.
+  static int GetEventDescriptor();
+  // Collects the events that arrived for every watcher; true when there were any.
+  static bool CollectAllEvents();
+
   struct Watch;
 
  private:

@@ -71,15 +71,18 @@ class Notifier {
     mWatches.erase(found);
   }
 
-  void Drain() {
-    if (mFd < 0) return;
+  // True when any event was read.
+  bool Drain() {
+    bool any = false;
+    if (mFd < 0) return any;
     alignas(struct inotify_event) char buffer[16384];
     for (;;) {
       const ssize_t length = read(mFd, buffer, sizeof buffer);
       if (length <= 0) {
         if (length < 0 && errno == EINTR) continue;
-        return;
+        return any;
       }
+      any = true;
       for (ssize_t offset = 0; offset < length;) {
         const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + offset);
         offset += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
@@ -101,6 +104,7 @@ class Notifier {
   }
 
   unsigned long GetOverflows() const { return mOverflows; }
+  int GetDescriptor() const { return mFd; }
 
  private:
   static void Forget(Watch& watch) {
@@ -202,6 +206,10 @@ bool PQXFIMInotifyWatchedFolderImp::FolderChanged() {
 }
 
 bool PQXFIMInotifyWatchedFolderImp::IsNotified() const { return true; }
+
+int PQXFIMInotifyWatchedFolderImp::GetEventDescriptor() { return GetNotifier().GetDescriptor(); }
+
+bool PQXFIMInotifyWatchedFolderImp::CollectAllEvents() { return GetNotifier().Drain(); }
 
 void PQXFIMInotifyWatchedFolderImp::CollectEvents() { GetNotifier().Drain(); }
 

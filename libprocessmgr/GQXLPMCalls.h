@@ -17,6 +17,10 @@ class GQXLPMCalls {
 
   // The processor's status, or NoResponse (7) when it cannot be asked.
   virtual int SendStatusRequest(const GBuffer& instanceID) = 0;
+  // The statuses of several processors, in the order of the ids; by default asked one after the
+  // other. The process asks them all at once, so that a question to every processor costs one
+  // round trip and not one per processor.
+  virtual void SendStatusRequests(const GTable<GBuffer>& instanceIDs, GTable<int>& statuses);
   virtual bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInfo& info) = 0;
   virtual bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) = 0;
   virtual bool SendFreeSlotCount(int count) = 0;

@@ -24,6 +24,11 @@ void LogEvent(int32_t id) { GQXCLogSupport::Log(GQXCDataString(id)); }
 
 GQXLPMCalls::~GQXLPMCalls() = default;
 
+void GQXLPMCalls::SendStatusRequests(const GTable<GBuffer>& instanceIDs, GTable<int>& statuses) {
+  statuses.RemoveAll();
+  for (const GBuffer& id : instanceIDs) statuses.Append(SendStatusRequest(id));
+}
+
 const char GQXLPMProcessManager::kValidityCheckerID[] = "VC";
 
 GQXLPMProcessManager::GQXLPMProcessManager(GQXLPMCalls* calls)
@@ -66,8 +71,10 @@ bool GQXLPMProcessManager::GetJobStatus(int32_t jobID, GQXCJobStatus& status) co
 void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
   GTable<GBuffer> processors;
   processors.CopyFrom(mProcessors);
-  for (const GBuffer& id : processors) {
-    if (mCalls.SendStatusRequest(id) == GQXLCEnums::kIdle) ids.Append(id);
+  GTable<int> statuses;
+  mCalls.SendStatusRequests(processors, statuses);
+  for (int i = 0; i < processors.Count() && i < statuses.Count(); ++i) {
+    if (statuses[i] == GQXLCEnums::kIdle) ids.Append(processors[i]);
   }
 }
 

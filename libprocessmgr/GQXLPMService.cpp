@@ -29,6 +29,7 @@
 #include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXCLogRequest.h"
 #include "soap/frame/GQXCMethodRequestList.h"
 #include "soap/frame/GQXCSoapText.h"
@@ -184,6 +185,8 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
   // its stop is never reported as a crash of a job it never took.
   if (status.mStatus != GQXCJobStatus::kAccepted) return SOAP_OK;
   if (GQXLPMProcessManager* manager = GetProcessManager()) manager->SetJobStatus(id, status);
+  // The status goes to the engine from the next pass of the main loop.
+  GQXCScheduler::WakeMainThread();
   return SOAP_OK;
 }
 

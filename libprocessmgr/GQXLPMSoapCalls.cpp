@@ -1,6 +1,8 @@
 #include "libprocessmgr/GQXLPMSoapCalls.h"
 
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -69,6 +71,25 @@ void EngineLine(const char* text) {
 class SoapSender : public GQXLPMCalls {
  public:
   int SendStatusRequest(const GBuffer& id) override { return GQXLPMSoapCalls::SendStatusRequest(id); }
+  // Every processor is asked on a thread of its own: the manager holds the process lock while it
+  // asks, and the engine waits for the answer before it sends a job.
+  void SendStatusRequests(const GTable<GBuffer>& ids, GTable<int>& statuses) override {
+    std::vector<int> answers(static_cast<size_t>(ids.Count()), GQXLCEnums::kNoResponse);
+    std::vector<std::thread> askers;
+    for (int i = 0; i < ids.Count(); ++i) {
+      const GBuffer id = ids[i];
+      int* answer = &answers[static_cast<size_t>(i)];
+      try {
+        askers.emplace_back([id, answer] { *answer = GQXLPMSoapCalls::SendStatusRequest(id); });
+      } catch (const std::system_error&) {
+        // No thread to be had: this one is asked here.
+        *answer = GQXLPMSoapCalls::SendStatusRequest(id);
+      }
+    }
+    for (std::thread& asker : askers) asker.join();
+    statuses.RemoveAll();
+    for (int answer : answers) statuses.Append(answer);
+  }
   bool SendProgressInterval(const GBuffer& id, const GQXCProgressUpdateInfo& info) override {
     return GQXLPMSoapCalls::SendProgressInterval(id, info);
   }

@@ -42,7 +42,11 @@ GQXLPMainLoop::~GQXLPMainLoop() = default;
 
 void GQXLPMainLoop::Tick() {
   GQXLPJobHandler* handler = GetLPJobHandler();
-  if (handler != nullptr && handler->HandleJob()) return;
+  if (handler != nullptr && handler->HandleJob()) {
+    // The job's end may leave the next step to the next pass.
+    PassAgain();
+    return;
+  }
   GCriticalSectionLock hold(GetProcessCriticalSection());
   GQXCScheduler::HandlePendingRequest();
 }

@@ -29,6 +29,7 @@
 #include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXCMethodRequestList.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
@@ -107,7 +108,11 @@ int GQXLPLibProcessorService::Process(const GQXCSoap::GQXCgSoapJobInfo& inJobInf
   std::string path, why;
   if (!GQXCCallerMayUseJob(job, path, why)) return GQXCRefusePath(this, "Process", path, why);
   int32_t status = GQXLCEnums::kRejected;
-  if (CanAccept() && GetLPJobHandler()->AddJob(GQXLPJob(job))) status = GQXLCEnums::kReceived;
+  if (CanAccept() && GetLPJobHandler()->AddJob(GQXLPJob(job))) {
+    status = GQXLCEnums::kReceived;
+    // The job runs on the main thread, which sleeps until there is work.
+    GQXCScheduler::WakeMainThread();
+  }
   Log(false) << (status == GQXLCEnums::kReceived ? ": Received job " : ": Rejected job ") << job.GetJobID()
              << std::endl;
   outResult = WireStatus(status);
@@ -125,6 +130,7 @@ int GQXLPLibProcessorService::ValidateConfig(const GQXCSoap::GQXCgSoapValidateCo
   ValidateConfigFromSoap(inJobInfo, config);
   const GQXLPJob job = GQXLPJob::FromValidateConfig(config);
   GetLPJobHandler()->AddJob(job);
+  GQXCScheduler::WakeMainThread();
   GQXCDebugStream::Get() << "eReceived job " << job.GetJobID() << std::endl;
   outResult = WireStatus(GQXLCEnums::kReceived);
   return SOAP_OK;

@@ -1,10 +1,17 @@
 #include "server/GQXCMainLoop.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
 #include "base/holder/GObjScopeGuard.h"
 #include "base/signal/GLibrarySignals.h"
 #include "base/thread/GCriticalSectionLock.h"
 #include "server/GQXCLoopClock.h"
+#include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCLoopWake.h"
 #include "soap/frame/GQXCServer.h"
 
 GCriticalSection& GetProcessCriticalSection() { return GetGQXCGlobals().GetProcessLock(); }
@@ -12,6 +19,8 @@ GCriticalSection& GetProcessCriticalSection() { return GetGQXCGlobals().GetProce
 GQXCMainLoop::GQXCMainLoop()
     : mClock(&GQXCLoopClock::System()),
       mTickSleep(kDefaultTickSleep),
+      mWakeBy(std::numeric_limits<double>::infinity()),
+      mPassAgain(false),
       mLockFlag(true),
       mQuitFlag(false),
       mStartedCount(0) {}
@@ -34,6 +43,12 @@ void GQXCMainLoop::AddServer(GQXCServer* server) {
 void GQXCMainLoop::RequestQuit() { mQuitFlag = true; }
 
 void GQXCMainLoop::SetClock(GQXCLoopClock* clock) { mClock = clock != nullptr ? clock : &GQXCLoopClock::System(); }
+
+double GQXCMainLoop::Now() { return mClock->Now(); }
+
+void GQXCMainLoop::WakeBy(double time) { mWakeBy = std::min(mWakeBy, time); }
+
+void GQXCMainLoop::PassAgain() { mPassAgain = true; }
 
 void GQXCMainLoop::StartServers() {
   GCriticalSectionLock hold(GetProcessCriticalSection());
@@ -62,10 +77,31 @@ void GQXCMainLoop::Run() {
   double lastRepeat = mClock->Now();
   bool quit = false;
   while (!quit) {
+    mWakeBy = std::numeric_limits<double>::infinity();
+    mPassAgain = false;
     quit = Pass(lastRepeat);
-    mClock->Sleep(mTickSleep);
+    if (quit)
+      mClock->Sleep(mTickSleep);
+    else
+      WaitForWork(lastRepeat);
   }
   OnStop();
+}
+
+// Sleeps until the next pass has something to do. Requests still queued (one runs per pass) or a
+// quit asked for in the pass make it come at once; a yield lets the threads that wait for the
+// process lock have it between two passes.
+void GQXCMainLoop::WaitForWork(double lastRepeat) {
+  GQXCActivationQueue* queue = GetActivationQueue();
+  if (mPassAgain || (queue != nullptr && queue->Count() != 0)) {
+    std::this_thread::yield();
+    return;
+  }
+  const double due = std::min(mWakeBy, lastRepeat + 1.0);
+  const double wait = due - mClock->Now();
+  if (wait <= 0.0) return;
+  const double milliseconds = std::ceil(wait * 1000.0);
+  mClock->Wait(milliseconds > 1000.0 ? 1000 : static_cast<int>(milliseconds), GQXCLoopWake::Process());
 }
 
 // One pass; true when it saw the quit.
@@ -85,5 +121,7 @@ bool GQXCMainLoop::Pass(double& lastRepeat) {
   GCriticalSectionLock hold(GetProcessCriticalSection());
   if (IsQuitRequested()) return true;
   work();
+  // A quit asked for in this pass is seen by the next one, which need not wait.
+  if (IsQuitRequested()) mPassAgain = true;
   return false;
 }

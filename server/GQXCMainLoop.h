@@ -13,7 +13,10 @@ class GQXCServer;
 // calls Run once everything is built. Run starts the servers under the process lock, ticks until
 // a quit is requested, emitting the repeater signals 100 and 101 at most once a second (101
 // raises on the main thread what a server's threads parked), and stops the started servers in
-// reverse order. With the lock flag set (the default) each pass runs under the process lock,
+// reverse order. Between passes the loop sleeps until there is work: a request queued for the
+// main thread, a wake from a connection thread (GQXCScheduler::WakeMainThread), the time a pass
+// asked for (WakeBy, GQXCLoopTimer) or the next second's signals; while requests wait it passes
+// again at once. With the lock flag set (the default) each pass runs under the process lock,
 // which connection threads take whenever they touch the process's state.
 class GQXCMainLoop {
  public:
@@ -44,6 +47,12 @@ class GQXCMainLoop {
 
   // The clock the loop reads and sleeps on, not owned; null sets the system's clock back.
   void SetClock(GQXCLoopClock* clock);
+  // The loop's clock, in seconds.
+  double Now();
+  // Called from a pass: the next pass comes no later than this time on the loop's clock.
+  void WakeBy(double time);
+  // Called from a pass: the next pass comes at once (the pass left work for the next).
+  void PassAgain();
   void SetTickSleep(int milliseconds) { mTickSleep = milliseconds; }
   int GetTickSleep() const { return mTickSleep; }
   // With the flag clear the passes run without the process lock: the process takes it itself
@@ -55,9 +64,12 @@ class GQXCMainLoop {
 
  private:
   bool Pass(double& lastRepeat);
+  void WaitForWork(double lastRepeat);
 
   GQXCLoopClock* mClock;
   int mTickSleep;
+  double mWakeBy;
+  bool mPassAgain;
   bool mLockFlag;
   std::atomic<bool> mQuitFlag;
   GTable<GQXCServer*> mServers;

@@ -25,7 +25,9 @@ void ClearSingletons() {
 
 }  // namespace
 
-GQXWRunner::GQXWRunner() : mTickCounter(0) {
+GQXWRunner::GQXWRunner()
+    : mProcessCheck(kCheckEveryTicks * kSleepMilliseconds / 1000.0, kCheckEveryTicks * kSleepMilliseconds / 1000.0),
+      mCheckCount(0) {
   try {
     SetActivationQueue(new GQXCActivationQueue(kQueueCapacity));
     SetProcessMonitor(new GQXWProcessMonitor());
@@ -47,12 +49,11 @@ GQXWRunner::~GQXWRunner() {
 }
 
 void GQXWRunner::Tick() {
-  if (mTickCounter == kCheckEveryTicks) {
+  if (mProcessCheck.IsDue(*this)) {
+    ++mCheckCount;
     if (GQXWProcessMonitor* monitor = GetProcessMonitor()) monitor->CheckProcesses();
-    mTickCounter = 0;
   }
   GQXCScheduler::HandlePendingRequest();
-  ++mTickCounter;
 }
 
 bool GQXWRunner::IsQuitRequested() { return GQXCMainLoop::IsQuitRequested() || IsFinished(); }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "server/GQXCLoopTimer.h"
 #include "server/GQXCMainLoop.h"
 
 // The watchdog's main loop: runs one queued served request per pass and the process check every
-// 250 passes, with a 2 ms sleep between passes, until the finished test holds. It owns the
+// 250 tick sleeps of 2 ms in time (half a second), until the finished test holds. It owns the
 // scheduler's activation queue and the process monitor (process-wide singletons) and the
 // watchdog's SOAP server. The service form derives from it with its own finished test.
 class GQXWRunner : public GQXCMainLoop {
@@ -23,10 +24,11 @@ class GQXWRunner : public GQXCMainLoop {
   // The finished test: true once the process monitor has quit and no watched process is left.
   virtual bool IsFinished();
 
-  int GetTickCounter() const { return mTickCounter; }
+  int GetCheckCount() const { return mCheckCount; }
 
  private:
-  int mTickCounter;
+  GQXCLoopTimer mProcessCheck;
+  int mCheckCount;
 };
 
 // The process's runner (null before it is installed); installing deletes the previous one.

@@ -23,6 +23,7 @@
 #include "engine/GQXEHotFolders.h"
 #include "engine/GQXEMethodRequests.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "server/testing/QXSteppedClock.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/wire/testing/SoapLoopback.h"
 
@@ -97,6 +98,7 @@ class EngineApplicationTest : public qxetest::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     application.reset(new GQXEApplication(false));
+    application->SetClock(&loopClock);
   }
   void TearDown() override {
     application.reset();
@@ -106,6 +108,8 @@ class EngineApplicationTest : public qxetest::EngineTest {
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) {
       application->Tick();
+      // The periodic work is kept in time: each pass stands for one tick sleep.
+      loopClock.Advance(GQXEApplication::kTickSleep);
       ++tick;
     }
   }
@@ -117,6 +121,7 @@ class EngineApplicationTest : public qxetest::EngineTest {
     return server.Port();
   }
 
+  QXSteppedClock loopClock;
   std::unique_ptr<GQXEApplication> application;
   int tick = 1;  // the tick about to run
 };
@@ -144,7 +149,6 @@ TEST_F(EngineApplicationTest, ARequestThatRaisesDuringADrainCostsTheOthersNothin
   application->AddToRetryQueue(new CountingRequest(&tries, &tick, &fail));
   Ticks(501);
   EXPECT_EQ(tries, (std::vector<int>{501}));
-  EXPECT_EQ(application->GetTickCounter(), 0);
 }
 
 TEST_F(EngineApplicationTest, ALoggerThatComesBackGetsTheFolderCurrentWhenTheRetryRuns) {

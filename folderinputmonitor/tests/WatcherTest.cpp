@@ -15,20 +15,22 @@ using namespace fimtest;
 
 using WatcherTest = FIMTest;
 
-TEST_F(WatcherTest, TheFirstConsultationAnswersTrueAndTheTimeCheckHoldsTheNextOnesBack) {
+TEST_F(WatcherTest, TheFirstConsultationAnswersTrueAndTheTimeCheckHoldsOnlyPollingBack) {
   GQXFIMWatchedFolderImp::SetFoldersTimeCheck(10);
   PQXFIMInotifyWatchedFolderImp notified(Path(), false, true);
   GQXFIMWatchedFolderImp polled(Path());
   for (GQXFIMWatchedFolderImp* watcher : {static_cast<GQXFIMWatchedFolderImp*>(&notified), &polled}) {
     EXPECT_TRUE(watcher->HasChanged()) << "the first consultation lists the folder";
   }
-  Touch("a.pdf");
-  clock.Advance(5);
+  clock.Advance(1);
   EXPECT_FALSE(notified.HasChanged());
+  Touch("a.pdf");
+  clock.Advance(1);
+  EXPECT_TRUE(notified.HasChanged()) << "a notified change is seen at once";
   EXPECT_FALSE(polled.HasChanged());
-  clock.Advance(6);
-  EXPECT_TRUE(notified.HasChanged()) << "the change waited for the time check";
-  EXPECT_TRUE(polled.HasChanged());
+  clock.Advance(9);
+  EXPECT_FALSE(notified.HasChanged());
+  EXPECT_TRUE(polled.HasChanged()) << "the polled folder waited for the time check";
 
   GQXFIMWatchedFolderImp::SetFoldersTimeCheck(0);
   clock.Advance(0.1);

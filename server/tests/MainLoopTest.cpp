@@ -1,5 +1,5 @@
 // The main loop of the server processes: start and stop order of the servers, the quit pass,
-// the lock-free mode and the once-a-second repeater signals.
+// the lock-free mode, the once-a-second repeater signals, and the sleep until there is work.
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,7 +11,11 @@
 #include "base/signal/GReceiver.h"
 #include "base/thread/GCriticalSection.h"
 #include "server/GQXCLoopClock.h"
+#include "server/GQXCLoopTimer.h"
 #include "server/GQXCMainLoop.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCFunctionRequest.h"
+#include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCServer.h"
 
@@ -184,7 +188,101 @@ TEST(MainLoop, EmitsTheRepeaterSignalsAtMostOnceASecond) {
     const double previous = i == 0 ? start : ticks.mArrivals[i - 2].second;
     EXPECT_GE(ticks.mArrivals[i].second - previous, 0.990);
   }
-  EXPECT_GT(loop.mTicks, 10);
+  // Nothing to do: the loop passes for the signals only.
+  EXPECT_LE(loop.mTicks, 4);
+}
+
+// The loop of a process: one queued request per pass and a piece of periodic work.
+class WorkLoop : public GQXCMainLoop {
+ public:
+  WorkLoop(GQXCLoopClock& clock, double period) : mClock(clock), mTimer(period, period) {
+    SetTickSleep(20);
+    SetClock(&clock);
+  }
+  void Tick() override {
+    ++mPasses;
+    if (mTimer.IsDue(*this)) mFired.push_back(mClock.Now());
+    GQXCScheduler::HandlePendingRequest();
+  }
+  GQXCLoopClock& mClock;
+  GQXCLoopTimer mTimer;
+  int mPasses = 0;
+  std::vector<double> mFired;
+};
+
+class MainLoopWork : public ::testing::Test {
+ protected:
+  void SetUp() override { SetActivationQueue(new GQXCActivationQueue(100)); }
+  void TearDown() override { SetActivationQueue(nullptr); }
+};
+
+std::vector<double> gRunAt;
+GQXCLoopClock* gRunClock = nullptr;
+
+void RecordRun() { gRunAt.push_back(gRunClock->Now()); }
+
+void RecordRunAndQueueAnother() {
+  RecordRun();
+  GQXCOwnedPtr next = MakeFunctionRequest(&RecordRun);
+  GetActivationQueue()->Enqueue(next);
+}
+
+TEST_F(MainLoopWork, QueuedRequestsRunWithoutWaitingForATickSleep) {
+  // No periodic work to speak of: only the requests and the second's signals wake the loop.
+  gRunAt.clear();
+  class QueueingClock : public GQXCLoopClock {
+   public:
+    double Now() override { return mMilliseconds / 1000.0; }
+    void Sleep(int milliseconds) override {
+      // A connection thread queues a request in the middle of the loop's wait.
+      if (mMilliseconds < 1500 && mMilliseconds + milliseconds >= 1500) {
+        GQXCOwnedPtr request = MakeFunctionRequest(&RecordRun);
+        GetActivationQueue()->Enqueue(request);
+        mMilliseconds = 1500;
+      } else {
+        mMilliseconds += milliseconds;
+      }
+      if (mMilliseconds >= 5000) mLoop->RequestQuit();
+    }
+    GQXCMainLoop* mLoop = nullptr;
+    long mMilliseconds = 0;
+  } queueing;
+  WorkLoop work(queueing, 3600.0);
+  queueing.mLoop = &work;
+  gRunClock = &queueing;
+  for (int i = 0; i < 3; ++i) {
+    GQXCOwnedPtr request = MakeFunctionRequest(i == 2 ? &RecordRunAndQueueAnother : &RecordRun);
+    GetActivationQueue()->Enqueue(request);
+  }
+  work.Run();
+  ASSERT_EQ(5u, gRunAt.size());
+  // The queued ones and the one a request queued ran back to back at the start...
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(0.0, gRunAt[i]) << i;
+  // ...and the one queued during the wait ran when it came, not a tick sleep later.
+  EXPECT_EQ(1.5, gRunAt[4]);
+  // Five requests, the wake, five seconds of signals and the quit: no pass beyond those.
+  EXPECT_LE(work.mPasses, 14);
+}
+
+TEST_F(MainLoopWork, PeriodicWorkKeepsItsPeriodInTimeAndAnIdleLoopSleepsBetween) {
+  class QuittingClock : public GQXCLoopClock {
+   public:
+    double Now() override { return mMilliseconds / 1000.0; }
+    void Sleep(int milliseconds) override {
+      mMilliseconds += milliseconds;
+      if (mMilliseconds >= 10000) mLoop->RequestQuit();
+    }
+    GQXCMainLoop* mLoop = nullptr;
+    long mMilliseconds = 0;
+  } clock;
+  // Fifty tick sleeps of 20 ms: once a second.
+  WorkLoop work(clock, 50 * 20 / 1000.0);
+  clock.mLoop = &work;
+  work.Run();
+  ASSERT_GE(work.mFired.size(), 9u);
+  for (size_t i = 0; i < work.mFired.size(); ++i) EXPECT_NEAR(1.0 * static_cast<double>(i + 1), work.mFired[i], 1e-6);
+  // Ten seconds with nothing queued: about one pass a second, not one per tick sleep (500).
+  EXPECT_LE(work.mPasses, 22);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "base/thread/GCriticalSectionLock.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCLoopWake.h"
 #include "soap/frame/GQXCOwnedPtr.h"
 
 namespace {
@@ -26,15 +28,20 @@ GQXCActivationQueue::~GQXCActivationQueue() {
 
 void GQXCActivationQueue::Enqueue(GQXCMethodRequest* request) {
   if (request == nullptr) return;
-  GCriticalSectionLock hold(mLock);
-  try {
-    UpdateLevel(static_cast<unsigned>(mRequests.size()));
-    mRequests.push_back(request);
-  } catch (...) {
-    // The queue owns the request from the call on, also when it cannot keep it.
-    delete request;
-    throw;
+  {
+    GCriticalSectionLock hold(mLock);
+    try {
+      UpdateLevel(static_cast<unsigned>(mRequests.size()));
+      mRequests.push_back(request);
+    } catch (...) {
+      // The queue owns the request from the call on, also when it cannot keep it.
+      delete request;
+      throw;
+    }
   }
+  // The main loop sleeps until there is work; a request for another queue (the engine's retry
+  // queue) waits for its own turn and wakes nobody.
+  if (GetActivationQueue() == this) GQXCLoopWake::Process().Wake();
 }
 
 void GQXCActivationQueue::Enqueue(GQXCOwnedPtr& request) {

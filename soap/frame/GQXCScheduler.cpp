@@ -7,6 +7,7 @@
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCLoopWake.h"
 #include "soap/frame/GQXCMethodRequest.h"
 #include "soap/frame/GQXCProductName.h"
 
@@ -23,3 +24,5 @@ void GQXCScheduler::HandlePendingRequest() {
     GQXCCentralLog::LogException(exception, location);
   }
 }
+
+void GQXCScheduler::WakeMainThread() { GQXCLoopWake::Process().Wake(); }

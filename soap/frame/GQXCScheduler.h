@@ -7,4 +7,7 @@ class GQXCScheduler {
   // of the request is logged to the central log and goes no further; any other exception leaves
   // after the request has been deleted.
   static void HandlePendingRequest();
+  // Makes the main loop pass soon without a request: for a served call that changed, under the
+  // process lock, state that the next pass acts on.
+  static void WakeMainThread();
 };

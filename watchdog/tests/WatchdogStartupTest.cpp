@@ -8,6 +8,7 @@
 #include "base/prefs/GPrefs.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "server/testing/QXSteppedClock.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -162,9 +163,11 @@ TEST_F(WatchdogStartupTest, LibProcessorOptionDefaultsAreWrittenWhereMissing) {
 int gRuns = 0;
 void CountRun() { ++gRuns; }
 
-TEST_F(WatchdogStartupTest, RunnerRunsOneRequestPerTickAndChecksEvery250Ticks) {
+TEST_F(WatchdogStartupTest, RunnerRunsOneRequestPerPassAndChecksTheProcessesEveryHalfSecond) {
   ASSERT_TRUE(Start());
   GQXWRunner runner;
+  QXSteppedClock clock;
+  runner.SetClock(&clock);
   EXPECT_EQ(2, runner.GetTickSleep());
   gRuns = 0;
   GQXCOwnedPtr first = MakeFunctionRequest(&CountRun);
@@ -175,11 +178,17 @@ TEST_F(WatchdogStartupTest, RunnerRunsOneRequestPerTickAndChecksEvery250Ticks) {
   EXPECT_EQ(1, gRuns);
   runner.Tick();
   EXPECT_EQ(2, gRuns);
-  for (int i = 2; i < 250; ++i) runner.Tick();
-  EXPECT_EQ(250, runner.GetTickCounter());
-  // The 251st tick is the first with the process check, which starts the count again.
+  // The check comes 250 tick sleeps in time after the first pass, however many passes ran.
+  clock.Advance(499);
   runner.Tick();
-  EXPECT_EQ(1, runner.GetTickCounter());
+  EXPECT_EQ(0, runner.GetCheckCount());
+  clock.Advance(1);
+  runner.Tick();
+  runner.Tick();
+  EXPECT_EQ(1, runner.GetCheckCount());
+  clock.Advance(500);
+  runner.Tick();
+  EXPECT_EQ(2, runner.GetCheckCount());
 }
 
 }  // namespace

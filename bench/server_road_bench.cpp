@@ -1,0 +1,403 @@
+// What the server costs while idle, how fast it notices a file, and how well it keeps its
+// processors busy, measured on the real server against the bare processing of the same files.
+//
+// One run, in this order, on one server (the real watchdog from bin starts every program in a
+// root of its own) with as many library processors as the watchdog starts by default (cores + 1):
+// - Idle: once the server is ready and settled, the CPU time of each process over a window as a
+//   share of one core, and its resident memory.
+// - Latency: single small PDFs dropped into an idle server one at a time: drop to the folder input
+//   monitor's report (the file shows among the engine's pending files), report to dispatch (the
+//   file is in process), dispatch to done (its original reached its outcome folder). The engine's
+//   state is read through its status dump, every few milliseconds.
+// - Throughput: 100 small PDFs moved in at once: the wall time from the drop until every original
+//   is filed, the time from the first dispatch on, and the CPU time of all server processes;
+//   against the same library processing of the same files in this process, one after another.
+//
+//   build/bench/server_road_bench
+// QX_BENCH_IDLE_SECONDS sets the idle window (30 s); QX_BENCH_PHASES names the phases to run
+// ("idle,latency,throughput", all by default), so that a profile can take one phase alone.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "base/encoding/GEncoding.h"
+#include "base/file/GSpecialFolders.h"
+#include "base/path/GPathName.h"
+#include "base/prefs/GPrefsFile.h"
+#include "base/startup/GLibraryStartup.h"
+#include "base/string/GBuffer.h"
+#include "base/string/GString.h"
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/init/GQXCCommonLayer.h"
+#include "common/job/GQXCJobStatusInfo.h"
+#include "engine/tools/QXDemoHotFolder.h"
+#include "processing/interface/GQXLPInterface.h"
+#include "processing/interface/GQXLPInterfaceLayer.h"
+#include "processing/job/GQXLPJob.h"
+#include "processing/testing/LibraryTestSupport.h"
+#include "soap/frame/GQXEProxy.h"
+#include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/TempFolder.h"
+#include "testing/road/QXServerRoadTest.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPages = 3;
+constexpr int kLatencyRounds = 7;
+constexpr int kThroughputFiles = 100;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string SmallPdf() { return lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4)); }
+
+// Written in a staging folder, then moved into the input folder at once.
+std::vector<std::string> Drop(const std::string& staging, const std::string& input, int count, const std::string& tag) {
+  const std::string pdf = SmallPdf();
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = tag + "_" + std::to_string(i) + ".pdf";
+    std::ofstream(staging + "/" + name, std::ios::binary) << pdf;
+    names.push_back(name);
+  }
+  for (const std::string& name : names) std::filesystem::rename(staging + "/" + name, input + "/" + name);
+  return names;
+}
+
+size_t CountFiles(const std::string& folder) {
+  std::error_code ignored;
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) count += entry.is_regular_file();
+  return count;
+}
+
+// utime + stime in clock ticks and resident memory in KiB of one process.
+bool Sample(pid_t pid, long long& ticks, long long& rssKiB) {
+  const std::string text = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return false;
+  std::vector<std::string> fields;
+  std::string field;
+  for (size_t i = close + 2; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ' ') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += text[i];
+    }
+  }
+  if (fields.size() < 13) return false;
+  ticks = std::stoll(fields[11]) + std::stoll(fields[12]);
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  rssKiB = 0;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) rssKiB = std::stoll(line.substr(6));
+  return true;
+}
+
+// The proportional share of resident memory in KiB: pages shared by several processes (the
+// libraries every program maps) are counted once over all of them, not once in each.
+long long PssKiB(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  while (std::getline(rollup, line))
+    if (line.rfind("Pss:", 0) == 0) return std::stoll(line.substr(4));
+  return 0;
+}
+
+// The program's file name (the process name the system keeps is cut at 15 characters).
+std::string ProgramName(pid_t pid) {
+  std::error_code failed;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", failed);
+  if (!failed) return exe.filename().string();
+  std::string name = ReadAll("/proc/" + std::to_string(pid) + "/comm");
+  while (!name.empty() && (name.back() == '\n')) name.pop_back();
+  return name;
+}
+
+// The CPU ticks of every process of the server.
+std::map<pid_t, long long> ServerTicks(qxroad::Server& server) {
+  std::map<pid_t, long long> ticks;
+  for (pid_t pid : server.ProgramPids("")) {
+    long long each = 0, kib = 0;
+    if (Sample(pid, each, kib)) ticks[pid] = each;
+  }
+  return ticks;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The engine's state as its status dump shows it: where a file of the given leaf stands.
+class EngineWatch {
+ public:
+  EngineWatch(qxroad::Server& server) : mServer(server), mFolder(server.mRoot + "/benchdump") {
+    std::filesystem::create_directories(mFolder);
+  }
+  enum Stand { kUnknown, kPending, kInProcess };
+  Stand Where(const std::string& leaf) {
+    const std::string file = mFolder + "/EngineStatusInfo.log";
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    GQXEProxy proxy;
+    proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", mServer.mEnginePort));
+    proxy.connect_timeout = proxy.recv_timeout = proxy.send_timeout = 10;
+    int unused = 0;
+    if (proxy.DumpDebugInfo(mFolder, GQXCSoap::eGQXCTriState_Off, unused) != SOAP_OK) return kUnknown;
+    std::string text;
+    const auto start = Clock::now();
+    while (Since(start) < 5) {
+      text = ReadAll(file);
+      if (text.find("#ENDSET") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const size_t pending = text.find("mPendingFilesToProcess = ");
+    const size_t ignoredAt = text.find("mFilesToIgnore", pending == std::string::npos ? 0 : pending);
+    const size_t begin = text.find("#BEGINSET");
+    const size_t end = text.find("#ENDSET");
+    if (begin != std::string::npos && end != std::string::npos && text.substr(begin, end - begin).find(leaf) != std::string::npos)
+      return kInProcess;
+    if (pending != std::string::npos && ignoredAt != std::string::npos &&
+        text.substr(pending, ignoredAt - pending).find(leaf) != std::string::npos)
+      return kPending;
+    return kUnknown;
+  }
+
+ private:
+  qxroad::Server& mServer;
+  std::string mFolder;
+};
+
+void SetProcessingDelay(int seconds) {
+  const std::string folder = reinterpret_cast<const char*>(GGetSpecialFolderPath(33).GetInternalString().ToUTF8().CStr()) +
+                             std::string("/Quarrix Server");
+  std::filesystem::create_directories(folder);
+  GPrefsFile prefs(GPathName(GString::FromUTF8((folder + "/QuarrixServerEngine8.sprefs").c_str())),
+                   GEncoding::GetUnicode());
+  prefs.SetValue(GBuffer("General"), GBuffer("ProcessingDelay"), GString(std::to_string(seconds).c_str()));
+  prefs.Save();
+}
+
+struct Direct {
+  double wall = 0;
+  double cpu = 0;
+  bool ok = false;
+};
+
+double SelfCpu() {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+// The bare library processing of the same files, in this process, one after another.
+Direct RunDirect(int count) {
+  Direct result;
+  TempFolder folder("qx-direct-bench");
+  const std::string root = folder.Path();
+  setenv("QX_ROOT", root.c_str(), 1);
+  if (!GLibraryStartup()) return result;
+  GClearSpecialFolderPaths();
+  GQXCRegisterServerFolders(kQXCCreateServerFolders);
+  const GPathName resources = lptest::Path(QX_RESOURCES_DIR);
+  GSetSpecialFolderPath(11, resources);
+  CreateLPInterfaceLayer(GString("p1"), resources, false);
+  GQXLPInterface* lp = GetLPInterface();
+  std::filesystem::create_directories(root + "/temp");
+  if (lp->InitialiseProcessor(lptest::Path(root + "/temp"), GPathName()) < 2000) {
+    const GQXCDataExtended definition = QXDemoHotFolder("Bench", root + "/hf", QX_RESOURCES_DIR);
+    const std::string staging = root + "/staging";
+    std::filesystem::create_directories(staging);
+    const std::vector<std::string> names = Drop(staging, root + "/hf/in", count, "t");
+    result.ok = true;
+    const double cpu = SelfCpu();
+    const auto start = Clock::now();
+    int32_t id = 0;
+    for (const std::string& name : names) {
+      GQXLPJob job;
+      job.SetJobID(++id);
+      job.SetHotFolderName(GString("Bench"));
+      job.SetLanguage(GString("enUS"));
+      job.SetFileToProcess(lptest::Path(root + "/hf/in/" + name));
+      job.GetProcessData().GQXCDataBasic::Assign(definition);
+      GQXCJobStatusInfo info;
+      if (lp->ProcessJob(job, info) != 4 || !info.mOriginalFileRemoved) result.ok = false;
+    }
+    result.wall = Since(start);
+    result.cpu = SelfCpu() - cpu;
+  }
+  DestroyLPInterfaceLayer();
+  GClearSpecialFolderPaths();
+  GLibraryShutdown();
+  unsetenv("QX_ROOT");
+  return result;
+}
+
+bool Phase(const char* name) {
+  const char* phases = std::getenv("QX_BENCH_PHASES");
+  return phases == nullptr || std::string(phases).find(name) != std::string::npos;
+}
+
+int Fail(qxroad::Server& server, const char* what) {
+  std::printf("FAILED: %s\n", what);
+  server.Close();
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int processors = std::min(99, cores + 1);
+  const char* window = std::getenv("QX_BENCH_IDLE_SECONDS");
+  const int idleSeconds = window != nullptr ? std::max(1, std::atoi(window)) : 30;
+  std::printf("server_road_bench: %d cores, %d library processors\n", cores, processors);
+
+  qxroad::Server server;
+  std::string error;
+  if (!server.Open(processors)) return Fail(server, "the server's root could not be made");
+  // Files appear whole: the shortest stability wait.
+  SetProcessingDelay(1);
+  if (!server.StartServer() ||
+      !qxroad::Server::WaitFor([&] { return static_cast<int>(server.FreeProcessors().size()) == processors; }, 300) ||
+      !server.AddHotFolder("Bench", {}, error))
+    return Fail(server, ("the server did not start: " + error).c_str());
+  const std::string staging = server.mRoot + "/staging";
+  std::filesystem::create_directories(staging);
+  const std::string input = server.InputFolder("Bench");
+  const std::string originals = server.mRoot + "/hf/Bench/success/original";
+
+  // Idle.
+  if (Phase("idle")) {
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const std::vector<pid_t> pids = server.ProgramPids("");
+    std::map<pid_t, long long> before;
+    for (pid_t pid : pids) {
+      long long ticks = 0, kib = 0;
+      if (Sample(pid, ticks, kib)) before[pid] = ticks;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    double totalShare = 0, totalMiB = 0, totalPss = 0;
+    std::printf("\nIdle over %d s (share of one core, resident MiB, proportional resident MiB):\n", idleSeconds);
+    for (pid_t pid : pids) {
+      long long ticks = 0, kib = 0;
+      if (!Sample(pid, ticks, kib) || before.count(pid) == 0) continue;
+      const double share = static_cast<double>(ticks - before[pid]) / (idleSeconds * sysconf(_SC_CLK_TCK));
+      totalShare += share;
+      totalMiB += kib / 1024.0;
+      const double pss = PssKiB(pid) / 1024.0;
+      totalPss += pss;
+      std::printf("  %-32s %6d  %6.3f %%  %7.1f MiB  %7.1f MiB\n", ProgramName(pid).c_str(), pid, share * 100,
+                  kib / 1024.0, pss);
+    }
+    std::printf("  all %zu processes: %.3f %% of one core, resident %.1f MiB (shared libraries counted in each), "
+                "proportional %.1f MiB\n",
+                pids.size(), totalShare * 100, totalMiB, totalPss);
+  }
+
+  // Latency.
+  if (Phase("latency")) {
+    EngineWatch watch(server);
+    std::vector<double> toReport, toDispatch, toDone, total;
+    std::printf("\nLatency of single files on an idle server (s): report, dispatch, done, drop-to-done\n");
+    for (int round = 0; round < kLatencyRounds; ++round) {
+      const size_t before = CountFiles(originals);
+      const std::string tag = "lat" + std::to_string(round);
+      const auto start = Clock::now();
+      const std::string leaf = Drop(staging, input, 1, tag)[0];
+      double reported = -1, dispatched = -1, done = -1;
+      while (Since(start) < 120) {
+        if (CountFiles(originals) > before) {
+          done = Since(start);
+          break;
+        }
+        const EngineWatch::Stand stand = watch.Where(leaf);
+        const double now = Since(start);
+        if (stand != EngineWatch::kUnknown && reported < 0) reported = now;
+        if (stand == EngineWatch::kInProcess && dispatched < 0) dispatched = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (done < 0) return Fail(server, "a single file did not come out");
+      if (dispatched < 0) dispatched = done;
+      if (reported < 0) reported = dispatched;
+      toReport.push_back(reported);
+      toDispatch.push_back(dispatched - reported);
+      toDone.push_back(done - dispatched);
+      total.push_back(done);
+      std::printf("  %-6s %6.3f %6.3f %6.3f %6.3f\n", tag.c_str(), reported, dispatched - reported, done - dispatched, done);
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+    std::printf("  median: drop-to-report %.3f, report-to-dispatch %.3f, dispatch-to-done %.3f, drop-to-done %.3f\n",
+                Median(toReport), Median(toDispatch), Median(toDone), Median(total));
+  }
+
+  // Throughput.
+  double serverWall = 0, serverFromDispatch = 0, serverCpu = 0;
+  if (!Phase("throughput")) {
+    server.Close();
+    return 0;
+  }
+  {
+    const size_t before = CountFiles(originals);
+    const std::map<pid_t, long long> ticks = ServerTicks(server);
+    const auto start = Clock::now();
+    Drop(staging, input, kThroughputFiles, "tp");
+    double firstOut = -1;
+    const bool all = qxroad::Server::WaitFor(
+        [&] {
+          const size_t now = CountFiles(originals);
+          if (firstOut < 0 && now > before) firstOut = Since(start);
+          return now >= before + kThroughputFiles;
+        },
+        600);
+    serverWall = Since(start);
+    // Per program: the processors together, every other process alone.
+    std::map<std::string, double> perProgram;
+    for (const auto& after : ServerTicks(server)) {
+      const auto before = ticks.find(after.first);
+      const double seconds =
+          static_cast<double>(after.second - (before != ticks.end() ? before->second : 0)) / sysconf(_SC_CLK_TCK);
+      perProgram[ProgramName(after.first)] += seconds;
+      serverCpu += seconds;
+    }
+    std::printf("\nCPU of the server's programs during the set of %d files (s):\n", kThroughputFiles);
+    for (const auto& program : perProgram) std::printf("  %-32s %7.3f\n", program.first.c_str(), program.second);
+    serverFromDispatch = firstOut >= 0 ? serverWall - firstOut : serverWall;
+    if (!all) return Fail(server, "not every file of the set came out");
+  }
+  server.Close();
+  const Direct direct = RunDirect(kThroughputFiles);
+  if (!direct.ok) {
+    std::printf("FAILED: the stand-in's processing\n");
+    return 1;
+  }
+  std::printf("\nThroughput, %d small PDFs:\n", kThroughputFiles);
+  std::printf("  server: %.3f s from the drop (%.3f s from the first file out), CPU %.3f s\n", serverWall,
+              serverFromDispatch, serverCpu);
+  std::printf("  stand-in, sequential: %.3f s, CPU %.3f s\n", direct.wall, direct.cpu);
+  std::printf("  server / stand-in: wall %.2f (from the first file out %.2f), CPU %.2f\n", serverWall / direct.wall,
+              serverFromDispatch / direct.wall, serverCpu / direct.cpu);
+  return 0;
+}
