@@ -48,13 +48,14 @@ void AllocateExactly(GtkWidget* widget, GtkAllocation* allocation) {
     gtk_widget_get_size_request(child, &width, &height);
     // GTK insists that a child's size is asked before it is allocated. A control squeezed below
     // its borders and padding (as in a pane laid out before its window has its size) raises
-    // warnings, a scroll bar below its minimum criticals: a scroll bar gets at least its minimum,
-    // any other control at least its minimum height and room for its frame across; the box clips
-    // what overhangs.
+    // warnings, and criticals for scroll bars and radio buttons, so each gets at least its
+    // minimum. A text field is the exception: it scrolls its text in any width, and its minimum
+    // (room for a line of characters) would reach over the buttons beside it; it gets room for
+    // its frame across. The box clips what overhangs.
     constexpr gint kFrameRoom = 32;
     GtkRequisition minimum{0, 0};
     gtk_widget_get_preferred_size(child, &minimum, nullptr);
-    if (!GTK_IS_SCROLLBAR(child)) minimum.width = std::min(minimum.width, kFrameRoom);
+    if (GTK_IS_ENTRY(child)) minimum.width = std::min(minimum.width, kFrameRoom);
     GtkAllocation place{x, y, std::max({width, minimum.width, 1}), std::max({height, minimum.height, 1})};
     gtk_widget_size_allocate(child, &place);
   }

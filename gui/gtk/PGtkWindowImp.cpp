@@ -2,6 +2,7 @@
 
 #include "gui/core/NimUIApplication.h"
 #include "gui/core/NimUIEvent.h"
+#include "gui/gtk/PGtkApplicationIcons.h"
 #include "gui/gtk/PGtkApplicationImp.h"
 #include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkPaneImp.h"
@@ -136,6 +137,7 @@ void PGtkWindowImp::Create(uint32_t attributes, int32_t top, int32_t left, int32
   if (mGtkWindow != nullptr) return;
   mAttributes = attributes;
   mContentRect = NimUIRect{top, left, bottom, right};
+  PGtkInstallApplicationIcons();
   mGtkWindow = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   g_object_set_data(G_OBJECT(mGtkWindow), kWindowImpKey, this);
   const uint32_t kind = attributes & 0xF;
