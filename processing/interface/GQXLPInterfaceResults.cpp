@@ -31,6 +31,8 @@ constexpr int32_t kMsgRemoveFailed = 40700028;
 constexpr int32_t kMsgNotProcessed = 40700048;
 // A closing code above this says the library is damaged: the process ends after the job.
 constexpr int32_t kDamagedLibraryCode = 8002;
+// The folder types leave this one out.
+constexpr int32_t kNoFolderType = 15;
 // Tries at a free name before the name is used as it stands.
 constexpr int kMaxNameTries = 1000;
 
@@ -79,6 +81,7 @@ GPathName InputFolderOf(const GQXLPJob& job) {
 GPathName JobRootOf(const GQXLPJob& job, const GPathName& folder) {
   GPathName best;
   for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
+    if (type == kNoFolderType) continue;
     const GPathName& root = job.GetFolderPath(type);
     if (root.IsEmpty() || !root.IsAbsolute()) continue;
     if (!folder.Compare(root) && !folder.IsUnder(root)) continue;
