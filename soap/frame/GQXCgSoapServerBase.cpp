@@ -63,7 +63,9 @@ bool KeepTrying() { return sKeepTrying.load(); }
 // In the central log, as the failure to start was before, and in the debug output.
 void ReportRangeWait(const std::string& text) {
   GQXCDebugOutput::Write(GString::FromUTF8((text + "\n").c_str()));
-  GQXCCentralLog::LogException(GQXCSoapException(text.c_str()), GString("GQXCgSoapServer::Start"));
+  // The log keeps an exception's code and where it was caught: the text goes with the place.
+  GQXCCentralLog::LogException(GQXCSoapException(text.c_str()),
+                               GString::FromUTF8(("GQXCgSoapServer::Start: " + text).c_str()));
 }
 
 int32_t FirstValue(const GRangeList& range) {
@@ -181,7 +183,7 @@ void GQXCgSoapServerBase::Start() {
     if (!allTaken || ports <= 0 || !KeepTrying() || mStopRequested) throw GQXCSoapException(reason.c_str());
     if (!waiting) {
       // Said once; the ports are tried again quietly until one is free.
-      ReportRangeWait(reason + " Trying again every few seconds.");
+      ReportRangeWait(reason + " " + Text(Ascii(mServiceName)) + " tries again every few seconds.");
       waiting = true;
     }
     std::unique_lock<std::mutex> hold(mParkLock);

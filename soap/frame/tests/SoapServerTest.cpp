@@ -161,7 +161,7 @@ TEST_F(SoapServerTest, AServerProgramWaitsForItsTakenRangeSaysSoAndTakesTheFirst
     for (int i = 0; i < 3000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return condition();
   };
-  const bool said = waitFor([&] { return log.Text().find("Trying again every few seconds") != std::string::npos; });
+  const bool said = waitFor([&] { return log.Text().find("Cleaner tries again every few seconds") != std::string::npos; });
   EXPECT_TRUE(said) << log.Text();
   EXPECT_NE(std::string::npos, log.Text().find("None of the 3 ports of Cleaner is free")) << log.Text();
   EXPECT_FALSE(server.IsRunning());
