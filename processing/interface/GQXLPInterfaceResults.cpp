@@ -432,7 +432,10 @@ void GQXLPInterface::ReleaseNames(JobNames& names, int only) {
   for (int i = 0; i < kNameCount; ++i) {
     if (!names.mReserved[i] || (only >= 0 && i != only)) continue;
     names.mReserved[i] = false;
-    const GPathName placeholder(names.mFolder[i], names.mName[i]);
+    // Through the folder the name was taken in, never through a link swapped in since.
+    const GFolderBelow held = HoldFolder(mJobCurrentJob, names.mFolder[i]);
+    if (!held.IsOpen()) continue;
+    const GPathName placeholder = held.Via(names.mName[i]);
     // Only the empty file made here; anything else standing there now is someone else's.
     try {
       GFile file(placeholder);
