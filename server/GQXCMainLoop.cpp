@@ -6,7 +6,6 @@
 #include "server/GQXCLoopClock.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCServer.h"
-#include "soap/frame/GQXCgSoapServerBase.h"
 
 GCriticalSection& GetProcessCriticalSection() { return GetGQXCGlobals().GetProcessLock(); }
 
@@ -56,8 +55,6 @@ void GQXCMainLoop::StopServers() {
 }
 
 void GQXCMainLoop::Run() {
-  // A server program waits for a port of its range rather than end because someone holds them all.
-  GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
   StartServers();
   // Armed only now: a server that failed to start leaves the ones before it running.
   GObjScopeGuard<GQXCMainLoop> stopServers(*this, &GQXCMainLoop::StopServers);
