@@ -59,7 +59,8 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   // the range for a while cannot keep the service down for good.
   void Start() override;
   // Whether servers of this process started afterwards keep trying a taken range (off unless
-  // set; the server programs set it, a desktop program fails at once instead).
+  // set; the components the watchdog starts set it, while the watchdog and the desktop program
+  // fail at once instead).
   static void SetKeepTryingTakenRange(bool keep);
   // Seconds between two tries of a taken range: the first wait, doubled up to the longest.
   static constexpr int kFirstRangeWaitSeconds = 1;
