@@ -28,6 +28,7 @@
 #include "server/GQXCPrivateFiles.h"
 #include "server/GQXCServerCommandLine.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
+#include "soap/frame/GQXCgSoapServerBase.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
@@ -113,6 +114,8 @@ bool Startup(int watchdogPort) {
     // From here on the central log reaches the logger; while it is not up, messages wait in
     // back-up files.
     GQXCLoggerLogTransport::Install();
+    // Someone holding every port of the range keeps this component waiting, not down for good.
+    GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
     GQXEMain::InitializeApplication();
     GQXJMStart();
     SetServiceLocator(

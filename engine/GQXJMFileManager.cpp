@@ -94,6 +94,18 @@ bool GQXJMFileManager::IsInJobFolders(const GPathName& path, const GQXCJobInfo& 
   return false;
 }
 
+GPathName GQXJMFileManager::JobFolderOf(const GPathName& path, const GQXCJobInfo& job) {
+  GPathName best;
+  if (path.IsEmpty() || path.IsRelative()) return best;
+  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
+    if (type == kNoFolderType) continue;
+    const GPathName& folder = job.GetProcessData().GetFolderPath(type);
+    if (folder.IsEmpty() || !folder.IsAbsolute() || !path.IsUnder(folder)) continue;
+    if (best.IsEmpty() || folder.IsUnder(best)) best = folder;
+  }
+  return best;
+}
+
 bool GQXJMFileManager::IsInMailTemp(const GPathName& path) {
   const GPathName folder = GGetSpecialFolderPath(kQXCFolderMailTemp);
   return !path.IsEmpty() && !folder.IsEmpty() && path.IsAbsolute() && path.IsUnder(folder);

@@ -10,6 +10,7 @@
 #include "base/file/GAlias.h"
 #include "base/file/GDirectoryIterator.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GFolderBelow.h"
 #include "base/file/GFolderRemoval.h"
 #include "base/holder/GAutoPtr.h"
 #include "base/locale/GLocalization.h"
@@ -200,7 +201,17 @@ bool MoveWaitingFile(const GPathName& waiting, const GPathName& final, const GQX
       GQXCDebugStream::Get() << trace << " refused: " << waiting << " -> " << final << std::endl;
       return false;
     }
-    GMove(waiting, final.GetParent(), false);
+    // Below the hot folder's own folder no link is followed: a kept sub-folder swapped for a link
+    // since the processor wrote there holds the file back in the mail folder.
+    const GFolderBelow held =
+        GFolderBelow::Under(GQXJMFileManager::JobFolderOf(final, job), final.GetParent(), true);
+    if (!held.IsOpen()) {
+      GQXCDebugStream::Get() << trace << " refused: " << final.GetParent() << " cannot be held (" << held.Error()
+                             << ")" << std::endl;
+      return false;
+    }
+    GPathName moved;
+    GMove(waiting, held.Via(), waiting.GetLeafName(), moved, false);
     return true;
   } catch (const GException& exception) {
     LogAt(exception, trace, location);

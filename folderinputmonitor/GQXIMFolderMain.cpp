@@ -18,6 +18,7 @@
 #include "folderinputmonitor/GQXIMCommandLine.h"
 #include "server/GQXCPrivateFiles.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
+#include "soap/frame/GQXCgSoapServerBase.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
@@ -49,6 +50,8 @@ void GQXIMFolderMain::InitializeApplication(const GQXIMCommandLine& commandLine)
   // From here on the central log reaches the logger; while it is not up, messages wait in
   // back-up files.
   GQXCLoggerLogTransport::Install();
+  // Someone holding every port of the range keeps this component waiting, not down for good.
+  GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
   gTransportInstalled = true;
   SetActivationQueue(new GQXCActivationQueue(kActivationQueueCapacity));
   SetRunningServices(new GQXCRunningServices);

@@ -19,6 +19,7 @@
 #include "libprocessmgr/GQXLPMProcessManager.h"
 #include "server/GQXCPrivateFiles.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
+#include "soap/frame/GQXCgSoapServerBase.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
@@ -43,6 +44,8 @@ void Startup(const GQXLPMCommandLine& options) {
   // From here on the central log reaches the logger; while it is not up, messages wait in
   // back-up files.
   GQXCLoggerLogTransport::Install();
+  // Someone holding every port of the range keeps this component waiting, not down for good.
+  GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
   SetActivationQueue(new GQXCActivationQueue(options.GetQueueCapacity()));
   SetProcessManager(new GQXLPMProcessManager);
   SetRunningServices(new GQXCRunningServices);

@@ -22,6 +22,7 @@
 #include "server/GQXCConsole.h"
 #include "server/GQXCPrivateFiles.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
+#include "soap/frame/GQXCgSoapServerBase.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
@@ -56,6 +57,8 @@ void RunApplication(const GQXLPCommandLine& options, const GString& instanceID) 
   // From here on the central log reaches the logger; while it is not up, messages wait in
   // back-up files.
   GQXCLoggerLogTransport::Install();
+  // Someone holding every port of the range keeps this component waiting, not down for good.
+  GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
   SetRunningServices(new GQXCRunningServices);
   GQXLPSoapMessenger* messenger = new GQXLPSoapMessenger(instanceID);
   SetLPMessenger(messenger);

@@ -25,6 +25,7 @@
 #include "server/GQXCPrivateFiles.h"
 #include "server/GQXCServerCommandLine.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
+#include "soap/frame/GQXCgSoapServerBase.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
@@ -116,6 +117,8 @@ void GQXLogMain::InitializeApplication() {
   // Every process's frame reports reach the central log; inside the logger the transport is
   // replaced below by the local one.
   GQXCLoggerLogTransport::Install();
+  // Someone holding every port of the range keeps this component waiting, not down for good.
+  GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
   GVersionInfo::Set(GVersionInfo::CreateFromBuild(GGetProgramIdentity()));
   GSupportInfo::SetInstance(new GSupportInfo);
   GPrefs::Initialize(GString("Quarrix Server/QuarrixServerLogger8"), GPrefs::kSystemFlag);

@@ -11,6 +11,7 @@
 #include "base/string/GString.h"
 #include "base/holder/GRangeList.h"
 #include "base/prefs/GPrefsStore.h"
+#include "base/process/GProcessServices.h"
 #include "base/system/GSystem.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLProxy.h"
@@ -118,6 +119,22 @@ void GQXWServiceLocator::GetPossibleListenLocations(const GBuffer& serviceName, 
 void GQXWServiceLocator::SetListenLocation(const GBuffer& serviceName, const GBuffer& instanceID,
                                            const GString& ipAddress, int port, int processID) {
   SetListenLocationFor(mOwnUser, serviceName, instanceID, ipAddress, port, processID);
+}
+
+void GQXWServiceLocator::GetConnectLocation(const GBuffer& serviceName, const GBuffer& instanceID,
+                                            GString& ipAddress, int& port) {
+  if (GetProxyLocation(serviceName, instanceID, ipAddress, port)) return;
+  GQXCRunningServices* services = GetRunningServices();
+  GQXCRunningService entry;
+  if (services == nullptr || !services->Find(serviceName, instanceID, entry)) return;
+  // The watched processes' entries go when their process ends; a monitor's (or one a caller
+  // registered) is checked here.
+  if (entry.mProcessID > 0) {
+    GProcessServices* processes = GGetProcessServices();
+    if (processes != nullptr && !processes->IsProcessRunning(entry.mProcessID)) return;
+  }
+  ipAddress = entry.mIPAddress;
+  port = entry.mCurrentPort;
 }
 
 void GQXWServiceLocator::ServiceStarted(const GBuffer& serviceName, const GBuffer& instanceID, int port) {

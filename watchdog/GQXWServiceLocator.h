@@ -29,6 +29,12 @@ class GQXWServiceLocator : public GQXCPrefsServiceLocator {
   // Records the place, sets the running-services entry and pushes the table.
   void SetListenLocation(const GBuffer& serviceName, const GBuffer& instanceID, const GString& ipAddress, int port,
                          int processID) override;
+  // The administrator's proxy place when one is set; else the place of the running-services entry
+  // while the process that registered it still runs, else an empty address and port 0. The port
+  // the session file recorded for a process that is gone is never handed out: another user may
+  // hold it by now.
+  void GetConnectLocation(const GBuffer& serviceName, const GBuffer& instanceID, GString& ipAddress,
+                          int& port) override;
   // Pushes the table.
   void ServiceStarted(const GBuffer& serviceName, const GBuffer& instanceID, int port) override;
   // Removes the entry; pushes the table unless the watchdog is quitting.

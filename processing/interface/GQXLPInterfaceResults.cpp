@@ -1,10 +1,13 @@
 // The steps of a job after its configuration: a network file to the local disk, the processing,
 // and the results, the reports and the original into the folders of the job's outcome.
+#include <cstring>
+
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/file/GDirectoryIterator.h"
 #include "base/file/GFile.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GFolderBelow.h"
 #include "base/file/GFolderRemoval.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/file/GVolume.h"
@@ -30,6 +33,8 @@ constexpr int32_t kMsgRemoveFailed = 40700028;
 constexpr int32_t kMsgNotProcessed = 40700048;
 // A closing code above this says the library is damaged: the process ends after the job.
 constexpr int32_t kDamagedLibraryCode = 8002;
+// The folder types leave this one out.
+constexpr int32_t kNoFolderType = 15;
 // Tries at a free name before the name is used as it stands.
 constexpr int kMaxNameTries = 1000;
 
@@ -73,13 +78,35 @@ GPathName InputFolderOf(const GQXLPJob& job) {
   return GPathName(folder);
 }
 
-// The library writes into existing folders only; a kept sub-folder structure may be new.
-void EnsureFolder(const GPathName& folder) {
-  try {
-    if (!folder.IsEmpty()) GCreateFolder(folder);
-  } catch (const GException&) {
-    // The save that follows reports the folder it could not write into.
+// The hot folder's own folder a folder of the job lies in: the deepest of its folders that is the
+// folder or holds it; empty when it lies in none.
+GPathName JobRootOf(const GQXLPJob& job, const GPathName& folder) {
+  GPathName best;
+  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
+    if (type == kNoFolderType) continue;
+    const GPathName& root = job.GetFolderPath(type);
+    if (root.IsEmpty() || !root.IsAbsolute()) continue;
+    if (!folder.Compare(root) && !folder.IsUnder(root)) continue;
+    if (best.IsEmpty() || root.IsUnder(best)) best = root;
   }
+  return best;
+}
+
+// The folder a file of the job is written or moved into, held open and made where missing.
+// Below the hot folder's own folder no link is followed, also one swapped in while the file is
+// written: the file goes through the held folder (Via). A folder that cannot be held is logged
+// with the link that stopped it, and nothing is written there.
+GFolderBelow HoldFolder(const GQXLPJob& job, const GPathName& folder) {
+  const GPathName root = JobRootOf(job, folder);
+  GFolderBelow held = GFolderBelow::Under(root.IsEmpty() ? folder : root, folder, true);
+  if (!held.IsOpen()) {
+    GQXCDataString message(kMsgCreateFolderFailed);
+    message.AddPathName(held.StoppedAtLink() ? held.StoppedAt() : folder);
+    message.AddString(held.StoppedAtLink() ? GString("it is a symbolic link or not a folder, which is never followed")
+                                           : GString(strerror(held.Error())));
+    LogEvent(message);
+  }
+  return held;
 }
 
 }  // namespace
@@ -241,9 +268,11 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
         names.mReserved[kNameOutput] = ReserveName(folder, name);
       }
     }
-    const GPathName target = tempOutput ? GPathName(GPathName(tempRoot, GString("Result")), name) : GPathName(folder, name);
-    EnsureFolder(target.GetParent());
-    int32_t result = PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb());
+    const GPathName named = tempOutput ? GPathName(GPathName(tempRoot, GString("Result")), name) : GPathName(folder, name);
+    const GFolderBelow held = HoldFolder(job, named.GetParent());
+    const GPathName target = held.Via(name);
+    int32_t result = held.IsOpen() ? PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb())
+                                   : CQL_ERR_FILE_WRITE;
     Debug(mProcessorID) << "Saving the output: " << result << std::endl;
     if (result < 2000 && !OutputIsSound(target)) {
       // A damaged output is never filed as a sound one: it goes, and the job's files go to the
@@ -260,7 +289,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
       if (result < 2000) {
         statusInfo.mResult = GPathName(folder, name);
         statusInfo.mResultParent = outputFolder;
-        if (tempOutput) statusInfo.mResultTemp = target;
+        if (tempOutput) statusInfo.mResultTemp = named;
       } else {
         ReleaseNames(names, kNameOutput);
       }
@@ -278,15 +307,15 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     GPathName& folder = names.mFolder[kNamePdfReport];
     GString& name = names.mName[kNamePdfReport];
     if (!tempReport) names.mReserved[kNamePdfReport] = ReserveName(folder, name);
-    const GPathName target = tempReport ? GPathName(GPathName(tempRoot, GString("Report")), name) : GPathName(folder, name);
-    EnsureFolder(target.GetParent());
-    const int32_t result = SavePdfReport(mJobCurrentJob, target);
+    const GPathName named = tempReport ? GPathName(GPathName(tempRoot, GString("Report")), name) : GPathName(folder, name);
+    const GFolderBelow held = HoldFolder(job, named.GetParent());
+    const int32_t result = held.IsOpen() ? SavePdfReport(mJobCurrentJob, held.Via(name)) : CQL_ERR_FILE_WRITE;
     Debug(mProcessorID) << "Saving PDF report: " << result << std::endl;
     kept = GQXLPMergeCode(kept, result);
     if (result < 2000) {
       statusInfo.mReportPDF = GPathName(folder, name);
       statusInfo.mReportParent = reportFolder;
-      if (tempReport) statusInfo.mReportPDFTemp = target;
+      if (tempReport) statusInfo.mReportPDFTemp = named;
     } else {
       ReleaseNames(names, kNamePdfReport);
     }
@@ -298,7 +327,8 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     GString& name = names.mName[kNameXmlReport];
     names.mReserved[kNameXmlReport] = ReserveName(folder, name);
     const GPathName target(folder, name);
-    const int32_t result = PdfLibExportXMLReport(&mReport, target);
+    const GFolderBelow held = HoldFolder(job, folder);
+    const int32_t result = held.IsOpen() ? PdfLibExportXMLReport(&mReport, held.Via(name)) : CQL_ERR_FILE_WRITE;
     Debug(mProcessorID) << "Saving XML report:" << result << std::endl;
     kept = GQXLPMergeCode(kept, result);
     if (result < 2000) {
@@ -407,7 +437,10 @@ void GQXLPInterface::ReleaseNames(JobNames& names, int only) {
   for (int i = 0; i < kNameCount; ++i) {
     if (!names.mReserved[i] || (only >= 0 && i != only)) continue;
     names.mReserved[i] = false;
-    const GPathName placeholder(names.mFolder[i], names.mName[i]);
+    // Through the folder the name was taken in, never through a link swapped in since.
+    const GFolderBelow held = HoldFolder(mJobCurrentJob, names.mFolder[i]);
+    if (!held.IsOpen()) continue;
+    const GPathName placeholder = held.Via(names.mName[i]);
     // Only the empty file made here; anything else standing there now is someone else's.
     try {
       GFile file(placeholder);
@@ -418,10 +451,11 @@ void GQXLPInterface::ReleaseNames(JobNames& names, int only) {
 }
 
 bool GQXLPInterface::ReserveName(const GPathName& folder, GString& name) {
-  EnsureFolder(folder);
+  const GFolderBelow held = HoldFolder(mJobCurrentJob, folder);
+  if (!held.IsOpen()) return false;
   for (int i = 0; i < kMaxNameTries; ++i) {
     try {
-      if (GCreateNewFile(GPathName(folder, name))) return true;
+      if (GCreateNewFile(held.Via(name))) return true;
     } catch (const GException&) {
       return false;
     }
@@ -487,9 +521,14 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
       Debug(mProcessorID) << "Moving original." << std::endl;
       // One move straight to the final name, never over an existing file: when it fails the
       // original is still where it was.
+      const GFolderBelow held = HoldFolder(job, folder);
+      if (!held.IsOpen()) {
+        // Logged with its reason: the original stays where it was dropped.
+        return;
+      }
       GPathName moved;
-      GMove(file, folder, name, moved, false);
-      statusInfo.mOriginal = moved;
+      GMove(file, held.Via(), name, moved, false);
+      statusInfo.mOriginal = GPathName(folder, moved.GetLeafName());
       if (!network.IsEmpty()) {
         try {
           GDeleteFolderTree(file.GetParent(), -1, GDirectoryIterator::kFolders | GDirectoryIterator::kHidden);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/file/GFileSystem.h"
+#include "base/file/GFolderBelow.h"
 #include "base/path/GPathName.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/message/GQXCDataString.h"
@@ -48,6 +49,22 @@ std::string CutUtf8(const std::string& text, size_t limit) {
   size_t cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return text.substr(0, cut);
+}
+
+constexpr int32_t kMsgCreateFolderFailed = 40700023;
+
+// A kept sub-folder that is a link (or a file) in the outcome folder: nothing is written through
+// it, the files go to the outcome folder itself, as when the sub-folder cannot be made.
+void LogRefusedLink(const GPathName& link, const GPathName& instead) {
+  GQXLPMessenger* messenger = GetLPMessenger();
+  if (messenger == nullptr) return;
+  GQXCDataString message(kMsgCreateFolderFailed);
+  message.AddPathName(link);
+  GString reason("it is a symbolic link or not a folder, which is never followed; the files go to ");
+  reason += instead.GetInternalString();
+  reason += GString(" instead");
+  message.AddString(reason);
+  messenger->LogEvent(message);
 }
 
 void LogBadSubFolderHandling(int32_t handling) {
@@ -148,7 +165,16 @@ void GQXLPVariableMgr::GetResolvedPathName(const GQXCJobInfo& job, const GDateTi
   outFolder = job.GetFolderPath(folderType);
   const int32_t handling = job.GetNamingConventions().GetSubFolderHandling();
   if (handling == GQXCNamingConventions::kKeepFolderStructure) {
-    if (!job.GetBaseInputLocation().IsEmpty()) outFolder.Append(job.GetBaseInputLocation());
+    const GPathName& below = job.GetBaseInputLocation();
+    if (!below.IsEmpty() && !outFolder.IsEmpty()) {
+      // Only what is there is looked at; missing folders are made when a file is written.
+      const GFolderBelow kept(outFolder, below, false);
+      if (kept.StoppedAtLink()) {
+        if (!mQuiet) LogRefusedLink(kept.StoppedAt(), outFolder);
+      } else {
+        outFolder.Append(below);
+      }
+    }
   } else if (handling != GQXCNamingConventions::kNoSubFolders &&
              handling != GQXCNamingConventions::kFlattenFolderStructure) {
     LogBadSubFolderHandling(handling);

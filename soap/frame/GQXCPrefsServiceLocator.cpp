@@ -82,11 +82,19 @@ void GQXCPrefsServiceLocator::SetListenLocation(const GBuffer& serviceName, cons
   mSession->Flush();
 }
 
-void GQXCPrefsServiceLocator::GetConnectLocation(const GBuffer& serviceName, const GBuffer& instanceID,
-                                                 GString& ipAddress, int& port) {
+bool GQXCPrefsServiceLocator::GetProxyLocation(const GBuffer& serviceName, const GBuffer& instanceID,
+                                               GString& ipAddress, int& port) const {
   ipAddress = Read(mSettings, MakeKey(serviceName, kIPAddressProxy, instanceID));
   port = ReadPort(mSettings, MakeKey(serviceName, kPortNumberProxy, instanceID));
-  if (ipAddress.IsEmpty() || port == 0) {
+  if (!ipAddress.IsEmpty() && port != 0) return true;
+  ipAddress = GString();
+  port = 0;
+  return false;
+}
+
+void GQXCPrefsServiceLocator::GetConnectLocation(const GBuffer& serviceName, const GBuffer& instanceID,
+                                                 GString& ipAddress, int& port) {
+  if (!GetProxyLocation(serviceName, instanceID, ipAddress, port)) {
     ipAddress = Read(mSession, MakeKey(serviceName, kIPAddress, instanceID));
     port = ReadPort(mSession, MakeKey(serviceName, kPortNumber, instanceID));
   }

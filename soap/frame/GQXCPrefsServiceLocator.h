@@ -36,6 +36,9 @@ class GQXCPrefsServiceLocator : public GQXCServiceLocator {
   void GetConnectLocation(const GBuffer& serviceName, const GBuffer& instanceID, GString& ipAddress,
                           int& port) override;
 
+  // The administrator's proxy address and port alone: false, and both empty, unless both are set.
+  bool GetProxyLocation(const GBuffer& serviceName, const GBuffer& instanceID, GString& ipAddress, int& port) const;
+
   GPrefsStore* GetSettingsStore() const { return mSettings; }
   GPrefsStore* GetSessionStore() const { return mSession; }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -55,6 +56,18 @@ std::string BindFailure(int port, int error) {
   return "The " + where + " is taken" + (holder.empty() ? std::string() : " by " + holder) + ".";
 }
 
+std::atomic<bool> sKeepTrying{false};
+
+bool KeepTrying() { return sKeepTrying.load(); }
+
+// In the central log, as the failure to start was before, and in the debug output.
+void ReportRangeWait(const std::string& text) {
+  GQXCDebugOutput::Write(GString::FromUTF8((text + "\n").c_str()));
+  // The log keeps an exception's code and where it was caught: the text goes with the place.
+  GQXCCentralLog::LogException(GQXCSoapException(text.c_str()),
+                               GString::FromUTF8(("GQXCgSoapServer::Start: " + text).c_str()));
+}
+
 int32_t FirstValue(const GRangeList& range) {
   int32_t start = 0;
   int64_t length = 0;
@@ -87,6 +100,7 @@ GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuff
       mParked(nullptr),
       mTakenCount(0),
       mAcceptEnded(false),
+      mBindError(0),
       mListeningSocket(-1),
       mMaxRequestBytes(kMaxRequestBytes) {}
 
@@ -102,6 +116,8 @@ void GQXCgSoapServerBase::Shutdown() {
   mDispatcher->ShutdownAndWait();
   mWholeRequestDispatcher->ShutdownAndWait();
 }
+
+void GQXCgSoapServerBase::SetKeepTryingTakenRange(bool keep) { sKeepTrying = keep; }
 
 void GQXCgSoapServerBase::Start() {
   GQXCServerMemory::Configure();
@@ -124,29 +140,35 @@ void GQXCgSoapServerBase::Start() {
   }
 
   const int32_t ports = range.Count();
-  int32_t previous = startPort - 1;
-  for (int32_t tries = 0; tries < ports && !mRunning; ++tries) {
-    int32_t port = range.Next(previous);
-    if (port == previous) port = FirstValue(range);
-    WaitForAcceptThread();
-    {
-      std::lock_guard<std::mutex> hold(mParkLock);
-      delete mParked;
-      mParked = nullptr;
-      mAcceptEnded = false;
-      mParkChanged.notify_all();
+  bool waiting = false;
+  int waitSeconds = kFirstRangeWaitSeconds;
+  for (;;) {
+    int32_t previous = startPort - 1;
+    bool allTaken = true;
+    for (int32_t tries = 0; tries < ports && !mRunning; ++tries) {
+      int32_t port = range.Next(previous);
+      if (port == previous) port = FirstValue(range);
+      WaitForAcceptThread();
+      {
+        std::lock_guard<std::mutex> hold(mParkLock);
+        delete mParked;
+        mParked = nullptr;
+        mAcceptEnded = false;
+        mBindError = 0;
+        mParkChanged.notify_all();
+      }
+      try {
+        mAcceptThread = std::thread([this, port] { RunAcceptThread(port); });
+      } catch (const std::system_error&) {
+        throw GSimpleException(GQXCgSoapDispatcher::kNoThreadResources);
+      }
+      std::unique_lock<std::mutex> hold(mParkLock);
+      mParkChanged.wait(hold, [this] { return mRunning || mParked != nullptr || mAcceptEnded; });
+      if (mRunning) mPort = port;
+      if (!mRunning && mBindError != EADDRINUSE) allTaken = false;
+      previous = port;
     }
-    try {
-      mAcceptThread = std::thread([this, port] { RunAcceptThread(port); });
-    } catch (const std::system_error&) {
-      throw GSimpleException(GQXCgSoapDispatcher::kNoThreadResources);
-    }
-    std::unique_lock<std::mutex> hold(mParkLock);
-    mParkChanged.wait(hold, [this] { return mRunning || mParked != nullptr || mAcceptEnded; });
-    if (mRunning) mPort = port;
-    previous = port;
-  }
-  if (!mRunning) {
+    if (mRunning) break;
     WaitForAcceptThread();
     // Whoever starts the process must learn why it cannot serve: the last port's reason.
     std::string reason;
@@ -158,8 +180,20 @@ void GQXCgSoapServerBase::Start() {
     if (ports > 1)
       reason = "None of the " + std::to_string(ports) + " ports of " + Text(Ascii(mServiceName)) +
                " is free; the last: " + reason;
-    throw GQXCSoapException(reason.c_str());
+    if (!allTaken || ports <= 0 || !KeepTrying() || mStopRequested) throw GQXCSoapException(reason.c_str());
+    if (!waiting) {
+      // Said once; the ports are tried again quietly until one is free.
+      ReportRangeWait(reason + " " + Text(Ascii(mServiceName)) + " tries again every few seconds.");
+      waiting = true;
+    }
+    std::unique_lock<std::mutex> hold(mParkLock);
+    mParkChanged.wait_for(hold, std::chrono::seconds(waitSeconds), [this] { return mStopRequested.load(); });
+    if (mStopRequested) throw GQXCSoapException(reason.c_str());
+    waitSeconds = std::min(waitSeconds * 2, static_cast<int>(kLongestRangeWaitSeconds));
   }
+  if (waiting)
+    ReportRangeWait("The service " + Text(Ascii(mServiceName)) + " now listens on port " + std::to_string(mPort) +
+                    " of " + kLoopback + ".");
 
   GString line("The Service ");
   line += Ascii(mServiceName);
@@ -258,6 +292,10 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   // The loop waits on the listening socket itself; the accept only takes what is already there.
   master->accept_timeout = 1;
   if (GQXCSoapWireTransport::BindLoopback(master, port, kBacklog) < 0) {
+    {
+      std::lock_guard<std::mutex> hold(mParkLock);
+      mBindError = master->errnum;
+    }
     Park(new GQXCSoapException(BindFailure(port, master->errnum).c_str()));
     return;
   }

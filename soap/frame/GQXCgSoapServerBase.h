@@ -53,8 +53,18 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
 
   // Raises GQXCSoapException when the locator knows no place for the service or no port of its
   // range can be bound; a GException of the locator's SetListenLocation passes on after the
-  // accept thread has ended. A server is started once.
+  // accept thread has ended. A server is started once. When every port of the range is taken
+  // by someone else and keeping on is set, Start says so in the central log and tries the range
+  // again every few seconds until a port is free (or Stop is called), so that a user who holds
+  // the range for a while cannot keep the service down for good.
   void Start() override;
+  // Whether servers of this process started afterwards keep trying a taken range (off unless
+  // set; the components the watchdog starts set it, while the watchdog and the desktop program
+  // fail at once instead).
+  static void SetKeepTryingTakenRange(bool keep);
+  // Seconds between two tries of a taken range: the first wait, doubled up to the longest.
+  static constexpr int kFirstRangeWaitSeconds = 1;
+  static constexpr int kLongestRangeWaitSeconds = 5;
   // Ends accepting and waits for the accept thread; connections being served go on.
   void Stop() override;
   // Signal 101 on the main thread: raises the parked exception, if any, as a GQXCSoapException.
@@ -122,6 +132,8 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   GQXCSoapException* mParked;
   unsigned mTakenCount;
   bool mAcceptEnded;
+  // errno of the last failed bind.
+  int mBindError;
   int mListeningSocket;
   unsigned long long mMaxRequestBytes;
   GQXCgSoapConnection::RequestLimits mRequestLimits;

@@ -105,6 +105,7 @@ void Server::WritePreferences(int processors) {
     if (service.first == "LibProcessManager") mManagerPort = port;
     if (service.first == "Engine") mEnginePort = port;
     if (service.first == "Logger") mLoggerPort = port;
+    if (service.first == "Cleaner") mCleanerPort = port;
     const std::string range = std::to_string(port) + "," + std::to_string(port);
     prefs.SetValue(GBuffer("ServiceLocations"), GBuffer(key.c_str()), GString(range.c_str()));
   }

@@ -67,6 +67,7 @@ class Server {
   int mManagerPort = -1;
   int mEnginePort = -1;
   int mLoggerPort = -1;
+  int mCleanerPort = -1;
   std::string mSavedTemp;
   std::unique_ptr<ChildProgram> mWatchdog;
 

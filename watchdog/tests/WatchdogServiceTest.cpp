@@ -113,9 +113,13 @@ TEST_F(WatchdogServiceTest, AComponentFindsItsPortRegistersAndIsFound) {
   ASSERT_EQ(SOAP_OK, proxy.Quit(unused));
   EXPECT_EQ(0, logger->WaitForExit());
   EXPECT_TRUE(Eventually([] { return !IsRegistered("Logger"); }));
-  // Where it listened is still known.
+  // A peer is no longer sent to its old port, which anyone may hold now; the logger itself still
+  // asks for that port first when it starts again.
   ASSERT_EQ(SOAP_OK, watchdog->GetConnectLocation("Logger", "", connect));
-  EXPECT_EQ(port, connect.mPortNumber);
+  EXPECT_EQ(0, connect.mPortNumber);
+  EXPECT_EQ("", connect.mIPAddress);
+  ASSERT_EQ(SOAP_OK, watchdog->GetPossibleListenLocations("Logger", "", possible));
+  EXPECT_EQ(port, possible.mPortNumber);
 }
 
 TEST_F(WatchdogServiceTest, EveryComponentReceivesTheTableWhenItChanges) {

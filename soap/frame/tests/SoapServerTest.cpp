@@ -11,7 +11,10 @@
 #include <netinet/in.h>
 
 #include <chrono>
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include "FrameTestSupport.h"
 #include "ServerTestSupport.h"
 #include "base/signal/GLibrarySignals.h"
+#include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCPeerCheck.h"
@@ -112,6 +116,68 @@ TEST_F(SoapServerTest, WalksTheRangeFromTheStartPortAndWrapsOnce) {
   EXPECT_EQ(-1, second.GetPort());
   EXPECT_TRUE(second.HasParkedException());
   EXPECT_EQ(1, watchdog.CountCalls("SetListenLocation"));
+}
+
+// What reaches the central log, as text.
+class RecordingCentralLog : public GQXCCentralLogSink {
+ public:
+  void LogException(const GException& exception, const GString& location) override {
+    GString text;
+    exception.GetDescription(text);
+    std::lock_guard<std::mutex> hold(mLock);
+    mText += Utf8(text) + " @ " + Utf8(location) + "\n";
+  }
+  void LogIllegalValue(const GString&, const GString&, int) override {}
+  std::string Text() {
+    std::lock_guard<std::mutex> hold(mLock);
+    return mText;
+  }
+
+ private:
+  std::mutex mLock;
+  std::string mText;
+};
+
+TEST_F(SoapServerTest, AServerProgramWaitsForItsTakenRangeSaysSoAndTakesTheFirstPortThatFrees) {
+  std::vector<PortHolder> held(3);
+  for (const PortHolder& each : held) ASSERT_GT(each.Port(), 0);
+  const std::string range = std::to_string(held[0].Port()) + "," + std::to_string(held[1].Port()) + "," +
+                            std::to_string(held[2].Port());
+  auto* locator = new RecordingLocator("127.0.0.1", held[0].Port(), range.c_str());
+  SetServiceLocator(locator);
+  RecordingCentralLog log;
+  GQXCCentralLog::SetSink(&log);
+  GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
+  CleanerServer server(kCleaner, kNoInstance);
+  std::atomic<bool> failed{false};
+  std::thread starting([&] {
+    try {
+      server.Start();
+    } catch (const GException&) {
+      failed = true;
+    }
+  });
+  auto waitFor = [](const std::function<bool()>& condition) {
+    for (int i = 0; i < 3000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return condition();
+  };
+  const bool said = waitFor([&] { return log.Text().find("Cleaner tries again every few seconds") != std::string::npos; });
+  EXPECT_TRUE(said) << log.Text();
+  EXPECT_NE(std::string::npos, log.Text().find("None of the 3 ports of Cleaner is free")) << log.Text();
+  EXPECT_FALSE(server.IsRunning());
+  EXPECT_FALSE(failed);
+  // The squatter lets the last port go: the server takes it, and registers that port only.
+  const int freed = held[2].Port();
+  held.pop_back();
+  starting.join();
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(freed, server.GetPort());
+  EXPECT_EQ(std::vector<int>{freed}, locator->mReportedPorts);
+  EXPECT_NE(std::string::npos, log.Text().find("now listens on port " + std::to_string(freed))) << log.Text();
+  EXPECT_TRUE(PingCleaner(freed));
+  server.Stop();
+  GQXCgSoapServerBase::SetKeepTryingTakenRange(false);
+  GQXCCentralLog::SetSink(nullptr);
 }
 
 TEST_F(SoapServerTest, RaisesWithoutAPlaceToListen) {

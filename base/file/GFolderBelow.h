@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cerrno>
+
+#include "base/path/GPathName.h"
+
+// A folder below a root folder, held open by descriptor. The root is taken as it stands (its
+// owner chose it); every component below it is opened with openat from the folder above without
+// following a link, and made when missing if asked, so a link someone planted anywhere below the
+// root (or swapped in later, while the folder is held) is never followed. Files are then written
+// or moved through Via(name), a path that reaches exactly the held folder.
+class GFolderBelow {
+ public:
+  // below is relative to root ("" or "." for the root itself); create makes missing components
+  // (mode 0777 less the umask). A relative root, a below that climbs out ("..") or an absolute
+  // below leave the folder unopened with EINVAL.
+  GFolderBelow(const GPathName& root, const GPathName& below, bool create);
+  // The same with the folder given as a whole path, which must be the root or lie under it.
+  static GFolderBelow Under(const GPathName& root, const GPathName& folder, bool create);
+  ~GFolderBelow();
+  GFolderBelow(GFolderBelow&& other) noexcept;
+  GFolderBelow& operator=(GFolderBelow&& other) noexcept;
+  GFolderBelow(const GFolderBelow&) = delete;
+  GFolderBelow& operator=(const GFolderBelow&) = delete;
+
+  bool IsOpen() const { return mFd >= 0; }
+  int Fd() const { return mFd; }
+  // The errno value of the failure: ELOOP when a component below the root is a link (or not a
+  // folder: ENOTDIR), ENOENT when one is missing and create was not asked.
+  int Error() const { return mError; }
+  // Whether the walk stopped at a link (or another entry that is not a folder) below the root.
+  bool StoppedAtLink() const { return mError == ELOOP || mError == ENOTDIR; }
+  // The path of the entry the walk stopped at (the link), empty when it did not stop.
+  const GPathName& StoppedAt() const { return mStoppedAt; }
+  // The folder's path as named (root and below).
+  const GPathName& Path() const { return mPath; }
+  // A path that reaches the held folder itself, whatever its named path leads to now; with a
+  // name, that entry of it. Valid while this object lives. Empty when the folder is not open.
+  GPathName Via() const;
+  GPathName Via(const GString& name) const;
+
+ private:
+  GFolderBelow() = default;
+  int mFd = -1;
+  int mError = 0;
+  GPathName mPath;
+  GPathName mStoppedAt;
+};

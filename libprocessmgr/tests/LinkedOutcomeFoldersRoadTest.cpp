@@ -1,0 +1,130 @@
+// A link planted as a sub-folder of an outcome folder, by anyone who may write there, on the whole
+// real server with the sub-folder structure of the input folder kept: the server never writes
+// through it. The job's files go to the outcome folder itself, the folder the link points to
+// receives nothing, and the central log names the link.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/settings/GQXCNamingConventions.h"
+#include "testing/road/QXServerRoadTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qxroad::ServerRoadTest;
+
+// A one-page PDF without anything a profile complains about.
+std::string Pdf() {
+  const std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 4\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  return pdf + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Everything in the central log's event files below the root.
+std::string CentralLog(const std::string& root) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
+    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadAll(entry.path());
+  return text;
+}
+
+bool IsEmptyFolder(const std::string& folder) {
+  std::error_code ignored;
+  return fs::is_directory(folder) && fs::directory_iterator(folder, ignored) == fs::directory_iterator();
+}
+
+using LinkedOutcomeFoldersRoadTest = ServerRoadTest;
+
+TEST_F(LinkedOutcomeFoldersRoadTest, ALinkAsASubFolderOfAnOutcomeFolderIsNeverWrittenThrough) {
+  struct Case {
+    const char* linkAt;     // below the hot folder: the link, pointing at a folder of its own
+    const char* drop;       // below the input folder
+    const char* contents;   // "pdf" or plain text
+    const char* filedAt;    // below the hot folder: where the job's file of that kind goes instead
+    const char* original;   // below the hot folder: where the original ends
+  };
+  const Case cases[] = {
+      {"success/out/subA", "subA/a.pdf", "pdf", "success/out/a.pdf", "success/original/subA/a.pdf"},
+      {"success/reports/subB", "subB/b.pdf", "pdf", "success/reports/b_log.xml", "success/original/subB/b.pdf"},
+      {"success/original/subC", "subC/c.pdf", "pdf", "success/original/c.pdf", "success/original/c.pdf"},
+      {"nonpdf/original/subD", "subD/profile.txt", "text", "nonpdf/original/profile.txt",
+       "nonpdf/original/profile.txt"},
+      {"nonpdf/reports/subE", "subE/e.txt", "text", "nonpdf/reports/e_log.xml", "nonpdf/original/subE/e.txt"},
+      // A link higher up than the file's own sub-folder.
+      {"success/out/subF", "subF/deeper/f.pdf", "pdf", "success/out/f.pdf", "success/original/subF/deeper/f.pdf"},
+  };
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  AddHotFolder("HF", [](GQXCDataExtended& d) { d.SetSubFolderHandling(GQXCNamingConventions::kKeepFolderStructure); });
+  const std::string hot = mRoot + "/hf/HF/";
+  const std::string in = InputFolder("HF") + "/";
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string target = mRoot + "/private" + std::to_string(n++);
+    fs::create_directories(target);
+    fs::create_directories(fs::path(hot + c.linkAt).parent_path());
+    ASSERT_EQ(0, symlink(target.c_str(), (hot + c.linkAt).c_str())) << c.linkAt;
+  }
+  for (const Case& c : cases) {
+    const fs::path drop = fs::path(in + c.drop);
+    fs::create_directories(drop.parent_path());
+    // Written elsewhere and moved in whole, so that the file is complete when it is seen.
+    const std::string staged = mRoot + "/staged-" + drop.filename().string();
+    std::ofstream(staged, std::ios::binary) << (std::string(c.contents) == "pdf" ? Pdf() : "plain text\n");
+    fs::rename(staged, drop);
+  }
+  const bool done = WaitFor([&] {
+    for (const Case& c : cases)
+      if (!fs::exists(fs::symlink_status(hot + c.original))) return false;
+    return true;
+  }, 180);
+  const std::string listing = Listing(Outcomes("HF"));
+  ASSERT_TRUE(done) << listing << EngineDump();
+  // The messages reach the logger on their own way, after the files.
+  WaitFor([&] {
+    const std::string log = CentralLog(mRoot);
+    for (const Case& c : cases)
+      if (log.find(hot + c.linkAt) == std::string::npos) return false;
+    return true;
+  }, 60);
+  const std::string log = CentralLog(mRoot);
+  n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linkAt);
+    EXPECT_TRUE(IsEmptyFolder(mRoot + "/private" + std::to_string(n++))) << listing;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(hot + c.filedAt))) << listing;
+    EXPECT_TRUE(fs::is_symlink(hot + c.linkAt));
+    EXPECT_NE(std::string::npos, log.find(hot + c.linkAt)) << log;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(in + c.drop))) << listing;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// A user who holds a component's whole port range when it restarts, on the whole real
+// server: the component says so in the central log and keeps trying; once the port is let go it
+// takes it, registers that port, and peers are sent there, never to a port it does not hold.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "soap/frame/GQXWProxy.h"
+#include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/road/QXServerRoadTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qxroad::ServerRoadTest;
+
+// Everything in the central log's event files below the root.
+std::string CentralLog(const std::string& root) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : fs::recursive_directory_iterator(root, ignored)) {
+    if (entry.path().filename().string().rfind("error.log", 0) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    text += out.str();
+  }
+  return text;
+}
+
+// A socket listening on 127.0.0.1:port, as a squatter's would; -1 when the port is not free.
+int Squat(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int on = 1;
+  // As the server's own sockets do: connections of the ended process may linger on the port.
+  if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+using PortSquattingRoadTest = ServerRoadTest;
+
+// The squatter takes the port the moment the cleaner ends, so the watchdog's restart finds its
+// whole range (one port here) taken, and the session file still names that port.
+TEST_F(PortSquattingRoadTest, AComponentWhoseRangeIsTakenWaitsSaysSoAndComesUpOnItsPortOnceItIsFree) {
+  const int port = mCleanerPort;
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  auto connectPort = [&] {
+    GQXWProxy watchdog;
+    watchdog.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", mWatchdogPort));
+    GQXCSoap::GQXWgSoapGetConnectLocation connect;
+    return watchdog.GetConnectLocation("Cleaner", "", connect) == SOAP_OK ? connect.mPortNumber : -1;
+  };
+  ASSERT_TRUE(WaitFor([&] { return connectPort() == port; }, 60));
+  const std::vector<pid_t> before = ProgramPids("QuarrixServerCleaner");
+  ASSERT_EQ(1u, before.size());
+  ASSERT_EQ(0, kill(before[0], SIGKILL));
+  int squatter = -1;
+  ASSERT_TRUE(WaitFor([&] { return (squatter = Squat(port)) >= 0; }, 30));
+
+  EXPECT_TRUE(WaitFor([&] {
+    const std::string log = CentralLog(mRoot);
+    return log.find("The port " + std::to_string(port) + " of 127.0.0.1 is taken") != std::string::npos &&
+           log.find("Cleaner tries again every few seconds") != std::string::npos;
+  }, 120)) << CentralLog(mRoot);
+  // A new cleaner waits for its port, and no peer is sent to the squatter's.
+  const std::vector<pid_t> waiting = ProgramPids("QuarrixServerCleaner");
+  ASSERT_EQ(1u, waiting.size());
+  EXPECT_NE(before[0], waiting[0]);
+  EXPECT_EQ(0, connectPort());
+
+  close(squatter);
+  EXPECT_TRUE(WaitFor([&] { return connectPort() == port; }, 60)) << CentralLog(mRoot);
+  EXPECT_TRUE(WaitFor([&] {
+    return CentralLog(mRoot).find("now listens on port " + std::to_string(port)) != std::string::npos;
+  }, 60)) << CentralLog(mRoot);
+  EXPECT_EQ(waiting, ProgramPids("QuarrixServerCleaner"));
+}
+
+}  // namespace
