@@ -55,9 +55,11 @@ class Dialog : public NimUIWindow {
   bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override {
     if (message != FourCharCode("phit")) return NimUIWindow::ListenToMessage(sender, message, parameter);
     NimUIPane* pane = NimUIPane::AsPane(sender);
-    if (pane == next) hits.push_back("Next");
-    if (pane == ok) hits.push_back("OK");
-    if (pane == cancel) hits.push_back("Cancel");
+    const char* name = pane == next ? "Next" : pane == ok ? "OK" : pane == cancel ? "Cancel" : nullptr;
+    if (name != nullptr) {
+      hits.push_back(name);
+      if (alsoTo != nullptr) alsoTo->push_back(name);
+    }
     return true;
   }
   NimUIPaneDataEntry* field = nullptr;
@@ -66,6 +68,8 @@ class Dialog : public NimUIWindow {
   NimUIPaneButton* ok = nullptr;
   NimUIPaneButton* cancel = nullptr;
   std::vector<std::string> hits;
+  // Where the hits are recorded too, for a dialog that may be gone before they are read.
+  std::vector<std::string>* alsoTo = nullptr;
 
  private:
   NimUIPaneButton* MakeButton(const std::u16string& title, uint32_t id, int32_t left) {
@@ -186,9 +190,12 @@ TEST_F(PGtkDialogKeysTest, InAModalLoopTheKeysEndTheDialogAndEscapeClosesOneWith
         },
         GUINT_TO_POINTER(key), nullptr);
     // A window closed by Escape ends its loop as it goes, and is deleted soon after.
+    std::vector<std::string> heard;
+    dialog->alsoTo = &heard;
     const size_t before = NimUIWindowList::CountWindows();
     loop.Run();
-    EXPECT_EQ(c.hits, dialog->hits) << c.key;
+    // A dialog that Escape closed may already be deleted here.
+    EXPECT_EQ(c.hits, heard) << c.key;
     if (c.closed) {
       EXPECT_TRUE(WaitUntil([&] { return NimUIWindowList::CountWindows() == before - 1; })) << c.key;
     } else {
