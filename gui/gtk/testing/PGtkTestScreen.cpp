@@ -6,29 +6,11 @@
 
 #include <cstdint>
 
+#include "gui/gtk/testing/PGtkTestXConnection.h"
+
 namespace PGtkTestScreen {
 namespace {
-// A connection of each call's own, so the test program never holds the display between calls.
-// The windows asked about are another program's and may go at any moment: an error about one
-// that is gone means it is gone, so while the connection lives, X errors are ignored instead of
-// ending the test program (Xlib's default).
-class Connection {
- public:
-  Connection() : mPrevious(XSetErrorHandler(IgnoreError)), mDisplay(XOpenDisplay(nullptr)) {}
-  ~Connection() {
-    if (mDisplay != nullptr) XCloseDisplay(mDisplay);
-    XSetErrorHandler(mPrevious);
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-  Display* Get() const { return mDisplay; }
-
- private:
-  static int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-  XErrorHandler mPrevious;
-  Display* mDisplay;
-};
+using Connection = PGtkTestXConnection;
 
 std::string TitleOf(Display* display, Window window) {
   std::string title;

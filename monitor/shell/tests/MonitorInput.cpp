@@ -10,30 +10,11 @@
 #include <sstream>
 #include <vector>
 
+#include "gui/gtk/testing/PGtkTestXConnection.h"
+
 namespace MonitorInput {
 namespace {
-// The windows are another program's and may go at any moment: X errors about them are ignored
-// while the connection lives.
-class Connection {
- public:
-  Connection() : mPrevious(XSetErrorHandler(IgnoreError)), mDisplay(XOpenDisplay(nullptr)) {}
-  ~Connection() {
-    if (mDisplay != nullptr) {
-      XSync(mDisplay, False);
-      XCloseDisplay(mDisplay);
-    }
-    XSetErrorHandler(mPrevious);
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-  Display* Get() const { return mDisplay; }
-
- private:
-  static int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-  XErrorHandler mPrevious;
-  Display* mDisplay;
-};
+using Connection = PGtkTestXConnection;
 
 bool RootPoint(Display* display, unsigned long window, int x, int y, int& rootX, int& rootY) {
   Window child = 0;
