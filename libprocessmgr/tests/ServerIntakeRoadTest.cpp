@@ -62,7 +62,8 @@ TEST_F(ServerIntakeRoadTest, APdf14ComesOutAsPdf14AndPassesItsOwnProfileAgain) {
   AddHotFolder("HF");
   DropFile("HF", "a.pdf", lptest::MinimalPdf(std::vector<lptest::PageSize>(3, lptest::kA4), u"", "1.4"));
   std::vector<std::string> outcomes;
-  ASSERT_TRUE(WaitForOutcome("success/out/a.pdf", outcomes)) << Listing(outcomes) << EngineDump();
+  // The original is filed last, once the processed file and the reports are written.
+  ASSERT_TRUE(WaitForOutcome("success/original/a.pdf", outcomes)) << Listing(outcomes) << EngineDump();
   const std::string processed = ReadAll(HotFolderFile("success/out/a.pdf"));
   EXPECT_EQ(processed.compare(0, 8, "%PDF-1.4"), 0) << processed.substr(0, 16);
   EXPECT_EQ(processed.find("/ObjStm"), std::string::npos);
