@@ -33,7 +33,7 @@ for run in $(seq 1 "$runs"); do
     fi
     echo "== run $run/$runs in $build"
     ( cd "$build" && ctest -j "$jobs" --timeout 900 --output-on-failure >"$build/stress-run-$run.log" 2>&1 )
-    tail -n 3 "$build/stress-run-$run.log" | grep -E "tests passed|tests failed" || true
+    grep -E "tests passed|tests failed|Total Test time" "$build/stress-run-$run.log" || true
     # ctest lists the failed tests of its last run as "<number>:<name>".
     if [ -f "$build/Testing/Temporary/LastTestsFailed.log" ]; then
       sed "s|^[0-9]*:|$(basename "$build") |" "$build/Testing/Temporary/LastTestsFailed.log" >>"$failures"

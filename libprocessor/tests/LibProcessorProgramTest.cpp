@@ -201,6 +201,19 @@ class LibProcessorProgramTest : public ::testing::Test {
       return false;
     });
   }
+  size_t ProcessorStatusCount() {
+    std::lock_guard<std::mutex> hold(mRecord.lock);
+    return mRecord.processorStatuses.size();
+  }
+  // A processor reports itself free only after its job's final status has gone out: the next job
+  // is taken once it says so.
+  bool WaitForIdleSince(size_t mark) {
+    return mRecord.WaitFor([&] {
+      for (size_t i = mark; i < mRecord.processorStatuses.size(); ++i)
+        if (mRecord.processorStatuses[i] == GQXCSoap::eGQXLCEnums_Status_Idle) return true;
+      return false;
+    });
+  }
   GQXCJobStatus JobStatus(int32_t id, int status) {
     std::lock_guard<std::mutex> hold(mRecord.lock);
     for (const GQXCJobStatus& each : mRecord.jobStatuses)
@@ -244,6 +257,7 @@ TEST_F(LibProcessorProgramTest, AJobThroughTheProgramLandsInItsFoldersAndIsRepor
   // Before the temporary folder arrives the library is not started: jobs are refused.
   EXPECT_EQ(GQXCSoap::eGQXLCEnums_Status_Rejected, Process(Job(1, "a.pdf")));
   GiveTempFolder();
+  const size_t beforeJob = ProcessorStatusCount();
   ASSERT_EQ(GQXCSoap::eGQXLCEnums_Status_Received, Process(Job(2, "a.pdf")));
   ASSERT_TRUE(WaitForJobStatus(2, GQXCJobStatus::kJobDone));
   const GQXCJobStatus done = JobStatus(2, GQXCJobStatus::kJobDone);
@@ -257,6 +271,7 @@ TEST_F(LibProcessorProgramTest, AJobThroughTheProgramLandsInItsFoldersAndIsRepor
 
   std::filesystem::create_directories(mRoot + "/in");
   lptest::WriteFile(mRoot + "/in/notes.txt", "no PDF at all\n");
+  ASSERT_TRUE(WaitForIdleSince(beforeJob));
   ASSERT_EQ(GQXCSoap::eGQXLCEnums_Status_Received, Process(Job(3, "notes.txt")));
   ASSERT_TRUE(WaitForJobStatus(3, GQXCJobStatus::kJobDone));
   EXPECT_EQ((std::vector<std::string>{"notes_log.pdf", "notes_log.xml"}), Entries("nonpdf/log"));

@@ -32,9 +32,10 @@ TEST_F(ChoiceImpTest, PopupSkipsSeparatorsAndDisabledEntries) {
   MessageLog log(popup);
   ASSERT_TRUE(FocusForKeys(WidgetOf(popup)));
   TypeKey(GDK_KEY_Down);
+  // The key reaches the control through the display: on a busy machine after a while.
+  ASSERT_TRUE(WaitUntil([&] { return log.Text().find("pvlu") != std::string::npos; })) << log.Text();
   EXPECT_EQ(2, imp->GetSelectedIndex());
   EXPECT_EQ(2, gtk_combo_box_get_active(imp->GetComboBox()));
-  EXPECT_NE(std::string::npos, log.Text().find("pvlu")) << log.Text();
   // At the end, Down stays.
   TypeKey(GDK_KEY_Down);
   EXPECT_EQ(2, imp->GetSelectedIndex());
