@@ -220,28 +220,33 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     Shot history;
     std::pair<int, int> body;
     std::vector<std::pair<int, int>> jobs;
+    // The header (the first band) ends with its last column; the job's row shows text in the
+    // left, middle and right thirds of that width: not only the last column is drawn.
+    auto thirdDrawn = [&](const Shot& s, int part) {
+      int headerRight = body.first;
+      for (int x = body.first; x < body.second; ++x)
+        if (s.Drawn(x, jobs[0].first, 1, jobs[0].second - jobs[0].first)) headerRight = x;
+      const int third = (headerRight - body.first) / 3;
+      // The job's row is the last band (the header may make more than one).
+      return s.Drawn(body.first + part * third, jobs.back().first, third, jobs.back().second - jobs.back().first);
+    };
+    // A busy machine draws the row a while after it shows the band: the shot is taken again until
+    // the row is whole or the time is up.
     const bool logged = WaitForShot(main, history, [&](const Shot& s) {
       // Half-way down, below the few rows, the list's body is white across.
       body = LongestWhiteRun(s, s.Height() / 2);
       if (body.second - body.first < s.Width() / 2) return false;
       jobs = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
-      return jobs.size() >= 2;
+      return jobs.size() >= 2 && thirdDrawn(s, 0) && thirdDrawn(s, 1) && thirdDrawn(s, 2);
     }, 60);
     Save(history, "monitor-history");
     EXPECT_TRUE(logged) << "no job in the history view";
     if (logged) {
-      // The header (the first band) ends with its last column; the job's row shows text in the
-      // left, middle and right thirds of that width: not only the last column is drawn.
-      int headerRight = body.first;
-      for (int x = body.first; x < body.second; ++x)
-        if (history.Drawn(x, jobs[0].first, 1, jobs[0].second - jobs[0].first)) headerRight = x;
-      const int third = (headerRight - body.first) / 3;
-      // The job's row is the last band (the header may make more than one).
       const int top = jobs.back().first;
       const int height = jobs.back().second - jobs.back().first;
       for (int part = 0; part < 3; ++part)
-        EXPECT_TRUE(history.Drawn(body.first + part * third, top, third, height))
-            << "third " << part << " of " << body.first << ".." << headerRight << " in " << top << "+" << height
+        EXPECT_TRUE(thirdDrawn(history, part))
+            << "third " << part << " of " << body.first << ".." << body.second << " in " << top << "+" << height
             << " of " << jobs.size() << " bands from " << jobs[0].first << "+" << (jobs[0].second - jobs[0].first);
     }
   }
