@@ -32,6 +32,8 @@ for run in $(seq 1 "$runs"); do
       exit 2
     fi
     echo "== run $run/$runs in $build"
+    # ctest leaves the list of an earlier run's failures when a run has none.
+    rm -f "$build/Testing/Temporary/LastTestsFailed.log"
     ( cd "$build" && ctest -j "$jobs" --timeout 900 --output-on-failure >"$build/stress-run-$run.log" 2>&1 )
     grep -E "tests passed|tests failed|Total Test time" "$build/stress-run-$run.log" || true
     # ctest lists the failed tests of its last run as "<number>:<name>".
