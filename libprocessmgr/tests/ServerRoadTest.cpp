@@ -54,10 +54,11 @@ TEST_F(ServerRoadTest, APdfDroppedIntoAHotFolderComesOutProcessedWithItsReports)
              f.compare(f.size() - ext.size(), ext.size(), ext) == 0;
     });
   };
-  // The processed file, its PDF report and its XML report, in the folders of one outcome.
+  // The processed file, its PDF report and its XML report, in the folders of one outcome; the
+  // original is filed last, once they are written.
   const bool done = WaitFor([&] {
     outcomes = Outcomes("HF");
-    return has("/out/", ".pdf") && has("/reports/", ".pdf") && has("/reports/", ".xml");
+    return has("/original/", ".pdf") && has("/out/", ".pdf") && has("/reports/", ".pdf") && has("/reports/", ".xml");
   }, 90);
   const std::string listing = Listing(outcomes);
   EXPECT_TRUE(done) << listing << ManagerDump() << EngineDump();
