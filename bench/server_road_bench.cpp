@@ -89,30 +89,6 @@ size_t CountFiles(const std::string& folder) {
   return count;
 }
 
-// utime + stime in clock ticks and resident memory in KiB of one process.
-bool Sample(pid_t pid, long long& ticks, long long& rssKiB) {
-  const std::string text = ReadAll("/proc/" + std::to_string(pid) + "/stat");
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return false;
-  std::vector<std::string> fields;
-  std::string field;
-  for (size_t i = close + 2; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == ' ') {
-      fields.push_back(field);
-      field.clear();
-    } else {
-      field += text[i];
-    }
-  }
-  if (fields.size() < 13) return false;
-  ticks = std::stoll(fields[11]) + std::stoll(fields[12]);
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  rssKiB = 0;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) rssKiB = std::stoll(line.substr(6));
-  return true;
-}
 
 // The proportional share of resident memory in KiB: pages shared by several processes (the
 // libraries every program maps) are counted once over all of them, not once in each.
@@ -139,7 +115,7 @@ std::map<pid_t, long long> ServerTicks(qxroad::Server& server) {
   std::map<pid_t, long long> ticks;
   for (pid_t pid : server.ProgramPids("")) {
     long long each = 0, kib = 0;
-    if (Sample(pid, each, kib)) ticks[pid] = each;
+    if (qxroad::SampleProcess(pid, each, kib)) ticks[pid] = each;
   }
   return ticks;
 }
@@ -296,14 +272,14 @@ int main() {
     std::map<pid_t, long long> before;
     for (pid_t pid : pids) {
       long long ticks = 0, kib = 0;
-      if (Sample(pid, ticks, kib)) before[pid] = ticks;
+      if (qxroad::SampleProcess(pid, ticks, kib)) before[pid] = ticks;
     }
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     double totalShare = 0, totalMiB = 0, totalPss = 0;
     std::printf("\nIdle over %d s (share of one core, resident MiB, proportional resident MiB):\n", idleSeconds);
     for (pid_t pid : pids) {
       long long ticks = 0, kib = 0;
-      if (!Sample(pid, ticks, kib) || before.count(pid) == 0) continue;
+      if (!qxroad::SampleProcess(pid, ticks, kib) || before.count(pid) == 0) continue;
       const double share = static_cast<double>(ticks - before[pid]) / (idleSeconds * sysconf(_SC_CLK_TCK));
       totalShare += share;
       totalMiB += kib / 1024.0;

@@ -198,32 +198,6 @@ void BM_Burst(benchmark::State& state) {
 }
 BENCHMARK(BM_Burst)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// utime + stime of the process, in clock ticks, and its resident memory in KiB.
-bool Sample(pid_t pid, long long& ticks, long long& rssKiB) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return false;
-  std::vector<std::string> fields;
-  std::string field;
-  for (size_t i = close + 2; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == ' ') {
-      fields.push_back(field);
-      field.clear();
-    } else {
-      field += text[i];
-    }
-  }
-  // Fields after the name, from state (3): utime is 14, stime 15.
-  if (fields.size() < 13) return false;
-  ticks = std::stoll(fields[11]) + std::stoll(fields[12]);
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  rssKiB = 0;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) rssKiB = std::stoll(line.substr(6));
-  return true;
-}
 
 void BM_Idle(benchmark::State& state) {
   qxroad::Server server;
@@ -245,12 +219,12 @@ void BM_Idle(benchmark::State& state) {
     long long before = 0, after = 0, rss = 0;
     for (pid_t pid : pids) {
       long long ticks = 0, kib = 0;
-      if (Sample(pid, ticks, kib)) before += ticks;
+      if (qxroad::SampleProcess(pid, ticks, kib)) before += ticks;
     }
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     for (pid_t pid : pids) {
       long long ticks = 0, kib = 0;
-      if (Sample(pid, ticks, kib)) {
+      if (qxroad::SampleProcess(pid, ticks, kib)) {
         after += ticks;
         rss += kib;
       }

@@ -53,6 +53,32 @@ std::string ReadAll(const std::string& path) {
 
 std::string ResourcePath(const std::string& relative) { return std::string(QX_RESOURCES_DIR) + "/" + relative; }
 
+bool SampleProcess(pid_t pid, long long& ticks, long long& rssKiB) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return false;
+  std::vector<std::string> fields;
+  std::string field;
+  for (size_t i = close + 2; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ' ') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += text[i];
+    }
+  }
+  // Fields after the name, from state (3): utime is 14, stime 15.
+  if (fields.size() < 13) return false;
+  ticks = std::stoll(fields[11]) + std::stoll(fields[12]);
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  rssKiB = 0;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) rssKiB = std::stoll(line.substr(6));
+  return true;
+}
+
 bool Server::Open(int processors) {
   if (!GLibraryStartup()) return false;
   mOpen = true;

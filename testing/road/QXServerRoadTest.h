@@ -92,4 +92,8 @@ class ServerRoadTest : public ::testing::Test, public Server {
 // "<resources>/<relative>", the build's resource folder beside the programs.
 std::string ResourcePath(const std::string& relative);
 
+// The CPU time (utime + stime, in clock ticks) and resident memory (KiB) of one process, from
+// /proc; false when the process is gone.
+bool SampleProcess(pid_t pid, long long& ticks, long long& rssKiB);
+
 }  // namespace qxroad
