@@ -61,8 +61,14 @@ function(qx_add_tests dir)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qxtesting GTest::gtest GTest::gmock GTest::gtest_main pthread)
     # A test's own code needs no -O2 or full debug information: the code it tests is built as
     # configured in the layers, and line tables are enough for a failure's stack. The assertion
-    # macros make -O2 -g cost twice the time of -O1 -g1, and tests are most of the build.
-    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
+    # macros make -O2 -g cost twice the time of -O1 -g1, and tests are most of the build. Under
+    # the sanitizers, whose checks triple the time of an optimised test unit, they compile at -O0.
+    if(QX_SANITIZE)
+      set(test_flags -O0 -g1)
+    else()
+      set(test_flags -O1 -g1)
+    endif()
+    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${test_flags}>")
     # Every test runs under a root folder of its program's own, so that a test that does not set
     # one never creates the machine's folders (/var/lib/quarrix, /etc/systemd) or meets a
     # developer's running server's files.
