@@ -1,11 +1,14 @@
 #include "engine/GQXEHotFolderData.h"
 
+#include <sys/stat.h>
+
 #include "base/debug/GQXCDebugStream.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
 #include "base/file/GFile.h"
 #include "base/file/GFileAttributes.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/PPosixSupport.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
 #include "base/string/GBuffer.h"
@@ -346,7 +349,12 @@ int32_t GQXEHotFolderData::GetStatus() const {
 }
 
 void GQXEHotFolderData::QueueUpdatePendingFiles() {
-  const int32_t count = mPendingFilesToProcess.Count() + mFilesInProcess.Count() - mFilesToIgnore.Count();
+  // Files kept back as unmovable wait for nothing the user can do here: they are not counted.
+  int32_t kept = 0;
+  for (const GPathName& file : mPendingFilesToProcess)
+    if (mUnmovableFiles.Contains(file) && !mFilesToIgnore.Contains(file)) ++kept;
+  int32_t count = mPendingFilesToProcess.Count() + mFilesInProcess.Count() - mFilesToIgnore.Count() - kept;
+  if (count < 0) count = 0;
   if (count == GetNrOfPendingFiles()) return;
   SetNrOfPendingFiles(count);
   Queue(new GQXEMethodRequest_E_UI_UpdatePendingFiles(mLeaf, count));
@@ -366,7 +374,11 @@ void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
       mPendingFilesToProcess.Append(file);
     RecordFileSize(file);
   }
-  for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
+  for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) {
+    mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
+    // Gone from the input folder: a file dropped there again later is a new one.
+    mUnmovableFiles.Remove(updates.mDeletedFiles[i]);
+  }
   QueueUpdatePendingFiles();
   DumpProcessInfo("SetPendingFiles end");
 }
@@ -380,8 +392,21 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     if (mFilesToIgnore.Contains(file)) {
       mFilesToIgnore.Remove(file);
       mFileSizeRecords.Remove(file);
+      mUnmovableFiles.Remove(file);
       mPendingFilesToProcess.RemoveAt(index);
       continue;
+    }
+    if (const FileIdentity* kept = mUnmovableFiles.Find(file)) {
+      FileIdentity now;
+      if (IdentityOf(file, now) && now == *kept) {
+        ++index;
+        continue;
+      }
+      // Replaced, rewritten or gone: a new file, which must stand still like any other first.
+      mUnmovableFiles.Remove(file);
+      mFileSizeRecords.Remove(file);
+      RecordFileSize(file);
+      QueueUpdatePendingFiles();
     }
     try {
       if (!mFilesInProcess.Contains(file)) {
@@ -390,6 +415,11 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
           mFileSizeRecords.Remove(file);
           out = file;
           mFilesInProcess.Insert(file, 1);
+          FileIdentity identity;
+          if (IdentityOf(file, identity))
+            mHandedOut.Insert(file, identity);
+          else
+            mHandedOut.Remove(file);
           mPendingFilesToProcess.RemoveAt(index);
           break;
         }
@@ -402,10 +432,38 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
   DumpProcessInfo("GetNextProcessingFile end");
 }
 
+bool GQXEHotFolderData::IdentityOf(const GPathName& file, FileIdentity& out) {
+  if (file.IsEmpty() || file.IsRelative()) return false;
+  struct stat status {};
+  if (::lstat(PPosixNativeBytes(file).CStr(), &status) != 0) return false;
+  out.mDevice = static_cast<uint64_t>(status.st_dev);
+  out.mInode = static_cast<uint64_t>(status.st_ino);
+  out.mSize = static_cast<int64_t>(status.st_size);
+  out.mModifiedSeconds = static_cast<int64_t>(status.st_mtim.tv_sec);
+  out.mModifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_nsec);
+  return true;
+}
+
+void GQXEHotFolderData::KeepUnmovableFile(const GPathName& file) {
+  if (!mFilesInProcess.Contains(file)) return;
+  const FileIdentity* handedOut = mHandedOut.Find(file);
+  FileIdentity now;
+  // Only the file that was processed is kept back: one replaced while its job ran is new.
+  if (handedOut != nullptr && IdentityOf(file, now) && now == *handedOut) {
+    GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": " << file
+                           << " could not be taken out of the input folder; it is not taken again until it is replaced"
+                           << std::endl;
+    mUnmovableFiles.Insert(file, now);
+  }
+  RemoveFromFilesInProcess(file);
+  QueueUpdatePendingFiles();
+}
+
 void GQXEHotFolderData::RemoveFromFilesInProcess(const GPathName& file) {
   if (!mFilesInProcess.Contains(file)) return;
   DumpProcessInfo("RemoveFromFilesInProcess start");
   mFilesInProcess.Remove(file);
+  mHandedOut.Remove(file);
   // The file is pending again unless the monitor reported it gone: a file dropped again under the
   // job's name between two of the monitor's looks is never reported new. A file that the monitor
   // running now never reported (it started again while the job ran) is left to that monitor: it
@@ -438,6 +496,7 @@ void GQXEHotFolderData::CancelJob(GQXCJobInfo job) {
   const GPathName& file = job.GetFileToProcess();
   if (!mFilesInProcess.Contains(file)) return;
   mFilesInProcess.Remove(file);
+  mHandedOut.Remove(file);
   mFilesUnknownToMonitor.Remove(file);
   mPendingFilesToProcess.Insert(0, file);
 }
@@ -783,6 +842,10 @@ void GQXEHotFolderData::WriteHotFolderState(GQXCDumpStream& out) const {
     out << path << "\n";
   }
   out << "#ENDSET\n";
+  out << "mUnmovableFiles = ";
+  GHashTableIterator<GPathName, FileIdentity> unmovable(mUnmovableFiles);
+  while (unmovable.Next()) out << "\n\t" << unmovable.Key().GetInternalString();
+  out << "\n";
   out << "mConfigStatus = ";
   GQXCDumpPrinters::WriteHotFolderState(out, mConfigStatus) << "\n";
   out << "mNewStatus = ";

@@ -149,6 +149,7 @@ GQXEHotFolders::GQXEHotFolders(const GPathName& folder)
     WriteHotFolderInfoFile();
   }
   GReceiver<GQXCJobInfo>::Subscribe(GQXCEnums::eQXM_JobFinished);
+  GReceiver<GQXCJobInfo>::Subscribe(GQXCEnums::eQXM_JobInputKept);
   GReceiver<GString>::Subscribe(GQXCEnums::eQXM_TooManyFailedJobs);
   GReceiver<GEmptyMessage>::Subscribe(kIdleSignal);
 }
@@ -156,6 +157,7 @@ GQXEHotFolders::GQXEHotFolders(const GPathName& folder)
 GQXEHotFolders::~GQXEHotFolders() {
   GReceiver<GEmptyMessage>::Unsubscribe(kIdleSignal);
   GReceiver<GString>::Unsubscribe(GQXCEnums::eQXM_TooManyFailedJobs);
+  GReceiver<GQXCJobInfo>::Unsubscribe(GQXCEnums::eQXM_JobInputKept);
   GReceiver<GQXCJobInfo>::Unsubscribe(GQXCEnums::eQXM_JobFinished);
   if (mFlush) WriteHotFolderInfoFile();
   mHotFolders.clear();
@@ -628,9 +630,13 @@ void GQXEHotFolders::ResetPendingStatesOfAllHotFolders() {
 }
 
 void GQXEHotFolders::Receive(int number, GQXCJobInfo& job) {
-  if (number != GQXCEnums::eQXM_JobFinished) return;
+  if (number != GQXCEnums::eQXM_JobFinished && number != GQXCEnums::eQXM_JobInputKept) return;
   GQXEHotFolderData* data = Find(job.GetHotFolderID());
-  if (data != nullptr) data->RemoveFromFilesInProcess(job.GetFileToProcess());
+  if (data == nullptr) return;
+  if (number == GQXCEnums::eQXM_JobInputKept)
+    data->KeepUnmovableFile(job.GetFileToProcess());
+  else
+    data->RemoveFromFilesInProcess(job.GetFileToProcess());
 }
 
 void GQXEHotFolders::Receive(int number, GString& id) {

@@ -260,6 +260,9 @@ int32_t GQXLPInterface::ProcessJob(const GQXLPJob& job, GQXCJobStatusInfo& statu
     SetConfiguration(job, &GQXLPInterface::CheckLibraryResult);
     mJobCurrentJob = job;
     mInputRefusal.Clear();
+    mInputOpenPath.Clear();
+    mInputDevice = 0;
+    mInputInode = 0;
     statusInfo.mProgressStep = GQXCJobStatusInfo::kCopyingFile;
     CopyOriginalToLocalDisk();
     statusInfo.mProgressStep = GQXCJobStatusInfo::kProcessing;

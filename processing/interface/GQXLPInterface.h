@@ -11,6 +11,7 @@
 #include "processing/job/GQXLPJob.h"
 #include "processing/names/GQXLPVariableMgr.h"
 
+class GFolderBelow;
 class GQXCJobStatusInfo;
 class GQXLPConfigurationCalls;
 class GQXLPException;
@@ -110,6 +111,11 @@ class GQXLPInterface {
   bool OutputIsSound(const GPathName& target);
   void MoveOriginal(const GQXLPJob& job, int32_t base, const GDateTime& namingDate, const GPathName& chosenFolder,
                     const GString& chosenName, GQXCJobStatusInfo& statusInfo);
+  // An original that could not be moved out of the input folder (a sub-folder of another user
+  // that this account may not change): a copy of the processed file is filed under the name in
+  // the held folder instead, and the original stays where it was dropped. True when the copy is
+  // there; the name then holds the copy's name.
+  bool FileCopyOfOriginal(const GFolderBelow& held, const GPathName& folder, GString& name);
   GString ApplicationName() const;
 
   GString mProcessorID;
@@ -127,6 +133,11 @@ class GQXLPInterface {
   GQXLPJob mJobCurrentJob;
   // Why the job's file was not opened (a link that is not followed); empty when it was.
   GString mInputRefusal;
+  // The file the library opened for the job, by path, device and inode (zeros when the file was
+  // not judged): an original that cannot be taken out of its folder is copied from exactly it.
+  GPathName mInputOpenPath;
+  uint64_t mInputDevice = 0;
+  uint64_t mInputInode = 0;
   const bool mValidityChecker;
   GTable<int32_t> mCollectedCodes;
   GQXLPVariableMgr mVariableMgr;

@@ -1,5 +1,9 @@
 // The steps of a job after its configuration: a network file to the local disk, the processing,
 // and the results, the reports and the original into the folders of the job's outcome.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "base/debug/GQXCDebugStream.h"
@@ -31,6 +35,7 @@ constexpr int32_t kMsgCreateFolderFailed = 40700023;
 constexpr int32_t kMsgMoveFailed = 40700024;
 constexpr int32_t kMsgRemoveFailed = 40700028;
 constexpr int32_t kMsgNotProcessed = 40700048;
+constexpr int32_t kMsgOriginalKept = 40700049;
 // A closing code above this says the library is damaged: the process ends after the job.
 constexpr int32_t kDamagedLibraryCode = 8002;
 // The folder types leave this one out.
@@ -149,6 +154,9 @@ int32_t GQXLPInterface::ProcessDocument() {
   int32_t code = 0;
   switch (input.Judge(file, InputFolderOf(mJobCurrentJob))) {
     case GQXLPInputFile::kOpen:
+      mInputOpenPath = input.mOpenPath;
+      mInputDevice = input.mDevice;
+      mInputInode = input.mInode;
       code = PdfLibCreatePdfHandleOfFile(input.mOpenPath, input.mDevice, input.mInode, &mDocument);
       break;
     case GQXLPInputFile::kRefused: {
@@ -527,7 +535,23 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
         return;
       }
       GPathName moved;
-      GMove(file, held.Via(), name, moved, false);
+      try {
+        GMove(file, held.Via(), name, moved, false);
+      } catch (const GException& exception) {
+        // Still in the input folder, in a folder this account may not change: filed as a copy.
+        if (!network.IsEmpty() || !GSafeFileExists(file)) throw;
+        const GString reason = DescriptionOf(exception);
+        if (!FileCopyOfOriginal(held, folder, name)) throw;
+        statusInfo.mOriginal = GPathName(folder, name);
+        Debug(mProcessorID) << "The original could not be moved (" << reason << "); a copy was filed as "
+                            << statusInfo.mOriginal << std::endl;
+        GQXCDataString message(kMsgOriginalKept);
+        message.AddPathName(file);
+        message.AddString(reason);
+        message.AddPathName(statusInfo.mOriginal);
+        LogEvent(message);
+        return;
+      }
       statusInfo.mOriginal = GPathName(folder, moved.GetLeafName());
       if (!network.IsEmpty()) {
         try {
@@ -547,4 +571,29 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
     message.AddString(text);
     LogEvent(message);
   }
+}
+
+bool GQXLPInterface::FileCopyOfOriginal(const GFolderBelow& held, const GPathName& folder, GString& name) {
+  // The move may have copied across file systems and then failed to remove the original: that
+  // copy is complete and is the one filed.
+  struct stat left {};
+  const GBuffer target = held.Via(name).GetLongNativePath().ToUTF8();
+  if (target.Length() > 0 && ::lstat(target.CStr(), &left) == 0 && S_ISREG(left.st_mode) &&
+      left.st_uid == ::geteuid()) {
+    struct stat original {};
+    const GBuffer source = mInputOpenPath.GetLongNativePath().ToUTF8();
+    if (source.Length() > 0 && ::stat(source.CStr(), &original) == 0 && original.st_size == left.st_size &&
+        left.st_nlink == 1 && static_cast<uint64_t>(left.st_ino) != mInputInode)
+      return true;
+  }
+  for (int i = 0; i < kMaxNameTries; ++i) {
+    const int error = GQXLPInputFile::CopyJudged(mInputOpenPath, mInputDevice, mInputInode, held.Fd(), name);
+    if (error == 0) return true;
+    if (error != EEXIST) {
+      Debug(mProcessorID) << "The original could not be copied either: " << strerror(error) << std::endl;
+      return false;
+    }
+    mVariableMgr.MakeNameFree(folder, name);
+  }
+  return false;
 }
