@@ -1,10 +1,14 @@
 #include "engine/GQXJMFileManager.h"
 
+#include <cstring>
+
 #include "base/debug/GQXCDebugStream.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
 #include "base/error/GThrowHelpers.h"
+#include "base/file/GAlias.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GFolderBelow.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/string/GBuffer.h"
 #include "base/support/GSupportInfo.h"
@@ -13,6 +17,8 @@
 #include "common/init/GQXCCommonLayer.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
 #include "engine/GQXEClock.h"
 #include "engine/GQXJMInterface.h"
 #include "soap/records/GQXCRecordFile.h"
@@ -21,6 +27,7 @@
 namespace {
 
 constexpr int kBadFileName = 40004;
+constexpr int32_t kMsgCreateFolderFailed = 40700023;
 // The folder types leave 15 out.
 constexpr int32_t kNoFolderType = 15;
 constexpr double kSupportTextLifetime = 3600;
@@ -140,23 +147,46 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
   const GQXCJobInfo& job = entry.mJobInfo;
   bool result = true;
   outOriginalMoved = false;
+  // The quarantine folder and the job's new folder in it are held by descriptor: a link of a user
+  // other than root or this account on the quarantine folder's path, or one in the new folder's
+  // place, is refused, and then nothing is moved, so the job's files stay where they are.
+  auto refuse = [&](const GFolderBelow& folder, const GPathName& named) {
+    GQXCDataString message(kMsgCreateFolderFailed);
+    message.AddPathName(folder.StoppedAtLink() ? folder.StoppedAt() : named);
+    message.AddString(folder.StoppedAtLink() ? GString("it is a symbolic link or not a folder, which is never followed")
+                                             : GString(std::strerror(folder.Error())));
+    GQXCLogSupport::Log(message);
+    GQXCDebugStream::Get() << "GQXJMFileManager: the quarantine folder " << named << " cannot be held ("
+                           << folder.Error() << ")" << std::endl;
+    throw GSimpleException(GException::kGeneralError);
+  };
   try {
+    ThrowIfRelativePath(baseFolder);
+    const GFolderBelow base(baseFolder, GPathName(), true);
+    if (!base.IsOpen()) refuse(base, baseFolder);
     const GString name = FolderName(GQXEClock::Get().Now());
-    GPathName folder(baseFolder, name);
-    ThrowIfRelativePath(folder);
-    if (IsExistingFolder(folder) || !GCreateFolder(folder)) {
+    GPathName folder(base.Via(), name);
+    if (GIsLink(folder) || IsExistingFolder(folder) || !GCreateFolder(folder)) {
       GString unique(name);
       unique += GString("_XXXX");
-      GMakeUniquePath(GPathName(baseFolder, unique), false, folder);
+      GMakeUniquePath(GPathName(base.Via(), unique), false, folder);
     }
-    outFolder = folder;
+    outFolder = GPathName(baseFolder, folder.GetLeafName());
   } catch (const GException& exception) {
     Trace("unable to create temp folder to quarantine: ", exception);
+    outFolder.Clear();
     throw;
   }
+  const GFolderBelow held(baseFolder, GPathName(outFolder.GetLeafName()), false);
+  if (!held.IsOpen()) {
+    const GPathName named = outFolder;
+    outFolder.Clear();
+    refuse(held, named);
+  }
+  const GPathName into = held.Via();
 
   try {
-    GQXCRecordFile record(GPathName(outFolder, GString("Job.qxj")));
+    GQXCRecordFile record(GPathName(into, GString("Job.qxj")));
     record.WriteJobInfo(GBuffer("Job"), job);
     record.WriteJobStatusInfo(GBuffer("JobStatus"), r);
     record.SetValue(GBuffer(GQXCFileManageSupport::kExtraGroup), GBuffer("ReasonOfQuarantining"), Reason(status));
@@ -172,8 +202,13 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
     if (!Exists(input) && !latent) input = IsInJobFolders(r.mOriginal, job) ? r.mOriginal : GPathName();
     if (Exists(input)) {
       GPathName moved;
-      GQXJMMoveIntoFolder(input, outFolder, moved);
-      outOriginalMoved = !GSafeFileExists(input);
+      GQXJMMoveIntoFolder(input, into, moved);
+      outOriginalMoved = !GSafeFileExists(input) && !GIsLink(input);
+      // A file that cannot be taken out of the input folder (a folder of another user) stays
+      // there; the copy the processor filed of it stands in for it here.
+      if (!outOriginalMoved && input == job.GetFileToProcess() && Exists(r.mOriginal) &&
+          IsInJobFolders(r.mOriginal, job))
+        GQXJMMoveIntoFolder(r.mOriginal, into, moved);
     }
   } catch (const GException& exception) {
     Trace("unable to move original to quarantine: ", exception);
@@ -184,7 +219,7 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
     GQXCDataExtended definition;
     definition.GQXCDataBasic::Assign(job.GetProcessData());
     GQXCDataExtended rewritten;
-    if (GQXCFileManageSupport::CopyHotFolderResources(outFolder, definition, true, rewritten) != 0) result = false;
+    if (GQXCFileManageSupport::CopyHotFolderResources(into, definition, true, rewritten) != 0) result = false;
   } catch (const GException& exception) {
     Trace("unable to copy resources to quarantine: ", exception);
     result = false;
@@ -194,7 +229,7 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
 
   try {
     const GPathName processed = Source(r.mResult, r.mResultTemp, job);
-    if (!processed.IsEmpty()) GMove(processed, GPathName(outFolder, GString("Result")), false);
+    if (!processed.IsEmpty()) GMove(processed, GPathName(into, GString("Result")), false);
   } catch (const GException& exception) {
     Trace("unable to copy result to quarantine: ", exception);
   }
@@ -203,8 +238,8 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
     const GPathName pdfReport = Source(r.mReportPDF, r.mReportPDFTemp, job);
     const GPathName xmlReport = Exists(r.mReportXML) && IsInJobFolders(r.mReportXML, job) ? r.mReportXML : GPathName();
     // Next to the job record, where the support staff look first.
-    if (!pdfReport.IsEmpty()) GMove(pdfReport, outFolder, false);
-    if (!xmlReport.IsEmpty()) GMove(xmlReport, outFolder, false);
+    if (!pdfReport.IsEmpty()) GMove(pdfReport, into, false);
+    if (!xmlReport.IsEmpty()) GMove(xmlReport, into, false);
   } catch (const GException& exception) {
     Trace("unable to copy reports to quarantine: ", exception);
   }
@@ -212,7 +247,7 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
   try {
     GBuffer bytes;
     GetSupportText().ConvertTo(bytes, GEncoding::GetUnicode());
-    GWriteFileAtomically(outFolder, GString("SupportInfo.txt"), bytes, false);
+    GWriteFileAtomically(into, GString("SupportInfo.txt"), bytes, false);
   } catch (const GException& exception) {
     Trace("unable to generate support info: ", exception);
   }
