@@ -138,6 +138,14 @@ class GQXLPInterface {
   GPathName mInputOpenPath;
   uint64_t mInputDevice = 0;
   uint64_t mInputInode = 0;
+  // The job file's folder, held from the job's start to its end: walked from the hot folder's
+  // input folder without following a link below it, and to it only through links of root or
+  // this account. The original is read and moved through it, so a folder on its path swapped
+  // for a link since the hot folder was defined is never followed. Empty when the folder could
+  // not be held; mInputFolderRefused then tells that a link stood in the way, and the job's file
+  // is neither read nor moved.
+  std::unique_ptr<GFolderBelow> mInputFolder;
+  bool mInputFolderRefused = false;
   const bool mValidityChecker;
   GTable<int32_t> mCollectedCodes;
   GQXLPVariableMgr mVariableMgr;

@@ -152,7 +152,23 @@ int32_t GQXLPInterface::ProcessDocument() {
   const GPathName& file = mJobCurrentJob.GetFileToProcess();
   GQXLPInputFile input;
   int32_t code = 0;
-  switch (input.Judge(file, InputFolderOf(mJobCurrentJob))) {
+  const GPathName inputFolder = InputFolderOf(mJobCurrentJob);
+  mInputFolder.reset(new GFolderBelow(GFolderBelow::Under(inputFolder, file.GetParent(), false)));
+  GQXLPInputFile::Verdict verdict = GQXLPInputFile::kNotChecked;
+  if (mInputFolder->IsOpen()) {
+    verdict = input.Judge(mInputFolder->Via(file.GetLeafName()), inputFolder);
+  } else if (mInputFolder->StoppedAtLink()) {
+    mInputFolderRefused = true;
+    verdict = GQXLPInputFile::kRefused;
+    input.mReason = GString("its folder is reached through ");
+    input.mReason += mInputFolder->StoppedAt().GetInternalString();
+    input.mReason += GString(", a symbolic link of another user or no folder, which is never followed.");
+    mInputFolder.reset();
+  } else {
+    mInputFolder.reset();
+    verdict = input.Judge(file, inputFolder);
+  }
+  switch (verdict) {
     case GQXLPInputFile::kOpen:
       mInputOpenPath = input.mOpenPath;
       mInputDevice = input.mDevice;
@@ -492,7 +508,14 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
                                   const GPathName& chosenFolder, const GString& chosenName,
                                   GQXCJobStatusInfo& statusInfo) {
   statusInfo.mProgressStep = GQXCJobStatusInfo::kMovingOriginal;
-  const GPathName file = mJobCurrentJob.GetFileToProcess();
+  if (mInputFolderRefused) {
+    // Whatever the link leads to is not the job's to move.
+    Debug(mProcessorID) << "The original is left where it is: its folder was refused." << std::endl;
+    return;
+  }
+  const GPathName named = mJobCurrentJob.GetFileToProcess();
+  // Through the folder held since the job began, never again by its path.
+  const GPathName file = mInputFolder ? mInputFolder->Via(named.GetLeafName()) : named;
   const GPathName network = mJobCurrentJob.GetNetworkOriginal();
   const GPathName& originalFolder = job.GetFolderPath(base + 2);
   try {
@@ -510,7 +533,7 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
                             << " original file." << std::endl;
         GQXCDataString message(kMsgRemoveFailed);
         message.AddString(ApplicationName());
-        message.AddPathName(target);
+        message.AddPathName(network.IsEmpty() ? named : network);
         LogEvent(message);
         return;
       }
@@ -546,7 +569,7 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
         Debug(mProcessorID) << "The original could not be moved (" << reason << "); a copy was filed as "
                             << statusInfo.mOriginal << std::endl;
         GQXCDataString message(kMsgOriginalKept);
-        message.AddPathName(file);
+        message.AddPathName(named);
         message.AddString(reason);
         message.AddPathName(statusInfo.mOriginal);
         LogEvent(message);
@@ -555,7 +578,7 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
       statusInfo.mOriginal = GPathName(folder, moved.GetLeafName());
       if (!network.IsEmpty()) {
         try {
-          GDeleteFolderTree(file.GetParent(), -1, GDirectoryIterator::kFolders | GDirectoryIterator::kHidden);
+          GDeleteFolderTree(named.GetParent(), -1, GDirectoryIterator::kFolders | GDirectoryIterator::kHidden);
         } catch (const GException&) {
           // A local copy folder left behind costs only space in the temporary folder.
         }
@@ -567,7 +590,7 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
     const GString text = DescriptionOf(exception);
     Debug(mProcessorID) << "caught error while moving original file :\"" << text << "\"" << std::endl;
     GQXCDataString message(kMsgMoveFailed);
-    message.AddPathName(file);
+    message.AddPathName(named);
     message.AddString(text);
     LogEvent(message);
   }
