@@ -1,6 +1,7 @@
 #include "engine/GQXJMFileManager.h"
 
 #include <cstring>
+#include <memory>
 
 #include "base/debug/GQXCDebugStream.h"
 #include "base/encoding/GEncoding.h"
@@ -56,6 +57,20 @@ GPathName Source(const GPathName& final, const GPathName& waiting, const GQXCJob
 }
 
 GString Reason(const GQXCJobStatus& status) { return GQXJMFileManager::ReasonText(status); }
+
+// The hot folder's input folder of a job: its file's folder without the sub-folder it came from.
+GPathName InputFolderOf(const GQXCJobInfo& job) {
+  GString folder = job.GetFileToProcess().GetParent().GetInternalString();
+  GString below = job.GetBaseInputLocation().GetInternalString();
+  while (!below.IsEmpty() && below.UnitAt(below.UnitLength() - 1) == u'/') below.EraseChars(below.UnitLength() - 1, 1);
+  if (!below.IsEmpty() && below.UnitAt(0) != u'/' && !(below == GString("."))) {
+    GString tail("/");
+    tail += below;
+    const int at = folder.UnitLength() - tail.UnitLength();
+    if (at > 0 && folder.Mid(at) == tail) folder = folder.Mid(0, at);
+  }
+  return GPathName(folder);
+}
 
 }  // namespace
 
@@ -200,9 +215,23 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
     GPathName input = job.GetFileToProcess();
     const bool latent = r.mProcessIsSuccess == GQXCJobStatusInfo::kLatent;
     if (!Exists(input) && !latent) input = IsInJobFolders(r.mOriginal, job) ? r.mOriginal : GPathName();
-    if (Exists(input)) {
+    // The job's own file is moved through its folder held from the input folder: a folder on its
+    // path swapped for another user's link is not followed, and the file then stays.
+    std::unique_ptr<GFolderBelow> inputFolder;
+    GPathName from = input;
+    if (input == job.GetFileToProcess()) {
+      inputFolder.reset(new GFolderBelow(GFolderBelow::Under(InputFolderOf(job), input.GetParent(), false)));
+      if (inputFolder->IsOpen()) {
+        from = inputFolder->Via(input.GetLeafName());
+      } else if (inputFolder->StoppedAtLink()) {
+        GQXCDebugStream::Get() << "GQXJMFileManager: " << input << " is not quarantined: its folder is reached through "
+                               << inputFolder->StoppedAt() << std::endl;
+        from.Clear();
+      }
+    }
+    if (!from.IsEmpty() && Exists(input)) {
       GPathName moved;
-      GQXJMMoveIntoFolder(input, into, moved);
+      GQXJMMoveIntoFolder(from, into, moved);
       outOriginalMoved = !GSafeFileExists(input) && !GIsLink(input);
       // A file that cannot be taken out of the input folder (a folder of another user) stays
       // there; the copy the processor filed of it stands in for it here.
