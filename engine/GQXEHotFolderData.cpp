@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "base/debug/GQXCDebugStream.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
@@ -89,10 +93,72 @@ GQXEHotFolderData::GQXEHotFolderData(const GPathName& definitionFile, bool load)
       mInputFolderDisappeared(false),
       mEventNeedsToBeSent(false),
       mHasNeverBeenStatusUpdated(true) {
-  if (load)
+  if (load) {
     ReadDefinitionFile();
-  else
+    ReadUnmovableFiles();
+  } else {
     mDataDidChange |= kChangeAfterLoad;
+  }
+}
+
+GPathName GQXEHotFolderData::GetUnmovableFilesPath() const {
+  GString leaf = GetDefinitionFilePath().GetLeafName();
+  leaf += GString(".kept");
+  return GPathName(GetDefinitionFilePath().GetParent(), leaf);
+}
+
+void GQXEHotFolderData::ReadUnmovableFiles() {
+  std::ifstream in(PPosixNativeBytes(GetUnmovableFilesPath()).CStr());
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    FileIdentity identity;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, seconds = 0, nanoseconds = 0;
+    if (!(fields >> device >> inode >> size >> seconds >> nanoseconds)) continue;
+    std::string path;
+    std::getline(fields, path);
+    if (path.size() < 2 || path[0] != ' ' || path[1] != '/') continue;
+    identity.mDevice = device;
+    identity.mInode = inode;
+    identity.mSize = size;
+    identity.mModifiedSeconds = seconds;
+    identity.mModifiedNanoseconds = nanoseconds;
+    mUnmovableFiles.Insert(GPathName(GString::FromUTF8(path.c_str() + 1)), identity);
+  }
+}
+
+void GQXEHotFolderData::WriteUnmovableFiles() {
+  std::ostringstream out;
+  GHashTableIterator<GPathName, FileIdentity> kept(mUnmovableFiles);
+  while (kept.Next()) {
+    const GBuffer path = kept.Key().GetInternalString().ToUTF8();
+    const std::string text(path.CStr(), static_cast<size_t>(path.Length()));
+    // A name with a line end cannot be written on one line; such a file is kept while this runs.
+    if (text.find('\n') != std::string::npos || text.find('\r') != std::string::npos) continue;
+    const FileIdentity& identity = kept.Value();
+    out << identity.mDevice << " " << identity.mInode << " " << identity.mSize << " " << identity.mModifiedSeconds
+        << " " << identity.mModifiedNanoseconds << " " << text << "\n";
+  }
+  const GPathName file = GetUnmovableFilesPath();
+  try {
+    const std::string text = out.str();
+    if (text.empty()) {
+      GTryDeleteFile(file);
+      return;
+    }
+    GWriteFileAtomically(file.GetParent(), file.GetLeafName(), GBuffer(text.data(), static_cast<int>(text.size())),
+                         true);
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": the kept files could not be written to " << file
+                           << ": " << exception << std::endl;
+  }
+}
+
+void GQXEHotFolderData::ForgetUnmovableFile(const GPathName& file) {
+  if (!mUnmovableFiles.Contains(file)) return;
+  mUnmovableFiles.Remove(file);
+  WriteUnmovableFiles();
 }
 
 GQXEHotFolderData::~GQXEHotFolderData() {
@@ -377,7 +443,7 @@ void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
   for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) {
     mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
     // Gone from the input folder: a file dropped there again later is a new one.
-    mUnmovableFiles.Remove(updates.mDeletedFiles[i]);
+    ForgetUnmovableFile(updates.mDeletedFiles[i]);
   }
   QueueUpdatePendingFiles();
   DumpProcessInfo("SetPendingFiles end");
@@ -392,7 +458,7 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     if (mFilesToIgnore.Contains(file)) {
       mFilesToIgnore.Remove(file);
       mFileSizeRecords.Remove(file);
-      mUnmovableFiles.Remove(file);
+      ForgetUnmovableFile(file);
       mPendingFilesToProcess.RemoveAt(index);
       continue;
     }
@@ -403,7 +469,7 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
         continue;
       }
       // Replaced, rewritten or gone: a new file, which must stand still like any other first.
-      mUnmovableFiles.Remove(file);
+      ForgetUnmovableFile(file);
       mFileSizeRecords.Remove(file);
       RecordFileSize(file);
       QueueUpdatePendingFiles();
@@ -454,6 +520,7 @@ void GQXEHotFolderData::KeepUnmovableFile(const GPathName& file) {
                            << " could not be taken out of the input folder; it is not taken again until it is replaced"
                            << std::endl;
     mUnmovableFiles.Insert(file, now);
+    WriteUnmovableFiles();
   }
   RemoveFromFilesInProcess(file);
   QueueUpdatePendingFiles();

@@ -198,6 +198,10 @@ class GQXEHotFolderData : public GQXCDataExtended {
   // not taken again; a file replaced, rewritten or touched there is a new one.
   void KeepUnmovableFile(const GPathName& file);
   bool IsUnmovableFile(const GPathName& file) const { return mUnmovableFiles.Contains(file); }
+  // The files kept back are kept in "<definition file>.kept" beside the definition, so that an
+  // engine that starts again does not take them once more: one line per file, its identity's five
+  // numbers and its path.
+  GPathName GetUnmovableFilesPath() const;
   // Traces the pending count and the three file lists to the debug stream, with the place.
   void DumpProcessInfo(const char* where) const;
   // The job's file goes back to the head of the pending files.
@@ -287,6 +291,9 @@ class GQXEHotFolderData : public GQXCDataExtended {
   bool IsValidationStillValid();
   void SetState(int32_t state) { GQXCDataExtended::SetStatus(state); }
   void QueueUpdatePendingFiles();
+  void ReadUnmovableFiles();
+  void WriteUnmovableFiles();
+  void ForgetUnmovableFile(const GPathName& file);
 
   std::unique_ptr<GPrefsFile> mDefinitionFile;
   GString mLeaf;

@@ -423,8 +423,13 @@ void GQXEHotFolders::RemoveHotFolderImpl(const GString& id) {
   mHotFolders.erase(found);
   mFlush = true;
   WriteHotFolderInfoFile();
-  // Only a definition file of our own folder is deleted.
-  if (file.IsUnder(mFolder)) GDeleteFile(file);
+  // Only a definition file of our own folder is deleted, with the files it kept back.
+  if (file.IsUnder(mFolder)) {
+    GString kept = file.GetLeafName();
+    kept += GString(".kept");
+    GTryDeleteFile(GPathName(file.GetParent(), kept));
+    GDeleteFile(file);
+  }
 }
 
 void GQXEHotFolders::SetPendingFiles(const GTable<FileUpdateData>& updates) {

@@ -328,6 +328,41 @@ TEST_F(HotFolderStateTest, AFileLeftInTheInputFolderIsTakenAgainOnlyOnceItChange
   }
 }
 
+// The files kept back outlive the engine: the hot folder read again at the next start keeps them
+// back too, until one changes.
+TEST_F(HotFolderStateTest, FilesKeptBackStayKeptBackWhenTheEngineStartsAgain) {
+  const GPathName kept = InputFile("x", "kept.pdf");
+  const GPathName changed = InputFile("x", "changed.pdf");
+  Report({kept, changed}, {});
+  clock.Advance(20);
+  GPathName next;
+  for (int i = 0; i < 2; ++i) {
+    folder->GetNextProcessingFile(next);
+    folder->KeepUnmovableFile(next);
+  }
+  folder->WriteDefinitionFile();
+  const GPathName definition = folder->GetDefinitionFilePath();
+  EXPECT_TRUE(Exists("hf/202401010000_0000000001.cvnhf.kept"));
+  folder.reset(new GQXEHotFolderData(definition, true));
+  EXPECT_TRUE(folder->IsUnmovableFile(kept));
+  EXPECT_TRUE(folder->IsUnmovableFile(changed));
+  std::ofstream(Native("in/x/changed.pdf"), std::ios::app) << "more";
+  Report({kept, changed}, {});
+  clock.Advance(20);
+  folder->GetNextProcessingFile(next);
+  EXPECT_TRUE(next.IsEmpty());  // the changed file is new: it waits until it stands still
+  clock.Advance(20);
+  folder->GetNextProcessingFile(next);
+  EXPECT_EQ(next, changed);
+  folder->GetNextProcessingFile(next);
+  EXPECT_TRUE(next.IsEmpty());
+  folder->RemoveFromFilesInProcess(changed);
+  Report({}, {kept, changed});
+  folder->GetNextProcessingFile(next);
+  // Nothing left to keep back: the file goes.
+  EXPECT_FALSE(Exists("hf/202401010000_0000000001.cvnhf.kept"));
+}
+
 TEST_F(HotFolderStateTest, TheStatusBlockListsTheFilesAndQuotesTheFilesInProcess) {
   folder->SetName(GString("Name"));
   const GPathName busy = InputFile("x", "tab\there \"q\".pdf");
