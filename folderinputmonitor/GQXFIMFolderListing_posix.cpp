@@ -25,7 +25,7 @@ int OpenFolder(const GPathName& folder, bool followLink, GPathName& stoppedAt) {
     errno = error;
     return fd;
   }
-  const int parent = GOpenFolderTrusted(folder.GetParent(), error, stoppedAt);
+  const int parent = GOpenFolderTrusted(folder.GetParent(), error, stoppedAt, true);
   if (parent < 0) {
     errno = error;
     return -1;

@@ -8,8 +8,10 @@
 // descriptor. A link on the way is followed only when root or this process's own user owns it
 // (an administrator's or the server's own choice); a link of any other user, who could turn it
 // elsewhere at any moment, stops the walk with ELOOP and outStoppedAt naming it. The descriptor
-// (O_RDONLY | O_DIRECTORY), or -1 with the errno value in outError.
-int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outStoppedAt);
+// (O_RDONLY | O_DIRECTORY; with pathOnly an O_PATH one, which needs no read right on the folder
+// and serves only as the folder of *at calls), or -1 with the errno value in outError. The folders
+// on the way need only the search right, as for a path given whole.
+int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outStoppedAt, bool pathOnly = false);
 
 // A folder below a root folder, held open by descriptor. The root is walked as GOpenFolderTrusted
 // walks it (its owner chose it; only a link of another user on its path is refused); every

@@ -58,7 +58,7 @@ std::vector<std::string> Components(const std::string& path) {
 constexpr int kMaxLinkHops = 40;
 }  // namespace
 
-int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outStoppedAt) {
+int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outStoppedAt, bool pathOnly) {
   outError = 0;
   outStoppedAt.Clear();
   const GBuffer native = PPosixNativeBytes(folder);
@@ -68,7 +68,9 @@ int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outSto
     return -1;
   }
   const uid_t self = geteuid();
-  int fd = OpenRetrying(AT_FDCWD, "/", kFolderFlags);
+  // The folders on the way are only searched, never read: O_PATH, as a path given whole needs.
+  constexpr int kWalkFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int fd = OpenRetrying(AT_FDCWD, "/", kWalkFlags);
   if (fd < 0) {
     outError = errno;
     return -1;
@@ -81,7 +83,7 @@ int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outSto
     const std::string part = pending.back();
     pending.pop_back();
     if (part == ".") continue;
-    const int next = OpenRetrying(fd, part.c_str(), kFolderFlags);
+    const int next = OpenRetrying(fd, part.c_str(), kWalkFlags);
     if (next >= 0) {
       close(fd);
       fd = next;
@@ -102,7 +104,7 @@ int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outSto
         std::vector<std::string> more = Components(aim);
         for (auto it = more.rbegin(); it != more.rend(); ++it) pending.push_back(*it);
         if (aim[0] == '/') {
-          const int top = OpenRetrying(AT_FDCWD, "/", kFolderFlags);
+          const int top = OpenRetrying(AT_FDCWD, "/", kWalkFlags);
           if (top < 0) {
             error = errno;
             close(fd);
@@ -127,7 +129,12 @@ int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outSto
     outError = error;
     return -1;
   }
-  return fd;
+  if (pathOnly) return fd;
+  // The folder itself, opened for reading through the descriptor the walk ended on.
+  const int opened = OpenRetrying(fd, ".", kFolderFlags & ~O_NOFOLLOW);
+  outError = opened < 0 ? errno : 0;
+  close(fd);
+  return opened;
 }
 
 GFolderBelow::GFolderBelow(const GPathName& root, const GPathName& below, bool create) : mPath(root) {
