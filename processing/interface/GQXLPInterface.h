@@ -116,6 +116,9 @@ class GQXLPInterface {
   // the held folder instead, and the original stays where it was dropped. True when the copy is
   // there; the name then holds the copy's name.
   bool FileCopyOfOriginal(const GFolderBelow& held, const GPathName& folder, GString& name);
+  // Whether this account may take the job's file out of its held folder (write and search there,
+  // and in a folder with the sticky bit own the file or the folder); true when it cannot tell.
+  bool MayTakeOutOfInputFolder() const;
   GString ApplicationName() const;
 
   GString mProcessorID;

@@ -1,5 +1,6 @@
 // The steps of a job after its configuration: a network file to the local disk, the processing,
 // and the results, the reports and the original into the folders of the job's outcome.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -562,7 +563,8 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
         GMove(file, held.Via(), name, moved, false);
       } catch (const GException& exception) {
         // Still in the input folder, in a folder this account may not change: filed as a copy.
-        if (!network.IsEmpty() || !GSafeFileExists(file)) throw;
+        // Any other failure leaves the original where it was, as before.
+        if (!network.IsEmpty() || !GSafeFileExists(file) || MayTakeOutOfInputFolder()) throw;
         const GString reason = DescriptionOf(exception);
         if (!FileCopyOfOriginal(held, folder, name)) throw;
         statusInfo.mOriginal = GPathName(folder, name);
@@ -619,4 +621,17 @@ bool GQXLPInterface::FileCopyOfOriginal(const GFolderBelow& held, const GPathNam
     mVariableMgr.MakeNameFree(folder, name);
   }
   return false;
+}
+
+bool GQXLPInterface::MayTakeOutOfInputFolder() const {
+  if (!mInputFolder || !mInputFolder->IsOpen()) return true;
+  if (::faccessat(mInputFolder->Fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) return false;
+  // In a folder with the sticky bit only the owner of the file or of the folder may.
+  struct stat folder {};
+  struct stat file {};
+  const GBuffer leaf = mJobCurrentJob.GetFileToProcess().GetLeafName().ToUTF8();
+  if (::fstat(mInputFolder->Fd(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
+  const uid_t self = ::geteuid();
+  if (self == 0 || folder.st_uid == self) return true;
+  return ::fstatat(mInputFolder->Fd(), leaf.CStr(), &file, AT_SYMLINK_NOFOLLOW) == 0 && file.st_uid == self;
 }
