@@ -25,5 +25,7 @@ enum EngineMessage {
   eQXM_JobFinished = 28,           // GQXCJobInfo
   eQXM_E_SendTempFolder = 29,      // GEmptyMessage
   eQXM_TooManyFailedJobs = 30,     // GString, the hot folder id
+  // GQXCJobInfo: a job ended whose file is still in the input folder, as it could not be taken out.
+  eQXM_JobInputKept = 31,
 };
 }  // namespace GQXCEnums

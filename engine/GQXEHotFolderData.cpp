@@ -1,11 +1,18 @@
 #include "engine/GQXEHotFolderData.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "base/debug/GQXCDebugStream.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
 #include "base/file/GFile.h"
 #include "base/file/GFileAttributes.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/PPosixSupport.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
 #include "base/string/GBuffer.h"
@@ -86,10 +93,72 @@ GQXEHotFolderData::GQXEHotFolderData(const GPathName& definitionFile, bool load)
       mInputFolderDisappeared(false),
       mEventNeedsToBeSent(false),
       mHasNeverBeenStatusUpdated(true) {
-  if (load)
+  if (load) {
     ReadDefinitionFile();
-  else
+    ReadUnmovableFiles();
+  } else {
     mDataDidChange |= kChangeAfterLoad;
+  }
+}
+
+GPathName GQXEHotFolderData::GetUnmovableFilesPath() const {
+  GString leaf = GetDefinitionFilePath().GetLeafName();
+  leaf += GString(".kept");
+  return GPathName(GetDefinitionFilePath().GetParent(), leaf);
+}
+
+void GQXEHotFolderData::ReadUnmovableFiles() {
+  std::ifstream in(PPosixNativeBytes(GetUnmovableFilesPath()).CStr());
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    FileIdentity identity;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, seconds = 0, nanoseconds = 0;
+    if (!(fields >> device >> inode >> size >> seconds >> nanoseconds)) continue;
+    std::string path;
+    std::getline(fields, path);
+    if (path.size() < 2 || path[0] != ' ' || path[1] != '/') continue;
+    identity.mDevice = device;
+    identity.mInode = inode;
+    identity.mSize = size;
+    identity.mModifiedSeconds = seconds;
+    identity.mModifiedNanoseconds = nanoseconds;
+    mUnmovableFiles.Insert(GPathName(GString::FromUTF8(path.c_str() + 1)), identity);
+  }
+}
+
+void GQXEHotFolderData::WriteUnmovableFiles() {
+  std::ostringstream out;
+  GHashTableIterator<GPathName, FileIdentity> kept(mUnmovableFiles);
+  while (kept.Next()) {
+    const GBuffer path = kept.Key().GetInternalString().ToUTF8();
+    const std::string text(path.CStr(), static_cast<size_t>(path.Length()));
+    // A name with a line end cannot be written on one line; such a file is kept while this runs.
+    if (text.find('\n') != std::string::npos || text.find('\r') != std::string::npos) continue;
+    const FileIdentity& identity = kept.Value();
+    out << identity.mDevice << " " << identity.mInode << " " << identity.mSize << " " << identity.mModifiedSeconds
+        << " " << identity.mModifiedNanoseconds << " " << text << "\n";
+  }
+  const GPathName file = GetUnmovableFilesPath();
+  try {
+    const std::string text = out.str();
+    if (text.empty()) {
+      GTryDeleteFile(file);
+      return;
+    }
+    GWriteFileAtomically(file.GetParent(), file.GetLeafName(), GBuffer(text.data(), static_cast<int>(text.size())),
+                         true);
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": the kept files could not be written to " << file
+                           << ": " << exception << std::endl;
+  }
+}
+
+void GQXEHotFolderData::ForgetUnmovableFile(const GPathName& file) {
+  if (!mUnmovableFiles.Contains(file)) return;
+  mUnmovableFiles.Remove(file);
+  WriteUnmovableFiles();
 }
 
 GQXEHotFolderData::~GQXEHotFolderData() {
@@ -346,7 +415,12 @@ int32_t GQXEHotFolderData::GetStatus() const {
 }
 
 void GQXEHotFolderData::QueueUpdatePendingFiles() {
-  const int32_t count = mPendingFilesToProcess.Count() + mFilesInProcess.Count() - mFilesToIgnore.Count();
+  // Files kept back as unmovable wait for nothing the user can do here: they are not counted.
+  int32_t kept = 0;
+  for (const GPathName& file : mPendingFilesToProcess)
+    if (mUnmovableFiles.Contains(file) && !mFilesToIgnore.Contains(file)) ++kept;
+  int32_t count = mPendingFilesToProcess.Count() + mFilesInProcess.Count() - mFilesToIgnore.Count() - kept;
+  if (count < 0) count = 0;
   if (count == GetNrOfPendingFiles()) return;
   SetNrOfPendingFiles(count);
   Queue(new GQXEMethodRequest_E_UI_UpdatePendingFiles(mLeaf, count));
@@ -366,7 +440,11 @@ void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
       mPendingFilesToProcess.Append(file);
     RecordFileSize(file);
   }
-  for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
+  for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) {
+    mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
+    // Gone from the input folder: a file dropped there again later is a new one.
+    ForgetUnmovableFile(updates.mDeletedFiles[i]);
+  }
   QueueUpdatePendingFiles();
   DumpProcessInfo("SetPendingFiles end");
 }
@@ -380,8 +458,21 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     if (mFilesToIgnore.Contains(file)) {
       mFilesToIgnore.Remove(file);
       mFileSizeRecords.Remove(file);
+      ForgetUnmovableFile(file);
       mPendingFilesToProcess.RemoveAt(index);
       continue;
+    }
+    if (const FileIdentity* kept = mUnmovableFiles.Find(file)) {
+      FileIdentity now;
+      if (IdentityOf(file, now) && now == *kept) {
+        ++index;
+        continue;
+      }
+      // Replaced, rewritten or gone: a new file, which must stand still like any other first.
+      ForgetUnmovableFile(file);
+      mFileSizeRecords.Remove(file);
+      RecordFileSize(file);
+      QueueUpdatePendingFiles();
     }
     try {
       if (!mFilesInProcess.Contains(file)) {
@@ -390,6 +481,11 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
           mFileSizeRecords.Remove(file);
           out = file;
           mFilesInProcess.Insert(file, 1);
+          FileIdentity identity;
+          if (IdentityOf(file, identity))
+            mHandedOut.Insert(file, identity);
+          else
+            mHandedOut.Remove(file);
           mPendingFilesToProcess.RemoveAt(index);
           break;
         }
@@ -402,10 +498,39 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
   DumpProcessInfo("GetNextProcessingFile end");
 }
 
+bool GQXEHotFolderData::IdentityOf(const GPathName& file, FileIdentity& out) {
+  if (file.IsEmpty() || file.IsRelative()) return false;
+  struct stat status {};
+  if (::lstat(PPosixNativeBytes(file).CStr(), &status) != 0) return false;
+  out.mDevice = static_cast<uint64_t>(status.st_dev);
+  out.mInode = static_cast<uint64_t>(status.st_ino);
+  out.mSize = static_cast<int64_t>(status.st_size);
+  out.mModifiedSeconds = static_cast<int64_t>(status.st_mtim.tv_sec);
+  out.mModifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_nsec);
+  return true;
+}
+
+void GQXEHotFolderData::KeepUnmovableFile(const GPathName& file) {
+  if (!mFilesInProcess.Contains(file)) return;
+  const FileIdentity* handedOut = mHandedOut.Find(file);
+  FileIdentity now;
+  // Only the file that was processed is kept back: one replaced while its job ran is new.
+  if (handedOut != nullptr && IdentityOf(file, now) && now == *handedOut) {
+    GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": " << file
+                           << " could not be taken out of the input folder; it is not taken again until it is replaced"
+                           << std::endl;
+    mUnmovableFiles.Insert(file, now);
+    WriteUnmovableFiles();
+  }
+  RemoveFromFilesInProcess(file);
+  QueueUpdatePendingFiles();
+}
+
 void GQXEHotFolderData::RemoveFromFilesInProcess(const GPathName& file) {
   if (!mFilesInProcess.Contains(file)) return;
   DumpProcessInfo("RemoveFromFilesInProcess start");
   mFilesInProcess.Remove(file);
+  mHandedOut.Remove(file);
   // The file is pending again unless the monitor reported it gone: a file dropped again under the
   // job's name between two of the monitor's looks is never reported new. A file that the monitor
   // running now never reported (it started again while the job ran) is left to that monitor: it
@@ -438,6 +563,7 @@ void GQXEHotFolderData::CancelJob(GQXCJobInfo job) {
   const GPathName& file = job.GetFileToProcess();
   if (!mFilesInProcess.Contains(file)) return;
   mFilesInProcess.Remove(file);
+  mHandedOut.Remove(file);
   mFilesUnknownToMonitor.Remove(file);
   mPendingFilesToProcess.Insert(0, file);
 }
@@ -783,6 +909,10 @@ void GQXEHotFolderData::WriteHotFolderState(GQXCDumpStream& out) const {
     out << path << "\n";
   }
   out << "#ENDSET\n";
+  out << "mUnmovableFiles = ";
+  GHashTableIterator<GPathName, FileIdentity> unmovable(mUnmovableFiles);
+  while (unmovable.Next()) out << "\n\t" << unmovable.Key().GetInternalString();
+  out << "\n";
   out << "mConfigStatus = ";
   GQXCDumpPrinters::WriteHotFolderState(out, mConfigStatus) << "\n";
   out << "mNewStatus = ";

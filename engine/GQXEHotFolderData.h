@@ -48,6 +48,23 @@ class GQXEHotFolderData : public GQXCDataExtended {
     int64_t mSize = -1;
   };
 
+  // What tells one file from another standing under the same name: a file replaced, rewritten or
+  // touched is another one.
+  struct FileIdentity {
+    uint64_t mDevice = 0;
+    uint64_t mInode = 0;
+    int64_t mSize = -1;
+    int64_t mModifiedSeconds = 0;
+    int64_t mModifiedNanoseconds = 0;
+    bool operator==(const FileIdentity& other) const {
+      return mDevice == other.mDevice && mInode == other.mInode && mSize == other.mSize &&
+             mModifiedSeconds == other.mModifiedSeconds && mModifiedNanoseconds == other.mModifiedNanoseconds;
+    }
+    bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+  };
+  // The identity of the entry at the path itself (a link is not followed); false when there is none.
+  static bool IdentityOf(const GPathName& file, FileIdentity& out);
+
   // The reference dates of one action list file at the last validation.
   struct ActionListDates {
     bool mSeen = false;
@@ -176,6 +193,15 @@ class GQXEHotFolderData : public GQXCDataExtended {
   // stable size; it moves to the files in process. Stays empty when there is none.
   void GetNextProcessingFile(GPathName& out);
   void RemoveFromFilesInProcess(const GPathName& file);
+  // The job of the file ended but the file could not be taken out of the input folder (a folder
+  // of another user that this account may not change): while the same file stands there it is
+  // not taken again; a file replaced, rewritten or touched there is a new one.
+  void KeepUnmovableFile(const GPathName& file);
+  bool IsUnmovableFile(const GPathName& file) const { return mUnmovableFiles.Contains(file); }
+  // The files kept back are kept in "<definition file>.kept" beside the definition, so that an
+  // engine that starts again does not take them once more: one line per file, its identity's five
+  // numbers and its path.
+  GPathName GetUnmovableFilesPath() const;
   // Traces the pending count and the three file lists to the debug stream, with the place.
   void DumpProcessInfo(const char* where) const;
   // The job's file goes back to the head of the pending files.
@@ -265,6 +291,9 @@ class GQXEHotFolderData : public GQXCDataExtended {
   bool IsValidationStillValid();
   void SetState(int32_t state) { GQXCDataExtended::SetStatus(state); }
   void QueueUpdatePendingFiles();
+  void ReadUnmovableFiles();
+  void WriteUnmovableFiles();
+  void ForgetUnmovableFile(const GPathName& file);
 
   std::unique_ptr<GPrefsFile> mDefinitionFile;
   GString mLeaf;
@@ -274,6 +303,11 @@ class GQXEHotFolderData : public GQXCDataExtended {
   GHashTable<GPathName, uint8_t> mFilesToIgnore;
   GHashTable<GPathName, FileSizeRecord> mFileSizeRecords;
   GHashTable<GPathName, uint8_t> mFilesInProcess;
+  // The identity of each file in process when it was handed out.
+  GHashTable<GPathName, FileIdentity> mHandedOut;
+  // Files whose job ended while they could not be taken away, with the identity they were
+  // processed with; they stay pending, skipped while that identity stands.
+  GHashTable<GPathName, FileIdentity> mUnmovableFiles;
   // Files in process that the folder input monitor running now has not reported: it started
   // again while their jobs ran. Such a file that is gone when its job ends is never reported gone.
   GHashTable<GPathName, uint8_t> mFilesUnknownToMonitor;

@@ -149,6 +149,7 @@ GQXEHotFolders::GQXEHotFolders(const GPathName& folder)
     WriteHotFolderInfoFile();
   }
   GReceiver<GQXCJobInfo>::Subscribe(GQXCEnums::eQXM_JobFinished);
+  GReceiver<GQXCJobInfo>::Subscribe(GQXCEnums::eQXM_JobInputKept);
   GReceiver<GString>::Subscribe(GQXCEnums::eQXM_TooManyFailedJobs);
   GReceiver<GEmptyMessage>::Subscribe(kIdleSignal);
 }
@@ -156,6 +157,7 @@ GQXEHotFolders::GQXEHotFolders(const GPathName& folder)
 GQXEHotFolders::~GQXEHotFolders() {
   GReceiver<GEmptyMessage>::Unsubscribe(kIdleSignal);
   GReceiver<GString>::Unsubscribe(GQXCEnums::eQXM_TooManyFailedJobs);
+  GReceiver<GQXCJobInfo>::Unsubscribe(GQXCEnums::eQXM_JobInputKept);
   GReceiver<GQXCJobInfo>::Unsubscribe(GQXCEnums::eQXM_JobFinished);
   if (mFlush) WriteHotFolderInfoFile();
   mHotFolders.clear();
@@ -421,8 +423,13 @@ void GQXEHotFolders::RemoveHotFolderImpl(const GString& id) {
   mHotFolders.erase(found);
   mFlush = true;
   WriteHotFolderInfoFile();
-  // Only a definition file of our own folder is deleted.
-  if (file.IsUnder(mFolder)) GDeleteFile(file);
+  // Only a definition file of our own folder is deleted, with the files it kept back.
+  if (file.IsUnder(mFolder)) {
+    GString kept = file.GetLeafName();
+    kept += GString(".kept");
+    GTryDeleteFile(GPathName(file.GetParent(), kept));
+    GDeleteFile(file);
+  }
 }
 
 void GQXEHotFolders::SetPendingFiles(const GTable<FileUpdateData>& updates) {
@@ -628,9 +635,13 @@ void GQXEHotFolders::ResetPendingStatesOfAllHotFolders() {
 }
 
 void GQXEHotFolders::Receive(int number, GQXCJobInfo& job) {
-  if (number != GQXCEnums::eQXM_JobFinished) return;
+  if (number != GQXCEnums::eQXM_JobFinished && number != GQXCEnums::eQXM_JobInputKept) return;
   GQXEHotFolderData* data = Find(job.GetHotFolderID());
-  if (data != nullptr) data->RemoveFromFilesInProcess(job.GetFileToProcess());
+  if (data == nullptr) return;
+  if (number == GQXCEnums::eQXM_JobInputKept)
+    data->KeepUnmovableFile(job.GetFileToProcess());
+  else
+    data->RemoveFromFilesInProcess(job.GetFileToProcess());
 }
 
 void GQXEHotFolders::Receive(int number, GString& id) {

@@ -1,10 +1,15 @@
 #include "engine/GQXJMFileManager.h"
 
+#include <cstring>
+#include <memory>
+
 #include "base/debug/GQXCDebugStream.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
 #include "base/error/GThrowHelpers.h"
+#include "base/file/GAlias.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GFolderBelow.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/string/GBuffer.h"
 #include "base/support/GSupportInfo.h"
@@ -13,6 +18,8 @@
 #include "common/init/GQXCCommonLayer.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
 #include "engine/GQXEClock.h"
 #include "engine/GQXJMInterface.h"
 #include "soap/records/GQXCRecordFile.h"
@@ -21,6 +28,7 @@
 namespace {
 
 constexpr int kBadFileName = 40004;
+constexpr int32_t kMsgCreateFolderFailed = 40700023;
 // The folder types leave 15 out.
 constexpr int32_t kNoFolderType = 15;
 constexpr double kSupportTextLifetime = 3600;
@@ -49,6 +57,20 @@ GPathName Source(const GPathName& final, const GPathName& waiting, const GQXCJob
 }
 
 GString Reason(const GQXCJobStatus& status) { return GQXJMFileManager::ReasonText(status); }
+
+// The hot folder's input folder of a job: its file's folder without the sub-folder it came from.
+GPathName InputFolderOf(const GQXCJobInfo& job) {
+  GString folder = job.GetFileToProcess().GetParent().GetInternalString();
+  GString below = job.GetBaseInputLocation().GetInternalString();
+  while (!below.IsEmpty() && below.UnitAt(below.UnitLength() - 1) == u'/') below.EraseChars(below.UnitLength() - 1, 1);
+  if (!below.IsEmpty() && below.UnitAt(0) != u'/' && !(below == GString("."))) {
+    GString tail("/");
+    tail += below;
+    const int at = folder.UnitLength() - tail.UnitLength();
+    if (at > 0 && folder.Mid(at) == tail) folder = folder.Mid(0, at);
+  }
+  return GPathName(folder);
+}
 
 }  // namespace
 
@@ -140,23 +162,46 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
   const GQXCJobInfo& job = entry.mJobInfo;
   bool result = true;
   outOriginalMoved = false;
+  // The quarantine folder and the job's new folder in it are held by descriptor: a link of a user
+  // other than root or this account on the quarantine folder's path, or one in the new folder's
+  // place, is refused, and then nothing is moved, so the job's files stay where they are.
+  auto refuse = [&](const GFolderBelow& folder, const GPathName& named) {
+    GQXCDataString message(kMsgCreateFolderFailed);
+    message.AddPathName(folder.StoppedAtLink() ? folder.StoppedAt() : named);
+    message.AddString(folder.StoppedAtLink() ? GString("it is a symbolic link or not a folder, which is never followed")
+                                             : GString(std::strerror(folder.Error())));
+    GQXCLogSupport::Log(message);
+    GQXCDebugStream::Get() << "GQXJMFileManager: the quarantine folder " << named << " cannot be held ("
+                           << folder.Error() << ")" << std::endl;
+    throw GSimpleException(GException::kGeneralError);
+  };
   try {
+    ThrowIfRelativePath(baseFolder);
+    const GFolderBelow base(baseFolder, GPathName(), true);
+    if (!base.IsOpen()) refuse(base, baseFolder);
     const GString name = FolderName(GQXEClock::Get().Now());
-    GPathName folder(baseFolder, name);
-    ThrowIfRelativePath(folder);
-    if (IsExistingFolder(folder) || !GCreateFolder(folder)) {
+    GPathName folder(base.Via(), name);
+    if (GIsLink(folder) || IsExistingFolder(folder) || !GCreateFolder(folder)) {
       GString unique(name);
       unique += GString("_XXXX");
-      GMakeUniquePath(GPathName(baseFolder, unique), false, folder);
+      GMakeUniquePath(GPathName(base.Via(), unique), false, folder);
     }
-    outFolder = folder;
+    outFolder = GPathName(baseFolder, folder.GetLeafName());
   } catch (const GException& exception) {
     Trace("unable to create temp folder to quarantine: ", exception);
+    outFolder.Clear();
     throw;
   }
+  const GFolderBelow held(baseFolder, GPathName(outFolder.GetLeafName()), false);
+  if (!held.IsOpen()) {
+    const GPathName named = outFolder;
+    outFolder.Clear();
+    refuse(held, named);
+  }
+  const GPathName into = held.Via();
 
   try {
-    GQXCRecordFile record(GPathName(outFolder, GString("Job.qxj")));
+    GQXCRecordFile record(GPathName(into, GString("Job.qxj")));
     record.WriteJobInfo(GBuffer("Job"), job);
     record.WriteJobStatusInfo(GBuffer("JobStatus"), r);
     record.SetValue(GBuffer(GQXCFileManageSupport::kExtraGroup), GBuffer("ReasonOfQuarantining"), Reason(status));
@@ -170,10 +215,29 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
     GPathName input = job.GetFileToProcess();
     const bool latent = r.mProcessIsSuccess == GQXCJobStatusInfo::kLatent;
     if (!Exists(input) && !latent) input = IsInJobFolders(r.mOriginal, job) ? r.mOriginal : GPathName();
-    if (Exists(input)) {
+    // The job's own file is moved through its folder held from the input folder: a folder on its
+    // path swapped for another user's link is not followed, and the file then stays.
+    std::unique_ptr<GFolderBelow> inputFolder;
+    GPathName from = input;
+    if (input == job.GetFileToProcess()) {
+      inputFolder.reset(new GFolderBelow(GFolderBelow::Under(InputFolderOf(job), input.GetParent(), false)));
+      if (inputFolder->IsOpen()) {
+        from = inputFolder->Via(input.GetLeafName());
+      } else if (inputFolder->StoppedAtLink()) {
+        GQXCDebugStream::Get() << "GQXJMFileManager: " << input << " is not quarantined: its folder is reached through "
+                               << inputFolder->StoppedAt() << std::endl;
+        from.Clear();
+      }
+    }
+    if (!from.IsEmpty() && Exists(input)) {
       GPathName moved;
-      GQXJMMoveIntoFolder(input, outFolder, moved);
-      outOriginalMoved = !GSafeFileExists(input);
+      GQXJMMoveIntoFolder(from, into, moved);
+      outOriginalMoved = !GSafeFileExists(input) && !GIsLink(input);
+      // A file that cannot be taken out of the input folder (a folder of another user) stays
+      // there; the copy the processor filed of it stands in for it here.
+      if (!outOriginalMoved && input == job.GetFileToProcess() && Exists(r.mOriginal) &&
+          IsInJobFolders(r.mOriginal, job))
+        GQXJMMoveIntoFolder(r.mOriginal, into, moved);
     }
   } catch (const GException& exception) {
     Trace("unable to move original to quarantine: ", exception);
@@ -184,7 +248,7 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
     GQXCDataExtended definition;
     definition.GQXCDataBasic::Assign(job.GetProcessData());
     GQXCDataExtended rewritten;
-    if (GQXCFileManageSupport::CopyHotFolderResources(outFolder, definition, true, rewritten) != 0) result = false;
+    if (GQXCFileManageSupport::CopyHotFolderResources(into, definition, true, rewritten) != 0) result = false;
   } catch (const GException& exception) {
     Trace("unable to copy resources to quarantine: ", exception);
     result = false;
@@ -194,7 +258,7 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
 
   try {
     const GPathName processed = Source(r.mResult, r.mResultTemp, job);
-    if (!processed.IsEmpty()) GMove(processed, GPathName(outFolder, GString("Result")), false);
+    if (!processed.IsEmpty()) GMove(processed, GPathName(into, GString("Result")), false);
   } catch (const GException& exception) {
     Trace("unable to copy result to quarantine: ", exception);
   }
@@ -203,8 +267,8 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
     const GPathName pdfReport = Source(r.mReportPDF, r.mReportPDFTemp, job);
     const GPathName xmlReport = Exists(r.mReportXML) && IsInJobFolders(r.mReportXML, job) ? r.mReportXML : GPathName();
     // Next to the job record, where the support staff look first.
-    if (!pdfReport.IsEmpty()) GMove(pdfReport, outFolder, false);
-    if (!xmlReport.IsEmpty()) GMove(xmlReport, outFolder, false);
+    if (!pdfReport.IsEmpty()) GMove(pdfReport, into, false);
+    if (!xmlReport.IsEmpty()) GMove(xmlReport, into, false);
   } catch (const GException& exception) {
     Trace("unable to copy reports to quarantine: ", exception);
   }
@@ -212,7 +276,7 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
   try {
     GBuffer bytes;
     GetSupportText().ConvertTo(bytes, GEncoding::GetUnicode());
-    GWriteFileAtomically(outFolder, GString("SupportInfo.txt"), bytes, false);
+    GWriteFileAtomically(into, GString("SupportInfo.txt"), bytes, false);
   } catch (const GException& exception) {
     Trace("unable to generate support info: ", exception);
   }

@@ -373,7 +373,16 @@ void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
   mRunningJobs.Find(id)->mJobInProgress = false;
   // The scheduler answers with the free-slot count inside this emission, which may add jobs.
   Emit<GEmptyMessage>(GQXCEnums::eQXM_RequestFreeSlotCount, false);
-  if (r.mOriginalFileRemoved || originalMoved) Emit<GQXCJobInfo>(GQXCEnums::eQXM_JobFinished, job);
+  if (r.mOriginalFileRemoved || originalMoved) {
+    Emit<GQXCJobInfo>(GQXCEnums::eQXM_JobFinished, job);
+  } else if (GSafeFileExists(job.GetFileToProcess()) || GIsLink(job.GetFileToProcess())) {
+    // The file could not be taken out of the input folder (a folder of another user that this
+    // account may not change); its original was filed as a copy where one was asked for. The
+    // same file is not taken again; a file put there in its place is a new job.
+    GQXCDebugStream::Get() << "++ JobManager: job " << id << " ended with its file still in the input folder: "
+                           << job.GetFileToProcess() << std::endl;
+    Emit<GQXCJobInfo>(GQXCEnums::eQXM_JobInputKept, job);
+  }
   mRunningJobs.Remove(id);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/container/GTable.h"
+#include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 
@@ -18,9 +19,13 @@ class GQXFIMFolderListing {
   // Names that are not valid UTF-8, as their bytes: no path can spell them, so they are reported
   // apart instead of reaching the wire, where they would make the engine refuse the whole call.
   GTable<GBuffer> mUndecodable;
+  // A link of another user on the folder's path that stopped the listing (which then lists the
+  // folder as gone); empty otherwise.
+  GPathName mRefusedLink;
 
   // Lists the folder. followLink: a link at the folder's own name is followed (an input folder
-  // that an administrator named through a link); a sub-folder is never entered through one. A
+  // that an administrator named through a link); a sub-folder is never entered through one.
+  // Above it, only links of root or this account are followed, never another user's. A
   // folder that is gone (missing, no longer a folder, or a link where none is followed) lists as
   // empty; any other failure (no descriptors left, no access) raises PWin32SystemException, so
   // the known files are not reported removed on account of a passing fault.

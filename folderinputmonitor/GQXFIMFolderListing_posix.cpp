@@ -7,21 +7,43 @@
 #include <cstring>
 
 #include "base/error/GThrowHelpers.h"
+#include "base/file/GFolderBelow.h"
 #include "base/path/GPathName.h"
 #include "folderinputmonitor/GQXFIMFolderListing.h"
 
 namespace {
 
-GBuffer NativeBytes(const GPathName& path) { return path.GetNativePath().ToUTF8(); }
 
-int OpenFolder(const GPathName& folder, bool followLink) {
-  const GBuffer native = NativeBytes(folder);
-  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+// The folder walked from "/" by descriptor: a link on the way is followed only when root or this
+// account owns it (a folder on the path of a watched folder swapped for another user's link is
+// never followed, whenever it happened); without followLink, the folder's own name is never
+// followed at all. A refused link leaves errno ELOOP and names itself in stoppedAt.
+int OpenFolder(const GPathName& folder, bool followLink, GPathName& stoppedAt) {
+  int error = 0;
+  if (followLink) {
+    const int fd = GOpenFolderTrusted(folder, error, stoppedAt);
+    errno = error;
+    return fd;
+  }
+  const int parent = GOpenFolderTrusted(folder.GetParent(), error, stoppedAt, true);
+  if (parent < 0) {
+    errno = error;
+    return -1;
+  }
+  const GBuffer leaf = folder.GetLeafName().ToUTF8();
   int fd;
   do {
-    fd = open(native.CStr(), flags);
+    fd = openat(parent, leaf.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
   } while (fd < 0 && errno == EINTR);
+  error = errno;
+  close(parent);
+  errno = error;
   return fd;
+}
+
+int OpenFolder(const GPathName& folder, bool followLink) {
+  GPathName ignored;
+  return OpenFolder(folder, followLink, ignored);
 }
 
 // The spelling of the name as text, when the bytes are valid UTF-8 and say exactly that.
@@ -53,7 +75,8 @@ void GQXFIMFolderListing::List(const GPathName& folder, bool followLink) {
   mFolders.RemoveAll();
   mUndecodable.RemoveAll();
   ThrowIfRelativePath(folder);
-  const int fd = OpenFolder(folder, followLink);
+  mRefusedLink.Clear();
+  const int fd = OpenFolder(folder, followLink, mRefusedLink);
   if (fd < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR || error == ELOOP) return;

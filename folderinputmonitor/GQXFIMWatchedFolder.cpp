@@ -8,6 +8,8 @@
 #include "base/file/GVolume.h"
 #include "base/string/GString.h"
 #include "base/time/GDateTime.h"
+#include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
 #include "folderinputmonitor/GQXFIMClock.h"
 #include "folderinputmonitor/GQXFIMFolderListing.h"
 #include "folderinputmonitor/GQXFIMIgnoredNames.h"
@@ -17,6 +19,8 @@
 #include "soap/frame/GQXCDebugOutput.h"
 
 namespace {
+
+constexpr int32_t kMsgLinkRefused = 40700050;
 
 // The file's companion rule: "._name" (a resource fork left by a Mac) and "_name" stand for
 // "name" in the same folder; the prefix length, or 0 for any other name.
@@ -136,6 +140,7 @@ void GQXFIMWatchedFolder::IterateFilesOnDisk(GTable<GPathName>& added, GTable<GP
 
   GQXFIMFolderListing listing;
   listing.List(mFolderPath, mInputFolder);
+  LogRefusedLink(listing.mRefusedLink);
   mListedSubFolders.CopyFrom(listing.mFolders);
   mListedUndecodable.CopyFrom(listing.mUndecodable);
   LogUndecodableNames();
@@ -204,6 +209,22 @@ void GQXFIMWatchedFolder::IterateSubFoldersOnDisk(GTable<GPathName>& added, GTab
 
 // A name no path can spell is left out of the lists, so that the rest of the change set reaches
 // the engine; it is logged once while it stays.
+// Once for each link that keeps the folder from being watched, while it stands.
+void GQXFIMWatchedFolder::LogRefusedLink(const GPathName& link) {
+  if (link.IsEmpty()) {
+    mLoggedRefusedLink.Clear();
+    return;
+  }
+  if (link.Compare(mLoggedRefusedLink)) return;
+  mLoggedRefusedLink = link;
+  GQXCDataString message(kMsgLinkRefused);
+  message.AddPathName(mFolderPath);
+  message.AddPathName(link);
+  GQXCLogSupport::Log(message);
+  GQXCDebugStream::Get() << "GQXFIMWatchedFolder: " << mFolderPath << " is not watched: " << link
+                         << " is a symbolic link of another user" << std::endl;
+}
+
 void GQXFIMWatchedFolder::LogUndecodableNames() {
   for (int i = 0; i < mListedUndecodable.Count(); ++i) {
     const GBuffer& name = mListedUndecodable[i];

@@ -55,6 +55,7 @@ class GQXFIMWatchedFolder {
   void CreatePlatformImp();
   void IterateSubFoldersOnDisk(GTable<GPathName>& added, GTable<GPathName>& removed);
   void LogUndecodableNames();
+  void LogRefusedLink(const GPathName& link);
 
   GHashTable<GPathName, bool> mFiles;
   GHashTable<GPathName, bool> mSubFolders;
@@ -71,4 +72,5 @@ class GQXFIMWatchedFolder {
   GTable<GString> mListedSubFolders;
   GTable<GBuffer> mListedUndecodable;
   GTable<GBuffer> mLoggedUndecodable;
+  GPathName mLoggedRefusedLink;
 };

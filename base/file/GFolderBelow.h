@@ -4,8 +4,18 @@
 
 #include "base/path/GPathName.h"
 
-// A folder below a root folder, held open by descriptor. The root is taken as it stands (its
-// owner chose it); every component below it is opened with openat from the folder above without
+// Opens a folder named by an absolute path, walking it from "/" one component at a time by
+// descriptor. A link on the way is followed only when root or this process's own user owns it
+// (an administrator's or the server's own choice); a link of any other user, who could turn it
+// elsewhere at any moment, stops the walk with ELOOP and outStoppedAt naming it. The descriptor
+// (O_RDONLY | O_DIRECTORY; with pathOnly an O_PATH one, which needs no read right on the folder
+// and serves only as the folder of *at calls), or -1 with the errno value in outError. The folders
+// on the way need only the search right, as for a path given whole.
+int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outStoppedAt, bool pathOnly = false);
+
+// A folder below a root folder, held open by descriptor. The root is walked as GOpenFolderTrusted
+// walks it (its owner chose it; only a link of another user on its path is refused); every
+// component below it is opened with openat from the folder above without
 // following a link, and made when missing if asked, so a link someone planted anywhere below the
 // root (or swapped in later, while the folder is held) is never followed. Files are then written
 // or moved through Via(name), a path that reaches exactly the held folder.
@@ -25,8 +35,8 @@ class GFolderBelow {
 
   bool IsOpen() const { return mFd >= 0; }
   int Fd() const { return mFd; }
-  // The errno value of the failure: ELOOP when a component below the root is a link (or not a
-  // folder: ENOTDIR), ENOENT when one is missing and create was not asked.
+  // The errno value of the failure: ELOOP when a component below the root is a link, or one on
+  // the root's path a link of another user (or not a folder: ENOTDIR), ENOENT when one is missing and create was not asked.
   int Error() const { return mError; }
   // Whether the walk stopped at a link (or another entry that is not a folder) below the root.
   bool StoppedAtLink() const { return mError == ELOOP || mError == ENOTDIR; }

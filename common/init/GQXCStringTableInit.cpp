@@ -44,6 +44,8 @@ const GBuiltInString GQXCStringTableInit[] = {
     {40700036, "A resource needed by an active hot folder has unexpectedly become unavailable."},
     {40700047, "The name %1 is too long for the file system; the file was saved as %2."},
     {40700048, "The file %1 was not processed: %2"},
+    {40700049, "The original %1 could not be removed from the input folder (%2); a copy was filed as %3. The file stays where it was dropped and is not processed again until it is replaced."},
+    {40700050, "The folder %1 is not watched: %2 on its path is a symbolic link of another user, which is never followed."},
     {40720000, "PDF Profile no longer exists"},
     {40720001, "Action List %1 no longer exists"},
     {40720002, "No Action List or PDF Profile selected"},

@@ -2,7 +2,9 @@
 // monitor reports them, the pending count the monitors hear of, and the job flow of a file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +253,114 @@ TEST_F(HotFolderStateTest, AMonitorRestartWhileAJobRunsLeavesNoEntryForItsGoneFi
     folder->RemoveFromFilesInProcess(file);
     folder->ClearPendingFiles();
   }
+}
+
+// A job that ended with its file still in the input folder (a folder of another user that this
+// account may not change): the same file is never taken again, while a file that replaced it,
+// rewrote it or touched it is a new one, taken once it has stood still like any other.
+TEST_F(HotFolderStateTest, AFileLeftInTheInputFolderIsTakenAgainOnlyOnceItChanged) {
+  enum Change { kNone, kRewritten, kReplaced, kTouched, kReplacedDuringTheJob, kDeletedAndDroppedAgain };
+  const std::vector<std::pair<const char*, Change>> cases = {
+      {"left as it was", kNone},
+      {"rewritten in place", kRewritten},
+      {"replaced by another file", kReplaced},
+      {"touched", kTouched},
+      {"replaced while its job ran", kReplacedDuringTheJob},
+      {"reported deleted and dropped again", kDeletedAndDroppedAgain},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    const std::string leaf = "kept" + std::to_string(++round) + ".pdf";
+    const std::string native = Native("in/x/" + leaf);
+    const GPathName file = InputFile("x", leaf);
+    auto replace = [&] {
+      std::ofstream(native + ".new") << "another file";
+      std::filesystem::rename(native + ".new", native);
+    };
+    Report({file}, {});
+    clock.Advance(20);
+    GPathName next;
+    folder->GetNextProcessingFile(next);
+    ASSERT_EQ(next, file);
+    if (c.second == kReplacedDuringTheJob) replace();
+    folder->KeepUnmovableFile(file);
+    EXPECT_FALSE(folder->IsFileInProcess(file));
+    EXPECT_EQ(folder->IsUnmovableFile(file), c.second != kReplacedDuringTheJob);
+    if (c.second != kReplacedDuringTheJob) {
+      EXPECT_EQ(folder->GetNrOfPendingFiles(), 0);
+      clock.Advance(20);
+      folder->GetNextProcessingFile(next);
+      EXPECT_TRUE(next.IsEmpty());
+    }
+    switch (c.second) {
+      case kRewritten: std::ofstream(native, std::ios::app) << "more"; break;
+      case kReplaced: replace(); break;
+      case kTouched:
+        std::filesystem::last_write_time(native, std::filesystem::last_write_time(native) - std::chrono::hours(1));
+        break;
+      case kDeletedAndDroppedAgain:
+        Report({}, {file});
+        folder->GetNextProcessingFile(next);
+        replace();
+        Report({file}, {});
+        break;
+      default: break;
+    }
+    folder->GetNextProcessingFile(next);
+    EXPECT_TRUE(next.IsEmpty());  // a new file waits until it stands still
+    clock.Advance(20);
+    folder->GetNextProcessingFile(next);
+    if (c.second == kNone) {
+      EXPECT_TRUE(next.IsEmpty());
+      EXPECT_TRUE(folder->IsUnmovableFile(file));
+      Report({}, {file});
+      folder->GetNextProcessingFile(next);
+    } else {
+      EXPECT_EQ(next, file);
+      EXPECT_FALSE(folder->IsUnmovableFile(file));
+      folder->RemoveFromFilesInProcess(file);
+      Report({}, {file});
+      folder->GetNextProcessingFile(next);
+    }
+    EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 0);
+    EXPECT_FALSE(folder->IsUnmovableFile(file));
+  }
+}
+
+// The files kept back outlive the engine: the hot folder read again at the next start keeps them
+// back too, until one changes.
+TEST_F(HotFolderStateTest, FilesKeptBackStayKeptBackWhenTheEngineStartsAgain) {
+  const GPathName kept = InputFile("x", "kept.pdf");
+  const GPathName changed = InputFile("x", "changed.pdf");
+  Report({kept, changed}, {});
+  clock.Advance(20);
+  GPathName next;
+  for (int i = 0; i < 2; ++i) {
+    folder->GetNextProcessingFile(next);
+    folder->KeepUnmovableFile(next);
+  }
+  folder->WriteDefinitionFile();
+  const GPathName definition = folder->GetDefinitionFilePath();
+  EXPECT_TRUE(Exists("hf/202401010000_0000000001.cvnhf.kept"));
+  folder.reset(new GQXEHotFolderData(definition, true));
+  EXPECT_TRUE(folder->IsUnmovableFile(kept));
+  EXPECT_TRUE(folder->IsUnmovableFile(changed));
+  std::ofstream(Native("in/x/changed.pdf"), std::ios::app) << "more";
+  Report({kept, changed}, {});
+  clock.Advance(20);
+  folder->GetNextProcessingFile(next);
+  EXPECT_TRUE(next.IsEmpty());  // the changed file is new: it waits until it stands still
+  clock.Advance(20);
+  folder->GetNextProcessingFile(next);
+  EXPECT_EQ(next, changed);
+  folder->GetNextProcessingFile(next);
+  EXPECT_TRUE(next.IsEmpty());
+  folder->RemoveFromFilesInProcess(changed);
+  Report({}, {kept, changed});
+  folder->GetNextProcessingFile(next);
+  // Nothing left to keep back: the file goes.
+  EXPECT_FALSE(Exists("hf/202401010000_0000000001.cvnhf.kept"));
 }
 
 TEST_F(HotFolderStateTest, TheStatusBlockListsTheFilesAndQuotesTheFilesInProcess) {

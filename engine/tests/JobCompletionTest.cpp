@@ -195,6 +195,39 @@ TEST_F(JobCompletionTest, AStatusFromAnotherProcessorOrAWaitingFileOutsideTheMai
   EXPECT_TRUE(Exists("elsewhere"));
 }
 
+// The end of a job tells the hot folder what became of its file: taken away (the file is
+// finished), still in the input folder though the processor meant to take it away (kept back from
+// being taken again), or gone some other way (neither).
+TEST_F(JobCompletionTest, AJobWhoseFileStayedInTheInputFolderIsKeptBackNotFinished) {
+  struct Case {
+    const char* what;
+    bool removedFlag;
+    bool fileLeft;
+    size_t finished;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"taken away", true, false, 1, 0},
+      {"left in the input folder", false, true, 0, 1},
+      {"gone otherwise", false, false, 0, 0},
+  };
+  int id = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SignalRecorder<GQXCJobInfo> finished(GQXCEnums::eQXM_JobFinished);
+    SignalRecorder<GQXCJobInfo> kept(GQXCEnums::eQXM_JobInputKept);
+    const std::string leaf = "k" + std::to_string(++id) + ".pdf";
+    manager->ReceiveJob(Job(id, leaf), false);
+    if (!c.fileLeft) std::filesystem::remove(Native("in/HF/" + leaf));
+    GQXCJobStatus done = Success(id);
+    done.mStatusInfo.mOriginalFileRemoved = c.removedFlag;
+    EmitStatus(done);
+    EXPECT_EQ(manager->GetJobs().Find(id), nullptr);
+    EXPECT_EQ(finished.messages.size(), c.finished);
+    EXPECT_EQ(kept.messages.size(), c.kept);
+  }
+}
+
 // Two processors and three jobs: the first processor finishes its job and is given the third
 // before the first job's final status arrives. Whatever order the three final statuses come in,
 // each is accepted from the processor its job was sent to: every job is finished once.

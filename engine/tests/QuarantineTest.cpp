@@ -2,6 +2,8 @@
 // and the job manager's status dump.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,6 +83,37 @@ TEST_F(QuarantineTest, AFailedJobWithAResultBringsItsFilesAndTheSupportReport) {
   clock.Advance(3601);
   Fail(3);
   EXPECT_EQ(reports, 2);
+}
+
+// A link on the quarantine folder's path that another user owns (who could turn it anywhere) is
+// never followed: nothing is written where it points and the job's file stays in the input folder,
+// kept back from being taken again. A link planted in the place of the job's new folder is passed
+// by for a folder of a free name.
+TEST_F(QuarantineTest, LinksOnTheQuarantinePathAreNeverWrittenThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another user can only be made as root";
+  qxetest::SignalRecorder<GQXCJobInfo> kept(GQXCEnums::eQXM_JobInputKept);
+  MakeFolder("elsewhere1");
+  MakeLink(Native("elsewhere1"), "theirs");
+  ASSERT_EQ(0, lchown(Native("theirs").c_str(), 65534, 65534));
+  manager->SetQuarantineFolder(Path("theirs/quarantine"));
+  Fail(5);
+  EXPECT_TRUE(std::filesystem::is_empty(Native("elsewhere1")));
+  EXPECT_TRUE(Exists("in/HF/in5.pdf"));
+  ASSERT_EQ(kept.messages.size(), 1u);
+  EXPECT_EQ(Utf8(kept.messages[0].GetFileToProcess().GetInternalString()), Native("in/HF/in5.pdf"));
+
+  manager->SetQuarantineFolder(Path("quarantine"));
+  MakeFolder("elsewhere2");
+  const std::string dated = Utf8(GQXJMFileManager::FolderName(clock.Now()));
+  MakeLink(Native("elsewhere2"), "quarantine/" + dated);
+  Fail(6);
+  EXPECT_TRUE(std::filesystem::is_empty(Native("elsewhere2")));
+  EXPECT_FALSE(Exists("in/HF/in6.pdf"));
+  bool found = false;
+  for (const auto& entry : std::filesystem::directory_iterator(Native("quarantine")))
+    found = found || std::filesystem::exists(entry.path() / "in6.pdf");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(kept.messages.size(), 1u);
 }
 
 TEST_F(QuarantineTest, TwoDumpsAppendTwoBlocks) {

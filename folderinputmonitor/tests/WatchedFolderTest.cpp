@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "FIMTestSupport.h"
 #include "folderinputmonitor/GQXFIMWatchedFolder.h"
@@ -175,6 +176,37 @@ TEST_F(WatchedFolderTest, ALinkToAFolderOutsideTheTreeIsNotEntered) {
   clock.Advance(120);
   input.RemoveEmptySubFolders();
   EXPECT_EQ(0, ::access(outside.File("secret.pdf").c_str(), F_OK));
+}
+
+// The input folder, or a folder on its path, swapped for another user's link after the hot folder
+// was defined: what the link leads to is never listed; the files seen before are reported gone.
+TEST_F(WatchedFolderTest, AnInputFolderPathSwappedForAnotherUsersLinkIsNotListed) {
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another user can only be made as root";
+  for (const char* swapped : {"c1/in", "c2"}) {
+    SCOPED_TRACE(swapped);
+    const std::string base = std::string(swapped).substr(0, 2);
+    MakeFolder(base);
+    MakeFolder(base + "/in");
+    Touch(base + "/in/own.pdf");
+    JobFolderData data = Record();
+    data.mPath = Path(base + "/in");
+    GQXFIMWatchedInputFolder input(data);
+    GTable<GPathName> added;
+    GTable<GPathName> removed;
+    CheckAll(input, added, removed);
+    ASSERT_EQ(std::vector<std::string>{"own.pdf"}, Leaves(added));
+
+    TempFolder outside("qx-fim-outside");
+    std::filesystem::create_directories(outside.File("in"));
+    std::ofstream(outside.File("secret.pdf")) << "x";
+    std::ofstream(outside.File("in/secret.pdf")) << "x";
+    ASSERT_EQ(0, ::rename(folder.File(swapped).c_str(), folder.File(std::string(swapped) + ".real").c_str()));
+    ASSERT_EQ(0, ::symlink(outside.Path().c_str(), folder.File(swapped).c_str()));
+    ASSERT_EQ(0, ::lchown(folder.File(swapped).c_str(), 65534, 65534));
+    CheckAll(input, added, removed);
+    EXPECT_EQ(0, added.Count());
+    EXPECT_EQ(std::vector<std::string>{"own.pdf"}, Leaves(removed));
+  }
 }
 
 TEST_F(WatchedFolderTest, ASubFolderThatGoesAwayTakesItsDeeperFoldersAndFilesWithIt) {

@@ -4,6 +4,8 @@
 // receives nothing, and the central log names the link.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,6 +127,36 @@ TEST_F(LinkedOutcomeFoldersRoadTest, ALinkAsASubFolderOfAnOutcomeFolderIsNeverWr
     EXPECT_NE(std::string::npos, log.find(hot + c.linkAt)) << log;
     EXPECT_FALSE(fs::exists(fs::symlink_status(in + c.drop))) << listing;
   }
+}
+
+// A folder on the path of an outcome folder that another user swaps for a link after the hot
+// folder was defined (and checked): the server never writes through it. What the link leads to
+// receives nothing, the central log names the link, and the dropped file stays in the input folder.
+TEST_F(LinkedOutcomeFoldersRoadTest, AFolderSwappedForAnotherUsersLinkAfterTheDefinitionIsNeverWrittenThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another user can only be made as root";
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  AddHotFolder("HF");
+  const std::string hot = mRoot + "/hf/HF/";
+  const std::string target = mRoot + "/private";
+  for (const char* leaf : {"out", "reports", "original"}) fs::create_directories(target + "/" + leaf);
+  fs::rename(hot + "success", hot + "success.real");
+  ASSERT_EQ(0, symlink(target.c_str(), (hot + "success").c_str()));
+  ASSERT_EQ(0, lchown((hot + "success").c_str(), 65534, 65534));
+  const std::string staged = mRoot + "/staged.pdf";
+  std::ofstream(staged, std::ios::binary) << Pdf();
+  fs::rename(staged, InputFolder("HF") + "/a.pdf");
+  ASSERT_TRUE(WaitFor([&] { return CentralLog(mRoot).find(hot + "success") != std::string::npos; }, 180))
+      << CentralLog(mRoot) << EngineDump();
+  for (const char* leaf : {"out", "reports", "original"}) EXPECT_TRUE(IsEmptyFolder(target + "/" + leaf)) << leaf;
+  // Nothing is lost: the job could not save its files and failed, and its file was quarantined.
+  auto quarantined = [&] {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(mRoot, ignored))
+      if (entry.path().filename() == "a.pdf" && fs::exists(entry.path().parent_path() / "Job.qxj")) return true;
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(quarantined, 60)) << Listing(Outcomes("HF"));
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ CQL_Result CQLPreflight::Run(CQLDocument& doc, CQLConfiguration& config, int32_t
     return CQL_ERR_USER_ABORT;
   };
   const int pages = doc.PageCount();
+  if (const int silent = CQLState::Instance().mSilentDelayMilliseconds)
+    std::this_thread::sleep_for(std::chrono::milliseconds(silent));
   Progress progress(settings, pages);
   if (progress.Start()) return abort();
 

@@ -206,6 +206,8 @@ CQL_Result CQLState::SetForced(const char* function, int32_t code, int32_t times
 
 void CQLState::ReadForcedFromEnvironment() {
   if (const char* delay = std::getenv("QX_PDFLIB_PAGE_DELAY_MS")) mPageDelayMilliseconds = std::max(0, std::atoi(delay));
+  if (const char* delay = std::getenv("QX_PDFLIB_SILENT_DELAY_MS"))
+    mSilentDelayMilliseconds = std::max(0, std::atoi(delay));
   const char* value = std::getenv("QX_PDFLIB_FORCED_RESULTS");
   if (value == nullptr) return;
   std::stringstream in(value);

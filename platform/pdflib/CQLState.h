@@ -81,6 +81,9 @@ class CQLState {
   // QX_PDFLIB_PAGE_DELAY_MS: processing waits this long after each page, so that a test can act
   // while a job is in the middle of a document.
   int mPageDelayMilliseconds = 0;
+  // QX_PDFLIB_SILENT_DELAY_MS: processing waits this long before its first page without calling
+  // the progress callback, as a library caught in a loop that never reports does.
+  int mSilentDelayMilliseconds = 0;
 
   bool mInitialised = false;
   std::string mTempFolder, mResourceFolder, mDefaultTemplate, mNetworkKitFolder;

@@ -7,7 +7,8 @@
  *   QX_PDFLIB_FORCED_RESULTS="CQL_Process=8004;CQL_SaveReport=3402*1"
  * ("*n" limits the forced code to the next n calls). A process that never sets either pays one
  * relaxed atomic load per call. QX_PDFLIB_PAGE_DELAY_MS="200" makes processing wait that long
- * after each page, so that a test can act in the middle of a job.
+ * after each page, so that a test can act in the middle of a job; QX_PDFLIB_SILENT_DELAY_MS makes
+ * it wait that long before the first page without calling back at all.
  */
 #ifndef QX_PLATFORM_PDFLIB_CQLIBRARYTEST_H
 #define QX_PLATFORM_PDFLIB_CQLIBRARYTEST_H

@@ -23,6 +23,13 @@ class GQXLPInputFile {
   Verdict Judge(const GPathName& file, const GPathName& inputFolder);
   // The path itself is a symbolic link.
   static bool IsLink(const GPathName& file);
+  // Copies the judged file (openPath, which must still be device/inode and a plain file; a link
+  // in its last component is not followed) as a new file name in the folder held open by
+  // folderFd, never over an existing entry. The copy takes the file's read and write bits. 0, or
+  // the errno value of the failure (EEXIST when the name is taken, ESTALE when another file stands
+  // at the path now); a partial copy is removed.
+  static int CopyJudged(const GPathName& openPath, uint64_t device, uint64_t inode, int folderFd,
+                        const GString& name);
 
   GPathName mOpenPath;
   uint64_t mDevice = 0;

@@ -1,5 +1,7 @@
 #include "processing/interface/GQXLPInterface.h"
 
+#include "base/file/GFolderBelow.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -260,6 +262,11 @@ int32_t GQXLPInterface::ProcessJob(const GQXLPJob& job, GQXCJobStatusInfo& statu
     SetConfiguration(job, &GQXLPInterface::CheckLibraryResult);
     mJobCurrentJob = job;
     mInputRefusal.Clear();
+    mInputOpenPath.Clear();
+    mInputDevice = 0;
+    mInputInode = 0;
+    mInputFolder.reset();
+    mInputFolderRefused = false;
     statusInfo.mProgressStep = GQXCJobStatusInfo::kCopyingFile;
     CopyOriginalToLocalDisk();
     statusInfo.mProgressStep = GQXCJobStatusInfo::kProcessing;

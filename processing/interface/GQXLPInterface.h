@@ -11,6 +11,7 @@
 #include "processing/job/GQXLPJob.h"
 #include "processing/names/GQXLPVariableMgr.h"
 
+class GFolderBelow;
 class GQXCJobStatusInfo;
 class GQXLPConfigurationCalls;
 class GQXLPException;
@@ -110,6 +111,14 @@ class GQXLPInterface {
   bool OutputIsSound(const GPathName& target);
   void MoveOriginal(const GQXLPJob& job, int32_t base, const GDateTime& namingDate, const GPathName& chosenFolder,
                     const GString& chosenName, GQXCJobStatusInfo& statusInfo);
+  // An original that could not be moved out of the input folder (a sub-folder of another user
+  // that this account may not change): a copy of the processed file is filed under the name in
+  // the held folder instead, and the original stays where it was dropped. True when the copy is
+  // there; the name then holds the copy's name.
+  bool FileCopyOfOriginal(const GFolderBelow& held, const GPathName& folder, GString& name);
+  // Whether this account may take the job's file out of its held folder (write and search there,
+  // and in a folder with the sticky bit own the file or the folder); true when it cannot tell.
+  bool MayTakeOutOfInputFolder() const;
   GString ApplicationName() const;
 
   GString mProcessorID;
@@ -127,6 +136,19 @@ class GQXLPInterface {
   GQXLPJob mJobCurrentJob;
   // Why the job's file was not opened (a link that is not followed); empty when it was.
   GString mInputRefusal;
+  // The file the library opened for the job, by path, device and inode (zeros when the file was
+  // not judged): an original that cannot be taken out of its folder is copied from exactly it.
+  GPathName mInputOpenPath;
+  uint64_t mInputDevice = 0;
+  uint64_t mInputInode = 0;
+  // The job file's folder, held from the job's start to its end: walked from the hot folder's
+  // input folder without following a link below it, and to it only through links of root or
+  // this account. The original is read and moved through it, so a folder on its path swapped
+  // for a link since the hot folder was defined is never followed. Empty when the folder could
+  // not be held; mInputFolderRefused then tells that a link stood in the way, and the job's file
+  // is neither read nor moved.
+  std::unique_ptr<GFolderBelow> mInputFolder;
+  bool mInputFolderRefused = false;
   const bool mValidityChecker;
   GTable<int32_t> mCollectedCodes;
   GQXLPVariableMgr mVariableMgr;

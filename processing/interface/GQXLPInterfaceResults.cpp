@@ -1,5 +1,10 @@
 // The steps of a job after its configuration: a network file to the local disk, the processing,
 // and the results, the reports and the original into the folders of the job's outcome.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "base/debug/GQXCDebugStream.h"
@@ -31,6 +36,7 @@ constexpr int32_t kMsgCreateFolderFailed = 40700023;
 constexpr int32_t kMsgMoveFailed = 40700024;
 constexpr int32_t kMsgRemoveFailed = 40700028;
 constexpr int32_t kMsgNotProcessed = 40700048;
+constexpr int32_t kMsgOriginalKept = 40700049;
 // A closing code above this says the library is damaged: the process ends after the job.
 constexpr int32_t kDamagedLibraryCode = 8002;
 // The folder types leave this one out.
@@ -147,8 +153,27 @@ int32_t GQXLPInterface::ProcessDocument() {
   const GPathName& file = mJobCurrentJob.GetFileToProcess();
   GQXLPInputFile input;
   int32_t code = 0;
-  switch (input.Judge(file, InputFolderOf(mJobCurrentJob))) {
+  const GPathName inputFolder = InputFolderOf(mJobCurrentJob);
+  mInputFolder.reset(new GFolderBelow(GFolderBelow::Under(inputFolder, file.GetParent(), false)));
+  GQXLPInputFile::Verdict verdict = GQXLPInputFile::kNotChecked;
+  if (mInputFolder->IsOpen()) {
+    verdict = input.Judge(mInputFolder->Via(file.GetLeafName()), inputFolder);
+  } else if (mInputFolder->StoppedAtLink()) {
+    mInputFolderRefused = true;
+    verdict = GQXLPInputFile::kRefused;
+    input.mReason = GString("its folder is reached through ");
+    input.mReason += mInputFolder->StoppedAt().GetInternalString();
+    input.mReason += GString(", a symbolic link of another user or no folder, which is never followed.");
+    mInputFolder.reset();
+  } else {
+    mInputFolder.reset();
+    verdict = input.Judge(file, inputFolder);
+  }
+  switch (verdict) {
     case GQXLPInputFile::kOpen:
+      mInputOpenPath = input.mOpenPath;
+      mInputDevice = input.mDevice;
+      mInputInode = input.mInode;
       code = PdfLibCreatePdfHandleOfFile(input.mOpenPath, input.mDevice, input.mInode, &mDocument);
       break;
     case GQXLPInputFile::kRefused: {
@@ -484,7 +509,14 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
                                   const GPathName& chosenFolder, const GString& chosenName,
                                   GQXCJobStatusInfo& statusInfo) {
   statusInfo.mProgressStep = GQXCJobStatusInfo::kMovingOriginal;
-  const GPathName file = mJobCurrentJob.GetFileToProcess();
+  if (mInputFolderRefused) {
+    // Whatever the link leads to is not the job's to move.
+    Debug(mProcessorID) << "The original is left where it is: its folder was refused." << std::endl;
+    return;
+  }
+  const GPathName named = mJobCurrentJob.GetFileToProcess();
+  // Through the folder held since the job began, never again by its path.
+  const GPathName file = mInputFolder ? mInputFolder->Via(named.GetLeafName()) : named;
   const GPathName network = mJobCurrentJob.GetNetworkOriginal();
   const GPathName& originalFolder = job.GetFolderPath(base + 2);
   try {
@@ -502,7 +534,7 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
                             << " original file." << std::endl;
         GQXCDataString message(kMsgRemoveFailed);
         message.AddString(ApplicationName());
-        message.AddPathName(target);
+        message.AddPathName(network.IsEmpty() ? named : network);
         LogEvent(message);
         return;
       }
@@ -527,11 +559,28 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
         return;
       }
       GPathName moved;
-      GMove(file, held.Via(), name, moved, false);
+      try {
+        GMove(file, held.Via(), name, moved, false);
+      } catch (const GException& exception) {
+        // Still in the input folder, in a folder this account may not change: filed as a copy.
+        // Any other failure leaves the original where it was, as before.
+        if (!network.IsEmpty() || !GSafeFileExists(file) || MayTakeOutOfInputFolder()) throw;
+        const GString reason = DescriptionOf(exception);
+        if (!FileCopyOfOriginal(held, folder, name)) throw;
+        statusInfo.mOriginal = GPathName(folder, name);
+        Debug(mProcessorID) << "The original could not be moved (" << reason << "); a copy was filed as "
+                            << statusInfo.mOriginal << std::endl;
+        GQXCDataString message(kMsgOriginalKept);
+        message.AddPathName(named);
+        message.AddString(reason);
+        message.AddPathName(statusInfo.mOriginal);
+        LogEvent(message);
+        return;
+      }
       statusInfo.mOriginal = GPathName(folder, moved.GetLeafName());
       if (!network.IsEmpty()) {
         try {
-          GDeleteFolderTree(file.GetParent(), -1, GDirectoryIterator::kFolders | GDirectoryIterator::kHidden);
+          GDeleteFolderTree(named.GetParent(), -1, GDirectoryIterator::kFolders | GDirectoryIterator::kHidden);
         } catch (const GException&) {
           // A local copy folder left behind costs only space in the temporary folder.
         }
@@ -543,8 +592,46 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
     const GString text = DescriptionOf(exception);
     Debug(mProcessorID) << "caught error while moving original file :\"" << text << "\"" << std::endl;
     GQXCDataString message(kMsgMoveFailed);
-    message.AddPathName(file);
+    message.AddPathName(named);
     message.AddString(text);
     LogEvent(message);
   }
+}
+
+bool GQXLPInterface::FileCopyOfOriginal(const GFolderBelow& held, const GPathName& folder, GString& name) {
+  // The move may have copied across file systems and then failed to remove the original: that
+  // copy is complete and is the one filed.
+  struct stat left {};
+  const GBuffer target = held.Via(name).GetLongNativePath().ToUTF8();
+  if (target.Length() > 0 && ::lstat(target.CStr(), &left) == 0 && S_ISREG(left.st_mode) &&
+      left.st_uid == ::geteuid()) {
+    struct stat original {};
+    const GBuffer source = mInputOpenPath.GetLongNativePath().ToUTF8();
+    if (source.Length() > 0 && ::stat(source.CStr(), &original) == 0 && original.st_size == left.st_size &&
+        left.st_nlink == 1 && static_cast<uint64_t>(left.st_ino) != mInputInode)
+      return true;
+  }
+  for (int i = 0; i < kMaxNameTries; ++i) {
+    const int error = GQXLPInputFile::CopyJudged(mInputOpenPath, mInputDevice, mInputInode, held.Fd(), name);
+    if (error == 0) return true;
+    if (error != EEXIST) {
+      Debug(mProcessorID) << "The original could not be copied either: " << strerror(error) << std::endl;
+      return false;
+    }
+    mVariableMgr.MakeNameFree(folder, name);
+  }
+  return false;
+}
+
+bool GQXLPInterface::MayTakeOutOfInputFolder() const {
+  if (!mInputFolder || !mInputFolder->IsOpen()) return true;
+  if (::faccessat(mInputFolder->Fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) return false;
+  // In a folder with the sticky bit only the owner of the file or of the folder may.
+  struct stat folder {};
+  struct stat file {};
+  const GBuffer leaf = mJobCurrentJob.GetFileToProcess().GetLeafName().ToUTF8();
+  if (::fstat(mInputFolder->Fd(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
+  const uid_t self = ::geteuid();
+  if (self == 0 || folder.st_uid == self) return true;
+  return ::fstatat(mInputFolder->Fd(), leaf.CStr(), &file, AT_SYMLINK_NOFOLLOW) == 0 && file.st_uid == self;
 }

@@ -2,6 +2,8 @@
 #include "base/file/GFileSystem.h"
 #include "testing/FileTest.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace {
@@ -69,4 +71,47 @@ TEST_F(FileTest, AFolderSwappedForALinkAfterItWasOpenedIsStillTheOneWrittenInto)
   EXPECT_EQ("x", ReadFile("root/moved/n.pdf"));
   EXPECT_EQ(0u, Count(Native("outside")));
   EXPECT_EQ(EINVAL, GFolderBelow::Under(Path("root"), Path("elsewhere/sub"), true).Error());
+}
+
+// The root's own path: a link of root's or of this account is followed (an administrator's or
+// the server's own choice), a link of another user anywhere on it is refused, also one reached
+// through a followed link. Another user's link needs root to be made.
+TEST_F(FileTest, TheRootIsReachedOnlyThroughLinksOfRootOrThisAccount) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of another user can only be made as root";
+  const uid_t other = 65534;
+  struct Case {
+    const char* what;
+    const char* root;       // below the case folder
+    const char* stoppedAt;  // below the case folder; empty when the root opens
+  };
+  const Case cases[] = {
+      {"no link", "real/hf", ""},
+      {"own link, relative target", "own/hf", ""},
+      {"own link, absolute target", "ownabs/hf", ""},
+      {"another user's link", "theirs/hf", "theirs"},
+      {"own link to a path through another user's link", "ownviatheirs/hf", "theirs"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string at = "trusted" + std::to_string(n++) + "/";
+    MakeFolder(at + "real/hf");
+    MakeLink("real", at + "own");
+    MakeLink(Native(at + "real"), at + "ownabs");
+    MakeLink("real", at + "theirs");
+    ASSERT_EQ(0, lchown(Native(at + "theirs").c_str(), other, other));
+    MakeLink("theirs", at + "ownviatheirs");
+    GFolderBelow folder(Path(at + c.root), GPathName(GString("out")), true);
+    if (*c.stoppedAt == 0) {
+      ASSERT_TRUE(folder.IsOpen()) << folder.Error();
+      EXPECT_TRUE(std::filesystem::is_directory(Native(at + "real/hf/out")));
+    } else {
+      EXPECT_FALSE(folder.IsOpen());
+      EXPECT_EQ(ELOOP, folder.Error());
+      EXPECT_TRUE(folder.StoppedAtLink());
+      EXPECT_TRUE(folder.StoppedAt().Compare(Path(at + c.stoppedAt)))
+          << reinterpret_cast<const char*>(folder.StoppedAt().GetInternalString().ToUTF8().CStr());
+      EXPECT_FALSE(std::filesystem::exists(Native(at + "real/hf/out")));
+    }
+  }
 }

@@ -2,6 +2,7 @@
 // and what fatal and rare codes do to the job and the process.
 #include <array>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,28 @@ TEST_F(ProcessingTest, AnOriginalIsNeverMovedOverAnExistingFile) {
   EXPECT_EQ(Utf8(info.mOriginal.GetLeafName()), filed[1]);
   EXPECT_TRUE(info.mOriginalFileRemoved);
   EXPECT_EQ(mMessenger->mEvents.end(), std::find(mMessenger->mEvents.begin(), mMessenger->mEvents.end(), 40700024));
+}
+
+// The job's folder reached through a link of another user (an input folder swapped for one since
+// the hot folder was defined): what it leads to is neither read nor moved, and nothing is filed
+// from it; the job ends as a file that cannot be read, naming the link.
+TEST_F(ProcessingTest, AnInputFolderReachedThroughAnotherUsersLinkIsNeitherReadNorMoved) {
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another user can only be made as root";
+  GQXLPInterface& lp = Start();
+  WritePdf("private/a.pdf", "1.4");
+  MakeLink(Native("private"), "theirs");
+  ASSERT_EQ(0, lchown(Native("theirs").c_str(), 65534, 65534));
+  GQXLPJob job = HotFolderJob(30, "a.pdf");
+  job.SetFileToProcess(Path("theirs/a.pdf"));
+  GQXCJobStatusInfo info;
+  ASSERT_EQ(4, lp.ProcessJob(job, info));
+  EXPECT_TRUE(Exists("private/a.pdf"));
+  EXPECT_FALSE(info.mOriginalFileRemoved);
+  EXPECT_TRUE(info.mOriginal.IsEmpty());
+  EXPECT_TRUE(info.mResult.IsEmpty());
+  for (const char* folder : {"ok/out", "ok/orig", "warn/out", "warn/orig", "nonpdf/orig"})
+    EXPECT_TRUE(Entries(folder).empty()) << folder;
+  EXPECT_NE(std::string::npos, Utf8(info.mLastErrorDescription).find(Native("theirs"))) << Utf8(info.mLastErrorDescription);
 }
 
 TEST_F(ProcessingTest, WithoutAnOriginalFolderTheInputIsRemoved) {

@@ -1,0 +1,172 @@
+// A PDF dropped by another user into a sub-folder of the shared input folder that this user owns
+// with mode 0755: the server, running as an account of its own, cannot take the file out. The
+// whole real server runs as a user made for the test (root is needed to make it, and to be the
+// other user): the original is filed as a copy, the file stays where it was dropped, the central
+// log says so, the engine does not take the same file again, and the file replaced by its owner is
+// a new job.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/hotfolder/GQXCDataExtended.h"
+#include "common/settings/GQXCNamingConventions.h"
+#include "testing/TempFolder.h"
+#include "testing/ThrowawayUser.h"
+#include "testing/road/QXServerRoadTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// A one-page PDF; the page size tells two of them apart.
+std::string Pdf(int width) {
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " 842] >>"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 4\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  return pdf + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Written beside the folder and renamed into it whole, so it is complete when it is seen.
+void Drop(const std::string& staging, const std::string& target, const std::string& bytes) {
+  std::ofstream(staging, std::ios::binary) << bytes;
+  fs::rename(staging, target);
+}
+
+std::string CentralLog(const std::string& root) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
+    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadAll(entry.path());
+  return text;
+}
+
+// The originals of "a" filed in the success folder.
+int CopiesOfA(const std::vector<std::string>& outcomes) {
+  int n = 0;
+  for (const std::string& file : outcomes)
+    if (file.rfind("success/original/a", 0) == 0) ++n;
+  return n;
+}
+
+// The server's side: runs as the test's own user, with the shared folder named by the root side.
+TEST(UnmovableOriginalRoadChild, Serve) {
+  const std::string shared = Env("QX_TEST_SHARED");
+  if (shared.empty()) GTEST_SKIP() << "runs only as the server's side of UnmovableOriginalRoadTest";
+  qxroad::Server server;
+  ASSERT_TRUE(server.Open());
+  ASSERT_TRUE(server.StartServer());
+  ASSERT_TRUE(server.WaitUntilReady());
+  std::string error;
+  ASSERT_TRUE(server.AddHotFolder(
+      "HF",
+      [&](GQXCDataExtended& d) {
+        d.SetInputFolderPath(GPathName(GString::FromUTF8((shared + "/in").c_str())));
+        d.SetSubFolderHandling(GQXCNamingConventions::kFlattenFolderStructure);
+      },
+      error))
+      << error;
+  const std::string in = shared + "/in/";
+  int witnesses = 0;
+  // A file of this user's dropped after the kept one: once its job is done, the engine has looked
+  // at its pending files since the first job ended.
+  auto witness = [&] {
+    const std::string leaf = "w" + std::to_string(++witnesses) + ".pdf";
+    Drop(shared + "/staging.pdf", in + leaf, Pdf(500 + witnesses));
+    return server.WaitFor([&] { return fs::exists(server.mRoot + "/hf/HF/success/original/" + leaf); }, 180);
+  };
+
+  ASSERT_TRUE(server.WaitFor([&] { return CopiesOfA(server.Outcomes("HF")) == 1; }, 180))
+      << server.Listing(server.Outcomes("HF")) << server.EngineDump();
+  EXPECT_TRUE(fs::exists(in + "sub/a.pdf"));
+  EXPECT_EQ(Pdf(595), ReadAll(server.mRoot + "/hf/HF/success/original/a.pdf"));
+  EXPECT_TRUE(server.WaitFor(
+      [&] { return CentralLog(server.mRoot).find("could not be removed from the input folder") != std::string::npos; },
+      60))
+      << CentralLog(server.mRoot);
+  ASSERT_TRUE(witness()) << server.Listing(server.Outcomes("HF"));
+  const std::string dump = server.EngineDump();
+  // The engine keeps it back by its identity, as its status dump lists.
+  const size_t kept = dump.find("mUnmovableFiles = ");
+  ASSERT_NE(std::string::npos, kept) << dump;
+  EXPECT_NE(std::string::npos, dump.find(in + "sub/a.pdf", kept)) << dump;
+  EXPECT_EQ(1, CopiesOfA(server.Outcomes("HF"))) << server.Listing(server.Outcomes("HF"));
+
+  // The dropping user replaces the file: a new job.
+  std::ofstream(shared + "/stage1") << "kept";
+  ASSERT_TRUE(server.WaitFor([&] { return fs::exists(shared + "/stage2"); }, 120));
+  ASSERT_TRUE(server.WaitFor([&] { return CopiesOfA(server.Outcomes("HF")) == 2; }, 180))
+      << server.Listing(server.Outcomes("HF")) << server.EngineDump();
+  ASSERT_TRUE(witness());
+  EXPECT_EQ(2, CopiesOfA(server.Outcomes("HF"))) << server.Listing(server.Outcomes("HF"));
+  server.Close();
+}
+
+TEST(UnmovableOriginalRoadTest, AnOriginalInAnotherUsersFolderIsFiledAsACopyAndTakenOnlyOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the server as a user of its own beside another user";
+  ThrowawayUser serverUser;
+  if (!serverUser.Made()) GTEST_SKIP() << "the server's user could not be made";
+  TempFolder folder("qx-unmovable");
+  const std::string shared = folder.Path();
+  fs::create_directories(shared + "/in/sub");
+  fs::create_directories(shared + "/tmp");
+  for (const char* owned : {"", "/in", "/tmp"}) {
+    ASSERT_EQ(0, chown((shared + owned).c_str(), serverUser.User(), serverUser.Group()));
+    ASSERT_EQ(0, chmod((shared + owned).c_str(), 0755));
+  }
+  // The other user's sub-folder: the server may read in it, never take anything out.
+  ASSERT_EQ(0, chmod((shared + "/in/sub").c_str(), 0755));
+  Drop(shared + "/in/sub/.staging", shared + "/in/sub/a.pdf", Pdf(595));
+  ASSERT_EQ(0, chmod((shared + "/in/sub/a.pdf").c_str(), 0644));
+
+  bool passed = false;
+  std::thread child([&] {
+    passed = serverUser.RunTestAsUser("UnmovableOriginalRoadChild.Serve",
+                                      {"QX_TEST_SHARED=" + shared, "TMPDIR=" + shared + "/tmp"});
+  });
+  const bool kept = qxroad::Server::WaitFor([&] { return fs::exists(shared + "/stage1"); }, 600);
+  if (kept) {
+    Drop(shared + "/in/sub/.staging", shared + "/in/sub/a.pdf", Pdf(612));
+    std::ofstream(shared + "/stage2") << "replaced";
+  }
+  child.join();
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(passed);
+  // Nothing of the dropping user's was taken away.
+  EXPECT_EQ(Pdf(612), ReadAll(shared + "/in/sub/a.pdf"));
+}
+
+}  // namespace
