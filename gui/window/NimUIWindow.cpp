@@ -324,7 +324,9 @@ bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
 
 bool NimUIWindow::ObeyCommand(const NimUICommand& command) {
   if (command.code != FourCharCode("clos") || IsFloating()) return false;
-  if (AttemptClose()) DeleteLater();
+  // File > Close goes where the close box goes: the program's frame window asks the program to
+  // quit, every other window closes itself.
+  HandleCloseBox();
   return true;
 }
 
@@ -407,6 +409,14 @@ bool NimUIWindow::AttemptClose() {
 }
 
 bool NimUIWindow::HandleCloseBox() {
+  // Closing the program's frame window asks the program to quit: a program that refuses stays as
+  // it is, and one that quits takes its windows along. The frame is never deleted under a
+  // running program, which would leave it without a window.
+  NimUIApplication* application = NimUIApplication::Get();
+  if (application != nullptr && application->GetFrameWindow() == this) {
+    application->Quit();
+    return false;
+  }
   if (!AttemptClose()) return false;
   DeleteLater();
   return true;

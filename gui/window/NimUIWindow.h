@@ -103,8 +103,9 @@ class NimUIWindow : public NimSys::Listener,
   // query; a hide-on-close window is hidden instead; a window of a document leaves it, and the
   // document has it deleted later.
   bool AttemptClose();
-  // The close box of the platform window (and its system menu's close): AttemptClose, and the
-  // deletion later when it agrees. Answers whether the window is going.
+  // The close box of the platform window (and its system menu's close, and File > Close): for the
+  // application's frame window the application's Quit, for every other window AttemptClose and
+  // the deletion later when it agrees. Answers whether the window is going.
   bool HandleCloseBox();
   // Hides the window and deletes it from the posted-event queue, once.
   void DeleteLater();

@@ -5,8 +5,10 @@
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneHyperlink.h"
 #include "gui/control/NimUIPaneStaticText.h"
+#include "gui/gtk/PGtkPaneContainingImp.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
+#include "gui/layout/NimUIBoxLayout.h"
 #include "gui/layout/NimUICardLayout.h"
 #include "gui/model/NimUIStringTableModel.h"
 #include "gui/pane/NimUIPaneContaining.h"
@@ -184,5 +186,76 @@ TEST_F(PGtkDrawnPanesTest, AWrappedLabelIsDrawnAboveTheLinks) {
   EXPECT_TRUE(ShowsSomething(shot, window, address));
   EXPECT_TRUE(ShowsSomething(shot, window, links));
   cairo_surface_destroy(shot);
+}
+
+TEST_F(PGtkDrawnPanesTest, APageLargerThanItsRoomScrollsToItsLastControlAndAPageThatFitsLooksTheSame) {
+  // A settings page of three rows side by side whose last control is a button at its right edge,
+  // above a row of the window's own buttons.
+  NimUIWindow* window = MakeWindow(1000, 160);
+  NimUIPane* root = window->GetRootPane();
+  auto* page = new NimUIPaneContaining(root, 0, nullptr);
+  auto* row = new NimUIBoxLayout(0, 5, 5);
+  for (int32_t column = 0; column < 3; ++column) {
+    auto* label = new NimUIPaneStaticText(page, 0, u"Processed documents on success", 0);
+    label->SetMinimumSizeFloor(180, 20);
+    row->AddPane(label, 1, 0, 1);
+  }
+  auto* last = new NimUIPaneButton(page, 0, u"Browse");
+  row->AddPane(last, 0, 1, 1);
+  page->SetLayout(row);
+  auto* ok = new NimUIPaneButton(root, 0, u"OK");
+  auto* column = new NimUIBoxLayout(1, 5, 5);
+  column->AddPane(page, 1, 0, 0);
+  column->AddPane(ok, 0, 1, 1);
+  root->SetLayout(column);
+  int32_t wholeWidth = 0;
+  root->GetMinimumSize(&wholeWidth, nullptr);
+  ASSERT_LT(wholeWidth, 1000);
+  page->SetScrollsContent(true);
+  root->Layout();
+  auto* imp = dynamic_cast<PGtkPaneContainingImp*>(page->GetImp());
+  ASSERT_NE(nullptr, imp);
+
+  // With room for everything the page neither scrolls nor moves its controls.
+  const NimUIRect roomy = last->GetFrame();
+  cairo_surface_t* shot = ShowAndShoot(window, "page-that-fits");
+  ASSERT_NE(nullptr, shot);
+  EXPECT_TRUE(ShowsSomething(shot, window, last));
+  cairo_surface_destroy(shot);
+  EXPECT_FALSE(gtk_widget_get_visible(imp->GetHorizontalBar()));
+  EXPECT_FALSE(gtk_widget_get_visible(imp->GetVerticalBar()));
+  EXPECT_EQ(page->GetFrame().Width(), page->GetImageRect().Width());
+
+  // Cut to a narrower screen: the page keeps its content's width and shows a bar along its
+  // bottom, and the window's OK button stays in the window.
+  window->SetContentSize(wholeWidth - 150, 160);
+  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(imp->GetHorizontalBar()); }));
+  EXPECT_LE(page->GetFrame().right, wholeWidth - 150);
+  EXPECT_EQ(roomy.Width(), last->GetFrame().Width());
+  EXPECT_GT(last->GetPortFrame().right, wholeWidth - 150) << "the last control starts out of view";
+  EXPECT_LE(ok->GetPortFrame().bottom, 160);
+  // The user clicks the bar's far end: the page scrolls until its last control shows whole.
+  GtkWidget* bar = imp->GetHorizontalBar();
+  int barLeft = 0;
+  int barTop = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    PGtkPaneImp::WidgetScreenOrigin(bar, &barLeft, &barTop);
+    return gtk_widget_get_allocated_width(bar) > 20;
+  }));
+  cairo_surface_t* narrow = Screenshot(window);
+  SavePng(narrow, "page-too-narrow");
+  cairo_surface_destroy(narrow);
+  const int barHeight = gtk_widget_get_allocated_height(bar);
+  ClickAt(barLeft + gtk_widget_get_allocated_width(bar) - 3, barTop + barHeight / 2);
+  ASSERT_TRUE(WaitUntil([&] { return last->GetPortFrame().right <= page->GetPortFrame().right; }))
+      << last->GetPortFrame().right << " " << page->GetPortFrame().right;
+  bool drawn = false;
+  ASSERT_TRUE(WaitUntil([&] {
+    cairo_surface_t* scrolled = Screenshot(window);
+    drawn = ShowsSomething(scrolled, window, last);
+    SavePng(scrolled, "page-scrolled");
+    cairo_surface_destroy(scrolled);
+    return drawn;
+  }));
 }
 }  // namespace
