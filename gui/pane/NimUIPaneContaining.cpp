@@ -52,26 +52,13 @@ NimUIPaneContaining::NimUIPaneContaining(const NimUIRect& frame, NimUIPaneImp* i
 uint32_t NimUIPaneContaining::GetPaneKind() const { return FourCharCode("cont"); }
 
 namespace {
-// While set, containers that scroll their content ask for their content's whole minimum: the
-// window's own measure of the room its content asks for.
+// While set, containers that scroll their content ask for their content's whole minimum.
 int gMeasuringWholeContent = 0;
-
-// Whether the window's content is narrower (and lower) than what its content asks for when no
-// container scrolls.
-void WindowShortOfRoom(NimUIWindow* window, bool* narrow, bool* low) {
-  *narrow = false;
-  *low = false;
-  NimUIPane* root = window != nullptr ? window->GetRootPane() : nullptr;
-  if (root == nullptr) return;
-  int32_t width = 0;
-  int32_t height = 0;
-  ++gMeasuringWholeContent;
-  root->GetMinimumSize(&width, &height);
-  --gMeasuringWholeContent;
-  *narrow = root->GetFrame().Width() < width;
-  *low = root->GetFrame().Height() < height;
-}
 }  // namespace
+
+NimUIPaneContaining::WholeContentMeasure::WholeContentMeasure() { ++gMeasuringWholeContent; }
+
+NimUIPaneContaining::WholeContentMeasure::~WholeContentMeasure() { --gMeasuringWholeContent; }
 
 void NimUIPaneContaining::SetScrollsContent(bool scrolls) {
   if (scrolls == mScrollsContent) return;
@@ -83,15 +70,20 @@ void NimUIPaneContaining::SetScrollsContent(bool scrolls) {
 
 void NimUIPaneContaining::CalcMinimumSize(int32_t* width, int32_t* height) {
   NimUIPane::CalcMinimumSize(width, height);
-  if (!mScrollsContent || gMeasuringWholeContent > 0) return;
-  bool narrow = false;
-  bool low = false;
-  WindowShortOfRoom(GetWindow(), &narrow, &low);
+  NimUIWindow* window = GetWindow();
+  if (!mScrollsContent || gMeasuringWholeContent > 0 || window == nullptr) return;
   int32_t floorWidth = 0;
   int32_t floorHeight = 0;
   GetMinimumSizeFloor(&floorWidth, &floorHeight);
-  if (narrow && width != nullptr) *width = floorWidth;
-  if (low && height != nullptr) *height = floorHeight;
+  if (window->IsNarrowerThanContent() && width != nullptr) *width = floorWidth;
+  if (window->IsLowerThanContent() && height != nullptr) *height = floorHeight;
+}
+
+bool NimUIPaneContaining::HasHeightForWidth() {
+  // A container that scrolls down asks for no height of its content.
+  NimUIWindow* window = GetWindow();
+  if (mScrollsContent && gMeasuringWholeContent == 0 && window != nullptr && window->IsLowerThanContent()) return false;
+  return NimUIPane::HasHeightForWidth();
 }
 
 void NimUIPaneContaining::DoLayout() {
@@ -102,9 +94,10 @@ void NimUIPaneContaining::DoLayout() {
   // The content's whole minimum, and the room the frame gives it.
   int32_t contentWidth = 0;
   int32_t contentHeight = 0;
-  ++gMeasuringWholeContent;
-  NimUIPane::CalcMinimumSize(&contentWidth, &contentHeight);
-  --gMeasuringWholeContent;
+  {
+    WholeContentMeasure whole;
+    NimUIPane::CalcMinimumSize(&contentWidth, &contentHeight);
+  }
   const int32_t frameWidth = GetFrame().Width();
   const int32_t frameHeight = GetFrame().Height();
   const int32_t bar = mContainingImp->GetScrollBarThickness();

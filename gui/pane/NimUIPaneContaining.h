@@ -33,8 +33,16 @@ class NimUIPaneContaining : public NimUIPane {
   // to the screen), it asks for no more than its floor, lays its content out at the content's
   // minimum all the same and scrolls it, so that nothing is cut.
   void SetScrollsContent(bool scrolls);
+  // While one lives, scrolling containers ask for their content's whole minimum.
+  struct WholeContentMeasure {
+    WholeContentMeasure();
+    ~WholeContentMeasure();
+    WholeContentMeasure(const WholeContentMeasure&) = delete;
+    WholeContentMeasure& operator=(const WholeContentMeasure&) = delete;
+  };
   bool ScrollsContent() const { return mScrollsContent; }
   void CalcMinimumSize(int32_t* width, int32_t* height) override;
+  bool HasHeightForWidth() override;
   void DoLayout() override;
   int32_t GetBorderStyle() const { return mBorderStyle; }
   NimUIPaneContainingImp* GetContainingImp() const { return mContainingImp; }

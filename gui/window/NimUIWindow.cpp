@@ -13,6 +13,7 @@
 #include "gui/menu/NimUIPopupMenu.h"
 #include "gui/pane/NimUIButtonRole.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/pane/NimUITextSelectable.h"
 #include "gui/screen/NimUIScreens.h"
@@ -639,6 +640,14 @@ void NimUIWindow::FitToRootPane() {
 void NimUIWindow::ContentFrameChanged() {
   mContentRect = mImp->GetContentRect();
   if (mRootPane == nullptr) return;
+  {
+    int32_t width = 0;
+    int32_t height = 0;
+    NimUIPaneContaining::WholeContentMeasure whole;
+    mRootPane->GetMinimumSize(&width, &height);
+    mNarrowerThanContent = mContentRect.Width() < width;
+    mLowerThanContent = mContentRect.Height() < height;
+  }
   const NimUIRect& frame = mRootPane->GetFrame();
   if (frame.Width() == mContentRect.Width() && frame.Height() == mContentRect.Height()) {
     ScreenUpdatesOff off;
