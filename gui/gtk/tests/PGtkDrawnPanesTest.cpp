@@ -36,14 +36,21 @@ namespace {
 class PGtkDrawnPanesTest : public PGtkTestFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
+    // A program started with GDK_SCALE set keeps that scale, as a user's program does.
+    if (Configured() != 0 && Configured() != GetParam()) GTEST_SKIP() << "GDK_SCALE is " << Configured();
     PGtkTestFixture::SetUp();
     gdk_x11_display_set_window_scale(gdk_display_get_default(), GetParam());
   }
   void TearDown() override {
     PGtkTestFixture::TearDown();
+    if (gdk_display_get_default() != nullptr && Configured() == 0) {
+      gdk_x11_display_set_window_scale(gdk_display_get_default(), 1);
+    }
+  }
+  // The scale GDK_SCALE sets for the program, 0 without one.
+  static int Configured() {
     const char* configured = std::getenv("GDK_SCALE");
-    gdk_x11_display_set_window_scale(gdk_display_get_default(),
-                                     configured != nullptr && std::atoi(configured) > 0 ? std::atoi(configured) : 1);
+    return configured != nullptr && std::atoi(configured) > 0 ? std::atoi(configured) : 0;
   }
   NimUIWindow* MakeWindow(int32_t width, int32_t height) {
     auto* window = new NimUIWindow(0x1000, FourCharCode("test"));
