@@ -61,6 +61,9 @@ void PGtkPaneContainingImp::SetScrollsContent(bool scrolls) {
   if (scrolls) {
     gtk_fixed_put(GTK_FIXED(box), mContent, 0, 0);
     gtk_widget_show(mContent);
+    // The wheel over any control of the page that leaves it alone (a label, a button, a field)
+    // scrolls the page.
+    g_signal_connect(mContent, "scroll-event", G_CALLBACK(HandleContentScroll), this);
     // The bars come after the content box, beside it, never under a sub-pane's window.
     for (GtkOrientation orientation : {GTK_ORIENTATION_HORIZONTAL, GTK_ORIENTATION_VERTICAL}) {
       GtkWidget* bar = gtk_scrollbar_new(orientation, nullptr);
@@ -143,9 +146,19 @@ void PGtkPaneContainingImp::HandleBarMoved(GtkAdjustment*, gpointer data) {
   });
 }
 
+gboolean PGtkPaneContainingImp::HandleContentScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+  return PGtkLoops::Guarded([&]() -> gboolean { return static_cast<PGtkPaneContainingImp*>(data)->ScrollByWheel(event); },
+                            FALSE);
+}
+
 bool PGtkPaneContainingImp::OnScroll(const GdkEventScroll* event) {
+  if (ScrollByWheel(event)) return true;
+  return PGtkPaneImp::OnScroll(event);
+}
+
+bool PGtkPaneContainingImp::ScrollByWheel(const GdkEventScroll* event) {
   if (mVerticalBar != nullptr && (gtk_widget_get_visible(mVerticalBar) || gtk_widget_get_visible(mHorizontalBar))) {
-    // The wheel over the page's own background scrolls it, as over its bars.
+    // The wheel scrolls the page down, or across when it only scrolls across.
     GtkWidget* bar = gtk_widget_get_visible(mVerticalBar) ? mVerticalBar : mHorizontalBar;
     GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(bar));
     double delta = 0;
@@ -158,7 +171,7 @@ bool PGtkPaneContainingImp::OnScroll(const GdkEventScroll* event) {
       return true;
     }
   }
-  return PGtkPaneImp::OnScroll(event);
+  return false;
 }
 
 bool PGtkPaneContainingImp::OnDraw(cairo_t* cr) {

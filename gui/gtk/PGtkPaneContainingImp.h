@@ -31,6 +31,9 @@ class PGtkPaneContainingImp : public NimUIPaneContainingImp, public PGtkPaneImp 
   // Places the inner box and the bars for the pane's frame and image.
   void PlaceScrollParts();
   static void HandleBarMoved(GtkAdjustment* adjustment, gpointer data);
+  static gboolean HandleContentScroll(GtkWidget* widget, GdkEventScroll* event, gpointer data);
+  // Moves the bars by a step for a wheel turn; false when the page does not scroll.
+  bool ScrollByWheel(const GdkEventScroll* event);
 
   int32_t mBorderStyle;
   GtkWidget* mContent = nullptr;

@@ -264,6 +264,15 @@ TEST_P(PGtkDrawnPanesTest, APageLargerThanItsRoomScrollsToItsLastControlAndAPage
   EXPECT_EQ(roomy.Width(), last->GetFrame().Width());
   EXPECT_GT(last->GetPortFrame().right, wholeWidth - 150) << "the last control starts out of view";
   EXPECT_LE(ok->GetPortFrame().bottom, 160);
+  // A turn of the wheel over a label scrolls the page a step.
+  GtkWidget* first = WidgetOf(page->GetSubPane(0));
+  int firstLeft = 0;
+  int firstTop = 0;
+  PGtkPaneImp::WidgetScreenOrigin(first, &firstLeft, &firstTop);
+  MovePointer(firstLeft + 5, firstTop + 5);
+  PressButton(5, true);
+  PressButton(5, false);
+  ASSERT_TRUE(WaitUntil([&] { return page->GetImageRect().left < 0; }));
   // The user clicks the bar's far end: the page scrolls until its last control shows whole.
   GtkWidget* bar = imp->GetHorizontalBar();
   int barLeft = 0;
