@@ -147,8 +147,8 @@ void PGtkPaneContainingImp::HandleBarMoved(GtkAdjustment*, gpointer data) {
 }
 
 gboolean PGtkPaneContainingImp::HandleContentScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
-  return PGtkLoops::Guarded([&]() -> gboolean { return static_cast<PGtkPaneContainingImp*>(data)->ScrollByWheel(event); },
-                            FALSE);
+  auto* self = static_cast<PGtkPaneContainingImp*>(data);
+  return PGtkLoops::Guarded([&]() -> gboolean { return self->ScrollByWheel(event); }, FALSE);
 }
 
 bool PGtkPaneContainingImp::OnScroll(const GdkEventScroll* event) {

@@ -82,7 +82,9 @@ void NimUIPaneContaining::CalcMinimumSize(int32_t* width, int32_t* height) {
 bool NimUIPaneContaining::HasHeightForWidth() {
   // A container that scrolls down asks for no height of its content.
   NimUIWindow* window = GetWindow();
-  if (mScrollsContent && gMeasuringWholeContent == 0 && window != nullptr && window->IsLowerThanContent()) return false;
+  if (mScrollsContent && gMeasuringWholeContent == 0 && window != nullptr && window->IsLowerThanContent()) {
+    return false;
+  }
   return NimUIPane::HasHeightForWidth();
 }
 

@@ -317,5 +317,7 @@ TEST_P(PGtkDrawnPanesTest, AnImageButtonIsDrawnWithItsFaceBesideAField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PGtkDrawnPanesTest, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& scale) { return "Scale" + std::to_string(scale.param); });
+                         [](const ::testing::TestParamInfo<int>& scale) {
+                           return "Scale" + std::to_string(scale.param);
+                         });
 }  // namespace

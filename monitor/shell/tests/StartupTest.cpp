@@ -405,7 +405,8 @@ TEST_F(ApplicationTest, FileCloseOnTheMainWindowQuitsAsItsCloseBoxDoes) {
   // File > Close reaches the main window through the command chain: the quit asks about the
   // watchdog ("Yes" keeps it) and waits for the callback server, the window staying meanwhile.
   bool asked = false;
-  NimUITestAnswerer::AnswerWith([&asked](NimUIWindow* open) { asked = dynamic_cast<GQXMUQuitWatchdog*>(open) != nullptr; });
+  NimUITestAnswerer::AnswerWith(
+      [&asked](NimUIWindow* open) { asked = dynamic_cast<GQXMUQuitWatchdog*>(open) != nullptr; });
   NimUITestAnswerer::AnswerWithButton(NimSys::FourCharCode("yes "));
   NimUICommand close;
   close.code = NimSys::FourCharCode("clos");
