@@ -501,16 +501,9 @@ gboolean PGtkWindowImp::HandleDelete(GtkWidget*, GdkEvent*, gpointer data) {
       [&]() -> gboolean {
         auto* self = static_cast<PGtkWindowImp*>(data);
         if (self->mReleased || !self->mEnabled) return TRUE;
-        // Closing the frame window asks the program to quit; a program that refuses stays as it
-        // is, and one that quits takes its windows along.
-        NimUIApplication* application = NimUIApplication::Get();
-        if (application != nullptr && FrameWindowImp() == self) {
-          application->Quit();
-          return TRUE;
-        }
-        NimUIWindow* window = self->GetWindow();
-        if (window->AttemptClose()) window->DeleteLater();
-        // The framework deletes the window itself; GTK must not destroy it.
+        // The frame window asks the program to quit, any other window closes itself; the
+        // framework deletes a window itself, so GTK must not destroy it.
+        self->GetWindow()->HandleCloseBox();
         return TRUE;
       },
       TRUE);

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "gui/pane/NimUIPane.h"
+#include "gui/pane/NimUIPaneContaining.h"
+#include "sysframework/core/NimSysFourCharCode.h"
+
+using NimSys::FourCharCode;
 
 namespace {
 // A card's height at a width: its height for that width where it has one, else its minimum.
@@ -24,6 +28,10 @@ void NimUICardLayout::AddCard(int32_t index, NimUIPane* pane) {
     pane->Hide();
   }
   mCards[index] = pane;
+  // A page whose content is larger than the room its window leaves it scrolls, so that nothing
+  // on it is cut.
+  auto* page = dynamic_cast<NimUIPaneContaining*>(pane);
+  if (page != nullptr && page->GetPaneKind() == FourCharCode("cont")) page->SetScrollsContent(true);
 }
 
 void NimUICardLayout::ShowCard(int32_t index) {

@@ -1,5 +1,6 @@
 #include "gui/pane/NimUIPaneContaining.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "gui/alignment/PaneEdgeAligner.h"
@@ -8,7 +9,9 @@
 #include "gui/window/NimUIWindow.h"
 
 #include "gui/core/NimUIImpFactory.h"
+#include "gui/layout/NimUILayout.h"
 #include "gui/pane/NimUIPaneImp.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/theme/NimUITheme.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
@@ -47,6 +50,81 @@ NimUIPaneContaining::NimUIPaneContaining(const NimUIRect& frame, NimUIPaneImp* i
     : NimUIPane(frame, imp), mBorderStyle(0), mContainingImp(AsContainingImp(GetImp())) {}
 
 uint32_t NimUIPaneContaining::GetPaneKind() const { return FourCharCode("cont"); }
+
+namespace {
+// While set, containers that scroll their content ask for their content's whole minimum.
+int gMeasuringWholeContent = 0;
+}  // namespace
+
+NimUIPaneContaining::WholeContentMeasure::WholeContentMeasure() { ++gMeasuringWholeContent; }
+
+NimUIPaneContaining::WholeContentMeasure::~WholeContentMeasure() { --gMeasuringWholeContent; }
+
+void NimUIPaneContaining::SetScrollsContent(bool scrolls) {
+  if (scrolls == mScrollsContent) return;
+  mScrollsContent = scrolls;
+  mContainingImp->SetScrollsContent(scrolls);
+  if (!scrolls) ResetImageSize();
+  Layout();
+}
+
+void NimUIPaneContaining::CalcMinimumSize(int32_t* width, int32_t* height) {
+  NimUIPane::CalcMinimumSize(width, height);
+  NimUIWindow* window = GetWindow();
+  if (!mScrollsContent || gMeasuringWholeContent > 0 || window == nullptr) return;
+  int32_t floorWidth = 0;
+  int32_t floorHeight = 0;
+  GetMinimumSizeFloor(&floorWidth, &floorHeight);
+  if (window->IsNarrowerThanContent() && width != nullptr) *width = floorWidth;
+  if (window->IsLowerThanContent() && height != nullptr) *height = floorHeight;
+}
+
+bool NimUIPaneContaining::HasHeightForWidth() {
+  // A container that scrolls down asks for no height of its content.
+  NimUIWindow* window = GetWindow();
+  if (mScrollsContent && gMeasuringWholeContent == 0 && window != nullptr && window->IsLowerThanContent()) {
+    return false;
+  }
+  return NimUIPane::HasHeightForWidth();
+}
+
+void NimUIPaneContaining::DoLayout() {
+  if (!mScrollsContent || GetLayout() == nullptr) {
+    NimUIPane::DoLayout();
+    return;
+  }
+  // The content's whole minimum, and the room the frame gives it.
+  int32_t contentWidth = 0;
+  int32_t contentHeight = 0;
+  {
+    WholeContentMeasure whole;
+    NimUIPane::CalcMinimumSize(&contentWidth, &contentHeight);
+  }
+  const int32_t frameWidth = GetFrame().Width();
+  const int32_t frameHeight = GetFrame().Height();
+  const int32_t bar = mContainingImp->GetScrollBarThickness();
+  // A bar along one edge takes room from the other direction, which may then need its own.
+  bool across = contentWidth > frameWidth;
+  const bool down = contentHeight > frameHeight - (across ? bar : 0);
+  if (down && !across) across = contentWidth > frameWidth - bar;
+  if (!across && !down) {
+    if (!ImageFollowsFrame()) ResetImageSize();
+    NimUIPane::DoLayout();
+    return;
+  }
+  // The image reaches past the bars by their thickness, so that scrolled to its end the content's
+  // last column (and row) shows beside them.
+  const int32_t rightBar = down ? bar : 0;
+  const int32_t bottomBar = across ? bar : 0;
+  const int32_t imageWidth = across ? contentWidth + rightBar : frameWidth;
+  const int32_t imageHeight = down ? contentHeight + bottomBar : frameHeight;
+  SetImageSize(imageWidth, imageHeight);
+  NimUIRect insets;
+  GetContentInsets(&insets);
+  GetLayout()->SetGeometry(insets.left, insets.top,
+                           std::max(1, imageWidth - rightBar - insets.left - insets.right),
+                           std::max(1, imageHeight - bottomBar - insets.top - insets.bottom));
+}
 
 void NimUIPaneContaining::OnEnabled() { Refresh(); }
 

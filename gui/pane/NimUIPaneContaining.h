@@ -26,6 +26,24 @@ class NimUIPaneContaining : public NimUIPane {
 
   // 0 none, 1 sunken.
   void SetBorderStyle(int32_t style);
+
+  // A container whose content may be larger than its room (a page that must fit a small screen):
+  // while its window has room for everything, it asks for its content's minimum as any container
+  // does and looks the same; once its window is smaller than what its content asks (a window cut
+  // to the screen), it asks for no more than its floor, lays its content out at the content's
+  // minimum all the same and scrolls it, so that nothing is cut.
+  void SetScrollsContent(bool scrolls);
+  // While one lives, scrolling containers ask for their content's whole minimum.
+  struct WholeContentMeasure {
+    WholeContentMeasure();
+    ~WholeContentMeasure();
+    WholeContentMeasure(const WholeContentMeasure&) = delete;
+    WholeContentMeasure& operator=(const WholeContentMeasure&) = delete;
+  };
+  bool ScrollsContent() const { return mScrollsContent; }
+  void CalcMinimumSize(int32_t* width, int32_t* height) override;
+  bool HasHeightForWidth() override;
+  void DoLayout() override;
   int32_t GetBorderStyle() const { return mBorderStyle; }
   NimUIPaneContainingImp* GetContainingImp() const { return mContainingImp; }
 
@@ -52,6 +70,7 @@ class NimUIPaneContaining : public NimUIPane {
 
   int32_t mBorderStyle;
   NimUIPaneContainingImp* mContainingImp;
+  bool mScrollsContent = false;
   // The lists as built, with their automatic ids filled in; kept while the sub-panes may read them.
   std::vector<std::unique_ptr<std::vector<NimUIDescriptionEntry>>> mBuiltLists;
 };

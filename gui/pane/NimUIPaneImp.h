@@ -61,6 +61,11 @@ class NimUIPaneContainingImp {
   virtual void Create(NimUIPane* superPane, const NimUIRect& rect) = 0;
   // 0 none, 1 sunken.
   virtual void SetBorderStyle(int32_t style) = 0;
+  // A container that scrolls its content shows scroll bars along its right and bottom edges
+  // while its image is larger than its frame, and moves the image as the user moves them. Their
+  // thickness is what the content leaves free for them (0: the platform overlays nothing).
+  virtual void SetScrollsContent(bool) {}
+  virtual int32_t GetScrollBarThickness() const { return 0; }
 };
 
 class NimUIWindow;

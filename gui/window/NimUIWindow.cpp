@@ -13,6 +13,7 @@
 #include "gui/menu/NimUIPopupMenu.h"
 #include "gui/pane/NimUIButtonRole.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/pane/NimUITextSelectable.h"
 #include "gui/screen/NimUIScreens.h"
@@ -324,7 +325,9 @@ bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
 
 bool NimUIWindow::ObeyCommand(const NimUICommand& command) {
   if (command.code != FourCharCode("clos") || IsFloating()) return false;
-  if (AttemptClose()) DeleteLater();
+  // File > Close goes where the close box goes: the program's frame window asks the program to
+  // quit, every other window closes itself.
+  HandleCloseBox();
   return true;
 }
 
@@ -407,6 +410,14 @@ bool NimUIWindow::AttemptClose() {
 }
 
 bool NimUIWindow::HandleCloseBox() {
+  // Closing the program's frame window asks the program to quit: a program that refuses stays as
+  // it is, and one that quits takes its windows along. The frame is never deleted under a
+  // running program, which would leave it without a window.
+  NimUIApplication* application = NimUIApplication::Get();
+  if (application != nullptr && application->GetFrameWindow() == this) {
+    application->Quit();
+    return false;
+  }
   if (!AttemptClose()) return false;
   DeleteLater();
   return true;
@@ -629,6 +640,14 @@ void NimUIWindow::FitToRootPane() {
 void NimUIWindow::ContentFrameChanged() {
   mContentRect = mImp->GetContentRect();
   if (mRootPane == nullptr) return;
+  {
+    int32_t width = 0;
+    int32_t height = 0;
+    NimUIPaneContaining::WholeContentMeasure whole;
+    mRootPane->GetMinimumSize(&width, &height);
+    mNarrowerThanContent = mContentRect.Width() < width;
+    mLowerThanContent = mContentRect.Height() < height;
+  }
   const NimUIRect& frame = mRootPane->GetFrame();
   if (frame.Width() == mContentRect.Width() && frame.Height() == mContentRect.Height()) {
     ScreenUpdatesOff off;

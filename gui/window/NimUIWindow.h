@@ -103,8 +103,9 @@ class NimUIWindow : public NimSys::Listener,
   // query; a hide-on-close window is hidden instead; a window of a document leaves it, and the
   // document has it deleted later.
   bool AttemptClose();
-  // The close box of the platform window (and its system menu's close): AttemptClose, and the
-  // deletion later when it agrees. Answers whether the window is going.
+  // The close box of the platform window (and its system menu's close, and File > Close): for the
+  // application's frame window the application's Quit, for every other window AttemptClose and
+  // the deletion later when it agrees. Answers whether the window is going.
   bool HandleCloseBox();
   // Hides the window and deletes it from the posted-event queue, once.
   void DeleteLater();
@@ -173,6 +174,11 @@ class NimUIWindow : public NimSys::Listener,
   bool ConstrainOffsetToScreen(int32_t* dh, int32_t* dv) const;
   // The platform reports a move or a size change: the root pane follows the content rectangle.
   void ContentFrameChanged();
+  // Whether the window's content is narrower (lower) than what its content asks for with every
+  // scrolling container at its content's whole minimum: a window cut to the screen. Judged as the
+  // content frame changes; scrolling containers then give up their width (height).
+  bool IsNarrowerThanContent() const { return mNarrowerThanContent; }
+  bool IsLowerThanContent() const { return mLowerThanContent; }
   void UpdateContentFrame() { ContentFrameChanged(); }
   bool ContainsScreenPoint(int32_t v, int32_t h) const;
 
@@ -299,6 +305,8 @@ class NimUIWindow : public NimSys::Listener,
   NimUIPane* mFocusedPane = nullptr;
   std::u16string mMenuTitle;
   bool mHideOnClose = false;
+  bool mNarrowerThanContent = false;
+  bool mLowerThanContent = false;
   uint32_t mPersistFlags = 0;
   std::vector<StringContext> mStringContextStack;
   bool mDeletePending = false;

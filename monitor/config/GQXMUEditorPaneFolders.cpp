@@ -147,6 +147,9 @@ GQXMUEditorPaneFolders::GQXMUEditorPaneFolders(GQXMUEditorWindow* window, GQXMTH
   mCards = new NimUICardLayout;
   mCards->AddCard(eAdvanced, mViews[eAdvanced]);
   mCards->AddCard(eSimple, mViews[eSimple]);
+  // The three rows of simple mode need less height than the seven of advanced mode: on a screen
+  // too low for advanced mode the page scrolls in advanced mode only.
+  mCards->SetSizeFromCurrentCard(true);
   mViews[eAdvanced]->AddListener(this);
   mViews[eSimple]->AddListener(this);
 

@@ -79,7 +79,10 @@ cairo_surface_t* PGtkTestFixture::Screenshot(NimUIWindow* window) {
   GdkWindow* root = gdk_get_default_root_window();
   GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, content.left, content.top, content.Width(), content.Height());
   if (pixbuf == nullptr) return nullptr;
-  cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, content.Width(), content.Height());
+  // Every pixel the screen shows: at a window scale above 1 (GDK_SCALE) more than the content's
+  // size in GTK's coordinates.
+  cairo_surface_t* shot =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf));
   cairo_t* cr = cairo_create(shot);
   gdk_cairo_set_source_pixbuf(cr, pixbuf, 0, 0);
   cairo_paint(cr);
@@ -117,7 +120,9 @@ Display* XDisplayOfTest() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default(
 }  // namespace
 
 void PGtkTestFixture::MovePointer(int x, int y) {
-  XTestFakeMotionEvent(XDisplayOfTest(), -1, x, y, CurrentTime);
+  // GTK's coordinates are the screen's pixels divided by the window scale (GDK_SCALE).
+  const int scale = gdk_window_get_scale_factor(gdk_get_default_root_window());
+  XTestFakeMotionEvent(XDisplayOfTest(), -1, x * scale, y * scale, CurrentTime);
   Pump();
 }
 

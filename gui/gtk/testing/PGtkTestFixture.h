@@ -29,7 +29,8 @@ class PGtkTestFixture : public ::testing::Test {
   // Shows the window and waits until it is on the screen and drawn.
   static bool ShowAndWait(NimUIWindow* window);
   // A copy of what the X server shows of the window's content (owned by the caller), read back
-  // from the screen after everything pending was drawn.
+  // from the screen after everything pending was drawn: one pixel for each of the screen's, so
+  // at a window scale above 1 (GDK_SCALE) larger than the content in GTK's coordinates.
   static cairo_surface_t* Screenshot(NimUIWindow* window);
   // The 0xRRGGBB colour of a screenshot's pixel.
   static uint32_t PixelAt(cairo_surface_t* shot, int x, int y);
@@ -38,7 +39,8 @@ class PGtkTestFixture : public ::testing::Test {
   static std::string SavePng(cairo_surface_t* shot, const std::string& name);
   // The GtkWidget of a pane.
   static GtkWidget* WidgetOf(NimUIPane* pane);
-  // Synthesises pointer and key input on the X server, as a user would give it.
+  // Synthesises pointer and key input on the X server, as a user would give it (points in GTK's
+  // coordinates).
   static void MovePointer(int x, int y);
   static void PressButton(int button, bool press);
   static void ClickAt(int x, int y, int button = 1);

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneHyperlink.h"
 #include "gui/control/NimUIPaneStaticText.h"
+#include "gui/gtk/PGtkPaneContainingImp.h"
+#include "gui/image/NimUIPaneImagePushButton.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
+#include "gui/layout/NimUIBoxLayout.h"
 #include "gui/layout/NimUICardLayout.h"
 #include "gui/model/NimUIStringTableModel.h"
 #include "gui/pane/NimUIPaneContaining.h"
@@ -24,8 +31,27 @@ using NimSys::FourCharCode;
 // screen: a view of a split view, the page of a card layout, the cells of a list and a wrapped
 // label, each with a sibling after it that holds native controls of its own.
 namespace {
-class PGtkDrawnPanesTest : public PGtkTestFixture {
+// Each test runs at the window scales 1 and 2, as GDK_SCALE=2 sets it for a screen of twice the
+// pixels: GTK's coordinates stay, the screen shows every pane at twice its size.
+class PGtkDrawnPanesTest : public PGtkTestFixture, public ::testing::WithParamInterface<int> {
  protected:
+  void SetUp() override {
+    // A program started with GDK_SCALE set keeps that scale, as a user's program does.
+    if (Configured() != 0 && Configured() != GetParam()) GTEST_SKIP() << "GDK_SCALE is " << Configured();
+    PGtkTestFixture::SetUp();
+    gdk_x11_display_set_window_scale(gdk_display_get_default(), GetParam());
+  }
+  void TearDown() override {
+    PGtkTestFixture::TearDown();
+    if (gdk_display_get_default() != nullptr && Configured() == 0) {
+      gdk_x11_display_set_window_scale(gdk_display_get_default(), 1);
+    }
+  }
+  // The scale GDK_SCALE sets for the program, 0 without one.
+  static int Configured() {
+    const char* configured = std::getenv("GDK_SCALE");
+    return configured != nullptr && std::atoi(configured) > 0 ? std::atoi(configured) : 0;
+  }
   NimUIWindow* MakeWindow(int32_t width, int32_t height) {
     auto* window = new NimUIWindow(0x1000, FourCharCode("test"));
     window->SetContentSize(width, height);
@@ -60,8 +86,14 @@ class PGtkDrawnPanesTest : public PGtkTestFixture {
     const NimUIRect content = window->GetContentRect();
     left -= content.left;
     top -= content.top;
-    const int width = gtk_widget_get_allocated_width(widget);
-    const int height = gtk_widget_get_allocated_height(widget);
+    int width = gtk_widget_get_allocated_width(widget);
+    int height = gtk_widget_get_allocated_height(widget);
+    // The screenshot has the screen's pixels, the scale's square for each of GTK's.
+    const int scale = std::max(1, cairo_image_surface_get_width(shot) / std::max(1, content.Width()));
+    left *= scale;
+    top *= scale;
+    width *= scale;
+    height *= scale;
     const uint32_t background = PixelAt(shot, left, top);
     for (int y = top; y < top + height; ++y) {
       for (int x = left; x < left + width; ++x) {
@@ -75,7 +107,7 @@ class PGtkDrawnPanesTest : public PGtkTestFixture {
   NimUIStringTableModel mTable{3};
 };
 
-TEST_F(PGtkDrawnPanesTest, BothViewsOfASplitViewAreDrawn) {
+TEST_P(PGtkDrawnPanesTest, BothViewsOfASplitViewAreDrawn) {
   NimUIWindow* window = MakeWindow(420, 200);
   auto* split = new NimUIPaneSplitView(window->GetRootPane(), 0, NimUIPaneSplitView::kSideBySide);
   split->SetFrame(NimUIRect{10, 10, 190, 410});
@@ -94,7 +126,7 @@ TEST_F(PGtkDrawnPanesTest, BothViewsOfASplitViewAreDrawn) {
   cairo_surface_destroy(shot);
 }
 
-TEST_F(PGtkDrawnPanesTest, TheShownPageOfACardLayoutIsDrawnAboveTheButtonRow) {
+TEST_P(PGtkDrawnPanesTest, TheShownPageOfACardLayoutIsDrawnAboveTheButtonRow) {
   // A settings window: pages in one place, the one chosen shown, the buttons below them.
   NimUIWindow* window = MakeWindow(400, 240);
   auto* pages = new NimUIPaneContaining(window->GetRootPane(), NimUIRect{10, 10, 190, 390});
@@ -136,7 +168,7 @@ TEST_F(PGtkDrawnPanesTest, TheShownPageOfACardLayoutIsDrawnAboveTheButtonRow) {
   cairo_surface_destroy(shot);
 }
 
-TEST_F(PGtkDrawnPanesTest, EveryCellOfEveryColumnOfAListIsDrawn) {
+TEST_P(PGtkDrawnPanesTest, EveryCellOfEveryColumnOfAListIsDrawn) {
   NimUIWindow* window = MakeWindow(420, 160);
   for (int32_t row = 0; row < 3; ++row) {
     mTable.AppendRow();
@@ -164,7 +196,7 @@ TEST_F(PGtkDrawnPanesTest, EveryCellOfEveryColumnOfAListIsDrawn) {
   cairo_surface_destroy(shot);
 }
 
-TEST_F(PGtkDrawnPanesTest, AWrappedLabelIsDrawnAboveTheLinks) {
+TEST_P(PGtkDrawnPanesTest, AWrappedLabelIsDrawnAboveTheLinks) {
   // The contact block of an about box: an address wrapped in a narrow width, a link below
   // it.
   NimUIWindow* window = MakeWindow(400, 160);
@@ -185,4 +217,107 @@ TEST_F(PGtkDrawnPanesTest, AWrappedLabelIsDrawnAboveTheLinks) {
   EXPECT_TRUE(ShowsSomething(shot, window, links));
   cairo_surface_destroy(shot);
 }
+
+TEST_P(PGtkDrawnPanesTest, APageLargerThanItsRoomScrollsToItsLastControlAndAPageThatFitsLooksTheSame) {
+  // A settings page of three columns side by side whose last control is a button at its right
+  // edge, above a row of the window's own buttons; small enough for the screen at either scale.
+  NimUIWindow* window = MakeWindow(500, 160);
+  NimUIPane* root = window->GetRootPane();
+  auto* page = new NimUIPaneContaining(root, 0, nullptr);
+  auto* row = new NimUIBoxLayout(0, 5, 5);
+  for (int32_t column = 0; column < 3; ++column) {
+    auto* label = new NimUIPaneStaticText(page, 0, u"On success", 0);
+    label->SetMinimumSizeFloor(100, 20);
+    row->AddPane(label, 1, 0, 1);
+  }
+  auto* last = new NimUIPaneButton(page, 0, u"Browse");
+  row->AddPane(last, 0, 1, 1);
+  page->SetLayout(row);
+  auto* ok = new NimUIPaneButton(root, 0, u"OK");
+  auto* column = new NimUIBoxLayout(1, 5, 5);
+  column->AddPane(page, 1, 0, 0);
+  column->AddPane(ok, 0, 1, 1);
+  root->SetLayout(column);
+  int32_t wholeWidth = 0;
+  root->GetMinimumSize(&wholeWidth, nullptr);
+  ASSERT_LT(wholeWidth, 500);
+  page->SetScrollsContent(true);
+  root->Layout();
+  auto* imp = dynamic_cast<PGtkPaneContainingImp*>(page->GetImp());
+  ASSERT_NE(nullptr, imp);
+
+  // With room for everything the page neither scrolls nor moves its controls.
+  const NimUIRect roomy = last->GetFrame();
+  cairo_surface_t* shot = ShowAndShoot(window, "page-that-fits");
+  ASSERT_NE(nullptr, shot);
+  EXPECT_TRUE(ShowsSomething(shot, window, last));
+  cairo_surface_destroy(shot);
+  EXPECT_FALSE(gtk_widget_get_visible(imp->GetHorizontalBar()));
+  EXPECT_FALSE(gtk_widget_get_visible(imp->GetVerticalBar()));
+  EXPECT_EQ(page->GetFrame().Width(), page->GetImageRect().Width());
+
+  // Cut to a narrower screen: the page keeps its content's width and shows a bar along its
+  // bottom, and the window's OK button stays in the window.
+  window->SetContentSize(wholeWidth - 150, 160);
+  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(imp->GetHorizontalBar()); }));
+  EXPECT_LE(page->GetFrame().right, wholeWidth - 150);
+  EXPECT_EQ(roomy.Width(), last->GetFrame().Width());
+  EXPECT_GT(last->GetPortFrame().right, wholeWidth - 150) << "the last control starts out of view";
+  EXPECT_LE(ok->GetPortFrame().bottom, 160);
+  // A turn of the wheel over a label scrolls the page a step.
+  GtkWidget* first = WidgetOf(page->GetSubPane(0));
+  int firstLeft = 0;
+  int firstTop = 0;
+  PGtkPaneImp::WidgetScreenOrigin(first, &firstLeft, &firstTop);
+  MovePointer(firstLeft + 5, firstTop + 5);
+  PressButton(5, true);
+  PressButton(5, false);
+  ASSERT_TRUE(WaitUntil([&] { return page->GetImageRect().left < 0; }));
+  // The user clicks the bar's far end: the page scrolls until its last control shows whole.
+  GtkWidget* bar = imp->GetHorizontalBar();
+  int barLeft = 0;
+  int barTop = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    PGtkPaneImp::WidgetScreenOrigin(bar, &barLeft, &barTop);
+    return gtk_widget_get_allocated_width(bar) > 20;
+  }));
+  cairo_surface_t* narrow = Screenshot(window);
+  SavePng(narrow, "page-too-narrow");
+  cairo_surface_destroy(narrow);
+  const int barHeight = gtk_widget_get_allocated_height(bar);
+  ClickAt(barLeft + gtk_widget_get_allocated_width(bar) - 3, barTop + barHeight / 2);
+  ASSERT_TRUE(WaitUntil([&] { return last->GetPortFrame().right <= page->GetPortFrame().right; }))
+      << last->GetPortFrame().right << " " << page->GetPortFrame().right;
+  bool drawn = false;
+  ASSERT_TRUE(WaitUntil([&] {
+    cairo_surface_t* scrolled = Screenshot(window);
+    drawn = ShowsSomething(scrolled, window, last);
+    SavePng(scrolled, "page-scrolled");
+    cairo_surface_destroy(scrolled);
+    return drawn;
+  }));
+}
+
+TEST_P(PGtkDrawnPanesTest, AnImageButtonIsDrawnWithItsFaceBesideAField) {
+  // A folder row: a field and the browse button after it (its face, here without its pictures).
+  NimUIWindow* window = MakeWindow(300, 80);
+  NimUIPaneContaining* row = Row(window->GetRootPane(), NimUIRect{10, 10, 60, 290}, u"Input Folder");
+  auto* browse = new NimUIPaneImagePushButton(row, 0u, "Browse", "NoSuchGroup");
+  int32_t width = 0;
+  int32_t height = 0;
+  browse->GetMinimumSize(&width, &height);
+  browse->SetFrame(NimUIRect{5, 200, 5 + height, 200 + width});
+  browse->Show();
+
+  cairo_surface_t* shot = ShowAndShoot(window, "image-button");
+  ASSERT_NE(nullptr, shot);
+  EXPECT_GT(gtk_widget_get_allocated_width(WidgetOf(browse)), 1);
+  EXPECT_TRUE(ShowsSomething(shot, window, browse));
+  cairo_surface_destroy(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PGtkDrawnPanesTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& scale) {
+                           return "Scale" + std::to_string(scale.param);
+                         });
 }  // namespace

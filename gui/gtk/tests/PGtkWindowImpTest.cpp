@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/command/NimUICommand.h"
 #include "gui/core/NimUIApplicationImp.h"
 #include "gui/core/NimUIEvent.h"
 #include "gui/gtk/PGtkWindowImp.h"
@@ -219,31 +220,52 @@ TEST_F(PGtkWindowImpTest, TheProgramHearsItsActivationOnceAndNotWhenTheFocusMove
 }
 
 TEST_F(PGtkWindowImpTest, ClosingTheFrameWindowAsksTheProgramToQuitAndARefusalKeepsItOpen) {
-  RecordingApplication* application = UseRecordingApplication();
-  NimUIWindow* frame = Place(new NimUIWindow(0x1002, FourCharCode("fram")), 60, 60, 300, 200);
-  application->RegisterWindow(frame);
-  NimUIWindow* other = Place(new NimUIWindow(0x1002, FourCharCode("othr")), 400, 60, 200, 100);
-  ASSERT_TRUE(ShowAndWait(frame));
-  ASSERT_TRUE(ShowAndWait(other));
+  // The close box and File > Close (the command 'clos' through the command chain) go one way.
+  struct Way {
+    const char* name;
+    void (*close)(NimUIWindow* window);
+  };
+  const Way ways[] = {
+      {"close box", [](NimUIWindow* window) { gtk_window_close(GtkOf(window)); }},
+      {"File > Close",
+       [](NimUIWindow* window) {
+         window->Select();
+         ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
+         NimUICommand close;
+         close.code = FourCharCode("clos");
+         EXPECT_TRUE(NimUIApplication::Get()->DispatchEvent(close));
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    RecordingApplication* application = UseRecordingApplication();
+    NimUIWindow* frame = Place(new NimUIWindow(0x1002, FourCharCode("fram")), 60, 60, 300, 200);
+    application->RegisterWindow(frame);
+    NimUIWindow* other = Place(new NimUIWindow(0x1002, FourCharCode("othr")), 400, 60, 200, 100);
+    ASSERT_TRUE(ShowAndWait(frame));
+    ASSERT_TRUE(ShowAndWait(other));
 
-  gtk_window_close(GtkOf(frame));
-  ASSERT_TRUE(WaitUntil([&] { return application->quitAsked == 1; }));
-  Pump();
-  EXPECT_TRUE(frame->IsVisible());
-  EXPECT_FALSE(application->IsQuitting());
-  EXPECT_EQ(2u, NimUIWindowList::CountWindows());
+    way.close(frame);
+    ASSERT_TRUE(WaitUntil([&] { return application->quitAsked == 1; }));
+    Pump();
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_FALSE(application->IsQuitting());
+    EXPECT_EQ(2u, NimUIWindowList::CountWindows());
 
-  // Agreed: the program quits; the frame is not deleted under it.
-  application->allowQuit = true;
-  gtk_window_close(GtkOf(frame));
-  ASSERT_TRUE(WaitUntil([&] { return application->IsQuitting(); }));
-  EXPECT_EQ(2, application->quitAsked);
-  EXPECT_EQ(2u, NimUIWindowList::CountWindows());
+    // Agreed: the program quits; the frame is not deleted under it.
+    application->allowQuit = true;
+    way.close(frame);
+    ASSERT_TRUE(WaitUntil([&] { return application->IsQuitting(); }));
+    EXPECT_EQ(2, application->quitAsked);
+    Pump();
+    EXPECT_EQ(2u, NimUIWindowList::CountWindows());
 
-  // Another window's close box closes that window only.
-  gtk_window_close(GtkOf(other));
-  ASSERT_TRUE(WaitUntil([&] { return NimUIWindowList::CountWindows() == 1; }));
-  EXPECT_EQ(2, application->quitAsked);
+    // Another window closes that window only.
+    way.close(other);
+    ASSERT_TRUE(WaitUntil([&] { return NimUIWindowList::CountWindows() == 1; }));
+    EXPECT_EQ(2, application->quitAsked);
+    delete frame;
+  }
 }
 
 TEST_F(PGtkWindowImpTest, TheProgramsTitleTitlesItsFrameWindow) {

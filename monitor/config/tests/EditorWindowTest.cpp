@@ -20,9 +20,11 @@
 #include "gui/control/NimUIPaneStaticText.h"
 #include "gui/control/NimUIPaneYesNo.h"
 #include "gui/model/NimUITreePath.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/model/NimUITreeSelection.h"
 #include "gui/testing/NimUITestChoiceImps.h"
 #include "gui/testing/NimUITestDialogImps.h"
+#include "gui/testing/NimUITestImps.h"
 #include "gui/window/NimUIWindowList.h"
 #include "monitor/config/GQXMUEditorCreateWindow.h"
 #include "monitor/config/GQXMUEditorPaneColor.h"
@@ -254,3 +256,29 @@ TEST_F(EditorWindowTest, TheCloseBoxGivesTheEditUp) {
 }
 
 }  // namespace
+
+TEST_F(EditorWindowTest, OnAScreenTooSmallForItEveryPageStaysInTheWindowAndScrollsToAllItHolds) {
+  // A screen smaller than the editor asks for: the window is cut to it.
+  NimUITestScreenImp::SetMonitors({NimUIRect{0, 0, 480, 640}}, NimUIRect{0, 0, 480, 640});
+  GQXMUEditorWindow* window = Open(Definition("Invoices"));
+  NimUIPane* root = window->GetRootPane();
+  EXPECT_LE(root->GetFrame().Width(), 640);
+  EXPECT_LE(root->GetFrame().Height(), 480);
+  const std::vector<GQXMUEditorPane*> pages = window->GetCardPanes();
+  for (size_t card = 0; card < pages.size(); ++card) {
+    window->SelectCard(static_cast<int32_t>(card));
+    GQXMUEditorPane* page = pages[card];
+    SCOPED_TRACE(Utf8(page->GetTitle()));
+    // The page lies in the window; what it holds lies in its image, which scrolls.
+    EXPECT_LE(page->GetPortFrame().right, root->GetFrame().Width());
+    EXPECT_LE(page->GetPortFrame().bottom, root->GetFrame().Height());
+    const NimUIRect& image = page->GetImageRect();
+    for (int32_t index = 0; index < page->CountSubPanes(); ++index) {
+      NimUIPane* control = page->GetSubPane(index);
+      if (!control->GetVisibleFlag()) continue;
+      EXPECT_LE(control->GetFrame().right, image.Width()) << index;
+      EXPECT_LE(control->GetFrame().bottom, image.Height()) << index;
+    }
+  }
+  NimUITestScreenImp::Reset();
+}

@@ -23,6 +23,7 @@
 #include "base/signal/GLibrarySignals.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "gui/command/NimUICommand.h"
 #include "gui/control/NimUIPaneYesNo.h"
 #include "gui/desktop/NimUIDesktop.h"
 #include "gui/gtk/testing/PGtkTestDisplay.h"
@@ -388,6 +389,41 @@ TEST_F(ApplicationTest, AgainstTheWatchdogTheCallbackServerStartsAndTheQuitWaits
   mApplication->Run();
   EXPECT_TRUE(watchdog->IsRunning()) << "the server keeps processing";
   mApplication.reset();
+}
+
+TEST_F(ApplicationTest, FileCloseOnTheMainWindowQuitsAsItsCloseBoxDoes) {
+  std::unique_ptr<ChildProgram> watchdog = StartWithWatchdog();
+  ASSERT_NE(nullptr, watchdog);
+  NimUIWindow* main = FindMainWindow();
+  ASSERT_NE(nullptr, main);
+  ASSERT_EQ(main, mApplication->GetFrameWindow());
+  // The command chain as the running loop links it.
+  mApplication->AppendToTargetChain(mApplication->GetFirstSideChain());
+  mApplication->AppendToTargetChain(mApplication->GetSecondSideChain());
+  main->ShowAndActivate();
+
+  // File > Close reaches the main window through the command chain: the quit asks about the
+  // watchdog ("Yes" keeps it) and waits for the callback server, the window staying meanwhile.
+  bool asked = false;
+  NimUITestAnswerer::AnswerWith(
+      [&asked](NimUIWindow* open) { asked = dynamic_cast<GQXMUQuitWatchdog*>(open) != nullptr; });
+  NimUITestAnswerer::AnswerWithButton(NimSys::FourCharCode("yes "));
+  NimUICommand close;
+  close.code = NimSys::FourCharCode("clos");
+  ASSERT_TRUE(mApplication->DispatchEvent(close));
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(mApplication->IsWaitingForServerStop());
+  for (int i = 0; i < 5000 && mApplication->IsWaitingForServerStop(); ++i) {
+    GSendRepeaterSignal();
+    usleep(2000);
+  }
+  ASSERT_FALSE(mApplication->IsWaitingForServerStop());
+  EXPECT_TRUE(NimUIWindowList::Contains(main)) << "the main window is not deleted under the running program";
+  // The loop ends without a second request.
+  mApplication->Run();
+  EXPECT_TRUE(watchdog->IsRunning());
+  mApplication.reset();
+  EXPECT_EQ(nullptr, FindMainWindow());
 }
 
 TEST_F(ApplicationTest, WithQuitChosenForGoodLeavingQuitsTheWatchdogAndWaitsUntilItIsGone) {
