@@ -509,7 +509,7 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     MonitorInput::Key("Return");
   }
   EXPECT_TRUE(WaitGone("Missing Folders")) << MonitorOnDisplay::ShownTitles();
-  EXPECT_TRUE(fs::is_directory(newBase + "/Input Folder")) << newBase;
+  EXPECT_TRUE(Server::WaitFor([&] { return fs::is_directory(newBase + "/Input Folder"); }, 30)) << newBase;
   EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
   // The server has the new hot folder and the list shows it below the first.
   EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
@@ -654,11 +654,13 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
       {wizardTitle + kNewName + " Folders", "monitor-import-folders"},
       {"Import Hot Folder", "monitor-import-done"}};
   // The labels of the enabled buttons at the bottom right.
-  const auto labelsShown = [](const Shot& s) {
+  const auto labelsAt = [](const Shot& s) {
     int row = s.Height() - 1;
     while (row > 0 && DarkRuns(s, row, row + 1, s.Width() - 320, s.Width(), 1).empty()) --row;
-    return row > 0 ? DarkRuns(s, row - 14, row + 1, s.Width() - 320, s.Width(), 12).size() : 0;
+    return row > 0 ? DarkRuns(s, row - 14, row + 1, s.Width() - 320, s.Width(), 12)
+                   : std::vector<std::pair<int, int>>();
   };
+  const auto labelsShown = [&](const Shot& s) { return labelsAt(s).size(); };
   for (const auto& wizardPage : wizardPages) {
     const unsigned long wizard = WaitShown(wizardPage.first, false, 30);
     ASSERT_NE(0u, wizard) << MonitorOnDisplay::ShownTitles();
@@ -667,8 +669,15 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     const size_t labels = &wizardPage == &wizardPages.back() ? 1 : 2;
     const size_t wanted = &wizardPage == &wizardPages.front() ? 1 : labels;
     EXPECT_TRUE(WaitForShot(wizard, wizardShot, [&](const Shot& s) {
-      return labelsShown(s) >= wanted && s.Drawn(0, 0, s.Width(), s.Height() / 2);
-    }, 20)) << Save(wizardShot, wizardPage.second);
+      const auto shown = labelsAt(s);
+      // The importing page before the last has the same title, and only Cancel enabled; the last
+      // has only OK, left of the disabled Cancel.
+      if (&wizardPage == &wizardPages.back() && (shown.size() != 1 || shown[0].second > s.Width() - 80)) return false;
+      // The first page shows the fields of its two choices.
+      if (&wizardPage == &wizardPages.front() && WhiteRunsDown(s, s.Width() / 2, 0, s.Height(), 15).size() != 2)
+        return false;
+      return shown.size() >= wanted && s.Drawn(0, 0, s.Width(), s.Height() / 2);
+    }, 30)) << Save(wizardShot, wizardPage.second);
     Save(wizardShot, wizardPage.second);
     ExpectFitsTheScreen(wizard, wizardPage.second);
     if (&wizardPage == &wizardPages.front()) {
