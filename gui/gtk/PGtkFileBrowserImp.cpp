@@ -58,12 +58,15 @@ std::string CaseBlindPattern(const std::string& pattern) {
   return out;
 }
 
-// The user's documents folder, else the home folder; empty when neither is a folder.
+// The user's documents folder, else the home folder, else the working folder.
 std::string DocumentsFolder() {
   for (const char* folder : {g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS), g_get_home_dir()}) {
     if (folder != nullptr && g_file_test(folder, G_FILE_TEST_IS_DIR)) return folder;
   }
-  return std::string();
+  gchar* working = g_get_current_dir();
+  const std::string folder = working != nullptr ? working : "";
+  g_free(working);
+  return folder;
 }
 }  // namespace
 

@@ -118,7 +118,10 @@ TEST_F(PGtkFileBrowserImpTest, AnOpenChooserWithoutAStartFolderOpensInAFolder) {
   NimUIFileBrowserImp::Request request;
   request.kind = NimUIFileBrowserImp::kOpenFiles;
   std::string folder = "?";
+  int checks = 0;
   PlayUser([&](GtkFileChooser* chooser) {
+    // The chooser reads its folder in the background first.
+    if (++checks < 6) return;
     if (folder == "?") {
       gchar* current = gtk_file_chooser_get_current_folder(chooser);
       folder = current != nullptr ? current : "";
