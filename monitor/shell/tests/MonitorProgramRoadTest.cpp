@@ -1,7 +1,9 @@
 // The monitor program as its user meets it: the built QuarrixServer on the test display, beside
 // a whole server of the test's own, driven by real pointer and key input (the X test extension)
-// and checked on what the screen shows. Screenshots of the windows go to the build's screenshot
-// folder.
+// and checked on what the screen shows. The user's road: the views and the preferences, a hot
+// folder made in the editor, its job followed from the progress view to the history, its export,
+// its removal and its import through the wizard. Screenshots of the windows go to the build's
+// screenshot folder.
 #include <sys/stat.h>
 
 #include <cairo.h>
