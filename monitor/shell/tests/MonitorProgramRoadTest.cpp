@@ -46,8 +46,10 @@ const char* const kEditorTitle = "Quarrix Server Hot Folder Editor - ";
 const char* const kNewName = "Roadworks";
 // Pages of the PDF dropped into it: with the library's pause after each page its job runs long
 // enough to be seen in the progress view.
-constexpr size_t kPages = 12;
+constexpr size_t kPages = 20;
 const char* const kPageDelayMilliseconds = "250";
+// The progress view's columns: job name, hot folder name, step, progress and information.
+constexpr size_t kProgressColumns = 5;
 // The history view's columns at first: output job name, hot folder, stopped processing, preflight
 // status and special events.
 constexpr size_t kHistoryColumns = 5;
@@ -540,13 +542,23 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
   }
   {
     Shot progress;
-    // The job's row: a band of the list below its header whose name cell shows text.
+    // The job's row, the band below the list's header, shows text in every column of the header
+    // (the job, its hot folder, its step, its progress and what it does) while the job runs.
+    std::vector<int> edges;
     EXPECT_TRUE(WaitForShot(main, progress, [&](const Shot& s) {
       const auto body = LongestWhiteRun(s, s.Height() / 2);
       if (body.second - body.first < s.Width() / 2) return false;
       const auto bands = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
-      return bands.size() >= 2 && s.Drawn(body.first, bands[1].first, 100, bands[1].second - bands[1].first);
-    }, 120)) << Save(progress, "monitor-progress-job") << " " << Listing(Outcomes(kNewName));
+      if (bands.size() < 2) return false;
+      edges = ColumnLines(s, body.first, body.second, bands[0]);
+      if (edges.size() < kProgressColumns) return false;
+      for (size_t column = 0; column < kProgressColumns; ++column) {
+        const int left = column == 0 ? body.first : edges[column - 1] + 1;
+        if (!s.Drawn(left, bands[1].first, edges[column] - left, bands[1].second - bands[1].first)) return false;
+      }
+      return true;
+    }, 120)) << Save(progress, "monitor-progress-job") << " " << edges.size() << " columns; "
+             << Listing(Outcomes(kNewName));
     Save(progress, "monitor-progress-job");
   }
   // The job's files reach the outcome folders (every folder but the input folder).
