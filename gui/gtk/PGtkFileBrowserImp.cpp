@@ -57,6 +57,17 @@ std::string CaseBlindPattern(const std::string& pattern) {
   }
   return out;
 }
+
+// The user's documents folder, else the home folder, else the working folder.
+std::string DocumentsFolder() {
+  for (const char* folder : {g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS), g_get_home_dir()}) {
+    if (folder != nullptr && g_file_test(folder, G_FILE_TEST_IS_DIR)) return folder;
+  }
+  gchar* working = g_get_current_dir();
+  const std::string folder = working != nullptr ? working : "";
+  g_free(working);
+  return folder;
+}
 }  // namespace
 
 PGtkFileBrowserImp::~PGtkFileBrowserImp() { CloseChooser(); }
@@ -121,7 +132,11 @@ NimUIFileBrowserImp::Answer PGtkFileBrowserImp::ShowChooser(const Request& reque
       gtk_file_chooser_set_filter(chooser, filters[static_cast<size_t>(request.initialType)]);
     }
   }
-  const std::string folder = PGtkText::ToUtf8(request.initialFolder);
+  std::string folder = PGtkText::ToUtf8(request.initialFolder);
+  // Without a folder GTK opens on the recently used files, where a key the user types reaches a
+  // widget that is not realized (a GTK critical) and a typed path goes nowhere: the chooser starts
+  // in the user's documents folder instead, as a file dialog does.
+  if (folder.empty()) folder = DocumentsFolder();
   if (!folder.empty()) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
   const std::string name = PGtkText::ToUtf8(request.initialName);
   if (!name.empty()) {

@@ -109,6 +109,36 @@ TEST_F(PGtkFileBrowserImpTest, AMultipleSelectionAnswersEveryChosenFileAndACance
   EXPECT_TRUE(answer.paths.empty());
 }
 
+TEST_F(PGtkFileBrowserImpTest, AnOpenChooserWithoutAStartFolderOpensInAFolder) {
+  // GTK would open such a chooser on its recently used files, where a key the user types reaches
+  // a widget that is not realized (a GTK critical): it starts in a folder, where a chosen file
+  // is answered.
+  const std::string file = mFolder.File("chosen.pdf");
+  std::ofstream(file) << "x";
+  NimUIFileBrowserImp::Request request;
+  request.kind = NimUIFileBrowserImp::kOpenFiles;
+  std::string folder = "?";
+  int checks = 0;
+  PlayUser([&](GtkFileChooser* chooser) {
+    // The chooser reads its folder in the background first.
+    if (++checks < 6) return;
+    if (folder == "?") {
+      gchar* current = gtk_file_chooser_get_current_folder(chooser);
+      folder = current != nullptr ? current : "";
+      g_free(current);
+      gtk_file_chooser_set_filename(chooser, file.c_str());
+      return;
+    }
+    Press(chooser, GTK_RESPONSE_ACCEPT);
+  });
+  ChooserProbe probe;
+  const NimUIFileBrowserImp::Answer answer = probe.ShowChooser(request);
+  EXPECT_FALSE(folder.empty()) << "the chooser shows no folder";
+  ASSERT_TRUE(answer.confirmed);
+  ASSERT_EQ(1u, answer.paths.size());
+  EXPECT_EQ(PGtkText::FromUtf8(file), answer.paths[0]);
+}
+
 TEST_F(PGtkFileBrowserImpTest, AllFilesTakesEveryNameAndExtensionsMatchInEitherCase) {
   struct Case {
     const char16_t* patterns;

@@ -1,13 +1,16 @@
 // The monitor program as its user meets it: the built QuarrixServer on the test display, beside
 // a whole server of the test's own, driven by real pointer and key input (the X test extension)
-// and checked on what the screen shows. Screenshots of the windows go to the build's screenshot
-// folder.
+// and checked on what the screen shows. The user's road: the views and the preferences, a hot
+// folder made in the editor, its job followed from the progress view to the history, its export,
+// its removal and its import through the wizard. Screenshots of the windows go to the build's
+// screenshot folder.
 #include <sys/stat.h>
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,6 +41,18 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 const char* const kMainTitle = "Quarrix Server - ";
 const char* const kPreferencesTitle = "Corvane Quarrix Server Preferences";
 const char* const kQuitWatchdogTitle = "Quit WatchDog";
+const char* const kEditorTitle = "Quarrix Server Hot Folder Editor - ";
+// The hot folder the user makes in the editor.
+const char* const kNewName = "Roadworks";
+// Pages of the PDF dropped into it: with the library's pause after each page its job runs long
+// enough to be seen in the progress view.
+constexpr size_t kPages = 20;
+const char* const kPageDelayMilliseconds = "250";
+// The progress view's columns: job name, hot folder name, step, progress and information.
+constexpr size_t kProgressColumns = 5;
+// The history view's columns at first: output job name, hot folder, stopped processing, preflight
+// status and special events.
+constexpr size_t kHistoryColumns = 5;
 
 // A screenshot that frees itself.
 class Shot {
@@ -51,12 +66,13 @@ class Shot {
     mSurface = surface;
   }
   cairo_surface_t* Get() const { return mSurface; }
-  int Width() const { return cairo_image_surface_get_width(mSurface); }
-  int Height() const { return cairo_image_surface_get_height(mSurface); }
-  bool IsWhite(int x, int y) const { return MonitorInput::Pixel(mSurface, x, y) == kWhite; }
+  // A window that is gone gives no picture: it is 0 x 0.
+  int Width() const { return mSurface != nullptr ? cairo_image_surface_get_width(mSurface) : 0; }
+  int Height() const { return mSurface != nullptr ? cairo_image_surface_get_height(mSurface) : 0; }
+  bool IsWhite(int x, int y) const { return mSurface != nullptr && MonitorInput::Pixel(mSurface, x, y) == kWhite; }
   // Whether a rectangle shows more than its background.
   bool Drawn(int x, int y, int width, int height) const {
-    return MonitorInput::CountColours(mSurface, x, y, width, height) > 1;
+    return mSurface != nullptr && MonitorInput::CountColours(mSurface, x, y, width, height) > 1;
   }
 
  private:
@@ -141,10 +157,125 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // The runs of white pixels down a column between two heights, at least the length long: the
+  // text fields and lists the column crosses, top first.
+  static std::vector<std::pair<int, int>> WhiteRunsDown(const Shot& shot, int x, int top, int bottom, int length) {
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int y = std::max(0, top); y <= std::min(bottom, shot.Height()); ++y) {
+      const bool white = y < std::min(bottom, shot.Height()) && shot.IsWhite(x, y);
+      if (white && start < 0) start = y;
+      if (!white && start >= 0) {
+        if (y - start >= length) runs.emplace_back(start, y);
+        start = -1;
+      }
+    }
+    return runs;
+  }
+  // The centres of the green badges of the image buttons that add (the "+" of "Add"), top first.
+  static std::vector<std::pair<int, int>> GreenBadges(const Shot& shot) {
+    std::vector<std::pair<int, int>> badges;
+    for (int y = 0; y < shot.Height(); ++y) {
+      for (int x = 0; x < shot.Width(); ++x) {
+        const uint32_t colour = MonitorInput::Pixel(shot.Get(), x, y);
+        const int red = static_cast<int>((colour >> 16) & 0xFF);
+        const int green = static_cast<int>((colour >> 8) & 0xFF);
+        const int blue = static_cast<int>(colour & 0xFF);
+        if (green < 100 || green - red < 50 || green - blue < 20) continue;
+        bool known = false;
+        for (const auto& badge : badges)
+          known = known || (std::abs(badge.first - x) < 12 && std::abs(badge.second - y) < 12);
+        if (!known) badges.emplace_back(x + 4, y + 4);
+      }
+    }
+    return badges;
+  }
+  // The columns of a row band that show dark text (the labels of enabled buttons), grouped into
+  // runs that lie closer than the gap, left first.
+  static std::vector<std::pair<int, int>> DarkRuns(const Shot& shot, int top, int bottom, int left, int right, int gap) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = std::max(0, left); x < std::min(right, shot.Width()); ++x) {
+      bool dark = false;
+      for (int y = std::max(0, top); y < std::min(bottom, shot.Height()) && !dark; ++y) {
+        const uint32_t colour = MonitorInput::Pixel(shot.Get(), x, y);
+        dark = ((colour >> 16) & 0xFF) < 110 && ((colour >> 8) & 0xFF) < 110 && (colour & 0xFF) < 110;
+      }
+      if (!dark) continue;
+      if (!runs.empty() && x - runs.back().second < gap) {
+        runs.back().second = x + 1;
+      } else {
+        runs.emplace_back(x, x + 1);
+      }
+    }
+    return runs;
+  }
+  // Clicks the button whose label is the given one from the right (0 the rightmost) on the lowest
+  // row of labels of the window's right part, where dialogs keep OK, Next and Cancel; false when
+  // there is no such label.
+  static bool ClickBottomButton(unsigned long window, const Shot& shot, size_t fromRight) {
+    const int left = std::max(0, shot.Width() - 320);
+    int row = shot.Height() - 1;
+    while (row > 0 && DarkRuns(shot, row, row + 1, left, shot.Width(), 1).empty()) --row;
+    const auto labels = DarkRuns(shot, row - 14, row + 1, left, shot.Width(), 12);
+    if (row <= 0 || labels.size() <= fromRight) return false;
+    const auto& label = labels[labels.size() - 1 - fromRight];
+    MonitorInput::ClickAt(window, (label.first + label.second) / 2, row - 5);
+    return true;
+  }
+  static bool WaitGone(const std::string& title, bool prefix = false, int seconds = 30) {
+    return Server::WaitFor([&] { return PGtkTestScreen::FindShown(title, prefix) == 0; }, seconds);
+  }
+  // Answers the file chooser with the title: the user opens its location field (Ctrl+L), types
+  // the path and presses Return.
+  static bool ChooseFile(const std::string& title, const std::string& path, const std::string& screenshot = "") {
+    const unsigned long chooser = WaitShown(title, false, 30);
+    if (chooser == 0) return false;
+    Shot shot;
+    WaitForShot(chooser, shot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+    if (!screenshot.empty()) Save(shot, screenshot);
+    MonitorInput::Focus(chooser);
+    MonitorInput::Key("ctrl+l");
+    MonitorInput::Type(path);
+    MonitorInput::Key("Return");
+    return WaitGone(title);
+  }
+  // The number of the server's hot folders: its definition files (".cvnhf") in its HotFolders
+  // folder.
+  size_t ServerHotFolders() const {
+    size_t count = 0;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(mRoot, ignored)) {
+      if (entry.path().extension() == ".cvnhf" && entry.path().parent_path().filename() == "HotFolders") ++count;
+    }
+    return count;
+  }
+  // The rows of the hot folder list (the bands below its header).
+  static std::vector<std::pair<int, int>> HotFolderRows(const Shot& shot) {
+    const auto list = LongestWhiteRun(shot, shot.Height() / 3);
+    if (list.second - list.first < shot.Width() / 2) return {};
+    auto rows = RowBands(shot, list.first, list.second, shot.Height() / 12, shot.Height() / 3);
+    if (!rows.empty()) rows.erase(rows.begin());
+    return rows;
+  }
+  // The lines that part a list header's columns: the columns of the band that are not white over
+  // nearly all its height (a title's letters are lower), left first.
+  static std::vector<int> ColumnLines(const Shot& shot, int left, int right, const std::pair<int, int>& band) {
+    std::vector<int> lines;
+    const int height = band.second - band.first;
+    for (int x = left + 1; x < right; ++x) {
+      int marked = 0;
+      for (int y = band.first; y < band.second; ++y) marked += shot.IsWhite(x, y) ? 0 : 1;
+      if (marked * 5 >= height * 4 && (lines.empty() || x - lines.back() > 3)) lines.push_back(x);
+    }
+    return lines;
+  }
 };
 
 TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer) {
+  // The server's PDF library pauses after each page it processes.
+  setenv("QX_PDFLIB_PAGE_DELAY_MS", kPageDelayMilliseconds, 1);
   StartServer();
+  unsetenv("QX_PDFLIB_PAGE_DELAY_MS");
   ASSERT_TRUE(WaitUntilReady());
   AddHotFolder("Demo");
 
@@ -203,57 +334,8 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     EXPECT_TRUE(shot.Drawn(list.first, top, 50, height)) << "status cell";
     EXPECT_TRUE(shot.Drawn(list.first + 100, top, (list.second - list.first) / 2, height)) << "name cell";
   }
-
-  // A PDF dropped into the hot folder is processed; Show History (History > Show History, Ctrl+3)
-  // brings the history view forward, and its row shows the job in its columns.
-  MonitorInput::Focus(main);
-  MonitorInput::Key("ctrl+2");
-  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") == main; }, 30))
-      << MonitorOnDisplay::ShownTitles();
-  DropFile("Demo", "road.pdf", lptest::MinimalPdf(std::vector<lptest::PageSize>(1, lptest::kA4)));
-  EXPECT_TRUE(Server::WaitFor([&] { return !Outcomes("Demo").empty(); }, 120)) << Listing(Outcomes("Demo"));
-  MonitorInput::Focus(main);
-  MonitorInput::Key("ctrl+3");
-  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - History") == main; }, 30))
-      << MonitorOnDisplay::ShownTitles();
-  {
-    Shot history;
-    std::pair<int, int> body;
-    std::vector<std::pair<int, int>> jobs;
-    // The header (the first band) ends with its last column; the job's row shows text in the
-    // left, middle and right thirds of that width: not only the last column is drawn.
-    auto thirdDrawn = [&](const Shot& s, int part) {
-      int headerRight = body.first;
-      for (int x = body.first; x < body.second; ++x)
-        if (s.Drawn(x, jobs[0].first, 1, jobs[0].second - jobs[0].first)) headerRight = x;
-      const int third = (headerRight - body.first) / 3;
-      // The job's row is the last band (the header may make more than one).
-      return s.Drawn(body.first + part * third, jobs.back().first, third, jobs.back().second - jobs.back().first);
-    };
-    // A busy machine draws the row a while after it shows the band: the shot is taken again until
-    // the row is whole or the time is up.
-    const bool logged = WaitForShot(main, history, [&](const Shot& s) {
-      // Half-way down, below the few rows, the list's body is white across.
-      body = LongestWhiteRun(s, s.Height() / 2);
-      if (body.second - body.first < s.Width() / 2) return false;
-      jobs = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
-      return jobs.size() >= 2 && thirdDrawn(s, 0) && thirdDrawn(s, 1) && thirdDrawn(s, 2);
-    }, 60);
-    Save(history, "monitor-history");
-    EXPECT_TRUE(logged) << "no job in the history view";
-    if (logged) {
-      const int top = jobs.back().first;
-      const int height = jobs.back().second - jobs.back().first;
-      for (int part = 0; part < 3; ++part)
-        EXPECT_TRUE(thirdDrawn(history, part))
-            << "third " << part << " of " << body.first << ".." << body.second << " in " << top << "+" << height
-            << " of " << jobs.size() << " bands from " << jobs[0].first << "+" << (jobs[0].second - jobs[0].first);
-    }
-  }
-  MonitorInput::Focus(main);
-  MonitorInput::Key("ctrl+1");
-  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Hot Folders") == main; }, 30))
-      << MonitorOnDisplay::ShownTitles();
+  const std::pair<int, int> demoRow = rows[0];
+  const std::string newBase = mRoot + "/hf/" + kNewName;
 
   // Preferences (Window > Preferences..., Ctrl+Alt+K): every page, chosen in the tree, shows its
   // controls beside the tree.
@@ -294,7 +376,7 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     if (geometry.width > kScreenWidth || geometry.height > kScreenHeight) {
       // A window larger than the screen cannot be read back alone: the screen shows what it can.
       Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-      Save(screen, "monitor-editor-on-screen");
+      FAIL() << "the editor does not fit the screen: " << Save(screen, "monitor-editor-on-screen");
     } else {
       // The tree's selected row (the selection's colour at its left) goes down a row with each
       // page; what the screen held before the editor drew has no such row.
@@ -321,11 +403,329 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
         EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 10)) << index;
         Save(page, "monitor-editor-" + std::to_string(index));
       }
+    // The user makes the hot folder: its name on the General page; on the Folders page a base
+    // folder and the basic setup of its folders; on the next pages the PDF profile, chosen
+    // through the profile's Add button; back on General the hot folder enabled; then OK.
+    MonitorInput::Focus(editor);
+    MonitorInput::ClickAt(editor, 30, 16);
+    std::vector<std::pair<int, int>> fields;
+    // The General page: the name and the description below it.
+    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
+      fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, 15);
+      return fields.size() == 2 && fields[1].second - fields[1].first > 100;
+    }, 20)) << Save(page, "monitor-editor-general");
+    ASSERT_FALSE(fields.empty());
+    MonitorInput::ClickAt(editor, page.Width() / 2, (fields[0].first + fields[0].second) / 2, 3);
+    MonitorInput::Type(kNewName);
+    EXPECT_NE(0u, WaitShown(std::string(kEditorTitle) + kNewName, false, 20)) << MonitorOnDisplay::ShownTitles();
+
+    MonitorInput::Key("Tab");
+    MonitorInput::ClickAt(editor, 30, 16);
+    MonitorInput::Key("Down");
+    // The Folders page: the base folder, the input folder and the outcome folders, all empty.
+    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
+      fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, 15);
+      return fields.size() >= 3 && !s.Drawn(s.Width() / 2 - 20, fields[0].first + 2, 40, 10);
+    }, 20)) << Save(page, "monitor-editor-folders");
+    ASSERT_GE(fields.size(), 3u);
+    const int baseRow = (fields[0].first + fields[0].second) / 2;
+    MonitorInput::ClickAt(editor, page.Width() / 2, baseRow);
+    MonitorInput::Type(newBase);
+    MonitorInput::Key("Tab");
+    // "Create Basic Setup..." stands beside the base folder's field and its folder button.
+    int fieldRight = page.Width() / 2;
+    while (fieldRight < page.Width() && page.IsWhite(fieldRight, baseRow)) ++fieldRight;
+    MonitorInput::ClickAt(editor, fieldRight + 100, baseRow);
+    const unsigned long setup = WaitShown("Create Basic Setup", false, 30);
+    ASSERT_NE(0u, setup) << MonitorOnDisplay::ShownTitles();
+    {
+      Shot setupShot;
+      WaitForShot(setup, setupShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+      Save(setupShot, "monitor-editor-basic-setup");
     }
-    PGtkTestScreen::AskToClose(editor);
-    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server Hot Folder Editor - ", true) == 0; }, 20))
+    // OK is the dialog's default button.
+    MonitorInput::Focus(setup);
+    MonitorInput::Key("Return");
+    EXPECT_TRUE(WaitGone("Create Basic Setup")) << MonitorOnDisplay::ShownTitles();
+    // The input folder's field shows "./Input Folder".
+    const auto inputField = fields[1];
+    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
+      return s.Drawn(s.Width() / 4, inputField.first + 2, s.Width() / 4, inputField.second - inputField.first - 4);
+    }, 20)) << Save(page, "monitor-editor-folders");
+    Save(page, "monitor-editor-folders");
+
+    MonitorInput::Focus(editor);
+    MonitorInput::ClickAt(editor, 30, 16);
+    for (int down = 0; down < 3; ++down) MonitorInput::Key("Down");
+    // The Action Lists and PDF Profile page: the green Add buttons of the action lists and of the
+    // profile, one below the other.
+    std::vector<std::pair<int, int>> adds;
+    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
+      adds = GreenBadges(s);
+      return adds.size() == 2 && adds[1].second > adds[0].second + 50;
+    }, 20)) << Save(page, "monitor-editor-profiles");
+    ASSERT_GE(adds.size(), 2u);
+    MonitorInput::ClickAt(editor, adds[1].first, adds[1].second);
+    EXPECT_TRUE(ChooseFile("Selected PDF Profile", qxroad::ResourcePath("PDF Profiles/Maximum PDF 1.4.qxprofile"),
+                           "monitor-editor-profile-chooser"))
         << MonitorOnDisplay::ShownTitles();
+    // With a profile the hot folder is configured correctly: the status line's mark turns green.
+    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
+      const auto green = GreenBadges(s);
+      return std::any_of(green.begin(), green.end(), [&](const std::pair<int, int>& badge) {
+        return badge.first < 40 && badge.second > adds[1].second + 100;
+      });
+    }, 20)) << Save(page, "monitor-editor-profile");
+    Save(page, "monitor-editor-profile");
+
+    MonitorInput::Focus(editor);
+    MonitorInput::ClickAt(editor, 30, 16);
+    // Back on General: "Enable hot folder", the check box below the description at the left of
+    // the page.
+    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
+      fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, 15);
+      return fields.size() == 2 && fields[1].second - fields[1].first > 100;
+    }, 20)) << Save(page, "monitor-editor-general");
+    const int boxColumn = LongestWhiteRun(page, page.Height() / 2).second + 31;
+    std::pair<int, int> box{0, 0};
+    for (const auto& run : WhiteRunsDown(page, boxColumn, fields[1].second + 10, page.Height() - 100, 8))
+      if (run.second - run.first < 20) box = run;
+    ASSERT_NE(0, box.first) << Save(page, "monitor-editor-general");
+    const int boxRow = (box.first + box.second) / 2;
+    MonitorInput::ClickAt(editor, boxColumn, boxRow);
+    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) { return !s.IsWhite(boxColumn, boxRow); }, 20))
+        << Save(page, "monitor-editor-general");
+    Save(page, "monitor-editor-general");
+    // OK (the button left of Cancel) sends the hot folder to the server and closes the editor.
+    EXPECT_TRUE(ClickBottomButton(editor, page, 1)) << Save(page, "monitor-editor-general");
+    }
   }
+  // The folders of the basic setup do not exist yet: the editor asks, and Yes (its default
+  // button) creates them.
+  const unsigned long missing = WaitShown("Missing Folders", false, 30);
+  ASSERT_NE(0u, missing) << MonitorOnDisplay::ShownTitles();
+  {
+    Shot missingShot;
+    WaitForShot(missing, missingShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+    Save(missingShot, "monitor-editor-missing-folders");
+    MonitorInput::Focus(missing);
+    MonitorInput::Key("Return");
+  }
+  EXPECT_TRUE(WaitGone("Missing Folders")) << MonitorOnDisplay::ShownTitles();
+  EXPECT_TRUE(Server::WaitFor([&] { return fs::is_directory(newBase + "/Input Folder"); }, 30)) << newBase;
+  EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
+  // The server has the new hot folder and the list shows it below the first.
+  EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
+  std::pair<int, int> newRow{0, 0};
+  EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) {
+    const auto bands = HotFolderRows(s);
+    for (const auto& band : bands)
+      if (band.second <= demoRow.first || band.first >= demoRow.second) newRow = band;
+    return bands.size() == 2;
+  })) << Save(shot, "monitor-hot-folders-new");
+  Save(shot, "monitor-hot-folders-new");
+
+  // A PDF of many pages dropped into the new hot folder's input folder: the progress view (Progress
+  // > Show Progress, Ctrl+2) shows the job while it runs; the history view (History > Show
+  // History, Ctrl+3) shows it in every column once it is done.
+  MonitorInput::Focus(main);
+  MonitorInput::Key("ctrl+2");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") == main; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+  {
+    // Written aside and moved in whole, so the job starts as soon as the server sees the file.
+    const std::string aside = mRoot + "/road.pdf";
+    std::ofstream(aside, std::ios::binary) << lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4));
+    std::error_code moved;
+    fs::rename(aside, newBase + "/Input Folder/road.pdf", moved);
+    ASSERT_FALSE(moved) << moved.message();
+  }
+  {
+    Shot progress;
+    // The job's row, the band below the list's header, shows text in every column of the header
+    // (the job, its hot folder, its step, its progress and what it does) while the job runs.
+    std::vector<int> edges;
+    EXPECT_TRUE(WaitForShot(main, progress, [&](const Shot& s) {
+      const auto body = LongestWhiteRun(s, s.Height() / 2);
+      if (body.second - body.first < s.Width() / 2) return false;
+      const auto bands = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
+      if (bands.size() < 2) return false;
+      edges = ColumnLines(s, body.first, body.second, bands[0]);
+      if (edges.size() < kProgressColumns) return false;
+      for (size_t column = 0; column < kProgressColumns; ++column) {
+        const int left = column == 0 ? body.first : edges[column - 1] + 1;
+        if (!s.Drawn(left, bands[1].first, edges[column] - left, bands[1].second - bands[1].first)) return false;
+      }
+      return true;
+    }, 120)) << Save(progress, "monitor-progress-job") << " " << edges.size() << " columns; "
+             << Listing(Outcomes(kNewName));
+    Save(progress, "monitor-progress-job");
+  }
+  // The job's files reach the outcome folders (every folder but the input folder).
+  const auto outcomes = [&] {
+    auto found = Outcomes(kNewName);
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [](const std::string& file) { return file.rfind("Input Folder/", 0) == 0; }),
+                found.end());
+    return found;
+  };
+  EXPECT_TRUE(Server::WaitFor([&] { return !outcomes().empty(); }, 120)) << Listing(Outcomes(kNewName));
+  MonitorInput::Focus(main);
+  MonitorInput::Key("ctrl+3");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - History") == main; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+  {
+    Shot history;
+    std::pair<int, int> body;
+    std::vector<std::pair<int, int>> jobs;
+    std::vector<int> edges;
+    // The header (the first band) shows its columns' titles between the lines that part them; the
+    // job's row (the last band) shows text in each of them but the special events, of which the
+    // job had none.
+    const auto columnDrawn = [&](const Shot& s, size_t column, const std::pair<int, int>& band) {
+      const int left = column == 0 ? body.first : edges[column - 1] + 1;
+      return s.Drawn(left, band.first, edges[column] - left, band.second - band.first);
+    };
+    // A busy machine draws the row a while after it shows the band: the shot is taken again until
+    // the row is whole or the time is up.
+    const bool logged = WaitForShot(main, history, [&](const Shot& s) {
+      // Half-way down, below the few rows, the list's body is white across.
+      body = LongestWhiteRun(s, s.Height() / 2);
+      if (body.second - body.first < s.Width() / 2) return false;
+      jobs = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
+      if (jobs.size() < 2) return false;
+      edges = ColumnLines(s, body.first, body.second, jobs[0]);
+      if (edges.size() < kHistoryColumns) return false;
+      for (size_t column = 0; column < kHistoryColumns; ++column)
+        if (!columnDrawn(s, column, jobs[0]) || (column + 1 < kHistoryColumns && !columnDrawn(s, column, jobs.back())))
+          return false;
+      return true;
+    }, 120);
+    Save(history, "monitor-history");
+    std::string found;
+    for (const int edge : edges) found += " " + std::to_string(edge);
+    EXPECT_TRUE(logged) << "no whole job row in the history view: " << jobs.size() << " bands, column lines at" << found;
+  }
+
+  // Export (Hot Folder > Export..., Ctrl+S) of the new hot folder into a file the user names.
+  MonitorInput::Focus(main);
+  MonitorInput::Key("ctrl+1");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Hot Folders") == main; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+  ASSERT_NE(0, newRow.second) << "no row of the new hot folder";
+  const int rowMiddle = (newRow.first + newRow.second) / 2;
+  const auto listBody = LongestWhiteRun(shot, shot.Height() / 3);
+  MonitorInput::ClickAt(main, listBody.first + 150, rowMiddle);
+  // The selected row shows in the selection's colour (not white) under its name.
+  EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return !s.IsWhite(listBody.first + 200, rowMiddle); }, 20))
+      << Save(shot, "monitor-hot-folders-selected");
+  const std::string exported = mRoot + "/exported.chf";
+  MonitorInput::Key("ctrl+s");
+  const unsigned long saver = WaitShown("Export Hot Folder", false, 30);
+  ASSERT_NE(0u, saver) << MonitorOnDisplay::ShownTitles();
+  {
+    Shot saverShot;
+    WaitForShot(saver, saverShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+    // The name field holds the proposed name, selected: the path typed replaces it.
+    MonitorInput::Focus(saver);
+    MonitorInput::Key("ctrl+a");
+    MonitorInput::Type(exported);
+    MonitorInput::Key("Return");
+  }
+  EXPECT_TRUE(WaitGone("Export Hot Folder")) << MonitorOnDisplay::ShownTitles();
+  EXPECT_TRUE(Server::WaitFor([&] { return fs::exists(exported); }, 30)) << exported;
+
+  // Delete in the list removes the selected hot folder once the user confirms: its row goes, and
+  // so does its definition on the server.
+  MonitorInput::Focus(main);
+  MonitorInput::ClickAt(main, listBody.first + 150, rowMiddle);
+  MonitorInput::Key("Delete");
+  const unsigned long remove = WaitShown("Remove Hot Folder(s)", false, 30);
+  ASSERT_NE(0u, remove) << MonitorOnDisplay::ShownTitles();
+  {
+    Shot question;
+    WaitForShot(remove, question, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+    Save(question, "monitor-remove-hot-folder");
+    MonitorInput::Focus(remove);
+    MonitorInput::Key("Return");
+  }
+  EXPECT_TRUE(WaitGone("Remove Hot Folder(s)")) << MonitorOnDisplay::ShownTitles();
+  EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return HotFolderRows(s).size() == 1; }))
+      << Save(shot, "monitor-hot-folders-removed");
+  EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 1; }, 60)) << ServerHotFolders();
+
+  // Import (Hot Folder > Import..., Ctrl+O) of the exported file brings the hot folder back
+  // through the import wizard: its resource location, resources and folders pages, then its
+  // last page, which opens the imported hot folder in the editor, where OK sends it.
+  MonitorInput::Focus(main);
+  MonitorInput::Key("ctrl+o");
+  EXPECT_TRUE(ChooseFile("Select Hot Folder For Import", exported)) << MonitorOnDisplay::ShownTitles();
+  const std::string wizardTitle = "Import Hot Folder: Importing ";
+  const std::vector<std::pair<std::string, std::string>> wizardPages{
+      {wizardTitle + kNewName, "monitor-import-resource-location"},
+      {wizardTitle + kNewName + " Resources", "monitor-import-resources"},
+      {wizardTitle + kNewName + " Folders", "monitor-import-folders"},
+      {"Import Hot Folder", "monitor-import-done"}};
+  // The labels of the enabled buttons at the bottom right.
+  const auto labelsAt = [](const Shot& s) {
+    int row = s.Height() - 1;
+    while (row > 0 && DarkRuns(s, row, row + 1, s.Width() - 320, s.Width(), 1).empty()) --row;
+    return row > 0 ? DarkRuns(s, row - 14, row + 1, s.Width() - 320, s.Width(), 12)
+                   : std::vector<std::pair<int, int>>();
+  };
+  const auto labelsShown = [&](const Shot& s) { return labelsAt(s).size(); };
+  for (const auto& wizardPage : wizardPages) {
+    const unsigned long wizard = WaitShown(wizardPage.first, false, 30);
+    ASSERT_NE(0u, wizard) << MonitorOnDisplay::ShownTitles();
+    Shot wizardShot;
+    // The page is drawn when the buttons show their labels (Cancel is disabled on the last).
+    const size_t labels = &wizardPage == &wizardPages.back() ? 1 : 2;
+    const size_t wanted = &wizardPage == &wizardPages.front() ? 1 : labels;
+    EXPECT_TRUE(WaitForShot(wizard, wizardShot, [&](const Shot& s) {
+      const auto shown = labelsAt(s);
+      // The importing page before the last has the same title, and only Cancel enabled; the last
+      // has only OK, left of the disabled Cancel.
+      if (&wizardPage == &wizardPages.back() && (shown.size() != 1 || shown[0].second > s.Width() - 80)) return false;
+      // The first page shows the fields of its two choices.
+      if (&wizardPage == &wizardPages.front() && WhiteRunsDown(s, s.Width() / 2, 0, s.Height(), 15).size() != 2)
+        return false;
+      return shown.size() >= wanted && s.Drawn(0, 0, s.Width(), s.Height() / 2);
+    }, 30)) << Save(wizardShot, wizardPage.second);
+    Save(wizardShot, wizardPage.second);
+    ExpectFitsTheScreen(wizard, wizardPage.second);
+    if (&wizardPage == &wizardPages.front()) {
+      // The export names no folder for the hot folder's resources: the user types one into the
+      // field of the chosen choice (the second, only missing resources), and Next is enabled.
+      const auto resourceFields = WhiteRunsDown(wizardShot, wizardShot.Width() / 2, 0, wizardShot.Height(), 15);
+      ASSERT_EQ(2u, resourceFields.size()) << wizardPage.second;
+      MonitorInput::Focus(wizard);
+      MonitorInput::ClickAt(wizard, wizardShot.Width() / 2, (resourceFields[1].first + resourceFields[1].second) / 2);
+      MonitorInput::Type(mRoot + "/resources");
+      MonitorInput::Key("Tab");
+      EXPECT_TRUE(WaitForShot(wizard, wizardShot, [&](const Shot& s) { return labelsShown(s) >= 2; }, 20))
+          << Save(wizardShot, wizardPage.second);
+      Save(wizardShot, wizardPage.second);
+    }
+    // Next (Import on the folders page, OK on the last) stands left of Cancel.
+    MonitorInput::Focus(wizard);
+    EXPECT_TRUE(ClickBottomButton(wizard, wizardShot, labels - 1)) << wizardPage.second;
+    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(wizardPage.first) != wizard; }, 30))
+        << wizardPage.second << " " << MonitorOnDisplay::ShownTitles();
+  }
+  const unsigned long imported = WaitShown(std::string(kEditorTitle) + kNewName, false, 30);
+  ASSERT_NE(0u, imported) << MonitorOnDisplay::ShownTitles();
+  {
+    Shot page;
+    EXPECT_TRUE(WaitForShot(imported, page, [&](const Shot& s) { return labelsShown(s) >= 2; }, 20));
+    Save(page, "monitor-import-editor");
+    MonitorInput::Focus(imported);
+    EXPECT_TRUE(ClickBottomButton(imported, page, 1));
+  }
+  EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles();
+  EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
+  EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return HotFolderRows(s).size() == 2; }))
+      << Save(shot, "monitor-hot-folders-imported");
+  Save(shot, "monitor-hot-folders-imported");
 
   // Closing the main window quits the monitor: it asks about the watchdog, the user keeps the
   // server running, and the program ends cleanly.
