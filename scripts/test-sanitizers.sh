@@ -19,4 +19,6 @@ cmake --build "$build" -j "$(nproc)"
 # UBSan prints no stack by default, and a report without one rarely shows the caller at fault.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+# Most tests spend their time waiting on child processes, sockets and the display, so twice as
+# many run as there are cores (the stress script proves them under more load than that).
+ctest --output-on-failure -j "$(( 2 * $(nproc) ))" --timeout 600
