@@ -34,6 +34,22 @@ function(qx_add_layer target dir)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# A test's own code needs no -O2 or full debug information: the code it tests is built as
+# configured in the layers, and line tables are enough for a failure's stack. The assertion macros
+# make -O2 -g cost twice the time of -O1 -g1, and tests are most of the build. Under the
+# sanitizers, whose checks triple the time of an optimised test unit, they compile at -O0.
+function(qx_test_compile_options target)
+  if(QX_SANITIZE)
+    set(test_flags -O0 -g1)
+  else()
+    set(test_flags -O1 -g1)
+  endif()
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${test_flags}>")
+  # Every test unit is compiled as the GTK ones are (-pthread defines _REENTRANT), so that one
+  # precompiled header serves them all.
+  target_compile_options(${target} PRIVATE -pthread)
+endfunction()
+
 # qx_add_tests(<layer-dir> LIBS ... [EXCLUDE <subdir> ...])
 # Every tests/ folder below <layer-dir> becomes one GoogleTest program named after its path
 # (base/string/tests -> base_string_tests), registered with CTest test by test. Each links the
@@ -59,16 +75,8 @@ function(qx_add_tests dir)
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qxtesting GTest::gtest GTest::gmock GTest::gtest_main pthread)
-    # A test's own code needs no -O2 or full debug information: the code it tests is built as
-    # configured in the layers, and line tables are enough for a failure's stack. The assertion
-    # macros make -O2 -g cost twice the time of -O1 -g1, and tests are most of the build. Under
-    # the sanitizers, whose checks triple the time of an optimised test unit, they compile at -O0.
-    if(QX_SANITIZE)
-      set(test_flags -O0 -g1)
-    else()
-      set(test_flags -O1 -g1)
-    endif()
-    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${test_flags}>")
+    qx_test_compile_options(${name})
+    target_precompile_headers(${name} REUSE_FROM qx_test_pch)
     # Every test runs under a root folder of its program's own, so that a test that does not set
     # one never creates the machine's folders (/var/lib/quarrix, /etc/systemd) or meets a
     # developer's running server's files.

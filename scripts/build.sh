@@ -7,6 +7,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Paths relative to the checkout, so a fresh clone in another folder (as CI makes) reuses the
 # compiler cache of earlier builds instead of compiling everything again.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+# The test programs' precompiled header is cached only when ccache may take its macros and
+# timestamps as they are.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 build="${QX_BUILD_DIR:-$root/build}"
 options=()
 if [ -n "${QX_WERROR:-}" ]; then options+=("-DQX_WERROR=$QX_WERROR"); fi

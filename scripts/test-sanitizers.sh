@@ -6,6 +6,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Paths relative to the checkout, so a fresh clone in another folder (as CI makes) reuses the
 # compiler cache of earlier builds instead of compiling everything again.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+# The test programs' precompiled header is cached only when ccache may take its macros and
+# timestamps as they are.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 bash "$root/scripts/install-deps.sh"
 build="${QX_ASAN_BUILD_DIR:-$root/build-asan}"
 # Warnings are the plain build's business: the instrumented code only adds false ones. -O1 with
@@ -19,4 +22,6 @@ cmake --build "$build" -j "$(nproc)"
 # UBSan prints no stack by default, and a report without one rarely shows the caller at fault.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+# Most tests spend their time waiting on child processes, sockets and the display, so twice as
+# many run as there are cores (the stress script proves them under more load than that).
+ctest --output-on-failure -j "$(( 2 * $(nproc) ))" --timeout 600

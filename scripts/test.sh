@@ -6,4 +6,6 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 build="${QX_BUILD_DIR:-$root/build}"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+# Most tests spend their time waiting on child processes, sockets and the display, so twice as
+# many run as there are cores (the stress script proves them under more load than that).
+ctest --output-on-failure -j "$(( 2 * $(nproc) ))" --timeout 300
