@@ -74,6 +74,12 @@ class SoapSender : public GQXLPMCalls {
   // Every processor is asked on a thread of its own: the manager holds the process lock while it
   // asks, and the engine waits for the answer before it sends a job.
   void SendStatusRequests(const GTable<GBuffer>& ids, GTable<int>& statuses) override {
+    if (ids.Count() == 1) {
+      // One processor, most often the one whose job just ended: no thread to start for it.
+      statuses.RemoveAll();
+      statuses.Append(GQXLPMSoapCalls::SendStatusRequest(ids[0]));
+      return;
+    }
     std::vector<int> answers(static_cast<size_t>(ids.Count()), GQXLCEnums::kNoResponse);
     std::vector<std::thread> askers;
     for (int i = 0; i < ids.Count(); ++i) {

@@ -245,6 +245,10 @@ void GQXLogDatabase::Open(const GPathName& path) {
   if (!ready) {
     PostError(kMsgHistoryUnavailable, false);
     Close();
+  } else {
+    // Every finished job is one transaction: a journal kept between them (emptied, not deleted)
+    // spares a file creation and a folder sync per job, with the same safety.
+    Execute("PRAGMA journal_mode=PERSIST;");
   }
   if (GQXCDebugStream::Get().GetMessageLevel() == 5) {
     GQXCDebugStream::Get() << "Initialising the database took " << watch.GetSeconds() << " seconds.\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <malloc.h>
 #include <thread>
 
 #include "base/holder/GObjScopeGuard.h"
@@ -70,6 +71,9 @@ void GQXCMainLoop::StopServers() {
 }
 
 void GQXCMainLoop::Run() {
+  // Every SOAP connection is served on a thread of its own, and each such thread would otherwise
+  // get a malloc arena of its own whose freed memory stays with the process for good.
+  mallopt(M_ARENA_MAX, 2);
   StartServers();
   // Armed only now: a server that failed to start leaves the ones before it running.
   GObjScopeGuard<GQXCMainLoop> stopServers(*this, &GQXCMainLoop::StopServers);
@@ -100,12 +104,26 @@ void GQXCMainLoop::WaitForWork(double lastRepeat) {
   const double due = std::min(mWakeBy, lastRepeat + 1.0);
   const double wait = due - mClock->Now();
   if (wait <= 0.0) return;
+  if (wait >= 0.5) GiveBackFreedMemory();
   const double milliseconds = std::ceil(wait * 1000.0);
   mClock->Wait(milliseconds > 1000.0 ? 1000 : static_cast<int>(milliseconds), GQXCLoopWake::Process());
 }
 
+// Before a long sleep: the memory that start-up or a busy spell used and freed again goes back to
+// the system, once after start-up and then at most every 10 s and only after more passes than an
+// idle process makes (one a second), so that an idle process does not wake for it.
+void GQXCMainLoop::GiveBackFreedMemory() {
+  const double now = mClock->Now();
+  const bool first = mLastTrim < 0.0;
+  if (!first && (now - mLastTrim < 10.0 || mPassesSinceTrim <= 20)) return;
+  malloc_trim(0);
+  mLastTrim = now;
+  mPassesSinceTrim = 0;
+}
+
 // One pass; true when it saw the quit.
 bool GQXCMainLoop::Pass(double& lastRepeat) {
+  ++mPassesSinceTrim;
   auto work = [this, &lastRepeat] {
     if (mClock->Now() - lastRepeat >= 1.0) {
       GSendIdleSignal();

@@ -65,6 +65,7 @@ class GQXCMainLoop {
  private:
   bool Pass(double& lastRepeat);
   void WaitForWork(double lastRepeat);
+  void GiveBackFreedMemory();
 
   GQXCLoopClock* mClock;
   int mTickSleep;
@@ -74,6 +75,9 @@ class GQXCMainLoop {
   std::atomic<bool> mQuitFlag;
   GTable<GQXCServer*> mServers;
   int mStartedCount;
+  // Passes since freed memory was last given back to the system, and when that was.
+  int mPassesSinceTrim = 0;
+  double mLastTrim = -1.0;
 };
 
 // The process's one global lock: the lock of the frame's process globals, recursive, never a

@@ -20,6 +20,16 @@ namespace {
 std::mutex gBindMutex;
 int gBindCount = 0;
 std::atomic<bool> gBound{false};
+// The transfer library is started with the first object, not with the bind: starting it loads
+// and sets up the TLS library, several megabytes that a program which never sends mail or
+// uploads a file (most of the time, all of them) would hold for nothing.
+bool gTransfersReady = false;
+
+// Under gBindMutex.
+bool TransfersReady() {
+  if (!gTransfersReady && gBindCount > 0) gTransfersReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return gTransfersReady;
+}
 
 // Lets a test or an installation run the programs as if the kit were missing.
 bool KitDisabledByEnvironment() {
@@ -61,9 +71,6 @@ int NetKitBind(void) {
     if (KitDisabledByEnvironment()) {
       return gBindCount > 0 ? 1 : 0;
     }
-    if (gBindCount == 0 && curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      return 0;
-    }
     ++gBindCount;
     gBound = true;
     return 1;
@@ -80,7 +87,8 @@ void NetKitUnbind(void) {
     }
     if (--gBindCount == 0) {
       gBound = false;
-      curl_global_cleanup();
+      if (gTransfersReady) curl_global_cleanup();
+      gTransfersReady = false;
     }
   } catch (...) {
   }
@@ -93,6 +101,10 @@ NetKitObject* NetKitCreate(int kind, NetKitEventCallback callback, void* context
     return nullptr;
   }
   try {
+    {
+      std::lock_guard<std::mutex> lock(gBindMutex);
+      if (!TransfersReady()) return nullptr;
+    }
     NetKitObject* object = MakeObject(kind, callback, context);
     if (object != nullptr && !object->Init()) {
       delete object;

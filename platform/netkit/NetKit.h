@@ -140,13 +140,16 @@ enum {
 
 // Binding. The kit starts unbound: NetKitCreate returns null until NetKitBind succeeded. Binding
 // fails when the environment variable QX_NETKIT_UNAVAILABLE is set to a non-empty value other
-// than "0" (a stand-in for a missing kit) or when the transfer library cannot start. Binds are
-// counted; the last NetKitUnbind releases the transfer library. Returns 1 when bound.
+// than "0" (a stand-in for a missing kit). The transfer library starts with the first object a
+// bound kit makes (it sets up TLS, megabytes a program that never transfers anything need not
+// hold); when it cannot start, NetKitCreate returns null. Binds are counted; the last
+// NetKitUnbind releases the transfer library. Returns 1 when bound.
 int NetKitBind(void);
 void NetKitUnbind(void);
 int NetKitIsBound(void);
 
-// Null when unbound, when the kind is unknown or when memory runs out.
+// Null when unbound, when the kind is unknown, when the transfer library cannot start or when
+// memory runs out.
 NetKitObject* NetKitCreate(int kind, NetKitEventCallback callback, void* context);
 // Ends any connection the component keeps (an FTP session logs off) and frees it.
 void NetKitDestroy(NetKitObject* object);
