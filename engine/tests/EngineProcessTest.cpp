@@ -280,6 +280,11 @@ TEST_F(EngineProcessTest, RemovedHotFoldersLeaveTheFolderInputMonitorBeforeTheMo
   // Without a hot-folder view the monitors hear nothing of a removal.
   ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"first"}, unused));
   ASSERT_GE(log.WaitFor("FIM RemoveJobFolders first"), 0);
+  // The monitors' notice of a removal is judged when the engine's queue reaches it, after the
+  // folder input monitor's; a later removal reaching the folder input monitor shows the first
+  // removal's notice was judged (and dropped) before the view is registered.
+  ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"flush"}, unused));
+  ASSERT_GE(log.WaitFor("FIM RemoveJobFolders flush"), 0);
 
   ASSERT_EQ(SOAP_OK, Proxy(port)->InitializeHotFolderView(unused));
   ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"second"}, unused));
