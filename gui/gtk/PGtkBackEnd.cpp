@@ -72,9 +72,13 @@ void Flush() {
 // The leak checker of sanitizer builds asks every program for its built-in suppressions.
 // fontconfig keeps the font patterns it caches for the life of the process and frees them only
 // when asked to tear down, which GTK never does; GTK's own start formats a few names with
-// vasprintf that live as long (the tree never calls vasprintf). Those blocks are the libraries',
-// not ours. Any program with the GTK back end gets this list; without a sanitizer nothing calls it.
+// vasprintf that live as long (the tree never calls vasprintf); GTK's file chooser keeps a buffer
+// from GLib's allocator for the life of the process. Those blocks are the libraries', not ours (a
+// stack through GLib ends at its allocator, as GLib keeps no frame pointers, so it cannot be told
+// apart more finely). Any program with the GTK back end gets this list; without a sanitizer
+// nothing calls it.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
+         "leak:libglib-2.0.so\n"
          "leak:__vasprintf_internal\n";
 }

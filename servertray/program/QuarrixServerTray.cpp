@@ -114,6 +114,13 @@ gboolean OnInput(GIOChannel* channel, GIOCondition condition, gpointer) {
 
 }  // namespace
 
+// The leak checker of sanitizer builds asks the program for its suppressions: fontconfig and GLib
+// keep what GTK's start caches for the life of the process, which the tray never tears down.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libglib-2.0.so\n";
+}
+
 int main(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "QuarrixServerTray: no display\n");

@@ -737,7 +737,7 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     Save(questionShot, "monitor-quit-watchdog");
     PGtkTestScreen::AskToClose(question);
   }
-  EXPECT_EQ(0, monitor.Program().WaitForExit(60000)) << MonitorOnDisplay::ShownTitles();
+  EXPECT_EQ(0, monitor.Program().WaitForExit(60000)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
   const std::string said = ReadFile(errors);
   EXPECT_EQ(std::string::npos, said.find("-WARNING")) << said;
   EXPECT_EQ(std::string::npos, said.find("-CRITICAL")) << said;
