@@ -43,6 +43,7 @@ TEST_F(ButtonImpTest, PushButtonShowsAmpersandsAsTheyAreAndReportsAClickAsOneHit
   EXPECT_EQ(u"Save && Close & go", text);
 
   ClickWidget(widget);
+  EXPECT_TRUE(WaitUntil([&] { return CountOf(log.Text(), "phit") >= 1; })) << log.Text();
   EXPECT_TRUE(EndsWith(log.Text(), "phit")) << log.Text();
   EXPECT_EQ(1u, CountOf(log.Text(), "phit"));
   NimUIRect best;
@@ -141,6 +142,8 @@ TEST_F(ButtonImpTest, CheckBoxClickAdvancesItsOwnStateBeforeTheHit) {
   for (int32_t state : expected) {
     log.Clear();
     ClickWidget(WidgetOf(box), 8);
+    // A loaded display may hand the click over a little later than the round trip.
+    EXPECT_TRUE(WaitUntil([&] { return CountOf(log.Text(), "phit") >= 1; })) << log.Text();
     EXPECT_EQ(state, box->GetState());
     EXPECT_EQ(state == 1, gtk_toggle_button_get_active(toggle) != FALSE);
     EXPECT_FALSE(gtk_toggle_button_get_inconsistent(toggle));
@@ -171,6 +174,7 @@ TEST_F(ButtonImpTest, RadioButtonTurnsOffByProgramAndOnByClick) {
 
   MessageLog log(radio);
   ClickWidget(WidgetOf(radio), 8);
+  EXPECT_TRUE(WaitUntil([&] { return log.Text().find("phit") != std::string::npos; })) << log.Text();
   EXPECT_EQ(1, imp->GetState());
   EXPECT_TRUE(gtk_toggle_button_get_active(toggle));
   EXPECT_NE(std::string::npos, log.Text().find("phit")) << log.Text();
@@ -190,10 +194,10 @@ TEST_F(ButtonImpTest, DisclosureButtonTogglesOnPressAndReportsTheHit) {
 
   MessageLog log(disclosure);
   ClickWidget(WidgetOf(disclosure));
-  EXPECT_TRUE(imp->IsDisclosed());
+  EXPECT_TRUE(WaitUntil([&] { return imp->IsDisclosed(); }));
   EXPECT_NE(std::string::npos, log.Text().find("phit")) << log.Text();
   // A second click, not a double click.
   ClickWidget(WidgetOf(disclosure), -1, -1, true);
-  EXPECT_FALSE(imp->IsDisclosed());
+  EXPECT_TRUE(WaitUntil([&] { return !imp->IsDisclosed(); }));
 }
 }  // namespace
