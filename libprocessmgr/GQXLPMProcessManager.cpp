@@ -310,6 +310,18 @@ GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {
   out << "\nmTempPath = " << mTempPath.GetInternalString();
   out << "\nmProcessors = ";
   for (const GBuffer& id : mProcessors) out << "\n\t" << GString::FromUTF8(id.CStr());
+  out << "\nmKnown = ";
+  const Clock::time_point now = Clock::now();
+  GHashTableIterator<GBuffer, Known> known(mKnown);
+  while (known.Next()) {
+    char age[32];
+    std::snprintf(age, sizeof age, "%.3f", std::chrono::duration<double>(now - known.Value().at).count());
+    out << "\n\t" << GString::FromUTF8(known.Key().CStr()) << " - ";
+    if (known.Value().valid)
+      out << "status " << known.Value().status << ", " << age << " s old";
+    else
+      out << "to be asked";
+  }
   out << "\n";
   return out;
 }

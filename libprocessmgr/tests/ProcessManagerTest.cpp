@@ -298,6 +298,7 @@ TEST_F(ProcessManagerTest, SettingRequestsWaitWithoutDuplicatesUntilTheScheduler
 }
 
 TEST_F(ProcessManagerTest, DumpShowsEveryMember) {
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}};
   Run({"p1"});
   mManager.SetJobStatus(GBuffer("p1"), Status(3, GQXCJobStatus::kAccepted));
   mManager.RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
@@ -307,7 +308,7 @@ TEST_F(ProcessManagerTest, DumpShowsEveryMember) {
   for (const char* part : {"GQXLPMProcessManager\n--------------------\nAddress = ", "mStatus = \n\tp1 - ",
                            "mValidatedConfigs = ", "mStatusUpdates = \n\tp1", "mSettingUpdate = \n\tTemp folder: ",
                            "mProgressInterval = ProgressFraction: -2.000000\nTimeInterval: 0\nInstanceID ",
-                           "mTempPath = ", "mProcessors = \n\tp1"}) {
+                           "mTempPath = ", "mProcessors = \n\tp1", "mKnown = \n\tp1 - status 1, "}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 }
