@@ -109,6 +109,25 @@ void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
   }
 }
 
+void GQXLPMProcessManager::AskSilentProcessors() {
+  const Clock::time_point now = Clock::now();
+  GTable<GBuffer> silent;
+  for (const GBuffer& id : mProcessors) {
+    const Known* known = mKnown.Find(id);
+    if (known != nullptr && (!known->valid || known->status != GQXLCEnums::kIdle) && now - known->at >= mStatusTrust)
+      silent.Append(id);
+  }
+  if (silent.Count() == 0) return;
+  GTable<GBuffer> free;
+  GetFreeProcessors(free);
+  for (const GBuffer& id : silent) {
+    if (free.Contains(id)) {
+      mCalls.SendFreeSlotCount(free.Count());
+      return;
+    }
+  }
+}
+
 void GQXLPMProcessManager::JobSent(const GBuffer& instanceID, int answer) {
   Known known;
   mKnown.Lookup(instanceID, known);
@@ -265,6 +284,7 @@ void GQXLPMProcessManager::HandlePendingTasks() {
       if (!mCalls.SendRequestSettingUpdate(setting)) QueueSettingRequest(setting);
     }
   }
+  AskSilentProcessors();
 }
 
 GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {

@@ -65,8 +65,10 @@ class GQXLPMProcessManager {
   void RequestSettingUpdate(const GQXCSetting& setting);
   void SendCurrentSettingToAllProcessors(int settingKind);
   void AddValidatedConfig(const GQXCValidateConfig& config);
-  // Every tick: forwards the marked statuses and the validated configurations once each, and
-  // retries the setting requests the engine has not taken yet.
+  // Every tick: forwards the marked statuses and the validated configurations once each, retries
+  // the setting requests the engine has not taken yet, and asks the processors that are busy or
+  // unanswered and silent for the trust bound again, so that a lost report holds no processor
+  // back even when the engine does not ask; when one of them is Idle, the engine hears the count.
   void HandlePendingTasks();
 
   GQXCDumpStream& Dump(GQXCDumpStream& out) const;
@@ -82,6 +84,7 @@ class GQXLPMProcessManager {
  private:
   void QueueSettingRequest(const GQXCSetting& setting);
   void RecordProcessorStatus(const GBuffer& instanceID, int processorStatus);
+  void AskSilentProcessors();
 
   // What is known of a processor's own status (Idle, Processing, ...) and since when; sentAt is
   // when it was last given a job.

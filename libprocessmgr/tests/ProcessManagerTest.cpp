@@ -165,6 +165,31 @@ TEST_F(ProcessManagerTest, FreeProcessorsAreAskedOnlyWhenTheirStatusIsNotKnown) 
   EXPECT_EQ(mCalls.statusRequests, std::vector<std::string>{"p3"});
 }
 
+// Nothing may wait for a report that was lost: past the bound the manager asks a busy processor
+// again by itself, and tells the engine once it is free.
+TEST_F(ProcessManagerTest, ABusyProcessorSilentPastTheBoundIsAskedWithoutTheEngine) {
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kIdle}};
+  Run({"p1", "p2"});
+  mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
+  auto Tick = [&] {
+    mCalls.statusRequests.clear();
+    mCalls.freeSlots.clear();
+    mManager.HandlePendingTasks();
+  };
+  Tick();
+  EXPECT_TRUE(mCalls.statusRequests.empty());  // within the bound
+  mManager.SetStatusTrust(std::chrono::seconds(0));
+  mCalls.answers["p1"] = GQXLCEnums::kProcessing;
+  Tick();
+  EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p1", "p2"}));
+  EXPECT_TRUE(mCalls.freeSlots.empty());
+  mCalls.answers["p1"] = GQXLCEnums::kIdle;  // its final status and Idle report never came
+  Tick();
+  EXPECT_EQ(mCalls.freeSlots, std::vector<int>{2});
+  Tick();
+  EXPECT_TRUE(mCalls.statusRequests.empty());  // every processor idle: an idle manager asks nobody
+}
+
 TEST_F(ProcessManagerTest, PushKeepsOrderDropsGoneOnesAndSendsProgressAndTempFolder) {
   Run({"p1", "p3"});
   mManager.ChangeSetting(GQXCSetting(GQXCSetting::kTempFolder, GPathName(GString("/tmp/qx"))));
