@@ -51,8 +51,10 @@ bool GQXLPSSoapCalls::SendJobToProcess(const GQXCJobInfo& job, const GBuffer& pr
   GQXCDebugStream::Get() << "GQXLPSSoapCalls::SendJobToProcess: job " << job.GetJobID() << " to "
                          << processorID << " answered " << static_cast<int>(status)
                          << std::endl;
-  return status != GQXCSoap::eGQXLCEnums_Status_NoResponse &&
-         status != GQXCSoap::eGQXLCEnums_Status_CommunicationsError;
+  // Only a processor that took the job runs it and reports its end. One that refused it (busy after
+  // all, between the question for free processors and this send) never will: the job must wait
+  // for the next free slot rather than stay in process for good.
+  return status == GQXCSoap::eGQXLCEnums_Status_Received;
 }
 
 void GQXLPSSoapCalls::SendAbortJob(const GBuffer& processorID, uint32_t jobID) {

@@ -47,6 +47,11 @@ bool IsFinal(const GQXCJobStatus& status) {
 void GQXLPMProcessManager::SetJobStatus(const GBuffer& instanceID, const GQXCJobStatus& status) {
   if (IsFinal(status)) {
     mFinalStatuses.Append(status);
+    // The processor is about to take jobs again (it reports Idle next); until that report is
+    // here, the next question for free processors asks it.
+    if (Known* known = mKnown.Find(instanceID)) {
+      if (known->valid && known->status != GQXLCEnums::kIdle) known->valid = false;
+    }
     // The processor may have been given its next job before this status was taken from the
     // queue: that job's record stays, so that a crash is still reported for it.
     const GQXCJobStatus* current = mStatus.Find(instanceID);
@@ -68,18 +73,81 @@ bool GQXLPMProcessManager::GetJobStatus(int32_t jobID, GQXCJobStatus& status) co
   return false;
 }
 
+constexpr std::chrono::seconds GQXLPMProcessManager::kStatusTrust;
+
+void GQXLPMProcessManager::RecordProcessorStatus(const GBuffer& instanceID, int processorStatus) {
+  Known known;
+  mKnown.Lookup(instanceID, known);
+  known.valid = true;
+  known.status = processorStatus;
+  known.at = Clock::now();
+  mKnown.Insert(instanceID, known);
+}
+
 void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
-  GTable<GBuffer> processors;
-  processors.CopyFrom(mProcessors);
-  GTable<int> statuses;
-  mCalls.SendStatusRequests(processors, statuses);
-  for (int i = 0; i < processors.Count() && i < statuses.Count(); ++i) {
-    if (statuses[i] == GQXLCEnums::kIdle) ids.Append(processors[i]);
+  const Clock::time_point now = Clock::now();
+  GTable<GBuffer> unknown;
+  for (const GBuffer& id : mProcessors) {
+    const Known* known = mKnown.Find(id);
+    if (known == nullptr || !known->valid || now - known->at >= mStatusTrust) unknown.Append(id);
+  }
+  if (unknown.Count() != 0) {
+    GTable<int> statuses;
+    mCalls.SendStatusRequests(unknown, statuses);
+    for (int i = 0; i < unknown.Count(); ++i) {
+      const int answer = i < statuses.Count() ? statuses[i] : GQXLCEnums::kNoResponse;
+      if (answer != GQXLCEnums::kNoResponse) {
+        RecordProcessorStatus(unknown[i], answer);
+      } else if (Known* known = mKnown.Find(unknown[i])) {
+        known->valid = false;
+      }
+    }
+  }
+  for (const GBuffer& id : mProcessors) {
+    const Known* known = mKnown.Find(id);
+    if (known != nullptr && known->valid && known->status == GQXLCEnums::kIdle) ids.Append(id);
   }
 }
 
-void GQXLPMProcessManager::RefreshProcessor(const GBuffer& instanceID, int processorStatus) {
-  if (processorStatus != GQXLCEnums::kIdle || instanceID == GBuffer(kValidityCheckerID)) return;
+void GQXLPMProcessManager::AskSilentProcessors() {
+  const Clock::time_point now = Clock::now();
+  GTable<GBuffer> silent;
+  for (const GBuffer& id : mProcessors) {
+    const Known* known = mKnown.Find(id);
+    if (known != nullptr && (!known->valid || known->status != GQXLCEnums::kIdle) && now - known->at >= mStatusTrust)
+      silent.Append(id);
+  }
+  if (silent.Count() == 0) return;
+  GTable<GBuffer> free;
+  GetFreeProcessors(free);
+  for (const GBuffer& id : silent) {
+    if (free.Contains(id)) {
+      mCalls.SendFreeSlotCount(free.Count());
+      return;
+    }
+  }
+}
+
+void GQXLPMProcessManager::JobSent(const GBuffer& instanceID, int answer) {
+  Known known;
+  mKnown.Lookup(instanceID, known);
+  known.sentAt = Clock::now();
+  known.at = known.sentAt;
+  known.valid = answer == GQXLCEnums::kReceived;
+  known.status = answer;
+  mKnown.Insert(instanceID, known);
+}
+
+void GQXLPMProcessManager::RefreshProcessor(const GBuffer& instanceID, int processorStatus,
+                                            Clock::time_point reportedAt) {
+  if (instanceID == GBuffer(kValidityCheckerID)) return;
+  if (mProcessors.Contains(instanceID)) {
+    const Known* known = mKnown.Find(instanceID);
+    // A report that left the processor before its latest job arrived tells nothing about now.
+    const bool stale = known != nullptr && reportedAt < known->sentAt;
+    if (!stale) RecordProcessorStatus(instanceID, processorStatus);
+  }
+  if (processorStatus != GQXLCEnums::kIdle) return;
   GTable<GBuffer> free;
   GetFreeProcessors(free);
   if (!free.Contains(instanceID)) {
@@ -103,12 +171,16 @@ void GQXLPMProcessManager::ProcessorStopped(const GBuffer& instanceID) {
   // The engine accepts a final status only from the processor that runs the job.
   crashed.mStatusInfo.mProcessorID = instanceID;
   mStatus.Remove(instanceID);
+  mKnown.Remove(instanceID);
   mCalls.SendStatusUpdate(crashed);
 }
 
 void GQXLPMProcessManager::UpdateRunningProcesses(const GTable<GBuffer>& running) {
   for (int i = mProcessors.Count() - 1; i >= 0; --i) {
-    if (!running.Contains(mProcessors[i])) mProcessors.RemoveAt(i);
+    if (!running.Contains(mProcessors[i])) {
+      mKnown.Remove(mProcessors[i]);
+      mProcessors.RemoveAt(i);
+    }
   }
   bool sentProgress = false;
   for (const GBuffer& id : running) {
@@ -170,6 +242,8 @@ void GQXLPMProcessManager::SendCurrentSettingToAllProcessors(int settingKind) {
   targets.CopyFrom(mProcessors);
   targets.Append(GBuffer(kValidityCheckerID));
   for (const GBuffer& id : targets) {
+    // A processor given a setting may start its library again: its status is asked anew.
+    if (Known* known = mKnown.Find(id)) known->valid = false;
     if (!mCalls.SendSetting(id, setting)) {
       GQXCDebugStream::Get() << "GQXLPMProcessManager:SendCurrentSettingToAllProcessors ignored by"
                              << " libprocessor " << id << "." << std::endl;
@@ -210,6 +284,7 @@ void GQXLPMProcessManager::HandlePendingTasks() {
       if (!mCalls.SendRequestSettingUpdate(setting)) QueueSettingRequest(setting);
     }
   }
+  AskSilentProcessors();
 }
 
 GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {
@@ -255,6 +330,18 @@ GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {
   out << "\nmTempPath = " << mTempPath.GetInternalString();
   out << "\nmProcessors = ";
   for (const GBuffer& id : mProcessors) out << "\n\t" << GString::FromUTF8(id.CStr());
+  out << "\nmKnown = ";
+  const Clock::time_point now = Clock::now();
+  GHashTableIterator<GBuffer, Known> known(mKnown);
+  while (known.Next()) {
+    char age[32];
+    std::snprintf(age, sizeof age, "%.3f", std::chrono::duration<double>(now - known.Value().at).count());
+    out << "\n\t" << GString::FromUTF8(known.Key().CStr()) << " - ";
+    if (known.Value().valid)
+      out << "status " << known.Value().status << ", " << age << " s old";
+    else
+      out << "to be asked";
+  }
   out << "\n";
   return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "base/container/GHashTable.h"
 #include "base/container/GTable.h"
 #include "base/path/GPathName.h"
@@ -34,10 +36,24 @@ class GQXLPMProcessManager {
   void SetJobStatus(const GBuffer& instanceID, const GQXCJobStatus& status);
   // The first recorded status of the job; false (and status untouched) when none holds it.
   bool GetJobStatus(int32_t jobID, GQXCJobStatus& status) const;
-  // Asks every known processor now, in table order; only an Idle answer counts. Never cached: a
-  // processor's idleness changes between two questions of the engine.
+  using Clock = std::chrono::steady_clock;
+
+  // The processors that are Idle, in table order. A processor is asked (all that need it at once)
+  // only when its status is not known: none recorded yet, its job has ended since (its final
+  // status came), or what was recorded is older than the trust bound, so that a report that was
+  // lost on its way here holds a processor back for that bound at most. Otherwise the status it
+  // reported itself, or the answer to the job last sent to it, stands. A processor that does not
+  // answer counts as busy and is asked again the next time.
   void GetFreeProcessors(GTable<GBuffer>& ids);
-  void RefreshProcessor(const GBuffer& instanceID, int processorStatus);
+  // A processor reports its status (reportedAt: when the report came in). An Idle report that came
+  // in before a job was sent to the processor is older than that job and is not recorded.
+  void RefreshProcessor(const GBuffer& instanceID, int processorStatus, Clock::time_point reportedAt = Clock::now());
+  // The processor's answer to a job sent to it: Received makes it busy; any other answer leaves
+  // its status to be asked.
+  void JobSent(const GBuffer& instanceID, int answer);
+  // How long a recorded status is trusted without news from the processor.
+  void SetStatusTrust(Clock::duration trust) { mStatusTrust = trust; }
+  static constexpr std::chrono::seconds kStatusTrust{2};
   // A processor left the running services: its unfinished job goes to the engine as Crashed.
   void ProcessorStopped(const GBuffer& instanceID);
   // The running processing instances ("VC" left out), in the order of the running services.
@@ -49,8 +65,10 @@ class GQXLPMProcessManager {
   void RequestSettingUpdate(const GQXCSetting& setting);
   void SendCurrentSettingToAllProcessors(int settingKind);
   void AddValidatedConfig(const GQXCValidateConfig& config);
-  // Every tick: forwards the marked statuses and the validated configurations once each, and
-  // retries the setting requests the engine has not taken yet.
+  // Every tick: forwards the marked statuses and the validated configurations once each, retries
+  // the setting requests the engine has not taken yet, and asks the processors that are busy or
+  // unanswered and silent for the trust bound again, so that a lost report holds no processor
+  // back even when the engine does not ask; when one of them is Idle, the engine hears the count.
   void HandlePendingTasks();
 
   GQXCDumpStream& Dump(GQXCDumpStream& out) const;
@@ -65,6 +83,17 @@ class GQXLPMProcessManager {
 
  private:
   void QueueSettingRequest(const GQXCSetting& setting);
+  void RecordProcessorStatus(const GBuffer& instanceID, int processorStatus);
+  void AskSilentProcessors();
+
+  // What is known of a processor's own status (Idle, Processing, ...) and since when; sentAt is
+  // when it was last given a job.
+  struct Known {
+    int status = 0;
+    bool valid = false;
+    Clock::time_point at;
+    Clock::time_point sentAt;
+  };
 
   GQXLPMCalls& mCalls;
   GHashTable<GBuffer, GQXCJobStatus> mStatus;
@@ -76,6 +105,8 @@ class GQXLPMProcessManager {
   GQXCProgressUpdateInfo mProgressInterval;
   GPathName mTempPath;
   GTable<GBuffer> mProcessors;
+  GHashTable<GBuffer, Known> mKnown;
+  Clock::duration mStatusTrust = kStatusTrust;
 };
 
 // The process's one manager (owned; the setter deletes the one it replaces).

@@ -66,8 +66,8 @@ void RequestQuit() {
 void SetJobStatusLater(const GBuffer& id, const GQXCJobStatus& status) {
   if (GQXLPMProcessManager* manager = GetProcessManager()) manager->SetJobStatus(id, status);
 }
-void RefreshLater(const GBuffer& id, int status) {
-  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->RefreshProcessor(id, status);
+void RefreshLater(const GBuffer& id, int status, GQXLPMProcessManager::Clock::time_point reportedAt) {
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->RefreshProcessor(id, status, reportedAt);
 }
 void AddConfigLater(const GQXCValidateConfig& config) {
   if (GQXLPMProcessManager* manager = GetProcessManager()) manager->AddValidatedConfig(config);
@@ -118,12 +118,14 @@ int GQXLPMLibProcessMgrService::SetProcessorStatus(GQXCSoap::GQXLCEnums_Status i
                                                    int&) {
   const GBuffer id = GQXCSoapText::ToName(inID);
   const int status = LPStatusToSoap(inStatus);
+  // Stamped as it comes in: a job sent to the processor after this moment makes the report old.
+  const GQXLPMProcessManager::Clock::time_point reportedAt = GQXLPMProcessManager::Clock::now();
   GString text("GQXCSoap::LibProcessMgrService::RefreshProcessor for processor ");
   text += GQXCSoapText::ToString(inID);
   text += GString(":");
   text += GString(LPStatusText(status));
   text += GString(".");
-  EnqueueWithLog(text, MakeFunctionRequest(&RefreshLater, id, status));
+  EnqueueWithLog(text, MakeFunctionRequest(&RefreshLater, id, status, reportedAt));
   return SOAP_OK;
 }
 
@@ -177,6 +179,7 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
   GCriticalSectionLock hold(GetProcessCriticalSection());
   const int answer = GQXLPMSoapCalls::SendProcess(id, inJobInfo, status);
   outStatus = static_cast<GQXCSoap::GQXLCEnums_Status>(LPStatusToSoap(answer));
+  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->JobSent(id, answer);
   // A processor that could not be reached took nothing: its recorded status stays as it was and
   // the engine hears only the answer. Recording the empty status would send the engine a status
   // for job 0, a job that never existed.

@@ -122,10 +122,20 @@ TEST_F(ProcessorChoiceTest, OnlyASendThatReachedTheProcessorChangesItsEntry) {
   // Listed for the first time: it has its default entry, whether or not the job went there.
   EXPECT_EQ(scheduler.GetLastJobs().Find(GBuffer("p2"))->GetJobID(), 0);
 
+  // A processor that refused the job (busy after all) does not run it: the job is not counted as
+  // sent, so that it waits for the next free slot instead of staying in process with no processor.
   processes.answer = GQXCSoap::eGQXLCEnums_Status_Rejected;
   processes.free = {"p1"};
+  EXPECT_FALSE(scheduler.ScheduleJob(Job(3, "third")));
+  EXPECT_EQ(scheduler.GetLastJobs().Find(GBuffer("p1"))->GetJobID(), 1);
+  GBuffer processor;
+  EXPECT_FALSE(scheduler.FindProcessorOfJob(3, processor));
+
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_Received;
   EXPECT_TRUE(scheduler.ScheduleJob(Job(3, "third")));
   EXPECT_EQ(scheduler.GetLastJobs().Find(GBuffer("p1"))->GetJobID(), 3);
+  ASSERT_TRUE(scheduler.FindProcessorOfJob(3, processor));
+  EXPECT_EQ(processor, GBuffer("p1"));
 }
 
 TEST_F(ProcessorChoiceTest, TheMessengerAnswersJobsCountsAndAbortsOnTheMainThread) {

@@ -95,7 +95,7 @@ class ProcessManagerTest : public ::testing::Test {
   GQXLPMProcessManager mManager{&mCalls};
 };
 
-TEST_F(ProcessManagerTest, RefreshCountsOnlyProcessorsThatAnswerIdleNow) {
+TEST_F(ProcessManagerTest, RefreshCountsProcessorsThatAreIdle) {
   Run({"p1", "p2"});
   mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kProcessing}};
   struct Case {
@@ -106,19 +106,88 @@ TEST_F(ProcessManagerTest, RefreshCountsOnlyProcessorsThatAnswerIdleNow) {
       {"p1", GQXLCEnums::kIdle, {1}},
       {"VC", GQXLCEnums::kIdle, {}},
       {"p1", GQXLCEnums::kProcessing, {}},
-      {"p2", GQXLCEnums::kIdle, {}},  // busy when asked: "unregistered processor reporting for duty"
-      {"p9", GQXLCEnums::kIdle, {}},  // not yet named by a push
+      {"p9", GQXLCEnums::kIdle, {}},  // not yet named by a push: "unregistered processor reporting for duty"
+      {"p2", GQXLCEnums::kIdle, {1}},  // its own report outdates the answer it gave before
+      {"p1", GQXLCEnums::kIdle, {2}},
   };
   for (const Case& c : cases) {
     mCalls.freeSlots.clear();
     mManager.RefreshProcessor(GBuffer(c.id), c.status);
     EXPECT_EQ(mCalls.freeSlots, c.sent) << c.id << " " << c.status;
   }
-  // Asked live every time, never cached.
-  mCalls.answers["p2"] = GQXLCEnums::kIdle;
-  mCalls.freeSlots.clear();
-  mManager.RefreshProcessor(GBuffer("p2"), GQXLCEnums::kIdle);
+}
+
+// The statuses the processors report stand in for asking them; a processor is asked only while
+// its status is unknown, once its job has ended, or when nothing came from it for the trust bound.
+TEST_F(ProcessManagerTest, FreeProcessorsAreAskedOnlyWhenTheirStatusIsNotKnown) {
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kIdle}, {"p3", GQXLCEnums::kNoResponse}};
+  Run({"p1", "p2", "p3"});
+  EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p1", "p2", "p3"}));
+  auto Free = [&] {
+    mCalls.statusRequests.clear();
+    GTable<GBuffer> free;
+    mManager.GetFreeProcessors(free);
+    return Texts(free);
+  };
+  // Known idle: nobody but the silent one is asked again.
+  EXPECT_EQ(Free(), (std::vector<std::string>{"p1", "p2"}));
+  EXPECT_EQ(mCalls.statusRequests, std::vector<std::string>{"p3"});
+  // A job taken makes the processor busy without asking it.
+  mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
+  EXPECT_EQ(Free(), std::vector<std::string>{"p2"});
+  EXPECT_EQ(mCalls.statusRequests, std::vector<std::string>{"p3"});
+  // A refused job leaves the processor's status to be asked.
+  mCalls.answers["p2"] = GQXLCEnums::kProcessing;
+  mManager.JobSent(GBuffer("p2"), GQXLCEnums::kRejected);
+  EXPECT_TRUE(Free().empty());
+  EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p2", "p3"}));
+  // The final status of p1's job: p1 is asked next, even if its Idle report is lost.
+  mManager.SetJobStatus(GBuffer("p1"), Status(7, GQXCJobStatus::kJobDone));
+  EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
+  EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p1", "p3"}));
+  // An Idle report that came in before the job now running was sent is old news.
+  const GQXLPMProcessManager::Clock::time_point before = GQXLPMProcessManager::Clock::now();
+  mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle, before);
+  EXPECT_TRUE(Free().empty());
+  // Past the trust bound every processor is asked again: a lost report holds none back for long.
+  mManager.SetStatusTrust(std::chrono::seconds(0));
+  EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
+  EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p1", "p2", "p3"}));
+  // A processor that left is forgotten; one that comes back is asked first.
+  mManager.SetStatusTrust(std::chrono::hours(1));
+  Run({"p2", "p3"});
+  mCalls.answers["p1"] = GQXLCEnums::kProcessing;
+  mCalls.statusRequests.clear();
+  Run({"p1", "p2", "p3"});
+  EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p3", "p1"}));  // in the table's order
+  EXPECT_TRUE(Free().empty());
+  EXPECT_EQ(mCalls.statusRequests, std::vector<std::string>{"p3"});
+}
+
+// Nothing may wait for a report that was lost: past the bound the manager asks a busy processor
+// again by itself, and tells the engine once it is free.
+TEST_F(ProcessManagerTest, ABusyProcessorSilentPastTheBoundIsAskedWithoutTheEngine) {
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kIdle}};
+  Run({"p1", "p2"});
+  mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
+  auto Tick = [&] {
+    mCalls.statusRequests.clear();
+    mCalls.freeSlots.clear();
+    mManager.HandlePendingTasks();
+  };
+  Tick();
+  EXPECT_TRUE(mCalls.statusRequests.empty());  // within the bound
+  mManager.SetStatusTrust(std::chrono::seconds(0));
+  mCalls.answers["p1"] = GQXLCEnums::kProcessing;
+  Tick();
+  EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p1", "p2"}));
+  EXPECT_TRUE(mCalls.freeSlots.empty());
+  mCalls.answers["p1"] = GQXLCEnums::kIdle;  // its final status and Idle report never came
+  Tick();
   EXPECT_EQ(mCalls.freeSlots, std::vector<int>{2});
+  Tick();
+  EXPECT_TRUE(mCalls.statusRequests.empty());  // every processor idle: an idle manager asks nobody
 }
 
 TEST_F(ProcessManagerTest, PushKeepsOrderDropsGoneOnesAndSendsProgressAndTempFolder) {
@@ -254,6 +323,7 @@ TEST_F(ProcessManagerTest, SettingRequestsWaitWithoutDuplicatesUntilTheScheduler
 }
 
 TEST_F(ProcessManagerTest, DumpShowsEveryMember) {
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}};
   Run({"p1"});
   mManager.SetJobStatus(GBuffer("p1"), Status(3, GQXCJobStatus::kAccepted));
   mManager.RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
@@ -263,7 +333,7 @@ TEST_F(ProcessManagerTest, DumpShowsEveryMember) {
   for (const char* part : {"GQXLPMProcessManager\n--------------------\nAddress = ", "mStatus = \n\tp1 - ",
                            "mValidatedConfigs = ", "mStatusUpdates = \n\tp1", "mSettingUpdate = \n\tTemp folder: ",
                            "mProgressInterval = ProgressFraction: -2.000000\nTimeInterval: 0\nInstanceID ",
-                           "mTempPath = ", "mProcessors = \n\tp1"}) {
+                           "mTempPath = ", "mProcessors = \n\tp1", "mKnown = \n\tp1 - status 1, "}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -201,6 +202,30 @@ class ServerLoadTest : public ::testing::Test, public qxroad::Server {
     return 0;
   }
 
+  // What the programs of the server still hold open in the hot folder once its jobs have ended,
+  // each with the program's name: a filed output, report or original (a file outside the input
+  // folder), and of a library processor anything at all, the folders it files into and the input
+  // folder included.
+  std::vector<std::string> HeldInHotFolder(const std::string& hotFolder) {
+    std::vector<std::string> held;
+    const std::string base = mRoot + "/hf/" + hotFolder;
+    for (pid_t pid : ProgramPids("")) {
+      std::error_code ignored;
+      const std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ignored).filename();
+      const bool processor = exe == "QuarrixServerLibProcessor";
+      for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (error || target.rfind(base, 0) != 0 || (target.size() > base.size() && target[base.size()] != '/')) continue;
+        struct stat status {};
+        const bool folder = stat(fd.path().c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        const bool input = target.compare(base.size(), 4, "/in/") == 0;
+        if (processor || (!folder && !input)) held.push_back(exe + " " + std::to_string(pid) + ": " + target);
+      }
+    }
+    return held;
+  }
+
   // The file name of a dropped file: its kind's outcome and its number.
   static std::string Leaf(const Kind& kind, int number) {
     return "k" + std::to_string(number) + "_" + kind.outcome + (std::string(kind.outcome) == "nonpdf" ? ".txt" : ".pdf");
@@ -267,6 +292,33 @@ class ServerLoadTest : public ::testing::Test, public qxroad::Server {
 TEST_F(ServerLoadTest, EveryFileOfEveryOutcomeIsFinishedOnceAndLoggedOnce) { RunLoad(300, 0); }
 
 TEST_F(ServerLoadTest, ProcessorsKilledInTheMiddleLoseNoFileAndLeaveNoJobInProcess) { RunLoad(300, 3); }
+
+// Jobs of every outcome, several per processor: once they have ended, no program of the server
+// (processors, engine, folder input monitor) keeps a descriptor to a file it filed, which would
+// pile up over a long run until jobs fail for want of descriptors, and no idle processor holds a
+// folder of the hot folder.
+TEST_F(ServerLoadTest, NoProgramKeepsWhatItFiledOpenOnceTheJobsHaveEnded) {
+  AddHotFolder("HF");
+  const std::vector<Kind> kinds = Kinds();
+  constexpr int kRounds = 6;
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < kRounds * static_cast<int>(kinds.size()); ++i)
+    files.emplace_back(Leaf(kinds[i % kinds.size()], i), kinds[i % kinds.size()].bytes);
+  Drop("HF", files);
+  std::map<std::string, std::vector<std::string>> places;
+  ASSERT_TRUE(WaitFor([&] { return (places = Places("HF")).size() >= files.size(); }, 600))
+      << places.size() << " of " << files.size() << "\n" << EngineDump();
+  for (const auto& place : places) {
+    ASSERT_EQ(place.second.size(), 1u) << place.first;
+    EXPECT_EQ(place.first.substr(place.first.find('_') + 1, place.second[0].size()), place.second[0]) << place.first;
+  }
+  // The jobs have ended once every processor is free again.
+  ASSERT_TRUE(WaitFor([&] { return FreeProcessors().size() == static_cast<size_t>(kProcessors); }, 120))
+      << ManagerDump();
+  std::vector<std::string> held;
+  EXPECT_TRUE(WaitFor([&] { return (held = HeldInHotFolder("HF")).empty(); }, 30))
+      << held.size() << " held open:\n" << ::testing::PrintToString(held);
+}
 
 // A burst into one hot folder: every file waits for a processor, none is quarantined for it.
 TEST_F(ServerLoadTest, ABurstIntoOneHotFolderQuarantinesNoSoundFile) {

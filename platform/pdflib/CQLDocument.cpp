@@ -114,6 +114,8 @@ std::string DescribeWarning(const QPDFExc& w) {
 
 CQLDocument::~CQLDocument() = default;
 
+void CQLDocument::CloseFile::operator()(std::FILE* file) const { std::fclose(file); }
+
 CQL_Result CQLDocument::Open(const std::string& path, const CQLProgressSettings& progress,
                               std::unique_ptr<CQLDocument>& document, std::string& error,
                               const Identity* expected) {
@@ -173,6 +175,15 @@ CQL_Result CQLDocument::Open(const std::string& path, const CQLProgressSettings&
 
   std::unique_ptr<CQLDocument> doc(new CQLDocument());
   doc->mPath = path;
+  if (source != path) {
+    // A file of its own, so that qpdf's reads and seeks are not shared with the checked
+    // descriptor, which closes when this call returns.
+    doc->mFile.reset(std::fopen(source.c_str(), "rbe"));
+    if (doc->mFile == nullptr) {
+      error = path + " cannot be read: " + std::strerror(errno);
+      return CQL_ERR_FILE_READ;
+    }
+  }
   doc->mPdf = std::make_unique<QPDF>();
   QPDF& pdf = *doc->mPdf;
   pdf.setLogger(SilentLogger());
@@ -180,15 +191,10 @@ CQL_Result CQLDocument::Open(const std::string& path, const CQLProgressSettings&
   std::vector<QPDFExc> warnings;
   try {
     auto input = std::make_shared<FileInputSource>();
-    if (source == path) {
+    if (doc->mFile == nullptr) {
       input->setFilename(path.c_str());
     } else {
-      FILE* file = std::fopen(source.c_str(), "rb");
-      if (file == nullptr) {
-        error = path + " cannot be read: " + std::strerror(errno);
-        return CQL_ERR_FILE_READ;
-      }
-      input->setFile(path.c_str(), file, true);
+      input->setFile(path.c_str(), doc->mFile.get(), false);
     }
     pdf.processInputSource(
         std::make_shared<CQLProgressInput>(input, static_cast<long long>(st.st_size), progress));

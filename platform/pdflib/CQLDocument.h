@@ -5,6 +5,7 @@
 #include "platform/pdflib/CQLPreflight.h"
 #include "platform/pdflib/CQLSessions.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +73,15 @@ class CQLDocument {
  private:
   CQLDocument() = default;
 
+  struct CloseFile {
+    void operator()(std::FILE* file) const;
+  };
+
   std::string mPath;
+  // The judged file the document is read from, owned here and not by qpdf's input source (which
+  // does not close a file it was handed): declared before mPdf, so it is closed only after qpdf,
+  // which reads from it until then, is gone.
+  std::unique_ptr<std::FILE, CloseFile> mFile;
   std::unique_ptr<QPDF> mPdf;
   std::vector<CQLSession> mSessions;
   bool mTampered = false;

@@ -234,10 +234,14 @@ int32_t GQXLPInterface::ProcessJob(const GQXLPJob& job, GQXCJobStatusInfo& statu
   BusyScope busy(*this);
   mJobID = job.GetJobID();
   Debug(mProcessorID) << "start processing job " << job.GetJobID() << std::endl;
-  // Handles of a job that ended in any way are closed; their codes no longer matter then.
+  // Handles of a job that ended in any way are closed; their codes no longer matter then. The
+  // input folder held for the job is let go of too, so that an idle processor pins no hot folder.
   struct CloseHandles {
     GQXLPInterface& owner;
-    ~CloseHandles() { owner.CloseDocumentHandles(false); }
+    ~CloseHandles() {
+      owner.CloseDocumentHandles(false);
+      owner.mInputFolder.reset();
+    }
   } closeHandles{*this};
 
   const long long timeLimit = GQXLPJobTimeLimit();

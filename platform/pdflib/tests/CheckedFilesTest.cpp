@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 namespace cqltest {
 namespace {
 
@@ -83,6 +85,48 @@ TEST_F(CheckedFilesTest, ASavedFileWhoseStreamDoesNotDecodeFailsTheCheckAndASoun
   WriteFile(File("cut.pdf"), ReadFile(File("sound-out.pdf")).substr(0, 300));
   EXPECT_EQ(Check(File("cut.pdf")), CQL_ERR_DAMAGED);
   EXPECT_EQ(Check(File("missing.pdf")), CQL_ERR_FILE_NOT_FOUND);
+}
+
+// Descriptors of this process that lead to the file (by its path, as /proc shows them).
+int DescriptorsTo(const std::string& path) {
+  int count = 0;
+  std::error_code ignored;
+  const std::string real = std::filesystem::canonical(path, ignored).string();
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ignored)) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error).string() == real && !error) ++count;
+  }
+  return count;
+}
+
+// Once its handle is deleted the library keeps nothing of a document open: the caller moves the
+// original away next, and a long-running caller would otherwise run out of descriptors. Whatever
+// was done with the document in between, judged or not, processed, saved and reported or not.
+TEST_F(CheckedFilesTest, ADeletedDocumentLeavesNoDescriptorToItsFile) {
+  PdfSpec spec;
+  spec.pages = 2;
+  const std::string path = Pdf("kept.pdf", spec);
+  struct stat judged {};
+  ASSERT_EQ(0, stat(path.c_str(), &judged));
+  for (const bool judge : {true, false}) {
+    for (const bool work : {false, true}) {
+      SCOPED_TRACE(std::string(judge ? "judged" : "by path") + (work ? ", processed and saved" : ""));
+      for (int round = 0; round < 3; ++round) {
+        CQL_Handle document = 0;
+        ASSERT_EQ(judge ? OpenJudged(path, judged, document) : Open(path, document), CQL_OK) << LastError();
+        if (work) {
+          CQL_Handle report = 0;
+          ASSERT_EQ(Process(document, report), CQL_OK) << LastError();
+          ASSERT_EQ(SavePdf(document, File("kept-out.pdf"), round % 2 == 1, false), CQL_OK) << LastError();
+          ASSERT_EQ(SaveReport(report, File("kept-report.pdf")), CQL_OK) << LastError();
+          ASSERT_EQ(SaveXml(report, File("kept-report.xml")), CQL_OK) << LastError();
+          ASSERT_EQ(CQL_DeleteReportHandle(&report), CQL_OK);
+        }
+        ASSERT_EQ(CQL_DeletePdfHandle(&document), CQL_OK);
+        EXPECT_EQ(DescriptorsTo(path), 0);
+      }
+    }
+  }
 }
 
 }  // namespace
