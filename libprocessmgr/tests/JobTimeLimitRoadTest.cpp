@@ -18,27 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qxroad::OnePagePdf;
 using qxroad::ServerRoadTest;
-
-std::string Pdf() {
-  const std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
-                                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 4\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  return pdf + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-}
 
 // The text of a record file, written in UTF-16: its ASCII read as such.
 std::string AsciiOf(const fs::path& path) {
@@ -75,7 +56,7 @@ TEST_F(JobTimeLimitRoadTest, AJobTheLibraryNeverGivesBackFailsOnItsLimitAndItsPr
   AddHotFolder("HF");
   const std::vector<pid_t> before = ProgramPids("QuarrixServerLibProcessor");
   ASSERT_FALSE(before.empty());
-  DropFile("HF", "endless.pdf", Pdf());
+  DropFile("HF", "endless.pdf", OnePagePdf());
 
   fs::path record;
   ASSERT_TRUE(WaitFor(

@@ -19,28 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qxroad::OnePagePdf;
 using qxroad::ServerRoadTest;
-
-// A one-page PDF without anything a profile complains about.
-std::string Pdf() {
-  const std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
-                                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 4\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  return pdf + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -100,7 +80,7 @@ TEST_F(LinkedOutcomeFoldersRoadTest, ALinkAsASubFolderOfAnOutcomeFolderIsNeverWr
     fs::create_directories(drop.parent_path());
     // Written elsewhere and moved in whole, so that the file is complete when it is seen.
     const std::string staged = mRoot + "/staged-" + drop.filename().string();
-    std::ofstream(staged, std::ios::binary) << (std::string(c.contents) == "pdf" ? Pdf() : "plain text\n");
+    std::ofstream(staged, std::ios::binary) << (std::string(c.contents) == "pdf" ? OnePagePdf() : "plain text\n");
     fs::rename(staged, drop);
   }
   const bool done = WaitFor([&] {
@@ -144,7 +124,7 @@ TEST_F(LinkedOutcomeFoldersRoadTest, AFolderSwappedForAnotherUsersLinkAfterTheDe
   ASSERT_EQ(0, symlink(target.c_str(), (hot + "success").c_str()));
   ASSERT_EQ(0, lchown((hot + "success").c_str(), 65534, 65534));
   const std::string staged = mRoot + "/staged.pdf";
-  std::ofstream(staged, std::ios::binary) << Pdf();
+  std::ofstream(staged, std::ios::binary) << OnePagePdf();
   fs::rename(staged, InputFolder("HF") + "/a.pdf");
   ASSERT_TRUE(WaitFor([&] { return CentralLog(mRoot).find(hot + "success") != std::string::npos; }, 180))
       << CentralLog(mRoot) << EngineDump();

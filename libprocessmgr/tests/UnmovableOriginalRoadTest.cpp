@@ -26,31 +26,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qxroad::OnePagePdf;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
-}
-
-// A one-page PDF; the page size tells two of them apart.
-std::string Pdf(int width) {
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " 842] >>"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 4\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  return pdf + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -105,14 +85,14 @@ TEST(UnmovableOriginalRoadChild, Serve) {
   // at its pending files since the first job ended.
   auto witness = [&] {
     const std::string leaf = "w" + std::to_string(++witnesses) + ".pdf";
-    Drop(shared + "/staging.pdf", in + leaf, Pdf(500 + witnesses));
+    Drop(shared + "/staging.pdf", in + leaf, OnePagePdf(500 + witnesses));
     return server.WaitFor([&] { return fs::exists(server.mRoot + "/hf/HF/success/original/" + leaf); }, 180);
   };
 
   ASSERT_TRUE(server.WaitFor([&] { return CopiesOfA(server.Outcomes("HF")) == 1; }, 180))
       << server.Listing(server.Outcomes("HF")) << server.EngineDump();
   EXPECT_TRUE(fs::exists(in + "sub/a.pdf"));
-  EXPECT_EQ(Pdf(595), ReadAll(server.mRoot + "/hf/HF/success/original/a.pdf"));
+  EXPECT_EQ(OnePagePdf(595), ReadAll(server.mRoot + "/hf/HF/success/original/a.pdf"));
   EXPECT_TRUE(server.WaitFor(
       [&] { return CentralLog(server.mRoot).find("could not be removed from the input folder") != std::string::npos; },
       60))
@@ -149,7 +129,7 @@ TEST(UnmovableOriginalRoadTest, AnOriginalInAnotherUsersFolderIsFiledAsACopyAndT
   }
   // The other user's sub-folder: the server may read in it, never take anything out.
   ASSERT_EQ(0, chmod((shared + "/in/sub").c_str(), 0755));
-  Drop(shared + "/in/sub/.staging", shared + "/in/sub/a.pdf", Pdf(595));
+  Drop(shared + "/in/sub/.staging", shared + "/in/sub/a.pdf", OnePagePdf(595));
   ASSERT_EQ(0, chmod((shared + "/in/sub/a.pdf").c_str(), 0644));
 
   bool passed = false;
@@ -159,14 +139,14 @@ TEST(UnmovableOriginalRoadTest, AnOriginalInAnotherUsersFolderIsFiledAsACopyAndT
   });
   const bool kept = qxroad::Server::WaitFor([&] { return fs::exists(shared + "/stage1"); }, 600);
   if (kept) {
-    Drop(shared + "/in/sub/.staging", shared + "/in/sub/a.pdf", Pdf(612));
+    Drop(shared + "/in/sub/.staging", shared + "/in/sub/a.pdf", OnePagePdf(612));
     std::ofstream(shared + "/stage2") << "replaced";
   }
   child.join();
   EXPECT_TRUE(kept);
   EXPECT_TRUE(passed);
   // Nothing of the dropping user's was taken away.
-  EXPECT_EQ(Pdf(612), ReadAll(shared + "/in/sub/a.pdf"));
+  EXPECT_EQ(OnePagePdf(612), ReadAll(shared + "/in/sub/a.pdf"));
 }
 
 }  // namespace

@@ -96,4 +96,7 @@ std::string ResourcePath(const std::string& relative);
 // /proc; false when the process is gone.
 bool SampleProcess(pid_t pid, long long& ticks, long long& rssKiB);
 
+// A one-page PDF without anything a profile complains about; the page width tells two apart.
+std::string OnePagePdf(int width = 595);
+
 }  // namespace qxroad
