@@ -14,6 +14,7 @@
 
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/settings/GQXCNamingConventions.h"
+#include "testing/TextFiles.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -22,19 +23,12 @@ namespace fs = std::filesystem;
 using qxroad::OnePagePdf;
 using qxroad::ServerRoadTest;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // Everything in the central log's event files below the root.
 std::string CentralLog(const std::string& root) {
   std::string text;
   std::error_code ignored;
   for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadAll(entry.path());
+    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadFile(entry.path().string());
   return text;
 }
 

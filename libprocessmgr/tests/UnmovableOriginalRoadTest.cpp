@@ -21,6 +21,7 @@
 #include "common/settings/GQXCNamingConventions.h"
 #include "testing/TempFolder.h"
 #include "testing/ThrowawayUser.h"
+#include "testing/TextFiles.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -33,13 +34,6 @@ std::string Env(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // Written beside the folder and renamed into it whole, so it is complete when it is seen.
 void Drop(const std::string& staging, const std::string& target, const std::string& bytes) {
   std::ofstream(staging, std::ios::binary) << bytes;
@@ -50,7 +44,7 @@ std::string CentralLog(const std::string& root) {
   std::string text;
   std::error_code ignored;
   for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadAll(entry.path());
+    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadFile(entry.path().string());
   return text;
 }
 
@@ -92,7 +86,7 @@ TEST(UnmovableOriginalRoadChild, Serve) {
   ASSERT_TRUE(server.WaitFor([&] { return CopiesOfA(server.Outcomes("HF")) == 1; }, 180))
       << server.Listing(server.Outcomes("HF")) << server.EngineDump();
   EXPECT_TRUE(fs::exists(in + "sub/a.pdf"));
-  EXPECT_EQ(OnePagePdf(595), ReadAll(server.mRoot + "/hf/HF/success/original/a.pdf"));
+  EXPECT_EQ(OnePagePdf(595), ReadFile(server.mRoot + "/hf/HF/success/original/a.pdf"));
   EXPECT_TRUE(server.WaitFor(
       [&] { return CentralLog(server.mRoot).find("could not be removed from the input folder") != std::string::npos; },
       60))
@@ -146,7 +140,7 @@ TEST(UnmovableOriginalRoadTest, AnOriginalInAnotherUsersFolderIsFiledAsACopyAndT
   EXPECT_TRUE(kept);
   EXPECT_TRUE(passed);
   // Nothing of the dropping user's was taken away.
-  EXPECT_EQ(OnePagePdf(612), ReadAll(shared + "/in/sub/a.pdf"));
+  EXPECT_EQ(OnePagePdf(612), ReadFile(shared + "/in/sub/a.pdf"));
 }
 
 }  // namespace
