@@ -56,16 +56,11 @@ set(QX_STANDARD_HEADERS
     "$<$<COMPILE_LANGUAGE:CXX>:<utility$<ANGLE-R>>"
     "$<$<COMPILE_LANGUAGE:CXX>:<vector$<ANGLE-R>>")
 
-# A test's own code needs no -O2 or full debug information: the code it tests is built as
+# A test's own code needs no optimiser or full debug information: the code it tests is built as
 # configured in the layers, and line tables are enough for a failure's stack. The assertion macros
-# make -O2 -g cost twice the time of -O1 -g1, and tests are most of the build. Under the
-# sanitizers, whose checks triple the time of an optimised test unit, they compile at -O0.
+# make -O2 -g cost twice the time of -O0 -g1, and tests are most of the build.
 function(qx_test_compile_options target)
-  if(QX_SANITIZE)
-    set(test_flags -O0 -g1)
-  else()
-    set(test_flags -O1 -g1)
-  endif()
+  set(test_flags -O0 -g1)
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${test_flags}>")
   # Every test unit is compiled as the GTK ones are (-pthread defines _REENTRANT), so that one
   # precompiled header serves them all.
