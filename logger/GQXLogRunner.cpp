@@ -1,12 +1,16 @@
 #include "logger/GQXLogRunner.h"
 
+#include <memory>
+
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/thread/GCriticalSectionLock.h"
 #include "common/log/GQXCLogSupport.h"
 #include "logger/GQXLogReceiver.h"
 #include "logger/GQXLogService.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpStream.h"
+#include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXCServiceLocator.h"
@@ -49,6 +53,18 @@ void GQXLogRunner::OnStart() {
 
 void GQXLogRunner::OnStop() {
   if (GQXCServiceLocator* locator = GetServiceLocator()) locator->ServiceStopped(GBuffer(kServiceName), GBuffer());
+  // A served call is answered once it is queued, so messages taken in before the quit (the
+  // back-up files drained at start among them) can still wait behind it. The server stops taking
+  // more, and what is queued is written before the logger ends: an answered message is never lost.
+  // The bound only keeps a request that queues another from holding the stop for good.
+  StopServers();
+  GQXCActivationQueue* queue = GetActivationQueue();
+  if (queue == nullptr) return;
+  std::unique_ptr<GCriticalSectionLock> hold;
+  if (GetLockFlag()) hold.reset(new GCriticalSectionLock(GetProcessCriticalSection()));
+  for (std::size_t left = queue->Count() + 1000; left > 0 && queue->Count() != 0; --left) {
+    GQXCScheduler::HandlePendingRequest();
+  }
 }
 
 int GQXLogRunner::GetPort() const { return mServer->GetPort(); }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "GQXCSoapH.h"
 #include "LoggerTestSupport.h"
@@ -63,17 +64,21 @@ class LoggerProgramTest : public LoggerTest {
   ChildProcessGuard mChildren;
 };
 
+// The test's calls are answered as soon as they are queued, so its quit can arrive while the
+// logger is still queuing the back-up files; enough of them make that likely.
 TEST_F(LoggerProgramTest, BackupFilesAtStartBecomeEventsOnceAndTheSettingsAreKept) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= 40; ++i) texts.push_back("event" + std::to_string(i));
   {
     qxctest::ScopedTransport down(1);
-    for (const char* what : {"one", "two", "three"}) {
+    for (const std::string& what : texts) {
       GQXCDataString message(40700035);
-      message.AddString(GString(what));
+      message.AddString(GString(what.c_str()));
       message.AddString(GString("Engine"));
       GQXCLogSupport::Log(message);
     }
   }
-  ASSERT_EQ(3u, BackupFolderEntries().size());
+  ASSERT_EQ(texts.size(), BackupFolderEntries().size());
   GQXCFakeWatchdog watchdog;
   std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
   ASSERT_TRUE(logger);
@@ -93,8 +98,8 @@ TEST_F(LoggerProgramTest, BackupFilesAtStartBecomeEventsOnceAndTheSettingsAreKep
 
   EXPECT_TRUE(BackupFolderEntries().empty());
   const std::string events = ReadFile("logs/error.log");
-  for (const char* what : {"one", "two", "three"}) {
-    const std::string text = std::string("Exception: ") + what + ", caught at Engine";
+  for (const std::string& what : texts) {
+    const std::string text = "Exception: " + what + ", caught at Engine";
     size_t count = 0;
     for (size_t at = events.find(text); at != std::string::npos; at = events.find(text, at + 1)) ++count;
     EXPECT_EQ(1u, count) << what << "\n" << events;
