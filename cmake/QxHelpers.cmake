@@ -62,6 +62,12 @@ set(QX_STANDARD_HEADERS
 function(qx_test_compile_options target)
   set(test_flags -O0 -g1)
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${test_flags}>")
+  if(QX_SANITIZE)
+    # Unoptimised, the null and alignment checks on every pointer use are a fifth of a sanitized
+    # test unit's build. A test's own null pointer still stops it with AddressSanitizer's report,
+    # and the code under test keeps every check.
+    target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment)
+  endif()
   # Every test unit is compiled as the GTK ones are (-pthread defines _REENTRANT), so that one
   # precompiled header serves them all.
   target_compile_options(${target} PRIVATE -pthread)

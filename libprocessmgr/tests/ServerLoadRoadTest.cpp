@@ -259,11 +259,15 @@ class ServerLoadTest : public ::testing::Test, public qxroad::Server {
     EXPECT_TRUE(done) << places.size() << " of " << count << " files finished\n" << ManagerDump() << EngineDump();
     EXPECT_EQ(killed, kills);
 
+    // A file that reached a place under another name counts as finished above and is named here.
+    std::string strangers;
+    for (const auto& place : places)
+      if (expected.count(place.first) == 0) strangers += " " + place.first + " in " + ::testing::PrintToString(place.second);
     int quarantined = 0;
     for (const auto& file : expected) {
       const auto found = places.find(file.first);
       if (found == places.end()) {
-        ADD_FAILURE() << file.first << " never finished";
+        ADD_FAILURE() << file.first << " never finished; files not dropped:" << strangers;
         continue;
       }
       ASSERT_EQ(found->second.size(), 1u) << file.first << " lies in " << ::testing::PrintToString(found->second);
