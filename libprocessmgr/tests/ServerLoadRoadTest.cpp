@@ -247,27 +247,28 @@ class ServerLoadTest : public ::testing::Test, public qxroad::Server {
 
     int killed = 0;
     std::map<std::string, std::vector<std::string>> places;
+    // Only the dropped names count: a quarantined job's reports lie beside its original under
+    // names of their own.
+    size_t finished = 0;
     const bool done = WaitFor([&] {
       places = Places("HF");
-      if (killed < kills && places.size() >= static_cast<size_t>(count) * (killed + 1) / (kills + 2)) {
+      finished = 0;
+      for (const auto& file : expected) finished += places.count(file.first);
+      if (killed < kills && finished >= static_cast<size_t>(count) * (killed + 1) / (kills + 2)) {
         // A processor in the middle of a job: the job is its crash.
         const pid_t busy = BusyProcessor();
         if (busy != 0 && kill(busy, SIGKILL) == 0) ++killed;
       }
-      return places.size() >= static_cast<size_t>(count);
+      return finished == static_cast<size_t>(count);
     }, 600);
-    EXPECT_TRUE(done) << places.size() << " of " << count << " files finished\n" << ManagerDump() << EngineDump();
+    EXPECT_TRUE(done) << finished << " of " << count << " files finished\n" << ManagerDump() << EngineDump();
     EXPECT_EQ(killed, kills);
 
-    // A file that reached a place under another name counts as finished above and is named here.
-    std::string strangers;
-    for (const auto& place : places)
-      if (expected.count(place.first) == 0) strangers += " " + place.first + " in " + ::testing::PrintToString(place.second);
     int quarantined = 0;
     for (const auto& file : expected) {
       const auto found = places.find(file.first);
       if (found == places.end()) {
-        ADD_FAILURE() << file.first << " never finished; files not dropped:" << strangers;
+        ADD_FAILURE() << file.first << " never finished";
         continue;
       }
       ASSERT_EQ(found->second.size(), 1u) << file.first << " lies in " << ::testing::PrintToString(found->second);
