@@ -63,6 +63,8 @@ void GQXLPSMessenger::Receive(int number, GEmptyMessage& message) {
   if (number == GQXCEnums::eQXM_RequestFreeSlotCount) {
     GTable<GBuffer> free;
     GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
+    mKnownFree.CopyFrom(free);
+    mKnownFreeAt = std::chrono::steady_clock::now();
     int32_t count = free.Count();
     GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(count);
   } else if (number == kRepeaterSignal) {
@@ -147,6 +149,21 @@ int GQXLPSMessenger::ConfigurationDistance(const GQXCJobInfo& job, const GQXCJob
 bool GQXLPSMessenger::ChooseProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID) {
   GTable<GBuffer> free;
   GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
+  ChooseAmong(job, free, outProcessorID);
+  return free.Count() > 0;
+}
+
+bool GQXLPSMessenger::TakeKnownFree(const GQXCJobInfo& job, GBuffer& outProcessorID) {
+  const auto age = std::chrono::steady_clock::now() - mKnownFreeAt;
+  if (mKnownFree.Count() == 0 || age >= std::chrono::milliseconds(kFreeListTrustMilliseconds)) {
+    mKnownFree.RemoveAll();
+    return false;
+  }
+  ChooseAmong(job, mKnownFree, outProcessorID);
+  return true;
+}
+
+void GQXLPSMessenger::ChooseAmong(const GQXCJobInfo& job, const GTable<GBuffer>& free, GBuffer& outProcessorID) {
   outProcessorID = GBuffer();
   int best = -1;
   for (int i = 0; i < free.Count(); ++i) {
@@ -165,16 +182,20 @@ bool GQXLPSMessenger::ChooseProcessor(const GQXCJobInfo& job, GBuffer& outProces
       best = distance;
     }
   }
-  return free.Count() > 0;
 }
 
 bool GQXLPSMessenger::ScheduleJob(const GQXCJobInfo& job) {
   GBuffer processor;
-  if (!ChooseProcessor(job, processor)) {
+  if (!TakeKnownFree(job, processor) && !ChooseProcessor(job, processor)) {
     GQXCDebugStream::Get() << "GQXLPSMessenger: no free processor for job " << job.GetJobID() << std::endl;
     return false;
   }
-  if (!GQXLPSSoapCalls::SendJobToProcess(job, processor)) return false;
+  mKnownFree.Remove(processor);
+  if (!GQXLPSSoapCalls::SendJobToProcess(job, processor)) {
+    // The list was wrong about this one: the next job asks the manager.
+    mKnownFree.RemoveAll();
+    return false;
+  }
   mLastJobs.Insert(processor, job);
   mJobProcessors.Insert(job.GetJobID(), processor);
   return true;

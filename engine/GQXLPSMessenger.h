@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "base/container/GHashTable.h"
@@ -42,8 +43,12 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   // The free processor for the job; false, with an empty id, when none is free.
   bool ChooseProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID);
   // True when the job was handed to a processor, which then keeps it as its last job; the job
-  // is recorded as that processor's until ForgetJob.
+  // is recorded as that processor's until ForgetJob. The free processors that the free-slot
+  // count was just worked out from serve the jobs that this count requests, less those given a
+  // job since, so a job costs the manager no second question; any failed send, and a list older
+  // than kFreeListTrustMilliseconds, makes the next job ask again.
   bool ScheduleJob(const GQXCJobInfo& job);
+  static constexpr int kFreeListTrustMilliseconds = 250;
   // The processor the job was handed to, whatever that processor was given since; false when
   // this engine never handed the job to one, or forgot it.
   bool FindProcessorOfJob(int32_t jobID, GBuffer& outProcessorID) const;
@@ -53,7 +58,13 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   const GHashTable<GBuffer, GQXCJobInfo>& GetLastJobs() const { return mLastJobs; }
 
  private:
+  void ChooseAmong(const GQXCJobInfo& job, const GTable<GBuffer>& free, GBuffer& outProcessorID);
+  bool TakeKnownFree(const GQXCJobInfo& job, GBuffer& outProcessorID);
+
   GHashTable<GBuffer, GQXCJobInfo> mLastJobs;
+  // The free processors last answered to the free-slot question, less those given a job since.
+  GTable<GBuffer> mKnownFree;
+  std::chrono::steady_clock::time_point mKnownFreeAt;
   // Job id -> the processor it was handed to, for every job handed over and not finished.
   GHashTable<int32_t, GBuffer> mJobProcessors;
 };

@@ -2,6 +2,7 @@
 // its messenger's answers to the job manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,37 @@ TEST_F(ProcessorChoiceTest, TheMessengerAnswersJobsCountsAndAbortsOnTheMainThrea
   // Both processors were new, both at distance 0: the later one wins.
   EXPECT_EQ(processes.aborted, (std::vector<std::string>{"p2:7"}));
   EXPECT_EQ(processes.sent, (std::vector<std::string>{"p2:7"}));
+}
+
+TEST_F(ProcessorChoiceTest, TheFreeProcessorsOfASlotCountTakeTheJobsItRequestsWithoutAskingAgain) {
+  processes.free = {"p1", "p2", "p3"};
+  GEmptyMessage none = false;
+  scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  // Three free processors, three jobs: one question in all, each processor one job.
+  for (int32_t id = 1; id <= 3; ++id) EXPECT_TRUE(scheduler.ScheduleJob(Job(id))) << id;
+  EXPECT_EQ(processes.freeQuestions, 1);
+  std::vector<std::string> processors;
+  for (const std::string& sent : processes.sent) processors.push_back(sent.substr(0, 2));
+  std::sort(processors.begin(), processors.end());
+  EXPECT_EQ(processors, (std::vector<std::string>{"p1", "p2", "p3"}));
+
+  // All taken: the next job asks the manager again, and gets what it answers.
+  processes.free = {"p2"};
+  EXPECT_TRUE(scheduler.ScheduleJob(Job(4)));
+  EXPECT_EQ(processes.freeQuestions, 2);
+  EXPECT_EQ(processes.sent.back(), "p2:4");
+
+  // A refused send makes the list untrustworthy: the job after it asks again.
+  processes.free = {"p1", "p3"};
+  scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_Rejected;
+  EXPECT_FALSE(scheduler.ScheduleJob(Job(5)));
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_Received;
+  const int asked = processes.freeQuestions;
+  processes.free = {"p3"};
+  EXPECT_TRUE(scheduler.ScheduleJob(Job(5)));
+  EXPECT_EQ(processes.freeQuestions, asked + 1);
+  EXPECT_EQ(processes.sent.back(), "p3:5");
 }
 
 }  // namespace
