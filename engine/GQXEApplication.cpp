@@ -52,7 +52,9 @@ GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQ
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_CheckAllHotFolders);
   if (servers) {
     mServers.push_back(new GQXESoapServer);
-    mServers.push_back(new GQXLPSMessenger);
+    GQXLPSMessenger* scheduler = new GQXLPSMessenger;
+    scheduler->SetSendsInBackground(true);
+    mServers.push_back(scheduler);
     mServers.push_back(new GQXJMSoapServer);
     for (GQXCgSoapServerBase* server : mServers) AddServer(server);
   }

@@ -2,15 +2,18 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "base/container/GHashTable.h"
 #include "base/path/GPathName.h"
 #include "base/signal/GReceiver.h"
 #include "base/string/GBuffer.h"
 #include "common/job/GQXCJobInfo.h"
+#include "common/job/GQXCJobStatus.h"
 #include "engine/GQXESoapServer.h"
 
-class GQXCJobStatus;
 class GQXCProgressUpdateInfo;
 
 // The engine's library process scheduler: the server of GQXLPS, through which the library
@@ -57,9 +60,40 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
 
   const GHashTable<GBuffer, GQXCJobInfo>& GetLastJobs() const { return mLastJobs; }
 
+  // With background sends on (the engine program's messenger), a job of the job manager goes to
+  // the manager on a thread of the messenger's own: the main thread chooses the processor, counts
+  // it as busy and goes on with its next request while the job travels, and the send's outcome
+  // comes back to it as a queued request (SendFinished) that answers the job manager as before.
+  // Sends keep their order. Off, the main thread sends and answers inside the signal.
+  void SetSendsInBackground(bool background);
+  // A status of a job whose send has not come back yet waits until it has, so that the job
+  // manager learns that its job was taken before anything of the job's run; true when held.
+  bool HoldWhileSending(const GQXCJobStatus& status);
+  // On the main thread: the outcome of a background send. Accepted or Rejected goes to the job
+  // manager, then the statuses held meanwhile; a job that was not taken leaves its processor's
+  // entries as they were.
+  void SendFinished(int32_t jobID, bool sent);
+  bool IsSending(int32_t jobID) const { return mFlights.count(jobID) != 0; }
+
  private:
-  void ChooseAmong(const GQXCJobInfo& job, const GTable<GBuffer>& free, GBuffer& outProcessorID);
+  bool ChooseAmong(const GQXCJobInfo& job, const GTable<GBuffer>& free, GBuffer& outProcessorID);
   bool TakeKnownFree(const GQXCJobInfo& job, GBuffer& outProcessorID);
+  bool PickProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID);
+  bool IsProcessorSending(const GBuffer& processor) const;
+  void SendInBackground(const GQXCJobInfo& job, const GBuffer& processor);
+
+  // A job on its way to its processor.
+  struct Flight {
+    GBuffer processor;
+    GQXCJobInfo job;
+    // The processor's last job before this one, for a send that does not arrive.
+    GQXCJobInfo previousLast;
+    bool abort = false;
+    std::vector<GQXCJobStatus> held;
+  };
+  std::map<int32_t, Flight> mFlights;
+  class Sender;
+  std::unique_ptr<Sender> mSender;
 
   GHashTable<GBuffer, GQXCJobInfo> mLastJobs;
   // The free processors last answered to the free-slot question, less those given a job since.
