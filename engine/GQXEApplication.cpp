@@ -145,10 +145,14 @@ void GQXEApplication::RunWaitingJobRequests() {
   }
 }
 
+// The file-size check counts whole seconds and takes a file once one examination in a later
+// second than its first sighting has confirmed its size: the requests look just after a whole
+// second and once more shortly after, when such a file is ready.
 void GQXEApplication::AddWaitingJobRequest(GQXCMethodRequest* request) {
   if (mWaitingJobs.empty()) {
     const double second = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    mWaitingJobsAt = Now() + (std::floor(second) + 1.0 - second) + kAfterWholeSecond;
+    const double into = second - std::floor(second);
+    mWaitingJobsAt = Now() + (into < kSecondLook ? kSecondLook - into : 1.0 - into + kAfterWholeSecond);
   }
   mWaitingJobs.emplace_back(request);
 }

@@ -53,12 +53,14 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   // Takes ownership of a request whose call failed; it runs at the next drain.
   void AddToRetryQueue(GQXCMethodRequest* request);
   // Takes ownership of a job request that found no file ready. It runs at the next drain, and
-  // also just after the next whole second of the clock: the file-size check counts whole seconds,
-  // so that is when a waiting file becomes ready, and the job need not wait for the drain.
+  // also just after the next whole second of the clock and once more shortly after it: the
+  // file-size check counts whole seconds, so that is when a waiting file becomes ready, and the
+  // job need not wait for the drain.
   void AddWaitingJobRequest(GQXCMethodRequest* request);
   size_t GetWaitingJobRequestCount() const { return mWaitingJobs.size(); }
-  // How long after a whole second of the clock the waiting job requests run.
+  // When, in seconds after a whole second of the clock, the waiting job requests run.
   static constexpr double kAfterWholeSecond = 0.02;
+  static constexpr double kSecondLook = 0.1;
   GQXCActivationQueue& GetRetryQueue() { return *mRetryQueue; }
 
   // The registry of monitor views: a kind is present while at least one identifier is listed.
