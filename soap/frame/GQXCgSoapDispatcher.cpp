@@ -2,7 +2,6 @@
 
 #include <stdsoap2.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -74,13 +73,6 @@ void GQXCgSoapDispatcher::Dispatch(GQXCgSoapConnection* job) {
   {
     std::lock_guard<std::mutex> hold(mLock);
     mJobs[job] = job->GetSocket();
-    // A waiting thread takes it; one waits for each connection handed over and not yet taken.
-    if (mIdle > static_cast<int>(mHanded.size())) {
-      mHanded.push_back(job);
-      mHandedChanged.notify_one();
-      return;
-    }
-    ++mThreads;
   }
   struct Start {
     GQXCgSoapDispatcher* dispatcher;
@@ -92,36 +84,13 @@ void GQXCgSoapDispatcher::Dispatch(GQXCgSoapConnection* job) {
         [](void* argument) {
           const Start started = *static_cast<Start*>(argument);
           delete static_cast<Start*>(argument);
-          started.dispatcher->Run(started.job);
+          started.dispatcher->Serve(started.job);
         },
         start);
   } catch (const GException&) {
     delete start;
-    {
-      std::lock_guard<std::mutex> hold(mLock);
-      --mThreads;
-    }
     Finish(job);
     throw;
-  }
-}
-
-void GQXCgSoapDispatcher::Run(GQXCgSoapConnection* job) {
-  for (;;) {
-    Serve(job);
-    std::unique_lock<std::mutex> hold(mLock);
-    ++mIdle;
-    const bool handed = mHandedChanged.wait_for(hold, std::chrono::milliseconds(kIdleThreadMilliseconds),
-                                                [this] { return !mHanded.empty() || mEnding; });
-    --mIdle;
-    if (!handed || mHanded.empty()) {
-      --mThreads;
-      // Notified under the lock, as in Finish: the waiter may destroy the dispatcher at once.
-      mFinished.notify_all();
-      return;
-    }
-    job = mHanded.front();
-    mHanded.pop_front();
   }
 }
 
@@ -159,19 +128,9 @@ void GQXCgSoapDispatcher::ShutdownAndWait() {
   for (const auto& entry : mJobs)
     if (entry.second >= 0) GQXCServerSocket::Shutdown(entry.second);
   mFinished.wait(hold, [this] { return mJobs.empty(); });
-  // The waiting threads end too: none may outlive the dispatcher.
-  mEnding = true;
-  mHandedChanged.notify_all();
-  mFinished.wait(hold, [this] { return mThreads == 0; });
-  mEnding = false;
 }
 
 int GQXCgSoapDispatcher::Count() const {
   std::lock_guard<std::mutex> hold(mLock);
   return static_cast<int>(mJobs.size());
-}
-
-int GQXCgSoapDispatcher::IdleCount() const {
-  std::lock_guard<std::mutex> hold(mLock);
-  return mIdle;
 }

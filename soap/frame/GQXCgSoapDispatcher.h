@@ -1,7 +1,6 @@
 #pragma once
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -11,14 +10,11 @@ class GQXCgSoapConnection;
 
 // Serves every accepted connection on a thread of its own, so a slow or silent client never
 // holds up another. It keeps the set of connections being served, so that whoever owns the
-// service can wait for the last one before the service goes away. A thread whose connection is
-// done waits a while (kIdleThreadMilliseconds) for the next one before it ends, so that a busy
-// server does not start a thread for every request.
+// service can wait for the last one before the service goes away.
 class GQXCgSoapDispatcher {
  public:
   // The base library's code for a thread that could not be started for lack of resources.
   static constexpr int kNoThreadResources = 40253;
-  static constexpr int kIdleThreadMilliseconds = 2000;
 
   GQXCgSoapDispatcher() = default;
   GQXCgSoapDispatcher(const GQXCgSoapDispatcher&) = delete;
@@ -33,14 +29,11 @@ class GQXCgSoapDispatcher {
   // waits until every connection thread has finished its job.
   void ShutdownAndWait();
   int Count() const;
-  // Threads that wait for a connection.
-  int IdleCount() const;
   // Who takes a connection back once its request is answered and it stays open for the next
   // one; a keeper that answers false (or none) makes the job end as any other.
   void SetKeeper(std::function<bool(GQXCgSoapConnection*)> keeper) { mKeeper = std::move(keeper); }
 
  private:
-  void Run(GQXCgSoapConnection* job);
   void Serve(GQXCgSoapConnection* job);
   void Finish(GQXCgSoapConnection* job);
 
@@ -49,12 +42,6 @@ class GQXCgSoapDispatcher {
   // The live jobs with the socket that may still be shut down (-1 once the job closes it).
   std::unordered_map<GQXCgSoapConnection*, int> mJobs;
   std::function<bool(GQXCgSoapConnection*)> mKeeper;
-  // Connections handed to waiting threads, the threads that wait, and all threads.
-  std::deque<GQXCgSoapConnection*> mHanded;
-  std::condition_variable mHandedChanged;
-  int mIdle = 0;
-  int mThreads = 0;
-  bool mEnding = false;
 };
 
 // Serves one connection; the crash path of the process lives here: an exception that leaves a

@@ -602,10 +602,6 @@ int GQXCgSoapServerBase::GetConnectionCount() const {
   return mDispatcher->Count() + mWholeRequestDispatcher->Count();
 }
 
-int GQXCgSoapServerBase::GetIdleThreadCount() const {
-  return mDispatcher->IdleCount() + mWholeRequestDispatcher->IdleCount();
-}
-
 void GQXCgSoapServerBase::Receive(int number, GEmptyMessage&) {
   if (number != kRepeaterSignal) return;
   std::unique_ptr<GQXCSoapException> parked;

@@ -103,8 +103,6 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   bool HasParkedException() const;
   // Connections being served at the moment.
   int GetConnectionCount() const;
-  // Connection threads that wait for the next connection.
-  int GetIdleThreadCount() const;
   // Connections kept open for further requests, served or waiting.
   int GetKeptConnectionCount() const { return mKeptCount.load(); }
 

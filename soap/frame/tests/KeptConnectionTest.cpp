@@ -221,17 +221,4 @@ TEST_F(KeptConnectionTest, ProxiesUseAKeptConnectionAgainAndNeverOneTheServerClo
   EXPECT_EQ(-1, GQXCConnectionPool::Process().Take("127.0.0.1", port + 1));
 }
 
-TEST_F(KeptConnectionTest, AConnectionThreadServesTheNextConnectionInsteadOfEndingWithItsFirst) {
-  auto server = StartServer(4, 10000);
-  for (int call = 0; call < 5; ++call) {
-    // Fresh connections, one after the other: the thread of the first serves them all.
-    const std::string answer = RawExchange(server->GetPort(), PingDocument());
-    EXPECT_TRUE(IsPong(answer)) << call;
-    EXPECT_TRUE(WaitFor([&] { return server->GetConnectionCount() == 0 && server->GetIdleThreadCount() == 1; }))
-        << call << ": " << server->GetIdleThreadCount() << " threads wait";
-  }
-  // Stopping the server ends the waiting thread as well.
-  server.reset();
-}
-
 }  // namespace
