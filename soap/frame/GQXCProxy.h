@@ -11,6 +11,4 @@ template <class Generated>
 class GQXCProxy : public Generated, public GQXCProxyEndpoint {
  public:
   GQXCProxy() : GQXCProxyEndpoint(this, &this->soap_endpoint) { GQXCProxySupport::Prepare(this); }
-  // Before the generated destructor closes the connection: a kept one goes to the process's pool.
-  ~GQXCProxy() { GQXCProxySupport::Release(this); }
 };

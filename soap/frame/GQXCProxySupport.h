@@ -17,11 +17,5 @@ class GQXCProxySupport {
   // is 0 (gSOAP's "wait forever") when the call connects. Once connected, the call goes on only
   // when the listening end belongs to this user, root or the administrators' group; otherwise it
   // fails with SOAP_TCP_ERROR and a fault saying that the port is held by another user.
-  // The call asks the server to keep its connection (the request goes with HTTP framing and
-  // "Connection: keep-alive"), takes a kept connection to the same endpoint from the process's
-  // pool when there is one, and Release gives it back there.
   static void Prepare(soap* context);
-  // At the end of the proxy: a connection that the server keeps goes to the process's pool for
-  // the next call to the same endpoint; any other is closed by the context as before.
-  static void Release(soap* context);
 };

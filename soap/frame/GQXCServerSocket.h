@@ -9,9 +9,6 @@ class GQXCServerSocket {
   // socket stays open for its owner to close.
   static void Shutdown(int socket);
   static void Close(int socket);
-  // Sends small writes at once: a request and its answer on a kept connection must not wait for
-  // the peer's delayed acknowledgement.
-  static void SetNoDelay(int socket);
   // Writes what fits without waiting and ends the sending direction, so that nothing gSOAP might
   // still write follows it; reading stays possible.
   static void SendFinal(int socket, const char* data, size_t size);

@@ -1,8 +1,5 @@
 #include "soap/frame/GQXCServerSocket.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -16,11 +13,6 @@ void GQXCServerSocket::Shutdown(int socket) {
 
 void GQXCServerSocket::Close(int socket) {
   if (socket >= 0) ::close(socket);
-}
-
-void GQXCServerSocket::SetNoDelay(int socket) {
-  const int on = 1;
-  ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 void GQXCServerSocket::SendFinal(int socket, const char* data, size_t size) {

@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdlib>
-#include <string>
 
 #include "base/string/GString.h"
 #include "soap/frame/GQXCDebugOutput.h"
@@ -24,8 +22,6 @@ thread_local GQXCgSoapConnection* tServed = nullptr;
 // gSOAP's own header parser and socket reader, which the guard wraps; the same for every context,
 // but set again by each server that starts while others serve.
 std::atomic<int (*)(soap*, const char*, const char*)> gParseHeader{nullptr};
-std::atomic<int (*)(soap*)> gParse{nullptr};
-std::atomic<int (*)(soap*, int, ULONG64)> gResponse{nullptr};
 std::atomic<size_t (*)(soap*, char*, size_t)> gReceive{nullptr};
 
 // Room is taken in steps, so that a request without an announced length does not ask the budget
@@ -54,30 +50,11 @@ struct GQXCgSoapRequestGuard {
     const int result = gParseHeader.load()(context, key, value);
     GQXCgSoapConnection* served = tServed;
     if (result != SOAP_OK || served == nullptr || served->GetContext() != context) return result;
-    if (key == nullptr || value == nullptr) return result;
-    if (::strcasecmp(key, "Connection") == 0) served->NoteHeader(key, value);
-    if (::strcasecmp(key, "Content-Length") != 0) return result;
+    if (key == nullptr || value == nullptr || ::strcasecmp(key, "Content-Length") != 0) return result;
     char* end = nullptr;
     const unsigned long long length = std::strtoull(value, &end, 10);
     if (end == value) return result;
     return served->AdmitAnnounced(context, length);
-  }
-
-  // The whole HTTP header has been read: whether the connection stays open is decided here, before
-  // the answer says so.
-  static int Parse(soap* context) {
-    const int result = gParse.load()(context);
-    GQXCgSoapConnection* served = tServed;
-    if (result == SOAP_OK && served != nullptr && served->GetContext() == context) served->DecideKeepAlive(context);
-    return result;
-  }
-
-  // gSOAP decides on its own whether an answer keeps the connection; the answer's header is where
-  // the decision made above is put back in place.
-  static int Response(soap* context, int status, ULONG64 count) {
-    GQXCgSoapConnection* served = tServed;
-    if (served != nullptr && served->GetContext() == context) context->keep_alive = served->mKeepGranted && !served->mRefused ? 1 : 0;
-    return gResponse.load()(context, status, count);
   }
 
   static size_t Receive(soap* context, char* buffer, size_t size) {
@@ -92,7 +69,6 @@ struct GQXCgSoapRequestGuard {
 // every large request of a burst did it.
 GQXCgSoapConnection::~GQXCgSoapConnection() {
   if (mReserved > 0 && GQXCRequestBudget::Process().Release(mReserved) == 0) GQXCServerMemory::GiveBack();
-  if (mCounted) mKept->fetch_sub(1);
 }
 
 long GQXCgSoapConnection::GetCallerUser() { return tCallerUser; }
@@ -118,14 +94,6 @@ void GQXCgSoapConnection::InstallRequestGuard(soap* master) {
   if (master->fparsehdr != GQXCgSoapRequestGuard::ParseHeader) {
     gParseHeader = master->fparsehdr;
     master->fparsehdr = GQXCgSoapRequestGuard::ParseHeader;
-  }
-  if (master->fparse != GQXCgSoapRequestGuard::Parse) {
-    gParse = master->fparse;
-    master->fparse = GQXCgSoapRequestGuard::Parse;
-  }
-  if (master->fresponse != GQXCgSoapRequestGuard::Response) {
-    gResponse = master->fresponse;
-    master->fresponse = GQXCgSoapRequestGuard::Response;
   }
   if (master->frecv != GQXCgSoapRequestGuard::Receive) {
     gReceive = master->frecv;
@@ -198,71 +166,4 @@ void GQXCgSoapConnection::Release(soap* context) {
   soap_end(context);
   context->master = SOAP_INVALID_SOCKET;
   soap_force_closesock(context);
-}
-
-void GQXCgSoapConnection::NoteHeader(const char*, const char* value) {
-  // A list of tokens: "keep-alive", "close", or both with others.
-  std::string tokens(value);
-  for (char& c : tokens) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  size_t start = 0;
-  while (start <= tokens.size()) {
-    size_t end = tokens.find(',', start);
-    if (end == std::string::npos) end = tokens.size();
-    size_t first = start, last = end;
-    while (first < last && (tokens[first] == ' ' || tokens[first] == '\t')) ++first;
-    while (last > first && (tokens[last - 1] == ' ' || tokens[last - 1] == '\t')) --last;
-    const std::string token = tokens.substr(first, last - first);
-    if (token == "keep-alive") mAskedKeepAlive = true;
-    if (token == "close") mSaidClose = true;
-    start = end + 1;
-  }
-}
-
-// Only a caller that asks for it keeps its connection: a bare document, or a request that does not
-// ask, is answered and closed as always, so a caller that reads the answer up to the end of the
-// connection is never left waiting. The server keeps a bounded number of connections open.
-void GQXCgSoapConnection::DecideKeepAlive(soap* context) {
-  bool keep = mAskedKeepAlive && !mSaidClose && !mRefused && mKept != nullptr;
-  if (keep && !mCounted) {
-    if (mKept->fetch_add(1) < mKeptBound) {
-      mCounted = true;
-    } else {
-      mKept->fetch_sub(1);
-      keep = false;
-    }
-  }
-  mKeepGranted = keep;
-  context->keep_alive = keep ? 1 : 0;
-}
-
-int GQXCgSoapConnection::ServeOne(soap* context, int (*dispatch)(soap*, void*), void* service) {
-  mAskedKeepAlive = false;
-  mSaidClose = false;
-  mKeepAfterServe = false;
-  mKeepGranted = false;
-  // Nothing but the header of a request that asks for it turns this on again.
-  context->keep_alive = 0;
-  context->max_keep_alive = 0;
-  int result = SOAP_OK;
-  if (soap_begin_serve(context) != SOAP_OK) {
-    // An error at or beyond gSOAP's stop code is no failure: the connection ended, or the answer
-    // has been sent already.
-    if (context->error < SOAP_STOP) result = context->error;
-  } else if ((dispatch(context, service) != SOAP_OK || (context->fserveloop && context->fserveloop(context))) &&
-             context->error != SOAP_OK && context->error < SOAP_STOP) {
-    result = soap_send_fault(context);
-  }
-  // gSOAP closes the socket after the answer unless the connection is kept.
-  mKeepAfterServe = result == SOAP_OK && !mRefused && context->keep_alive != 0 && soap_valid_socket(context->socket);
-  soap_destroy(context);
-  soap_end(context);
-  EndRequest();
-  return result;
-}
-
-// A kept connection reads its next request from nothing: the room of this one goes back.
-void GQXCgSoapConnection::EndRequest() {
-  if (mReserved > 0 && GQXCRequestBudget::Process().Release(mReserved) == 0) GQXCServerMemory::GiveBack();
-  mReserved = 0;
-  mRead = 0;
 }

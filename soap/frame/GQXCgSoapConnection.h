@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -35,22 +34,9 @@ class GQXCgSoapConnection {
   // The copied context; the socket number is kept apart for trace lines and for shutting the
   // connection down from another thread.
   virtual soap* GetContext() = 0;
-  // Reads one request of the connection, runs the service's operation and writes the reply. The
-  // connection stays open afterwards only when the caller asked to keep it (an HTTP request with
-  // "Connection: keep-alive") and the server granted it (WantsToBeKept).
+  // Reads the requests of the connection, runs the service's operations and writes the replies.
   virtual int Serve() = 0;
   int GetSocket() const { return mSocket; }
-
-  // The server's allowance of kept connections: a counter shared by its connections and its bound.
-  // Without one (the default) no connection is kept.
-  void SetKeepAllowance(std::atomic<int>* kept, int bound) {
-    mKept = kept;
-    mKeptBound = bound;
-  }
-  // Whether the last request was answered on a connection that stays open for the next one.
-  bool WantsToBeKept() const { return mKeepAfterServe; }
-  // Whether the connection served a request before and waits for the next one.
-  bool WasKept() const { return mCounted; }
 
   // The user id of the peer, as the peer check found it when the connection was accepted.
   void SetPeerUser(long user) { mPeerUser = user; }
@@ -73,9 +59,6 @@ class GQXCgSoapConnection {
   // Called by the concrete job's destructor while the copy still exists: closes the connection
   // and makes sure the copy never closes the listening socket it shares with the master.
   void Release(soap* context);
-  // Serves one request on the context (the service's dispatch passed in) and decides whether the
-  // connection is kept; frees what the request took, in the context and in the budget.
-  int ServeOne(soap* context, int (*dispatch)(soap*, void*), void* service);
 
   // Makes the connection the thread's own while it is served: the peer's user id is the
   // caller's, and the request guard reads for this connection.
@@ -94,9 +77,6 @@ class GQXCgSoapConnection {
  private:
   friend struct GQXCgSoapRequestGuard;
   size_t Receive(soap* context, char* buffer, size_t size);
-  void NoteHeader(const char* key, const char* value);
-  void DecideKeepAlive(soap* context);
-  void EndRequest();
   int AdmitAnnounced(soap* context, uint64_t length);
   bool Charge(uint64_t total);
   void Refuse(soap* context);
@@ -108,15 +88,6 @@ class GQXCgSoapConnection {
   uint64_t mRead = 0;
   uint64_t mReserved = 0;
   bool mRefused = false;
-  // What the request's HTTP header said about keeping the connection.
-  bool mAskedKeepAlive = false;
-  bool mSaidClose = false;
-  bool mKeepGranted = false;
-  bool mKeepAfterServe = false;
-  std::atomic<int>* mKept = nullptr;
-  int mKeptBound = 0;
-  // Whether this connection holds one of the server's kept places.
-  bool mCounted = false;
 };
 
 // The job of one generated service class: the copy is made with the service's copy constructor,
@@ -131,8 +102,7 @@ class GQXCgSoapServiceCopy : public GQXCgSoapConnection {
   soap* GetContext() override { return &mService; }
   int Serve() override {
     ServingScope serving(*this);
-    return ServeOne(&mService, [](soap*, void* service) { return static_cast<Service*>(service)->dispatch(); },
-                    &mService);
+    return mService.serve();
   }
 
  private:

@@ -99,13 +99,6 @@ void GQXCgSoapDispatcher::Serve(GQXCgSoapConnection* job) {
     GQXCgSoapWorker(*job);
   } catch (const GException&) {
   }
-  // Handed back while it is still counted here, so that ShutdownAndWait cannot miss it.
-  if (job->WantsToBeKept() && mKeeper && mKeeper(job)) {
-    std::lock_guard<std::mutex> hold(mLock);
-    mJobs.erase(job);
-    mFinished.notify_all();
-    return;
-  }
   Finish(job);
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <unordered_map>
-#include <utility>
 
 class GQXCgSoapConnection;
 
@@ -29,9 +27,6 @@ class GQXCgSoapDispatcher {
   // waits until every connection thread has finished its job.
   void ShutdownAndWait();
   int Count() const;
-  // Who takes a connection back once its request is answered and it stays open for the next
-  // one; a keeper that answers false (or none) makes the job end as any other.
-  void SetKeeper(std::function<bool(GQXCgSoapConnection*)> keeper) { mKeeper = std::move(keeper); }
 
  private:
   void Serve(GQXCgSoapConnection* job);
@@ -41,7 +36,6 @@ class GQXCgSoapDispatcher {
   std::condition_variable mFinished;
   // The live jobs with the socket that may still be shut down (-1 once the job closes it).
   std::unordered_map<GQXCgSoapConnection*, int> mJobs;
-  std::function<bool(GQXCgSoapConnection*)> mKeeper;
 };
 
 // Serves one connection; the crash path of the process lives here: an exception that leaves a

@@ -2,7 +2,6 @@
 
 #include <stdsoap2.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -103,15 +102,7 @@ GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuff
       mAcceptEnded(false),
       mBindError(0),
       mListeningSocket(-1),
-      mMaxRequestBytes(kMaxRequestBytes),
-      mTakingBack(false),
-      mReturnWake(-1),
-      mKeptCount(0),
-      mMaxKept(kMaxKeptConnections),
-      mKeptIdleMilliseconds(kKeptIdleMilliseconds) {
-  mDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return TakeBack(job); });
-  mWholeRequestDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return TakeBack(job); });
-}
+      mMaxRequestBytes(kMaxRequestBytes) {}
 
 GQXCgSoapServerBase::~GQXCgSoapServerBase() {
   Shutdown();
@@ -265,10 +256,6 @@ void GQXCgSoapServerBase::RunAcceptThread(int port) {
 // deadline, and once readable for a free thread.
 struct GQXCgSoapServerBase::Waiting {
   GQXCgSoapConnection* job;
-  // A connection kept after an answer: its end while it waits is no request.
-  bool kept;
-  // Its caller closed it (or it failed) while it waited: closed without a thread.
-  bool ended;
   std::chrono::steady_clock::time_point deadline;
   bool readable;
   std::chrono::steady_clock::time_point readableSince;
@@ -285,14 +272,6 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
     std::vector<Waiting>& waiting;
     ~RunningReset() {
       for (const Waiting& each : waiting) delete each.job;
-      {
-        std::lock_guard<std::mutex> hold(server->mReturnLock);
-        server->mTakingBack = false;
-        for (GQXCgSoapConnection* job : server->mReturned) delete job;
-        server->mReturned.clear();
-        if (server->mReturnWake >= 0) ::close(server->mReturnWake);
-        server->mReturnWake = -1;
-      }
       std::lock_guard<std::mutex> hold(server->mParkLock);
       server->mListeningSocket = -1;
       if (soap_valid_socket(master->master)) {
@@ -322,11 +301,6 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   }
   ReportPeerCheck(master->master);
   {
-    std::lock_guard<std::mutex> hold(mReturnLock);
-    mReturnWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    mTakingBack = mReturnWake >= 0;
-  }
-  {
     std::lock_guard<std::mutex> hold(mParkLock);
     mListeningSocket = master->master;
     mRunning = true;
@@ -339,7 +313,6 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
       watched.clear();
       const short listening = static_cast<short>(waiting.size() < kMaxWaitingConnections ? POLLIN : 0);
       watched.push_back(pollfd{master->master, listening, 0});
-      watched.push_back(pollfd{mReturnWake, static_cast<short>(mReturnWake >= 0 ? POLLIN : 0), 0});
       auto wake = now + std::chrono::seconds(kAcceptTimeoutSeconds);
       bool readyWithoutThread = false;
       for (const Waiting& each : waiting) {
@@ -353,25 +326,16 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
       const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(std::max<long long>(timeout, 0) + 1));
       if (mStopRequested) break;
       if (ready < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      const size_t first = 2;
-      for (size_t i = first; i < watched.size(); ++i) {
-        Waiting& each = waiting[i - first];
-        if (watched[i].revents == 0 || each.readable) continue;
-        each.readable = true;
-        each.readableSince = std::chrono::steady_clock::now();
-        each.deadline = each.readableSince + std::chrono::seconds(limits.idleSeconds);
-        // A kept connection that its caller closed (or that failed) is done: no thread for it.
-        if (each.kept && ((watched[i].revents & (POLLERR | POLLHUP)) != 0 ||
-                          GQXCServerSocket::Available(each.job->GetSocket()) == 0)) {
-          each.ended = true;
-          each.deadline = each.readableSince;
+      for (size_t i = 1; i < watched.size(); ++i)
+        if (watched[i].revents != 0 && !waiting[i - 1].readable) {
+          waiting[i - 1].readable = true;
+          waiting[i - 1].readableSince = std::chrono::steady_clock::now();
+          waiting[i - 1].deadline = waiting[i - 1].readableSince + std::chrono::seconds(limits.idleSeconds);
         }
-      }
       for (Waiting& each : waiting)
         if (each.readable) Inspect(each);
       DispatchOrDrop(waiting);
       if (watched[0].revents != 0) Accept(master, waiting);
-      if (watched[1].revents != 0) AdoptReturned(waiting);
     }
   } catch (const GException& exception) {
     GQXCCentralLog::LogException(exception, GQXCProductFullName());
@@ -403,7 +367,6 @@ void GQXCgSoapServerBase::DispatchOrDrop(std::vector<Waiting>& waiting) {
     else if (each.readable && each.whole && mWholeRequestDispatcher->Count() < kWholeRequestThreads)
       dispatcher = mWholeRequestDispatcher;
     bool drop = each.deadline <= now;
-    if (each.ended) dispatcher = nullptr;
     // A request that trickles in is closed while it waits, as it would be on a thread; one whose
     // sender fills the socket's buffer is only waiting for us.
     if (dispatcher == nullptr && !drop && each.readable && !each.whole && rate > 0 &&
@@ -535,38 +498,9 @@ void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
   }
   GQXCgSoapConnection* job = CopyService();
   job->SetPeerUser(peerUser);
-  job->SetKeepAllowance(&mKeptCount, mMaxKept);
   master->socket = SOAP_INVALID_SOCKET;
-  GQXCServerSocket::SetNoDelay(socket);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstByteMilliseconds);
-  waiting.push_back(Waiting{job, false, false, deadline, false, deadline, 0, false});
-}
-
-// A connection thread hands back a connection whose caller keeps it; it is the same accepted
-// connection, of the same checked peer, and waits for its next request like a new one.
-bool GQXCgSoapServerBase::TakeBack(GQXCgSoapConnection* job) {
-  std::lock_guard<std::mutex> hold(mReturnLock);
-  if (!mTakingBack || mStopRequested) return false;
-  mReturned.push_back(job);
-  const uint64_t one = 1;
-  if (::write(mReturnWake, &one, sizeof one) < 0) {
-    // The counter is full only when the accept thread has not read it for ages; it wakes anyway.
-  }
-  return true;
-}
-
-void GQXCgSoapServerBase::AdoptReturned(std::vector<Waiting>& waiting) {
-  std::vector<GQXCgSoapConnection*> returned;
-  {
-    std::lock_guard<std::mutex> hold(mReturnLock);
-    uint64_t count = 0;
-    if (::read(mReturnWake, &count, sizeof count) < 0) {
-      // Nothing to read: another pass took it.
-    }
-    returned.swap(mReturned);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mKeptIdleMilliseconds);
-  for (GQXCgSoapConnection* job : returned) waiting.push_back(Waiting{job, true, false, deadline, false, deadline, 0, false});
+  waiting.push_back(Waiting{job, deadline, false, deadline, 0, false});
 }
 
 void GQXCgSoapServerBase::Park(GQXCSoapException* exception) { ThrowInMainThread(exception, false); }

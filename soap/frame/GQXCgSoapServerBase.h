@@ -31,12 +31,7 @@ class GQXCSoapException;
 // the minimum rate is closed, also while it waits for a thread. Reading a request takes room in
 // the process's request budget first (GQXCRequestBudget): without room within a short wait the
 // request is answered with 503 and closed. An exception of the server's threads is parked and
-// raised on the main thread at the next repeater tick (signal 101). A caller that asks for it
-// (an HTTP request with "Connection: keep-alive") keeps its connection for further requests: once
-// answered, the connection goes back to the accept thread without a thread of its own, waits there
-// for its next request for at most 5 s, and is closed after that; at most 32 connections of a
-// server are kept, beyond that an answer closes its connection as before. The peer check of the
-// accepted connection holds for every request on it, as the peer of a connection cannot change.
+// raised on the main thread at the next repeater tick (signal 101).
 class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
  public:
   static constexpr int kAcceptTimeoutSeconds = 5;
@@ -53,9 +48,6 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   // backlog holds them.
   static constexpr int kMaxWaitingConnections = 256;
   static constexpr unsigned long long kMaxRequestBytes = 256ull * 1024 * 1024;
-  // Connections kept open between requests, and how long one may wait for its next request.
-  static constexpr int kMaxKeptConnections = 32;
-  static constexpr int kKeptIdleMilliseconds = 5000;
 
   ~GQXCgSoapServerBase() override;
 
@@ -91,20 +83,12 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   void SetMaxRequestBytes(unsigned long long bytes) { mMaxRequestBytes = bytes; }
   // The rate, idle and budget-wait limits of reading a request; set before Start.
   void SetRequestLimits(const GQXCgSoapConnection::RequestLimits& limits) { mRequestLimits = limits; }
-  // How many connections are kept open between requests and how long one waits for its next
-  // request (kMaxKeptConnections, kKeptIdleMilliseconds unless set); set before Start.
-  void SetKeepLimits(int maxKept, int idleMilliseconds) {
-    mMaxKept = maxKept;
-    mKeptIdleMilliseconds = idleMilliseconds;
-  }
   // Whether the bytes hold a whole request: a bare document up to the end of its envelope, or an
   // HTTP-framed one with its announced length or its last chunk.
   static bool IsWholeRequest(const char* data, size_t size);
   bool HasParkedException() const;
   // Connections being served at the moment.
   int GetConnectionCount() const;
-  // Connections kept open for further requests, served or waiting.
-  int GetKeptConnectionCount() const { return mKeptCount.load(); }
 
  protected:
   GQXCgSoapServerBase(const GBuffer& serviceName, const GBuffer& instanceID);
@@ -130,8 +114,6 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   void Park(GQXCSoapException* exception);
   void WaitForAcceptThread();
   void WakeAcceptThread();
-  bool TakeBack(GQXCgSoapConnection* job);
-  void AdoptReturned(std::vector<Waiting>& waiting);
 
   GBuffer mServiceName;
   GBuffer mInstanceID;
@@ -155,14 +137,4 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   int mListeningSocket;
   unsigned long long mMaxRequestBytes;
   GQXCgSoapConnection::RequestLimits mRequestLimits;
-
-  // Connections answered and kept, on their way back to the accept thread, which the descriptor
-  // wakes; taken back only while the accept thread runs.
-  std::mutex mReturnLock;
-  std::vector<GQXCgSoapConnection*> mReturned;
-  bool mTakingBack;
-  int mReturnWake;
-  std::atomic<int> mKeptCount;
-  int mMaxKept;
-  int mKeptIdleMilliseconds;
 };
