@@ -87,8 +87,20 @@ class GQXLPSMessenger::Sender {
       } catch (const GException& exception) {
         GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed: " << exception
                                << std::endl;
+      } catch (...) {
+        GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed" << std::endl;
       }
-      GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, next.first.GetJobID(), sent));
+      try {
+        GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, next.first.GetJobID(), sent));
+      } catch (const GException& exception) {
+        // Only a queue past its emergency level refuses: the engine is ending, and the job's
+        // transit record takes it up at the next start.
+        GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
+                               << " could not be queued: " << exception << std::endl;
+      } catch (...) {
+        GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
+                               << " could not be queued" << std::endl;
+      }
       hold.lock();
     }
   }
@@ -148,7 +160,13 @@ void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
   GQXCJobStatus status;
   status.mJobID = job.GetJobID();
   status.mJobName = job.GetFileToProcess().GetLeafName();
-  if (mSender != nullptr && !IsSending(job.GetJobID())) {
+  if (mSender != nullptr && IsSending(job.GetJobID())) {
+    // Already on its way: a second send could run it twice, and any answer now would be taken
+    // for the first send's.
+    GQXCDebugStream::Get() << "GQXLPSMessenger: job " << job.GetJobID() << " is on its way already" << std::endl;
+    return;
+  }
+  if (mSender != nullptr) {
     GBuffer processor;
     if (PickProcessor(job, processor)) {
       SendInBackground(job, processor);
