@@ -341,13 +341,14 @@ int main() {
     const auto start = Clock::now();
     Drop(staging, input, kThroughputFiles, "tp");
     double firstOut = -1;
-    const bool all = qxroad::Server::WaitFor(
-        [&] {
-          const size_t now = CountFiles(originals);
-          if (firstOut < 0 && now > before) firstOut = Since(start);
-          return now >= before + kThroughputFiles;
-        },
-        600);
+    // Looked at every few milliseconds: the figures are not rounded up to a coarse poll.
+    bool all = false;
+    while (!all && Since(start) < 600) {
+      const size_t now = CountFiles(originals);
+      if (firstOut < 0 && now > before) firstOut = Since(start);
+      all = now >= before + kThroughputFiles;
+      if (!all) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     serverWall = Since(start);
     // Per program: the processors together, every other process alone.
     std::map<std::string, double> perProgram;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -35,7 +37,8 @@ void SetEngineApplication(GQXEApplication* application) { gApplication.store(app
 
 GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQueue(kQueueCapacity)), mSynchronizer(new GQXEServiceSynchronizer),
       mHotFolderCheck((kRetryDrainTick + 1) * kTickSleep / 1000.0, (kCheckNextHotFolderTick - 1) * kTickSleep / 1000.0),
-      mRetryDrain((kRetryDrainTick + 1) * kTickSleep / 1000.0, kRetryDrainTick * kTickSleep / 1000.0) {
+      mRetryDrain((kRetryDrainTick + 1) * kTickSleep / 1000.0, kRetryDrainTick * kTickSleep / 1000.0),
+      mWaitingJobsAt(0.0) {
   SetTickSleep(kTickSleep);
   SetEngineApplicationAlive(true);
   GReceiver<GQXCCleanHotFolderData>::Subscribe(GQXCEnums::eQXM_ProcessedFile);
@@ -49,7 +52,9 @@ GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQ
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_CheckAllHotFolders);
   if (servers) {
     mServers.push_back(new GQXESoapServer);
-    mServers.push_back(new GQXLPSMessenger);
+    GQXLPSMessenger* scheduler = new GQXLPSMessenger;
+    scheduler->SetSendsInBackground(true);
+    mServers.push_back(scheduler);
     mServers.push_back(new GQXJMSoapServer);
     for (GQXCgSoapServerBase* server : mServers) AddServer(server);
   }
@@ -64,6 +69,7 @@ GQXEApplication::~GQXEApplication() {
   GReceiver<GQXCCleanHotFolderData>::Unsubscribe(GQXCEnums::eQXM_ProcessedFile);
   mViews.clear();
   mRetryQueue.reset();
+  mWaitingJobs.clear();
   SetEngineApplicationAlive(false);
   if (GetEngineApplication() == this) SetEngineApplication(nullptr);
 }
@@ -71,7 +77,11 @@ GQXEApplication::~GQXEApplication() {
 void GQXEApplication::Tick() {
   GQXCScheduler::HandlePendingRequest();
   if (mHotFolderCheck.IsDue(*this)) GQXEHotFolders::CheckNextHotFolder();
-  if (mRetryDrain.IsDue(*this)) DrainRetryQueue();
+  if (mRetryDrain.IsDue(*this))
+    DrainRetryQueue();
+  else if (!mWaitingJobs.empty() && Now() >= mWaitingJobsAt)
+    RunWaitingJobRequests();
+  if (!mWaitingJobs.empty()) WakeBy(mWaitingJobsAt);
 }
 
 // The servers already told the locator where they listen; a failed announcement leaves the
@@ -119,6 +129,32 @@ void GQXEApplication::DrainRetryQueue() {
     }
   }
   while (!requests.empty()) requests.pop_back();
+  RunWaitingJobRequests();
+}
+
+void GQXEApplication::RunWaitingJobRequests() {
+  // Taken out before any runs: a request that still finds no file waits for the next time.
+  std::vector<std::unique_ptr<GQXCMethodRequest>> requests;
+  requests.swap(mWaitingJobs);
+  for (std::unique_ptr<GQXCMethodRequest>& each : requests) {
+    try {
+      each->Run();
+    } catch (const GException& exception) {
+      GQXCCentralLog::LogException(exception, GString("GQXEApplication::Tick - retry queue"));
+    }
+  }
+}
+
+// The file-size check counts whole seconds and takes a file once one examination in a later
+// second than its first sighting has confirmed its size: the requests look just after a whole
+// second and once more shortly after, when such a file is ready.
+void GQXEApplication::AddWaitingJobRequest(GQXCMethodRequest* request) {
+  if (mWaitingJobs.empty()) {
+    const double second = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double into = second - std::floor(second);
+    mWaitingJobsAt = Now() + (into < kSecondLook ? kSecondLook - into : 1.0 - into + kAfterWholeSecond);
+  }
+  mWaitingJobs.emplace_back(request);
 }
 
 void GQXEApplication::Receive(int number, GEmptyMessage&) {

@@ -52,6 +52,15 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
 
   // Takes ownership of a request whose call failed; it runs at the next drain.
   void AddToRetryQueue(GQXCMethodRequest* request);
+  // Takes ownership of a job request that found no file ready. It runs at the next drain, and
+  // also just after the next whole second of the clock and once more shortly after it: the
+  // file-size check counts whole seconds, so that is when a waiting file becomes ready, and the
+  // job need not wait for the drain.
+  void AddWaitingJobRequest(GQXCMethodRequest* request);
+  size_t GetWaitingJobRequestCount() const { return mWaitingJobs.size(); }
+  // When, in seconds after a whole second of the clock, the waiting job requests run.
+  static constexpr double kAfterWholeSecond = 0.02;
+  static constexpr double kSecondLook = 0.1;
   GQXCActivationQueue& GetRetryQueue() { return *mRetryQueue; }
 
   // The registry of monitor views: a kind is present while at least one identifier is listed.
@@ -70,6 +79,7 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
 
  private:
   void DrainRetryQueue();
+  void RunWaitingJobRequests();
 
   std::unique_ptr<GQXCActivationQueue> mRetryQueue;
   // The loop owns them; kept in start order for the announcements.
@@ -80,6 +90,9 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   std::map<int, std::vector<GString>> mViews;
   GQXCLoopTimer mHotFolderCheck;
   GQXCLoopTimer mRetryDrain;
+  std::vector<std::unique_ptr<GQXCMethodRequest>> mWaitingJobs;
+  // When, in the loop's time, the waiting job requests run next.
+  double mWaitingJobsAt;
 };
 
 // The installed application, or null.

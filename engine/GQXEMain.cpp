@@ -118,6 +118,7 @@ bool Startup(int watchdogPort) {
     GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
     GQXEMain::InitializeApplication();
     GQXJMStart();
+    GQXJMSetTransitFilesInBackground(true);
     SetServiceLocator(
         new GQXCSoapServiceLocator(GBuffer(GQXCServiceNames::kWatchDog), GString("127.0.0.1"), watchdogPort));
     return true;

@@ -289,7 +289,9 @@ void GQXEMethodRequest_E_JM_NewJob::Run() {
                            << job.GetFileToProcess() << std::endl;
     GQXEHotFolders::CancelJob(job);
   }
-  Retry(new GQXEMethodRequest_E_JM_NewJob);
+  GQXEApplication* application = GetEngineApplication();
+  if (application != nullptr)
+    application->AddWaitingJobRequest(new GQXEMethodRequest_E_JM_NewJob);
 }
 
 bool SendJobSignal(int signalID, GQXCJobInfo& job) {

@@ -1,9 +1,14 @@
 #include "engine/GQXJMInterface.h"
 
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -20,6 +25,7 @@
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
 #include "engine/GQXCEnums.h"
+#include "engine/GQXEServedOperation.h"
 #include "engine/GQXJMReceiver.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpPrinters.h"
@@ -27,6 +33,7 @@
 #include "server/GQXCMainLoop.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCJobInfoConverters.h"
+#include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXCgSoapException.h"
@@ -358,12 +365,116 @@ GPathName GQXJMTransitFilePath(int32_t jobID) {
   return GPathName(GGetSpecialFolderPath(kQXCFolderJobsInTransit), leaf);
 }
 
+namespace {
+
+void WriteTransitFile(const GPathName& path, const GQXCJobInfo& job) {
+  GQXCRecordFile file(path);
+  file.WriteJobInfo(GBuffer("Job"), job);
+  file.WriteVersion();
+}
+
+bool DeleteTransitFile(const GPathName& path) {
+  try {
+    GDeleteFile(path);
+    return true;
+  } catch (const GException&) {
+    return false;
+  }
+}
+
+// On the main thread: what the background writer could not do.
+void TransitFileNotWritten(int32_t code) {
+  GQXCLogSupport::LogException(GSimpleException(code), GString("GQXJMWriteJobInTransit"));
+}
+void TransitFileNotRemoved() { GQXCLogSupport::Log(GQXCDataString(kMsgTransitNotRemoved)); }
+
+// Writes and deletes transit files one after the other on a thread of its own.
+class TransitWriter {
+ public:
+  TransitWriter() : mThread([this] { Run(); }) {}
+  // Does what was asked before it ends.
+  ~TransitWriter() {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mStop = true;
+    }
+    mChanged.notify_all();
+    mThread.join();
+  }
+  TransitWriter(const TransitWriter&) = delete;
+  TransitWriter& operator=(const TransitWriter&) = delete;
+
+  void Ask(bool write, const GPathName& path, const GQXCJobInfo& job) {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mWork.push_back(Work{write, path, job});
+    }
+    mChanged.notify_all();
+  }
+
+ private:
+  struct Work {
+    bool write;
+    GPathName path;
+    GQXCJobInfo job;
+  };
+
+  void Run() {
+    std::unique_lock<std::mutex> hold(mLock);
+    for (;;) {
+      mChanged.wait(hold, [this] { return mStop || !mWork.empty(); });
+      if (mWork.empty()) return;
+      const Work work = mWork.front();
+      mWork.pop_front();
+      hold.unlock();
+      Do(work);
+      hold.lock();
+    }
+  }
+
+  void Do(const Work& work) {
+    const std::string key(work.path.GetInternalString().ToUTF8().CStr());
+    try {
+      if (work.write) {
+        try {
+          WriteTransitFile(work.path, work.job);
+        } catch (const GException& exception) {
+          // As on the main thread: a file that was not written is not deleted either.
+          mNotWritten.insert(key);
+          GQXEEnqueue(MakeFunctionRequest(&TransitFileNotWritten, static_cast<int32_t>(exception.GetCode())));
+        }
+      } else if (mNotWritten.erase(key) == 0 && !DeleteTransitFile(work.path)) {
+        GQXEEnqueue(MakeFunctionRequest(&TransitFileNotRemoved));
+      }
+    } catch (...) {
+      // A log request that cannot be queued: the engine is ending.
+    }
+  }
+
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  std::deque<Work> mWork;
+  bool mStop = false;
+  std::set<std::string> mNotWritten;
+  std::thread mThread;
+};
+
+std::unique_ptr<TransitWriter> gTransitWriter;
+
+}  // namespace
+
+void GQXJMSetTransitFilesInBackground(bool background) {
+  if (background && gTransitWriter == nullptr) gTransitWriter.reset(new TransitWriter);
+  if (!background) gTransitWriter.reset();
+}
+
 void GQXJMWriteJobInTransit(const GQXCJobInfo& job) {
   try {
     const GPathName path = GQXJMTransitFilePath(job.GetJobID());
-    GQXCRecordFile file(path);
-    file.WriteJobInfo(GBuffer("Job"), job);
-    file.WriteVersion();
+    if (gTransitWriter != nullptr)
+      gTransitWriter->Ask(true, path, job);
+    else
+      WriteTransitFile(path, job);
     TransitFiles().Insert(job.GetJobID(), path);
   } catch (const GException& exception) {
     // The file is only a record for the support staff: the job goes on without it.
@@ -374,13 +485,11 @@ void GQXJMWriteJobInTransit(const GQXCJobInfo& job) {
 void GQXJMRemoveJobInTransit(const GQXCJobInfo& job) {
   const GPathName* path = TransitFiles().Find(job.GetJobID());
   if (path == nullptr) return;
-  bool removed = false;
-  try {
-    GDeleteFile(*path);
-    removed = true;
-  } catch (const GException&) {
+  if (gTransitWriter != nullptr) {
+    gTransitWriter->Ask(false, *path, GQXCJobInfo());
+  } else if (!DeleteTransitFile(*path)) {
+    GQXCLogSupport::Log(GQXCDataString(kMsgTransitNotRemoved));
   }
-  if (!removed) GQXCLogSupport::Log(GQXCDataString(kMsgTransitNotRemoved));
   TransitFiles().Remove(job.GetJobID());
 }
 
@@ -397,6 +506,7 @@ void GQXJMStart() {
 }
 
 void GQXJMStop() {
+  GQXJMSetTransitFilesInBackground(false);
   GQXJMClearJobsInTransit();
   delete gReceiver;
   gReceiver = nullptr;

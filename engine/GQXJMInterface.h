@@ -142,6 +142,11 @@ void GQXJMWriteJobInTransit(const GQXCJobInfo& job);
 void GQXJMRemoveJobInTransit(const GQXCJobInfo& job);
 // Forgets every transit file written (not the files).
 void GQXJMClearJobsInTransit();
+// With background writing on (the engine program), the transit files are written and deleted
+// on a thread of their own, in the order asked, so that the main thread hands out the next job
+// meanwhile; a failure is logged from the main thread as before. Off again, the files asked for
+// so far are done first.
+void GQXJMSetTransitFilesInBackground(bool background);
 GPathName GQXJMTransitFilePath(int32_t jobID);
 
 // The process's job manager and its signal receiver.

@@ -7,6 +7,7 @@
 #include "common/settings/GQXCSmtpSettings.h"
 #include "engine/GQXCEnums.h"
 #include "engine/GQXJMInterface.h"
+#include "engine/GQXLPSMessenger.h"
 
 GQXJMReceiver::GQXJMReceiver() {
   GReceiver<int32_t>::Subscribe(GQXCEnums::eQXM_FreeSlotCount);
@@ -47,6 +48,9 @@ void GQXJMReceiver::Receive(int number, GQXCJobStatus& status) {
   }
   GQXJMInterface* manager = GetJobManager();
   if (manager == nullptr) return;
+  // Nothing of a job's run reaches the job manager before the outcome of its send.
+  if (GQXLPSMessenger* scheduler = GetLibProcessScheduler(); scheduler != nullptr && scheduler->HoldWhileSending(status))
+    return;
   if (status.mStatus == GQXCJobStatus::kCrashed || status.mStatus == GQXCJobStatus::kJobDone)
     manager->JobFinished(status);
   else

@@ -1,6 +1,11 @@
 #include "engine/GQXLPSMessenger.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "base/debug/GQXCDebugStream.h"
 #include "base/signal/GLibrarySignals.h"
@@ -10,7 +15,9 @@
 #include "common/log/GQXCLogSupport.h"
 #include "common/settings/GQXCSetting.h"
 #include "engine/GQXCEnums.h"
+#include "engine/GQXEServedOperation.h"
 #include "engine/GQXLPSSoapCalls.h"
+#include "soap/frame/GQXCFunctionRequest.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpStream.h"
 
@@ -33,7 +40,77 @@ class GQXLPSDump : public GQXCDebugDump {
   bool WritesSupportInfoLog() const override { return false; }
 };
 
+// The outcome of a background send, on the main thread; nothing once the messenger has gone.
+void GQXLPSSendFinished(int32_t jobID, bool sent) {
+  if (GQXLPSMessenger* messenger = gMessenger.load()) messenger->SendFinished(jobID, sent);
+}
+
 }  // namespace
+
+// Sends jobs one after the other on a thread of its own, in the order they were given.
+class GQXLPSMessenger::Sender {
+ public:
+  Sender() : mThread([this] { Run(); }) {}
+  ~Sender() {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mStop = true;
+    }
+    mChanged.notify_all();
+    mThread.join();
+  }
+  Sender(const Sender&) = delete;
+  Sender& operator=(const Sender&) = delete;
+
+  void Post(const GQXCJobInfo& job, const GBuffer& processor) {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mJobs.emplace_back(job, processor);
+    }
+    mChanged.notify_all();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> hold(mLock);
+    for (;;) {
+      mChanged.wait(hold, [this] { return mStop || !mJobs.empty(); });
+      // Jobs not sent when the engine stops keep their transit records, from which the next
+      // start takes them up.
+      if (mStop) return;
+      const std::pair<GQXCJobInfo, GBuffer> next = mJobs.front();
+      mJobs.pop_front();
+      hold.unlock();
+      bool sent = false;
+      try {
+        sent = GQXLPSSoapCalls::SendJobToProcess(next.first, next.second);
+      } catch (const GException& exception) {
+        GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed: " << exception
+                               << std::endl;
+      } catch (...) {
+        GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed" << std::endl;
+      }
+      try {
+        GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, next.first.GetJobID(), sent));
+      } catch (const GException& exception) {
+        // Only a queue past its emergency level refuses: the engine is ending, and the job's
+        // transit record takes it up at the next start.
+        GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
+                               << " could not be queued: " << exception << std::endl;
+      } catch (...) {
+        GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
+                               << " could not be queued" << std::endl;
+      }
+      hold.lock();
+    }
+  }
+
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  std::deque<std::pair<GQXCJobInfo, GBuffer>> mJobs;
+  bool mStop = false;
+  std::thread mThread;
+};
 
 GQXLPSMessenger* GetLibProcessScheduler() { return gMessenger.load(); }
 
@@ -51,6 +128,7 @@ GQXLPSMessenger::GQXLPSMessenger() : mLastJobs(7), mJobProcessors(7) {
 GQXLPSMessenger::~GQXLPSMessenger() {
   GQXLPSMessenger* self = this;
   gMessenger.compare_exchange_strong(self, nullptr);
+  mSender.reset();
   GReceiver<GQXCProgressUpdateInfo>::Unsubscribe(GQXCEnums::eQXM_ProgressInterval);
   GReceiver<uint32_t>::Unsubscribe(GQXCEnums::eQXM_AbortJob);
   GReceiver<GQXCJobInfo>::Unsubscribe(GQXCEnums::eQXM_ScheduleJob);
@@ -63,6 +141,8 @@ void GQXLPSMessenger::Receive(int number, GEmptyMessage& message) {
   if (number == GQXCEnums::eQXM_RequestFreeSlotCount) {
     GTable<GBuffer> free;
     GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
+    mKnownFree.CopyFrom(free);
+    mKnownFreeAt = std::chrono::steady_clock::now();
     int32_t count = free.Count();
     GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(count);
   } else if (number == kRepeaterSignal) {
@@ -80,8 +160,85 @@ void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
   GQXCJobStatus status;
   status.mJobID = job.GetJobID();
   status.mJobName = job.GetFileToProcess().GetLeafName();
-  status.mStatus = ScheduleJob(job) ? GQXCJobStatus::kAccepted : GQXCJobStatus::kRejected;
+  if (mSender != nullptr && IsSending(job.GetJobID())) {
+    // Already on its way: a second send could run it twice, and any answer now would be taken
+    // for the first send's.
+    GQXCDebugStream::Get() << "GQXLPSMessenger: job " << job.GetJobID() << " is on its way already" << std::endl;
+    return;
+  }
+  if (mSender != nullptr) {
+    GBuffer processor;
+    if (PickProcessor(job, processor)) {
+      SendInBackground(job, processor);
+      return;
+    }
+    GQXCDebugStream::Get() << "GQXLPSMessenger: no free processor for job " << job.GetJobID() << std::endl;
+    status.mStatus = GQXCJobStatus::kRejected;
+  } else {
+    status.mStatus = ScheduleJob(job) ? GQXCJobStatus::kAccepted : GQXCJobStatus::kRejected;
+  }
   GSignal<GQXCJobStatus>::Get(GQXCEnums::eQXM_JobStatus)->Emit(status);
+}
+
+void GQXLPSMessenger::SetSendsInBackground(bool background) {
+  if (background && mSender == nullptr) mSender.reset(new Sender);
+  if (!background) mSender.reset();
+}
+
+// The job counts as its processor's from now on, so that nothing else is sent there and an abort
+// finds it; SendFinished takes that back when the processor did not take the job.
+void GQXLPSMessenger::SendInBackground(const GQXCJobInfo& job, const GBuffer& processor) {
+  const int32_t id = job.GetJobID();
+  Flight flight;
+  flight.processor = processor;
+  flight.job = job;
+  mLastJobs.Lookup(processor, flight.previousLast);
+  mFlights[id] = flight;
+  mLastJobs.Insert(processor, job);
+  mJobProcessors.Insert(id, processor);
+  mSender->Post(job, processor);
+}
+
+bool GQXLPSMessenger::HoldWhileSending(const GQXCJobStatus& status) {
+  const auto flight = mFlights.find(status.mJobID);
+  if (flight == mFlights.end()) return false;
+  flight->second.held.push_back(status);
+  return true;
+}
+
+void GQXLPSMessenger::SendFinished(int32_t jobID, bool sent) {
+  const auto found = mFlights.find(jobID);
+  if (found == mFlights.end()) return;
+  const Flight flight = found->second;
+  mFlights.erase(found);
+  if (sent) {
+    if (flight.abort) GQXLPSSoapCalls::SendAbortJob(flight.processor, static_cast<uint32_t>(jobID));
+  } else {
+    const GBuffer* recorded = mJobProcessors.Find(jobID);
+    if (recorded != nullptr && *recorded == flight.processor) mJobProcessors.Remove(jobID);
+    const GQXCJobInfo* last = mLastJobs.Find(flight.processor);
+    if (last != nullptr && last->GetJobID() == jobID) mLastJobs.Insert(flight.processor, flight.previousLast);
+    // The list was wrong about this one: the next job asks the manager.
+    mKnownFree.RemoveAll();
+  }
+  GQXCJobStatus status;
+  status.mJobID = jobID;
+  status.mJobName = flight.job.GetFileToProcess().GetLeafName();
+  status.mStatus = sent ? GQXCJobStatus::kAccepted : GQXCJobStatus::kRejected;
+  GSignal<GQXCJobStatus>::Get(GQXCEnums::eQXM_JobStatus)->Emit(status);
+  for (GQXCJobStatus held : flight.held) GSignal<GQXCJobStatus>::Get(GQXCEnums::eQXM_JobStatus)->Emit(held);
+}
+
+bool GQXLPSMessenger::IsProcessorSending(const GBuffer& processor) const {
+  for (const auto& flight : mFlights)
+    if (flight.second.processor == processor) return true;
+  return false;
+}
+
+bool GQXLPSMessenger::PickProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID) {
+  if (!TakeKnownFree(job, outProcessorID) && !ChooseProcessor(job, outProcessorID)) return false;
+  mKnownFree.Remove(outProcessorID);
+  return true;
 }
 
 void GQXLPSMessenger::Receive(int number, GQXCProgressUpdateInfo& info) {
@@ -95,6 +252,12 @@ void GQXLPSMessenger::Receive(int number, GQXCProgressUpdateInfo& info) {
 void GQXLPSMessenger::Receive(int number, uint32_t& jobID) {
   if (number != GQXCEnums::eQXM_AbortJob) {
     GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, UInt32)", "inSignalID", number);
+    return;
+  }
+  // A job still on its way is aborted once its processor has it.
+  const auto flight = mFlights.find(static_cast<int32_t>(jobID));
+  if (flight != mFlights.end()) {
+    flight->second.abort = true;
     return;
   }
   GBuffer processor;
@@ -147,16 +310,33 @@ int GQXLPSMessenger::ConfigurationDistance(const GQXCJobInfo& job, const GQXCJob
 bool GQXLPSMessenger::ChooseProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID) {
   GTable<GBuffer> free;
   GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
+  return ChooseAmong(job, free, outProcessorID);
+}
+
+bool GQXLPSMessenger::TakeKnownFree(const GQXCJobInfo& job, GBuffer& outProcessorID) {
+  const auto age = std::chrono::steady_clock::now() - mKnownFreeAt;
+  if (mKnownFree.Count() == 0 || age >= std::chrono::milliseconds(kFreeListTrustMilliseconds)) {
+    mKnownFree.RemoveAll();
+    return false;
+  }
+  return ChooseAmong(job, mKnownFree, outProcessorID);
+}
+
+bool GQXLPSMessenger::ChooseAmong(const GQXCJobInfo& job, const GTable<GBuffer>& free, GBuffer& outProcessorID) {
   outProcessorID = GBuffer();
   int best = -1;
+  bool first = true;
   for (int i = 0; i < free.Count(); ++i) {
+    // A processor whose job is still on its way is not free, whatever the list says.
+    if (IsProcessorSending(free[i])) continue;
     if (!mLastJobs.Contains(free[i])) mLastJobs.Insert(free[i], GQXCJobInfo());
     const int distance = ConfigurationDistance(job, *mLastJobs.Find(free[i]));
     // The first candidate is the starting best; a later one at 0 wins at once, and only a
     // strictly smaller distance replaces the best, so equal distances keep the earlier one.
-    if (i == 0) {
+    if (first) {
       outProcessorID = free[i];
       best = distance;
+      first = false;
     } else if (distance == 0) {
       outProcessorID = free[i];
       break;
@@ -165,16 +345,20 @@ bool GQXLPSMessenger::ChooseProcessor(const GQXCJobInfo& job, GBuffer& outProces
       best = distance;
     }
   }
-  return free.Count() > 0;
+  return !first;
 }
 
 bool GQXLPSMessenger::ScheduleJob(const GQXCJobInfo& job) {
   GBuffer processor;
-  if (!ChooseProcessor(job, processor)) {
+  if (!PickProcessor(job, processor)) {
     GQXCDebugStream::Get() << "GQXLPSMessenger: no free processor for job " << job.GetJobID() << std::endl;
     return false;
   }
-  if (!GQXLPSSoapCalls::SendJobToProcess(job, processor)) return false;
+  if (!GQXLPSSoapCalls::SendJobToProcess(job, processor)) {
+    // The list was wrong about this one: the next job asks the manager.
+    mKnownFree.RemoveAll();
+    return false;
+  }
   mLastJobs.Insert(processor, job);
   mJobProcessors.Insert(job.GetJobID(), processor);
   return true;

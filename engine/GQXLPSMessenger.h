@@ -1,15 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "base/container/GHashTable.h"
 #include "base/path/GPathName.h"
 #include "base/signal/GReceiver.h"
 #include "base/string/GBuffer.h"
 #include "common/job/GQXCJobInfo.h"
+#include "common/job/GQXCJobStatus.h"
 #include "engine/GQXESoapServer.h"
 
-class GQXCJobStatus;
 class GQXCProgressUpdateInfo;
 
 // The engine's library process scheduler: the server of GQXLPS, through which the library
@@ -42,8 +46,12 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   // The free processor for the job; false, with an empty id, when none is free.
   bool ChooseProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID);
   // True when the job was handed to a processor, which then keeps it as its last job; the job
-  // is recorded as that processor's until ForgetJob.
+  // is recorded as that processor's until ForgetJob. The free processors that the free-slot
+  // count was just worked out from serve the jobs that this count requests, less those given a
+  // job since, so a job costs the manager no second question; any failed send, and a list older
+  // than kFreeListTrustMilliseconds, makes the next job ask again.
   bool ScheduleJob(const GQXCJobInfo& job);
+  static constexpr int kFreeListTrustMilliseconds = 250;
   // The processor the job was handed to, whatever that processor was given since; false when
   // this engine never handed the job to one, or forgot it.
   bool FindProcessorOfJob(int32_t jobID, GBuffer& outProcessorID) const;
@@ -52,8 +60,45 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
 
   const GHashTable<GBuffer, GQXCJobInfo>& GetLastJobs() const { return mLastJobs; }
 
+  // With background sends on (the engine program's messenger), a job of the job manager goes to
+  // the manager on a thread of the messenger's own: the main thread chooses the processor, counts
+  // it as busy and goes on with its next request while the job travels, and the send's outcome
+  // comes back to it as a queued request (SendFinished) that answers the job manager as before.
+  // Sends keep their order. Off, the main thread sends and answers inside the signal.
+  void SetSendsInBackground(bool background);
+  // A status of a job whose send has not come back yet waits until it has, so that the job
+  // manager learns that its job was taken before anything of the job's run; true when held.
+  bool HoldWhileSending(const GQXCJobStatus& status);
+  // On the main thread: the outcome of a background send. Accepted or Rejected goes to the job
+  // manager, then the statuses held meanwhile; a job that was not taken leaves its processor's
+  // entries as they were.
+  void SendFinished(int32_t jobID, bool sent);
+  bool IsSending(int32_t jobID) const { return mFlights.count(jobID) != 0; }
+
  private:
+  bool ChooseAmong(const GQXCJobInfo& job, const GTable<GBuffer>& free, GBuffer& outProcessorID);
+  bool TakeKnownFree(const GQXCJobInfo& job, GBuffer& outProcessorID);
+  bool PickProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID);
+  bool IsProcessorSending(const GBuffer& processor) const;
+  void SendInBackground(const GQXCJobInfo& job, const GBuffer& processor);
+
+  // A job on its way to its processor.
+  struct Flight {
+    GBuffer processor;
+    GQXCJobInfo job;
+    // The processor's last job before this one, for a send that does not arrive.
+    GQXCJobInfo previousLast;
+    bool abort = false;
+    std::vector<GQXCJobStatus> held;
+  };
+  std::map<int32_t, Flight> mFlights;
+  class Sender;
+  std::unique_ptr<Sender> mSender;
+
   GHashTable<GBuffer, GQXCJobInfo> mLastJobs;
+  // The free processors last answered to the free-slot question, less those given a job since.
+  GTable<GBuffer> mKnownFree;
+  std::chrono::steady_clock::time_point mKnownFreeAt;
   // Job id -> the processor it was handed to, for every job handed over and not finished.
   GHashTable<int32_t, GBuffer> mJobProcessors;
 };

@@ -179,4 +179,18 @@ TEST_F(JobManagerTest, AViewGetsJobsStatusesAndThePauseStateAndItsUnregistration
   EXPECT_EQ(processes.aborted, (std::vector<std::string>{"p1:2"}));
 }
 
+TEST_F(JobManagerTest, TransitFilesWrittenInTheBackgroundComeAndGoInTheOrderAsked) {
+  GQXJMSetTransitFilesInBackground(true);
+  // Written and deleted at once: the deletion waits for the writing, and nothing is left.
+  GQXJMWriteJobInTransit(Job(5, "five.pdf"));
+  GQXJMRemoveJobInTransit(Job(5, "five.pdf"));
+  GQXJMWriteJobInTransit(Job(6, "six.pdf"));
+  // Turning it off finishes what was asked.
+  GQXJMSetTransitFilesInBackground(false);
+  EXPECT_FALSE(InTransit(5));
+  EXPECT_TRUE(InTransit(6));
+  GQXJMRemoveJobInTransit(Job(6, "six.pdf"));
+  EXPECT_FALSE(InTransit(6));
+}
+
 }  // namespace

@@ -31,6 +31,7 @@ class FakeProcessManager : public GQXCSoap::LibProcessMgrService {
   int GetFreeProcessorIDs(std::vector<std::string>& outProcessors) override {
     std::lock_guard<std::mutex> hold(lock);
     outProcessors = free;
+    ++freeQuestions;
     return SOAP_OK;
   }
   int SendJobToProcess(const GQXCSoap::GQXCgSoapJobInfo& inJobInfo, const std::string& inProcessor,
@@ -64,6 +65,7 @@ class FakeProcessManager : public GQXCSoap::LibProcessMgrService {
   std::vector<std::string> aborted;
   std::vector<std::string> intervals;
   int validations = 0;
+  int freeQuestions = 0;
 };
 
 // A monitor's callback service that records the job calls in order.

@@ -2,12 +2,19 @@
 // its messenger's answers to the job manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/job/GQXCJobStatus.h"
 #include "engine/GQXLPSMessenger.h"
 #include "engine/tests/JobManagerTestSupport.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXCSoapText.h"
 
 namespace {
@@ -167,6 +174,130 @@ TEST_F(ProcessorChoiceTest, TheMessengerAnswersJobsCountsAndAbortsOnTheMainThrea
   // Both processors were new, both at distance 0: the later one wins.
   EXPECT_EQ(processes.aborted, (std::vector<std::string>{"p2:7"}));
   EXPECT_EQ(processes.sent, (std::vector<std::string>{"p2:7"}));
+}
+
+TEST_F(ProcessorChoiceTest, TheFreeProcessorsOfASlotCountTakeTheJobsItRequestsWithoutAskingAgain) {
+  processes.free = {"p1", "p2", "p3"};
+  GEmptyMessage none = false;
+  scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  // Three free processors, three jobs: one question in all, each processor one job.
+  for (int32_t id = 1; id <= 3; ++id) EXPECT_TRUE(scheduler.ScheduleJob(Job(id))) << id;
+  EXPECT_EQ(processes.freeQuestions, 1);
+  std::vector<std::string> processors;
+  for (const std::string& sent : processes.sent) processors.push_back(sent.substr(0, 2));
+  std::sort(processors.begin(), processors.end());
+  EXPECT_EQ(processors, (std::vector<std::string>{"p1", "p2", "p3"}));
+
+  // All taken: the next job asks the manager again, and gets what it answers.
+  processes.free = {"p2"};
+  EXPECT_TRUE(scheduler.ScheduleJob(Job(4)));
+  EXPECT_EQ(processes.freeQuestions, 2);
+  EXPECT_EQ(processes.sent.back(), "p2:4");
+
+  // A refused send makes the list untrustworthy: the job after it asks again.
+  processes.free = {"p1", "p3"};
+  scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_Rejected;
+  EXPECT_FALSE(scheduler.ScheduleJob(Job(5)));
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_Received;
+  const int asked = processes.freeQuestions;
+  processes.free = {"p3"};
+  EXPECT_TRUE(scheduler.ScheduleJob(Job(5)));
+  EXPECT_EQ(processes.freeQuestions, asked + 1);
+  EXPECT_EQ(processes.sent.back(), "p3:5");
+}
+
+// The engine program's messenger: jobs travel on the messenger's own thread while the main thread
+// goes on, and every outcome comes back through the main thread's queue.
+class BackgroundSendTest : public ProcessorChoiceTest {
+ protected:
+  void SetUp() override {
+    ProcessorChoiceTest::SetUp();
+    SetActivationQueue(new GQXCActivationQueue(100));
+    scheduler.SetSendsInBackground(true);
+  }
+  void TearDown() override {
+    scheduler.SetSendsInBackground(false);
+    SetActivationQueue(nullptr);
+    ProcessorChoiceTest::TearDown();
+  }
+  // Runs the queued outcomes until the job has none outstanding, within 10 s.
+  bool RunOutcomes(int32_t jobID) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (scheduler.IsSending(jobID) && std::chrono::steady_clock::now() < until) {
+      if (GetActivationQueue()->Count() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      else
+        GQXCScheduler::HandlePendingRequest();
+    }
+    return !scheduler.IsSending(jobID);
+  }
+  void Schedule(int32_t id) {
+    GQXCJobInfo job = Job(id);
+    GSignal<GQXCJobInfo>::Get(GQXCEnums::eQXM_ScheduleJob)->Emit(job);
+  }
+};
+
+TEST_F(BackgroundSendTest, NFreeProcessorsGetNJobsInOnePassAndEachOutcomeComesBackInOrder) {
+  SignalRecorder<GQXCJobStatus> statuses(GQXCEnums::eQXM_JobStatus);
+  processes.free = {"p1", "p2", "p3"};
+  GEmptyMessage none = false;
+  scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  // The main thread hands out all three at once: no outcome yet, each processor taken.
+  for (int32_t id = 1; id <= 3; ++id) Schedule(id);
+  EXPECT_TRUE(statuses.messages.empty());
+  EXPECT_EQ(processes.freeQuestions, 1);
+  // A fourth job asks, and finds no processor free: those with a job on its way are not free,
+  // whatever the manager says.
+  Schedule(4);
+  EXPECT_EQ(processes.freeQuestions, 2);
+  ASSERT_EQ(statuses.messages.size(), 1u);
+  EXPECT_EQ(statuses.messages[0].mJobID, 4);
+  EXPECT_EQ(statuses.messages[0].mStatus, GQXCJobStatus::kRejected);
+  statuses.messages.clear();
+
+  // A status of the job's run that overtakes the outcome of its send waits behind it.
+  GQXCJobStatus done;
+  done.mJobID = 2;
+  done.mStatus = GQXCJobStatus::kJobDone;
+  EXPECT_TRUE(scheduler.HoldWhileSending(done));
+  for (int32_t id = 1; id <= 3; ++id) ASSERT_TRUE(RunOutcomes(id)) << id;
+  ASSERT_EQ(statuses.messages.size(), 4u);
+  std::vector<std::pair<int32_t, int>> seen;
+  for (const GQXCJobStatus& status : statuses.messages) seen.emplace_back(status.mJobID, status.mStatus);
+  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int>>{{1, GQXCJobStatus::kAccepted},
+                                                        {2, GQXCJobStatus::kAccepted},
+                                                        {2, GQXCJobStatus::kJobDone},
+                                                        {3, GQXCJobStatus::kAccepted}}));
+  std::vector<std::string> processors;
+  for (const std::string& sent : processes.sent) processors.push_back(sent.substr(0, 2));
+  std::sort(processors.begin(), processors.end());
+  EXPECT_EQ(processors, (std::vector<std::string>{"p1", "p2", "p3"}));
+  // Once its job has arrived, nothing is held any more.
+  EXPECT_FALSE(scheduler.HoldWhileSending(done));
+}
+
+TEST_F(BackgroundSendTest, AJobThatDidNotArriveLeavesItsProcessorAsItWasAndAnAbortWaitsForTheArrival) {
+  SignalRecorder<GQXCJobStatus> statuses(GQXCEnums::eQXM_JobStatus);
+  Run("p1", Job(1, "first"));
+  processes.free = {"p1"};
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_Rejected;
+  Schedule(2);
+  ASSERT_TRUE(RunOutcomes(2));
+  ASSERT_EQ(statuses.messages.size(), 1u);
+  EXPECT_EQ(statuses.messages[0].mStatus, GQXCJobStatus::kRejected);
+  GBuffer processor;
+  EXPECT_FALSE(scheduler.FindProcessorOfJob(2, processor));
+  EXPECT_EQ(scheduler.GetLastJobs().Find(GBuffer("p1"))->GetJobID(), 1);
+
+  // An abort given while the job travels reaches its processor after the job, not before.
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_Received;
+  Schedule(3);
+  uint32_t abort = 3;
+  GSignal<uint32_t>::Get(GQXCEnums::eQXM_AbortJob)->Emit(abort);
+  ASSERT_TRUE(RunOutcomes(3));
+  EXPECT_EQ(processes.sent.back(), "p1:3");
+  EXPECT_EQ(processes.aborted, (std::vector<std::string>{"p1:3"}));
 }
 
 }  // namespace
