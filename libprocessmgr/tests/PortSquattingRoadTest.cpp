@@ -58,8 +58,9 @@ int Squat(int port) {
 
 using PortSquattingRoadTest = ServerRoadTest;
 
-// The squatter takes the port the moment the cleaner ends, so the watchdog's restart finds its
-// whole range (one port here) taken, and the session file still names that port.
+// The squatter takes the port the moment the cleaner ends, before the watchdog restarts it, so
+// the restart finds its whole range (one port here) taken, and the session file still names that
+// port.
 TEST_F(PortSquattingRoadTest, AComponentWhoseRangeIsTakenWaitsSaysSoAndComesUpOnItsPortOnceItIsFree) {
   const int port = mCleanerPort;
   StartServer();
@@ -73,9 +74,19 @@ TEST_F(PortSquattingRoadTest, AComponentWhoseRangeIsTakenWaitsSaysSoAndComesUpOn
   ASSERT_TRUE(WaitFor([&] { return connectPort() == port; }, 60));
   const std::vector<pid_t> before = ProgramPids("QuarrixServerCleaner");
   ASSERT_EQ(1u, before.size());
+  // The watchdog is held still until the squatter has the port: otherwise a quick restart can
+  // take it first.
+  const std::vector<pid_t> watchdog = ProgramPids("QuarrixServerWatchdog");
+  ASSERT_EQ(1u, watchdog.size());
+  ASSERT_EQ(0, kill(watchdog[0], SIGSTOP));
+  struct Resume {
+    pid_t pid;
+    ~Resume() { kill(pid, SIGCONT); }
+  } resume{watchdog[0]};
   ASSERT_EQ(0, kill(before[0], SIGKILL));
   int squatter = -1;
   ASSERT_TRUE(WaitFor([&] { return (squatter = Squat(port)) >= 0; }, 30));
+  kill(watchdog[0], SIGCONT);
 
   EXPECT_TRUE(WaitFor([&] {
     const std::string log = CentralLog(mRoot);
