@@ -145,9 +145,25 @@ void Server::WritePreferences(int processors) {
   prefs.Save();
 }
 
+// The watchdog's port was free when it was chosen, but another test running beside this one can
+// take it before the watchdog binds it; the watchdog then ends at once, and is started again on
+// another port. It is up once it answers on its port.
 bool Server::StartServer() {
-  mWatchdog.reset(new ChildProgram({QX_WATCHDOG_PROGRAM, "-w", std::to_string(mWatchdogPort)}));
-  return mWatchdog->IsStarted();
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    mWatchdog.reset(new ChildProgram({QX_WATCHDOG_PROGRAM, "-w", std::to_string(mWatchdogPort)}));
+    if (!mWatchdog->IsStarted()) return false;
+    bool answered = false;
+    WaitFor([&] {
+      GQXWProxy proxy;
+      Aim(proxy, mWatchdogPort);
+      GQXCSoap::GQXWgSoapGetConnectLocation connect;
+      answered = proxy.GetConnectLocation("Engine", "", connect) == SOAP_OK;
+      return answered || !mWatchdog->IsRunning();
+    }, 60);
+    if (answered || mWatchdog->IsRunning()) return true;
+    mWatchdogPort = FreePort();
+  }
+  return false;
 }
 
 bool Server::WaitUntilReady(int seconds) {
