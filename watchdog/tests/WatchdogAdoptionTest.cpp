@@ -344,8 +344,10 @@ TEST_P(WatchdogAdoptionTest, ComponentsOutliveACrashOfTheWatchdogAndAreAdoptedBy
   const WatchdogState first = WaitUntilRunning(&folder);
   ASSERT_EQ(1, first.status) << ReadFile(mRoot->File("watchdog-1.log"));
 
-  // One process per row, each told the watchdog's port once, at the end of its command line.
-  const std::map<int, std::vector<std::string>> started = Components();
+  // One process per row, each told the watchdog's port once, at the end of its command line. A
+  // process the watchdog has just started may not show its own command line yet.
+  std::map<int, std::vector<std::string>> started;
+  WaitFor([&] { return (started = Components()).size() >= Rows().size(); });
   ASSERT_EQ(Rows().size(), started.size());
   for (const Row& row : Rows()) {
     const int pid = first.rows.at(Key(row.processName, "", row.instance)).first;
@@ -412,7 +414,8 @@ TEST_P(WatchdogAdoptionTest, ComponentsOutliveACrashOfTheWatchdogAndAreAdoptedBy
   const int newLogger = restarted.rows.at("QuarrixServerLogger").first;
   EXPECT_EQ(newLogger, restarted.services.at("Logger").first);
   EXPECT_EQ(std::to_string(newLogger), SessionValue("QuarrixServerLogger PID"));
-  const std::map<int, std::vector<std::string>> now = Components();
+  std::map<int, std::vector<std::string>> now;
+  WaitFor([&] { return (now = Components()).count(newLogger) == 1 && now.size() >= Rows().size(); });
   EXPECT_EQ(Rows().size(), now.size());
   ASSERT_EQ(1u, now.count(newLogger));
   EXPECT_EQ(std::to_string(mPort), now.at(newLogger).back());

@@ -42,6 +42,8 @@ TEST_F(HeaderImpTest, ClicksSelectASortableItemAndThenFlipItsDirection) {
   GtkWidget* sizeButton = gtk_tree_view_column_get_button(imp->GetColumn(1));
   ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(sizeButton) != FALSE; }));
   ClickWidget(sizeButton);
+  // A loaded display may deliver the click after the helper's round trip.
+  EXPECT_TRUE(WaitUntil([&] { return imp->GetSelectedItem() == 1; }));
   EXPECT_EQ(1, imp->GetSelectedItem());
   EXPECT_TRUE(gtk_tree_view_column_get_sort_indicator(imp->GetColumn(1)));
   EXPECT_FALSE(gtk_tree_view_column_get_sort_indicator(imp->GetColumn(0)));

@@ -35,7 +35,11 @@ TEST_F(TextImpTest, DataEntryReportsTypingButNotProgramTextAndKeepsTabReturnEsca
   log.Clear();
   TypeKey(GDK_KEY_s);
   std::u16string text;
-  imp->GetText(&text);
+  // A loaded display may deliver the key after the helper's round trip.
+  EXPECT_TRUE(WaitUntil([&] {
+    imp->GetText(&text);
+    return text == u"jobs" && !log.Text().empty();
+  }));
   EXPECT_EQ(u"jobs", text);
   EXPECT_EQ("vale", log.Text());
 
@@ -192,6 +196,6 @@ TEST_F(TextImpTest, HyperlinkIsUnderlinedInTheLinkColourAndReportsAClick) {
 
   MessageLog log(link);
   ClickWidget(WidgetOf(link), 10);
-  EXPECT_NE(std::string::npos, log.Text().find("phit")) << log.Text();
+  EXPECT_TRUE(WaitUntil([&] { return log.Text().find("phit") != std::string::npos; })) << log.Text();
 }
 }  // namespace
