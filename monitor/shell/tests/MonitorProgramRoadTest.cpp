@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -152,6 +153,18 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
       }
     }
     return bands;
+  }
+  // The monitor's debug lines about the progress view and its rows since the view last opened.
+  static std::string ProgressCalls(const std::string& debugLog) {
+    const std::string log = ReadFile(debugLog);
+    const size_t opened = log.rfind("Initialize(eProgressMgr) >>");
+    std::istringstream lines(log.substr(opened == std::string::npos ? 0 : opened));
+    std::string line, calls;
+    while (std::getline(lines, line))
+      if (line.find("eProgressMgr") != std::string::npos || line.find("JobData -- call") != std::string::npos ||
+          line.find("JobStatus -- call") != std::string::npos || line.find("failed") != std::string::npos)
+        calls += line + "\n";
+    return calls;
   }
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -545,11 +558,15 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     // The job's row, the band below the list's header, shows text in every column of the header
     // (the job, its hot folder, its step, its progress and what it does) while the job runs.
     std::vector<int> edges;
+    int shots = 0, listShots = 0, rowShots = 0;
     EXPECT_TRUE(WaitForShot(main, progress, [&](const Shot& s) {
+      ++shots;
       const auto body = LongestWhiteRun(s, s.Height() / 2);
       if (body.second - body.first < s.Width() / 2) return false;
+      ++listShots;
       const auto bands = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
       if (bands.size() < 2) return false;
+      ++rowShots;
       edges = ColumnLines(s, body.first, body.second, bands[0]);
       if (edges.size() < kProgressColumns) return false;
       for (size_t column = 0; column < kProgressColumns; ++column) {
@@ -557,8 +574,10 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
         if (!s.Drawn(left, bands[1].first, edges[column] - left, bands[1].second - bands[1].first)) return false;
       }
       return true;
-    }, 120)) << Save(progress, "monitor-progress-job") << " " << edges.size() << " columns; "
-             << Listing(Outcomes(kNewName));
+    }, 120)) << Save(progress, "monitor-progress-job") << " " << edges.size() << " columns; " << shots
+             << " shots, " << listShots << " with the list, " << rowShots << " with a row; "
+             << Listing(Outcomes(kNewName)) << "\nthe monitor's calls since the view opened:\n"
+             << ProgressCalls(debugLog) << MonitorOnDisplay::ShownTitles();
     Save(progress, "monitor-progress-job");
   }
   // The job's files reach the outcome folders (every folder but the input folder).

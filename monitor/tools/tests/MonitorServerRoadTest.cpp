@@ -2,6 +2,7 @@
 // monitor's callback service registers with it, and a real PDF job runs through the progress
 // tool's rows into the history, where its removal waits for the logger.
 #include <chrono>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <thread>
@@ -107,7 +108,12 @@ TEST_F(MonitorServerRoadTest, ARealJobShowsAsRowsAndItsHistoryEntryLeavesOnlyWhe
   EXPECT_FALSE(mLines.Contains("<< GQXMTSOAPTool::Initialize(eHistoryMgr) >>"));
   EXPECT_FALSE(mLines.Contains("<< GQXMTSOAPTool::Initialize(eProgressMgr) >>"));
 
+  // The processor reports progress at most once a second and its manager passes on only the
+  // newest status of each processor: a job that ends within the same pass as its first report
+  // shows no progress row. A pause after each page keeps the job running past its first report.
+  setenv("QX_PDFLIB_PAGE_DELAY_MS", "400", 1);
   StartServer();
+  unsetenv("QX_PDFLIB_PAGE_DELAY_MS");
   soap.SetStartupBits(1);
   soap.StartServer();
   ASSERT_TRUE(soap.IsServerStarted()) << "the watchdog answered";
