@@ -228,6 +228,10 @@ void GQXLPMProcessManager::RequestSettingUpdate(const GQXCSetting& setting) {
     SendCurrentSettingToAllProcessors(GQXCSetting::kTempFolder);
     return;
   }
+  if (setting.mSetting == GQXCSetting::kTempFolder) {
+    mTempFolderAsked = true;
+    mTempFolderAskedAt = Clock::now();
+  }
   if (!mCalls.SendRequestSettingUpdate(setting)) QueueSettingRequest(setting);
 }
 
@@ -281,8 +285,18 @@ void GQXLPMProcessManager::HandlePendingTasks() {
     settings.CopyFrom(mSettingUpdate);
     mSettingUpdate.RemoveAll();
     for (const GQXCSetting& setting : settings) {
-      if (!mCalls.SendRequestSettingUpdate(setting)) QueueSettingRequest(setting);
+      if (!mCalls.SendRequestSettingUpdate(setting))
+        QueueSettingRequest(setting);
+      else if (setting.mSetting == GQXCSetting::kTempFolder)
+        mTempFolderAskedAt = Clock::now();
     }
+  }
+  // A request the engine took whose answer never came: asked again, until the folder is here.
+  if (mTempPath.IsEmpty() && mTempFolderAsked && mProcessors.Count() != 0 &&
+      Clock::now() - mTempFolderAskedAt >= mTempFolderWait) {
+    bool waiting = false;
+    for (const GQXCSetting& setting : mSettingUpdate) waiting = waiting || setting.mSetting == GQXCSetting::kTempFolder;
+    if (!waiting) RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
   }
   AskSilentProcessors();
 }

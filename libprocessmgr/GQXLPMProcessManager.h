@@ -54,6 +54,11 @@ class GQXLPMProcessManager {
   // How long a recorded status is trusted without news from the processor.
   void SetStatusTrust(Clock::duration trust) { mStatusTrust = trust; }
   static constexpr std::chrono::seconds kStatusTrust{2};
+  // How long an asked-for temporary folder may take before it is asked for again: the engine's
+  // answer is a call of its own, lost when the engine could not reach this manager yet, and
+  // processors without the folder take no job.
+  void SetTempFolderWait(Clock::duration wait) { mTempFolderWait = wait; }
+  static constexpr std::chrono::seconds kTempFolderWait{2};
   // A processor left the running services: its unfinished job goes to the engine as Crashed.
   void ProcessorStopped(const GBuffer& instanceID);
   // The running processing instances ("VC" left out), in the order of the running services.
@@ -66,7 +71,8 @@ class GQXLPMProcessManager {
   void SendCurrentSettingToAllProcessors(int settingKind);
   void AddValidatedConfig(const GQXCValidateConfig& config);
   // Every tick: forwards the marked statuses and the validated configurations once each, retries
-  // the setting requests the engine has not taken yet, and asks the processors that are busy or
+  // the setting requests the engine has not taken yet, asks again for a temporary folder that the
+  // engine took the request for but did not send within the wait, and asks the processors that are busy or
   // unanswered and silent for the trust bound again, so that a lost report holds no processor
   // back even when the engine does not ask; when one of them is Idle, the engine hears the count.
   void HandlePendingTasks();
@@ -107,6 +113,10 @@ class GQXLPMProcessManager {
   GTable<GBuffer> mProcessors;
   GHashTable<GBuffer, Known> mKnown;
   Clock::duration mStatusTrust = kStatusTrust;
+  Clock::duration mTempFolderWait = kTempFolderWait;
+  // When the temporary folder was last asked of the engine; none yet when unset.
+  Clock::time_point mTempFolderAskedAt;
+  bool mTempFolderAsked = false;
 };
 
 // The process's one manager (owned; the setter deletes the one it replaces).

@@ -1,14 +1,20 @@
 #include "testing/FreePort.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -52,7 +58,51 @@ int SystemChosenPort() {
   return port;
 }
 
+// One file per reserved port, holding the reserving process's id, in a folder of this user's
+// own. Not below TMPDIR: server tests point that at folders of their own.
+std::string ReservationFolder() {
+  const std::string folder = "/tmp/qx-test-ports-" + std::to_string(::getuid());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  struct stat info {};
+  // A folder that another user made, or that is not a plain folder, is not trusted: without it
+  // the ports are only checked for being free.
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+      (info.st_mode & 0077) != 0)
+    return std::string();
+  return folder;
+}
+
+bool IsAlive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+pid_t ReadOwner(const std::string& path) {
+  std::ifstream in(path);
+  long owner = 0;
+  return in >> owner ? static_cast<pid_t>(owner) : 0;
+}
+
 }  // namespace
+
+bool ReserveTestPort(int port) {
+  static const std::string folder = ReservationFolder();
+  if (folder.empty()) return true;
+  // Checked and taken under one lock over the folder, so that two programs never both find a
+  // port's owner gone and both take it.
+  const int lock = ::open((folder + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock < 0) return true;
+  while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  const std::string path = folder + "/" + std::to_string(port);
+  const pid_t owner = ReadOwner(path);
+  bool reserved = owner == ::getpid() || !IsAlive(owner);
+  if (reserved && owner != ::getpid()) {
+    const std::string self = std::to_string(::getpid());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    reserved = fd >= 0 && ::write(fd, self.data(), self.size()) == static_cast<ssize_t>(self.size());
+    if (fd >= 0) ::close(fd);
+  }
+  ::close(lock);
+  return reserved;
+}
 
 int FreePort() {
   static std::mutex lock;
@@ -74,7 +124,7 @@ int FreePort() {
     const int port = kLowest + next;
     next = (next + 1) % span;
     ++handedOut;
-    if (CanBind(port)) return port;
+    if (CanBind(port) && ReserveTestPort(port)) return port;
   }
   return -1;
 }

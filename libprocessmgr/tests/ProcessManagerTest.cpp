@@ -232,6 +232,23 @@ TEST_F(ProcessManagerTest, ProcessorsWithoutTempFolderHaveItAskedForOnTheirBehal
   EXPECT_EQ(mCalls.settingRequests, before);
 }
 
+TEST_F(ProcessManagerTest, ATempFolderTheEngineNeverSentIsAskedForAgainAfterTheWait) {
+  mCalls.schedulerRunning = true;
+  Run({"p1"});
+  ASSERT_EQ(mCalls.settingRequests, 1);
+  // The engine took the request; its answer is on its way for the wait.
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.settingRequests, 1);
+  // It did not come: every pass past the wait asks again.
+  mManager.SetTempFolderWait(std::chrono::milliseconds(0));
+  mManager.HandlePendingTasks();
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.settingRequests, 3);
+  mManager.ChangeSetting(GQXCSetting(GQXCSetting::kTempFolder, GPathName(GString("/tmp/c"))));
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.settingRequests, 3);
+}
+
 TEST_F(ProcessManagerTest, StoppedProcessorReportsItsUnfinishedJobAsCrashedOnce) {
   Run({"p1", "p2"});
   mManager.SetJobStatus(GBuffer("p1"), Status(17, GQXCJobStatus::kProcessingPage));

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -58,4 +59,39 @@ TEST(FreePortTest, HandsOutBindablePortsBelowTheEphemeralRangeAndNeverTwice) {
     }
   }
   for (int fd : listeners) ::close(fd);
+}
+
+// Two test programs side by side: a port the other one handed out is not handed out here while
+// that program lives, and is free again once it has ended.
+TEST(FreePortTest, APortAnotherLivingProgramHandedOutIsNotReservedHere) {
+  int report[2];
+  int hold[2];
+  ASSERT_EQ(0, ::pipe(report));
+  ASSERT_EQ(0, ::pipe(hold));
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    ::close(report[0]);
+    ::close(hold[1]);
+    const int port = FreePort();
+    if (::write(report[1], &port, sizeof port) != sizeof port) ::_exit(1);
+    char end;
+    // Lives until the test closes its end.
+    while (::read(hold[0], &end, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  ::close(hold[0]);
+  int port = -1;
+  ASSERT_EQ(static_cast<ssize_t>(sizeof port), ::read(report[0], &port, sizeof port));
+  ASSERT_GT(port, 0);
+  EXPECT_FALSE(ReserveTestPort(port)) << port;
+  ::close(hold[1]);
+  int status = 0;
+  ASSERT_EQ(other, ::waitpid(other, &status, 0));
+  EXPECT_TRUE(ReserveTestPort(port)) << port;
+  // Once this program holds it, asking again keeps it.
+  EXPECT_TRUE(ReserveTestPort(port)) << port;
+  ::close(report[0]);
 }
