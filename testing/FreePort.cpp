@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -109,7 +110,16 @@ int FreePort() {
   static pid_t owner = 0;
   static int next = 0;
   static int handedOut = 0;
+  static const char* given = std::getenv(kTestPortsVariable);
   std::lock_guard<std::mutex> hold(lock);
+
+  while (given != nullptr && *given != '\0') {
+    char* end = nullptr;
+    const long port = std::strtol(given, &end, 10);
+    if (end == given) break;
+    given = *end == ',' ? end + 1 : end;
+    if (port > 0 && port < 65536 && CanBind(static_cast<int>(port))) return static_cast<int>(port);
+  }
 
   const int last = std::min(kHighest, EphemeralStart() - 1);
   const int span = last - kLowest + 1;

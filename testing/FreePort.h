@@ -12,3 +12,7 @@ int FreePort();
 // Reserves the port for this process among the test programs of this user: false while another
 // living process holds it. Reserved ports are those FreePort hands out.
 bool ReserveTestPort(int port);
+
+// Ports a parent program reserved for a child that runs as another user ("port,port,..."):
+// FreePort hands out these first.
+constexpr char kTestPortsVariable[] = "QX_TEST_PORTS";

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "testing/FreePort.h"
+
 ThrowawayUser::ThrowawayUser() {
   if (::geteuid() != 0) return;
   mName = "qxtest" + std::to_string(::getpid());
@@ -32,6 +34,15 @@ ThrowawayUser::~ThrowawayUser() {
 bool ThrowawayUser::RunTestAsUser(const std::string& filter, const std::vector<std::string>& environment) const {
   if (!mMade) return false;
   std::vector<std::string> strings = environment;
+  // The user's program cannot see which ports this user's programs reserved: it takes ports
+  // reserved here instead, which stay reserved while this program lives.
+  std::string ports = std::string(kTestPortsVariable) + "=";
+  for (int i = 0; i < 32; ++i) {
+    const int port = FreePort();
+    if (port < 0) break;
+    ports += (i == 0 ? "" : ",") + std::to_string(port);
+  }
+  strings.push_back(ports);
   strings.push_back("PATH=/usr/bin:/bin");
   strings.push_back("HOME=/");
   std::vector<char*> envp;

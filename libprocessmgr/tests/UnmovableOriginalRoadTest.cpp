@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,11 +128,15 @@ TEST(UnmovableOriginalRoadTest, AnOriginalInAnotherUsersFolderIsFiledAsACopyAndT
   ASSERT_EQ(0, chmod((shared + "/in/sub/a.pdf").c_str(), 0644));
 
   bool passed = false;
+  std::atomic<bool> ended{false};
   std::thread child([&] {
     passed = serverUser.RunTestAsUser("UnmovableOriginalRoadChild.Serve",
                                       {"QX_TEST_SHARED=" + shared, "TMPDIR=" + shared + "/tmp"});
+    ended = true;
   });
-  const bool kept = qxroad::Server::WaitFor([&] { return fs::exists(shared + "/stage1"); }, 600);
+  // A server side that failed before its first stage has ended: nothing is waited for then.
+  qxroad::Server::WaitFor([&] { return ended || fs::exists(shared + "/stage1"); }, 600);
+  const bool kept = fs::exists(shared + "/stage1");
   if (kept) {
     Drop(shared + "/in/sub/.staging", shared + "/in/sub/a.pdf", OnePagePdf(612));
     std::ofstream(shared + "/stage2") << "replaced";
