@@ -16,9 +16,46 @@
 #include "gui/window/NimUIWindow.h"
 #include "gui/window/NimUIWindowList.h"
 
+namespace {
+
+// Buttons and keys GTK has dispatched so far, counted on the main thread.
+unsigned gButtonEvents = 0;
+unsigned gKeyEvents = 0;
+
+void CountInput(GdkEvent* event, gpointer) {
+  switch (event->type) {
+    case GDK_BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+      ++gButtonEvents;
+      break;
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+      ++gKeyEvents;
+      break;
+    default:
+      break;
+  }
+  gtk_main_do_event(event);
+}
+
+// Pumps until the count passes where it was, for a few seconds at most: a loaded server may take
+// that long, while input outside the program's windows never arrives.
+void WaitForInput(const unsigned& count, unsigned before) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (count == before && std::chrono::steady_clock::now() < deadline) {
+    gdk_display_sync(gdk_display_get_default());
+    PGtkBackEnd::Flush();
+    if (count == before) g_usleep(1000);
+  }
+}
+
+}  // namespace
+
 void PGtkTestFixture::SetUp() {
   ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
   ASSERT_TRUE(PGtkBackEnd::Install()) << "GTK cannot open the test display";
+  // Every event still goes to GTK; the handler only counts the input on its way.
+  gdk_event_handler_set(&CountInput, nullptr, nullptr);
   mApplication = std::make_unique<NimUIApplication>();
   mApplication->AppendToTargetChain(mApplication->GetFirstSideChain());
   mApplication->AppendToTargetChain(mApplication->GetSecondSideChain());
@@ -126,9 +163,13 @@ void PGtkTestFixture::MovePointer(int x, int y) {
   Pump();
 }
 
-void PGtkTestFixture::PressButton(int button, bool press) {
+void PGtkTestFixture::PressButton(int button, bool press, bool toProgram) {
+  const unsigned before = gButtonEvents;
   XTestFakeButtonEvent(XDisplayOfTest(), static_cast<unsigned>(button), press ? True : False, CurrentTime);
-  Pump();
+  if (toProgram)
+    WaitForInput(gButtonEvents, before);
+  else
+    Pump();
 }
 
 void PGtkTestFixture::ClickAt(int x, int y, int button) {
@@ -142,17 +183,23 @@ void PGtkTestFixture::ClickAtAlone(int x, int y, int button) {
   gint doubleTime = 400;
   g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleTime, nullptr);
   // The server holds the press back for the delay and stamps it with the time it takes it.
+  const unsigned before = gButtonEvents;
   XTestFakeButtonEvent(XDisplayOfTest(), static_cast<unsigned>(button), True,
                        static_cast<unsigned long>(std::max(doubleTime, 0)) + 100);
-  Pump();
+  WaitForInput(gButtonEvents, before);
   PressButton(button, false);
 }
 
 void PGtkTestFixture::PressKey(guint keyval, bool press) {
   Display* display = XDisplayOfTest();
   const KeyCode code = XKeysymToKeycode(display, keyval);
+  const unsigned before = gKeyEvents;
   XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
-  Pump();
+  // A release often has no window left to go to: the press closed it.
+  if (press)
+    WaitForInput(gKeyEvents, before);
+  else
+    Pump();
 }
 
 void PGtkTestFixture::FocusNothing() {

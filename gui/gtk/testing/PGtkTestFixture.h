@@ -40,9 +40,12 @@ class PGtkTestFixture : public ::testing::Test {
   // The GtkWidget of a pane.
   static GtkWidget* WidgetOf(NimUIPane* pane);
   // Synthesises pointer and key input on the X server, as a user would give it (points in GTK's
-  // coordinates).
+  // coordinates). A button, or a key's press, returns once GTK has dispatched its event, as the X
+  // server may deliver input a while after the request that made it; input that reaches none of
+  // this program's windows returns after a short bound, and a button given outside them
+  // (toProgram false) returns at once.
   static void MovePointer(int x, int y);
-  static void PressButton(int button, bool press);
+  static void PressButton(int button, bool press, bool toProgram = true);
   static void ClickAt(int x, int y, int button = 1);
   // A click that must not pair with the click before it into a double click: the server takes
   // its press later than the display's double-click time after the call.

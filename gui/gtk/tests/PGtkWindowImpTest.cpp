@@ -137,10 +137,10 @@ TEST_F(PGtkWindowImpTest, AMoveByTheUserIsBroadcastAndAListenersChangeTakesHold)
   // The user holds the button (outside the window) while the window goes 30 pixels right, as a
   // window manager's drag would move it.
   MovePointer(900, 900);
-  PressButton(1, true);
+  PressButton(1, true, false);
   gtk_window_move(GtkOf(window), 130, 100);
   ASSERT_TRUE(WaitUntil([&] { return listener.messages.size() >= 2; }));
-  PressButton(1, false);
+  PressButton(1, false, false);
   ASSERT_TRUE(WaitUntil([&] { return listener.messages.back() == "mwie"; }));
   ASSERT_EQ(3u, listener.messages.size());
   EXPECT_EQ("mwis", listener.messages[0]);
