@@ -56,6 +56,20 @@ int Squat(int port) {
   return fd;
 }
 
+// The messages a process kept in back-up files because the logger could not be reached.
+std::string LogsInProgress(const std::string& root) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : fs::recursive_directory_iterator(root, ignored)) {
+    if (entry.path().parent_path().filename() != "Logs In Progress") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    text += entry.path().filename().string() + ": " + out.str() + "\n";
+  }
+  return text;
+}
+
 using PortSquattingRoadTest = ServerRoadTest;
 
 // The squatter takes the port the moment the cleaner ends, before the watchdog restarts it, so
@@ -92,7 +106,9 @@ TEST_F(PortSquattingRoadTest, AComponentWhoseRangeIsTakenWaitsSaysSoAndComesUpOn
     const std::string log = CentralLog(mRoot);
     return log.find("The port " + std::to_string(port) + " of 127.0.0.1 is taken") != std::string::npos &&
            log.find("Cleaner tries again every few seconds") != std::string::npos;
-  }, 120)) << CentralLog(mRoot);
+  }, 120)) << CentralLog(mRoot) << "cleaners: " << ProgramPids("QuarrixServerCleaner").size()
+           << "; messages kept for a logger that could not be reached:\n"
+           << LogsInProgress(mRoot);
   // A new cleaner waits for its port, and no peer is sent to the squatter's.
   const std::vector<pid_t> waiting = ProgramPids("QuarrixServerCleaner");
   ASSERT_EQ(1u, waiting.size());
