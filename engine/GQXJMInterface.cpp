@@ -1,14 +1,10 @@
 #include "engine/GQXJMInterface.h"
 
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -26,6 +22,7 @@
 #include "common/message/GQXCDataString.h"
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEServedOperation.h"
+#include "engine/GQXEWorker.h"
 #include "engine/GQXJMReceiver.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpPrinters.h"
@@ -388,29 +385,11 @@ void TransitFileNotWritten(int32_t code) {
 }
 void TransitFileNotRemoved() { GQXCLogSupport::Log(GQXCDataString(kMsgTransitNotRemoved)); }
 
-// Writes and deletes transit files one after the other on a thread of its own.
+// Writes and deletes transit files one after the other on a thread of its own, and does what
+// was asked before it ends.
 class TransitWriter {
  public:
-  TransitWriter() : mThread([this] { Run(); }) {}
-  // Does what was asked before it ends.
-  ~TransitWriter() {
-    {
-      std::lock_guard<std::mutex> hold(mLock);
-      mStop = true;
-    }
-    mChanged.notify_all();
-    mThread.join();
-  }
-  TransitWriter(const TransitWriter&) = delete;
-  TransitWriter& operator=(const TransitWriter&) = delete;
-
-  void Ask(bool write, const GPathName& path, const GQXCJobInfo& job) {
-    {
-      std::lock_guard<std::mutex> hold(mLock);
-      mWork.push_back(Work{write, path, job});
-    }
-    mChanged.notify_all();
-  }
+  void Ask(bool write, const GPathName& path, const GQXCJobInfo& job) { mWorker.Post(Work{write, path, job}); }
 
  private:
   struct Work {
@@ -418,19 +397,6 @@ class TransitWriter {
     GPathName path;
     GQXCJobInfo job;
   };
-
-  void Run() {
-    std::unique_lock<std::mutex> hold(mLock);
-    for (;;) {
-      mChanged.wait(hold, [this] { return mStop || !mWork.empty(); });
-      if (mWork.empty()) return;
-      const Work work = mWork.front();
-      mWork.pop_front();
-      hold.unlock();
-      Do(work);
-      hold.lock();
-    }
-  }
 
   void Do(const Work& work) {
     const std::string key(work.path.GetInternalString().ToUTF8().CStr());
@@ -451,12 +417,10 @@ class TransitWriter {
     }
   }
 
-  std::mutex mLock;
-  std::condition_variable mChanged;
-  std::deque<Work> mWork;
-  bool mStop = false;
+  // Touched only by the worker's thread.
   std::set<std::string> mNotWritten;
-  std::thread mThread;
+  // Last: its thread uses the members above.
+  GQXEWorker<Work> mWorker{[this](const Work& work) { Do(work); }, true};
 };
 
 std::unique_ptr<TransitWriter> gTransitWriter;

@@ -1,10 +1,6 @@
 #include "engine/GQXLPSMessenger.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include "base/debug/GQXCDebugStream.h"
@@ -16,6 +12,7 @@
 #include "common/settings/GQXCSetting.h"
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEServedOperation.h"
+#include "engine/GQXEWorker.h"
 #include "engine/GQXLPSSoapCalls.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "server/GQXCDebugDump.h"
@@ -47,69 +44,37 @@ void GQXLPSSendFinished(int32_t jobID, bool sent) {
 
 }  // namespace
 
-// Sends jobs one after the other on a thread of its own, in the order they were given.
+// Sends jobs to their processors in the order they were given. Jobs not sent when the engine
+// stops keep their transit records, from which the next start takes them up.
 class GQXLPSMessenger::Sender {
  public:
-  Sender() : mThread([this] { Run(); }) {}
-  ~Sender() {
-    {
-      std::lock_guard<std::mutex> hold(mLock);
-      mStop = true;
-    }
-    mChanged.notify_all();
-    mThread.join();
-  }
-  Sender(const Sender&) = delete;
-  Sender& operator=(const Sender&) = delete;
-
-  void Post(const GQXCJobInfo& job, const GBuffer& processor) {
-    {
-      std::lock_guard<std::mutex> hold(mLock);
-      mJobs.emplace_back(job, processor);
-    }
-    mChanged.notify_all();
-  }
+  void Post(const GQXCJobInfo& job, const GBuffer& processor) { mWorker.Post(std::make_pair(job, processor)); }
 
  private:
-  void Run() {
-    std::unique_lock<std::mutex> hold(mLock);
-    for (;;) {
-      mChanged.wait(hold, [this] { return mStop || !mJobs.empty(); });
-      // Jobs not sent when the engine stops keep their transit records, from which the next
-      // start takes them up.
-      if (mStop) return;
-      const std::pair<GQXCJobInfo, GBuffer> next = mJobs.front();
-      mJobs.pop_front();
-      hold.unlock();
-      bool sent = false;
-      try {
-        sent = GQXLPSSoapCalls::SendJobToProcess(next.first, next.second);
-      } catch (const GException& exception) {
-        GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed: " << exception
-                               << std::endl;
-      } catch (...) {
-        GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed" << std::endl;
-      }
-      try {
-        GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, next.first.GetJobID(), sent));
-      } catch (const GException& exception) {
-        // Only a queue past its emergency level refuses: the engine is ending, and the job's
-        // transit record takes it up at the next start.
-        GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
-                               << " could not be queued: " << exception << std::endl;
-      } catch (...) {
-        GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
-                               << " could not be queued" << std::endl;
-      }
-      hold.lock();
+  static void Send(const std::pair<GQXCJobInfo, GBuffer>& next) {
+    bool sent = false;
+    try {
+      sent = GQXLPSSoapCalls::SendJobToProcess(next.first, next.second);
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed: " << exception
+                             << std::endl;
+    } catch (...) {
+      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed" << std::endl;
+    }
+    try {
+      GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, next.first.GetJobID(), sent));
+    } catch (const GException& exception) {
+      // Only a queue past its emergency level refuses: the engine is ending, and the job's
+      // transit record takes it up at the next start.
+      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
+                             << " could not be queued: " << exception << std::endl;
+    } catch (...) {
+      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
+                             << " could not be queued" << std::endl;
     }
   }
 
-  std::mutex mLock;
-  std::condition_variable mChanged;
-  std::deque<std::pair<GQXCJobInfo, GBuffer>> mJobs;
-  bool mStop = false;
-  std::thread mThread;
+  GQXEWorker<std::pair<GQXCJobInfo, GBuffer>> mWorker{&Sender::Send, false};
 };
 
 GQXLPSMessenger* GetLibProcessScheduler() { return gMessenger.load(); }
