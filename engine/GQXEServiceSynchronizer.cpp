@@ -3,7 +3,9 @@
 #include "base/string/GBuffer.h"
 #include "engine/GQXEHotFolders.h"
 #include "engine/GQXEMethodRequests.h"
+#include "engine/GQXLPSMessenger.h"
 #include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCServiceNames.h"
 
@@ -58,6 +60,8 @@ void GQXEServiceSynchronizer::RunMethodeRequestsForNewServices(const GBuffer& se
     queue->Enqueue(new GQXEMethodRequest_E_UI_SetProcessorLogonName);
   } else if (Is(serviceName, GQXCServiceNames::kLibProcessManager)) {
     GQXEHotFolders::CheckAllHotFolders();
+    // A manager that has just started knows of no progress view.
+    queue->Enqueue(MakeFunctionRequest(&GQXLPSResendProgressInterval).Release());
   }
 }
 

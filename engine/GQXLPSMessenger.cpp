@@ -11,6 +11,7 @@
 #include "common/log/GQXCLogSupport.h"
 #include "common/settings/GQXCSetting.h"
 #include "engine/GQXCEnums.h"
+#include "engine/GQXEApplication.h"
 #include "engine/GQXEServedOperation.h"
 #include "engine/GQXEWorker.h"
 #include "engine/GQXLPSSoapCalls.h"
@@ -42,7 +43,29 @@ void GQXLPSSendFinished(int32_t jobID, bool sent) {
   if (GQXLPSMessenger* messenger = gMessenger.load()) messenger->SendFinished(jobID, sent);
 }
 
+// A progress subscription that did not reach the manager is sent again from the engine's retry
+// queue until it does: without it the processors report no progress to the views that asked.
+// One retry waits at a time. Main thread only.
+bool gProgressRetryWaits = false;
+
+void GQXLPSRetryProgressIntervalNow() {
+  gProgressRetryWaits = false;
+  GQXLPSResendProgressInterval();
+}
+
+void GQXLPSRetryProgressInterval() {
+  GQXEApplication* application = GetEngineApplication();
+  if (application == nullptr || gProgressRetryWaits) return;
+  gProgressRetryWaits = true;
+  application->AddToRetryQueue(MakeFunctionRequest(&GQXLPSRetryProgressIntervalNow).Release());
+}
+
 }  // namespace
+
+void GQXLPSResendProgressInterval() {
+  GQXLPSMessenger* messenger = gMessenger.load();
+  if (messenger != nullptr && !messenger->ResendProgressInterval()) GQXLPSRetryProgressInterval();
+}
 
 // Sends jobs to their processors in the order they were given. Jobs not sent when the engine
 // stops keep their transit records, from which the next start takes them up.
@@ -211,7 +234,20 @@ void GQXLPSMessenger::Receive(int number, GQXCProgressUpdateInfo& info) {
     GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GQXCProgressUpdateInfo)", "inSignalID", number);
     return;
   }
-  GQXLPSSoapCalls::SendProgressInterval(info);
+  mProgress = info;
+  mHasProgress = true;
+  if (!ResendProgressInterval()) GQXLPSRetryProgressInterval();
+}
+
+bool GQXLPSMessenger::ResendProgressInterval() {
+  if (!mHasProgress) return true;
+  try {
+    return GQXLPSSoapCalls::SendProgressInterval(mProgress);
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXLPSMessenger: the progress subscription did not reach the manager: " << exception
+                           << std::endl;
+    return false;
+  }
 }
 
 void GQXLPSMessenger::Receive(int number, uint32_t& jobID) {

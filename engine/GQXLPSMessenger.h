@@ -12,6 +12,7 @@
 #include "base/string/GBuffer.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
+#include "common/job/GQXCProgressUpdateInfo.h"
 #include "engine/GQXESoapServer.h"
 
 class GQXCProgressUpdateInfo;
@@ -57,6 +58,9 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   bool FindProcessorOfJob(int32_t jobID, GBuffer& outProcessorID) const;
   // The job is finished: its processor is no longer recorded.
   void ForgetJob(int32_t jobID) { mJobProcessors.Remove(jobID); }
+  // Sends the manager the progress subscription it was last given again, for a manager that
+  // started since or could not be reached; true when it arrived or there is none.
+  bool ResendProgressInterval();
 
   const GHashTable<GBuffer, GQXCJobInfo>& GetLastJobs() const { return mLastJobs; }
 
@@ -92,6 +96,9 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
     std::vector<GQXCJobStatus> held;
   };
   std::map<int32_t, Flight> mFlights;
+  // The progress subscription the processors must have, once a view has asked for one.
+  GQXCProgressUpdateInfo mProgress;
+  bool mHasProgress = false;
   class Sender;
   std::unique_ptr<Sender> mSender;
 
@@ -102,6 +109,10 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   // Job id -> the processor it was handed to, for every job handed over and not finished.
   GHashTable<int32_t, GBuffer> mJobProcessors;
 };
+
+// On the main thread: the installed messenger sends its progress subscription to the manager
+// again (a manager that has just started has none), retrying later while it cannot be reached.
+void GQXLPSResendProgressInterval();
 
 // The installed messenger, or null. Not owned: the application owns it among its servers.
 GQXLPSMessenger* GetLibProcessScheduler();

@@ -174,9 +174,24 @@ TEST_F(JobManagerTest, AViewGetsJobsStatusesAndThePauseStateAndItsUnregistration
   while (GetActivationQueue()->Count() > 0) GQXCScheduler::HandlePendingRequest();
   EXPECT_EQ(manager->GetRegisteredUIs().Count(), 0);
   processServer.Stop();
-  EXPECT_EQ(processes.intervals, (std::vector<std::string>{"m1 0.500000 2", "m1 -1.000000 0"}));
+  // The manager's registration, queued at its start, sent the subscription it had once more.
+  EXPECT_EQ(processes.intervals, (std::vector<std::string>{"m1 0.500000 2", "m1 0.500000 2", "m1 -1.000000 0"}));
   // Job 2 went to p1; job 7 is no processor's, so only one abort goes out.
   EXPECT_EQ(processes.aborted, (std::vector<std::string>{"p1:2"}));
+}
+
+// A view that registers while the library process manager cannot be reached (not started yet,
+// or restarted) still has the processors report progress once the manager runs.
+TEST_F(JobManagerTest, AProgressViewRegisteredBeforeTheManagerRunsReachesItOnceItRuns) {
+  FakeProcessManager processes;
+  SoapLoopbackServer<FakeProcessManager> processServer(processes);
+  GQXLPSMessenger scheduler;
+  manager->RegisterProgressView(50, 2, GBuffer("m1"));
+  while (GetActivationQueue()->Count() > 0) GQXCScheduler::HandlePendingRequest();
+  Register("LibProcessManager", "", processServer.Port());
+  while (GetActivationQueue()->Count() > 0) GQXCScheduler::HandlePendingRequest();
+  processServer.Stop();
+  EXPECT_EQ(processes.intervals, (std::vector<std::string>{"m1 0.500000 2"}));
 }
 
 TEST_F(JobManagerTest, TransitFilesWrittenInTheBackgroundComeAndGoInTheOrderAsked) {

@@ -138,7 +138,7 @@ TEST_F(MonitorServerRoadTest, ARealJobShowsAsRowsAndItsHistoryEntryLeavesOnlyWhe
   // them and add the step, the progress and the info.
   EXPECT_TRUE(rows.Saw("a.pdf | HF |  |  | ")) << rows.Listing();
   EXPECT_TRUE(rows.Saw("a.pdf | HF |  |  | Started")) << rows.Listing();
-  EXPECT_TRUE(rows.Saw("a.pdf | HF | 1 of ")) << rows.Listing();
+  EXPECT_TRUE(rows.Saw("a.pdf | HF | 1 of ")) << rows.Listing() << ManagerDump();
   EXPECT_TRUE(rows.Saw(" % | Processing document")) << rows.Listing();
 
   GQXCLogHistory entry;
