@@ -22,6 +22,8 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(GLibraryStartup());
     ResetEngine();
     setenv("QX_ROOT", root.Path().c_str(), 1);
+    // Inter-process objects of its own, so that tests running side by side never meet there.
+    setenv("QX_IPC_DIR", (root.Path() + "/ipc").c_str(), 1);
     SetServiceLocator(new OnePortLocator);
     engine = std::make_unique<FakeEngineServer>(GBuffer("Engine"), GBuffer());
     engine->Start();
@@ -40,6 +42,7 @@ class ProgramTest : public ::testing::Test {
     engine.reset();
     SetServiceLocator(nullptr);
     unsetenv("QX_ROOT");
+    unsetenv("QX_IPC_DIR");
     GLibraryShutdown();
   }
 

@@ -129,6 +129,8 @@ class LibProcessMgrProgramTest : public ::testing::Test {
     ASSERT_GT(mWatchdog.GetPort(), 0);
     mRoot = mFolder.Path();
     setenv("QX_ROOT", mRoot.c_str(), 1);
+    // Inter-process objects of its own, so that tests running side by side never meet there.
+    setenv("QX_IPC_DIR", (mRoot + "/ipc").c_str(), 1);
     for (const char* instance : {"p1", "VC"}) {
       const int port = FreePort();
       mWatchdog.SetLocation("LibProcessor", instance, "127.0.0.1", port, std::to_string(port));
@@ -162,6 +164,7 @@ class LibProcessMgrProgramTest : public ::testing::Test {
     mSchedulerServer.reset();
     SetServiceLocator(nullptr);
     unsetenv("QX_ROOT");
+    unsetenv("QX_IPC_DIR");
     gScheduler = nullptr;
   }
 
@@ -293,6 +296,8 @@ TEST_F(LibProcessMgrProgramTest, HungProcessorAnswersNoResponseWithinTheEnginesT
 TEST(LibProcessMgrCommandLineTest, HelpEndsAndBadCapacitiesAreReported) {
   TempFolder folder("qx-libprocessmgr-cl");
   setenv("QX_ROOT", folder.Path().c_str(), 1);
+  // Inter-process objects of its own, so that tests running side by side never meet there.
+  setenv("QX_IPC_DIR", (folder.Path() + "/ipc").c_str(), 1);
   {
     ChildProgram help({QX_LIBPROCESSMGR_PROGRAM, "-q", "100", "-h"});
     std::string line;
@@ -306,6 +311,7 @@ TEST(LibProcessMgrCommandLineTest, HelpEndsAndBadCapacitiesAreReported) {
     EXPECT_EQ(program.WaitForExit(), 0) << bad;
   }
   unsetenv("QX_ROOT");
+  unsetenv("QX_IPC_DIR");
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ class LibProcessorProgramTest : public ::testing::Test {
     ASSERT_GT(mWatchdog.GetPort(), 0);
     mRoot = mFolder.Path();
     setenv("QX_ROOT", mRoot.c_str(), 1);
+    // Inter-process objects of its own, so that tests running side by side never meet there.
+    setenv("QX_IPC_DIR", (mRoot + "/ipc").c_str(), 1);
     unsetenv("QX_PDFLIB_RESOURCES");
     unsetenv("QX_PDFLIB_FORCED_RESULTS");
     for (const char* instance : {"p1", "VC"}) {
@@ -123,6 +125,7 @@ class LibProcessorProgramTest : public ::testing::Test {
     mManager.reset();
     SetServiceLocator(nullptr);
     unsetenv("QX_ROOT");
+    unsetenv("QX_IPC_DIR");
     unsetenv("QX_PDFLIB_FORCED_RESULTS");
     gRecord = nullptr;
   }
@@ -243,11 +246,14 @@ class LibProcessorProgramTest : public ::testing::Test {
 TEST(LibProcessorCommandLineTest, AnInstanceIDIsRequired) {
   TempFolder root("qx-libprocessor");
   setenv("QX_ROOT", root.Path().c_str(), 1);
+  // Inter-process objects of its own, so that tests running side by side never meet there.
+  setenv("QX_IPC_DIR", (root.Path() + "/ipc").c_str(), 1);
   ChildProgram program({QX_LIBPROCESSOR_PROGRAM, "-i"});
   std::string line;
   EXPECT_TRUE(program.WaitForLine("GQXLPMain Error: Invalid process ID", line));
   EXPECT_EQ(1, program.WaitForExit());
   unsetenv("QX_ROOT");
+  unsetenv("QX_IPC_DIR");
 }
 
 TEST_F(LibProcessorProgramTest, AJobThroughTheProgramLandsInItsFoldersAndIsReported) {

@@ -53,6 +53,8 @@ ProcessMonitorFixture::ProcessMonitorFixture() : mRootFolder("qxwd"), mRoot(mRoo
   // back-up files with the common layer's, which registers them only once per program.
   EXPECT_TRUE(GLibraryStartup());
   setenv("QX_ROOT", mRoot.c_str(), 1);
+  // Inter-process objects of its own, so that tests running side by side never meet there.
+  setenv("QX_IPC_DIR", (mRoot + "/ipc").c_str(), 1);
   GClearSpecialFolderPaths();
   GLocalization::RegisterStringTable(GLocalization::kDefault, "WinAnsiEncoding", GQXCStringTableInit,
                                      GQXCStringTableInitCount, false);
@@ -90,6 +92,7 @@ ProcessMonitorFixture::~ProcessMonitorFixture() {
   GClearSpecialFolderPaths();
   GLibraryShutdown();
   unsetenv("QX_ROOT");
+  unsetenv("QX_IPC_DIR");
 }
 
 void ProcessMonitorFixture::SetStartup(const std::string& key, const std::string& value) {

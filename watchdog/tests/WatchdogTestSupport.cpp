@@ -43,6 +43,8 @@ void WatchdogTest::SetUp() {
   ASSERT_TRUE(GLibraryStartup());
   mRoot = std::make_unique<TempFolder>();
   setenv("QX_ROOT", mRoot->Path().c_str(), 1);
+  // Inter-process objects of its own, so that tests running side by side never meet there.
+  setenv("QX_IPC_DIR", (mRoot->Path() + "/ipc").c_str(), 1);
   GClearSpecialFolderPaths();
   // The common layer registers the server folders only at its first start in the process.
   GQXCRegisterServerFolders(kQXCCreateServerFolders);
@@ -54,6 +56,7 @@ void WatchdogTest::TearDown() {
   End();
   GClearSpecialFolderPaths();
   unsetenv("QX_ROOT");
+  unsetenv("QX_IPC_DIR");
   mRoot.reset();
   GLibraryShutdown();
 }

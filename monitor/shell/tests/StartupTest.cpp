@@ -236,6 +236,8 @@ class ApplicationTest : public ::testing::Test {
   void SetUp() override {
     mRoot = std::make_unique<TempFolder>("qx-monitor-app");
     setenv("QX_ROOT", mRoot->Path().c_str(), 1);
+    // Inter-process objects of its own, so that tests running side by side never meet there.
+    setenv("QX_IPC_DIR", (mRoot->Path() + "/ipc").c_str(), 1);
     setenv("TMPDIR", mRoot->Path().c_str(), 1);
     GClearSpecialFolderPaths();
     mWatchdogPort = FreePort();
@@ -254,6 +256,7 @@ class ApplicationTest : public ::testing::Test {
     NimUITestBackEnd::Uninstall();
     GClearSpecialFolderPaths();
     unsetenv("QX_ROOT");
+    unsetenv("QX_IPC_DIR");
     unsetenv("TMPDIR");
     unsetenv("QX_DIE_WITH_PARENT");
     mRoot.reset();

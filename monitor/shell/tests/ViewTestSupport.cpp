@@ -36,6 +36,8 @@ void ViewTest::SetUp() {
   NimUITestFixture::SetUp();
   mRoot = std::make_unique<TempFolder>();
   setenv("QX_ROOT", mRoot->Path().c_str(), 1);
+  // Inter-process objects of its own, so that tests running side by side never meet there.
+  setenv("QX_IPC_DIR", (mRoot->Path() + "/ipc").c_str(), 1);
   setenv("TMPDIR", mRoot->Path().c_str(), 1);
   GClearSpecialFolderPaths();
   auto* store = new NimSys::NoxPreferencesBasic();
@@ -62,6 +64,7 @@ void ViewTest::TearDown() {
   NimSys::SetUserPreferencesStore(nullptr);
   GClearSpecialFolderPaths();
   unsetenv("QX_ROOT");
+  unsetenv("QX_IPC_DIR");
   unsetenv("TMPDIR");
   mRoot.reset();
 }

@@ -53,6 +53,8 @@ GQXCDataString TextMessage(const std::string& text) {
 void MonitorToolsTest::SetUp() {
   mRoot = std::make_unique<TempFolder>();
   setenv("QX_ROOT", mRoot->Path().c_str(), 1);
+  // Inter-process objects of its own, so that tests running side by side never meet there.
+  setenv("QX_IPC_DIR", (mRoot->Path() + "/ipc").c_str(), 1);
   setenv("TMPDIR", mRoot->Path().c_str(), 1);
   GClearSpecialFolderPaths();
   mWatchdogPort = FreePort();
@@ -68,6 +70,7 @@ void MonitorToolsTest::TearDown() {
   GQXCDebugOutput::SetSink(nullptr);
   GClearSpecialFolderPaths();
   unsetenv("QX_ROOT");
+  unsetenv("QX_IPC_DIR");
   unsetenv("TMPDIR");
   mRoot.reset();
 }
