@@ -174,7 +174,8 @@ TEST_F(SoapToolTest, CallbacksRunOnePerTickAndParkedNotificationsComeNewestFirst
   }));
   EXPECT_EQ(std::to_string(port), Utf8(GPrefs::GetValueAt(kMonitorSessionLevel, GBuffer("ServiceLocations"),
                                                           GBuffer("Monitor PortNumber"))));
-  EXPECT_TRUE(mCalls.Has("SetListenLocation Monitor " + std::to_string(port)));
+  // The session file is written from the queue, which may run before the watchdog has the call.
+  EXPECT_TRUE(Pump([&] { return mCalls.Has("SetListenLocation Monitor " + std::to_string(port)); }));
 
   // A name of this service under another namespace is not one of its operations.
   const std::string reply = RawExchange(port, SoapEnvelope("<GQXE:RemoveHotFolders></GQXE:RemoveHotFolders>"));
