@@ -162,7 +162,8 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     std::string line, calls;
     while (std::getline(lines, line))
       if (line.find("eProgressMgr") != std::string::npos || line.find("JobData -- call") != std::string::npos ||
-          line.find("JobStatus -- call") != std::string::npos || line.find("failed") != std::string::npos)
+          line.find("JobStatus -- call") != std::string::npos || line.find("failed") != std::string::npos ||
+          line.find("UPDATE HF") != std::string::npos)
         calls += line + "\n";
     return calls;
   }
@@ -574,7 +575,7 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
         if (!s.Drawn(left, bands[1].first, edges[column] - left, bands[1].second - bands[1].first)) return false;
       }
       return true;
-    }, 120)) << Save(progress, "monitor-progress-job") << " " << edges.size() << " columns; " << shots
+    }, 120)) << Save(progress, "monitor-progress-job-failed") << " " << edges.size() << " columns; " << shots
              << " shots, " << listShots << " with the list, " << rowShots << " with a row; "
              << Listing(Outcomes(kNewName)) << "\nthe monitor's calls since the view opened:\n"
              << ProgressCalls(debugLog) << MonitorOnDisplay::ShownTitles();
