@@ -102,13 +102,15 @@ TEST_F(PortSquattingRoadTest, AComponentWhoseRangeIsTakenWaitsSaysSoAndComesUpOn
   ASSERT_TRUE(WaitFor([&] { return (squatter = Squat(port)) >= 0; }, 30));
   kill(watchdog[0], SIGCONT);
 
+  // What the central log function said: written by the logger, or kept in a back-up file when the
+  // logger could not be reached at that moment (the watchdog, held still above, may still be
+  // catching up when the new cleaner asks it where the logger is).
+  const auto said = [&] { return CentralLog(mRoot) + LogsInProgress(mRoot); };
   EXPECT_TRUE(WaitFor([&] {
-    const std::string log = CentralLog(mRoot);
+    const std::string log = said();
     return log.find("The port " + std::to_string(port) + " of 127.0.0.1 is taken") != std::string::npos &&
            log.find("Cleaner tries again every few seconds") != std::string::npos;
-  }, 120)) << CentralLog(mRoot) << "cleaners: " << ProgramPids("QuarrixServerCleaner").size()
-           << "; messages kept for a logger that could not be reached:\n"
-           << LogsInProgress(mRoot);
+  }, 120)) << said() << "cleaners: " << ProgramPids("QuarrixServerCleaner").size();
   // A new cleaner waits for its port, and no peer is sent to the squatter's.
   const std::vector<pid_t> waiting = ProgramPids("QuarrixServerCleaner");
   ASSERT_EQ(1u, waiting.size());
@@ -117,9 +119,9 @@ TEST_F(PortSquattingRoadTest, AComponentWhoseRangeIsTakenWaitsSaysSoAndComesUpOn
 
   close(squatter);
   EXPECT_TRUE(WaitFor([&] { return connectPort() == port; }, 60)) << CentralLog(mRoot);
-  EXPECT_TRUE(WaitFor([&] {
-    return CentralLog(mRoot).find("now listens on port " + std::to_string(port)) != std::string::npos;
-  }, 60)) << CentralLog(mRoot);
+  EXPECT_TRUE(WaitFor([&] { return said().find("now listens on port " + std::to_string(port)) != std::string::npos; },
+                      60))
+      << said();
   EXPECT_EQ(waiting, ProgramPids("QuarrixServerCleaner"));
 }
 
