@@ -85,7 +85,14 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   void SetUp() override {
     ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
     ServerRoadTest::SetUp();
-    mkdir(QX_SCREENSHOT_DIR, 0755);
+    mkdir(ShotDir().c_str(), 0755);
+  }
+
+  // The build's shot folder; QX_SCREENSHOT_DIR names another, so that copies of this test run side
+  // by side keep their shots and logs apart.
+  static std::string ShotDir() {
+    const char* chosen = std::getenv("QX_SCREENSHOT_DIR");
+    return chosen != nullptr && *chosen != '\0' ? chosen : QX_SCREENSHOT_DIR;
   }
 
   // Waits for a window with the title (or the title's beginning) to show.
@@ -110,7 +117,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
         seconds);
   }
   static std::string Save(const Shot& shot, const std::string& name) {
-    const std::string path = std::string(QX_SCREENSHOT_DIR) + "/" + name + ".png";
+    const std::string path = ShotDir() + "/" + name + ".png";
     if (shot.Get() != nullptr) cairo_surface_write_to_png(shot.Get(), path.c_str());
     return path;
   }
@@ -294,7 +301,7 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
   AddHotFolder("Demo");
 
   const std::string errors = mRoot + "/monitor-stderr.txt";
-  const std::string debugLog = std::string(QX_SCREENSHOT_DIR) + "/monitor-road-debug.log";
+  const std::string debugLog = ShotDir() + "/monitor-road-debug.log";
   const std::vector<std::string> arguments{"-ds", "-df", debugLog, "-w", std::to_string(mWatchdogPort)};
   auto started = std::make_unique<MonitorOnDisplay>(arguments, errors);
   unsigned long main = started->WaitForMainWindow();
