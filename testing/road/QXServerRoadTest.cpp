@@ -20,6 +20,7 @@
 #include "base/encoding/GEncoding.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/path/GPathName.h"
+#include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
 #include "base/startup/GLibraryStartup.h"
 #include "base/string/GBuffer.h"
@@ -38,6 +39,11 @@ namespace {
 
 std::string Text(const GString& text) { return reinterpret_cast<const char*>(text.ToUTF8().CStr()); }
 GPathName Path(const std::string& utf8) { return GPathName(GString::FromUTF8(utf8.c_str())); }
+// One reserved port as the monitor's listen range.
+GString MonitorPortRange() {
+  const std::string port = std::to_string(FreePort());
+  return GString((port + "," + port).c_str());
+}
 
 template <class Proxy>
 void Aim(Proxy& proxy, int port) {
@@ -143,6 +149,21 @@ void Server::WritePreferences(int processors) {
   prefs.SetValue(GBuffer("StartupPreferences"), GBuffer("QuarrixServerCustomInit ApplicationPath"),
                  GString::FromUTF8(site.c_str()));
   prefs.Save();
+
+  // A monitor program started for the test takes its callback port from its user preferences,
+  // by default the first free one of a range every monitor of the machine shares. A monitor of a
+  // test beside this one, ending, is still listed with its watchdog at the port it had; that
+  // watchdog's last status calls ("quitting", "quit") would reach a monitor that took the port
+  // over. The test's monitor gets a port of its own.
+  const std::string monitorFolder = Text(GGetSpecialFolderPath(35).GetInternalString()) + "/Quarrix Server";
+  std::filesystem::create_directories(monitorFolder);
+  GPrefsFile monitorPrefs(Path(monitorFolder + "/QuarrixServerMonitor.uprefs"), GEncoding::GetUnicode(), true);
+  monitorPrefs.SetValue(GBuffer("ServiceLocations"), GBuffer("Monitor PortRange"), MonitorPortRange());
+  monitorPrefs.Save();
+}
+
+void Server::ReserveMonitorPort() {
+  GPrefs::SetString(GPrefs::kUserLevel, GBuffer("ServiceLocations"), GBuffer("Monitor PortRange"), MonitorPortRange());
 }
 
 // The watchdog's port was free when it was chosen, but another test running beside this one can

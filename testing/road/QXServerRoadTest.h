@@ -57,6 +57,9 @@ class Server {
   static std::string Listing(const std::vector<std::string>& files);
 
   static bool WaitFor(const std::function<bool()>& condition, int seconds);
+  // Puts the callback service of the monitor tools running in this process on a port of the
+  // test's own, as the preferences written for a monitor program do. Call after the tools' start.
+  static void ReserveMonitorPort();
   // The processes of this server that run the named program of bin (all of them for "").
   std::vector<pid_t> ProgramPids(const std::string& program);
 

@@ -49,6 +49,7 @@ class MonitorRoadTest : public qxroad::ServerRoadTest {
     SetMonitorWatchdogPort(mWatchdogPort);
     InstallMonitorToolFactories();
     MonitorToolsInit();
+    ReserveMonitorPort();
     mStarted = true;
     GetPrefsMgrTool()->GSubject::Attach(&mPrefsEvents);
     GetHotFolderMgrTool()->GSubject::Attach(&mHotFolderEvents);

@@ -50,6 +50,7 @@ class ViewsRoadTest : public qxroad::ServerRoadTest {
     SetMonitorWatchdogPort(mWatchdogPort);
     InstallMonitorToolFactories();
     MonitorToolsInit();
+    ReserveMonitorPort();
     mStarted = true;
     mWindow = new FakeMainWindow;
     NimUIPaneWindowPane* root = mWindow->GetRootPane();

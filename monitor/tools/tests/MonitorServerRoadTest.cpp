@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "MonitorTestSupport.h"
-#include "base/prefs/GPrefs.h"
 #include "base/signal/GLibrarySignals.h"
 #include "base/signal/GObserver.h"
 #include "base/string/GBuffer.h"
@@ -22,7 +21,6 @@
 #include "monitor/tools/GQXMTSOAPTool.h"
 #include "monitor/tools/GQXMTTools.h"
 #include "processing/testing/LibraryTestSupport.h"
-#include "testing/FreePort.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -65,9 +63,7 @@ class MonitorServerRoadTest : public qxroad::ServerRoadTest {
     GQXCDebugOutput::SetSink(&mLines);
     GQXCDebugOutput::SetSwitchLevel(6);
     MonitorToolsInit();
-    const std::string range = std::to_string(FreePort()) + "," + std::to_string(FreePort());
-    GPrefs::SetString(GPrefs::kUserLevel, GBuffer("ServiceLocations"), GBuffer("Monitor PortRange"),
-                      GString(range.c_str()));
+    ReserveMonitorPort();
   }
   void TearDown() override {
     if (GetMonitorTools() != nullptr) GetMonitorTools()->mSOAPTool->StopServer();
