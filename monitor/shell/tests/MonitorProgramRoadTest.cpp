@@ -514,8 +514,15 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     ASSERT_NE(0, box.first) << Save(page, "monitor-editor-general");
     const int boxRow = (box.first + box.second) / 2;
     MonitorInput::ClickAt(editor, boxColumn, boxRow);
-    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) { return !s.IsWhite(boxColumn, boxRow); }, 20))
-        << Save(page, "monitor-editor-general");
+    // Checked, the box fills with colour; its tick is white and may cross any one pixel of it, so
+    // the box is judged by the white share of its middle.
+    const auto mostlyColoured = [&](const Shot& s) {
+      int white = 0;
+      for (int y = boxRow - 4; y <= boxRow + 4; ++y)
+        for (int x = boxColumn - 4; x <= boxColumn + 4; ++x) white += s.IsWhite(x, y) ? 1 : 0;
+      return white < 81 / 2;
+    };
+    EXPECT_TRUE(WaitForShot(editor, page, mostlyColoured, 20)) << Save(page, "monitor-editor-general");
     Save(page, "monitor-editor-general");
     // OK (the button left of Cancel) sends the hot folder to the server and closes the editor.
     EXPECT_TRUE(ClickBottomButton(editor, page, 1)) << Save(page, "monitor-editor-general");
