@@ -280,7 +280,8 @@ class ApplicationTest : public ::testing::Test {
   // started against it with its callback server running; null when that failed.
   std::unique_ptr<ChildProgram> StartWithWatchdog() {
     setenv("QX_DIE_WITH_PARENT", std::to_string(getpid()).c_str(), 1);
-    // The watchdog's own preference file: it starts none of its components.
+    // The watchdog's own preference file: it starts none of its components. One processor, the
+    // one switched off below; by default there is one more than the machine's cores.
     {
       GPathName folder(GGetSpecialFolderPath(33), GString("Quarrix Server"));
       GCreateFolder(folder);
@@ -291,6 +292,7 @@ class ApplicationTest : public ::testing::Test {
             "QuarrixServerFolderInputMonitor Start", "QuarrixServerLibProcessMgr Start", "QuarrixServerLogger Start",
             "QuarrixServerLibProcessor Start VC", "QuarrixServerLibProcessor Start p1"})
         file.SetValue(startup, GBuffer(key), GString("false"));
+      file.SetValue(GBuffer("ProcessMonitoring"), GBuffer("NumberOfLibProcessors"), GString("1"));
       file.Flush();
     }
     auto watchdog = std::make_unique<ChildProgram>(
