@@ -22,6 +22,7 @@
 #include "base/path/GPathName.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
+#include "base/prefs/GPrefsFileAccess.h"
 #include "base/startup/GLibraryStartup.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
@@ -155,7 +156,8 @@ void Server::WritePreferences(int processors) {
   // test beside this one, ending, is still listed with its watchdog at the port it had; that
   // watchdog's last status calls ("quitting", "quit") would reach a monitor that took the port
   // over. The test's monitor gets a port of its own.
-  const std::string monitorFolder = Text(GGetSpecialFolderPath(35).GetInternalString()) + "/Quarrix Server";
+  const std::string monitorFolder =
+      Text(GGetSpecialFolderPath(GPrefsFileAccess::kUserPrefsFolder).GetInternalString()) + "/Quarrix Server";
   std::filesystem::create_directories(monitorFolder);
   GPrefsFile monitorPrefs(Path(monitorFolder + "/QuarrixServerMonitor.uprefs"), GEncoding::GetUnicode(), true);
   monitorPrefs.SetValue(GBuffer("ServiceLocations"), GBuffer("Monitor PortRange"), MonitorPortRange());
