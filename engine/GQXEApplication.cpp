@@ -15,6 +15,7 @@
 #include "engine/GQXEMethodRequests.h"
 #include "engine/GQXEServiceSynchronizer.h"
 #include "engine/GQXESoapServer.h"
+#include "engine/GQXJMInterface.h"
 #include "engine/GQXLPSMessenger.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCCentralLog.h"
@@ -38,6 +39,7 @@ void SetEngineApplication(GQXEApplication* application) { gApplication.store(app
 GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQueue(kQueueCapacity)), mSynchronizer(new GQXEServiceSynchronizer),
       mHotFolderCheck((kRetryDrainTick + 1) * kTickSleep / 1000.0, (kCheckNextHotFolderTick - 1) * kTickSleep / 1000.0),
       mRetryDrain((kRetryDrainTick + 1) * kTickSleep / 1000.0, kRetryDrainTick * kTickSleep / 1000.0),
+      mChecksFinishedJobs(servers), mFinishedJobsCheck(kFinishedJobsCheckSeconds, kFinishedJobsCheckSeconds),
       mWaitingJobsAt(0.0) {
   SetTickSleep(kTickSleep);
   SetEngineApplicationAlive(true);
@@ -82,6 +84,15 @@ void GQXEApplication::Tick() {
   else if (!mWaitingJobs.empty() && Now() >= mWaitingJobsAt)
     RunWaitingJobRequests();
   if (!mWaitingJobs.empty()) WakeBy(mWaitingJobsAt);
+  if (mChecksFinishedJobs && mFinishedJobsCheck.IsDue(*this)) {
+    if (GQXJMInterface* jobs = GetJobManager()) {
+      try {
+        jobs->CheckFinishedJobs();
+      } catch (const GException& exception) {
+        GQXCCentralLog::LogException(exception, GString("GQXJMInterface::CheckFinishedJobs"));
+      }
+    }
+  }
 }
 
 // The servers already told the locator where they listen; a failed announcement leaves the

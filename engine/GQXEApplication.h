@@ -34,6 +34,7 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   static constexpr int kTickSleep = 2;
   static constexpr int kCheckNextHotFolderTick = 499;
   static constexpr int kRetryDrainTick = 500;
+  static constexpr double kFinishedJobsCheckSeconds = 2.0;
   // View kinds of the registry.
   static constexpr int kHotFolderView = 0;
   static constexpr int kPreferencesView = 1;
@@ -90,6 +91,10 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   std::map<int, std::vector<GString>> mViews;
   GQXCLoopTimer mHotFolderCheck;
   GQXCLoopTimer mRetryDrain;
+  // With the servers: the job manager's look at the history rows and the finished jobs it has
+  // not had yet.
+  bool mChecksFinishedJobs;
+  GQXCLoopTimer mFinishedJobsCheck;
   std::vector<std::unique_ptr<GQXCMethodRequest>> mWaitingJobs;
   // When, in the loop's time, the waiting job requests run next.
   double mWaitingJobsAt;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <vector>
 
 #include "base/container/GHashTable.h"
@@ -84,7 +87,16 @@ class GQXJMInterface {
   void SetQuarantineFolder(const GPathName& folder) { mQuarantineFolder = folder; }
 
   void SendNotification(int32_t jobID);
+  // Keeps the job's history row in the history journal (sent when the job is done with).
   void LogHistory(int32_t jobID, const GPathName& quarantineFolder);
+
+  // Every few seconds on the main thread: sends the history rows the logger has not taken yet,
+  // and finishes the jobs whose processors recorded their end while their final statuses were
+  // lost on the way (the manager or this engine ended meanwhile), after a grace for the status
+  // still travelling.
+  void CheckFinishedJobs();
+  static constexpr std::chrono::seconds kFinishedRecordGrace{5};
+  static constexpr size_t kRememberedFinishedJobs = 1024;
 
   // The failed-job limit: "MaxFailedJobs" of the engine preferences, read each time; 5 when it
   // is missing or not above 0.
@@ -122,6 +134,13 @@ class GQXJMInterface {
   // A final status that names a processor must come from the processor the job was sent to.
   bool IsFromJobsProcessor(const GQXCJobStatus& status) const;
   void FinishGuarded(int32_t jobID, const GQXCJobStatus& status, bool& originalMoved);
+  // The end of a job in the table, whatever told of it.
+  void Finish(const GQXCJobStatus& status);
+  // True when the job's end was handled (finished, or dropped as a job that runs again); the
+  // received status, when given, is the one that came over the wire.
+  bool AdoptFinishedJob(int32_t jobID, const GQXCJobStatus* received);
+  bool WasFinished(int32_t jobID) const;
+  void RememberFinished(int32_t jobID);
 
   GHashTable<int32_t, PrivateJobInfo> mRunningJobs;
   GTable<int32_t> mPendingJobs;
@@ -133,6 +152,10 @@ class GQXJMInterface {
   GTable<GBuffer> mRegisteredUIs;
   GPathName mQuarantineFolder;
   GHashTable<GString, FailedJobCounter> mFailedJobs;
+  // The jobs finished last, so that a final status that comes again is known as such.
+  std::deque<int32_t> mFinishedIDs;
+  // The processors' records of finished jobs and when this engine first saw each.
+  std::map<int32_t, std::chrono::steady_clock::time_point> mFinishedSeen;
 };
 
 // The transit file of a job on its way to a processor ("JobsInTransit/Job_<id>.qxj"). A job

@@ -1,5 +1,8 @@
 // Finishing a job: the notification mail, the quarantine of a failure or the cleaner's share of a
 // success, the failed-job limit of the hot folder, the history record and the views.
+#include <algorithm>
+#include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "common/variables/GQXCEmailVariableMgr.h"
 #include "engine/GQXCEnums.h"
 #include "engine/GQXJMFileManager.h"
+#include "engine/GQXJMHistoryJournal.h"
 #include "engine/GQXJMInterface.h"
 #include "engine/GQXLPSMessenger.h"
 #include "soap/convert/GQXCJobConverters.h"
@@ -33,6 +37,7 @@
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXMUProxy.h"
+#include "soap/records/GQXCFinishedJobs.h"
 
 namespace {
 
@@ -341,11 +346,19 @@ void GQXJMInterface::SendRemoveJobs(int32_t id) {
 
 void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
   const int32_t id = status.mJobID;
+  // The same final status a second time (taken from the processor's record while it travelled):
+  // the job is finished already.
+  if (WasFinished(id)) {
+    GQXCDebugStream::Get() << "++ JobManager: final status of job " << id << " again; the job is finished" << std::endl;
+    return;
+  }
   const PrivateJobInfo* known = mRunningJobs.Find(id);
   GBuffer processor;
   const GQXLPSMessenger* scheduler = GetLibProcessScheduler();
   const bool sent = scheduler != nullptr && scheduler->FindProcessorOfJob(id, processor);
   if (known == nullptr || (known->mMadeFromStatus && !sent)) {
+    // A job of an engine that ended before it heard of the job's end: its processor kept the job.
+    if (AdoptFinishedJob(id, &status)) return;
     DiscardUnknownJob(status);
     // A job listed only from its progress statuses leaves the list and the monitors' views.
     if (known != nullptr) {
@@ -361,12 +374,23 @@ void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
                            << status.mStatusInfo.mProcessorID << ", which does not run it, refused" << std::endl;
     return;
   }
+  Finish(status);
+}
+
+void GQXJMInterface::Finish(const GQXCJobStatus& status) {
+  const int32_t id = status.mJobID;
   // The job's processor may take jobs again; this job is no longer its.
   if (GQXLPSMessenger* jobs = GetLibProcessScheduler()) jobs->ForgetJob(id);
   mRunningJobs.Find(id)->mJobStatus = status;
   const GQXCJobStatusInfo& r = status.mStatusInfo;
   bool originalMoved = false;
   FinishGuarded(id, status, originalMoved);
+  // The history row is kept now (or the job is not logged): the processor's record of the job's
+  // end has done its part. Removed before the row can go, so that an engine that ends in between
+  // finds the row and not the record and finishes the job once.
+  GQXCFinishedJobs::Remove(id);
+  RememberFinished(id);
+  GQXJMHistoryJournal::SendKept();
 
   SendRemoveJobs(id);
   const GQXCJobInfo job(mRunningJobs.Find(id)->mJobInfo);
@@ -543,13 +567,109 @@ void GQXJMInterface::LogHistory(int32_t jobID, const GPathName& quarantineFolder
   history.mProducer = r.mProducer;
   history.mMajorPDFVersion = r.mMajorPDFVersion;
   history.mMinorPDFVersion = r.mMinorPDFVersion;
-  GQXCProxyManager* proxies = GetProxyManager();
-  if (proxies == nullptr) return;
   GQXCSoap::GQXCgSoapLogHistory wire;
   LogHistoryToSoap(history, wire);
+  try {
+    // Sent from the journal once the job is done with (JobFinished).
+    GQXJMHistoryJournal::Keep(jobID, wire);
+    return;
+  } catch (const GException& exception) {
+    LogAt(exception, "++ JobManager: the history row could not be kept; it is sent once.", "GQXJMInterface::LogHistory");
+  }
+  GQXCProxyManager* proxies = GetProxyManager();
+  if (proxies == nullptr) return;
   GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
   int ignored = 0;
   if (proxy->LogHistory(wire, ignored) != SOAP_OK)
     GQXCDebugStream::Get() << "++ JobManager: Exception while trying to send GQXCLogServices::LogHistory "
                            << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+}
+
+bool GQXJMInterface::WasFinished(int32_t jobID) const {
+  return std::find(mFinishedIDs.begin(), mFinishedIDs.end(), jobID) != mFinishedIDs.end();
+}
+
+void GQXJMInterface::RememberFinished(int32_t jobID) {
+  mFinishedIDs.push_back(jobID);
+  if (mFinishedIDs.size() > kRememberedFinishedJobs) mFinishedIDs.pop_front();
+}
+
+// A job whose processor recorded its end but whose final status this engine did not get, or got
+// for a job it does not know (it started after the job was sent). With the job's file still in
+// its input folder the job is not adopted: the file is a job again and its results of this run
+// are dropped as those of any unknown job. Otherwise the job is finished from the record as if
+// its status had come: mail, quarantine or cleaner, history row.
+bool GQXJMInterface::AdoptFinishedJob(int32_t jobID, const GQXCJobStatus* received) {
+  const GPathName record = GQXCFinishedJobs::PathOf(jobID);
+  GQXCJobInfo job;
+  GQXCJobStatus status;
+  GDateTime started;
+  if (!GQXCFinishedJobs::Exists(jobID)) return false;
+  if (!GQXCFinishedJobs::Read(record, job, status, started) || job.GetJobID() != jobID) {
+    GQXCDebugStream::Get() << "++ JobManager: unreadable record of a finished job " << record << " removed"
+                           << std::endl;
+    GQXCFinishedJobs::Remove(jobID);
+    return false;
+  }
+  if (received != nullptr) status = *received;
+  status.mJobID = jobID;
+  if (GQXJMHistoryJournal::HasRowOf(jobID)) {
+    // Finished by an engine that ended before it removed the record.
+    GQXCFinishedJobs::Remove(jobID);
+    RememberFinished(jobID);
+    return true;
+  }
+  const PrivateJobInfo* known = mRunningJobs.Find(jobID);
+  if (known != nullptr && !known->mMadeFromStatus) {
+    GQXCDebugStream::Get() << "++ JobManager: job " << jobID << " finished from its processor's record" << std::endl;
+    Finish(status);
+    return true;
+  }
+  if (GSafeFileExists(job.GetFileToProcess())) {
+    DiscardUnknownJob(status);
+    GQXCFinishedJobs::Remove(jobID);
+    RememberFinished(jobID);
+    if (known != nullptr) {
+      SendRemoveJobs(jobID);
+      mRunningJobs.Remove(jobID);
+    }
+    return true;
+  }
+  GQXCDebugStream::Get() << "++ JobManager: job " << jobID << " of an earlier engine adopted from its processor's record"
+                         << std::endl;
+  PrivateJobInfo entry;
+  if (known != nullptr) entry = *known;
+  entry.mJobInfo = job;
+  entry.mStartTime = started;
+  entry.mMadeFromStatus = false;
+  entry.mJobInProgress = true;
+  entry.mSteps.RemoveAll();
+  BuildSteps(job.GetProcessData(), entry.mSteps);
+  mRunningJobs.Insert(jobID, entry);
+  Finish(status);
+  return true;
+}
+
+void GQXJMInterface::CheckFinishedJobs() {
+  if (GQXJMHistoryJournal::CountKept() != 0) GQXJMHistoryJournal::SendKept();
+  GTable<GPathName> files;
+  GTable<int32_t> ids;
+  GQXCFinishedJobs::List(files, ids);
+  const auto now = std::chrono::steady_clock::now();
+  std::map<int32_t, std::chrono::steady_clock::time_point> seen;
+  for (int i = 0; i < ids.Count(); ++i) {
+    const auto before = mFinishedSeen.find(ids[i]);
+    seen[ids[i]] = before != mFinishedSeen.end() ? before->second : now;
+  }
+  mFinishedSeen.swap(seen);
+  for (const auto& each : std::map<int32_t, std::chrono::steady_clock::time_point>(mFinishedSeen)) {
+    // The status on its way by the manager is given its time first.
+    if (now - each.second < kFinishedRecordGrace) continue;
+    if (WasFinished(each.first) && !GQXJMHistoryJournal::HasRowOf(each.first)) {
+      GQXCFinishedJobs::Remove(each.first);
+    } else {
+      AdoptFinishedJob(each.first, nullptr);
+    }
+    mFinishedSeen.erase(each.first);
+  }
 }

@@ -35,6 +35,7 @@
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXLPMProxy.h"
+#include "soap/records/GQXCFinishedJobs.h"
 
 namespace {
 
@@ -244,6 +245,16 @@ void GQXLPSoapMessenger::SendJobStatus(const GQXCJobStatus& status) {
     int unused = 0;
     return proxy.SetJobStatus(wire, id, unused);
   });
+}
+
+void GQXLPSoapMessenger::KeepFinishedJob(const GQXLPJob& job, const GQXCJobStatus& status, const GDateTime& started) {
+  try {
+    GQXCFinishedJobs::Write(job, status, started);
+  } catch (const GException& exception) {
+    // The status still goes out; only its copy for a lost delivery is missing.
+    Log(true) << "KeepFinishedJob: the final status of job " << status.mJobID << " could not be kept: " << exception
+              << std::endl;
+  }
 }
 
 void GQXLPSoapMessenger::SendConfigurationStatus(const GQXLPJob& job) {

@@ -40,6 +40,7 @@ class GQXLPSoapMessenger : public GQXLPMessenger, public GQXCgSoapServer<GQXLPLi
   ~GQXLPSoapMessenger() override;
 
   void SendJobStatus(const GQXCJobStatus& status) override;
+  void KeepFinishedJob(const GQXLPJob& job, const GQXCJobStatus& status, const GDateTime& started) override;
   void SendConfigurationStatus(const GQXLPJob& job) override;
   void SendProcessorStatus() override;
   void SendSettingUpdateRequest(const GQXCSetting& setting) override;

@@ -100,10 +100,37 @@ void GQXLogReceiver::NewEventsAvailable(int number, GQXCLogMessage& event) {
   for (int i = 0; i < monitors.Count(); ++i) GQXLogMonitorCalls::NewEventsAvailable(monitors[i]);
 }
 
+bool GQXLogReceiver::StoreEvent(const GQXCLogMessage& event) {
+  GQXCDebugStream::Get() << "GQXCLogReceiver received LogMessage\n";
+  // Without an event file nothing could ever keep it: the sender need not hold it back.
+  if (!mEventLog) return true;
+  if (!mEventLog->IsReady()) return false;
+  mEventLog->Log(event);
+  return true;
+}
+
+void GQXLogReceiver::SpreadEvent(const GQXCLogMessage& event) {
+  if (mMailLog && mMustMail) mMailLog->AddToErrorCache(event);
+  GTable<GBuffer> monitors;
+  GQXLogMonitorCalls::GetRunningMonitors(monitors);
+  for (int i = 0; i < monitors.Count(); ++i) GQXLogMonitorCalls::NewEventsAvailable(monitors[i]);
+}
+
 void GQXLogReceiver::ReceiveHistory(int number, GQXCLogHistory& entry) {
   if (number != kGQXLogHistorySignal) return;
   GQXCDebugStream::Get() << "GQXCLogReceiver received LogHistory\n";
   if (mHistoryLog) mHistoryLog->Log(entry);
+}
+
+int64_t GQXLogReceiver::StoreHistory(const GQXCLogHistory& entry) {
+  GQXCDebugStream::Get() << "GQXCLogReceiver received LogHistory\n";
+  // Without a job history (it could not be made) entries are taken and dropped, as no later
+  // call to this process could store them either.
+  return mHistoryLog ? mHistoryLog->Store(entry) : 0;
+}
+
+void GQXLogReceiver::PushHistory(int64_t id) {
+  if (mHistoryLog && id > 0) mHistoryLog->Push(id);
 }
 
 void GQXLogReceiver::LogHistories(const GTable<GQXCLogHistory>& entries) {

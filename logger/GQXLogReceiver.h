@@ -38,6 +38,16 @@ class GQXLogReceiver : public GReceiver<GQXCLogMessage>, public GReceiver<GQXCLo
   void Receive(int number, GQXCLogHistory& entry) override { ReceiveHistory(number, entry); }
   void LogHistories(const GTable<GQXCLogHistory>& entries);
 
+  // The intakes in two halves, for the service, which answers its caller only once an entry or
+  // an event is safe on disk and leaves what takes longer (the monitors, the mail) to the main
+  // thread. StoreHistory: the id of the new row, 0 when an identical one is stored already (or
+  // there is no job history), -1 when it could not be stored. StoreEvent: false when the event could not be kept yet (the
+  // event file does not know its folder or its age yet), so that the sender keeps it.
+  int64_t StoreHistory(const GQXCLogHistory& entry);
+  void PushHistory(int64_t id);
+  bool StoreEvent(const GQXCLogMessage& event);
+  void SpreadEvent(const GQXCLogMessage& event);
+
   // 0 subscribed, 2 no history.
   int Subscribe(const GBuffer& instanceID);
   int GetHistoryCount();

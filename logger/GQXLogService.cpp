@@ -29,6 +29,7 @@
 #include "soap/frame/GQXCLogRequest.h"
 #include "soap/frame/GQXCMethodRequestList.h"
 #include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCServedOperation.h"
 #include "soap/frame/GQXCSoapText.h"
 
 namespace {
@@ -90,6 +91,12 @@ void QuitOnMain() {
   if (GQXLogRunner* runner = GetLogRunner()) runner->RequestQuit();
 }
 void DumpOnMain(const GString& folder, int triState) { GQXLogDumpDebugInfo(folder, triState); }
+void PushHistoryOnMain(int64_t id) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->PushHistory(id);
+}
+void SpreadEventOnMain(const GQXCLogMessage& event) {
+  if (GQXLogReceiver* r = GetLogReceiver()) r->SpreadEvent(event);
+}
 
 }  // namespace
 
@@ -109,18 +116,46 @@ void GQXLogSoapServerLogMessage(const GQXCLogMessage& event) {
   if (GQXLogReceiver* r = GetLogReceiver()) r->NewEventsAvailable(kGQXLogEventSignal, copy);
 }
 
+// The answer tells the engine that the entry is in the database: it keeps the entry and sends it
+// again until then, so an entry is stored before the answer (under the process lock, between two
+// of the main thread's ticks) and only the monitors' copies are left to the main thread. An entry
+// that comes again after a logger that stored it died before answering is found identical and
+// stored once.
 int GQXLogService::LogHistory(const GQXCSoap::GQXCgSoapLogHistory& inHistory, int&) {
   GQXCLogHistory entry;
   SoapToLogHistory(inHistory, entry);
-  Enqueue(MakeFunctionRequest(&GQXLogSoapServerLogHistory, entry));
+  int64_t id = -1;
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GQXCDebugStream::Get() << "GQXLogSoapServer::LogHistory " << GQXLogClock::GetNow() << " " << entry.mInputFileName
+                           << " " << entry.mHotFolderName << "\n";
+    if (GQXLogReceiver* r = GetLogReceiver()) id = r->StoreHistory(entry);
+  }
+  if (id < 0) return GQXCReceiverFault(this, "LogHistory: the history entry could not be stored");
+  if (id > 0) Enqueue(MakeFunctionRequest(&PushHistoryOnMain, id));
   return SOAP_OK;
 }
 
+// As LogHistory: the event is in the event file before the answer; an event the file cannot take
+// yet is refused, and the sender keeps it in its back-up file.
 int GQXLogService::LogMessage(const GQXCSoap::GQXCgSoapDataString& inMessage, int&) {
   GQXCDataString message;
   SoapToDataString(inMessage, message);
-  // Dated on arrival: the order of the logger's clock is the order of the event list.
-  Enqueue(MakeFunctionRequest(&GQXLogSoapServerLogMessage, GQXCLogMessage(GQXLogClock::GetNow(), message)));
+  bool kept = false;
+  GQXCLogMessage event;
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    // Dated on arrival: the order of the logger's clock is the order of the event list.
+    event = GQXCLogMessage(GQXLogClock::GetNow(), message);
+    GQXCDebugStream& debug = GQXCDebugStream::Get();
+    if (debug.IsActive()) {
+      debug << "GQXLogSoapServer::LogMessage " << event.mDateTime << " " << event.mMessage.ToString() << "\n";
+    }
+    GQXLogReceiver* r = GetLogReceiver();
+    kept = r == nullptr || r->StoreEvent(event);
+  }
+  if (!kept) return GQXCReceiverFault(this, "LogMessage: the event log is not ready");
+  Enqueue(MakeFunctionRequest(&SpreadEventOnMain, event));
   return SOAP_OK;
 }
 

@@ -62,9 +62,18 @@ GQXLogToHistory::~GQXLogToHistory() {
 }
 
 bool GQXLogToHistory::Log(const GQXCLogHistory& entry) {
-  if (mDatabase.HasIdenticalEntry(entry)) return false;
-  const int64_t id = mDatabase.AddToDatabase(entry);
-  if (id == -1) return false;
+  const int64_t id = Store(entry);
+  if (id <= 0) return false;
+  Push(id);
+  return true;
+}
+
+int64_t GQXLogToHistory::Store(const GQXCLogHistory& entry) {
+  if (mDatabase.HasIdenticalEntry(entry)) return 0;
+  return mDatabase.AddToDatabase(entry);
+}
+
+void GQXLogToHistory::Push(int64_t id) {
   GTable<GBuffer> running;
   GQXLogMonitorCalls::GetRunningMonitors(running);
   for (int i = 0; i < mInstanceIDs.Count();) {
@@ -78,7 +87,6 @@ bool GQXLogToHistory::Log(const GQXCLogHistory& entry) {
     if (mDatabase.ReadEntry(id, stored) && stored.Count() == 1) GQXLogMonitorCalls::AddLogs(mInstanceIDs[i], stored, 0, 1);
     ++i;
   }
-  return true;
 }
 
 void GQXLogToHistory::Subscribe(const GBuffer& instanceID) {

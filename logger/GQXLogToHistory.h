@@ -34,6 +34,12 @@ class GQXLogToHistory : public GReceiver<GEmptyMessage> {
 
   // False when the entry equals a stored one or was not stored.
   bool Log(const GQXCLogHistory& entry);
+  // Log in two halves, so that a caller may answer between them: Store keeps the entry in the
+  // database unless an identical one is there (the id of the new row; 0 when it was there
+  // already, which a sender that did not learn of the first store takes as stored; -1 when it
+  // could not be stored), Push sends a stored row to the subscribers.
+  int64_t Store(const GQXCLogHistory& entry);
+  void Push(int64_t id);
   void Subscribe(const GBuffer& instanceID);
   void Unsubscribe(const GBuffer& instanceID);
   // Deletes the entries, then tells every subscriber which ones went.

@@ -43,8 +43,9 @@ class JobWatch {
  public:
   enum { kRunning = 0, kEndedByHandler = 1, kEndedByWatch = 2 };
 
-  JobWatch(const GQXLPJob& job, const GString& processorID)
-      : mJobID(job.GetJobID()), mFile(job.GetFileToProcess()), mProcessorID(processorID), mLimit(static_cast<double>(GQXLPJobTimeLimit())) {
+  JobWatch(const GQXLPJob& job, const GString& processorID, const GDateTime& started)
+      : mJobID(job.GetJobID()), mFile(job.GetFileToProcess()), mProcessorID(processorID),
+        mLimit(static_cast<double>(GQXLPJobTimeLimit())), mJob(job), mStarted(started) {
     mThread = std::thread([this] { Run(); });
   }
   ~JobWatch() {
@@ -92,6 +93,7 @@ class JobWatch {
       message.AddPathName(mFile);
       message.AddString(info.mLastErrorDescription);
       messenger->LogEvent(message);
+      messenger->KeepFinishedJob(mJob, status, mStarted);
       messenger->SendJobStatus(status);
     }
     std::_Exit(kExitJobTimeLimit);
@@ -101,6 +103,8 @@ class JobWatch {
   const GPathName mFile;
   const GString mProcessorID;
   const double mLimit;
+  const GQXLPJob mJob;
+  const GDateTime mStarted;
   std::atomic<int> mEnd{kRunning};
   std::mutex mMutex;
   std::condition_variable mWake;
@@ -135,6 +139,7 @@ bool GQXLPProccessJobHandler::HandleJob() {
                          << job.GetJobID() << "." << std::endl;
   GQXCJobStatus status;
   int32_t result = GQXCJobStatus::kRejected;
+  const GDateTime started;
   GQXLPInterface* lpInterface = GetLPInterface();
   // The held job is given up on every way out, so that a job that threw cannot block the slot;
   // but only after its final status is on its way: a processor that looked free before that
@@ -151,14 +156,18 @@ bool GQXLPProccessJobHandler::HandleJob() {
     }
   } release{*this};
   if (lpInterface != nullptr) {
-    JobWatch watch(job, lpInterface->GetProcessorID());
+    JobWatch watch(job, lpInterface->GetProcessorID(), started);
     result = lpInterface->ProcessJob(job, status.mStatusInfo);
     // Ended by the watch: the process ends on its thread, which the watch's end waits for.
     if (!watch.TakeEnd()) return true;
   }
   status.mJobID = job.GetJobID();
   status.mStatus = result;
-  if (GQXLPMessenger* messenger = GetLPMessenger()) messenger->SendJobStatus(status);
+  if (GQXLPMessenger* messenger = GetLPMessenger()) {
+    if (result == GQXCJobStatus::kJobDone || result == GQXCJobStatus::kCrashed)
+      messenger->KeepFinishedJob(job, status, started);
+    messenger->SendJobStatus(status);
+  }
   GQXCDebugStream::Get() << "GQXLPProccessJobHandler: " << GDateTime() << " Job done " << job.GetJobID()
                          << std::endl;
   return true;

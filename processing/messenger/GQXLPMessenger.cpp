@@ -14,6 +14,8 @@ constexpr int32_t kLibraryMessageBase = 10000000;
 
 GQXLPMessenger::~GQXLPMessenger() = default;
 
+void GQXLPMessenger::KeepFinishedJob(const GQXLPJob&, const GQXCJobStatus&, const GDateTime&) {}
+
 void GQXLPMessenger::LogLibraryEvent(int32_t code) { LogEvent(GQXCDataString(kLibraryMessageBase + code)); }
 
 GQXLPMessenger* GetLPMessenger() { return sMessenger.load(); }

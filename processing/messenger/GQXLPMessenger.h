@@ -4,6 +4,7 @@
 
 #include "common/settings/GQXCSetting.h"
 
+class GDateTime;
 class GQXCDataString;
 class GQXCJobStatus;
 class GQXLPJob;
@@ -26,6 +27,9 @@ class GQXLPMessenger {
   virtual void SendProcessorStatus() = 0;
   virtual void SendSettingUpdateRequest(const GQXCSetting& setting) = 0;
   virtual void LogEvent(const GQXCDataString& message) = 0;
+  // Keeps the final status of a job on disk before it is sent, so that a status lost on its way
+  // still reaches the engine; nothing where no engine is behind the messenger.
+  virtual void KeepFinishedJob(const GQXLPJob& job, const GQXCJobStatus& status, const GDateTime& started);
 
   // Sends the text of a library code, message 10000000 + code, as an event.
   void LogLibraryEvent(int32_t code);

@@ -43,6 +43,10 @@ void SerializeJobInfo(soap* context, const void* record) {
   GQXCSoap::soap_serialize_GQXCgSoapJobInfo(context, static_cast<const GQXCgSoapJobInfo*>(record));
 }
 
+bool GetJobInfo(soap* context, void* record, const char* tag, const char* type) {
+  return GQXCSoap::soap_get_GQXCgSoapJobInfo(context, static_cast<GQXCgSoapJobInfo*>(record), tag, type) != nullptr;
+}
+
 int PutJobInfo(soap* context, const void* record, const char* tag, const char* type) {
   return GQXCSoap::soap_put_GQXCgSoapJobInfo(context, static_cast<const GQXCgSoapJobInfo*>(record), tag, type);
 }
@@ -59,6 +63,42 @@ int PutJobStatusInfo(soap* context, const void* record, const char* tag, const c
 int PutProgressUpdateInfo(soap* context, const void* record, const char* tag, const char* type) {
   return GQXCSoap::soap_put_GQXCgSoapProgressUpdateInfo(
       context, static_cast<const GQXCgSoapProgressUpdateInfo*>(record), tag, type);
+}
+
+// The writer and reader of one plain wire record type.
+template <class Record>
+struct PlainRecord {
+  static void Serialize(soap* context, const void* record);
+  static int Put(soap* context, const void* record, const char* tag, const char* type);
+  static bool Get(soap* context, void* record, const char* tag, const char* type);
+};
+
+#define QX_PLAIN_RECORD(Type)                                                                              \
+  template <>                                                                                            \
+  void PlainRecord<GQXCSoap::Type>::Serialize(soap* context, const void* record) {                       \
+    GQXCSoap::soap_serialize_##Type(context, static_cast<const GQXCSoap::Type*>(record));                \
+  }                                                                                                      \
+  template <>                                                                                            \
+  int PlainRecord<GQXCSoap::Type>::Put(soap* context, const void* record, const char* tag, const char* type) { \
+    return GQXCSoap::soap_put_##Type(context, static_cast<const GQXCSoap::Type*>(record), tag, type);    \
+  }                                                                                                      \
+  template <>                                                                                            \
+  bool PlainRecord<GQXCSoap::Type>::Get(soap* context, void* record, const char* tag, const char* type) { \
+    return GQXCSoap::soap_get_##Type(context, static_cast<GQXCSoap::Type*>(record), tag, type) != nullptr; \
+  }
+
+QX_PLAIN_RECORD(GQXCgSoapJobStatus)
+QX_PLAIN_RECORD(GQXCgSoapLogHistory)
+#undef QX_PLAIN_RECORD
+
+template <class Record>
+int WritePlain(const Record& record, std::ostream& out, bool indent) {
+  return GQXCWriteRecordXml(&record, PlainRecord<Record>::Serialize, PlainRecord<Record>::Put, out, indent);
+}
+
+template <class Record>
+bool ReadPlain(std::istream& in, Record& record) {
+  return GQXCReadRecordXml(in, PlainRecord<Record>::Get, &record);
 }
 
 }  // namespace
@@ -106,3 +146,19 @@ int GQXCWriteRecordXml(const GQXCgSoapProgressUpdateInfo& record, std::ostream& 
 bool GQXCReadRecordXml(std::istream& in, GQXCgSoapDataExtended& record) {
   return GQXCReadRecordXml(in, GetDataExtended, &record);
 }
+
+int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapJobStatus& record, std::ostream& out, bool indent) {
+  return WritePlain(record, out, indent);
+}
+
+int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapLogHistory& record, std::ostream& out, bool indent) {
+  return WritePlain(record, out, indent);
+}
+
+bool GQXCReadRecordXml(std::istream& in, GQXCgSoapJobInfo& record) {
+  return GQXCReadRecordXml(in, GetJobInfo, &record);
+}
+
+bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapJobStatus& record) { return ReadPlain(in, record); }
+
+bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapLogHistory& record) { return ReadPlain(in, record); }

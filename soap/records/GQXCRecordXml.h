@@ -6,7 +6,9 @@ struct soap;
 namespace GQXCSoap {
 class GQXCgSoapDataExtended;
 struct GQXCgSoapJobInfo;
+struct GQXCgSoapJobStatus;
 struct GQXCgSoapJobStatusInfo;
+struct GQXCgSoapLogHistory;
 struct GQXCgSoapProgressUpdateInfo;
 }  // namespace GQXCSoap
 
@@ -36,4 +38,9 @@ int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapDataExtended& record, std::ostre
 int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapJobInfo& record, std::ostream& out, bool indent);
 int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapJobStatusInfo& record, std::ostream& out, bool indent);
 int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapProgressUpdateInfo& record, std::ostream& out, bool indent);
+int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapJobStatus& record, std::ostream& out, bool indent);
+int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapLogHistory& record, std::ostream& out, bool indent);
 bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapDataExtended& record);
+bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapJobInfo& record);
+bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapJobStatus& record);
+bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapLogHistory& record);

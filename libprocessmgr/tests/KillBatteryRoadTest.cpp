@@ -1,0 +1,276 @@
+// The kill battery: the whole server under a mixed load of hundreds of files while each of its
+// programs is killed in turn (SIGKILL), as jobs finish, and started again by the watchdog: the
+// logger, the engine, the library process manager, a busy library processor, the cleaner and the
+// folder input monitor. Nothing is lost and nothing is doubled: every file lies in the folders of
+// exactly one outcome, the history holds exactly one row per file, no record of the central log is
+// torn, no outcome folder holds an empty or partial file, the input folder is empty and the hot
+// folder still takes files. scripts/kill-battery.sh runs it in a loop.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "libprocessmgr/tests/ServerLoadSupport.h"
+
+namespace {
+
+using namespace loadroad;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized programs are several times slower: fewer files keep the run within its time.
+constexpr int kDefaultFiles = 120;
+#else
+constexpr int kDefaultFiles = 300;
+#endif
+
+// The programs killed, in turn; an empty name stands for a library processor busy with a job.
+const char* const kVictims[] = {"QuarrixServerLogger", "QuarrixServerEngine", "QuarrixServerLibProcessMgr", "",
+                                "QuarrixServerCleaner", "QuarrixServerFolderInputMonitor"};
+constexpr int kKills = sizeof kVictims / sizeof kVictims[0];
+
+int FilesOfTheRun() {
+  const char* text = std::getenv("QX_KILL_BATTERY_FILES");
+  const int files = text != nullptr ? std::atoi(text) : 0;
+  return files > 0 ? files : kDefaultFiles;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A record of the central log: "YYYY-MM-DD hh:mm:ss D <id> ...", a tab, the byte length of the
+// English text, a tab and that text; the record ends with a carriage return. A record that two
+// writers ran together, or that one of them left half written, fails one of the two checks.
+bool IsWholeRecord(const std::string& record) {
+  static const std::regex start("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} D [0-9]+ ");
+  if (!std::regex_search(record, start)) return false;
+  for (size_t tab = record.find('\t'); tab != std::string::npos; tab = record.find('\t', tab + 1)) {
+    const size_t second = record.find('\t', tab + 1);
+    if (second == std::string::npos) break;
+    const std::string digits = record.substr(tab + 1, second - tab - 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (std::stoul(digits) == record.size() - second - 1) return true;
+  }
+  return false;
+}
+
+class KillBatteryTest : public LoadRoadTest {
+ protected:
+  // The files of the central log: "error.log" and its roll-overs, wherever the logger keeps them.
+  std::vector<std::string> EventFiles() {
+    std::vector<std::string> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot, ignored)) {
+      const std::string leaf = entry.path().filename().string();
+      if (entry.is_regular_file(ignored) && leaf.rfind("error.log", 0) == 0) files.push_back(entry.path().string());
+    }
+    return files;
+  }
+
+  // Rows of the history per input file name.
+  std::map<std::string, int> RowsPerFile() {
+    std::map<std::string, int> rows;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot, ignored)) {
+      if (entry.path().filename() != "history.db") continue;
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT InputJobName, COUNT(*) FROM History_Log GROUP BY InputJobName;", -1, &query,
+                               nullptr) == SQLITE_OK) {
+          while (sqlite3_step(query) == SQLITE_ROW) {
+            const unsigned char* name = sqlite3_column_text(query, 0);
+            rows[name != nullptr ? reinterpret_cast<const char*>(name) : ""] = sqlite3_column_int(query, 1);
+          }
+        }
+        sqlite3_finalize(query);
+      }
+      sqlite3_close(db);
+      break;
+    }
+    return rows;
+  }
+
+  std::vector<std::string> FilesLeftInInput() {
+    std::vector<std::string> left;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(InputFolder("HF"), ignored))
+      if (entry.is_regular_file(ignored)) left.push_back(entry.path().string());
+    return left;
+  }
+
+  // What is wrong with the files of the outcome folders: empty files, originals that differ from
+  // the file dropped, PDF files and XML reports cut short.
+  std::vector<std::string> DamagedOutcomeFiles(const std::map<std::string, std::string>& dropped) {
+    std::vector<std::string> damaged;
+    const std::string base = mRoot + "/hf/HF/";
+    for (const std::string& relative : Outcomes("HF")) {
+      const std::string bytes = ReadAll(base + relative);
+      const std::string leaf = relative.substr(relative.rfind('/') + 1);
+      if (bytes.empty()) {
+        damaged.push_back(relative + " is empty");
+        continue;
+      }
+      if (relative.find("/original/") != std::string::npos) {
+        const auto source = dropped.find(leaf);
+        if (source != dropped.end() && source->second != bytes) damaged.push_back(relative + " differs from the file dropped");
+      } else if (EndsWith(leaf, ".pdf")) {
+        const std::string tail = bytes.substr(bytes.size() > 1024 ? bytes.size() - 1024 : 0);
+        if (bytes.compare(0, 5, "%PDF-") != 0 || tail.find("%%EOF") == std::string::npos)
+          damaged.push_back(relative + " is no whole PDF file (" + std::to_string(bytes.size()) + " bytes)");
+      } else if (EndsWith(leaf, ".xml")) {
+        const size_t last = bytes.find_last_not_of(" \t\r\n");
+        if (last == std::string::npos || bytes[last] != '>') damaged.push_back(relative + " is cut short");
+      }
+    }
+    return damaged;
+  }
+
+  std::vector<std::string> TornRecords() {
+    std::vector<std::string> torn;
+    for (const std::string& file : EventFiles()) {
+      const std::string text = ReadAll(file);
+      size_t at = 0;
+      while (at < text.size()) {
+        size_t end = text.find('\r', at);
+        if (end == std::string::npos) end = text.size();
+        std::string record = text.substr(at, end - at);
+        const size_t first = record.find_first_not_of("\n \t");
+        record = first == std::string::npos ? std::string() : record.substr(first);
+        if (!record.empty() && !IsWholeRecord(record)) torn.push_back(file + ": " + record.substr(0, 160));
+        at = end + 1;
+      }
+    }
+    return torn;
+  }
+
+  // Keeps the central log of the run in the folder QX_KILL_BATTERY_KEEP names, for the loop.
+  void KeepEventFiles() {
+    const char* keep = std::getenv("QX_KILL_BATTERY_KEEP");
+    if (keep == nullptr || *keep == '\0') return;
+    std::error_code ignored;
+    std::filesystem::create_directories(keep, ignored);
+    for (const std::string& file : EventFiles())
+      std::filesystem::copy_file(file, std::string(keep) + "/" + std::filesystem::path(file).filename().string(),
+                                 std::filesystem::copy_options::overwrite_existing, ignored);
+  }
+
+  pid_t Victim(const char* program) {
+    if (*program == '\0') return BusyProcessor();
+    const std::vector<pid_t> pids = ProgramPids(program);
+    return pids.empty() ? 0 : pids.front();
+  }
+};
+
+TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
+  const auto began = std::chrono::steady_clock::now();
+  const int count = FilesOfTheRun();
+  AddHotFolder("HF");
+  const std::vector<Kind> kinds = Kinds();
+  std::vector<std::pair<std::string, std::string>> files;
+  std::map<std::string, std::string> expected;
+  std::map<std::string, std::string> dropped;
+  for (int i = 0; i < count; ++i) {
+    const Kind& kind = kinds[i % kinds.size()];
+    files.emplace_back(Leaf(kind, i), kind.bytes);
+    expected[files.back().first] = kind.outcome;
+    dropped[files.back().first] = kind.bytes;
+  }
+  Drop("HF", files);
+
+  // Each program is killed once a further seventh of the files has finished, so that every kill
+  // falls while jobs are finishing.
+  int killed = 0;
+  std::string kills;
+  std::map<std::string, std::vector<std::string>> places;
+  size_t finished = 0;
+  const bool done = WaitFor([&] {
+    places = Places("HF");
+    finished = 0;
+    for (const auto& file : expected) finished += places.count(file.first);
+    if (killed < kKills && finished >= static_cast<size_t>(count) * (killed + 1) / (kKills + 1)) {
+      const pid_t victim = Victim(kVictims[killed]);
+      if (victim != 0 && kill(victim, SIGKILL) == 0) {
+        kills += std::string(*kVictims[killed] != '\0' ? kVictims[killed] : "a busy processor") + " at " +
+                 std::to_string(finished) + "; ";
+        ++killed;
+      }
+    }
+    return finished == static_cast<size_t>(count) && killed == kKills;
+  }, 900);
+  EXPECT_TRUE(done) << finished << " of " << count << " files finished; killed " << kills << "\n" << ManagerDump()
+                    << EngineDump();
+  EXPECT_EQ(killed, kKills) << kills;
+
+  int quarantined = 0;
+  for (const auto& file : expected) {
+    const auto found = places.find(file.first);
+    if (found == places.end()) {
+      ADD_FAILURE() << file.first << " never finished";
+      continue;
+    }
+    EXPECT_EQ(found->second.size(), 1u) << file.first << " lies in " << ::testing::PrintToString(found->second);
+    if (found->second[0] == "quarantine") {
+      ++quarantined;
+      continue;
+    }
+    EXPECT_EQ(found->second[0], file.second) << file.first;
+  }
+  // Only the job of the processor killed under it may be quarantined for a crash.
+  EXPECT_LE(quarantined, 1) << kills;
+
+  std::vector<std::string> left;
+  EXPECT_TRUE(WaitFor([&] { return (left = FilesLeftInInput()).empty(); }, 60)) << ::testing::PrintToString(left);
+
+  std::map<std::string, int> rows;
+  int found = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    rows = RowsPerFile();
+    found = 0;
+    for (const auto& each : rows) found += each.second;
+    return found >= count;
+  }, 90)) << found << " history rows of " << count;
+  for (const auto& file : expected) EXPECT_EQ(rows[file.first], 1) << file.first << "; killed " << kills;
+  for (const auto& each : rows)
+    EXPECT_TRUE(expected.count(each.first) != 0) << each.first << " has " << each.second << " rows";
+
+  const std::vector<std::string> damaged = DamagedOutcomeFiles(dropped);
+  std::string beside;
+  for (const std::string& each : damaged) {
+    const std::string leaf = each.substr(each.rfind('/') + 1);
+    const std::string stem = leaf.substr(0, leaf.find('_') + 1);
+    for (const std::string& file : Outcomes("HF"))
+      if (file.find("/" + stem) != std::string::npos) beside += file + "\n";
+  }
+  EXPECT_TRUE(damaged.empty()) << ::testing::PrintToString(damaged) << "\nkilled " << kills << "\nbeside them:\n"
+                               << beside;
+  const std::vector<std::string> torn = TornRecords();
+  EXPECT_FALSE(EventFiles().empty());
+  EXPECT_TRUE(torn.empty()) << torn.size() << " torn records: " << ::testing::PrintToString(torn);
+
+  // Every kill repaired, the hot folder still takes files.
+  const std::string probe = "probe_success.pdf";
+  Drop("HF", {{probe, Kinds()[0].bytes}});
+  EXPECT_TRUE(WaitFor([&] { return Places("HF")[probe] == std::vector<std::string>{"success"}; }, 120))
+      << "the hot folder took no file after the kills\n" << EngineDump();
+
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf("KILL-BATTERY rows_expected=%d rows_found=%d files=%d seconds=%.0f quarantined=%d kills=%s\n", count,
+              found, count, seconds, quarantined, kills.c_str());
+  std::fflush(stdout);
+  RecordProperty("rows_found", found);
+  KeepEventFiles();
+}
+
+}  // namespace
