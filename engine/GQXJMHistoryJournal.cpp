@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXLogProxy.h"
+#include "soap/records/GQXCFinishedJobs.h"
 #include "soap/records/GQXCRecordXml.h"
 
 namespace {
@@ -128,6 +130,12 @@ bool GQXJMHistoryJournal::SendKept(int maxRows) {
       GQXCDebugStream::Get() << "GQXJMHistoryJournal: unreadable row " << file << " left in place" << std::endl;
       continue;
     }
+    // The row stands for its job's end: a record of that end its processor kept (left by an
+    // engine that ended before it removed it) must not finish the job a second time once the
+    // row is gone.
+    const size_t infix = name.rfind(kJobInfix);
+    if (infix != std::string::npos)
+      GQXCFinishedJobs::Remove(static_cast<int32_t>(std::strtol(name.c_str() + infix + sizeof kJobInfix - 1, nullptr, 10)));
     GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
     int ignored = 0;
     if (proxy.Get() == nullptr || proxy->LogHistory(row, ignored) != SOAP_OK) {

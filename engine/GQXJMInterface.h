@@ -97,6 +97,7 @@ class GQXJMInterface {
   void CheckFinishedJobs();
   static constexpr std::chrono::seconds kFinishedRecordGrace{5};
   static constexpr size_t kRememberedFinishedJobs = 1024;
+  void SetFinishedRecordGrace(std::chrono::milliseconds grace) { mFinishedRecordGrace = grace; }
 
   // The failed-job limit: "MaxFailedJobs" of the engine preferences, read each time; 5 when it
   // is missing or not above 0.
@@ -156,6 +157,7 @@ class GQXJMInterface {
   std::deque<int32_t> mFinishedIDs;
   // The processors' records of finished jobs and when this engine first saw each.
   std::map<int32_t, std::chrono::steady_clock::time_point> mFinishedSeen;
+  std::chrono::milliseconds mFinishedRecordGrace{kFinishedRecordGrace};
 };
 
 // The transit file of a job on its way to a processor ("JobsInTransit/Job_<id>.qxj"). A job

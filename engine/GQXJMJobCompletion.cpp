@@ -664,7 +664,7 @@ void GQXJMInterface::CheckFinishedJobs() {
   mFinishedSeen.swap(seen);
   for (const auto& each : std::map<int32_t, std::chrono::steady_clock::time_point>(mFinishedSeen)) {
     // The status on its way by the manager is given its time first.
-    if (now - each.second < kFinishedRecordGrace) continue;
+    if (now - each.second < mFinishedRecordGrace) continue;
     if (WasFinished(each.first) && !GQXJMHistoryJournal::HasRowOf(each.first)) {
       GQXCFinishedJobs::Remove(each.first);
     } else {

@@ -214,6 +214,7 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
   EXPECT_EQ(killed, kKills) << kills;
 
   int quarantined = 0;
+  std::string quarantinedFiles;
   for (const auto& file : expected) {
     const auto found = places.find(file.first);
     if (found == places.end()) {
@@ -223,12 +224,13 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
     EXPECT_EQ(found->second.size(), 1u) << file.first << " lies in " << ::testing::PrintToString(found->second);
     if (found->second[0] == "quarantine") {
       ++quarantined;
+      quarantinedFiles += file.first + " ";
       continue;
     }
     EXPECT_EQ(found->second[0], file.second) << file.first;
   }
   // Only the job of the processor killed under it may be quarantined for a crash.
-  EXPECT_LE(quarantined, 1) << kills;
+  EXPECT_LE(quarantined, 1) << kills << "; quarantined: " << quarantinedFiles;
 
   std::vector<std::string> left;
   EXPECT_TRUE(WaitFor([&] { return (left = FilesLeftInInput()).empty(); }, 60)) << ::testing::PrintToString(left);
@@ -253,8 +255,8 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
     for (const std::string& file : Outcomes("HF"))
       if (file.find("/" + stem) != std::string::npos) beside += file + "\n";
   }
-  EXPECT_TRUE(damaged.empty()) << ::testing::PrintToString(damaged) << "\nkilled " << kills << "\nbeside them:\n"
-                               << beside;
+  EXPECT_TRUE(damaged.empty()) << ::testing::PrintToString(damaged) << "\nkilled " << kills << "\nquarantined: "
+                               << quarantinedFiles << "\nbeside them:\n" << beside;
   const std::vector<std::string> torn = TornRecords();
   EXPECT_FALSE(EventFiles().empty());
   EXPECT_TRUE(torn.empty()) << torn.size() << " torn records: " << ::testing::PrintToString(torn);

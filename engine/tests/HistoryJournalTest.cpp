@@ -1,0 +1,175 @@
+// A finished job's history row is kept until the logger has taken it, and a job whose final status
+// was lost on its way is finished from its processor's record: it gets its row once, whatever
+// ended in between.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "GQXCSoapH.h"
+#include "base/time/GDateTime.h"
+#include "common/hotfolder/GQXCCleanHotFolderData.h"
+#include "engine/GQXJMHistoryJournal.h"
+#include "engine/tests/JobManagerTestSupport.h"
+#include "soap/records/GQXCFinishedJobs.h"
+
+namespace {
+
+using qxetest::SignalRecorder;
+
+// A logger that refuses every entry while told to, as one that cannot store it does.
+class RefusingLogger : public GQXCSoap::LoggerService {
+ public:
+  int LogHistory(const GQXCSoap::GQXCgSoapLogHistory& inHistory, int&) override {
+    std::lock_guard<std::mutex> hold(lock);
+    if (refuse) return soap_receiver_fault(this, "not stored", nullptr);
+    entries.push_back(inHistory.mInputFileName);
+    return SOAP_OK;
+  }
+  std::vector<std::string> Entries() {
+    std::lock_guard<std::mutex> hold(lock);
+    return entries;
+  }
+  void Refuse(bool value) {
+    std::lock_guard<std::mutex> hold(lock);
+    refuse = value;
+  }
+
+ private:
+  std::mutex lock;
+  bool refuse = false;
+  std::vector<std::string> entries;
+};
+
+class HistoryJournalTest : public qxetest::JobManagerTest {
+ protected:
+  void SetUp() override {
+    JobManagerTest::SetUp();
+    manager->SetQuarantineFolder(Path("quarantine"));
+    Register("Logger", "", loggerServer.Port());
+  }
+  void TearDown() override {
+    loggerServer.Stop();
+    JobManagerTest::TearDown();
+  }
+
+  // Its file is made in the input folder.
+  GQXCJobInfo LoggedJob(int32_t id, const std::string& leaf) {
+    GQXCJobInfo job = Job(id, leaf);
+    job.GetProcessData().SetHistoryLogging(2);
+    return job;
+  }
+  // A success whose processor moved the original out of the input folder.
+  GQXCJobStatus Success(int32_t id) {
+    GQXCJobStatus status = Status(id, GQXCJobStatus::kJobDone);
+    GQXCJobStatusInfo& r = status.mStatusInfo;
+    r.mProcessIsSuccess = GQXCJobStatusInfo::kOn;
+    r.mOriginalFileRemoved = true;
+    r.mResultParent = Path("out/HF");
+    r.mResult = Path("out/HF/done.pdf");
+    r.mNbErrors = r.mNbWarnings = r.mNbFixes = r.mNbFailures = r.mNbNonCritFailures = 0;
+    return status;
+  }
+  void Start(const GQXCJobInfo& job) {
+    manager->ReceiveJob(job, false);
+    EmitStatus(Status(job.GetJobID(), GQXCJobStatus::kAccepted));
+  }
+
+  RefusingLogger logger;
+  SoapLoopbackServer<RefusingLogger> loggerServer{logger};
+};
+
+TEST_F(HistoryJournalTest, RowsTheLoggerDidNotTakeAreKeptAcrossARestartAndSentOldestFirstOnce) {
+  logger.Refuse(true);
+  for (int id = 1; id <= 3; ++id) {
+    Start(LoggedJob(id, "job" + std::to_string(id) + ".pdf"));
+    EmitStatus(Success(id));
+  }
+  EXPECT_TRUE(logger.Entries().empty());
+  EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 3);
+  EXPECT_TRUE(GQXJMHistoryJournal::HasRowOf(2));
+
+  // The engine ends and starts again: the rows are still there and go out in the order kept.
+  GQXJMStop();
+  GQXJMStart();
+  manager = GetJobManager();
+  manager->CheckFinishedJobs();
+  EXPECT_TRUE(logger.Entries().empty());
+  logger.Refuse(false);
+  manager->CheckFinishedJobs();
+  EXPECT_EQ(logger.Entries(), (std::vector<std::string>{"job1.pdf", "job2.pdf", "job3.pdf"}));
+  EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 0);
+  manager->CheckFinishedJobs();
+  EXPECT_EQ(logger.Entries().size(), 3u);
+
+  // A taken row goes at once with its job's end.
+  Start(LoggedJob(4, "job4.pdf"));
+  EmitStatus(Success(4));
+  EXPECT_EQ(logger.Entries().back(), "job4.pdf");
+  EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 0);
+}
+
+TEST_F(HistoryJournalTest, AJobWhoseFinalStatusWasLostIsFinishedFromItsProcessorsRecordOnce) {
+  SignalRecorder<GQXCCleanHotFolderData> cleaned(GQXCEnums::eQXM_ProcessedFile);
+  manager->SetFinishedRecordGrace(std::chrono::milliseconds(0));
+
+  // The status of a running job never came (its manager ended with it).
+  const GQXCJobInfo running = LoggedJob(5, "running.pdf");
+  Start(running);
+  GQXCFinishedJobs::Write(running, Success(5), GDateTime());
+  manager->CheckFinishedJobs();  // first seen
+  manager->CheckFinishedJobs();
+  EXPECT_EQ(logger.Entries(), (std::vector<std::string>{"running.pdf"}));
+  EXPECT_EQ(manager->GetJobs().Find(5), nullptr);
+  EXPECT_FALSE(GQXCFinishedJobs::Exists(5));
+  EXPECT_EQ(cleaned.messages.size(), 1u);
+  // Its status that comes after all finishes nothing twice.
+  EmitStatus(Success(5));
+  EXPECT_EQ(logger.Entries().size(), 1u);
+  EXPECT_EQ(cleaned.messages.size(), 1u);
+
+  // A job of an engine that ended: its status reaches the new engine, or only its record stays.
+  const GQXCJobInfo earlier = LoggedJob(6, "earlier.pdf");
+  const GQXCJobInfo recordOnly = LoggedJob(7, "record-only.pdf");
+  // Their processors took the files out of the input folder.
+  std::filesystem::remove(Utf8(earlier.GetFileToProcess().GetInternalString()));
+  std::filesystem::remove(Utf8(recordOnly.GetFileToProcess().GetInternalString()));
+  GQXCFinishedJobs::Write(earlier, Success(6), GDateTime());
+  EmitStatus(Success(6));
+  GQXCFinishedJobs::Write(recordOnly, Success(7), GDateTime());
+  manager->CheckFinishedJobs();
+  manager->CheckFinishedJobs();
+  EXPECT_EQ(logger.Entries(), (std::vector<std::string>{"running.pdf", "earlier.pdf", "record-only.pdf"}));
+  EXPECT_EQ(cleaned.messages.size(), 3u);
+
+  // Its file still in the input folder: it is a job again, and this run of it is dropped.
+  const GQXCJobInfo again = LoggedJob(8, "again.pdf");
+  GQXCFinishedJobs::Write(again, Success(8), GDateTime());
+  manager->CheckFinishedJobs();
+  manager->CheckFinishedJobs();
+  EXPECT_EQ(logger.Entries().size(), 3u);
+  EXPECT_FALSE(GQXCFinishedJobs::Exists(8));
+  EXPECT_TRUE(std::filesystem::exists(Utf8(Path("in/HF/again.pdf").GetInternalString())));
+
+  // Finished by an engine that ended before it removed the record: the kept row stands for it.
+  logger.Refuse(true);
+  const GQXCJobInfo kept = LoggedJob(9, "kept.pdf");
+  Start(kept);
+  EmitStatus(Success(9));
+  GQXCFinishedJobs::Write(kept, Success(9), GDateTime());
+  GQXJMStop();
+  GQXJMStart();
+  manager = GetJobManager();
+  manager->SetFinishedRecordGrace(std::chrono::milliseconds(0));
+  logger.Refuse(false);
+  manager->CheckFinishedJobs();
+  manager->CheckFinishedJobs();
+  EXPECT_EQ(logger.Entries(), (std::vector<std::string>{"running.pdf", "earlier.pdf", "record-only.pdf", "kept.pdf"}));
+  EXPECT_FALSE(GQXCFinishedJobs::Exists(9));
+  EXPECT_EQ(cleaned.messages.size(), 4u);
+}
+
+}  // namespace
