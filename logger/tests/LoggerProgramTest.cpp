@@ -1,3 +1,4 @@
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include "soap/frame/GQXCRunningService.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/frame/GQXLogProxy.h"
+#include "soap/convert/GQXCDataStringConverters.h"
+#include "soap/convert/GQXCJobConverters.h"
 #include "soap/frame/testing/GQXCFakeWatchdog.h"
 #include "testing/ChildProcessGuard.h"
 #include "testing/ChildProgram.h"
@@ -60,6 +63,23 @@ class LoggerProgramTest : public LoggerTest {
   }
 
   GAutoPtr<GQXLogProxy> Proxy() { return GetProxyManager()->GetLoggerProxy(); }
+
+  // The rows of the history database with the input file name.
+  int Rows(const std::string& name) {
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2((LogFolder() + "/history.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* query = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM History_Log WHERE CAST(InputJobName AS TEXT)=?1;", -1, &query, nullptr) ==
+          SQLITE_OK) {
+        sqlite3_bind_text(query, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(query) == SQLITE_ROW) rows = sqlite3_column_int(query, 0);
+      }
+      sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return rows;
+  }
 
   ChildProcessGuard mChildren;
 };
@@ -109,6 +129,47 @@ TEST_F(LoggerProgramTest, BackupFilesAtStartBecomeEventsOnceAndTheSettingsAreKep
   EXPECT_EQ("90", Utf8(GPrefs::GetString(GBuffer("HistoryPrefs"), GBuffer("MaxDays"))));
   EXPECT_EQ("30", Utf8(GPrefs::GetString(GBuffer("EventPrefs"), GBuffer("MaxDays"))));
   EXPECT_TRUE(std::filesystem::exists(LogFolder() + "/history.db"));
+}
+
+// The answer to LogHistory or LogMessage means the entry or the event is on disk: a logger killed
+// right after it has lost neither, and an entry sent again by an engine that never heard the
+// answer is stored once. Until its folder is known the logger refuses entries, which their sender
+// keeps.
+TEST_F(LoggerProgramTest, AnAnsweredEntryOrEventOutlivesALoggerKilledRightAfterAndComesAgainOnce) {
+  GQXCSoap::GQXCgSoapLogHistory entry;
+  LogHistoryToSoap(Entry("kept.pdf", GDateTime()), entry);
+  GQXCDataString message(40700035);
+  message.AddString(GString("answered"));
+  message.AddString(GString("Engine"));
+  GQXCSoap::GQXCgSoapDataString event;
+  DataStringToSoap(message, event);
+  {
+    GQXCFakeWatchdog watchdog;
+    std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+    ASSERT_TRUE(logger);
+    int answer = 0;
+    ASSERT_EQ(SOAP_OK, Proxy()->ChangeCleaningParameters(30, 90, answer));
+    ASSERT_EQ(SOAP_OK, Proxy()->ChangeFolder(LogFolder(), answer));
+    // The changes are queued; the entry is taken once the history has its folder.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int history = -1;
+    while ((history = Proxy()->LogHistory(entry, answer)) != SOAP_OK && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(SOAP_OK, history);
+    ASSERT_EQ(SOAP_OK, Proxy()->LogMessage(event, answer));
+    logger->Kill();
+  }
+  EXPECT_EQ(1, Rows("kept.pdf"));
+  EXPECT_NE(std::string::npos, ReadFile("logs/error.log").find("Exception: answered, caught at Engine"));
+
+  GQXCFakeWatchdog watchdog;
+  std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+  ASSERT_TRUE(logger);
+  int answer = 0;
+  ASSERT_EQ(SOAP_OK, Proxy()->LogHistory(entry, answer));
+  EXPECT_EQ(1, Rows("kept.pdf"));
+  ASSERT_EQ(SOAP_OK, Proxy()->Quit(answer));
+  EXPECT_EQ(0, logger->WaitForExit());
 }
 
 }  // namespace
