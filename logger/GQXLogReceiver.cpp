@@ -167,13 +167,25 @@ void GQXLogReceiver::RemoveLogs(const GTable<int64_t>& ids) {
 }
 
 void GQXLogReceiver::ChangeFolder(const GPathName& folder) {
+  const bool wasReady = mEventLog && mEventLog->IsReady();
   if (mHistoryLog) mHistoryLog->ChangeFolder(folder);
   if (mEventLog) mEventLog->ChangeFolder(folder);
+  WriteHeldEvents(wasReady);
 }
 
 void GQXLogReceiver::ChangeCleaningParameters(int eventDays, int historyDays) {
+  const bool wasReady = mEventLog && mEventLog->IsReady();
   if (mHistoryLog) mHistoryLog->ChangeMaxDays(historyDays);
   if (mEventLog) mEventLog->ChangeCleaningParameters(eventDays);
+  WriteHeldEvents(wasReady);
+}
+
+// The events that came before the event file knew its folder and age wait in back-up files (the
+// senders' and the service's own): once it knows both they are written at once, not only at the
+// logger's next start.
+void GQXLogReceiver::WriteHeldEvents(bool wasReady) {
+  if (wasReady || !mEventLog || !mEventLog->IsReady()) return;
+  GQXCLogSupport::LogBackupEvents();
 }
 
 void GQXLogReceiver::ChangeUnits(int unit) {

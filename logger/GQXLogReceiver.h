@@ -71,6 +71,8 @@ class GQXLogReceiver : public GReceiver<GQXCLogMessage>, public GReceiver<GQXCLo
   bool GetMustMail() const { return mMustMail; }
 
  private:
+  void WriteHeldEvents(bool wasReady);
+
   std::unique_ptr<GQXLogToFile> mEventLog;
   std::unique_ptr<GQXLogToHistory> mHistoryLog;
   std::unique_ptr<GQXLogToMail> mMailLog;

@@ -2,6 +2,7 @@
 
 #include "base/container/GTable.h"
 #include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
@@ -9,6 +10,7 @@
 #include "base/time/GDateTime.h"
 #include "common/job/GQXCLogHistory.h"
 #include "common/job/GQXCLogMessage.h"
+#include "common/log/GQXCLogBackupFiles.h"
 #include "common/settings/GQXCSmtpSettings.h"
 #include "logger/GQXLogClock.h"
 #include "logger/GQXLogReceiver.h"
@@ -136,8 +138,9 @@ int GQXLogService::LogHistory(const GQXCSoap::GQXCgSoapLogHistory& inHistory, in
   return SOAP_OK;
 }
 
-// As LogHistory: the event is in the event file before the answer; an event the file cannot take
-// yet is refused, and the sender keeps it in its back-up file.
+// As LogHistory: the event is in the event file before the answer. An event the file cannot take
+// yet (the engine has not sent its folder and age) waits in a back-up file, written once they
+// arrive; one that cannot be kept even so is refused, and its sender keeps it.
 int GQXLogService::LogMessage(const GQXCSoap::GQXCgSoapDataString& inMessage, int&) {
   GQXCDataString message;
   SoapToDataString(inMessage, message);
@@ -153,8 +156,16 @@ int GQXLogService::LogMessage(const GQXCSoap::GQXCgSoapDataString& inMessage, in
     }
     GQXLogReceiver* r = GetLogReceiver();
     kept = r == nullptr || r->StoreEvent(event);
+    // Under the lock, so that the file is there before the event file can become ready.
+    if (!kept) {
+      try {
+        GQXCLogBackupFiles::Store(message);
+      } catch (const GException&) {
+        return GQXCReceiverFault(this, "LogMessage: the event log is not ready");
+      }
+      return SOAP_OK;
+    }
   }
-  if (!kept) return GQXCReceiverFault(this, "LogMessage: the event log is not ready");
   Enqueue(MakeFunctionRequest(&SpreadEventOnMain, event));
   return SOAP_OK;
 }

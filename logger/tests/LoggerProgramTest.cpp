@@ -134,7 +134,7 @@ TEST_F(LoggerProgramTest, BackupFilesAtStartBecomeEventsOnceAndTheSettingsAreKep
 // The answer to LogHistory or LogMessage means the entry or the event is on disk: a logger killed
 // right after it has lost neither, and an entry sent again by an engine that never heard the
 // answer is stored once. Until its folder is known the logger refuses entries, which their sender
-// keeps.
+// keeps, and keeps events in back-up files, written as soon as the folder is known.
 TEST_F(LoggerProgramTest, AnAnsweredEntryOrEventOutlivesALoggerKilledRightAfterAndComesAgainOnce) {
   GQXCSoap::GQXCgSoapLogHistory entry;
   LogHistoryToSoap(Entry("kept.pdf", GDateTime()), entry);
@@ -148,6 +148,12 @@ TEST_F(LoggerProgramTest, AnAnsweredEntryOrEventOutlivesALoggerKilledRightAfterA
     std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
     ASSERT_TRUE(logger);
     int answer = 0;
+    GQXCDataString early(40700035);
+    early.AddString(GString("early"));
+    early.AddString(GString("Engine"));
+    GQXCSoap::GQXCgSoapDataString earlyEvent;
+    DataStringToSoap(early, earlyEvent);
+    ASSERT_EQ(SOAP_OK, Proxy()->LogMessage(earlyEvent, answer));
     ASSERT_EQ(SOAP_OK, Proxy()->ChangeCleaningParameters(30, 90, answer));
     ASSERT_EQ(SOAP_OK, Proxy()->ChangeFolder(LogFolder(), answer));
     // The changes are queued; the entry is taken once the history has its folder.
@@ -161,6 +167,8 @@ TEST_F(LoggerProgramTest, AnAnsweredEntryOrEventOutlivesALoggerKilledRightAfterA
   }
   EXPECT_EQ(1, Rows("kept.pdf"));
   EXPECT_NE(std::string::npos, ReadFile("logs/error.log").find("Exception: answered, caught at Engine"));
+  EXPECT_NE(std::string::npos, ReadFile("logs/error.log").find("Exception: early, caught at Engine"));
+  EXPECT_TRUE(BackupFolderEntries().empty());
 
   GQXCFakeWatchdog watchdog;
   std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
