@@ -166,6 +166,19 @@ class KillBatteryTest : public LoadRoadTest {
                                  std::filesystem::copy_options::overwrite_existing, ignored);
   }
 
+  // The history rows the engine keeps for the logger and the processors' records of finished
+  // jobs that the engine has not had yet.
+  std::vector<std::string> Waiting() {
+    std::vector<std::string> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot, ignored)) {
+      const std::string folder = entry.path().parent_path().filename().string();
+      if (entry.is_regular_file(ignored) && (folder == "History In Progress" || folder == "Finished Jobs"))
+        files.push_back(folder + "/" + entry.path().filename().string());
+    }
+    return files;
+  }
+
   pid_t Victim(const char* program) {
     if (*program == '\0') return BusyProcessor();
     const std::vector<pid_t> pids = ProgramPids(program);
@@ -208,7 +221,7 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
       }
     }
     return finished == static_cast<size_t>(count) && killed == kKills;
-  }, 900);
+  }, 240);
   EXPECT_TRUE(done) << finished << " of " << count << " files finished; killed " << kills << "\n" << ManagerDump()
                     << EngineDump();
   EXPECT_EQ(killed, kKills) << kills;
@@ -246,6 +259,10 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
   for (const auto& file : expected) EXPECT_EQ(rows[file.first], 1) << file.first << "; killed " << kills;
   for (const auto& each : rows)
     EXPECT_TRUE(expected.count(each.first) != 0) << each.first << " has " << each.second << " rows";
+
+  // Nothing waits any more: no history row for the logger, no finished job for the engine.
+  std::vector<std::string> waiting;
+  EXPECT_TRUE(WaitFor([&] { return (waiting = Waiting()).empty(); }, 60)) << ::testing::PrintToString(waiting);
 
   const std::vector<std::string> damaged = DamagedOutcomeFiles(dropped);
   std::string beside;
