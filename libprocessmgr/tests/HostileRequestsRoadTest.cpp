@@ -1,8 +1,8 @@
 // Requests with which an allowed caller could make a server process swell or hang, on the whole
 // real server: strings far beyond what the operation can use, many at once; a hot folder path of
 // millions of components; huge progress view ids; more hot folders, or a larger definition, than
-// the engine keeps. Each is answered with a fault that says what was too long or too many, and
-// every process it reached goes on answering.
+// the engine keeps; log events far larger than a message. Each is answered with a fault that says
+// what was too long or too many, and every process it reached goes on answering.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -119,6 +119,8 @@ TEST_F(HostileRequestsRoadTest, RequestsBeyondWhatAnOperationCanUseAreRefusedAtO
   ASSERT_TRUE(WaitUntilReady());
   const size_t kFifteenMiB = 15u * 1024 * 1024;
   const std::string oneFolder = "<inHotfolders><mName>n</mName></inHotfolders>";
+  const std::string eventText = "<mData><mType>2</mType><mInt>0</mInt><mString>" + std::string(60000, 'm') +
+                                "</mString></mData>";
   const std::vector<Attack> attacks = {
       {"a hot folder path of five million components", &ServerRoadTest::mEnginePort, "GQXE",
        Body{"<GQXE:AddHotFolders><inHotfolders><mName>deep</mName><mFailureOutputFolderPath>", "/x", 10000000,
@@ -139,6 +141,10 @@ TEST_F(HostileRequestsRoadTest, RequestsBeyondWhatAnOperationCanUseAreRefusedAtO
        Body{"<GQXE:AddHotFolders><inHotfolders><mName>wide</mName><mDescription>", "d", 1048000,
             "</mDescription></inHotfolders></GQXE:AddHotFolders>"},
        1, "AddHotFolders: a hot folder's definition takes at most 1048576 bytes"},
+      {"events of 1.2 MB texts, eight at once", &ServerRoadTest::mLoggerPort, "GQXLog",
+       Body{"<GQXLog:LogMessage><inMessage>", eventText, eventText.size() * 20,
+            "<mStringID>1</mStringID></inMessage></GQXLog:LogMessage>"},
+       8, "LogMessage: an event's texts take at most 65536 bytes"},
   };
   for (const Attack& attack : attacks) {
     const int port = this->*attack.port;
