@@ -161,7 +161,9 @@ class BudgetScope {
 };
 
 TEST_F(ServerLimitsTest, ARequestWithoutRoomInTheBudgetIsRefusedWith503BeforeItsBodyIsRead) {
-  BudgetScope budget(4 * 1024 * 1024);
+  // Room for the 512 KiB call, which counts eight times its bytes.
+  const uint64_t room = 8 * 1024 * 1024;
+  BudgetScope budget(room);
   auto server = StartServer(CleanerServer::kMaxRequestBytes);
   const std::string ping = PingCarrying("<pad>" + std::string(512 * 1024, 'x') + "</pad>");
   const struct {
@@ -174,10 +176,10 @@ TEST_F(ServerLimitsTest, ARequestWithoutRoomInTheBudgetIsRefusedWith503BeforeIts
       {"bare request within the budget", ping, 0, true},
       // Only the header and a little of the body are sent: the answer must not wait for the rest.
       {"framed request beyond the whole budget", Framed(ping.substr(0, 1000), 64 * 1024 * 1024), 0, false},
-      {"framed request while the budget is taken", Framed(ping, ping.size()), 4 * 1024 * 1024, false},
-      {"bare request while the budget is taken", ping, 4 * 1024 * 1024, false},
+      {"framed request while the budget is taken", Framed(ping, ping.size()), room, false},
+      {"bare request while the budget is taken", ping, room, false},
       // The first bytes of every request are free, so small calls pass while large ones wait.
-      {"small call while the budget is taken", PingCarrying(""), 4 * 1024 * 1024, true},
+      {"small call while the budget is taken", PingCarrying(""), room, true},
   };
   for (const auto& each : cases) {
     ASSERT_TRUE(each.heldElsewhere == 0 || GQXCRequestBudget::Process().Reserve(each.heldElsewhere, 0)) << each.name;
