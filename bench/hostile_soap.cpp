@@ -345,8 +345,12 @@ std::vector<Service> ServerServices() {
   return {{"WatchDog", "", "GQXW"},         {"Engine", "", "GQXE"},
           {"JobManager", "", "GQXJM"},      {"LibProcessScheduler", "", "GQXLPS"},
           {"FolderInputMonitor", "", "GQXFIM"}, {"LibProcessManager", "", "GQXLPM"},
-          {"LibProcessor", "p1", "GQXLP"},  {"Logger", "", "GQXLog"},
-          {"Cleaner", "", "GQXCL"}};
+          {"LibProcessor", "p1", "GQXLP"},  {"LibProcessor", "VC", "GQXLP"},
+          {"Logger", "", "GQXLog"},         {"Cleaner", "", "GQXCL"}};
+}
+
+std::string Label(const Service& service) {
+  return *service.instance != '\0' ? std::string(service.name) + " " + service.instance : service.name;
 }
 
 // The port the watchdog's locator gives for the service, 0 while it knows none.
@@ -537,7 +541,7 @@ void MutatedBurst(std::vector<Service>& services, const WholeServerOptions& opti
   std::printf("%-22s %6s %10s %10s %12s %s\n", "service", "pid", "before MB", "peak MB", "after MB", "");
   for (size_t i = 0; i < services.size(); ++i) {
     const double after = ResidentMiB(services[i].pid);
-    std::printf("%-22s %6d %10.1f %10.1f %12.1f %s\n", services[i].name, services[i].pid, before[i], sampler.Peak(i),
+    std::printf("%-22s %6d %10.1f %10.1f %12.1f %s\n", Label(services[i]).c_str(), services[i].pid, before[i], sampler.Peak(i),
                 after, after < 0 ? "GONE" : (after <= 2 * before[i] ? "within 2x" : "ABOVE 2x"));
   }
 }
@@ -569,7 +573,7 @@ void LargeBodies(const Service& service, const WholeServerOptions& options, cons
   sampler.Stop();
   std::string answers;
   for (const auto& entry : outcomes) answers += " [" + entry.first + "]x" + std::to_string(entry.second);
-  std::printf("%-22s pid %d %s: RSS before %.1f MB, peak %.1f MB; answers:%s; %s\n", service.name, service.pid,
+  std::printf("%-22s pid %d %s: RSS before %.1f MB, peak %.1f MB; answers:%s; %s\n", Label(service).c_str(), service.pid,
               ResidentMiB(service.pid) < 0 ? "GONE" : "alive", before, sampler.Peak(0), answers.c_str(),
               pings.Summary().c_str());
 }
@@ -603,7 +607,7 @@ void SlowSenders(const Service& service, const WholeServerOptions& options) {
   pings.Stop();
   stop = true;
   for (std::thread& each : senders) each.join();
-  std::printf("%-22s pid %d %s: %d slow senders, closed by the server %ld times; %s\n", service.name, service.pid,
+  std::printf("%-22s pid %d %s: %d slow senders, closed by the server %ld times; %s\n", Label(service).c_str(), service.pid,
               ResidentMiB(service.pid) < 0 ? "GONE" : "alive", options.slow, closedByServer.load(),
               pings.Summary().c_str());
 }
@@ -632,7 +636,7 @@ int WholeServer(const WholeServerOptions& options) {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     each.pid = each.port > 0 ? ListeningProcess(each.port) : 0;
-    std::printf("%-22s port %5d pid %d\n", each.name, each.port, each.pid);
+    std::printf("%-22s port %5d pid %d\n", Label(each).c_str(), each.port, each.pid);
   }
   services.erase(std::remove_if(services.begin(), services.end(), [](const Service& s) { return s.pid == 0; }),
                  services.end());

@@ -28,6 +28,11 @@ class JobFolderData;
 class GQXEHotFolders : public GReceiver<GQXCJobInfo>, public GReceiver<GString>, public GReceiver<GEmptyMessage> {
  public:
   static constexpr const char* kInfoFileName = "HotFolderInfoFile.txt";
+  // Bounds far beyond any real set-up, so that no caller can make every pass of the main loop, the
+  // definitions folder or the monitors' lists grow without end: the hot folders one engine keeps,
+  // and the bytes of one definition as its file stores it.
+  static constexpr int kMaxHotFolders = 1000;
+  static constexpr unsigned long kMaxDefinitionBytes = 1024ul * 1024;
 
   // Reads the hot folders of the folder (the server's HotFolders folder when empty).
   explicit GQXEHotFolders(const GPathName& folder = GPathName());

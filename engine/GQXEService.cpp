@@ -3,6 +3,8 @@
 // sees all or none of a list; the notifications are queued after the lock is left (only
 // InitializeHotFolderView queues while it holds the lock).
 #include <map>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/convert/GQXCValueConverters.h"
 #include "soap/frame/GQXCCallerAccess.h"
+#include "soap/records/GQXCRecordXml.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLogRequest.h"
@@ -41,6 +44,38 @@
 #include "soap/frame/GQXCgSoapConnection.h"
 
 namespace {
+
+// Counts what is written to it and keeps nothing.
+class CountingBuffer : public std::streambuf {
+ public:
+  unsigned long long Count() const { return mCount; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++mCount;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize count) override {
+    mCount += static_cast<unsigned long long>(count);
+    return count;
+  }
+
+ private:
+  unsigned long long mCount = 0;
+};
+
+// The bytes the definition takes in its file; a definition beyond the bound is refused with the
+// caller's fault text in outFault.
+bool DefinitionFits(const char* operation, const GQXCSoap::GQXCgSoapDataExtended& record, std::string& outFault) {
+  CountingBuffer counter;
+  std::ostream out(&counter);
+  GQXCWriteRecordXml(record, out, false);
+  if (counter.Count() <= GQXEHotFolders::kMaxDefinitionBytes) return true;
+  outFault = std::string(operation) + ": a hot folder's definition takes at most " +
+             std::to_string(GQXEHotFolders::kMaxDefinitionBytes) + " bytes; this one takes " +
+             std::to_string(counter.Count());
+  return false;
+}
 
 void Header(const char* operation) {
   GQXCDebugStream& debug = GQXCDebugStream::Get();
@@ -58,6 +93,11 @@ GQXCMethodRequest* TraceLine(const GString& text) {
 bool SettingsLocked() {
   const GQXEPreferences* preferences = GetEnginePreferences();
   return preferences != nullptr && !preferences->IsUnlockedFor(GQXCgSoapConnection::GetCallerUser());
+}
+
+std::string TooManyText(const char* operation) {
+  return std::string(operation) + ": the server keeps at most " + std::to_string(GQXEHotFolders::kMaxHotFolders) +
+         " hot folders";
 }
 
 std::string LockedText(const char* operation) {
@@ -187,6 +227,11 @@ int GQXESoapService::AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> 
   return GQXCServed(this, "AddHotFolders", [&] {
     Header("AddHotFolders");
     GTable<GQXCDataExtended> definitions;
+    std::string fault;
+    if (inHotfolders.size() > static_cast<size_t>(GQXEHotFolders::kMaxHotFolders))
+      return soap_senderfault(TooManyText("AddHotFolders").c_str(), nullptr);
+    for (const GQXCSoap::GQXCgSoapDataExtended& record : inHotfolders)
+      if (!DefinitionFits("AddHotFolders", record, fault)) return soap_senderfault(fault.c_str(), nullptr);
     for (const GQXCSoap::GQXCgSoapDataExtended& record : inHotfolders) {
       GQXCDataExtended definition;
       SoapToDataExtended(record, definition);
@@ -198,6 +243,9 @@ int GQXESoapService::AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> 
     {
       GCriticalSectionLock hold(GetProcessCriticalSection());
       if (SettingsLocked()) return soap_senderfault(LockedText("AddHotFolders").c_str(), nullptr);
+      const GQXEHotFolders* kept = GetHotFolders();
+      if (kept != nullptr && kept->Count() + definitions.Count() > GQXEHotFolders::kMaxHotFolders)
+        return soap_senderfault(TooManyText("AddHotFolders").c_str(), nullptr);
       for (const GQXCDataExtended& definition : definitions) {
         GString id;
         if (GQXEHotFolders::AddHotFolder(definition, id)) ids.Append(id);
@@ -230,6 +278,9 @@ int GQXESoapService::EditHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedD
     Header("EditHotFolders");
     // One edit per identity: the last record of an identity named twice wins.
     std::map<std::string, GQXCDataExtended> edits;
+    std::string fault;
+    for (const GQXCSoap::GQXCgSoapDataExtendedDictEntry& entry : inHotFolders)
+      if (!DefinitionFits("EditHotFolders", entry.mValue, fault)) return soap_senderfault(fault.c_str(), nullptr);
     for (const GQXCSoap::GQXCgSoapDataExtendedDictEntry& entry : inHotFolders) {
       GQXCDataExtended definition;
       SoapToDataExtended(entry.mValue, definition);

@@ -237,8 +237,21 @@ void GQXJMInterface::SendPaused(const GBuffer& view, bool paused) {
   if (result != SOAP_OK) TraceFailure(paused ? "JobsPaused" : "JobsResumed", nullptr, proxy.Get());
 }
 
-void GQXJMInterface::RegisterProgressView(uint32_t fraction, uint32_t interval, const GBuffer& instanceID) {
+void GQXJMInterface::RegisterProgressView(uint32_t fraction, uint32_t interval, const GBuffer& instanceID,
+                                          long user) {
   GCriticalSectionLock hold(GetProcessCriticalSection());
+  UnregisterProgressView(instanceID);
+  int kept = 0;
+  for (long each : mRegisteredUsers) kept += each == user ? 1 : 0;
+  for (int i = 0; i < mRegisteredUIs.Count() && kept >= kMaxProgressViewsPerUser;) {
+    if (mRegisteredUsers[static_cast<size_t>(i)] != user) {
+      ++i;
+      continue;
+    }
+    mRegisteredUIs.RemoveAt(i);
+    mRegisteredUsers.erase(mRegisteredUsers.begin() + i);
+    --kept;
+  }
   Emit<GQXCProgressUpdateInfo>(GQXCEnums::eQXM_ProgressInterval,
                                GQXCProgressUpdateInfo(fraction * 0.01, interval, instanceID));
   GTable<GBuffer> views;
@@ -257,11 +270,14 @@ void GQXJMInterface::RegisterProgressView(uint32_t fraction, uint32_t interval, 
       TraceFailure("UpdateJobStatus", nullptr, proxy.Get());
   }
   mRegisteredUIs.Append(instanceID);
+  mRegisteredUsers.push_back(user);
 }
 
 void GQXJMInterface::UnregisterProgressView(const GBuffer& instanceID) {
   const int index = mRegisteredUIs.Find(instanceID);
-  if (index >= 0) mRegisteredUIs.RemoveAt(index);
+  if (index < 0) return;
+  mRegisteredUIs.RemoveAt(index);
+  mRegisteredUsers.erase(mRegisteredUsers.begin() + index);
 }
 
 void GQXJMInterface::SetPaused(bool paused) {

@@ -78,8 +78,12 @@ class GQXJMInterface {
   void FreeSlotCount(int32_t count);
   void StatusUpdate(const GQXCJobStatus& status);
   void JobFinished(const GQXCJobStatus& status);
+  // The progress views one user (the caller's user id; -1 for the engine itself) keeps at most: the
+  // statuses of every job go to each view, so views that no monitor unregisters must not pile up.
+  // A further view replaces that user's oldest; a view registered again is kept once.
+  static constexpr int kMaxProgressViewsPerUser = 16;
   // fraction: percentage; interval: seconds.
-  void RegisterProgressView(uint32_t fraction, uint32_t interval, const GBuffer& instanceID);
+  void RegisterProgressView(uint32_t fraction, uint32_t interval, const GBuffer& instanceID, long user = -1);
   void UnregisterProgressView(const GBuffer& instanceID);
   void SetPaused(bool paused);
   void JobStarted(int32_t jobID);
@@ -151,6 +155,8 @@ class GQXJMInterface {
   bool mPaused;
   GQXCSmtpSettings mSmtpSettings;
   GTable<GBuffer> mRegisteredUIs;
+  // The user who registered each of mRegisteredUIs, at the same index.
+  std::vector<long> mRegisteredUsers;
   GPathName mQuarantineFolder;
   GHashTable<GString, FailedJobCounter> mFailedJobs;
   // The jobs finished last, so that a final status that comes again is known as such.

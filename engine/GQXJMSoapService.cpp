@@ -15,12 +15,13 @@
 #include "soap/frame/GQXCLogRequest.h"
 #include "soap/frame/GQXCMethodRequestList.h"
 #include "soap/frame/GQXCSoapText.h"
+#include "soap/frame/GQXCgSoapConnection.h"
 
 namespace {
 
 // The job manager is looked up when the request runs: it is made after the servers start.
-void RunRegister(uint32_t fraction, uint32_t interval, const GBuffer& view) {
-  if (GQXJMInterface* manager = GetJobManager()) manager->RegisterProgressView(fraction, interval, view);
+void RunRegister(uint32_t fraction, uint32_t interval, const GBuffer& view, long user) {
+  if (GQXJMInterface* manager = GetJobManager()) manager->RegisterProgressView(fraction, interval, view, user);
 }
 
 void RunUnregister(const GBuffer& view) {
@@ -43,7 +44,8 @@ int GQXJMSoapService::RegisterJobProgressView(unsigned int inUpdateFraction, uns
                                               const std::string& inInstanceID, int&) {
   return GQXCServed(this, "RegisterJobProgressView", [&] {
     GQXEEnqueue(MakeFunctionRequest(&RunRegister, static_cast<uint32_t>(inUpdateFraction),
-                                    static_cast<uint32_t>(inUpdateTime), GQXCSoapText::ToName(inInstanceID)));
+                                    static_cast<uint32_t>(inUpdateTime), GQXCSoapText::ToName(inInstanceID),
+                                    GQXCgSoapConnection::GetCallerUser()));
     return SOAP_OK;
   });
 }

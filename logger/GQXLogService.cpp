@@ -1,5 +1,7 @@
 #include "logger/GQXLogService.h"
 
+#include <string>
+
 #include "base/container/GTable.h"
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
@@ -142,6 +144,16 @@ int GQXLogService::LogHistory(const GQXCSoap::GQXCgSoapLogHistory& inHistory, in
 // yet (the engine has not sent its folder and age) waits in a back-up file, written once they
 // arrive; one that cannot be kept even so is refused, and its sender keeps it.
 int GQXLogService::LogMessage(const GQXCSoap::GQXCgSoapDataString& inMessage, int&) {
+  // The event list keeps every event in memory for as long as the log keeps it, so one event's
+  // texts are bounded far beyond what a real message (a few paths and a description) needs.
+  constexpr size_t kMaxEventTextBytes = 64 * 1024;
+  size_t bytes = 0;
+  for (const GQXCSoap::GQXCgSoapDataWrapper& part : inMessage.mData) bytes += part.mString.size();
+  if (bytes > kMaxEventTextBytes)
+    return soap_senderfault(("LogMessage: an event's texts take at most " + std::to_string(kMaxEventTextBytes) +
+                             " bytes; this one takes " + std::to_string(bytes))
+                                .c_str(),
+                            nullptr);
   GQXCDataString message;
   SoapToDataString(inMessage, message);
   bool kept = false;

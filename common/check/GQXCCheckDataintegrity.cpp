@@ -65,21 +65,13 @@ bool IsMissing(const GPathName& folder, const GTable<GPathName>& knownFolders) {
 
 bool IsProfileMissing(const GPathName& profile) { return profile.IsEmpty() || !GSafeFileExists(profile); }
 
-// The folder, or one inside the folder when insideToo, is the input folder itself.
+// The folder is the input folder itself, or lies inside it when insideToo. Decided on the
+// components in one pass: a walk up by parents costs the square of the path's length, which a
+// caller's path of many thousand components turned into minutes under the process lock.
 bool IsInputFolder(const GPathName& folder, const GPathName& input, bool insideToo) {
   if (folder.IsEmpty() || folder.IsRelative()) return false;
   if (folder == input) return true;
-  if (!insideToo) return false;
-  const int inputLength = input.GetInternalString().UnitLength();
-  GPathName ancestor = folder;
-  // Each step shortens the path; the root is its own parent, which ends the walk.
-  while (ancestor.GetInternalString().UnitLength() >= inputLength) {
-    if (ancestor == input) return true;
-    GPathName parent = ancestor.GetParent();
-    if (parent.GetInternalString().UnitLength() >= ancestor.GetInternalString().UnitLength()) break;
-    ancestor = parent;
-  }
-  return false;
+  return insideToo && folder.IsUnder(input);
 }
 
 void CheckProfileLists(const GQXCDataExtended& data, GTable<GQXCDataString>& errors) {

@@ -194,6 +194,27 @@ TEST_F(JobManagerTest, AProgressViewRegisteredBeforeTheManagerRunsReachesItOnceI
   EXPECT_EQ(processes.intervals, (std::vector<std::string>{"m1 0.500000 2"}));
 }
 
+// Every job's statuses go to every view: a view registered again is kept once, and a user who
+// registers more views than the bound replaces only its own oldest ones.
+TEST_F(JobManagerTest, ProgressViewsAreKeptOnceAndBoundedPerUser) {
+  manager->RegisterProgressView(50, 2, GBuffer("other"), 1001);
+  manager->RegisterProgressView(50, 2, GBuffer("v0"), 1000);
+  manager->RegisterProgressView(50, 2, GBuffer("v0"), 1000);
+  EXPECT_EQ(manager->GetRegisteredUIs().Count(), 2);
+  const int extra = 4;
+  for (int i = 1; i < GQXJMInterface::kMaxProgressViewsPerUser + extra; ++i)
+    manager->RegisterProgressView(50, 2, GBuffer(("v" + std::to_string(i)).c_str()), 1000);
+  const GTable<GBuffer>& views = manager->GetRegisteredUIs();
+  EXPECT_EQ(views.Count(), GQXJMInterface::kMaxProgressViewsPerUser + 1);
+  EXPECT_GE(views.Find(GBuffer("other")), 0);
+  EXPECT_LT(views.Find(GBuffer("v0")), 0);
+  EXPECT_LT(views.Find(GBuffer(("v" + std::to_string(extra - 1)).c_str())), 0);
+  EXPECT_GE(views.Find(GBuffer(("v" + std::to_string(extra)).c_str())), 0);
+  manager->UnregisterProgressView(GBuffer("other"));
+  EXPECT_LT(views.Find(GBuffer("other")), 0);
+  while (GetActivationQueue()->Count() > 0) GQXCScheduler::HandlePendingRequest();
+}
+
 TEST_F(JobManagerTest, TransitFilesWrittenInTheBackgroundComeAndGoInTheOrderAsked) {
   GQXJMSetTransitFilesInBackground(true);
   // Written and deleted at once: the deletion waits for the writing, and nothing is left.

@@ -2,12 +2,17 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 
 namespace {
 constexpr int kArenas = 8;
 constexpr int kMapThresholdBytes = 1024 * 1024;
 constexpr int kTrimThresholdBytes = 1024 * 1024;
+// Free memory the arenas may keep for the next calls without a pass.
+constexpr size_t kIdleKeepBytes = 4 * 1024 * 1024;
+constexpr long long kIdlePassMilliseconds = 1000;
 }  // namespace
 
 void GQXCServerMemory::Configure() {
@@ -25,4 +30,16 @@ void GQXCServerMemory::GiveBack() {
   static std::mutex trimming;
   std::lock_guard<std::mutex> hold(trimming);
   ::malloc_trim(0);
+}
+
+void GQXCServerMemory::GiveBackWhenIdle() {
+  static std::atomic<long long> last{0};
+  const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+  long long previous = last.load();
+  if (now - previous < kIdlePassMilliseconds) return;
+  if (::mallinfo2().fordblks <= kIdleKeepBytes) return;
+  if (!last.compare_exchange_strong(previous, now)) return;
+  GiveBack();
 }

@@ -24,6 +24,9 @@ thread_local GQXCgSoapConnection* tServed = nullptr;
 std::atomic<int (*)(soap*, const char*, const char*)> gParseHeader{nullptr};
 std::atomic<size_t (*)(soap*, char*, size_t)> gReceive{nullptr};
 
+// The connections of the process that exist (accepted, waiting or served).
+std::atomic<int> gLiveConnections{0};
+
 // Room is taken in steps, so that a request without an announced length does not ask the budget
 // for every buffer gSOAP fills.
 constexpr uint64_t kReserveStep = 1024 * 1024;
@@ -67,8 +70,14 @@ struct GQXCgSoapRequestGuard {
 // The memory large requests took goes back to the system when the last of them ends: handing it
 // back holds the allocator's locks for a while, which the calls served meanwhile would feel if
 // every large request of a burst did it.
+GQXCgSoapConnection::GQXCgSoapConnection(int socket) : mSocket(socket) { ++gLiveConnections; }
+
 GQXCgSoapConnection::~GQXCgSoapConnection() {
-  if (mReserved > 0 && GQXCRequestBudget::Process().Release(mReserved) == 0) GQXCServerMemory::GiveBack();
+  const bool last = --gLiveConnections == 0;
+  if (mReserved > 0 && GQXCRequestBudget::Process().Release(mReserved) == 0)
+    GQXCServerMemory::GiveBack();
+  else if (last)
+    GQXCServerMemory::GiveBackWhenIdle();
 }
 
 long GQXCgSoapConnection::GetCallerUser() { return tCallerUser; }
@@ -103,7 +112,8 @@ void GQXCgSoapConnection::InstallRequestGuard(soap* master) {
 
 // Room for the request read so far and the bytes about to be read, beyond the free part.
 bool GQXCgSoapConnection::Charge(uint64_t total) {
-  const uint64_t needed = total > RequestLimits::kFreeBytes ? total - RequestLimits::kFreeBytes : 0;
+  const uint64_t needed =
+      total > RequestLimits::kFreeBytes ? (total - RequestLimits::kFreeBytes) * RequestLimits::kParsedCopies : 0;
   if (needed <= mReserved) return true;
   const uint64_t step = std::max(needed - mReserved, kReserveStep);
   if (!GQXCRequestBudget::Process().Reserve(step, mLimits.budgetWaitMilliseconds)) return false;

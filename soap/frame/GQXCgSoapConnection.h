@@ -16,6 +16,10 @@ class GQXCgSoapConnection {
   // the number of connection threads bounds what that costs.
   struct RequestLimits {
     static constexpr uint64_t kFreeBytes = 64 * 1024;
+    // What a request becomes in memory, counted in the budget for each byte read: gSOAP's copy of
+    // every string and number, the operation's own copies of them and the records made of them.
+    // The budget so bounds the memory requests take, not only their bytes on the wire.
+    static constexpr uint64_t kParsedCopies = 8;
     // Seconds a sender may stay silent between two reads.
     int idleSeconds = 30;
     // After the grace that follows the first byte, the request must arrive at least this fast
@@ -26,7 +30,7 @@ class GQXCgSoapConnection {
     int budgetWaitMilliseconds = 1000;
   };
 
-  explicit GQXCgSoapConnection(int socket) : mSocket(socket) {}
+  explicit GQXCgSoapConnection(int socket);
   GQXCgSoapConnection(const GQXCgSoapConnection&) = delete;
   GQXCgSoapConnection& operator=(const GQXCgSoapConnection&) = delete;
   virtual ~GQXCgSoapConnection();

@@ -42,12 +42,15 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   static constexpr int kWholeRequestThreads = 16;
   // How much of a waiting request is looked at to tell whether all of it has arrived.
   static constexpr size_t kWholeRequestPeekBytes = 64 * 1024;
-  // The longest string one request may carry, in bytes.
-  static constexpr long kMaxStringBytes = 16l * 1024 * 1024;
+  // The longest string one request may carry, in bytes, where its element has no lower bound of
+  // its own (paths, ids and names have: GQXCSoapFieldBounds.h).
+  static constexpr long kMaxStringBytes = 1024l * 1024;
   // Accepted connections waiting for their first bytes or for a thread; beyond that the kernel's
   // backlog holds them.
   static constexpr int kMaxWaitingConnections = 256;
-  static constexpr unsigned long long kMaxRequestBytes = 256ull * 1024 * 1024;
+  // A request's bytes count several times in the budget (GQXCgSoapConnection::RequestLimits), so
+  // the largest one must fit the default budget that many times.
+  static constexpr unsigned long long kMaxRequestBytes = 64ull * 1024 * 1024;
 
   ~GQXCgSoapServerBase() override;
 

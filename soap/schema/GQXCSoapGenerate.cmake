@@ -166,6 +166,16 @@ qx_replace(serializers
   "\t\tif (soap_element_end_in(soap, tag))\n\t\t\treturn NULL;\n\t\tif (!GQXCSoapCalendarFieldsInRange(*a))\n\t\t{\tsoap->error = SOAP_TYPE;\n\t\t\treturn NULL;\n\t\t}\n\t\tif ((soap->mode & SOAP_XML_STRICT) && (soap_flag_tm_sec > 0"
   1 "calendar range check of tm")
 
+# 4. Every string element is read up to the bound of its name (GQXCSoapFieldBounds.h): gSOAP stops
+#    at the first byte beyond it, and the caller learns which element was too long.
+qx_replace(opening "#include \"soap/schema/GQXCSoapCalendarRange.h\"\n"
+  "#include \"soap/schema/GQXCSoapCalendarRange.h\"\n#include \"soap/schema/GQXCSoapFieldBounds.h\"\n" 1
+  "string bound include")
+qx_replace(serializers
+  "\t\t{\tif (!(t = soap_string_in(soap, 1, 0, -1, NULL)))\n\t\t\t\treturn NULL;\n"
+  "\t\t{\tif (!(t = soap_string_in(soap, 1, 0, GQXCSoapStringBound(soap, tag), NULL)))\n\t\t\t{\tGQXCSoapStringTooLong(soap, tag);\n\t\t\t\treturn NULL;\n\t\t\t}\n"
+  2 "bounded string readers")
+
 
 # Packing: the first part holds the type dispatchers (the largest functions) and gets a unit of its
 # own; the others fill the remaining units in order, each about the same size. Later parts may be
@@ -214,7 +224,7 @@ while(NOT unit GREATER SERIALIZER_FILES)
 endwhile()
 file(REMOVE_RECURSE "${parts_dir}")
 
-# 4. Operations whose result is a record answer with the record element itself, unprefixed
+# 5. Operations whose result is a record answer with the record element itself, unprefixed
 #    ("GQXCgSoapJobStatus" directly in the body); gSOAP 2.8 would wrap it in
 #    "ns:OperationResponse". The server writes the record, the proxy reads exactly that element.
 string(REGEX MATCHALL "int [A-Za-z]+__[A-Za-z]+\\([^)]*&outRecord\\)" record_ops "${schema}")

@@ -140,6 +140,8 @@ void Server::WritePreferences(int processors) {
     if (service.first == "Engine") mEnginePort = port;
     if (service.first == "Logger") mLoggerPort = port;
     if (service.first == "Cleaner") mCleanerPort = port;
+    if (service.first == "JobManager") mJobManagerPort = port;
+    if (service.first == "LibProcessor" && service.second == "p1") mProcessorPort = port;
     const std::string range = std::to_string(port) + "," + std::to_string(port);
     prefs.SetValue(GBuffer("ServiceLocations"), GBuffer(key.c_str()), GString(range.c_str()));
   }

@@ -71,6 +71,9 @@ class Server {
   int mEnginePort = -1;
   int mLoggerPort = -1;
   int mCleanerPort = -1;
+  int mJobManagerPort = -1;
+  // The first library processor's ("p1").
+  int mProcessorPort = -1;
   std::string mSavedTemp;
   std::unique_ptr<ChildProgram> mWatchdog;
 

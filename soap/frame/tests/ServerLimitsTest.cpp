@@ -104,6 +104,45 @@ TEST_F(ServerLimitsTest, AnOversizedRequestIsRefusedAndTheServerGoesOn) {
   }
 }
 
+// gSOAP stops reading a text at the bound of its element's name, and the caller learns which
+// element and which bound; a text at its bound is read whole.
+TEST_F(ServerLimitsTest, ATextIsReadOnlyUpToTheBoundOfItsElement) {
+  auto server = StartServer(CleanerServer::kMaxRequestBytes);
+  const auto dump = [](size_t bytes) {
+    return SoapEnvelope("<GQXCL:DumpDebugInfo><inLogFolderPath>/" + std::string(bytes - 1, 'a') +
+                        "</inLogFolderPath></GQXCL:DumpDebugInfo>");
+  };
+  const auto address = [](size_t bytes) {
+    return SoapEnvelope("<GQXCL:ChangeUpdateEmail><inAddress>" + std::string(bytes, 'a') +
+                        "</inAddress></GQXCL:ChangeUpdateEmail>");
+  };
+  const auto service = [](size_t bytes) {
+    return SoapEnvelope("<GQXCL:UpdateRunningServices><inRunningServices><mFirst>" + std::string(bytes, 'f') +
+                        "</mFirst></inRunningServices></GQXCL:UpdateRunningServices>");
+  };
+  const struct {
+    const char* name;
+    std::string request;
+    const char* fault;  // empty: the text is read whole
+  } cases[] = {
+      {"path at its bound", dump(4096), ""},
+      {"path beyond its bound", dump(4097), "The element inLogFolderPath is longer than the 4096 bytes it may hold"},
+      {"id in a list item beyond its bound", service(256), "The element mFirst is longer than the 255 bytes it may hold"},
+      {"other text at the general bound", address(1024 * 1024), ""},
+      {"other text beyond the general bound", address(1024 * 1024 + 1),
+       "The element inAddress is longer than the 1048576 bytes it may hold"},
+  };
+  for (const auto& each : cases) {
+    const std::string reply = RawExchange(server->GetPort(), each.request);
+    ASSERT_FALSE(reply.empty()) << each.name;
+    if (*each.fault != '\0')
+      EXPECT_NE(std::string::npos, reply.find(each.fault)) << each.name << ": " << reply.substr(0, 600);
+    else
+      EXPECT_EQ(std::string::npos, reply.find("is longer than")) << each.name << ": " << reply.substr(0, 600);
+    EXPECT_TRUE(PingWithin(server->GetPort(), 10)) << each.name;
+  }
+}
+
 std::string Framed(const std::string& body, size_t announced) {
   return "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: " +
          std::to_string(announced) + "\r\n\r\n" + body;
@@ -122,7 +161,9 @@ class BudgetScope {
 };
 
 TEST_F(ServerLimitsTest, ARequestWithoutRoomInTheBudgetIsRefusedWith503BeforeItsBodyIsRead) {
-  BudgetScope budget(4 * 1024 * 1024);
+  // Room for the 512 KiB call, which counts eight times its bytes.
+  const uint64_t room = 8 * 1024 * 1024;
+  BudgetScope budget(room);
   auto server = StartServer(CleanerServer::kMaxRequestBytes);
   const std::string ping = PingCarrying("<pad>" + std::string(512 * 1024, 'x') + "</pad>");
   const struct {
@@ -135,10 +176,10 @@ TEST_F(ServerLimitsTest, ARequestWithoutRoomInTheBudgetIsRefusedWith503BeforeIts
       {"bare request within the budget", ping, 0, true},
       // Only the header and a little of the body are sent: the answer must not wait for the rest.
       {"framed request beyond the whole budget", Framed(ping.substr(0, 1000), 64 * 1024 * 1024), 0, false},
-      {"framed request while the budget is taken", Framed(ping, ping.size()), 4 * 1024 * 1024, false},
-      {"bare request while the budget is taken", ping, 4 * 1024 * 1024, false},
+      {"framed request while the budget is taken", Framed(ping, ping.size()), room, false},
+      {"bare request while the budget is taken", ping, room, false},
       // The first bytes of every request are free, so small calls pass while large ones wait.
-      {"small call while the budget is taken", PingCarrying(""), 4 * 1024 * 1024, true},
+      {"small call while the budget is taken", PingCarrying(""), room, true},
   };
   for (const auto& each : cases) {
     ASSERT_TRUE(each.heldElsewhere == 0 || GQXCRequestBudget::Process().Reserve(each.heldElsewhere, 0)) << each.name;
