@@ -38,15 +38,20 @@ struct FailedJobCounter {
     bool operator==(const FailedFile& other) const { return mSize == other.mSize && mPath == other.mPath; }
   };
   FailedJobCounter() = default;
-  FailedJobCounter(const FailedJobCounter& other) : mReason(other.mReason) { mFiles.CopyFrom(other.mFiles); }
+  FailedJobCounter(const FailedJobCounter& other) : mReason(other.mReason), mFullDiskTold(other.mFullDiskTold) {
+    mFiles.CopyFrom(other.mFiles);
+  }
   FailedJobCounter& operator=(const FailedJobCounter& other) {
     mReason = other.mReason;
     mFiles.CopyFrom(other.mFiles);
+    mFullDiskTold = other.mFullDiskTold;
     return *this;
   }
 
   int32_t mReason = -1;
   GTable<FailedFile> mFiles;
+  // The hot folder's stop for a full disk has been logged since its last success.
+  bool mFullDiskTold = false;
   int32_t GetFailedFiles() const { return mFiles.Count(); }
   // Equal, not at least: a hot folder is stopped once, when its count reaches the limit.
   bool IsLimitReached() const;
@@ -121,7 +126,8 @@ class GQXJMInterface {
   void RemoveFromViews(int32_t jobID);
   // A final status that names a processor must come from the processor the job was sent to.
   bool IsFromJobsProcessor(const GQXCJobStatus& status) const;
-  void FinishGuarded(int32_t jobID, const GQXCJobStatus& status, bool& originalMoved);
+  // notFiled: nothing of the job was filed for a full disk; its file goes back to the pending ones.
+  void FinishGuarded(int32_t jobID, const GQXCJobStatus& status, bool& originalMoved, bool& notFiled);
 
   GHashTable<int32_t, PrivateJobInfo> mRunningJobs;
   GTable<int32_t> mPendingJobs;

@@ -1,5 +1,6 @@
 // Finishing a job: the notification mail, the quarantine of a failure or the cleaner's share of a
 // success, the failed-job limit of the hot folder, the history record and the views.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "base/file/GFile.h"
 #include "base/file/GAlias.h"
 #include "base/file/GDirectoryIterator.h"
+#include "base/file/GFileAppend.h"
 #include "base/file/GFileSystem.h"
 #include "base/file/GFolderBelow.h"
 #include "base/file/GFolderRemoval.h"
@@ -20,11 +22,13 @@
 #include "base/system/GSystem.h"
 #include "base/system/GVersionInfo.h"
 #include "common/hotfolder/GQXCCleanHotFolderData.h"
+#include "common/job/GQXCJobFiles.h"
 #include "common/job/GQXCLogHistory.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
 #include "common/variables/GQXCEmailVariableMgr.h"
 #include "engine/GQXCEnums.h"
+#include "engine/GQXEHotFolders.h"
 #include "engine/GQXJMFileManager.h"
 #include "engine/GQXJMInterface.h"
 #include "engine/GQXLPSMessenger.h"
@@ -51,6 +55,48 @@ constexpr int32_t kMsgNotPdf = 40720627;
 constexpr int32_t kMsgPreflightResult = 40720626;
 constexpr int32_t kMsgPreflightStatusBase = 41105000;
 constexpr int32_t kTriStateOn = 2;
+constexpr int32_t kMsgHotFolderStopped = 40700060;
+constexpr int32_t kMsgDiskFull = 40700061;
+// A disk with less room than this (and than twice the failed file) counts as full: no job's files
+// fit on it any more.
+constexpr int64_t kFullDiskBytes = 1048576;
+// The library's code for an output file that cannot be written.
+constexpr int32_t kLibraryWriteError = 3005;
+
+// The first of the job's hot folder folders and the quarantine folder whose disk is full; empty
+// when none is.
+GPathName FullDiskOf(const GQXCJobInfo& job, const GPathName& quarantine, int64_t fileSize) {
+  const int64_t needed = std::max<int64_t>(kFullDiskBytes, 2 * fileSize);
+  GTable<GPathName> folders;
+  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
+    const GPathName& folder = job.GetProcessData().GetFolderPath(type);
+    if (!folder.IsEmpty()) folders.Append(folder);
+  }
+  if (!quarantine.IsEmpty()) folders.Append(quarantine);
+  for (const GPathName& folder : folders) {
+    const int64_t free = GGetFreeDiskSpace(folder);
+    if (free >= 0 && free < needed) return folder;
+  }
+  return GPathName();
+}
+
+// The disk that kept a job from being filed: the processor reports a write failure, filed nothing
+// and left the file in the input folder, and a folder of the job's lies on a full disk. Empty for
+// any other outcome.
+GPathName FullDiskOfUnfiledJob(const GQXCJobInfo& job, const GQXCJobStatus& status) {
+  const GQXCJobStatusInfo& r = status.mStatusInfo;
+  if (status.mStatus != GQXCJobStatus::kJobDone || r.mProcessIsSuccess != GQXCJobStatusInfo::kOff ||
+      r.mLibraryError != kLibraryWriteError || r.mOriginalFileRemoved || !r.mResult.IsEmpty() ||
+      !r.mReportPDF.IsEmpty() || !r.mReportXML.IsEmpty() || !r.mOriginal.IsEmpty() ||
+      !GSafeFileExists(job.GetFileToProcess()))
+    return GPathName();
+  int64_t size = 0;
+  try {
+    size = GFile(job.GetFileToProcess()).GetSize();
+  } catch (const GException&) {
+  }
+  return FullDiskOf(job, GPathName(), size);
+}
 
 template <class M>
 void Emit(int id, M message) {
@@ -366,14 +412,20 @@ void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
   mRunningJobs.Find(id)->mJobStatus = status;
   const GQXCJobStatusInfo& r = status.mStatusInfo;
   bool originalMoved = false;
-  FinishGuarded(id, status, originalMoved);
+  bool notFiled = false;
+  FinishGuarded(id, status, originalMoved, notFiled);
+  // The processor's list of the job's files has served once the job is finished.
+  GQXCJobFiles::Remove(id);
 
   SendRemoveJobs(id);
   const GQXCJobInfo job(mRunningJobs.Find(id)->mJobInfo);
   mRunningJobs.Find(id)->mJobInProgress = false;
   // The scheduler answers with the free-slot count inside this emission, which may add jobs.
   Emit<GEmptyMessage>(GQXCEnums::eQXM_RequestFreeSlotCount, false);
-  if (r.mOriginalFileRemoved || originalMoved) {
+  if (notFiled) {
+    // Back among the hot folder's pending files, for the next run once there is room.
+    GQXEHotFolders::CancelJob(job);
+  } else if (r.mOriginalFileRemoved || originalMoved) {
     Emit<GQXCJobInfo>(GQXCEnums::eQXM_JobFinished, job);
   } else if (GSafeFileExists(job.GetFileToProcess()) || GIsLink(job.GetFileToProcess())) {
     // The file could not be taken out of the input folder (a folder of another user that this
@@ -386,7 +438,7 @@ void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
   mRunningJobs.Remove(id);
 }
 
-void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool& originalMoved) {
+void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool& originalMoved, bool& notFiled) {
   const GQXCJobStatusInfo& r = status.mStatusInfo;
   try {
     SendNotification(id);
@@ -397,6 +449,29 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
 
   const PrivateJobInfo entry(*mRunningJobs.Find(id));
   const GString& hotFolder = entry.mJobInfo.GetHotFolderID();
+  const GPathName fullDisk = FullDiskOfUnfiledJob(entry.mJobInfo, status);
+  if (!fullDisk.IsEmpty()) {
+    // Nothing of the job was filed for want of room and its file is still in the input folder:
+    // it is no failure of the document, so it is not quarantined; it waits there for the next run.
+    // The hot folder stops at once, as every further job of it would fail the same way.
+    notFiled = true;
+    CountFailedJob(entry, status);
+    Emit<GString>(GQXCEnums::eQXM_TooManyFailedJobs, hotFolder);
+    FailedJobCounter* counter = mFailedJobs.Find(hotFolder);
+    if (counter != nullptr && !counter->mFullDiskTold) {
+      counter->mFullDiskTold = true;
+      GQXCDataString stopped(kMsgHotFolderStopped);
+      stopped.AddString(entry.mJobInfo.GetHotFolderName());
+      stopped.AddInt32(counter->GetFailedFiles());
+      GQXCDataString disk(kMsgDiskFull);
+      disk.AddPathName(fullDisk);
+      stopped.AddDataString(disk);
+      GQXCLogSupport::Log(stopped);
+    }
+    GQXCDebugStream::Get() << "++ JobManager: job " << id << " was not filed, the disk of " << fullDisk
+                           << " is full; its file waits in the input folder" << std::endl;
+    return;
+  }
   GPathName quarantine;
   if (status.mStatus == GQXCJobStatus::kCrashed || r.mProcessIsSuccess != GQXCJobStatusInfo::kOn) {
     // Counted before any file moves, so the failed file is still where the job found it; also
@@ -459,6 +534,22 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
                                                                              : kMsgUnexpectedError));
     message.AddString(GGetString(kMsgHotFolderDisabled));
     GQXCLogSupport::Log(message);
+    // Why it stopped and how to start it again, in words: a full disk is named as such.
+    GQXCDataString stopped(kMsgHotFolderStopped);
+    stopped.AddString(entry.mJobInfo.GetHotFolderName());
+    stopped.AddInt32(count);
+    const int64_t size = counter->mFiles.Count() > 0 ? counter->mFiles[counter->mFiles.Count() - 1].mSize : 0;
+    const GPathName full = FullDiskOf(entry.mJobInfo, mQuarantineFolder, size);
+    if (!full.IsEmpty()) {
+      GQXCDataString disk(kMsgDiskFull);
+      disk.AddPathName(full);
+      stopped.AddDataString(disk);
+    } else if (r.mLibraryError != 0) {
+      stopped.AddStringID(r.mLibraryError + kLibraryMessageBase);
+    } else {
+      stopped.AddStringID(status.mStatus == GQXCJobStatus::kCrashed ? kMsgProcessorCrashed : kMsgUnexpectedError);
+    }
+    GQXCLogSupport::Log(stopped);
   }
 
   try {
