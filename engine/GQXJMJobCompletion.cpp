@@ -62,6 +62,8 @@ constexpr int32_t kMsgDiskFull = 40700061;
 constexpr int64_t kFullDiskBytes = 1048576;
 // The library's code for an output file that cannot be written.
 constexpr int32_t kLibraryWriteError = 3005;
+// The folder types leave 15 out.
+constexpr int32_t kNoFolderType = 15;
 
 // The first of the job's hot folder folders and the quarantine folder whose disk is full; empty
 // when none is.
@@ -69,6 +71,7 @@ GPathName FullDiskOf(const GQXCJobInfo& job, const GPathName& quarantine, int64_
   const int64_t needed = std::max<int64_t>(kFullDiskBytes, 2 * fileSize);
   GTable<GPathName> folders;
   for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
+    if (type == kNoFolderType) continue;
     const GPathName& folder = job.GetProcessData().GetFolderPath(type);
     if (!folder.IsEmpty()) folders.Append(folder);
   }
@@ -96,6 +99,15 @@ GPathName FullDiskOfUnfiledJob(const GQXCJobInfo& job, const GQXCJobStatus& stat
   } catch (const GException&) {
   }
   return FullDiskOf(job, GPathName(), size);
+}
+
+// The stop of a hot folder for a full disk, in words that say what to do. The message is flat: a
+// nested one does not travel to the logger.
+GQXCDataString StoppedForFullDisk(const GQXCJobInfo& job, const GPathName& folder) {
+  GQXCDataString stopped(kMsgDiskFull);
+  stopped.AddString(job.GetHotFolderName());
+  stopped.AddPathName(folder);
+  return stopped;
 }
 
 template <class M>
@@ -460,13 +472,7 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
     FailedJobCounter* counter = mFailedJobs.Find(hotFolder);
     if (counter != nullptr && !counter->mFullDiskTold) {
       counter->mFullDiskTold = true;
-      GQXCDataString stopped(kMsgHotFolderStopped);
-      stopped.AddString(entry.mJobInfo.GetHotFolderName());
-      stopped.AddInt32(counter->GetFailedFiles());
-      GQXCDataString disk(kMsgDiskFull);
-      disk.AddPathName(fullDisk);
-      stopped.AddDataString(disk);
-      GQXCLogSupport::Log(stopped);
+      GQXCLogSupport::Log(StoppedForFullDisk(entry.mJobInfo, fullDisk));
     }
     GQXCDebugStream::Get() << "++ JobManager: job " << id << " was not filed, the disk of " << fullDisk
                            << " is full; its file waits in the input folder" << std::endl;
@@ -535,21 +541,20 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
     message.AddString(GGetString(kMsgHotFolderDisabled));
     GQXCLogSupport::Log(message);
     // Why it stopped and how to start it again, in words: a full disk is named as such.
-    GQXCDataString stopped(kMsgHotFolderStopped);
-    stopped.AddString(entry.mJobInfo.GetHotFolderName());
-    stopped.AddInt32(count);
     const int64_t size = counter->mFiles.Count() > 0 ? counter->mFiles[counter->mFiles.Count() - 1].mSize : 0;
     const GPathName full = FullDiskOf(entry.mJobInfo, mQuarantineFolder, size);
     if (!full.IsEmpty()) {
-      GQXCDataString disk(kMsgDiskFull);
-      disk.AddPathName(full);
-      stopped.AddDataString(disk);
-    } else if (r.mLibraryError != 0) {
-      stopped.AddStringID(r.mLibraryError + kLibraryMessageBase);
+      GQXCLogSupport::Log(StoppedForFullDisk(entry.mJobInfo, full));
     } else {
-      stopped.AddStringID(status.mStatus == GQXCJobStatus::kCrashed ? kMsgProcessorCrashed : kMsgUnexpectedError);
+      GQXCDataString stopped(kMsgHotFolderStopped);
+      stopped.AddString(entry.mJobInfo.GetHotFolderName());
+      stopped.AddInt32(count);
+      if (r.mLibraryError != 0)
+        stopped.AddStringID(r.mLibraryError + kLibraryMessageBase);
+      else
+        stopped.AddStringID(status.mStatus == GQXCJobStatus::kCrashed ? kMsgProcessorCrashed : kMsgUnexpectedError);
+      GQXCLogSupport::Log(stopped);
     }
-    GQXCLogSupport::Log(stopped);
   }
 
   try {

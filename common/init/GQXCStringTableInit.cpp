@@ -47,7 +47,7 @@ const GBuiltInString GQXCStringTableInit[] = {
     {40700049, "The original %1 could not be removed from the input folder (%2); a copy was filed as %3. The file stays where it was dropped and is not processed again until it is replaced."},
     {40700050, "The folder %1 is not watched: %2 on its path is a symbolic link of another user, which is never followed."},
     {40700060, "The hot folder %1 has been stopped after %2 failed jobs in a row: %3 Files dropped into it wait in its input folder. Once the cause is removed, enable the hot folder again in the monitor (\"Enable hot folder\")."},
-    {40700061, "The disk that holds %1 is full."},
+    {40700061, "The hot folder %1 has been stopped: the disk that holds %2 is full. Files dropped into it wait in its input folder. Once there is room on that disk, enable the hot folder again in the monitor (\"Enable hot folder\")."},
     {40700062, "The file %1 is not taken from the input folder: %2. It stays where it was dropped and is taken once the server may read it."},
     {40700063, "The file %1 was not filed: the disk that holds %2 is full. It stays in the input folder and is processed again once the hot folder runs again."},
     {40720000, "PDF Profile no longer exists"},

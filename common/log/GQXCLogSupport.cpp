@@ -289,8 +289,6 @@ void GQXCLogSupport::Log(const GQXCDataString& message) {
   }
 }
 
-
-
 void GQXCLogSupport::LogIllegalValue(const char* location, const char* parameter, int32_t value) {
   LogIllegalValue(GString(location), GString(parameter), value);
 }

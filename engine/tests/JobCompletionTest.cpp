@@ -73,11 +73,12 @@ TEST_F(JobCompletionTest, AHotFolderStoppedByAFullDiskSaysSoAndHowToStartItAgain
   EmitStatus(failed);
   std::vector<std::string> why;
   for (const GQXCDataString& message : log->Messages())
-    if (message.GetStringID() == 40700060) why.push_back(qxctest::Describe(message));
-  EXPECT_EQ(why, (std::vector<std::string>{"40700060|HF|1|(40700061|" + Native("out/HF") + ")"}));
+    if (message.GetStringID() == 40700060 || message.GetStringID() == 40700061)
+      why.push_back(qxctest::Describe(message));
+  EXPECT_EQ(why, (std::vector<std::string>{"40700061|HF|" + Native("out/HF")}));
   ASSERT_FALSE(log->Messages().empty());
   const std::string text = qxctest::Text(log->Messages().back());
-  EXPECT_NE(text.find("The disk that holds " + Native("out/HF") + " is full."), std::string::npos) << text;
+  EXPECT_NE(text.find("the disk that holds " + Native("out/HF") + " is full."), std::string::npos) << text;
   EXPECT_NE(text.find("enable the hot folder again"), std::string::npos) << text;
 }
 
