@@ -70,6 +70,7 @@ std::multiset<std::string> PlacesOf(qxroad::Server& server, int i) {
   if (fs::exists(server.InputFolder("HF") + "/" + Leaf(i))) places.insert("in");
   for (const std::string& file : server.Outcomes("HF")) {
     const size_t slash = file.find('/');
+    if (slash == std::string::npos) continue;
     if (file.compare(slash, std::string::npos, "/original/" + Leaf(i)) == 0) places.insert(file.substr(0, slash));
   }
   return places;
