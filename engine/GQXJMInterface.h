@@ -38,20 +38,15 @@ struct FailedJobCounter {
     bool operator==(const FailedFile& other) const { return mSize == other.mSize && mPath == other.mPath; }
   };
   FailedJobCounter() = default;
-  FailedJobCounter(const FailedJobCounter& other) : mReason(other.mReason), mFullDiskTold(other.mFullDiskTold) {
-    mFiles.CopyFrom(other.mFiles);
-  }
+  FailedJobCounter(const FailedJobCounter& other) : mReason(other.mReason) { mFiles.CopyFrom(other.mFiles); }
   FailedJobCounter& operator=(const FailedJobCounter& other) {
     mReason = other.mReason;
     mFiles.CopyFrom(other.mFiles);
-    mFullDiskTold = other.mFullDiskTold;
     return *this;
   }
 
   int32_t mReason = -1;
   GTable<FailedFile> mFiles;
-  // The hot folder's stop for a full disk has been logged since its last success.
-  bool mFullDiskTold = false;
   int32_t GetFailedFiles() const { return mFiles.Count(); }
   // Equal, not at least: a hot folder is stopped once, when its count reaches the limit.
   bool IsLimitReached() const;

@@ -468,12 +468,11 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
     // The hot folder stops at once, as every further job of it would fail the same way.
     notFiled = true;
     CountFailedJob(entry, status);
+    // Said once per stop: the other jobs of the hot folder that end the same way meanwhile find
+    // it stopped already.
+    const bool running = GQXEHotFolders::IsActive(hotFolder);
     Emit<GString>(GQXCEnums::eQXM_TooManyFailedJobs, hotFolder);
-    FailedJobCounter* counter = mFailedJobs.Find(hotFolder);
-    if (counter != nullptr && !counter->mFullDiskTold) {
-      counter->mFullDiskTold = true;
-      GQXCLogSupport::Log(StoppedForFullDisk(entry.mJobInfo, fullDisk));
-    }
+    if (running) GQXCLogSupport::Log(StoppedForFullDisk(entry.mJobInfo, fullDisk));
     GQXCDebugStream::Get() << "++ JobManager: job " << id << " was not filed, the disk of " << fullDisk
                            << " is full; its file waits in the input folder" << std::endl;
     return;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/signal/GReceiver.h"
+#include "common/job/GQXCJobFiles.h"
 #include "common/job/GQXCJobStatusInfo.h"
 #include "processing/interface/GQXLPException.h"
 #include "processing/interface/tests/InterfaceTestSupport.h"
@@ -79,6 +80,17 @@ TEST_F(ProcessingTest, AWarningJobLandsInTheWarningFoldersUnderTheNamingConventi
   EXPECT_EQ(Native("warn/orig/sub/Job 12.pdf"), Utf8(info.mOriginal.GetInternalString()));
   EXPECT_EQ(1, info.mNbPages);
   EXPECT_TRUE(Entries("ok/out").empty());
+  // Each name was noted as it was taken, and the original's place before it moved: what the engine
+  // gathers should this process die in the middle.
+  GTable<GQXCJobFiles::Entry> noted;
+  ASSERT_TRUE(GQXCJobFiles::Read(12, job.GetFileToProcess(), noted));
+  std::vector<std::string> files;
+  for (const GQXCJobFiles::Entry& entry : noted)
+    files.push_back(std::string(1, entry.mKind) + " " + Utf8(entry.mPath.GetInternalString()));
+  EXPECT_EQ(files, (std::vector<std::string>{"P " + Native("warn/out/sub/Job 12_out.pdf"),
+                                             "R " + Native("warn/log/sub/Job 12_log.pdf"),
+                                             "R " + Native("warn/log/sub/Job 12_log.xml"),
+                                             "O " + Native("warn/orig/sub/Job 12.pdf")}));
 }
 
 TEST_F(ProcessingTest, ATextFileLeavesAReportAndItsOriginalButNoOutput) {
