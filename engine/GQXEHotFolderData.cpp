@@ -1,7 +1,12 @@
 #include "engine/GQXEHotFolderData.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,6 +43,7 @@ namespace {
 
 constexpr int32_t kMsgWriteFailed = 40700011;
 constexpr int32_t kMsgResourceUnavailable = 40700036;
+constexpr int32_t kMsgNotReadable = 40700062;
 // The folder types leave 15 out.
 constexpr int32_t kNoFolderType = 15;
 constexpr int kDefaultTimeFileSizeZero = 3600;
@@ -78,6 +84,26 @@ bool FileDates(const GPathName& path, GDateTime& created, GDateTime& modified) {
   return true;
 }
 
+
+std::string UserName(uid_t uid) {
+  const passwd* entry = ::getpwuid(uid);
+  return entry != nullptr ? std::string(entry->pw_name) : "user " + std::to_string(uid);
+}
+
+// Why this account may not read the plain file at the path; false when it may (or when the entry
+// is no plain file, which the other checks handle).
+bool ReadRefusal(const GPathName& file, GString& why) {
+  const GBuffer native = PPosixNativeBytes(file);
+  struct stat status {};
+  if (::lstat(native.CStr(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (::faccessat(AT_FDCWD, native.CStr(), R_OK, AT_EACCESS) == 0 || (errno != EACCES && errno != EPERM)) return false;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+  const std::string text = "the server's account (" + UserName(::geteuid()) + ") may not read it: it belongs to " +
+                           UserName(status.st_uid) + " with mode " + mode;
+  why = GString::FromUTF8(text.c_str());
+  return true;
+}
 }  // namespace
 
 GQXEHotFolderData::GQXEHotFolderData(const GPathName& definitionFile, bool load)
@@ -457,6 +483,7 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     const GPathName file = mPendingFilesToProcess[index];
     if (mFilesToIgnore.Contains(file)) {
       mFilesToIgnore.Remove(file);
+      mUnreadableFiles.Remove(file);
       mFileSizeRecords.Remove(file);
       ForgetUnmovableFile(file);
       mPendingFilesToProcess.RemoveAt(index);
@@ -477,6 +504,10 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     try {
       if (!mFilesInProcess.Contains(file)) {
         if (file.IsRelative()) throw GSimpleException(40068);
+        if (IsUnreadable(file)) {
+          ++index;
+          continue;
+        }
         if (!GIsFileInUse(file) && !IsFileChanging(file)) {
           mFileSizeRecords.Remove(file);
           out = file;
@@ -496,6 +527,26 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     ++index;
   }
   DumpProcessInfo("GetNextProcessingFile end");
+}
+
+bool GQXEHotFolderData::IsUnreadable(const GPathName& file) {
+  GString why;
+  if (!ReadRefusal(file, why)) {
+    mUnreadableFiles.Remove(file);
+    return false;
+  }
+  FileIdentity now;
+  IdentityOf(file, now);
+  const FileIdentity* told = mUnreadableFiles.Find(file);
+  if (told == nullptr || *told != now) {
+    GQXCDataString message(kMsgNotReadable);
+    message.AddPathName(file);
+    message.AddString(why);
+    GQXCLogSupport::Log(message);
+    GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": " << file << " is not taken: " << why << std::endl;
+    mUnreadableFiles.Insert(file, now);
+  }
+  return true;
 }
 
 bool GQXEHotFolderData::IdentityOf(const GPathName& file, FileIdentity& out) {

@@ -294,6 +294,9 @@ class GQXEHotFolderData : public GQXCDataExtended {
   void ReadUnmovableFiles();
   void WriteUnmovableFiles();
   void ForgetUnmovableFile(const GPathName& file);
+  // A file this account may not read is never handed out; it is named in the central log once,
+  // and again only when it changes.
+  bool IsUnreadable(const GPathName& file);
 
   std::unique_ptr<GPrefsFile> mDefinitionFile;
   GString mLeaf;
@@ -308,6 +311,8 @@ class GQXEHotFolderData : public GQXCDataExtended {
   // Files whose job ended while they could not be taken away, with the identity they were
   // processed with; they stay pending, skipped while that identity stands.
   GHashTable<GPathName, FileIdentity> mUnmovableFiles;
+  // Files this account may not read, with the identity they were named in the central log with.
+  GHashTable<GPathName, FileIdentity> mUnreadableFiles;
   // Files in process that the folder input monitor running now has not reported: it started
   // again while their jobs ran. Such a file that is gone when its job ends is never reported gone.
   GHashTable<GPathName, uint8_t> mFilesUnknownToMonitor;

@@ -563,6 +563,13 @@ void GQXEHotFolders::CancelJob(GQXCJobInfo job) {
   }
 }
 
+bool GQXEHotFolders::IsActive(const GString& id) {
+  GQXEHotFolders* self = GetHotFolders();
+  if (self == nullptr) return true;
+  const GQXEHotFolderData* data = self->Find(id);
+  return data == nullptr || data->GetActive();
+}
+
 void GQXEHotFolders::GetHotFoldersReadyForProcess(GTable<JobFolderData>& outData) {
   GQXEHotFolders* self = GetHotFolders();
   if (self == nullptr) return;

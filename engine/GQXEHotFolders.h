@@ -51,6 +51,8 @@ class GQXEHotFolders : public GReceiver<GQXCJobInfo>, public GReceiver<GString>,
   static void CheckNextHotFolder();
   static bool GetFileToProcess(int index, GQXCJobInfo& job);
   static void CancelJob(GQXCJobInfo job);
+  // Whether the hot folder is active; true for one that is not known (nothing says it stopped).
+  static bool IsActive(const GString& id);
   static void GetHotFoldersReadyForProcess(GTable<JobFolderData>& outData);
   // With ids, the definitions of those found; without, of every hot folder.
   static void GetHotFolderData(GTable<GQXCDataExtended>& out, GTable<GString>& outIDs,

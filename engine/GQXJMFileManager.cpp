@@ -8,6 +8,7 @@
 #include "base/error/GException.h"
 #include "base/error/GThrowHelpers.h"
 #include "base/file/GAlias.h"
+#include "base/file/GFile.h"
 #include "base/file/GFileSystem.h"
 #include "base/file/GFolderBelow.h"
 #include "base/file/GSpecialFolders.h"
@@ -16,6 +17,7 @@
 #include "base/time/GDateTime.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/init/GQXCCommonLayer.h"
+#include "common/job/GQXCJobFiles.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/log/GQXCLogSupport.h"
@@ -70,6 +72,33 @@ GPathName InputFolderOf(const GQXCJobInfo& job) {
     if (at > 0 && folder.Mid(at) == tail) folder = folder.Mid(0, at);
   }
   return GPathName(folder);
+}
+
+// Gathers what a processor that died noted of the job: a name it had taken in an outcome folder
+// and not yet written is removed, a file it had written there goes into the quarantine folder, so
+// that no outcome folder keeps an empty or unreported file of a quarantined job. Returns where it
+// had moved the original to, when that file is there.
+GPathName GatherLeftFiles(const GQXCJobInfo& job, const GPathName& into) {
+  GTable<GQXCJobFiles::Entry> entries;
+  if (!GQXCJobFiles::Read(job.GetJobID(), job.GetFileToProcess(), entries)) return GPathName();
+  GPathName original;
+  for (const GQXCJobFiles::Entry& entry : entries) {
+    const GPathName& path = entry.mPath;
+    // Only from the job's own folders: the list is the processor's word, not a licence.
+    if (!Exists(path) || GIsLink(path) || !GQXJMFileManager::IsInJobFolders(path, job)) continue;
+    try {
+      if (entry.mKind == GQXCJobFiles::kOriginal) {
+        original = path;
+      } else if (GFile(path).GetSize() == 0) {
+        GDeleteFile(path);
+      } else {
+        GMove(path, entry.mKind == GQXCJobFiles::kProcessed ? GPathName(into, GString("Result")) : into, false);
+      }
+    } catch (const GException& exception) {
+      Trace("unable to gather a file the processor left: ", exception);
+    }
+  }
+  return original;
 }
 
 }  // namespace
@@ -211,10 +240,13 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
     result = false;
   }
 
+  // A processor that died reported nothing: what it had filed is known from its list alone.
+  const bool latent = r.mProcessIsSuccess == GQXCJobStatusInfo::kLatent;
+  const GPathName leftOriginal = latent ? GatherLeftFiles(job, into) : GPathName();
+
   try {
     GPathName input = job.GetFileToProcess();
-    const bool latent = r.mProcessIsSuccess == GQXCJobStatusInfo::kLatent;
-    if (!Exists(input) && !latent) input = IsInJobFolders(r.mOriginal, job) ? r.mOriginal : GPathName();
+    if (!Exists(input)) input = latent ? leftOriginal : IsInJobFolders(r.mOriginal, job) ? r.mOriginal : GPathName();
     // The job's own file is moved through its folder held from the input folder: a folder on its
     // path swapped for another user's link is not followed, and the file then stays.
     std::unique_ptr<GFolderBelow> inputFolder;

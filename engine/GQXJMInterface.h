@@ -138,7 +138,8 @@ class GQXJMInterface {
   void RemoveFromViews(int32_t jobID);
   // A final status that names a processor must come from the processor the job was sent to.
   bool IsFromJobsProcessor(const GQXCJobStatus& status) const;
-  void FinishGuarded(int32_t jobID, const GQXCJobStatus& status, bool& originalMoved);
+  // notFiled: nothing of the job was filed for a full disk; its file goes back to the pending ones.
+  void FinishGuarded(int32_t jobID, const GQXCJobStatus& status, bool& originalMoved, bool& notFiled);
   // The end of a job in the table, whatever told of it.
   void Finish(const GQXCJobStatus& status);
   // True when the job's end was handled (finished, or dropped as a job that runs again); the

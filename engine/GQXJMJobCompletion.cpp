@@ -12,6 +12,7 @@
 #include "base/file/GFile.h"
 #include "base/file/GAlias.h"
 #include "base/file/GDirectoryIterator.h"
+#include "base/file/GFileAppend.h"
 #include "base/file/GFileSystem.h"
 #include "base/file/GFolderBelow.h"
 #include "base/file/GFolderRemoval.h"
@@ -23,11 +24,13 @@
 #include "base/system/GSystem.h"
 #include "base/system/GVersionInfo.h"
 #include "common/hotfolder/GQXCCleanHotFolderData.h"
+#include "common/job/GQXCJobFiles.h"
 #include "common/job/GQXCLogHistory.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
 #include "common/variables/GQXCEmailVariableMgr.h"
 #include "engine/GQXCEnums.h"
+#include "engine/GQXEHotFolders.h"
 #include "engine/GQXJMFileManager.h"
 #include "engine/GQXJMHistoryJournal.h"
 #include "engine/GQXJMInterface.h"
@@ -56,6 +59,60 @@ constexpr int32_t kMsgNotPdf = 40720627;
 constexpr int32_t kMsgPreflightResult = 40720626;
 constexpr int32_t kMsgPreflightStatusBase = 41105000;
 constexpr int32_t kTriStateOn = 2;
+constexpr int32_t kMsgHotFolderStopped = 40700060;
+constexpr int32_t kMsgDiskFull = 40700061;
+// A disk with less room than this (and than twice the failed file) counts as full: no job's files
+// fit on it any more.
+constexpr int64_t kFullDiskBytes = 1048576;
+// The library's code for an output file that cannot be written.
+constexpr int32_t kLibraryWriteError = 3005;
+// The folder types leave 15 out.
+constexpr int32_t kNoFolderType = 15;
+
+// The first of the job's hot folder folders and the quarantine folder whose disk is full; empty
+// when none is.
+GPathName FullDiskOf(const GQXCJobInfo& job, const GPathName& quarantine, int64_t fileSize) {
+  const int64_t needed = std::max<int64_t>(kFullDiskBytes, 2 * fileSize);
+  GTable<GPathName> folders;
+  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
+    if (type == kNoFolderType) continue;
+    const GPathName& folder = job.GetProcessData().GetFolderPath(type);
+    if (!folder.IsEmpty()) folders.Append(folder);
+  }
+  if (!quarantine.IsEmpty()) folders.Append(quarantine);
+  for (const GPathName& folder : folders) {
+    const int64_t free = GGetFreeDiskSpace(folder);
+    if (free >= 0 && free < needed) return folder;
+  }
+  return GPathName();
+}
+
+// The disk that kept a job from being filed: the processor reports a write failure, filed nothing
+// and left the file in the input folder, and a folder of the job's lies on a full disk. Empty for
+// any other outcome.
+GPathName FullDiskOfUnfiledJob(const GQXCJobInfo& job, const GQXCJobStatus& status) {
+  const GQXCJobStatusInfo& r = status.mStatusInfo;
+  if (status.mStatus != GQXCJobStatus::kJobDone || r.mProcessIsSuccess != GQXCJobStatusInfo::kOff ||
+      r.mLibraryError != kLibraryWriteError || r.mOriginalFileRemoved || !r.mResult.IsEmpty() ||
+      !r.mReportPDF.IsEmpty() || !r.mReportXML.IsEmpty() || !r.mOriginal.IsEmpty() ||
+      !GSafeFileExists(job.GetFileToProcess()))
+    return GPathName();
+  int64_t size = 0;
+  try {
+    size = GFile(job.GetFileToProcess()).GetSize();
+  } catch (const GException&) {
+  }
+  return FullDiskOf(job, GPathName(), size);
+}
+
+// The stop of a hot folder for a full disk, in words that say what to do. The message is flat: a
+// nested one does not travel to the logger.
+GQXCDataString StoppedForFullDisk(const GQXCJobInfo& job, const GPathName& folder) {
+  GQXCDataString stopped(kMsgDiskFull);
+  stopped.AddString(job.GetHotFolderName());
+  stopped.AddPathName(folder);
+  return stopped;
+}
 
 template <class M>
 void Emit(int id, M message) {
@@ -384,7 +441,10 @@ void GQXJMInterface::Finish(const GQXCJobStatus& status) {
   mRunningJobs.Find(id)->mJobStatus = status;
   const GQXCJobStatusInfo& r = status.mStatusInfo;
   bool originalMoved = false;
-  FinishGuarded(id, status, originalMoved);
+  bool notFiled = false;
+  FinishGuarded(id, status, originalMoved, notFiled);
+  // The processor's list of the job's files has served once the job is finished.
+  GQXCJobFiles::Remove(id);
   // The history row is kept now (or the job is not logged): the processor's record of the job's
   // end has done its part. Removed before the row can go, so that an engine that ends in between
   // finds the row and not the record and finishes the job once.
@@ -397,7 +457,10 @@ void GQXJMInterface::Finish(const GQXCJobStatus& status) {
   mRunningJobs.Find(id)->mJobInProgress = false;
   // The scheduler answers with the free-slot count inside this emission, which may add jobs.
   Emit<GEmptyMessage>(GQXCEnums::eQXM_RequestFreeSlotCount, false);
-  if (r.mOriginalFileRemoved || originalMoved) {
+  if (notFiled) {
+    // Back among the hot folder's pending files, for the next run once there is room.
+    GQXEHotFolders::CancelJob(job);
+  } else if (r.mOriginalFileRemoved || originalMoved) {
     Emit<GQXCJobInfo>(GQXCEnums::eQXM_JobFinished, job);
   } else if (GSafeFileExists(job.GetFileToProcess()) || GIsLink(job.GetFileToProcess())) {
     // The file could not be taken out of the input folder (a folder of another user that this
@@ -410,7 +473,7 @@ void GQXJMInterface::Finish(const GQXCJobStatus& status) {
   mRunningJobs.Remove(id);
 }
 
-void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool& originalMoved) {
+void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool& originalMoved, bool& notFiled) {
   const GQXCJobStatusInfo& r = status.mStatusInfo;
   try {
     SendNotification(id);
@@ -421,6 +484,22 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
 
   const PrivateJobInfo entry(*mRunningJobs.Find(id));
   const GString& hotFolder = entry.mJobInfo.GetHotFolderID();
+  const GPathName fullDisk = FullDiskOfUnfiledJob(entry.mJobInfo, status);
+  if (!fullDisk.IsEmpty()) {
+    // Nothing of the job was filed for want of room and its file is still in the input folder:
+    // it is no failure of the document, so it is not quarantined; it waits there for the next run.
+    // The hot folder stops at once, as every further job of it would fail the same way.
+    notFiled = true;
+    CountFailedJob(entry, status);
+    // Said once per stop: the other jobs of the hot folder that end the same way meanwhile find
+    // it stopped already.
+    const bool running = GQXEHotFolders::IsActive(hotFolder);
+    Emit<GString>(GQXCEnums::eQXM_TooManyFailedJobs, hotFolder);
+    if (running) GQXCLogSupport::Log(StoppedForFullDisk(entry.mJobInfo, fullDisk));
+    GQXCDebugStream::Get() << "++ JobManager: job " << id << " was not filed, the disk of " << fullDisk
+                           << " is full; its file waits in the input folder" << std::endl;
+    return;
+  }
   GPathName quarantine;
   if (status.mStatus == GQXCJobStatus::kCrashed || r.mProcessIsSuccess != GQXCJobStatusInfo::kOn) {
     // Counted before any file moves, so the failed file is still where the job found it; also
@@ -483,6 +562,21 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
                                                                              : kMsgUnexpectedError));
     message.AddString(GGetString(kMsgHotFolderDisabled));
     GQXCLogSupport::Log(message);
+    // Why it stopped and how to start it again, in words: a full disk is named as such.
+    const int64_t size = counter->mFiles.Count() > 0 ? counter->mFiles[counter->mFiles.Count() - 1].mSize : 0;
+    const GPathName full = FullDiskOf(entry.mJobInfo, mQuarantineFolder, size);
+    if (!full.IsEmpty()) {
+      GQXCLogSupport::Log(StoppedForFullDisk(entry.mJobInfo, full));
+    } else {
+      GQXCDataString stopped(kMsgHotFolderStopped);
+      stopped.AddString(entry.mJobInfo.GetHotFolderName());
+      stopped.AddInt32(count);
+      if (r.mLibraryError != 0)
+        stopped.AddStringID(r.mLibraryError + kLibraryMessageBase);
+      else
+        stopped.AddStringID(status.mStatus == GQXCJobStatus::kCrashed ? kMsgProcessorCrashed : kMsgUnexpectedError);
+      GQXCLogSupport::Log(stopped);
+    }
   }
 
   try {

@@ -6,6 +6,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/error/PWin32SystemException.h"
+#include "base/file/GFileAppend.h"
 #include "base/file/GFileSystem.h"
 #include "base/locale/GLocalization.h"
 #include "base/prefs/GPrefs.h"
@@ -148,28 +149,39 @@ bool GQXLogToFile::Log(const GQXCLogMessage& event) {
     return false;
   }
   GQXCDebugStream::Get() << "Needs to log. ";
-  try {
-    const GPathName file = EventFile(mFolder);
-    int64_t size = 0;
-    {
-      GFileOutputStream out(file, false);
-      out.Skip(out.GetSize());
-      out.Write(FormatRecord(event));
-      size = out.GetSize();
-      out.Close();
-    }
-    if (size > mMaxSize) {
-      GQXCDebugStream::Get() << "File too big, starting new file. ";
-      RollOver(file);
-    }
-  } catch (const GException& exception) {
-    GQXCDebugStream::Get() << "GQXLogToFile::Log: " << exception << "\n";
-  }
   mHistory.Append(event);
+  if (mUnwritten.Count() >= kMaxUnwrittenEvents) mUnwritten.RemoveAt(0);
+  mUnwritten.Append(event);
+  WriteUnwritten();
   const GDateTime now = GQXLogClock::GetNow();
   const int64_t days = now.DaysBetween(mLastFullWrite);
   if ((days < 0 ? -days : days) > 1) WriteEventsTo(mFolder);
   return true;
+}
+
+void GQXLogToFile::WriteUnwritten() {
+  int written = 0;
+  try {
+    const GPathName file = EventFile(mFolder);
+    if (!GFileExists(file)) GCreateFolder(mFolder);
+    while (written < mUnwritten.Count()) {
+      // One append per record: the file never holds a torn record, and a record the disk had
+      // no room for stays here, in order, until it has.
+      const int64_t size = GAppendRecord(mFolder, GString(kFileName), FormatRecord(mUnwritten[written]));
+      ++written;
+      if (size > mMaxSize) {
+        GQXCDebugStream::Get() << "File too big, starting new file. ";
+        RollOver(file);
+      }
+    }
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXLogToFile::Log: " << exception << "\n";
+  }
+  if (written == 0) return;
+  GTable<GQXCLogMessage> left;
+  for (int i = written; i < mUnwritten.Count(); ++i) left.Append(mUnwritten[i]);
+  mUnwritten.RemoveAll();
+  mUnwritten.CopyFrom(left);
 }
 
 void GQXLogToFile::LogWaitingEvents() {
@@ -208,6 +220,7 @@ bool GQXLogToFile::WriteEventsTo(const GPathName& folder) {
     GQXCDebugStream::Get() << "GQXLogToFile::WriteEventsTo: " << exception << "\n";
     return false;
   }
+  mUnwritten.RemoveAll();
   mLastFullWrite = now;
   GString text;
   now.ToPdfDateString(text);

@@ -22,6 +22,8 @@ class GQXLogToFile {
   // Events that arrive before the folder and the maximum age are known wait in memory for them,
   // up to this many.
   static constexpr int kMaxWaitingEvents = 1000;
+  // Records that a full disk held back wait in memory, up to this many (the oldest go first).
+  static constexpr int kMaxUnwrittenEvents = 10000;
 
   explicit GQXLogToFile(int64_t maxSize);
   GQXLogToFile(const GQXLogToFile&) = delete;
@@ -49,6 +51,8 @@ class GQXLogToFile {
   const GTable<GQXCLogMessage>& GetEvents() const { return mHistory; }
   const GPathName& GetFolder() const { return mFolder; }
   bool IsReady() const { return mFolderInit && mMaxDaysInit; }
+  // Events whose records wait for room on the disk.
+  int GetUnwrittenCount() const { return mUnwritten.Count(); }
 
   static bool IsSameEvent(const GQXCLogMessage& a, const GQXCLogMessage& b);
   // One record of the file: date, stored message, tab, byte length, tab, English text, CR.
@@ -58,6 +62,8 @@ class GQXLogToFile {
   bool IsKnown(const GQXCLogMessage& event) const;
   bool IsTooOld(const GQXCLogMessage& event, const GDateTime& now) const;
   void LogWaitingEvents();
+  // Appends the records not written yet, oldest first, up to the first that fails.
+  void WriteUnwritten();
   void SaveValue(const char* key, const GString& value);
 
   bool mFolderInit;
@@ -68,4 +74,6 @@ class GQXLogToFile {
   GDateTime mLastFullWrite;
   GTable<GQXCLogMessage> mHistory;
   GTable<GQXCLogMessage> mWaiting;
+  // Events kept in memory whose records could not be written yet (a full disk).
+  GTable<GQXCLogMessage> mUnwritten;
 };

@@ -16,6 +16,7 @@
 #include "base/startup/GLibraryStartup.h"
 #include "server/GQXCPrivateFiles.h"
 #include "server/GQXCWatchdogService.h"
+#include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCSoapException.h"
 #include "watchdog/GQXWApplication.h"
 #include "watchdog/GQXWGlobals.h"
@@ -152,6 +153,13 @@ void PQXWPosixMain::SvcRun(int argumentCount, const char* const* arguments) {
         try {
           SetWatchdogRunner(new ServiceRunner());
           GetWatchdogRunner()->Run();
+        } catch (const GException& e) {
+          // The central log keeps why the service ended (a taken port names its holder), as the
+          // desktop form's does; it is reached only until the application ends.
+          GQXCCentralLog::LogException(e, GString("PQXWPosixMain::SvcRun"));
+          SetWatchdogRunner(nullptr);
+          EndWatchdogApplication();
+          throw;
         } catch (...) {
           // The runner's end tells the monitors the watchdog quit, whatever stopped it.
           SetWatchdogRunner(nullptr);

@@ -1,4 +1,5 @@
 #include "base/file/GFileSystem.h"
+#include "base/file/GFileAppend.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -195,6 +196,23 @@ void GWriteFileAtomically(const GPathName& folder, const GString& leaf, const GB
   GErrorContext::Scope scope(target);
   int error = PPosixFileSystem::WriteFileAtomically(folder, leaf, bytes, replace);
   if (error != 0) throw PWin32SystemException(error);
+}
+
+int64_t GAppendRecord(const GPathName& folder, const GString& leaf, const GBuffer& bytes) {
+  ThrowIfRelativePath(folder);
+  CheckLeafName(leaf);
+  const GPathName target(folder, leaf);
+  GErrorContext::Scope scope(target);
+  int64_t size = 0;
+  int error = PPosixFileSystem::AppendRecord(folder, leaf, bytes, size);
+  if (error != 0) throw PWin32SystemException(error);
+  return size;
+}
+
+int64_t GGetFreeDiskSpace(const GPathName& path) {
+  if (path.IsEmpty() || path.IsRelative()) return -1;
+  int64_t bytes = -1;
+  return PPosixFileSystem::GetFreeSpace(path, bytes) == 0 ? bytes : -1;
 }
 
 void GMove(const GPathName& source, const GPathName& folder, bool replace) {

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "base/file/PPosixAtomicWrite.h"
 #include "base/file/PPosixFileSystem.h"
 #include "base/file/PPosixFolderFd.h"
+#include "base/file/PPosixOwnAppendFile.h"
 #include "base/file/PPosixSupport.h"
 #include "base/file/PPosixWriteAll.h"
 
@@ -232,6 +234,54 @@ int PPosixFileSystem::WriteFileAtomically(const GPathName& folder, const GString
   int err = PPosixWriteAtomically(directory, std::string(name.CStr(), static_cast<size_t>(name.Length())), bytes.Data(),
                                   static_cast<size_t>(bytes.Length()), 0666, replace);
   return err == 0 ? 0 : Win32(err);
+}
+
+int PPosixFileSystem::AppendRecord(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
+                                   int64_t& outSize) {
+  PPosixFolderFd directory(PPosixNativeBytes(folder).CStr());
+  if (directory.Fd() < 0) return Win32(errno, GErrnoCall::kFolder);
+  const GBuffer name = leaf.ToUTF8();
+  const int fd = PPosixOpenOwnFileForAppend(directory.Fd(), name.CStr());
+  if (fd < 0) return Win32(errno);
+  struct stat before {};
+  if (fstat(fd, &before) != 0) {
+    const int err = errno;
+    close(fd);
+    return Win32(err);
+  }
+  const char* data = bytes.Data();
+  const size_t size = static_cast<size_t>(bytes.Length());
+  ssize_t n;
+  do {
+    n = write(fd, data, size);
+  } while (n < 0 && errno == EINTR);
+  int err = 0;
+  if (n < 0) {
+    err = errno;
+  } else if (static_cast<size_t>(n) < size) {
+    // The rest is tried once more, which tells why the first write stopped short (a full disk, a
+    // size limit); on success the record is whole all the same.
+    err = PPosixWriteAll(fd, data + n, size - static_cast<size_t>(n));
+    if (err != 0) {
+      // Taken back out only while nothing of another writer follows it.
+      struct stat after {};
+      if (fstat(fd, &after) == 0 && after.st_size == before.st_size + n) {
+        while (ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+        }
+      }
+    }
+  }
+  struct stat now {};
+  outSize = fstat(fd, &now) == 0 ? static_cast<int64_t>(now.st_size) : 0;
+  close(fd);
+  return err == 0 ? 0 : Win32(err);
+}
+
+int PPosixFileSystem::GetFreeSpace(const GPathName& path, int64_t& out) {
+  struct statvfs info {};
+  if (statvfs(PPosixNativeBytes(path).CStr(), &info) != 0) return Win32(errno);
+  out = static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+  return 0;
 }
 
 int PPosixFileSystem::SetPermissions(const GPathName& path, uint32_t mode) {

@@ -43,6 +43,9 @@ class PPosixFileSystem {
   // Writes the bytes as the file of that leaf name in the folder as a whole (PPosixWriteAtomically,
   // mode 0666 less the umask); 183 when the name exists and replace is not set.
   static int WriteFileAtomically(const GPathName& folder, const GString& leaf, const GBuffer& bytes, bool replace);
+  // Appends the bytes as one record to the file of that leaf name (PPosixOpenOwnFileForAppend);
+  // a record that could not be written whole is taken back out. outSize: the size afterwards.
+  static int AppendRecord(const GPathName& folder, const GString& leaf, const GBuffer& bytes, int64_t& outSize);
   static int SetPermissions(const GPathName& path, uint32_t mode);
   // The text of a symbolic link, as stored.
   static int ReadLink(const GPathName& path, GString& target);
@@ -56,6 +59,8 @@ class PPosixFileSystem {
   static void GetTempFolder(GString& out);
   // The Windows drive type (0 to 6) of the file system that holds the path.
   static int GetDriveType(const GPathName& path);
+  // The bytes this user may still write on the file system that holds the path.
+  static int GetFreeSpace(const GPathName& path, int64_t& out);
   // The mount point of the file system that holds the path (or its nearest existing ancestor).
   static int GetMountPoint(const GPathName& path, GString& out);
 };

@@ -1,5 +1,6 @@
 #include "common/log/GQXCLogSupport.h"
 
+#include <deque>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -8,6 +9,8 @@
 #include "base/container/GTable.h"
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
+#include "base/error/PWin32SystemException.h"
+#include "base/locale/GLocalization.h"
 #include "base/path/GPathName.h"
 #include "base/stream/GOutputStream.h"
 #include "base/stream/GPushbackInputStream.h"
@@ -24,6 +27,13 @@
 #include "common/message/GQXCMessageIds.h"
 
 namespace {
+// The Windows numbers of a full disk, and the base library's text "The disk is full".
+constexpr int kDiskFullError = 112;
+constexpr int kHandleDiskFullError = 39;
+constexpr int32_t kDiskFullText = 40001;
+constexpr int kQuotaError = 1295;
+constexpr int kFileTooLarge = 223;
+
 struct TransportSlot {
   std::mutex lock;
   std::shared_ptr<GQXCLogTransport> transport;
@@ -44,6 +54,74 @@ std::shared_ptr<GQXCLogTransport> CurrentTransport() {
 bool Send(const GQXCDataString& message) {
   std::shared_ptr<GQXCLogTransport> transport = CurrentTransport();
   return transport != nullptr && transport->LogMessage(message) == 0;
+}
+
+// A back-up file that could not be written for want of room: the disk full, the quota or the size
+// limit reached.
+bool IsNoRoom(const PWin32SystemException& e) {
+  const int error = e.GetWin32Error();
+  return error == kDiskFullError || error == kHandleDiskFullError || error == kQuotaError || error == kFileTooLarge;
+}
+
+// Messages that neither reached the logger nor could be put into a back-up file (a full disk):
+// kept in memory, oldest first, and sent or stored at the next chance, so that a full disk loses
+// none of them while the process lives.
+struct HeldMessages {
+  std::mutex lock;
+  std::deque<GQXCDataString> messages;
+};
+constexpr size_t kMaxHeldMessages = 10000;
+
+HeldMessages& Held() {
+  static HeldMessages* held = new HeldMessages;
+  return *held;
+}
+
+void Hold(const GQXCDataString& message) {
+  HeldMessages& held = Held();
+  std::lock_guard<std::mutex> hold(held.lock);
+  if (held.messages.size() >= kMaxHeldMessages) held.messages.pop_front();
+  held.messages.push_back(message);
+}
+
+size_t HeldCount() {
+  HeldMessages& held = Held();
+  std::lock_guard<std::mutex> hold(held.lock);
+  return held.messages.size();
+}
+
+// Sends or stores the held messages in order, up to the first that can go nowhere yet.
+void DeliverHeld() {
+  // Storing may log itself (an argument that cannot be written); that inner call must not
+  // deliver the same messages again.
+  static thread_local bool delivering = false;
+  if (delivering) return;
+  delivering = true;
+  HeldMessages& held = Held();
+  for (;;) {
+    GQXCDataString next;
+    {
+      std::lock_guard<std::mutex> hold(held.lock);
+      if (held.messages.empty()) break;
+      next = held.messages.front();
+      held.messages.pop_front();
+    }
+    bool delivered = Send(next);
+    if (!delivered) {
+      try {
+        GQXCLogBackupFiles::Store(next);
+        delivered = true;
+      } catch (const GException&) {
+      } catch (const std::exception&) {
+      }
+    }
+    if (!delivered) {
+      std::lock_guard<std::mutex> hold(held.lock);
+      held.messages.push_front(next);
+      break;
+    }
+  }
+  delivering = false;
 }
 
 void AppendInteger(GBuffer& out, int32_t value) {
@@ -187,14 +265,27 @@ void GQXCLogSupport::SetTransport(GQXCLogTransport* transport) {
 
 bool GQXCLogSupport::HasTransport() { return CurrentTransport() != nullptr; }
 
+// A message that can go neither to the logger nor into a back-up file (a full disk) is kept in
+// memory and delivered, in order, by the next call or replay that can.
 void GQXCLogSupport::Log(const GQXCDataString& message) {
   try {
+    DeliverHeld();
     if (Send(message)) return;
     GQXCLogBackupFiles::Store(message);
+    return;
+  } catch (const PWin32SystemException& e) {
+    DebugReadable("Failed to log: ", message);
+    if (!IsNoRoom(e)) return;
   } catch (const GException&) {
     DebugReadable("Failed to log: ", message);
+    return;
   } catch (const std::exception&) {
     DebugReadable("Failed to log: ", message);
+    return;
+  }
+  try {
+    Hold(message);
+  } catch (...) {
   }
 }
 
@@ -213,12 +304,25 @@ void GQXCLogSupport::LogIllegalValue(const GString& location, const GString& par
 void GQXCLogSupport::ExceptionToDataString(const GException& exception, const GString& location,
                                            GQXCDataString& message) {
   message.Reset();
-  message.AddStringID(exception.GetCode());
-  if (exception.GetContext().IsEmpty()) {
+  // A full disk is named as such: the general code of a failed system call says only that
+  // something failed, and the operator must learn to free space.
+  const auto* system = dynamic_cast<const PWin32SystemException*>(&exception);
+  const bool diskFull = system != nullptr && (system->GetWin32Error() == kDiskFullError ||
+                                              system->GetWin32Error() == kHandleDiskFullError);
+  message.AddStringID(diskFull ? kDiskFullText : exception.GetCode());
+  // An exception that carries words of its own (the system's text of a failed call, why a port
+  // could not be had and who holds it) has them logged beside its code's general text.
+  GString context = exception.GetContext();
+  const GString& own = exception.GetMessage();
+  if (!own.IsEmpty() && !(own == GGetString(exception.GetCode()))) {
+    if (!context.IsEmpty()) context += GString(": ");
+    context += own;
+  }
+  if (context.IsEmpty()) {
     message.SetStringID(kQXCMsgExceptionCaught);
   } else {
     message.SetStringID(kQXCMsgException);
-    message.AddString(exception.GetContext());
+    message.AddString(context);
   }
   message.AddString(location);
 }
@@ -242,6 +346,11 @@ int GQXCLogSupport::ReadDataString(GPushbackInputStream& source, GQXCDataString&
 
 bool GQXCLogSupport::LogBackupEvents() {
   GQXCDebugStream::Get() << "GQXCLogSupport::LogBackupEvents start" << std::endl;
+  try {
+    DeliverHeld();
+  } catch (const GException& e) {
+    DebugCaught(e);
+  }
   bool allSent = true;
   GTable<GPathName> files;
   GQXCLogBackupFiles::List(files);
@@ -282,7 +391,7 @@ bool GQXCLogSupport::LogBackupEvents() {
     }
   }
   GQXCDebugStream::Get() << "GQXCLogSupport::LogBackupEvents done" << std::endl;
-  if (!allSent) return false;
+  if (!allSent || HeldCount() > 0) return false;
   GTable<GPathName> left;
   GQXCLogBackupFiles::List(left);
   return left.Count() == 0;

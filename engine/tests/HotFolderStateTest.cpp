@@ -2,7 +2,11 @@
 // monitor reports them, the pending count the monitors hear of, and the job flow of a file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +22,9 @@
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCMethodRequest.h"
 #include "server/GQXCDumpStream.h"
+#include "testing/QXCTestSupport.h"
+#include "testing/TempFolder.h"
+#include "testing/ThrowawayUser.h"
 
 namespace {
 
@@ -154,6 +161,63 @@ TEST_F(HotFolderStateTest, TheNextFileIsStableFreeAndNotDeleted) {
   folder->GetNextProcessingFile(next);
   EXPECT_TRUE(next.IsEmpty());
   EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 2);
+}
+
+// The engine's side of the test below, run as a user of its own: another user's file of mode
+// 0600 in its input folder is named once in the central log and passed over where it lies; the
+// file replaced by another is named again.
+TEST_F(HotFolderStateTest, UnreadableFileChild) {
+  const char* shared = std::getenv("QX_TEST_SHARED");
+  if (shared == nullptr) GTEST_SKIP() << "runs only as the engine's side of AnotherUsersUnreadableFileIsNamedOnce";
+  qxctest::ScopedTransport log;
+  const std::string in = std::string(shared) + "/in/";
+  std::ofstream(in + "own.pdf") << "%PDF-1.4 own";
+  const GPathName secret(GString::FromUTF8((in + "secret.pdf").c_str()));
+  const GPathName own(GString::FromUTF8((in + "own.pdf").c_str()));
+  Report({secret, own}, {});
+  clock.Advance(20);
+  auto named = [&] {
+    std::vector<std::string> lines;
+    for (const GQXCDataString& m : log->Messages())
+      if (m.GetStringID() == 40700062) lines.push_back(qxctest::Text(m));
+    return lines;
+  };
+  GPathName next;
+  folder->GetNextProcessingFile(next);
+  EXPECT_EQ(next, own);
+  for (int pass = 0; pass < 3; ++pass) {
+    folder->GetNextProcessingFile(next);
+    EXPECT_TRUE(next.IsEmpty());
+  }
+  ASSERT_EQ(named().size(), 1u);
+  EXPECT_NE(named()[0].find(in + "secret.pdf is not taken from the input folder"), std::string::npos) << named()[0];
+  EXPECT_NE(named()[0].find("may not read it: it belongs to root with mode 0600"), std::string::npos) << named()[0];
+  // Its owner's other file put in its place is another file.
+  ASSERT_EQ(0, ::rename((in + "other.pdf").c_str(), (in + "secret.pdf").c_str()));
+  folder->GetNextProcessingFile(next);
+  EXPECT_TRUE(next.IsEmpty());
+  EXPECT_EQ(named().size(), 2u);
+  EXPECT_EQ(0, ::access((in + "secret.pdf").c_str(), F_OK));
+}
+
+TEST(UnreadableFileTest, AnotherUsersUnreadableFileIsNamedOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to be the other user beside the engine's own";
+  ThrowawayUser engineUser;
+  if (!engineUser.Made()) GTEST_SKIP() << "the engine's user could not be made";
+  TempFolder folder("qx-unreadable");
+  const std::string shared = folder.Path();
+  std::filesystem::create_directories(shared + "/in");
+  std::filesystem::create_directories(shared + "/tmp");
+  for (const char* owned : {"", "/in", "/tmp"}) {
+    ASSERT_EQ(0, chown((shared + owned).c_str(), engineUser.User(), engineUser.Group()));
+    ASSERT_EQ(0, chmod((shared + owned).c_str(), 0755));
+  }
+  for (const char* leaf : {"/in/secret.pdf", "/in/other.pdf"}) {
+    std::ofstream(shared + leaf) << "%PDF-1.4 secret";
+    ASSERT_EQ(0, chmod((shared + leaf).c_str(), 0600));
+  }
+  EXPECT_TRUE(engineUser.RunTestAsUser("HotFolderStateTest.UnreadableFileChild",
+                                       {"QX_TEST_SHARED=" + shared, "TMPDIR=" + shared + "/tmp"}));
 }
 
 TEST_F(HotFolderStateTest, MergedStatesFollowTheWorseOfBothResults) {

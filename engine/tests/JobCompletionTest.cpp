@@ -20,6 +20,7 @@
 #include "engine/tests/JobManagerTestSupport.h"
 #include "platform/netkit/testing/SmtpSink.h"
 #include "testing/FreePort.h"
+#include "testing/SmallDisk.h"
 
 namespace {
 
@@ -55,6 +56,32 @@ class JobCompletionTest : public qxetest::JobManagerTest {
   qxctest::ScopedTransport log;
 };
 
+TEST_F(JobCompletionTest, AHotFolderStoppedByAFullDiskSaysSoAndHowToStartItAgain) {
+  SmallDisk disk(Native("out"), 256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+  MakeFolder("out/HF");
+  disk.Fill("filler");
+  GPrefs::RegisterLevel(-4, new GMemoryPrefsStore, true);
+  GPrefs::SetString(-4, GBuffer("General"), GBuffer("MaxFailedJobs"), GString("1"));
+  struct LimitBack {
+    ~LimitBack() { GPrefs::RegisterLevel(-4, new GMemoryPrefsStore, true); }
+  } limitBack;
+  Start(Job(1, "file1.pdf"));
+  GQXCJobStatus failed = Status(1, GQXCJobStatus::kJobDone);
+  failed.mStatusInfo.mProcessIsSuccess = GQXCJobStatusInfo::kOff;
+  failed.mStatusInfo.mLibraryError = 3402;
+  EmitStatus(failed);
+  std::vector<std::string> why;
+  for (const GQXCDataString& message : log->Messages())
+    if (message.GetStringID() == 40700060 || message.GetStringID() == 40700061)
+      why.push_back(qxctest::Describe(message));
+  EXPECT_EQ(why, (std::vector<std::string>{"40700061|HF|" + Native("out/HF")}));
+  ASSERT_FALSE(log->Messages().empty());
+  const std::string text = qxctest::Text(log->Messages().back());
+  EXPECT_NE(text.find("the disk that holds " + Native("out/HF") + " is full."), std::string::npos) << text;
+  EXPECT_NE(text.find("enable the hot folder again"), std::string::npos) << text;
+}
+
 TEST_F(JobCompletionTest, FiveCrashedFilesStopTheHotFolderOnceEachInAFolderOfItsOwn) {
   SignalRecorder<GString> stopped(GQXCEnums::eQXM_TooManyFailedJobs);
   SignalRecorder<GQXCJobInfo> forgotten(GQXCEnums::eQXM_JobFinished);
@@ -71,6 +98,11 @@ TEST_F(JobCompletionTest, FiveCrashedFilesStopTheHotFolderOnceEachInAFolderOfIts
     if (message.GetStringID() == 2413) disabled.push_back(qxctest::Describe(message));
   EXPECT_EQ(disabled, (std::vector<std::string>{"2413|(5x)|The Quarrix Server Library Processor crashed.|the Hot "
                                                 "Folder has been disabled."}));
+  // Why, and how to start it again.
+  std::vector<std::string> why;
+  for (const GQXCDataString& message : log->Messages())
+    if (message.GetStringID() == 40700060) why.push_back(qxctest::Describe(message));
+  EXPECT_EQ(why, (std::vector<std::string>{"40700060|HF|5|40100002"}));
   // All in the same second: the first takes the plain name, the others a number each.
   const std::string plain = Utf8(GQXJMFileManager::FolderName(clock.Now()));
   EXPECT_EQ(plain, "2024_January_1-00h00m00s");

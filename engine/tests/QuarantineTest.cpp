@@ -11,6 +11,7 @@
 #include "base/file/GSpecialFolders.h"
 #include "base/support/GSupportInfo.h"
 #include "common/init/GQXCCommonLayer.h"
+#include "common/job/GQXCJobFiles.h"
 #include "engine/tests/JobManagerTestSupport.h"
 
 namespace {
@@ -83,6 +84,52 @@ TEST_F(QuarantineTest, AFailedJobWithAResultBringsItsFilesAndTheSupportReport) {
   clock.Advance(3601);
   Fail(3);
   EXPECT_EQ(reports, 2);
+}
+
+// A processor that dies while it files a job reports nothing; what it noted of the job tells what
+// it left: the empty name it had taken goes, the report it had written and the original it had
+// moved go into the quarantine folder, which the log then rightly names.
+TEST_F(QuarantineTest, WhatADeadProcessorLeftInTheOutcomeFoldersIsGatheredIntoTheQuarantine) {
+  struct Case {
+    bool originalMoved;
+  };
+  for (const Case& c : {Case{true}, Case{false}}) {
+    SCOPED_TRACE(c.originalMoved);
+    const int32_t id = c.originalMoved ? 11 : 12;
+    const std::string leaf = "dead" + std::to_string(id) + ".pdf";
+    qxetest::SignalRecorder<GQXCJobInfo> finished(GQXCEnums::eQXM_JobFinished);
+    GQXCJobInfo job = Job(id, leaf);
+    job.GetProcessData().SetFolderPath(GQXCDataBasic::kSuccessLog, Path("reports/HF"));
+    job.GetProcessData().SetFolderPath(GQXCDataBasic::kSuccessOriginal, Path("originals/HF"));
+    manager->ReceiveJob(job, false);
+    EmitStatus(Status(id, GQXCJobStatus::kAccepted));
+    GQXCJobFiles::Begin(id, job.GetFileToProcess());
+    WriteFile("out/HF/taken" + std::to_string(id) + ".pdf", "");
+    GQXCJobFiles::Note(id, GQXCJobFiles::kProcessed, Path("out/HF/taken" + std::to_string(id) + ".pdf"));
+    WriteFile("reports/HF/report" + std::to_string(id) + ".pdf", "report");
+    GQXCJobFiles::Note(id, GQXCJobFiles::kReport, Path("reports/HF/report" + std::to_string(id) + ".pdf"));
+    // Not the job's to take: outside its folders.
+    WriteFile("elsewhere/other.pdf", "other");
+    GQXCJobFiles::Note(id, GQXCJobFiles::kReport, Path("elsewhere/other.pdf"));
+    if (c.originalMoved) {
+      MakeFolder("originals/HF");
+      std::filesystem::rename(Native("in/HF/" + leaf), Native("originals/HF/" + leaf));
+      GQXCJobFiles::Note(id, GQXCJobFiles::kOriginal, Path("originals/HF/" + leaf));
+    }
+    clock.Advance(5);
+    EmitStatus(Status(id, GQXCJobStatus::kCrashed));
+
+    const std::string folder = "quarantine/" + Utf8(GQXJMFileManager::FolderName(clock.Now()));
+    EXPECT_FALSE(Exists("out/HF/taken" + std::to_string(id) + ".pdf"));
+    EXPECT_FALSE(Exists(folder + "/Result"));
+    EXPECT_EQ(ReadFile(folder + "/report" + std::to_string(id) + ".pdf"), "report");
+    EXPECT_EQ(ReadFile("elsewhere/other.pdf"), "other");
+    EXPECT_TRUE(Exists(folder + "/" + leaf));
+    EXPECT_FALSE(Exists("originals/HF/" + leaf));
+    EXPECT_FALSE(Exists("in/HF/" + leaf));
+    EXPECT_EQ(finished.messages.size(), 1u);  // the hot folder forgets the file
+    EXPECT_FALSE(std::filesystem::exists(Utf8(GQXCJobFiles::PathOf(id).GetInternalString())));
+  }
 }
 
 // A link on the quarantine folder's path that another user owns (who could turn it anywhere) is

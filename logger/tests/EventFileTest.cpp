@@ -8,6 +8,7 @@
 #include "base/prefs/GPrefs.h"
 #include "logger/GQXLogDatabase.h"
 #include "logger/GQXLogToFile.h"
+#include "testing/DiskRoom.h"
 
 namespace {
 
@@ -120,6 +121,28 @@ TEST_F(EventFileTest, EventsSinceADateAreTheNewestOnes) {
   GPrefs::Initialize(GString("Quarrix Server/QuarrixServerLogger8b"), GPrefs::kSystemFlag);
   GQXLogToFile empty(GQXLogToFile::kDefaultMaxSize);
   EXPECT_EQ("1979-12-31 12:00:00", Utf8(GQXLogDatabase::FormatHistoryDate(empty.GetLastEventDate())));
+}
+
+TEST_F(EventFileTest, ARecordTheDiskHasNoRoomForIsNeverTornAndIsWrittenOnceThereIsRoom) {
+  auto file = Ready();
+  file->Log(Event(mClock.Now(), 40700035, "first"));
+  const std::string first = ReadFile("logs/error.log");
+  const size_t record = GQXLogToFile::FormatRecord(Event(mClock.Now(), 40700035, "second")).Length();
+  {
+    DiskRoom room(first.size() + record / 2);
+    EXPECT_TRUE(file->Log(Event(mClock.Now(), 40700035, "second")));
+    EXPECT_TRUE(file->Log(Event(mClock.Now(), 40700035, "third")));
+    EXPECT_EQ(first, ReadFile("logs/error.log"));
+    EXPECT_EQ(2, file->GetUnwrittenCount());
+    EXPECT_EQ(3, file->GetEvents().Count());
+  }
+  file->Log(Event(mClock.Now(), 40700035, "fourth"));
+  EXPECT_EQ(0, file->GetUnwrittenCount());
+  GQXLogToFile again(GQXLogToFile::kDefaultMaxSize);
+  ASSERT_EQ(4, again.GetEvents().Count());
+  const char* order[] = {"first", "second", "third", "fourth"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(again.GetEvents()[i].mMessage.Equals(Event(mClock.Now(), 40700035, order[i]).mMessage)) << i;
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ bool CQLAtomicFile::Open(const std::string& target, std::string& error) {
 }
 
 bool CQLAtomicFile::Commit(std::string& error) {
-  bool ok = std::fflush(mStream) == 0 && fsync(fileno(mStream)) == 0;
-  const int savedErrno = errno;
+  // A write that failed earlier (a full disk) leaves only the stream's error mark: the flush of
+  // an emptied buffer succeeds all the same, and the file would be put in place cut short.
+  bool ok = std::fflush(mStream) == 0 && !std::ferror(mStream) && fsync(fileno(mStream)) == 0;
+  const int savedErrno = errno != 0 ? errno : EIO;
   ok = std::fclose(mStream) == 0 && ok;
   mStream = nullptr;
   if (!ok || std::rename(mTemp.c_str(), mTarget.c_str()) != 0) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "base/error/GException.h"
 #include "base/file/GDirectoryIterator.h"
 #include "base/file/GFile.h"
+#include "base/file/GFileAppend.h"
 #include "base/file/GFileSystem.h"
 #include "base/file/GFolderBelow.h"
 #include "base/file/GFolderRemoval.h"
@@ -18,6 +20,7 @@
 #include "base/file/GVolume.h"
 #include "base/time/GDateTime.h"
 #include "common/init/GQXCCommonLayer.h"
+#include "common/job/GQXCJobFiles.h"
 #include "common/job/GQXCJobStatusInfo.h"
 #include "common/message/GQXCDataString.h"
 #include "processing/interface/GQXLPConfigurationCalls.h"
@@ -37,6 +40,9 @@ constexpr int32_t kMsgMoveFailed = 40700024;
 constexpr int32_t kMsgRemoveFailed = 40700028;
 constexpr int32_t kMsgNotProcessed = 40700048;
 constexpr int32_t kMsgOriginalKept = 40700049;
+constexpr int32_t kMsgNotFiledDiskFull = 40700063;
+// A disk with less room than this (and than twice the job's file) counts as full.
+constexpr int64_t kFullDiskBytes = 1048576;
 // A closing code above this says the library is damaged: the process ends after the job.
 constexpr int32_t kDamagedLibraryCode = 8002;
 // The folder types leave this one out.
@@ -113,6 +119,35 @@ GFolderBelow HoldFolder(const GQXLPJob& job, const GPathName& folder) {
     LogEvent(message);
   }
   return held;
+}
+
+// Whether the disk of the folder has no room left for the job's files.
+bool IsFullDisk(const GQXLPJob& job, const GPathName& folder) {
+  if (folder.IsEmpty()) return false;
+  int64_t size = 0;
+  try {
+    size = GFile(job.GetFileToProcess()).GetSize();
+  } catch (const GException&) {
+  }
+  const int64_t free = GGetFreeDiskSpace(folder);
+  return free >= 0 && free < std::max<int64_t>(kFullDiskBytes, 2 * size);
+}
+
+// Removes what the job has written into its outcome folders and clears their paths.
+void UnfileResults(const GQXLPJob& job, GQXCJobStatusInfo& statusInfo) {
+  for (GPathName* path : {&statusInfo.mResult, &statusInfo.mReportPDF, &statusInfo.mReportXML}) {
+    if (path->IsEmpty()) continue;
+    // Through the folder it was written into, never through a link swapped in since.
+    const GFolderBelow held = HoldFolder(job, path->GetParent());
+    if (held.IsOpen()) GTryDeleteFile(held.Via(path->GetLeafName()));
+    path->Clear();
+  }
+  for (GPathName* path : {&statusInfo.mResultTemp, &statusInfo.mReportPDFTemp}) {
+    if (!path->IsEmpty()) GTryDeleteFile(*path);
+    path->Clear();
+  }
+  statusInfo.mResultParent.Clear();
+  statusInfo.mReportParent.Clear();
 }
 
 }  // namespace
@@ -223,6 +258,9 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
   Debug(mProcessorID) << "Starting to save the results by getting report info. " << std::endl;
   statusInfo.mNonPDF = GQXLPIsNonPDFCode(code);
   if (!mInputRefusal.IsEmpty()) statusInfo.mLastErrorDescription = mInputRefusal;
+  // Every name taken in an outcome folder is noted before the library writes it, so that the
+  // engine can gather or remove what this job left there should this process die meanwhile.
+  GQXCJobFiles::Begin(job.GetJobID(), job.GetFileToProcess());
   statusInfo.mProgressStep = GQXCJobStatusInfo::kExtractLoggingInformation;
   PdfLibReportStats stats;
   int32_t kept = PdfLibGetReportStats(&mReport, stats);
@@ -275,6 +313,11 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
 
   JobNames names;
   ChooseNames(job, namingDate, filed, saveOutput, savePdfReport, saveXmlReport, names);
+  // The folder of the first file that could not be written.
+  GPathName unwritten;
+  auto noteReserved = [&](int i, GQXCJobFiles::Kind kind) {
+    if (names.mReserved[i]) GQXCJobFiles::Note(job.GetJobID(), kind, GPathName(names.mFolder[i], names.mName[i]));
+  };
 
   if (saveOutput) {
     statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingResult;
@@ -286,11 +329,13 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     if (!tempOutput) {
       const GString chosen = name;
       names.mReserved[kNameOutput] = ReserveName(folder, name);
+      noteReserved(kNameOutput, GQXCJobFiles::kProcessed);
       if (!(name == chosen)) {
         // Another job of the same name took it in the meantime: the whole set moves on together.
         ReleaseNames(names, kNameOutput);
         ChooseNames(job, namingDate, filed, saveOutput, savePdfReport, saveXmlReport, names);
         names.mReserved[kNameOutput] = ReserveName(folder, name);
+        noteReserved(kNameOutput, GQXCJobFiles::kProcessed);
       }
     }
     const GPathName named = tempOutput ? GPathName(GPathName(tempRoot, GString("Result")), name) : GPathName(folder, name);
@@ -317,6 +362,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
         if (tempOutput) statusInfo.mResultTemp = named;
       } else {
         ReleaseNames(names, kNameOutput);
+        if (unwritten.IsEmpty()) unwritten = named.GetParent();
       }
     }
   }
@@ -332,6 +378,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     GPathName& folder = names.mFolder[kNamePdfReport];
     GString& name = names.mName[kNamePdfReport];
     if (!tempReport) names.mReserved[kNamePdfReport] = ReserveName(folder, name);
+    noteReserved(kNamePdfReport, GQXCJobFiles::kReport);
     const GPathName named = tempReport ? GPathName(GPathName(tempRoot, GString("Report")), name) : GPathName(folder, name);
     const GFolderBelow held = HoldFolder(job, named.GetParent());
     const int32_t result = held.IsOpen() ? SavePdfReport(mJobCurrentJob, held.Via(name)) : CQL_ERR_FILE_WRITE;
@@ -343,6 +390,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
       if (tempReport) statusInfo.mReportPDFTemp = named;
     } else {
       ReleaseNames(names, kNamePdfReport);
+      if (unwritten.IsEmpty()) unwritten = named.GetParent();
     }
   }
 
@@ -351,6 +399,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     GPathName& folder = names.mFolder[kNameXmlReport];
     GString& name = names.mName[kNameXmlReport];
     names.mReserved[kNameXmlReport] = ReserveName(folder, name);
+    noteReserved(kNameXmlReport, GQXCJobFiles::kReport);
     const GPathName target(folder, name);
     const GFolderBelow held = HoldFolder(job, folder);
     const int32_t result = held.IsOpen() ? PdfLibExportXMLReport(&mReport, held.Via(name)) : CQL_ERR_FILE_WRITE;
@@ -361,6 +410,7 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
       statusInfo.mReportParent = reportFolder;
     } else {
       ReleaseNames(names, kNameXmlReport);
+      if (unwritten.IsEmpty()) unwritten = folder;
     }
   }
 
@@ -400,9 +450,24 @@ void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatu
     kept = GQXLPMergeCode(kept, result);
   }
 
+  if (kept >= 2000 && IsFullDisk(job, unwritten)) {
+    // A disk without room files nothing of the job: what was written goes again and the original
+    // stays in the input folder, so the job can run once more when there is room, in one piece.
+    UnfileResults(job, statusInfo);
+    ReleaseNames(names);
+    GQXCDataString message(kMsgNotFiledDiskFull);
+    message.AddPathName(job.GetFileToProcess());
+    message.AddPathName(unwritten);
+    LogEvent(message);
+    Debug(mProcessorID) << "The disk of " << unwritten << " is full: nothing of the job is filed." << std::endl;
+    CheckLibraryResult(kept);
+    return;
+  }
   MoveOriginal(job, filed, namingDate, names.mFolder[kNameOriginal], names.mName[kNameOriginal], statusInfo);
   CheckLibraryResult(kept);
 }
+
+
 
 void GQXLPInterface::ChooseNames(const GQXLPJob& job, const GDateTime& namingDate, int32_t base, bool output,
                                  bool pdfReport, bool xmlReport, JobNames& names) {
@@ -462,6 +527,7 @@ void GQXLPInterface::ReleaseNames(JobNames& names, int only) {
   for (int i = 0; i < kNameCount; ++i) {
     if (!names.mReserved[i] || (only >= 0 && i != only)) continue;
     names.mReserved[i] = false;
+    GQXCJobFiles::Note(mJobCurrentJob.GetJobID(), GQXCJobFiles::kReleased, GPathName(names.mFolder[i], names.mName[i]));
     // Through the folder the name was taken in, never through a link swapped in since.
     const GFolderBelow held = HoldFolder(mJobCurrentJob, names.mFolder[i]);
     if (!held.IsOpen()) continue;
@@ -559,6 +625,7 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
         return;
       }
       GPathName moved;
+      GQXCJobFiles::Note(mJobCurrentJob.GetJobID(), GQXCJobFiles::kOriginal, GPathName(folder, name));
       try {
         GMove(file, held.Via(), name, moved, false);
       } catch (const GException& exception) {

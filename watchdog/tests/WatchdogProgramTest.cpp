@@ -190,6 +190,15 @@ TEST_F(WatchdogProgramTest, ATakenPortEndsTheWatchdogWithAMessageNamingItAndItsH
         << text;
   }
   close(squatter);
+  // The central log says the same: with no logger running, its records wait in back-up files.
+  int naming = 0;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot->Path(), ignored)) {
+    if (entry.path().parent_path().filename() != "Logs In Progress") continue;
+    naming += ReadFile(entry.path().string()).find("is taken by process " + std::to_string(getpid())) !=
+              std::string::npos;
+  }
+  EXPECT_EQ(2, naming);
 }
 
 // A command word with a further argument is no command: the watchdog runs and ignores the word.

@@ -15,6 +15,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "common/log/GQXCLogBackupFiles.h"
 #include "common/log/GQXCLogSupport.h"
+#include "testing/DiskRoom.h"
 #include "testing/QXCServerRootTest.h"
 
 using qxctest::Describe;
@@ -81,6 +82,32 @@ TEST_F(BackupFilesTest, WithoutTransportEveryMessageIsKept) {
   EXPECT_FALSE(GQXCLogSupport::LogBackupEvents());  // no way to the logger: the file stays
   EXPECT_FALSE(GQXCLogSupport::LogOneBackupEvent());
   EXPECT_EQ(1u, BackupFolderEntries().size());
+}
+
+TEST_F(BackupFilesTest, MessagesThatFindNeitherLoggerNorRoomWaitInMemoryInOrder) {
+  {
+    qxctest::ScopedTransport down(5);
+    DiskRoom full(0);
+    for (int i = 0; i < 3; ++i) GQXCLogSupport::Log(Numbered(i));
+    EXPECT_TRUE(BackupFolderEntries().empty());  // no half-written file either
+    EXPECT_FALSE(GQXCLogSupport::LogBackupEvents());
+  }
+  // Room again, the logger still down: the replay puts them into back-up files.
+  {
+    qxctest::ScopedTransport down(5);
+    GQXCLogSupport::LogBackupEvents();
+    EXPECT_EQ(3u, BackupFolderEntries().size());
+  }
+  // With the logger back, the next message goes after those that waited.
+  qxctest::ScopedTransport up;
+  EXPECT_TRUE(GQXCLogSupport::LogBackupEvents());
+  GQXCLogSupport::Log(Numbered(3));
+  std::multiset<std::string> sent;
+  for (const GQXCDataString& m : up->Messages()) sent.insert(Describe(m));
+  EXPECT_EQ((std::multiset<std::string>{"40700017|file0.pdf|0", "40700017|file1.pdf|1", "40700017|file2.pdf|2",
+                                        "40700017|file3.pdf|3"}),
+            sent);
+  EXPECT_EQ("40700017|file3.pdf|3", Describe(up->Messages().back()));
 }
 
 TEST_F(BackupFilesTest, DeliveredMessagesLeaveNoFile) {

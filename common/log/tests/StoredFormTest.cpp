@@ -5,6 +5,7 @@
 
 #include "base/error/GErrorContext.h"
 #include "base/error/GException.h"
+#include "base/error/PWin32SystemException.h"
 #include "base/path/GPathName.h"
 #include "base/stream/GBufferWriter.h"
 #include "base/stream/GStringInputStream.h"
@@ -199,5 +200,22 @@ TEST_F(StoredFormTest, ExceptionsBecomeMessagesWithOrWithoutContext) {
   GQXCLogSupport::LogException(located, GString("GQXE::Run"));
   ASSERT_EQ(1u, mLogger->Messages().size());
   EXPECT_EQ("40700005|40010|/in/a.pdf|GQXE::Run", Describe(mLogger->Messages()[0]));
+}
+
+TEST_F(StoredFormTest, AFailedSystemCallIsLoggedWithTheSystemsWordsAndAFullDiskByName) {
+  struct Case {
+    int win32Error;
+    std::string expected;
+  };
+  const std::string path = "/out/a.pdf";
+  for (const Case& c : {Case{112, "40700005|40001|" + path + ": There is not enough space on the disk.|GQXE::Run"},
+                        Case{5, "40700005|40073|" + path + ": Access is denied.|GQXE::Run"}}) {
+    SCOPED_TRACE(c.win32Error);
+    GPathName file(path.c_str());
+    GErrorContext::Scope scope(file);
+    GQXCDataString m;
+    GQXCLogSupport::ExceptionToDataString(PWin32SystemException(c.win32Error), GString("GQXE::Run"), m);
+    EXPECT_EQ(c.expected, Describe(m));
+  }
 }
 }  // namespace

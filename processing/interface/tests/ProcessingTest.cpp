@@ -10,11 +10,13 @@
 #include <string>
 
 #include "base/signal/GReceiver.h"
+#include "common/job/GQXCJobFiles.h"
 #include "common/job/GQXCJobStatusInfo.h"
 #include "processing/interface/GQXLPException.h"
 #include "processing/interface/tests/InterfaceTestSupport.h"
 #include "processing/library/PdfLibDocument.h"
 #include "processing/messenger/GQXLPProgress.h"
+#include "testing/SmallDisk.h"
 
 namespace {
 
@@ -78,6 +80,17 @@ TEST_F(ProcessingTest, AWarningJobLandsInTheWarningFoldersUnderTheNamingConventi
   EXPECT_EQ(Native("warn/orig/sub/Job 12.pdf"), Utf8(info.mOriginal.GetInternalString()));
   EXPECT_EQ(1, info.mNbPages);
   EXPECT_TRUE(Entries("ok/out").empty());
+  // Each name was noted as it was taken, and the original's place before it moved: what the engine
+  // gathers should this process die in the middle.
+  GTable<GQXCJobFiles::Entry> noted;
+  ASSERT_TRUE(GQXCJobFiles::Read(12, job.GetFileToProcess(), noted));
+  std::vector<std::string> files;
+  for (const GQXCJobFiles::Entry& entry : noted)
+    files.push_back(std::string(1, entry.mKind) + " " + Utf8(entry.mPath.GetInternalString()));
+  EXPECT_EQ(files, (std::vector<std::string>{"P " + Native("warn/out/sub/Job 12_out.pdf"),
+                                             "R " + Native("warn/log/sub/Job 12_log.pdf"),
+                                             "R " + Native("warn/log/sub/Job 12_log.xml"),
+                                             "O " + Native("warn/orig/sub/Job 12.pdf")}));
 }
 
 TEST_F(ProcessingTest, ATextFileLeavesAReportAndItsOriginalButNoOutput) {
@@ -93,6 +106,29 @@ TEST_F(ProcessingTest, ATextFileLeavesAReportAndItsOriginalButNoOutput) {
   EXPECT_TRUE(Entries("warn/out").empty());
   EXPECT_TRUE(Entries("ok/out").empty());
   EXPECT_FALSE(Exists("in/notes.txt"));
+}
+
+// Outcome folders on a disk without room: nothing of the job is filed, neither half-written nor
+// empty files, the original stays in the input folder for the next run, and the job ends with the
+// library's write error so that the engine knows it.
+TEST_F(ProcessingTest, ADiskWithoutRoomFilesNothingAndLeavesTheOriginalInTheInputFolder) {
+  SmallDisk disk(Native("warn"), 256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+  GQXLPInterface& lp = Start();
+  WritePdf("in/full.pdf");
+  GQXLPJob job = HotFolderJob(21, "full.pdf");
+  disk.Fill("filler");
+  GQXCJobStatusInfo info;
+  lp.ProcessJob(job, info);
+  EXPECT_EQ(GQXCJobStatusInfo::kOff, info.mProcessIsSuccess);
+  EXPECT_EQ(3005, info.mLibraryError);
+  EXPECT_TRUE(Exists("in/full.pdf"));
+  EXPECT_FALSE(info.mOriginalFileRemoved);
+  EXPECT_TRUE(info.mResult.IsEmpty() && info.mReportPDF.IsEmpty() && info.mReportXML.IsEmpty() &&
+              info.mOriginal.IsEmpty());
+  for (const char* folder : {"warn/out", "warn/log", "warn/orig", "ok/out", "ok/log", "ok/orig"})
+    EXPECT_TRUE(Entries(folder).empty()) << folder;
+  EXPECT_NE(std::find(mMessenger->mEvents.begin(), mMessenger->mEvents.end(), 40700063), mMessenger->mEvents.end());
 }
 
 // An original whose name is taken in its folder (the same file dropped again) is filed beside the
