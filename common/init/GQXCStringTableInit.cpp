@@ -46,6 +46,7 @@ const GBuiltInString GQXCStringTableInit[] = {
     {40700048, "The file %1 was not processed: %2"},
     {40700049, "The original %1 could not be removed from the input folder (%2); a copy was filed as %3. The file stays where it was dropped and is not processed again until it is replaced."},
     {40700050, "The folder %1 is not watched: %2 on its path is a symbolic link of another user, which is never followed."},
+    {40700058, "Job %1 has been quarantined to folder %2 without its file %3: the file is larger than the processing size limit of %4 bytes, so it is never copied, and it could not be moved there (another file system, or a folder this account may not take it out of): it stays where it is."},
     {40720000, "PDF Profile no longer exists"},
     {40720001, "Action List %1 no longer exists"},
     {40720002, "No Action List or PDF Profile selected"},
