@@ -122,6 +122,10 @@ std::string Utf8Path(const GPathName& path) {
 bool GQXECallerMayReportFiles(const GTable<FileUpdateData>& updates, std::string& outPath, std::string& outWhy) {
   outPath.clear();
   outWhy.clear();
+  // The server's own folder input monitor is never refused: a refused report would stay queued
+  // there ahead of every later one. What it reports outside an input folder is dropped as it
+  // arrives, and links below the input folder are refused when the file is processed.
+  if (!GQXCCallerIsRestricted()) return true;
   GTable<GString> wanted;
   for (const FileUpdateData& update : updates) wanted.Append(GString::FromUTF8(update.mUID.CStr(), update.mUID.Length()));
   GTable<GQXCDataExtended> definitions;
@@ -130,7 +134,6 @@ bool GQXECallerMayReportFiles(const GTable<FileUpdateData>& updates, std::string
     GCriticalSectionLock hold(GetProcessCriticalSection());
     GQXEHotFolders::GetHotFolderData(definitions, ids, &wanted);
   }
-  const bool restricted = GQXCCallerIsRestricted();
   for (const FileUpdateData& update : updates) {
     const GString id = GString::FromUTF8(update.mUID.CStr(), update.mUID.Length());
     int found = -1;
@@ -155,7 +158,7 @@ bool GQXECallerMayReportFiles(const GTable<FileUpdateData>& updates, std::string
         outWhy = Utf8Path(folder.StoppedAt()) + " on its path is a link or no folder, which is never followed";
         return false;
       }
-      if (restricted && !GQXCCallerMayTakeFile(file, outPath, outWhy)) return false;
+      if (!GQXCCallerMayTakeFile(file, outPath, outWhy)) return false;
     }
   }
   return true;

@@ -105,8 +105,9 @@ TEST(ProcessorSettingCallerRoadTest, ATemporaryFolderMustBeOneTheCallerCouldMake
   } cases[] = {
       {"manager", "private/tmp", true},    // folders made as the server inside its private folder
       {"processor", "private/tmp", true},
+      // Folders of its own; each its own, as the one the server makes is the server's.
       {"manager", "mine/tmp", false},
-      {"processor", "mine/tmp", false},
+      {"processor", "mine/tmp2", false},
   };
   for (const auto& item : cases) {
     const int port = std::string(item.operation) == "manager" ? server.mManagerPort
