@@ -452,10 +452,32 @@ void GQXEHotFolderData::QueueUpdatePendingFiles() {
   Queue(new GQXEMethodRequest_E_UI_UpdatePendingFiles(mLeaf, count));
 }
 
+bool GQXEHotFolderData::LiesBelowInputFolder(const GPathName& file, const GPathName& input) {
+  if (file.IsEmpty() || input.IsEmpty() || !file.IsAbsolute() || !input.IsAbsolute() || !file.IsUnder(input))
+    return false;
+  const GString& text = file.GetInternalString();
+  const int length = text.UnitLength();
+  int start = 0;
+  for (int at = 0; at <= length; ++at) {
+    if (at < length && text.UnitAt(at) != u'/') continue;
+    const int size = at - start;
+    if ((size == 1 && text.UnitAt(start) == u'.') ||
+        (size == 2 && text.UnitAt(start) == u'.' && text.UnitAt(start + 1) == u'.'))
+      return false;
+    start = at + 1;
+  }
+  return true;
+}
+
 void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
   DumpProcessInfo("SetPendingFiles start");
   for (int i = 0; i < updates.mNewFiles.Count(); ++i) {
     const GPathName& file = updates.mNewFiles[i];
+    if (!LiesBelowInputFolder(file, GetInputFolderPath())) {
+      GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": " << file
+                             << " is not below the input folder and is never taken" << std::endl;
+      continue;
+    }
     // A deletion and a new arrival cancel out: the path still stands from its first arrival. A
     // file reported again that is pending or in process already (a restarted folder input monitor
     // reports every file anew) stands once as well.
@@ -481,7 +503,8 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
   int index = 0;
   while (index < mPendingFilesToProcess.Count() && out.IsEmpty()) {
     const GPathName file = mPendingFilesToProcess[index];
-    if (mFilesToIgnore.Contains(file)) {
+    // The input folder may have changed since the file was reported: only its own files are taken.
+    if (mFilesToIgnore.Contains(file) || !LiesBelowInputFolder(file, GetInputFolderPath())) {
       mFilesToIgnore.Remove(file);
       mUnreadableFiles.Remove(file);
       mFileSizeRecords.Remove(file);

@@ -64,6 +64,11 @@ class GQXEHotFolderData : public GQXCDataExtended {
   };
   // The identity of the entry at the path itself (a link is not followed); false when there is none.
   static bool IdentityOf(const GPathName& file, FileIdentity& out);
+  // Whether a reported file lies below the input folder on the texts alone: both absolute, the
+  // file under the folder and no "." or ".." in the file's path (which a link on the way could
+  // turn elsewhere). Only such files are ever taken; the folders on the way are opened without
+  // following links when the file is processed.
+  static bool LiesBelowInputFolder(const GPathName& file, const GPathName& input);
 
   // The reference dates of one action list file at the last validation.
   struct ActionListDates {

@@ -35,6 +35,12 @@ bool GQXECallerMayUseFolders(const GQXCDataExtended& definition, std::string& ou
 // quarantine and log folders are made and written, the font folders read. A folder the
 // preferences keep as it is passes, so that a caller may change other settings.
 bool GQXECallerMayUsePreferenceFolders(const GQXCPreferences& preferences, std::string& outPath, std::string& outWhy);
+// Whether a caller whose rights are judged may report the files of the updates: every file must
+// lie below the input folder of the hot folder its record names, with no link on the way below it,
+// and the caller must be able to read each new file and take it out of its folder itself. Records
+// of unknown hot folders pass: the engine drops them. The server's own callers always pass. On
+// false, outPath and outWhy name the first refused file and why.
+bool GQXECallerMayReportFiles(const GTable<FileUpdateData>& updates, std::string& outPath, std::string& outWhy);
 // Empties the table, then appends the engine's form of each wire record, in order.
 void ConvertFileUpdates(const std::vector<GQXCSoap::GQXCgSoapFileUpdates>& source, GTable<FileUpdateData>& target);
 // The wire's tri-state as the dumps take it: 0 off, 2 on, 1 leave as is.

@@ -185,6 +185,8 @@ int GQXESoapService::NotifyChangedFolders(std::vector<GQXCSoap::GQXCgSoapFileUpd
     Header("NotifyChangedFolders");
     GTable<FileUpdateData> updates;
     ConvertFileUpdates(inFileUpdates, updates);
+    std::string path, why;
+    if (!GQXECallerMayReportFiles(updates, path, why)) return GQXCRefusePath(this, "NotifyChangedFolders", path, why);
     GString listing("NotifyChangedFolders:");
     for (const FileUpdateData& update : updates) {
       listing += GString("\n\t");

@@ -1,5 +1,7 @@
 #include "engine/GQXJMFileManager.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <memory>
 
@@ -24,6 +26,7 @@
 #include "common/message/GQXCDataString.h"
 #include "engine/GQXEClock.h"
 #include "engine/GQXJMInterface.h"
+#include "processing/interface/GQXLPInterface.h"
 #include "soap/records/GQXCRecordFile.h"
 #include "soap/records/GQXCFileManageSupport.h"
 
@@ -50,6 +53,15 @@ void Trace(const char* what, const GException& exception) {
 }
 
 bool Exists(const GPathName& path) { return !path.IsEmpty() && GSafeFileExists(path); }
+
+// Whether the entry at the path (a link itself, not what it leads to) is a file larger than the
+// processing size limit.
+bool IsOverSizeLimit(const GPathName& file) {
+  struct stat status {};
+  const GBuffer native = file.GetLongNativePath().ToUTF8();
+  return native.Length() > 0 && ::lstat(native.CStr(), &status) == 0 && S_ISREG(status.st_mode) &&
+         static_cast<long long>(status.st_size) > GQXLPJobSizeLimit();
+}
 
 // The first of the two that exists and may be moved from where it is.
 GPathName Source(const GPathName& final, const GPathName& waiting, const GQXCJobInfo& job) {
@@ -162,16 +174,19 @@ bool GQXJMFileManager::IsInMailTemp(const GPathName& path) {
   return !path.IsEmpty() && !folder.IsEmpty() && path.IsAbsolute() && path.IsUnder(folder);
 }
 
-bool GQXJMMoveIntoFolder(const GPathName& file, const GPathName& folder, GPathName& outNewPath) {
+bool GQXJMMoveIntoFolder(const GPathName& file, const GPathName& folder, GPathName& outNewPath, bool mayCopy) {
   outNewPath = GPathName(folder, file.GetLeafName());
   try {
     ThrowIfRelativePath(outNewPath);
     // Never over an existing file: a name taken in the quarantine folder is a file of its own.
-    GMove(file, folder, outNewPath, false);
+    if (mayCopy)
+      GMove(file, folder, outNewPath, false);
+    else
+      GMoveWithoutCopy(file, folder, outNewPath, false);
     return true;
   } catch (const GException& exception) {
     outNewPath.Clear();
-    if (exception.GetCode() != kBadFileName || file.GetLeafName().UnitLength() <= 31) return false;
+    if (!mayCopy || exception.GetCode() != kBadFileName || file.GetLeafName().UnitLength() <= 31) return false;
   }
   try {
     GPathName unique(folder, GString("ErrorBadFileName_XXXXX"));
@@ -186,11 +201,13 @@ bool GQXJMMoveIntoFolder(const GPathName& file, const GPathName& folder, GPathNa
 }
 
 bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobStatus& status,
-                                     const GPathName& baseFolder, GPathName& outFolder, bool& outOriginalMoved) {
+                                     const GPathName& baseFolder, GPathName& outFolder, bool& outOriginalMoved,
+                                     GPathName* outLeftInPlace) {
   const GQXCJobStatusInfo& r = status.mStatusInfo;
   const GQXCJobInfo& job = entry.mJobInfo;
   bool result = true;
   outOriginalMoved = false;
+  if (outLeftInPlace != nullptr) outLeftInPlace->Clear();
   // The quarantine folder and the job's new folder in it are held by descriptor: a link of a user
   // other than root or this account on the quarantine folder's path, or one in the new folder's
   // place, is refused, and then nothing is moved, so the job's files stay where they are.
@@ -261,15 +278,22 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
         from.Clear();
       }
     }
-    if (!from.IsEmpty() && Exists(input)) {
+    // A file too large to process is never copied (a sparse file of a hundred gigabytes would
+    // fill the disk): it is only renamed into the quarantine, or stays where it is.
+    auto moveInto = [&](const GPathName& file, const GPathName& named) {
+      const bool oversize = IsOverSizeLimit(file);
       GPathName moved;
-      GQXJMMoveIntoFolder(from, into, moved);
+      const bool done = GQXJMMoveIntoFolder(file, into, moved, !oversize);
+      if (oversize && !done && outLeftInPlace != nullptr && outLeftInPlace->IsEmpty()) *outLeftInPlace = named;
+    };
+    if (!from.IsEmpty() && Exists(input)) {
+      moveInto(from, input);
       outOriginalMoved = !GSafeFileExists(input) && !GIsLink(input);
       // A file that cannot be taken out of the input folder (a folder of another user) stays
       // there; the copy the processor filed of it stands in for it here.
       if (!outOriginalMoved && input == job.GetFileToProcess() && Exists(r.mOriginal) &&
           IsInJobFolders(r.mOriginal, job))
-        GQXJMMoveIntoFolder(r.mOriginal, into, moved);
+        moveInto(r.mOriginal, r.mOriginal);
     }
   } catch (const GException& exception) {
     Trace("unable to move original to quarantine: ", exception);
@@ -279,6 +303,16 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
   try {
     GQXCDataExtended definition;
     definition.GQXCDataBasic::Assign(job.GetProcessData());
+    // Nor is a resource that large copied: a caller may name any file it can read as one.
+    if (IsOverSizeLimit(definition.GetPdfProfile())) definition.ClearPdfProfile();
+    GTable<GPathName> lists;
+    for (const GPathName& list : definition.GetActionLists())
+      if (!IsOverSizeLimit(list)) lists.Append(list);
+    definition.SetActionLists(lists);
+    GQXCColorManagementSettings colours = definition.GetColorManagementSettings();
+    for (int index = 0; index < GQXCColorManagementSettings::kProfileCount; ++index)
+      if (IsOverSizeLimit(colours.GetProfileByIndex(index, false))) colours.SetProfileByIndex(index, GPathName());
+    definition.SetColorManagementSettings(colours);
     GQXCDataExtended rewritten;
     if (GQXCFileManageSupport::CopyHotFolderResources(into, definition, true, rewritten) != 0) result = false;
   } catch (const GException& exception) {

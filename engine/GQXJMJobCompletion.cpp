@@ -33,6 +33,7 @@
 #include "engine/GQXEHotFolders.h"
 #include "engine/GQXJMFileManager.h"
 #include "engine/GQXJMHistoryJournal.h"
+#include "processing/interface/GQXLPInterface.h"
 #include "engine/GQXJMInterface.h"
 #include "engine/GQXLPSMessenger.h"
 #include "soap/convert/GQXCJobConverters.h"
@@ -53,6 +54,7 @@ constexpr int32_t kLibraryMessageBase = 10000000;
 constexpr int32_t kMsgMailFailed = 40700012;
 constexpr int32_t kMsgQuarantineFailed = 40700013;
 constexpr int32_t kMsgQuarantined = 40700025;
+constexpr int32_t kMsgQuarantinedWithoutFile = 40700058;
 constexpr int32_t kMsgProcessManager = 40720405;
 constexpr int32_t kMsgServerName = 40330001;
 constexpr int32_t kMsgNotPdf = 40720627;
@@ -507,11 +509,16 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
     CountFailedJob(entry, status);
     try {
       if (mQuarantineFolder.IsEmpty()) throw GSimpleException(GException::kGeneralError);
-      if (!GQXJMFileManager::QuarantineJob(entry, status, mQuarantineFolder, quarantine, originalMoved))
+      GPathName leftInPlace;
+      if (!GQXJMFileManager::QuarantineJob(entry, status, mQuarantineFolder, quarantine, originalMoved, &leftInPlace))
         GQXCLogSupport::Log(GQXCDataString(kMsgQuarantineFailed));
-      GQXCDataString done(kMsgQuarantined);
+      GQXCDataString done(leftInPlace.IsEmpty() ? kMsgQuarantined : kMsgQuarantinedWithoutFile);
       done.AddString(entry.mJobInfo.GetFileToProcess().GetLeafName());
       done.AddPathName(quarantine);
+      if (!leftInPlace.IsEmpty()) {
+        done.AddPathName(leftInPlace);
+        done.AddString(GString(std::to_string(GQXLPJobSizeLimit()).c_str()));
+      }
       GQXCLogSupport::Log(done);
       GQXCDebugStream::Get() << "GQXJMInterface: quarantined job to " << quarantine << "." << std::endl;
     } catch (const GException& exception) {

@@ -147,6 +147,10 @@ int GQXLPMLibProcessMgrService::SendValidateConfig(const GQXCSoap::GQXCgSoapVali
   EntryLine("SendValidateConfig");
   GQXCValidateConfig config;
   ValidateConfigFromSoap(inConfig, config);
+  // A processor reads what the configuration names, at the manager's word.
+  std::string path, why;
+  if (!GQXCCallerMayUseProcessFolders(config.mJobInfo.GetProcessData(), path, why))
+    return GQXCRefusePath(this, "SendValidateConfig", path, why);
   GCriticalSectionLock hold(GetProcessCriticalSection());
   GQXLPMSoapCalls::SendValidateConfig(config);
   return SOAP_OK;
@@ -222,6 +226,9 @@ int GQXLPMLibProcessMgrService::AbortJob(const std::string& inProcessor, unsigne
 int GQXLPMLibProcessMgrService::ChangeSetting(const GQXCSoap::GQXCgSoapSetting& inSetting, int&) {
   GQXCSetting setting;
   SoapToSetting(inSetting, setting);
+  // The manager hands the folder on to every processor, which makes it and writes there.
+  std::string path, why;
+  if (!GQXCCallerMayUseSetting(setting, path, why)) return GQXCRefusePath(this, "ChangeSetting", path, why);
   Enqueue(MakeFunctionRequest(&ChangeSettingLater, setting));
   return SOAP_OK;
 }

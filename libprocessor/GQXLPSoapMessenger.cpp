@@ -122,13 +122,17 @@ int GQXLPLibProcessorService::Process(const GQXCSoap::GQXCgSoapJobInfo& inJobInf
 
 int GQXLPLibProcessorService::ValidateConfig(const GQXCSoap::GQXCgSoapValidateConfig& inJobInfo,
                                              GQXLCEnums_Status& outResult) {
+  GQXCValidateConfig config;
+  ValidateConfigFromSoap(inJobInfo, config);
+  // The check reads the profile, action lists, layout and fonts the configuration names.
+  std::string path, why;
+  if (!GQXCCallerMayUseProcessFolders(config.mJobInfo.GetProcessData(), path, why))
+    return GQXCRefusePath(this, "ValidateConfig", path, why);
   if (!CanAccept()) {
     GQXCDebugStream::Get() << "eRejected." << std::endl;
     outResult = WireStatus(GQXLCEnums::kRejected);
     return SOAP_OK;
   }
-  GQXCValidateConfig config;
-  ValidateConfigFromSoap(inJobInfo, config);
   const GQXLPJob job = GQXLPJob::FromValidateConfig(config);
   GetLPJobHandler()->AddJob(job);
   GQXCScheduler::WakeMainThread();
@@ -173,6 +177,8 @@ int GQXLPLibProcessorService::ChangeSetting(const GQXCSoap::GQXCgSoapSetting& in
   GQXCSetting setting;
   SoapToSetting(inSetting, setting);
   if (setting.mSetting != GQXCSetting::kTempFolder) return SOAP_OK;
+  std::string path, why;
+  if (!GQXCCallerMayUseSetting(setting, path, why)) return GQXCRefusePath(this, "ChangeSetting", path, why);
   GQXCMethodRequestList* list = new (std::nothrow) GQXCMethodRequestList;
   if (list == nullptr) return SOAP_OK;
   GQXCOwnedPtr logLine = MakeFunctionRequest(&LogTempFolder, setting.mPathName);

@@ -177,7 +177,8 @@ void GCopyFileInto(const GPathName& source, const GPathName& folder, GPathName& 
   GCopyFile(source, to, overwrite);
 }
 
-void GMove(const GPathName& source, const GPathName& folder, GPathName& newPath, bool replace) {
+namespace {
+void MoveInto(const GPathName& source, const GPathName& folder, GPathName& newPath, bool replace, bool copyAcross) {
   // Copies: the caller may pass one object as source and out path.
   GPathName from = source;
   GPathName to = GResolveIfAlias(GPathName(folder, source.GetLeafName()));
@@ -185,8 +186,17 @@ void GMove(const GPathName& source, const GPathName& folder, GPathName& newPath,
   GErrorContext::Scope scope(kMovingMessage, from, to);
   if (!GFileExists(from)) throw PWin32SystemException(kFileNotFound);
   if (!LookAt(to).exists) GCreateFolder(folder);
-  int error = PPosixFileSystem::Move(from, to, replace);
+  int error = PPosixFileSystem::Move(from, to, replace, copyAcross);
   if (error != 0) throw PWin32SystemException(error);
+}
+}  // namespace
+
+void GMove(const GPathName& source, const GPathName& folder, GPathName& newPath, bool replace) {
+  MoveInto(source, folder, newPath, replace, true);
+}
+
+void GMoveWithoutCopy(const GPathName& source, const GPathName& folder, GPathName& newPath, bool replace) {
+  MoveInto(source, folder, newPath, replace, false);
 }
 
 void GWriteFileAtomically(const GPathName& folder, const GString& leaf, const GBuffer& bytes, bool replace) {

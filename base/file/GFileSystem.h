@@ -43,6 +43,8 @@ void GWriteFileAtomically(const GPathName& folder, const GString& leaf, const GB
 // systems the file is copied, synced and only then removed from its source.
 void GMove(const GPathName& source, const GPathName& folder, GPathName& newPath, bool replace);
 void GMove(const GPathName& source, const GPathName& folder, bool replace);
+// As GMove, but never copies: across file systems it fails with error 17 and the file stays.
+void GMoveWithoutCopy(const GPathName& source, const GPathName& folder, GPathName& newPath, bool replace);
 // The same under a new leaf name, in one step: the file is at its source or at its new name, never
 // at a name in between.
 void GMove(const GPathName& source, const GPathName& folder, const GString& newLeaf, GPathName& newPath,

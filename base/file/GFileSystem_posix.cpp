@@ -205,11 +205,11 @@ int PPosixFileSystem::RenameNoReplace(const GPathName& from, const GPathName& to
   return err == 0 ? 0 : Win32(err);
 }
 
-int PPosixFileSystem::Move(const GPathName& from, const GPathName& to, bool replace) {
+int PPosixFileSystem::Move(const GPathName& from, const GPathName& to, bool replace, bool copyAcross) {
   GBuffer source = PPosixNativeBytes(from);
   GBuffer target = PPosixNativeBytes(to);
   int err = PPosixPlaceFile(AT_FDCWD, source.CStr(), AT_FDCWD, target.CStr(), replace);
-  if (err == EXDEV) {
+  if (err == EXDEV && copyAcross) {
     struct stat status;
     // A link moves as a link; copying would put its target's content in its place.
     err = lstat(source.CStr(), &status) != 0 ? errno

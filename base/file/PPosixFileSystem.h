@@ -36,7 +36,8 @@ class PPosixFileSystem {
   static int RenameNoReplace(const GPathName& from, const GPathName& to);
   // A rename, replacing the target only when asked; across file systems the file is copied into
   // the target's folder, synced, put in place and only then is the source removed.
-  static int Move(const GPathName& from, const GPathName& to, bool replace);
+  // With copyAcross false a move across file systems fails with 17 and copies nothing.
+  static int Move(const GPathName& from, const GPathName& to, bool replace, bool copyAcross = true);
   // Copies the content, permissions and modification time; the target appears complete or not
   // at all. Fails with 80 when the target exists unless overwrite is set.
   static int CopyFile(const GPathName& from, const GPathName& to, bool overwrite);

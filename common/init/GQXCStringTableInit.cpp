@@ -46,6 +46,7 @@ const GBuiltInString GQXCStringTableInit[] = {
     {40700048, "The file %1 was not processed: %2"},
     {40700049, "The original %1 could not be removed from the input folder (%2); a copy was filed as %3. The file stays where it was dropped and is not processed again until it is replaced."},
     {40700050, "The folder %1 is not watched: %2 on its path is a symbolic link of another user, which is never followed."},
+    {40700058, "Job %1 has been quarantined to folder %2 without its file %3: the file is larger than the processing size limit of %4 bytes, so it is never copied, and it could not be moved there (another file system, or a folder this account may not take it out of): it stays where it is."},
     {40700060, "The hot folder %1 has been stopped after %2 failed jobs in a row: %3 Files dropped into it wait in its input folder. Once the cause is removed, enable the hot folder again in the monitor (\"Enable hot folder\")."},
     {40700061, "The hot folder %1 has been stopped: the disk that holds %2 is full. Files dropped into it wait in its input folder. Once there is room on that disk, enable the hot folder again in the monitor (\"Enable hot folder\")."},
     {40700062, "The file %1 is not taken from the input folder: %2. It stays where it was dropped and is taken once the server may read it."},

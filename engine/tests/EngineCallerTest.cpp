@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "GQXCSoapH.h"
+#include "base/container/GTable.h"
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "common/hotfolder/GQXCDataExtended.h"
@@ -39,6 +40,10 @@ std::string Env(const char* name) {
 }
 
 GPathName PathOf(const std::string& native) { return GPathName(GString::FromUTF8(native.c_str())); }
+
+// Rows of the table that set a resource rather than a folder type.
+constexpr int kActionList = -2;
+constexpr int kProfile = -3;
 
 // The other user's side: this test program started again as that user, the call in its
 // environment. Passes when the engine answers as expected.
@@ -69,11 +74,24 @@ TEST(EngineCallerChild, Call) {
     GQXCSoap::GQXCgSoapPreferences wire;
     PreferencesToSoap(preferences, wire);
     result = proxy.ChangedPreferences(wire, answer);
+  } else if (operation == "NotifyChangedFolders") {
+    // The folder input monitor's report of a new file in a hot folder's input folder.
+    GQXCSoap::GQXCgSoapFileUpdates update;
+    update.mUID = Env("QX_TEST_ID");
+    update.mNewFiles.push_back(Env("QX_TEST_PATH"));
+    result = proxy.NotifyChangedFolders({update}, answer);
   } else {
     GQXCDataExtended definition;
     definition.SetInputFolderPath(PathOf(Env("QX_TEST_INPUT")));
     const int folder = std::atoi(Env("QX_TEST_FOLDER").c_str());
     if (folder >= 0) definition.SetFolderPath(folder, PathOf(Env("QX_TEST_PATH")));
+    // A resource named as the monitor names the installed ones.
+    if (folder == kActionList) {
+      GTable<GPathName> lists;
+      lists.Append(PathOf(Env("QX_TEST_PATH")));
+      definition.SetActionLists(lists);
+    }
+    if (folder == kProfile) definition.SetPdfProfile(PathOf(Env("QX_TEST_PATH")));
     GQXCSoap::GQXCgSoapDataExtended wire;
     DataExtendedToSoap(definition, wire);
     if (operation == "AddHotFolders") {
@@ -109,8 +127,13 @@ class EngineCallerTest : public qxctest::ServerRootTest {
     for (const char* name : {"mine", "mine/in"})
       ASSERT_EQ(0, ::chown((mPlaces + "/" + name).c_str(), mUser.User(), mUser.Group()));
     ASSERT_EQ(0, ::chmod((mPlaces + "/shared").c_str(), 01777));
-    ASSERT_EQ(0, ::symlink((mPlaces + "/private").c_str(), (mPlaces + "/mine/link").c_str()));
-    ASSERT_EQ(0, ::lchown((mPlaces + "/mine/link").c_str(), mUser.User(), mUser.Group()));
+    for (const char* name : {"mine/link", "mine/in/door"}) {
+      ASSERT_EQ(0, ::symlink((mPlaces + "/private").c_str(), (mPlaces + "/" + name).c_str()));
+      ASSERT_EQ(0, ::lchown((mPlaces + "/" + name).c_str(), mUser.User(), mUser.Group()));
+    }
+    const std::string own = mPlaces + "/mine/in/own.pdf";
+    ASSERT_EQ(0, ::close(::creat(own.c_str(), 0600)));
+    ASSERT_EQ(0, ::chown(own.c_str(), mUser.User(), mUser.Group()));
     setenv("QX_ADMIN_GROUP", mUser.Name().c_str(), 1);
     for (const char* service : {"Engine", "LibProcessScheduler", "JobManager"}) {
       const int first = FreePort();
@@ -153,15 +176,36 @@ TEST_F(EngineCallerTest, EveryFolderACallerNamesMustBeOneItCouldUseItself) {
       {"EditHotFolders", "mine/in", 4, "private", true},
       {"ChangedPreferences", "", -1, "private/quarantine", true},
       {"SetStatusUpdate", "", -1, "private/secret", true},
+      // Resources named from the resource folder may not climb out of it.
+      {"AddHotFolders", "mine/in", kActionList, "%CorvaneResourceFolder%/../../../../../..<places>/private/secret", true},
+      {"AddHotFolders", "mine/in", kProfile, "%CorvaneResourceFolder%/Profiles/../../../etc/passwd", true},
+      {"AddHotFolders", "mine/in", kActionList, "%CorvaneResourceFolder%/Action Lists/Fix/../Check.qal", false},
       {"AddHotFolders", "mine/in", 0, "mine/out", false},
       {"AddHotFolders", "mine/in", 0, "shared/out", false},        // anyone may add to a shared folder
+      // New files reported for that hot folder: only its own input folder's, and ones the caller
+      // could take out itself (the engine would move them where the caller reads them).
+      {"NotifyChangedFolders", "", -1, "private/secret", true},
+      {"NotifyChangedFolders", "", -1, "mine/in/../../private/secret", true},
+      {"NotifyChangedFolders", "", -1, "mine/in/door/secret", true},
+      {"NotifyChangedFolders", "", -1, "mine/in/own.pdf", false},
   };
+  std::string id;
   for (const auto& item : cases) {
     const std::string input = item.input[0] == '\0' ? "" : mPlaces + "/" + item.input;
+    std::string path = item.path;
+    const size_t places = path.find("<places>");
+    if (places != std::string::npos) path.replace(places, 8, mPlaces);
+    if (path.rfind("%", 0) != 0) path = mPlaces + "/" + path;
+    if (std::string(item.operation) == "NotifyChangedFolders" && id.empty()) {
+      // The hot folder the accepted rows above made, named by its definition file.
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot))
+        if (entry.path().extension() == ".cvnhf") id = entry.path().filename().string();
+      ASSERT_FALSE(id.empty());
+    }
     EXPECT_TRUE(mUser.RunTestAsUser("EngineCallerChild.Call",
                                     {std::string("QX_TEST_CALL=") + item.operation, "QX_TEST_INPUT=" + input,
-                                     "QX_TEST_FOLDER=" + std::to_string(item.folder),
-                                     "QX_TEST_PATH=" + mPlaces + "/" + item.path,
+                                     "QX_TEST_FOLDER=" + std::to_string(item.folder), "QX_TEST_ID=" + id,
+                                     "QX_TEST_PATH=" + path,
                                      "QX_TEST_PORT=" + std::to_string(std::string(item.operation) == "SetStatusUpdate"
                                                                           ? scheduler.port
                                                                           : started.port),

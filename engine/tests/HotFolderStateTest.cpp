@@ -36,6 +36,7 @@ class HotFolderStateTest : public qxetest::EngineTest {
     GetPreferences()->SetProcessingDelay(10);
     MakeFolder("hf");
     folder.reset(new GQXEHotFolderData(Path("hf/202401010000_0000000001.cvnhf"), false));
+    folder->SetInputFolderPath(Path("in/x"));
     QueuedPendingCounts();
   }
   void TearDown() override {
@@ -147,12 +148,13 @@ TEST_F(HotFolderStateTest, TheNextFileIsStableFreeAndNotDeleted) {
   EXPECT_EQ(folder->FindFileSizeRecord(deleted), nullptr);
   EXPECT_TRUE(folder->IsFileInProcess(ready));
 
-  // A finished job whose file is still there is pending again, at the end; a relative path and a
-  // missing file stay pending without being taken.
+  // A finished job whose file is still there is pending again, at the end; a missing file stays
+  // pending without being taken. A relative path (as any path not below the input folder) is
+  // never taken in.
   folder->RemoveFromFilesInProcess(ready);
   EXPECT_FALSE(folder->IsFileInProcess(ready));
   const GPathName missing = Path("in/x/missing.pdf");
-  Report({GPathName("relative.pdf"), missing}, {});
+  Report({GPathName("relative.pdf"), missing, Path("elsewhere/stolen.pdf")}, {});
   folder->GetNextProcessingFile(next);
   EXPECT_TRUE(next.IsEmpty());  // the finished file starts its wait again
   clock.Advance(20);
@@ -160,7 +162,8 @@ TEST_F(HotFolderStateTest, TheNextFileIsStableFreeAndNotDeleted) {
   EXPECT_EQ(next, ready);
   folder->GetNextProcessingFile(next);
   EXPECT_TRUE(next.IsEmpty());
-  EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 2);
+  ASSERT_EQ(folder->GetPendingFilesToProcess().Count(), 1);
+  EXPECT_EQ(folder->GetPendingFilesToProcess()[0], missing);
 }
 
 // The engine's side of the test below, run as a user of its own: another user's file of mode
@@ -437,6 +440,8 @@ TEST_F(HotFolderStateTest, TheStatusBlockListsTheFilesAndQuotesTheFilesInProcess
   GPathName next;
   folder->GetNextProcessingFile(next);
   ASSERT_TRUE(GPathNameEqual(next, busy));
+  // The definition the block shows names no folders at all.
+  folder->SetInputFolderPath(GPathName());
   GTable<GQXCDataString> errors;
   errors.Append(GQXCDataString(40800003));
   folder->SetValidatedConfiguration(errors, GTable<GQXCDataString>());

@@ -2,6 +2,10 @@
 // and the job manager's status dump.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include "common/init/GQXCCommonLayer.h"
 #include "common/job/GQXCJobFiles.h"
 #include "engine/tests/JobManagerTestSupport.h"
+#include "testing/QXCTestSupport.h"
 
 namespace {
 
@@ -161,6 +166,85 @@ TEST_F(QuarantineTest, LinksOnTheQuarantinePathAreNeverWrittenThrough) {
     found = found || std::filesystem::exists(entry.path() / "in6.pdf");
   EXPECT_TRUE(found);
   EXPECT_EQ(kept.messages.size(), 1u);
+}
+
+// The bytes the files below a folder take on the disk (a sparse file only what it holds).
+long long DiskBytes(const std::string& folder) {
+  long long total = 0;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+    struct stat status {};
+    if (::lstat(entry.path().c_str(), &status) == 0) total += static_cast<long long>(status.st_blocks) * 512;
+  }
+  return total;
+}
+
+// A file over the processing size limit (a sparse 100 GiB file that begins like a PDF) fails at
+// once and must not fill the disk in the quarantine: it is renamed into the quarantine folder on
+// the same file system, and on another one (a 16 MiB file system of its own) it stays where it is
+// and the central log says so, in place of "has been quarantined".
+TEST_F(QuarantineTest, AFileOverTheSizeLimitIsNeverCopied) {
+  const struct {
+    const char* quarantine;
+    bool otherFileSystem;
+  } cases[] = {{"quarantine", false}, {"small/quarantine", true}};
+  int32_t id = 20;
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.quarantine);
+    struct Unmount {
+      std::string path;
+      ~Unmount() {
+        if (!path.empty()) ::umount2(path.c_str(), MNT_DETACH);
+      }
+    } unmount{item.otherFileSystem ? Native("small") : std::string()};
+    if (item.otherFileSystem) {
+      MakeFolder("small");
+      if (geteuid() != 0 || ::mount("tmpfs", Native("small").c_str(), "tmpfs", 0, "size=16m") != 0) {
+        GTEST_SKIP() << "a file system of its own for the quarantine needs root (mount)";
+      }
+      MakeFolder("small/quarantine");
+    }
+    qxctest::ScopedTransport log;
+    manager->SetQuarantineFolder(Path(item.quarantine));
+    ++id;
+    const std::string leaf = "huge" + std::to_string(id) + ".pdf";
+    manager->ReceiveJob(Job(id, leaf), false);
+    {
+      const int fd = ::open(Native("in/HF/" + leaf).c_str(), O_WRONLY | O_TRUNC);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(9, ::write(fd, "%PDF-1.4\n", 9));
+      ASSERT_EQ(0, ::ftruncate(fd, 100LL * 1024 * 1024 * 1024));
+      ::close(fd);
+    }
+    EmitStatus(Status(id, GQXCJobStatus::kAccepted));
+    GQXCJobStatus status = Status(id, GQXCJobStatus::kJobDone);
+    status.mStatusInfo.mProcessIsSuccess = GQXCJobStatusInfo::kOff;
+    status.mStatusInfo.mLastErrorDescription = GString("The file is larger than the processing size limit");
+    EmitStatus(status);
+
+    EXPECT_LT(DiskBytes(Native(item.quarantine)), 1024 * 1024);
+    if (item.otherFileSystem) {
+      struct statvfs room {};
+      ASSERT_EQ(0, ::statvfs(Native("small").c_str(), &room));
+      EXPECT_LT(static_cast<long long>(room.f_blocks - room.f_bfree) * static_cast<long long>(room.f_frsize),
+                1024 * 1024);
+    }
+    const std::string folder = std::string(item.quarantine) + "/" + Utf8(GQXJMFileManager::FolderName(clock.Now()));
+    EXPECT_TRUE(Exists(folder + "/Job.qxj"));
+    EXPECT_EQ(item.otherFileSystem, Exists("in/HF/" + leaf));
+    EXPECT_EQ(!item.otherFileSystem, Exists(folder + "/" + leaf));
+    std::vector<std::string> lines;
+    for (const GQXCDataString& message : log->Messages()) lines.push_back(qxctest::Describe(message));
+    const std::string said = ::testing::PrintToString(lines);
+    const bool quarantined = said.find("40700025|" + leaf) != std::string::npos;
+    const bool kept = said.find("40700058|" + leaf) != std::string::npos;
+    EXPECT_EQ(!item.otherFileSystem, quarantined) << said;
+    EXPECT_EQ(item.otherFileSystem, kept) << said;
+    if (item.otherFileSystem) {
+      EXPECT_NE(std::string::npos, said.find(Native("in/HF/" + leaf))) << said;
+    }
+    clock.Advance(2);
+  }
 }
 
 TEST_F(QuarantineTest, TwoDumpsAppendTwoBlocks) {

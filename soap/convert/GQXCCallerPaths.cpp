@@ -9,6 +9,8 @@
 #include "common/hotfolder/GQXCHotFolderStatus.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatusInfo.h"
+#include "common/settings/GQXCColorManagementSettings.h"
+#include "common/settings/GQXCSetting.h"
 #include "soap/frame/GQXCCallerAccess.h"
 
 namespace {
@@ -31,12 +33,42 @@ bool CheckFolderOf(const GPathName& path, int rights, std::string& outPath, std:
   return false;
 }
 
+// Whether a path not named in full stays in the folder it is resolved in: its first component
+// (a folder variable such as "%CorvaneResourceFolder%", or a name) is taken as that folder and no
+// ".." may climb above it once "." and ".." are resolved.
+bool StaysInItsFolder(const std::string& path) {
+  long depth = 0;
+  bool first = true;
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (--depth < 0) return false;
+    } else if (first && part.size() > 1 && part.front() == '%' && part.back() == '%') {
+      depth = 0;  // the variable's folder is the one the path must stay in
+    } else {
+      ++depth;
+    }
+    first = false;
+  }
+  return true;
+}
+
 // An empty path is not used; a path not named in full is a name the server resolves in folders
-// of its own, so only full paths are the caller's to answer for.
+// of its own (after a leading folder variable is replaced), so only full paths are the caller's to
+// answer for, and a name may not climb out of the folder it is resolved in.
 bool Check(const GPathName& path, int rights, bool onlyFull, std::string& outPath, std::string& outWhy) {
   if (path.IsEmpty()) return true;
   const std::string bytes = Bytes(path);
-  if (onlyFull && (bytes.empty() || bytes[0] != '/')) return true;
+  if (onlyFull && (bytes.empty() || bytes[0] != '/')) {
+    if (!GQXCCallerIsRestricted() || StaysInItsFolder(bytes)) return true;
+    outWhy = "the path climbs out of the folder it is resolved in with \"..\"";
+    outPath = bytes;
+    return false;
+  }
   if (GQXCCallerMayUse(bytes, rights, outWhy)) return true;
   outPath = bytes;
   return false;
@@ -58,18 +90,31 @@ bool GQXCCallerMayUseProcessFolders(const GQXCDataBasic& data, std::string& outP
     if (!Check(list, kGQXCRead, true, outPath, outWhy)) return false;
   for (const GPathName& fonts : data.GetFontFolderPaths())
     if (!Check(fonts, kGQXCRead | kGQXCSearch, true, outPath, outWhy)) return false;
+  return GQXCCallerMayReadColorProfiles(data.GetColorManagementSettings(), nullptr, outPath, outWhy);
+}
+
+bool GQXCCallerMayReadColorProfiles(const GQXCColorManagementSettings& settings,
+                                    const GQXCColorManagementSettings* kept, std::string& outPath,
+                                    std::string& outWhy) {
+  for (int index = 0; index < GQXCColorManagementSettings::kProfileCount; ++index) {
+    const GPathName& profile = settings.GetProfileByIndex(index, false);
+    if (kept != nullptr && profile == kept->GetProfileByIndex(index, false)) continue;
+    if (!Check(profile, kGQXCRead, true, outPath, outWhy)) return false;
+  }
   return true;
+}
+
+bool GQXCCallerMayTakeFile(const GPathName& file, std::string& outPath, std::string& outWhy) {
+  if (file.IsEmpty()) return true;
+  if (!Check(file, kGQXCRead, false, outPath, outWhy)) return false;
+  // The file leaves its folder: the caller must be able to take it out itself.
+  return CheckFolderOf(file, kGQXCRead | kGQXCWrite | kGQXCSearch | kGQXCTake, outPath, outWhy);
 }
 
 bool GQXCCallerMayUseJob(const GQXCJobInfo& job, std::string& outPath, std::string& outWhy) {
   outPath.clear();
   outWhy.clear();
-  const GPathName& file = job.GetFileToProcess();
-  if (!file.IsEmpty()) {
-    if (!Check(file, kGQXCRead, false, outPath, outWhy)) return false;
-    // The processed file leaves its folder: the caller must be able to take it out itself.
-    if (!CheckFolderOf(file, kGQXCRead | kGQXCWrite | kGQXCSearch | kGQXCTake, outPath, outWhy)) return false;
-  }
+  if (!GQXCCallerMayTakeFile(job.GetFileToProcess(), outPath, outWhy)) return false;
   // The link location is the dropped link itself, which is moved away with its job.
   if (!CheckFolderOf(job.GetLinkLocation(), kGQXCRead | kGQXCWrite | kGQXCSearch | kGQXCTake, outPath, outWhy))
     return false;
@@ -124,4 +169,11 @@ bool GQXCCallerMayUseJobStatus(const GQXCJobStatusInfo& info, std::string& outPa
   for (const GPathName* folder : {&info.mOriginalParent, &info.mResultParent, &info.mReportParent})
     if (!Check(*folder, kGQXCWrite | kGQXCSearch | kGQXCMayBeMissing, false, outPath, outWhy)) return false;
   return true;
+}
+
+bool GQXCCallerMayUseSetting(const GQXCSetting& setting, std::string& outPath, std::string& outWhy) {
+  outPath.clear();
+  outWhy.clear();
+  if (setting.mSetting != GQXCSetting::kTempFolder) return true;
+  return Check(setting.mPathName, kGQXCWrite | kGQXCSearch | kGQXCMayBeMissing, false, outPath, outWhy);
 }

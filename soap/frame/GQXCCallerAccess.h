@@ -38,6 +38,10 @@ std::vector<long> GQXCUserGroups(long user);
 bool GQXCUserMayUse(long user, const std::vector<long>& groups, const std::string& path, int rights,
                     std::string& outWhy);
 
+// Whether the connection the calling thread serves is of a caller whose rights are judged: not a
+// call of the process itself, root or the server's own account.
+bool GQXCCallerIsRestricted();
+
 // Whether the caller of the connection the calling thread serves may use the path.
 bool GQXCCallerMayUse(const std::string& path, int rights, std::string& outWhy);
 bool GQXCCallerMayUse(const GPathName& path, int rights, std::string& outWhy);

@@ -161,11 +161,16 @@ bool GQXCUserMayUse(long user, const std::vector<long>& groups, const std::strin
   return true;
 }
 
-bool GQXCCallerMayUse(const std::string& path, int rights, std::string& outWhy) {
-  outWhy.clear();
+bool GQXCCallerIsRestricted() {
   const long caller = GQXCgSoapConnection::GetCallerUser();
   // A call of the process itself, root and the server's own account act with their own rights.
-  if (caller < 0 || caller == 0 || caller == static_cast<long>(::geteuid())) return true;
+  return !(caller < 0 || caller == 0 || caller == static_cast<long>(::geteuid()));
+}
+
+bool GQXCCallerMayUse(const std::string& path, int rights, std::string& outWhy) {
+  outWhy.clear();
+  if (!GQXCCallerIsRestricted()) return true;
+  const long caller = GQXCgSoapConnection::GetCallerUser();
   return GQXCUserMayUse(caller, GQXCUserGroups(caller), path, rights, outWhy);
 }
 
