@@ -82,10 +82,23 @@ TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonito
 
   // Still running after the window showed: the main loop runs until it is asked to quit.
   EXPECT_TRUE(monitor.Program().IsRunning());
+  // The session ends: nobody is there to answer the quit question, so none shows; the monitor
+  // ends as its close box would and the server keeps running, as the user left it.
   kill(monitor.Program().GetPid(), SIGTERM);
-  EXPECT_TRUE(monitor.WaitForLine("GQXMUMain::FinalizeApplication done", line));
+  bool asked = false;
+  bool finalized = false;
+  Server::WaitFor(
+      [&] {
+        asked = asked || PGtkTestScreen::FindShown("Quit WatchDog") != 0;
+        finalized = finalized || monitor.Program().WaitForLine("GQXMUMain::FinalizeApplication done", line, 100);
+        return finalized || !monitor.Program().IsRunning();
+      },
+      30);
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(finalized) << MonitorOnDisplay::ShownTitles();
   EXPECT_EQ(0, monitor.Program().WaitForExit(30000));
   EXPECT_EQ(0u, PGtkTestScreen::FindShown("Quarrix Server - ", true));
+  EXPECT_FALSE(ProgramPids("QuarrixServerWatchdog").empty());
 }
 
 }  // namespace
