@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using qxroad::ServerRoadTest;
 
-// Pages of the job and the library's pause after each: the job runs for about three seconds.
+// Pages of a job and the library's pause after each: a job runs for about three seconds.
 constexpr size_t kPages = 4;
 const char* const kPageDelayMilliseconds = "750";
 
@@ -73,39 +73,42 @@ class HistoryTimesRoadTest : public ServerRoadTest {
   }
 };
 
-TEST_F(HistoryTimesRoadTest, TheHistoryEntryCarriesWhenTheJobStartedAndStoppedProcessing) {
+TEST_F(HistoryTimesRoadTest, EachHistoryEntryCarriesWhenItsJobStartedAndStoppedProcessing) {
   setenv("QX_PDFLIB_PAGE_DELAY_MS", kPageDelayMilliseconds, 1);
   StartServer();
   ASSERT_TRUE(WaitUntilReady());
   AddHotFolder("HF", [](GQXCDataExtended& d) { d.SetHistoryLogging(2); });
-  const auto dropped = std::chrono::system_clock::now();
-  DropFile("HF", "slow.pdf", lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4)));
+  const long long droppedAt = std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+  // Three at once for the one processor: two of them wait for it.
+  for (const char* leaf : {"slow1.pdf", "slow2.pdf", "slow3.pdf"})
+    DropFile("HF", leaf, lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4)));
 
   std::vector<HistoryTimes> rows;
   ASSERT_TRUE(WaitFor(
       [&] {
         rows = ReadHistoryTimes(mRoot);
-        return !rows.empty();
+        return rows.size() >= 3;
       },
-      120))
-      << Listing(Outcomes("HF")) << EngineDump();
-  const long long logged = std::chrono::duration_cast<std::chrono::seconds>(
+      180))
+      << rows.size() << " rows\n" << Listing(Outcomes("HF")) << EngineDump();
+  const long long readAt = std::chrono::duration_cast<std::chrono::seconds>(
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
-  const long long droppedAt =
-      std::chrono::duration_cast<std::chrono::seconds>(dropped.time_since_epoch()).count();
-  ASSERT_EQ(1u, rows.size());
-  const HistoryTimes& row = rows[0];
-  const long long started = EpochOf(row.started);
-  const long long stopped = EpochOf(row.stopped);
-  ASSERT_GT(started, 0) << row.started;
-  ASSERT_GT(stopped, 0) << row.stopped;
-  // The library paused for three seconds in the job; whole seconds on either end.
-  EXPECT_GE(stopped - started, 2) << row.started << " to " << row.stopped;
-  EXPECT_EQ(stopped - started, row.seconds) << row.started << " to " << row.stopped;
-  // Both lie between the drop and the moment the entry was read.
-  EXPECT_GE(started, droppedAt - 1) << row.started;
-  EXPECT_LE(stopped, logged + 1) << row.stopped;
+  ASSERT_EQ(3u, rows.size());
+  for (const HistoryTimes& row : rows) {
+    const long long started = EpochOf(row.started);
+    const long long stopped = EpochOf(row.stopped);
+    ASSERT_GT(started, 0) << row.started;
+    ASSERT_GT(stopped, 0) << row.stopped;
+    // The library paused for three seconds in each job; whole seconds on either end.
+    EXPECT_GE(stopped - started, 2) << row.started << " to " << row.stopped;
+    EXPECT_EQ(stopped - started, row.seconds) << row.started << " to " << row.stopped;
+    // Both lie between the drop and the moment the entries were read.
+    EXPECT_GE(started, droppedAt - 1) << row.started;
+    EXPECT_LE(stopped, readAt + 1) << row.stopped;
+  }
 }
 
 }  // namespace

@@ -109,10 +109,7 @@ GQXMUPrefsPaneCleanup::GQXMUPrefsPaneCleanup(const std::u16string& title, NimUIP
     column->AddLayout(row, 0);
     // The box's sentence stands beside it around the field, so it carries no text of its own:
     // assistive technology reads the sentence, its field as "N".
-    std::u16string name = GQXMUText(kRuleTexts[rule]);
-    const size_t mark = name.find(u"%1");
-    if (mark != std::u16string::npos) name.replace(mark, 2, u"N");
-    mRuleBoxes[rule]->GetImp()->SetAccessibleName(name);
+    mRuleBoxes[rule]->GetImp()->SetAccessibleName(GQXMUFormat(GQXMUText(kRuleTexts[rule]), {u"N"}));
     Listen(mRuleBoxes[rule], kRuleHelp[rule]);
     Listen(mRuleFields[rule], kRuleHelp[rule]);
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -93,6 +94,17 @@ void Click(Display* display, int x, int y, unsigned int button) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   XTestFakeButtonEvent(display, button, False, CurrentTime);
   XSync(display, False);
+}
+
+// The programs of the processes, for a failure's message.
+std::string Programs(const std::vector<pid_t>& pids) {
+  std::string names;
+  for (pid_t pid : pids) {
+    char target[4096] = {};
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    if (readlink(link.c_str(), target, sizeof target - 1) > 0) names += std::string(target) + " ";
+  }
+  return names;
 }
 
 // The id of the menu item with the label in a dbusmenu layout "(ia{sv}av)", or -1.
@@ -202,8 +214,10 @@ TEST_F(TrayProgramTest, TheIconsMenuQuitsTheWholeServer) {
   ScreenPoint(mDisplay, menu, 0.75, &x, &y);
   Click(mDisplay, x, y, 1);
   EXPECT_EQ(0, mWatchdog->WaitForExit(90000));
-  EXPECT_TRUE(ProgramPids("").empty()) << ProgramPids("").size();
-  EXPECT_TRUE(WaitFor([&] { return ProgramPids("QuarrixServerTray").empty(); }, 10));
+  // The watcher is the test's own, started beside the server: it goes before the server's
+  // processes are counted. The icon program ends when the watchdog's end closes its input.
+  mWatcher.reset();
+  EXPECT_TRUE(WaitFor([&] { return ProgramPids("").empty(); }, 10)) << Programs(ProgramPids(""));
   mWatchdog.reset();
 }
 
@@ -278,8 +292,10 @@ TEST_F(TrayProgramTest, WhereAStatusNotifierHostIsThereTheIconIsAnItemAndItsMenu
   g_object_unref(bus);
 
   EXPECT_EQ(0, mWatchdog->WaitForExit(90000));
-  EXPECT_TRUE(ProgramPids("").empty()) << ProgramPids("").size();
-  EXPECT_TRUE(WaitFor([&] { return ProgramPids("QuarrixServerTray").empty(); }, 10));
+  // The watcher is the test's own, started beside the server: it goes before the server's
+  // processes are counted. The icon program ends when the watchdog's end closes its input.
+  mWatcher.reset();
+  EXPECT_TRUE(WaitFor([&] { return ProgramPids("").empty(); }, 10)) << Programs(ProgramPids(""));
   mWatchdog.reset();
 }
 
