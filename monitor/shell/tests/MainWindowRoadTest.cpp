@@ -54,7 +54,7 @@ TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonito
   StartServer();
   ASSERT_TRUE(WaitUntilReady());
 
-  MonitorOnDisplay monitor({"-ds"});
+  MonitorOnDisplay monitor({"-ds", "-w", std::to_string(mWatchdogPort)});
   std::string line;
   ASSERT_TRUE(monitor.WaitForLine("GQXMUMain::InitializeApplication done", line)) << MonitorOnDisplay::ShownTitles();
   const unsigned long window = monitor.WaitForMainWindow();
@@ -82,8 +82,10 @@ TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonito
 
   // Still running after the window showed: the main loop runs until it is asked to quit.
   EXPECT_TRUE(monitor.Program().IsRunning());
-  // The session ends: nobody is there to answer the quit question, so none shows; the monitor
-  // ends as its close box would and the server keeps running, as the user left it.
+  // The session ends while the monitor watches the running server (the case in which its close
+  // box asks whether the server is to keep running): nobody is there to answer, so no question
+  // shows; the monitor ends as its close box would and the server keeps running, as the user left it.
+  ASSERT_TRUE(monitor.WaitForLine("GQXMTComponentStatusTool: WatchdogStatusChanged OK", line));
   kill(monitor.Program().GetPid(), SIGTERM);
   bool asked = false;
   bool finalized = false;
