@@ -20,6 +20,8 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev liblcms2-dev libminizip-dev libpng-dev libboost-dev
   # the desktop's opener for documents, folders and local web pages
   xdg-utils
+  # checks the desktop entry the monitor installs
+  desktop-file-utils
   # the desktop's GUI back end, and the private X display its tests run on
   libgtk-3-dev libxtst-dev xvfb xauth
   # a small XEmbed notification area, in which the tests show the watchdog's tray icon; the

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "colour/GovColorManagementCategoryModel.h"
-#include "colour/GovColorManagementSettingsModel.h"
 
 namespace {
 
@@ -12,18 +11,6 @@ class Category : public GovColorManagementCategoryModel {
   int GetProfileSelection(int) override { return -1; }
   void GetProfileText(GString& out, int) override { out.Clear(); }
   void SetProfileSelection(int, int) override {}
-};
-
-class Settings : public GovColorManagementSettingsModel {
- public:
-  Settings() : GovColorManagementSettingsModel(true), mOther(true), mImages(false) {}
-  GovColorManagementCategoryModel* GetOtherObjectsCategory() override { return &mOther; }
-  GovColorManagementCategoryModel* GetImagesCategory() override { return &mImages; }
-  void OnSeparateSettingsChosen() override {}
-  void OnSameSettingsChosen() override {}
-
- private:
-  Category mOther, mImages;
 };
 
 TEST(ColorManagementModelTest, TheBaseStartsWithoutOverridesAndBuiltInConversion) {
@@ -39,12 +26,6 @@ TEST(ColorManagementModelTest, TheBaseStartsWithoutOverridesAndBuiltInConversion
   EXPECT_EQ(2, apart.GetOverrideTarget());
   EXPECT_EQ(8, GovColorManagementCategoryModel::ProfileClassOfIndex(7));
   EXPECT_EQ(0, GovColorManagementCategoryModel::ProfileClassOfIndex(8));
-
-  Settings settings;
-  EXPECT_TRUE(settings.IsSameForAllObjects());
-  settings.SetSameForAllObjects(false);
-  EXPECT_FALSE(settings.IsSameForAllObjects());
-  EXPECT_TRUE(settings.GetOtherObjectsCategory()->IsSameAsSource());
 }
 
 }  // namespace

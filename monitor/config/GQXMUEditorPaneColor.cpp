@@ -1,6 +1,6 @@
 #include "monitor/config/GQXMUEditorPaneColor.h"
 
-#include "colour/panes/GovColorManagementPane.h"
+#include "monitor/colourpanes/GovColorManagementPane.h"
 #include "gui/control/NimUIPaneCheckBox.h"
 #include "gui/control/NimUIPaneLabelledGroup.h"
 #include "gui/layout/NimUIBoxLayout.h"

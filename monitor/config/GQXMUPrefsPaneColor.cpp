@@ -1,6 +1,6 @@
 #include "monitor/config/GQXMUPrefsPaneColor.h"
 
-#include "colour/panes/GovSecureCMMPane.h"
+#include "monitor/colourpanes/GovSecureCMMPane.h"
 #include "gui/control/NimUIPaneLabelledGroup.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "monitor/config/GQXMUConfigHelpers.h"

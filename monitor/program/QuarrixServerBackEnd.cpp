@@ -30,6 +30,9 @@ gboolean OnTerminate(gpointer) {
 }  // namespace
 
 bool InstallMonitorBackEnd() {
+  // The windows' class (WM_CLASS) comes from the program name; docks match it against the desktop
+  // entry's StartupWMClass to group the monitor's windows under its icon.
+  g_set_prgname("QuarrixServer");
   if (!PGtkBackEnd::Install()) {
     std::fprintf(stderr, "QuarrixServer: no display could be opened (is DISPLAY set?)\n");
     return false;

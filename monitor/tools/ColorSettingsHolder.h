@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/GovColorManagementSettingsModel.h"
+#include "monitor/tools/GovColorManagementSettingsModel.h"
 #include "monitor/tools/ColorObjectModel.h"
 
 class ColorSettingsOwner;

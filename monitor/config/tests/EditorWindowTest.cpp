@@ -8,8 +8,8 @@
 
 #include "EditorUiTestSupport.h"
 #include "base/signal/GLibrarySignals.h"
-#include "colour/panes/GovColorManagementCategoryPane.h"
-#include "colour/panes/GovColorManagementPane.h"
+#include "monitor/colourpanes/GovColorManagementCategoryPane.h"
+#include "monitor/colourpanes/GovColorManagementPane.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "gui/splitview/NimUIPaneSplitView.h"
 #include "gui/control/NimUIPaneButton.h"

@@ -133,8 +133,7 @@ class Typesetter {
             mPrevious == Kind::kItem || mPrevious == Kind::kCode ? 4 : 0);
         break;
       case Kind::kItem:
-        Bullet();
-        Put(Markup(block.text), "DejaVu Sans 10", 14, 4, 0.1, 0.1, 0.1);
+        Put(Markup(block.text), "DejaVu Sans 10", 14, 4, 0.1, 0.1, 0.1, 0, true);
         break;
       case Kind::kCode:
         Put(Escape(block.text), "DejaVu Sans Mono 9", 14, 3, 0.15, 0.25, 0.4);
@@ -146,9 +145,11 @@ class Typesetter {
   void Finish() { Footer(); }
 
  private:
-  // Lays the text out in the column (indented by indent), on a new page when it does not fit.
+  // Lays the text out in the column (indented by indent), on a new page when it does not fit. An
+  // item's bullet is drawn only once that page is chosen, so it never stays behind on the page
+  // before its text.
   void Put(const std::string& markup, const char* font, double indent, double after, double r, double g, double b,
-           double before = 0) {
+           double before = 0, bool bullet = false) {
     PangoLayout* layout = pango_cairo_create_layout(mCr);
     PangoFontDescription* description = pango_font_description_from_string(font);
     pango_layout_set_font_description(layout, description);
@@ -162,6 +163,7 @@ class Typesetter {
     const double h = static_cast<double>(height) / PANGO_SCALE;
     if (mY > kMargin) mY += before;
     if (mY + h > kBottom) NewPage();
+    if (bullet) Bullet();
     cairo_set_source_rgb(mCr, r, g, b);
     cairo_move_to(mCr, kMargin + indent, mY);
     pango_cairo_show_layout(mCr, layout);
@@ -169,10 +171,12 @@ class Typesetter {
     mY += h + after;
   }
 
-  // The bullet goes beside the first line of the item laid out next.
+  // The bullet goes beside the first line of the item laid out at mY.
   void Bullet() {
-    if (mY + 14 > kBottom) NewPage();
     cairo_set_source_rgb(mCr, 0.18, 0.50, 0.76);
+    // A fresh path: the text's move left a current point, and the arc would be filled together
+    // with a sliver drawn from there.
+    cairo_new_path(mCr);
     cairo_arc(mCr, kMargin + 5, mY + 7.5, 2.2, 0, 2 * 3.14159265);
     cairo_fill(mCr);
   }

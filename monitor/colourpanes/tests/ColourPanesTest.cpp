@@ -12,9 +12,9 @@
 #include "colour/BCMProfileCatalog.h"
 #include "colour/BCMProfileInfo.h"
 #include "colour/GovColorManagementCategoryModel.h"
-#include "colour/GovColorManagementSettingsModel.h"
-#include "colour/panes/GovColorManagementCategoryPane.h"
-#include "colour/panes/GovColorManagementPane.h"
+#include "monitor/tools/GovColorManagementSettingsModel.h"
+#include "monitor/colourpanes/GovColorManagementCategoryPane.h"
+#include "monitor/colourpanes/GovColorManagementPane.h"
 #include "gui/control/NimUIPaneCheckBox.h"
 #include "gui/control/NimUIPanePopup.h"
 #include "gui/control/NimUIPaneRadioButton.h"
@@ -334,6 +334,15 @@ TEST_F(ColourPanesTest, AScheduledRefreshWaitsForTheRepeaterAndRunsOnce) {
   settings.GovColorManagementSettingsModel::SetSameForAllObjects(false);
   GSendRepeaterSignal();
   EXPECT_EQ(shown, pane.GetFirstCategoryPane());
+}
+
+// The settings model lives with the monitor's tools; the panes read the choice through it.
+TEST(ColourSettingsModelTest, TheChoiceOfOneCategoryForAllObjectsIsKept) {
+  TestSettings settings;
+  EXPECT_FALSE(settings.IsSameForAllObjects());
+  settings.SetSameForAllObjects(true);
+  EXPECT_TRUE(settings.IsSameForAllObjects());
+  EXPECT_TRUE(settings.GetOtherObjectsCategory()->IsSameAsSource());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "colour/panes/GovSecureCMMPane.h"
+#include "monitor/colourpanes/GovSecureCMMPane.h"
 
 GovSecureCMMPane::GovSecureCMMPane(NimUIPane* parent, uint32_t id, GovColorManagementSettingsModel* model)
     : GovColorManagementPane(parent, id, model, true), GauSecureItem(true) {

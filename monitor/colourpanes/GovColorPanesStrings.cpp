@@ -1,4 +1,4 @@
-#include "colour/panes/GovColorPanesStrings.h"
+#include "monitor/colourpanes/GovColorPanesStrings.h"
 
 #include "base/locale/GBuiltInString.h"
 #include "base/locale/GLocalization.h"

@@ -1,9 +1,9 @@
-#include "colour/panes/GovColorManagementPane.h"
+#include "monitor/colourpanes/GovColorManagementPane.h"
 
 #include "base/signal/GLibrarySignals.h"
-#include "colour/GovColorManagementSettingsModel.h"
-#include "colour/panes/GovColorManagementCategoryPane.h"
-#include "colour/panes/GovColorPanesStrings.h"
+#include "monitor/tools/GovColorManagementSettingsModel.h"
+#include "monitor/colourpanes/GovColorManagementCategoryPane.h"
+#include "monitor/colourpanes/GovColorPanesStrings.h"
 #include "gui/control/NimUIPaneRadioButton.h"
 #include "gui/control/NimUIPaneTabs.h"
 #include "gui/layout/NimUIBoxLayout.h"

@@ -1,10 +1,10 @@
-#include "colour/panes/GovColorManagementCategoryPane.h"
+#include "monitor/colourpanes/GovColorManagementCategoryPane.h"
 
 #include "base/container/GTable.h"
 #include "base/string/GString.h"
 #include "colour/BCMProfileCatalog.h"
 #include "colour/GovColorManagementCategoryModel.h"
-#include "colour/panes/GovColorPanesStrings.h"
+#include "monitor/colourpanes/GovColorPanesStrings.h"
 #include "gui/control/NimUIPaneCheckBox.h"
 #include "gui/control/NimUIPanePopup.h"
 #include "gui/control/NimUIPaneStaticText.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "colour/panes/GovColorManagementPane.h"
+#include "monitor/colourpanes/GovColorManagementPane.h"
 #include "monitor/widgets/GauSecureItem.h"
 
 // The colour settings pane with the colour-matching module shown, disabled as a whole while the
