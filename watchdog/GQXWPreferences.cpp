@@ -14,6 +14,7 @@
 #include "soap/frame/GQXCServiceNames.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXMUProxy.h"
+#include "watchdog/GQXWServiceLocator.h"
 #include "watchdog/GQXWSoapCalls.h"
 
 namespace {
@@ -114,6 +115,7 @@ bool SendConcurrentFilesToMonitors(int count) {
   GQXCRunningServices* services = GetRunningServices();
   GQXCProxyManager* proxies = GetProxyManager();
   if (services == nullptr || proxies == nullptr) return true;
+  GQXWServiceLocator::DropEndedEntries();
   GTable<GBuffer> monitors;
   services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
   bool allTook = true;

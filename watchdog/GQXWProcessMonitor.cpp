@@ -507,11 +507,13 @@ void GQXWProcessMonitor::SetStatusForAll(int status) {
 }
 
 void GQXWProcessMonitor::Quit() {
+  mQuitStopwatch.Restart();
   SetStatusForAll(kQuitting);
   SendQuitMessagesToAllComponents();
 }
 
 void GQXWProcessMonitor::RestartWatchedProcesses() {
+  mQuitStopwatch.Restart();
   SetStatusForAll(kQuittingBeforeRestart);
   SendQuitMessagesToAllComponents();
   mStringIDsProcessesInError.RemoveAll();
