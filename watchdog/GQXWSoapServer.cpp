@@ -111,9 +111,8 @@ GQXWServiceLocator::Refusal CheckChange(long caller, const GBuffer& serviceName,
   GCriticalSection& lock = GetProcessCriticalSection();
   if (!lock.TryEnter()) return GQXWServiceLocator::kAllowed;
   GQXWServiceLocator* locator = GetWatchdogServiceLocator();
-  const GQXWServiceLocator::Refusal refusal = locator != nullptr
-                                                  ? locator->CheckChange(serviceName, instanceID, caller)
-                                                  : GQXWServiceLocator::kUnknownService;
+  const GQXWServiceLocator::Refusal refusal =
+      locator != nullptr ? locator->CheckChange(serviceName, instanceID, caller) : GQXWServiceLocator::kUnknownService;
   lock.Leave();
   return refusal;
 }
@@ -194,8 +193,8 @@ int GQXWSoapService::SetListenLocation(const std::string& inServiceName, const s
     // any other (a system process, one of another user) would keep the entry alive for good.
     const std::shared_ptr<GExternalProcess> process = HoldCallerProcess(inProcessID);
     if (process == nullptr) {
-      const std::string text = "SetListenLocation: the process " + std::to_string(inProcessID) +
-                               " is not the calling process";
+      const std::string text =
+          "SetListenLocation: the process " + std::to_string(inProcessID) + " is not the calling process";
       return soap_senderfault(text.c_str(), nullptr);
     }
     Enqueue(MakeFunctionRequest(&RunSetListenLocation, caller, serviceName, instanceID, address, inPort, inProcessID,
@@ -229,7 +228,8 @@ int GQXWSoapService::ServiceStarted(const std::string& inServiceName, const std:
     const GBuffer serviceName = Name(inServiceName);
     const GBuffer instanceID = Name(inInstanceID);
     const GQXWServiceLocator::Refusal refusal = CheckChange(caller, serviceName, instanceID);
-    if (refusal != GQXWServiceLocator::kAllowed) return Refuse(this, "ServiceStarted", refusal, serviceName, instanceID);
+    if (refusal != GQXWServiceLocator::kAllowed)
+      return Refuse(this, "ServiceStarted", refusal, serviceName, instanceID);
     Enqueue(MakeFunctionRequest(&RunServiceStarted, caller, serviceName, instanceID, inPort));
     return SOAP_OK;
   });
@@ -241,7 +241,8 @@ int GQXWSoapService::ServiceStopped(const std::string& inServiceName, const std:
     const GBuffer serviceName = Name(inServiceName);
     const GBuffer instanceID = Name(inInstanceID);
     const GQXWServiceLocator::Refusal refusal = CheckChange(caller, serviceName, instanceID);
-    if (refusal != GQXWServiceLocator::kAllowed) return Refuse(this, "ServiceStopped", refusal, serviceName, instanceID);
+    if (refusal != GQXWServiceLocator::kAllowed)
+      return Refuse(this, "ServiceStopped", refusal, serviceName, instanceID);
     Enqueue(MakeFunctionRequest(&RunServiceStopped, caller, serviceName, instanceID));
     return SOAP_OK;
   });

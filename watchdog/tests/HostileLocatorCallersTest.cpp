@@ -172,8 +172,8 @@ TEST_F(HostileLocatorCallersTest, AnEntryGoesAsSoonAsItsProcessEnds) {
   setenv("QX_TEST_CALL", "register", 1);
   setenv("QX_TEST_PORT", std::to_string(mPort).c_str(), 1);
   setenv("QX_TEST_INSTANCE", "ended", 1);
-  ChildProgram caller({std::filesystem::read_symlink("/proc/self/exe").string(),
-                       "--gtest_filter=HostileLocatorChild.Call"});
+  ChildProgram caller(
+      {std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=HostileLocatorChild.Call"});
   unsetenv("QX_TEST_CALL");
   std::string line;
   ASSERT_TRUE(caller.WaitForLine("registered", line));

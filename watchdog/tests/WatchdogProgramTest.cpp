@@ -302,8 +302,8 @@ TEST_F(WatchdogProgramTest, AStopEndsEveryProcessInTimeWhenTheEngineHangs) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
     for (const auto& child : children) kill(child.first, SIGKILL);
-    std::printf("engine %s: the watchdog and %zu components ended %.1f s after SIGTERM\n", item.hang,
-                children.size(), seconds);
+    std::printf("engine %s: the watchdog and %zu components ended %.1f s after SIGTERM\n", item.hang, children.size(),
+                seconds);
     EXPECT_EQ(0, exitCode) << item.hang;
     EXPECT_TRUE(allGone) << item.hang;
     EXPECT_LT(seconds, 30.0) << item.hang;
