@@ -28,7 +28,7 @@ constexpr int32_t kEventRestarted = 40700031;
 template <class Proxy>
 bool Answers(GAutoPtr<Proxy> proxy, int timeoutSeconds) {
   if (proxy.Get() == nullptr) return false;
-  if (timeoutSeconds > 0) proxy->recv_timeout = proxy->send_timeout = timeoutSeconds;
+  if (timeoutSeconds > 0) GQXWLimitCallTime(*proxy, timeoutSeconds);
   GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
   return proxy->Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong;
 }

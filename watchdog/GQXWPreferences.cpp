@@ -121,6 +121,7 @@ bool SendConcurrentFilesToMonitors(int count) {
   bool allTook = true;
   for (int i = 0; i < monitors.Count(); ++i) {
     GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitors[i]);
+    GQXWLimitCallTime(*proxy);
     int unused = 0;
     if (proxy->UpdateConcurrentFiles(count, unused) != SOAP_OK) {
       WriteFailedEvent(kSendingConcurrentFiles, GQXCSoapText::FaultText(proxy.Get()));

@@ -65,6 +65,7 @@ void Trace(const char* operation, const GBuffer& serviceName, const GBuffer& ins
 
 template <class Proxy>
 void Push(GAutoPtr<Proxy> proxy, const GQXCRunningServicesWire& wire, const GString& failure) {
+  GQXWLimitCallTime(*proxy);
   int unused = 0;
   if (proxy->UpdateRunningServices(wire, unused) != SOAP_OK)
     GQXCDebugStream::Get() << failure << GQXCSoapText::FaultText(proxy.Get()) << std::endl;

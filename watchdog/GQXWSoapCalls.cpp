@@ -38,13 +38,11 @@ void TraceFailure(const GString& text, soap* proxy) {
   GQXCDebugStream::Get() << text << GQXCSoapText::FaultText(proxy) << std::endl;
 }
 
-// The calls of a quit wait this long for an answer: a component that hangs must not hold up the
-// quit of the others, and the process monitor ends it when it has not quit in time.
-constexpr int kQuitCallTimeoutSeconds = 5;
-
+// A component that hangs must not hold up the quit of the others: the process monitor ends it when
+// it has not quit in time.
 template <class Proxy>
 void Quit(GAutoPtr<Proxy> proxy, const GString& failure) {
-  proxy->recv_timeout = proxy->send_timeout = kQuitCallTimeoutSeconds;
+  GQXWLimitCallTime(*proxy);
   int unused = 0;
   if (proxy->Quit(unused) != SOAP_OK) TraceFailure(failure, proxy.Get());
 }
@@ -115,8 +113,7 @@ bool SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, i
   GQXCProxyManager* proxies = GetProxyManager();
   if (proxies == nullptr) return false;
   GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(instanceID);
-  // Quitting (2, 3) and quit (4): a monitor that hangs must not hold up the watchdog's end.
-  if (status >= 2 && status <= 4) proxy->recv_timeout = proxy->send_timeout = kQuitCallTimeoutSeconds;
+  GQXWLimitCallTime(*proxy);
   std::vector<int> ids;
   ids.reserve(processNameStringIDs.Count());
   for (int i = 0; i < processNameStringIDs.Count(); ++i) ids.push_back(processNameStringIDs[i]);
