@@ -194,11 +194,11 @@ TEST_F(HostileLocatorCallersTest, AnEntryGoesAsSoonAsItsProcessEnds) {
 TEST_F(HostileLocatorCallersTest, AFloodOfRegistrationsLeavesRoomForOtherUsers) {
   ThrowawayUser attacker;
   if (!attacker.Made()) GTEST_SKIP() << "needs root to make a second user";
-  GQXCPeerCheck::SetAdministratorsGroup(attacker.Name());
   char folder[] = "/tmp/qx-flood-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(folder));
   const std::string handshake = folder;
   ASSERT_EQ(0, chmod(folder, 0777));
+  GQXCPeerCheck::SetAdministratorsGroup(attacker.Name());
   bool passed = false;
   std::thread flood([&] {
     passed = attacker.RunTestAsUser("HostileLocatorChild.Call",
