@@ -111,8 +111,9 @@ GQXWServiceLocator::Refusal CheckChange(long caller, const GBuffer& serviceName,
   GCriticalSection& lock = GetProcessCriticalSection();
   if (!lock.TryEnter()) return GQXWServiceLocator::kAllowed;
   GQXWServiceLocator* locator = GetWatchdogServiceLocator();
+  // Without a locator (start-up, end) the queued request does nothing.
   const GQXWServiceLocator::Refusal refusal =
-      locator != nullptr ? locator->CheckChange(serviceName, instanceID, caller) : GQXWServiceLocator::kUnknownService;
+      locator != nullptr ? locator->CheckChange(serviceName, instanceID, caller) : GQXWServiceLocator::kAllowed;
   lock.Leave();
   return refusal;
 }
