@@ -178,9 +178,9 @@ std::string MakeUnitText(const std::string& program, const std::string& user) {
   // after a crash the servers keep running, and the watchdog that is started again adopts them
   // instead of starting them twice.
   text += "KillMode=process\n";
-  // Room for the quit sequence: a server that does not answer costs the watchdog its 30 s call
-  // time-out, and the others end once they are asked. What still runs after the time-out is
-  // adopted at the next start.
+  // Ample room for the quit sequence, which the watchdog ends within half a minute (it kills what
+  // has not quit 15 s after the stop). What still runs after the time-out is adopted at the next
+  // start.
   text += "TimeoutStopSec=" + std::to_string(kStopTimeoutSeconds) + "\n";
   // The watchdog and the servers it starts run as the user who installed them, never as root
   // unless root installed them itself; their temporary files stay private to them, and every file

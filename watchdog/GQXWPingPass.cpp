@@ -26,8 +26,9 @@ constexpr int32_t kEventRestarted = 40700031;
 
 // A call that fails for any reason (refused, timed out, a fault) is no answer.
 template <class Proxy>
-bool Answers(GAutoPtr<Proxy> proxy) {
+bool Answers(GAutoPtr<Proxy> proxy, int timeoutSeconds) {
   if (proxy.Get() == nullptr) return false;
+  if (timeoutSeconds > 0) GQXWLimitCallTime(*proxy, timeoutSeconds);
   GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
   return proxy->Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong;
 }
@@ -41,28 +42,33 @@ void AppendUnique(GTable<int32_t>& list, int32_t id) {
 }
 }  // namespace
 
-bool PingComponent(const GBuffer& processName, const GBuffer& instanceID) {
+bool PingComponent(const GBuffer& processName, const GBuffer& instanceID, int timeoutSeconds) {
   GQXCProxyManager* manager = GetProxyManager();
-  if (Is(processName, GQXWProcessMonitor::kCleaner)) return manager && Answers(manager->GetCleanerProxy());
+  const int t = timeoutSeconds;
+  if (Is(processName, GQXWProcessMonitor::kCleaner)) return manager && Answers(manager->GetCleanerProxy(), t);
   if (Is(processName, GQXWProcessMonitor::kEngine))
-    return manager && Answers(manager->GetEngineProxy()) && Answers(manager->GetJobManagerProxy()) &&
-           Answers(manager->GetLibProcessSchedulerProxy());
+    return manager && Answers(manager->GetEngineProxy(), t) && Answers(manager->GetJobManagerProxy(), t) &&
+           Answers(manager->GetLibProcessSchedulerProxy(), t);
   if (Is(processName, GQXWProcessMonitor::kFolderInputMonitor))
-    return manager && Answers(manager->GetFolderInputMonitorProxy());
+    return manager && Answers(manager->GetFolderInputMonitorProxy(), t);
   if (Is(processName, GQXWProcessMonitor::kLibProcessMgr))
-    return manager && Answers(manager->GetLibProcessManagerProxy());
+    return manager && Answers(manager->GetLibProcessManagerProxy(), t);
   if (Is(processName, GQXWProcessMonitor::kLibProcessor))
-    return manager && Answers(manager->GetLibProcessorProxy(instanceID));
-  if (Is(processName, GQXWProcessMonitor::kLogger)) return manager && Answers(manager->GetLoggerProxy());
+    return manager && Answers(manager->GetLibProcessorProxy(instanceID), t);
+  if (Is(processName, GQXWProcessMonitor::kLogger)) return manager && Answers(manager->GetLoggerProxy(), t);
   // The site script and anything else serve nothing to ask.
   return true;
 }
 
 void GQXWProcessMonitor::PingProcesses() {
-  if (mPingInterval <= 0 || mPingStopwatch.GetSeconds() <= mPingInterval) return;
+  // While quitting, the quit's own time limit deals with a process that does not answer; a Ping
+  // would only hold up the quit.
+  if (mPingInterval <= 0 || mPingStopwatch.GetSeconds() <= mPingInterval || IsQuitting()) return;
   for (GQXWWatchedProcess* process : mWatchedProcesses) {
     if (!process->AreServicesRegistered()) continue;
-    if (PingComponent(process->GetProcessName(), process->GetInstanceID())) {
+    // A hung process holds the main thread for as long as its Ping waits: the ping's time-out
+    // is short, and three failures over the failure window still tell a slow process from a hung one.
+    if (PingComponent(process->GetProcessName(), process->GetInstanceID(), kPingTimeoutSeconds)) {
       process->PingAnswered();
       continue;
     }
@@ -90,8 +96,37 @@ void GQXWProcessMonitor::PingProcesses() {
   mPingStopwatch.Restart();
 }
 
+void GQXWProcessMonitor::EndProcessesLateToQuit() {
+  const double seconds = mQuitStopwatch.GetSeconds();
+  if (!IsQuitting() || seconds < kQuitGraceSeconds) return;
+  for (int i = mWatchedProcesses.Count() - 1; i >= 0; --i) {
+    GQXWWatchedProcess* process = mWatchedProcesses[i];
+    if (!process->IsProcessRunning()) continue;
+    GString line("GQXWProcessMonitor: ");
+    line += Ascii(process->GetProcessName());
+    line += GString(" ");
+    line += Ascii(process->GetInstanceID());
+    if (seconds >= kQuitGraceSeconds + kKillLimitSeconds) {
+      // Not even SIGKILL ended it (a wait in the kernel): the watchdog ends without it, and a
+      // later start adopts it if it still runs.
+      if (mStatus != kQuitting) continue;
+      line += GString(" could not be ended and is left behind\n");
+      GQXCDebugOutput::Write(line);
+      mWatchedProcesses.RemoveAt(i);
+      delete process;
+      continue;
+    }
+    line += GString(" did not quit in ");
+    line += GString(static_cast<int>(seconds));
+    line += GString(" seconds and is ended\n");
+    GQXCDebugOutput::Write(line);
+    process->Kill();
+  }
+}
+
 void GQXWProcessMonitor::CheckProcesses() {
   PingProcesses();
+  EndProcessesLateToQuit();
 
   GTable<int32_t> waiting;
   GTable<int32_t> crashed;
@@ -142,8 +177,10 @@ void GQXWProcessMonitor::CheckProcesses() {
     SetStatus(mStatus, waiting);
   }
 
+  // Entries of processes the watchdog does not watch (the monitors') go as soon as their process
+  // ends; pushing the table drops them from every component's copy.
+  if (!GQXWServiceLocator::DropEndedEntries() && servicesRemoved) GQXWServiceLocator::SendServiceStatusUpdates();
   if (servicesRemoved) {
-    GQXWServiceLocator::SendServiceStatusUpdates();
     for (int32_t id : crashed) {
       GQXCDataString event(kEventRestarted);
       event.AddStringID(id);

@@ -14,6 +14,7 @@
 #include "soap/frame/GQXCServiceNames.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXMUProxy.h"
+#include "watchdog/GQXWServiceLocator.h"
 #include "watchdog/GQXWSoapCalls.h"
 
 namespace {
@@ -114,11 +115,13 @@ bool SendConcurrentFilesToMonitors(int count) {
   GQXCRunningServices* services = GetRunningServices();
   GQXCProxyManager* proxies = GetProxyManager();
   if (services == nullptr || proxies == nullptr) return true;
+  GQXWServiceLocator::DropEndedEntries();
   GTable<GBuffer> monitors;
   services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
   bool allTook = true;
   for (int i = 0; i < monitors.Count(); ++i) {
     GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitors[i]);
+    GQXWLimitCallTime(*proxy);
     int unused = 0;
     if (proxy->UpdateConcurrentFiles(count, unused) != SOAP_OK) {
       WriteFailedEvent(kSendingConcurrentFiles, GQXCSoapText::FaultText(proxy.Get()));

@@ -174,6 +174,7 @@ class GQXWProcessMonitor::MonitorGreeter : public GQXCRunningServicesObserver {
       GQXCProxyManager* manager = GetProxyManager();
       if (manager == nullptr) return;
       GAutoPtr<GQXMUProxy> proxy = manager->GetMonitorProxy(instanceID);
+      GQXWLimitCallTime(*proxy);
       int unused = 0;
       if (proxy->UpdateConcurrentFiles(::GetNumberOfLibProcessors(), unused) != SOAP_OK)
         WriteFailedEvent(kSendingConcurrentFiles, GQXCSoapText::FaultText(proxy->GetContext()));
@@ -507,11 +508,13 @@ void GQXWProcessMonitor::SetStatusForAll(int status) {
 }
 
 void GQXWProcessMonitor::Quit() {
+  mQuitStopwatch.Restart();
   SetStatusForAll(kQuitting);
   SendQuitMessagesToAllComponents();
 }
 
 void GQXWProcessMonitor::RestartWatchedProcesses() {
+  mQuitStopwatch.Restart();
   SetStatusForAll(kQuittingBeforeRestart);
   SendQuitMessagesToAllComponents();
   mStringIDsProcessesInError.RemoveAll();

@@ -74,7 +74,8 @@ class GQXWProcessMonitor {
   // SetStatus with the display string ids of every row, in table order.
   void SetStatusForAll(int status);
 
-  // Quitting: the components are asked to quit; rows leave the table as their processes end.
+  // Quitting: the components are asked to quit; rows leave the table as their processes end. A
+  // quit always ends, even when a component hangs: see EndProcessesLateToQuit.
   void Quit();
   // Every component is asked to quit and is started again once none runs; start counts and the
   // error list are cleared.
@@ -94,6 +95,15 @@ class GQXWProcessMonitor {
   // threads are busy for a while is slow, not hung.
   void PingProcesses();
   static constexpr int kFailedPingsBeforeRestart = 3;
+  // How long a Ping of the ping pass waits for its answer.
+  static constexpr int kPingTimeoutSeconds = 10;
+  // Seconds after a quit (or a restart) began: a process still running then is ended (SIGKILL
+  // through its pidfd), whether it hangs or is still busy with a job; one that cannot be ended even
+  // so is let go kKillLimitSeconds later, so that the watchdog itself ends.
+  static constexpr int kQuitGraceSeconds = 15;
+  static constexpr int kKillLimitSeconds = 10;
+  // The quit's time limit: ends the processes that stay too long, as above.
+  void EndProcessesLateToQuit();
 
   int GetStatus() const { return mStatus; }
   int GetTypeProcessesUI() const { return mTypeProcessesUI; }
@@ -121,6 +131,8 @@ class GQXWProcessMonitor {
   GTable<GQXWWatchedProcess*> mWatchedProcesses;
   GTable<int32_t> mStringIDsProcessesInError;
   GStopwatch mPingStopwatch;
+  // Runs from the start of the last quit or restart.
+  GStopwatch mQuitStopwatch;
   int mPingInterval;
   int mPingFailureWindow;
   int mNumberOfLibProcessors;
@@ -131,4 +143,5 @@ class GQXWProcessMonitor {
 };
 
 // True when every service of the process answers Ping (true for a process without services).
-bool PingComponent(const GBuffer& processName, const GBuffer& instanceID);
+// timeoutSeconds: how long each Ping waits for its answer (0: the proxies' own time-outs).
+bool PingComponent(const GBuffer& processName, const GBuffer& instanceID, int timeoutSeconds = 0);

@@ -6,7 +6,9 @@
 
 #include "GQXCSoapH.h"
 #include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
 #include "base/holder/GAutoPtr.h"
+#include "base/process/GExternalProcess.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "base/holder/GRangeList.h"
@@ -63,6 +65,7 @@ void Trace(const char* operation, const GBuffer& serviceName, const GBuffer& ins
 
 template <class Proxy>
 void Push(GAutoPtr<Proxy> proxy, const GQXCRunningServicesWire& wire, const GString& failure) {
+  GQXWLimitCallTime(*proxy);
   int unused = 0;
   if (proxy->UpdateRunningServices(wire, unused) != SOAP_OK)
     GQXCDebugStream::Get() << failure << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
@@ -83,7 +86,11 @@ bool IsQuitting() {
 }  // namespace
 
 GQXWServiceLocator::GQXWServiceLocator(GPrefsStore* settings, GPrefsStore* session, int watchdogPort)
-    : GQXCPrefsServiceLocator(settings, session), mWatchdogPort(watchdogPort), mOwnUser(GSystem::GetUserID()) {
+    : GQXCPrefsServiceLocator(settings, session),
+      mWatchdogPort(watchdogPort),
+      mOwnUser(GSystem::GetUserID()),
+      mOwnProcessID(0) {
+  if (GProcessServices* processes = GGetProcessServices()) mOwnProcessID = processes->GetCurrentProcessID();
   for (const DefaultLocation& location : kDefaults)
     AddPossibleListenLocation(GBuffer(location.serviceName), GBuffer(location.instanceID), GString(kLoopback),
                               GRangeList(GString(location.range)));
@@ -128,11 +135,8 @@ void GQXWServiceLocator::GetConnectLocation(const GBuffer& serviceName, const GB
   GQXCRunningService entry;
   if (services == nullptr || !services->Find(serviceName, instanceID, entry)) return;
   // The watched processes' entries go when their process ends; a monitor's (or one a caller
-  // registered) is checked here.
-  if (entry.mProcessID > 0) {
-    GProcessServices* processes = GGetProcessServices();
-    if (processes != nullptr && !processes->IsProcessRunning(entry.mProcessID)) return;
-  }
+  // registered) is checked here, through the handle that stays bound to its process.
+  if (!IsEntryProcessRunning(HandleKey(serviceName, instanceID), entry.mProcessID)) return;
   ipAddress = entry.mIPAddress;
   port = entry.mCurrentPort;
 }
@@ -146,10 +150,19 @@ void GQXWServiceLocator::ServiceStopped(const GBuffer& serviceName, const GBuffe
 }
 
 bool GQXWServiceLocator::SetListenLocationFor(long callerUser, const GBuffer& serviceName, const GBuffer& instanceID,
-                                              const GString& ipAddress, int port, int processID) {
+                                              const GString& ipAddress, int port, int processID,
+                                              const std::shared_ptr<GExternalProcess>& process) {
   Trace("GQXWServiceLocator::SetListenLocation", serviceName, instanceID);
   if (!MayChangeEntry(serviceName, instanceID, callerUser)) return false;
-  GQXCPrefsServiceLocator::SetListenLocation(serviceName, instanceID, ipAddress, port, processID);
+  // Only the places of the configured services are asked for again after a restart; a monitor's
+  // place is kept by the monitor itself, so its entries leave nothing behind in the session file.
+  if (IsConfigured(serviceName, instanceID))
+    GQXCPrefsServiceLocator::SetListenLocation(serviceName, instanceID, ipAddress, port, processID);
+  const std::string key = HandleKey(serviceName, instanceID);
+  if (process != nullptr && process->GetProcessID() == processID)
+    mProcesses[key] = process;
+  else
+    mProcesses.erase(key);
   if (GQXCRunningServices* services = GetRunningServices()) {
     GQXCRunningService entry;
     entry.mProcessID = processID;
@@ -173,12 +186,13 @@ bool GQXWServiceLocator::ServiceStartedFor(long callerUser, const GBuffer& servi
 bool GQXWServiceLocator::ServiceStoppedFor(long callerUser, const GBuffer& serviceName, const GBuffer& instanceID) {
   Trace("GQXWServiceLocator::ServiceStopped", serviceName, instanceID);
   if (!MayChangeEntry(serviceName, instanceID, callerUser)) return false;
+  mProcesses.erase(HandleKey(serviceName, instanceID));
   if (GQXCRunningServices* services = GetRunningServices()) services->Remove(serviceName, instanceID);
   if (!IsQuitting()) SendServiceStatusUpdates();
   return true;
 }
 
-bool GQXWServiceLocator::IsKeptName(const GBuffer& serviceName, const GBuffer& instanceID) {
+GQXWServiceLocator::Refusal GQXWServiceLocator::CheckName(const GBuffer& serviceName, const GBuffer& instanceID) {
   static const char* const kNames[] = {
       GQXCServiceNames::kWatchDog,           GQXCServiceNames::kEngine,        GQXCServiceNames::kJobManager,
       GQXCServiceNames::kLibProcessScheduler, GQXCServiceNames::kCleaner,      GQXCServiceNames::kFolderInputMonitor,
@@ -186,38 +200,162 @@ bool GQXWServiceLocator::IsKeptName(const GBuffer& serviceName, const GBuffer& i
       GQXCServiceNames::kMonitor};
   bool known = false;
   for (const char* name : kNames) known = known || GBufferEqual(serviceName, GBuffer(name));
-  if (!known || instanceID.Length() > kMaxInstanceIDBytes) return false;
+  if (!known) return kUnknownService;
+  if (instanceID.Length() > kMaxInstanceIDBytes) return kBadInstanceID;
   for (int i = 0; i < instanceID.Length(); ++i) {
     const unsigned char c = static_cast<unsigned char>(instanceID.Data()[i]);
-    if (!std::isalnum(c) && std::strchr(".-_@$", c) == nullptr) return false;
+    if (!std::isalnum(c) && std::strchr(".-_@$", c) == nullptr) return kBadInstanceID;
   }
-  return true;
+  return kAllowed;
 }
 
-bool GQXWServiceLocator::IsKeptEntry(const GBuffer& serviceName, const GBuffer& instanceID) const {
-  if (!IsKeptName(serviceName, instanceID)) return false;
+bool GQXWServiceLocator::IsConfigured(const GBuffer& serviceName, const GBuffer& instanceID) const {
+  GPrefsStore* settings = GetSettingsStore();
+  return settings != nullptr &&
+         !settings->GetValue(GBuffer(kGroup), MakeKey(serviceName, " PortRange", instanceID)).IsEmpty();
+}
+
+GQXWServiceLocator::Refusal GQXWServiceLocator::CheckChange(const GBuffer& serviceName, const GBuffer& instanceID,
+                                                            long callerUser) const {
+  if (callerUser < 0) return kUnknownCaller;
+  const Refusal form = CheckName(serviceName, instanceID);
+  if (form != kAllowed) return form;
+  const bool monitor = GBufferEqual(serviceName, GBuffer(GQXCServiceNames::kMonitor));
+  if (!monitor && !IsConfigured(serviceName, instanceID)) return kUnknownInstance;
   GQXCRunningServices* services = GetRunningServices();
-  if (services != nullptr && services->Contains(serviceName, instanceID)) return true;
-  if (services != nullptr && services->GetServices().Count() >= kMaxEntries) return false;
-  if (GPrefsStore* session = GetSessionStore()) {
-    GTable<GBuffer> keys;
-    session->GetKeys(GBuffer(kGroup), keys);
-    const GBuffer own = MakeKey(serviceName, " PortNumber", instanceID);
-    bool stored = false;
-    for (int i = 0; i < keys.Count() && !stored; ++i) stored = GBufferEqual(keys[i], own);
-    if (!stored && keys.Count() >= kMaxSessionKeys) return false;
+  if (services == nullptr) return kAllowed;
+  GQXCRunningService entry;
+  if (services->Find(serviceName, instanceID, entry)) {
+    const long owner = entry.mUserID < 0 ? mOwnUser : entry.mUserID;
+    return callerUser == kRootUser || owner == callerUser ? kAllowed : kOtherUser;
   }
-  return true;
+  if (services->GetServices().Count() >= kMaxEntries) return kTableFull;
+  if (!monitor) return kAllowed;
+  int ofUser = 0;
+  int all = 0;
+  GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(services->GetServices());
+  while (it.Next()) {
+    if (!GBufferEqual(it.Key().GetServiceName(), serviceName)) continue;
+    ++all;
+    const long owner = it.Value().mUserID < 0 ? mOwnUser : it.Value().mUserID;
+    if (owner == callerUser) ++ofUser;
+  }
+  if (ofUser >= kMaxMonitorsPerUser) return kTooManyOfUser;
+  if (all >= kMaxMonitors) return kTooManyOfService;
+  return kAllowed;
 }
 
 bool GQXWServiceLocator::MayChangeEntry(const GBuffer& serviceName, const GBuffer& instanceID, long callerUser) const {
-  if (callerUser < 0 || !IsKeptEntry(serviceName, instanceID)) return false;
-  if (callerUser == kRootUser) return true;
+  return CheckChange(serviceName, instanceID, callerUser) == kAllowed;
+}
+
+std::string GQXWServiceLocator::RefusalText(Refusal refusal, const char* operation, const GBuffer& serviceName,
+                                            const GBuffer& instanceID) {
+  // The caller's own bytes are shown only as far as they are plain and short.
+  auto shown = [](const GBuffer& bytes) {
+    std::string text;
+    for (int i = 0; i < bytes.Length() && i < kMaxInstanceIDBytes; ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes.Data()[i]);
+      text += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    }
+    if (bytes.Length() > kMaxInstanceIDBytes) text += "...";
+    return "\"" + text + "\"";
+  };
+  std::string text = std::string(operation) + ": ";
+  switch (refusal) {
+    case kAllowed:
+      return std::string();
+    case kUnknownCaller:
+      return text + "the calling user is unknown";
+    case kUnknownService:
+      return text + "unknown service name " + shown(serviceName);
+    case kBadInstanceID:
+      return text + "the instance id must be at most " + std::to_string(kMaxInstanceIDBytes) +
+             " letters, digits or \".-_@$\"";
+    case kUnknownInstance:
+      return text + "no place is configured for the service " + shown(serviceName) + " with the instance id " +
+             shown(instanceID);
+    case kTableFull:
+      return text + "the table of running services is full (" + std::to_string(kMaxEntries) + " entries)";
+    case kTooManyOfUser:
+      return text + "this user already has " + std::to_string(kMaxMonitorsPerUser) + " entries of " +
+             shown(serviceName);
+    case kTooManyOfService:
+      return text + "there are already " + std::to_string(kMaxMonitors) + " entries of " + shown(serviceName);
+    case kOtherUser:
+      return text + "another user registered this service";
+  }
+  return text;
+}
+
+std::string GQXWServiceLocator::HandleKey(const GBuffer& serviceName, const GBuffer& instanceID) {
+  std::string key(serviceName.IsEmpty() ? "" : serviceName.Data(), static_cast<size_t>(serviceName.Length()));
+  key += '\n';
+  key.append(instanceID.IsEmpty() ? "" : instanceID.Data(), static_cast<size_t>(instanceID.Length()));
+  return key;
+}
+
+bool GQXWServiceLocator::IsEntryProcessRunning(const std::string& key, int processID) {
+  if (processID == mOwnProcessID && processID > 0) return true;
+  auto held = mProcesses.find(key);
+  if (held != mProcesses.end() && held->second->GetProcessID() != processID) {
+    mProcesses.erase(held);
+    held = mProcesses.end();
+  }
+  if (held == mProcesses.end()) {
+    // An entry kept from before (the session file of an earlier watchdog) or set in this process
+    // without a handle: its process is held from now on, if it still runs.
+    if (processID <= 0) return false;
+    try {
+      held = mProcesses.emplace(key, std::make_shared<GExternalProcess>(processID)).first;
+    } catch (const GException&) {
+      return false;
+    }
+  }
+  if (held->second->IsRunning()) return true;
+  mProcesses.erase(held);
+  return false;
+}
+
+bool GQXWServiceLocator::RemoveEndedEntries() {
   GQXCRunningServices* services = GetRunningServices();
-  GQXCRunningService entry;
-  if (services == nullptr || !services->Find(serviceName, instanceID, entry)) return true;
-  const long owner = entry.mUserID < 0 ? mOwnUser : entry.mUserID;
-  return owner == callerUser;
+  if (services == nullptr) return false;
+  const GQXWProcessMonitor* monitor = GetProcessMonitor();
+  GTable<GQXCServiceKey> ended;
+  std::map<std::string, std::shared_ptr<GExternalProcess>> kept;
+  {
+    GHashTableIterator<GQXCServiceKey, GQXCRunningService> it(services->GetServices());
+    while (it.Next()) {
+      const int pid = it.Value().mProcessID;
+      const std::string key = HandleKey(it.Key().GetServiceName(), it.Key().GetInstanceID());
+      if (monitor != nullptr && pid > 0 && monitor->IsWatchedProcessID(pid)) {
+        auto held = mProcesses.find(key);
+        if (held != mProcesses.end()) kept.insert(*held);
+        continue;
+      }
+      if (!IsEntryProcessRunning(key, pid)) {
+        ended.Append(it.Key());
+        continue;
+      }
+      auto held = mProcesses.find(key);
+      if (held != mProcesses.end()) kept.insert(*held);
+    }
+  }
+  // Handles of entries that left the table some other way go too.
+  mProcesses.swap(kept);
+  for (const GQXCServiceKey& key : ended) {
+    GQXCDebugStream::Get() << "GQXWServiceLocator: the process of " << key.GetServiceName() << " "
+                           << key.GetInstanceID() << " has ended" << std::endl;
+    services->Remove(key.GetServiceName(), key.GetInstanceID());
+  }
+  return ended.Count() > 0;
+}
+
+bool GQXWServiceLocator::DropEndedEntries() {
+  GQXWServiceLocator* locator = GetWatchdogServiceLocator();
+  if (locator == nullptr || !locator->RemoveEndedEntries()) return false;
+  if (!IsQuitting()) SendServiceStatusUpdates();
+  return true;
 }
 
 bool GQXWServiceLocator::IsServicePlace(const GString& ipAddress, int port) {
@@ -227,6 +365,9 @@ bool GQXWServiceLocator::IsServicePlace(const GString& ipAddress, int port) {
 bool GQXWServiceLocator::IsServicePort(int port) { return port >= 1 && port <= 65535; }
 
 void GQXWServiceLocator::SendServiceStatusUpdates() {
+  // A process that has ended is neither sent the table nor kept in it: its port may be another
+  // program's by now.
+  if (GQXWServiceLocator* locator = GetWatchdogServiceLocator()) locator->RemoveEndedEntries();
   TraceRunningServicesInDetail("GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents");
   GQXCDebugStream::Get() << "GQXWServiceLocator::SendServiceStatusUpdates()" << std::endl;
   GQXCRunningServices* services = GetRunningServices();

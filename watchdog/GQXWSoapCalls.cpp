@@ -23,6 +23,7 @@
 #include "soap/frame/GQXLPProxy.h"
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXMUProxy.h"
+#include "watchdog/GQXWServiceLocator.h"
 
 namespace {
 
@@ -37,8 +38,11 @@ void TraceFailure(const GString& text, soap* proxy) {
   GQXCDebugStream::Get() << text << GQXCSoapText::FaultText(proxy) << std::endl;
 }
 
+// A component that hangs must not hold up the quit of the others: the process monitor ends it when
+// it has not quit in time.
 template <class Proxy>
 void Quit(GAutoPtr<Proxy> proxy, const GString& failure) {
+  GQXWLimitCallTime(*proxy);
   int unused = 0;
   if (proxy->Quit(unused) != SOAP_OK) TraceFailure(failure, proxy.Get());
 }
@@ -109,6 +113,7 @@ bool SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, i
   GQXCProxyManager* proxies = GetProxyManager();
   if (proxies == nullptr) return false;
   GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(instanceID);
+  GQXWLimitCallTime(*proxy);
   std::vector<int> ids;
   ids.reserve(processNameStringIDs.Count());
   for (int i = 0; i < processNameStringIDs.Count(); ++i) ids.push_back(processNameStringIDs[i]);
@@ -122,6 +127,8 @@ bool SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, i
 }
 
 void SendWatchdogStatusUpdatesToMonitors(int status, int typeProcesses, const GTable<int32_t>& processNameStringIDs) {
+  // A monitor that has ended is not called: its port may be another program's by now.
+  GQXWServiceLocator::DropEndedEntries();
   TraceRunningServicesInDetail("GQXWSoapCalls::SendWatchdogStatusUpdatesToMonitors");
   GQXCRunningServices* services = GetRunningServices();
   if (services == nullptr) return;

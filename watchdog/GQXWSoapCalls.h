@@ -8,7 +8,18 @@ class GBuffer;
 class GString;
 
 // The watchdog's outgoing calls to the other processes, made from the main thread through fresh
-// proxies (30 s time-outs). A failed call is traced and forgotten.
+// proxies. A failed call is traced and forgotten.
+
+// How long a call of the main thread (a push of the table, a status, a quit) waits for its
+// answer. Every process answers these at once and does the work later, so a peer that does not
+// answer in this time hangs, or is another program on its port; the main thread, which a stop
+// and the restarts need, is held up no longer than this by each one.
+constexpr int kGQXWCallTimeoutSeconds = 5;
+// Gives a proxy (a gSOAP context) those limits for connecting, sending and receiving.
+template <class Proxy>
+void GQXWLimitCallTime(Proxy& proxy, int seconds = kGQXWCallTimeoutSeconds) {
+  proxy.connect_timeout = proxy.recv_timeout = proxy.send_timeout = seconds;
+}
 
 // Asks every running component to quit: engine, cleaner, folder input monitor, each library
 // processor, library process manager, logger. Monitors learn of it through the status.

@@ -1,12 +1,14 @@
 #include "watchdog/GQXWSoapServer.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "base/error/GException.h"
 #include "base/file/GFileSystem.h"
 #include "base/holder/GRangeList.h"
 #include "base/path/GPathName.h"
+#include "base/process/GExternalProcess.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "base/system/GSystem.h"
@@ -84,9 +86,9 @@ void RunMonitorOperation(int operation) {
 // The locator decides again on the main thread: an entry may have changed hands since the call
 // was answered.
 void RunSetListenLocation(long caller, const GBuffer& serviceName, const GBuffer& instanceID, const GString& address,
-                          int port, int processID) {
+                          int port, int processID, const std::shared_ptr<GExternalProcess>& process) {
   if (GQXWServiceLocator* locator = GetWatchdogServiceLocator())
-    locator->SetListenLocationFor(caller, serviceName, instanceID, address, port, processID);
+    locator->SetListenLocationFor(caller, serviceName, instanceID, address, port, processID, process);
 }
 
 void RunServiceStarted(long caller, const GBuffer& serviceName, const GBuffer& instanceID, int port) {
@@ -99,18 +101,41 @@ void RunServiceStopped(long caller, const GBuffer& serviceName, const GBuffer& i
     locator->ServiceStoppedFor(caller, serviceName, instanceID);
 }
 
-// Whether the caller's user may change the service's entry, answered at once. The answer never
+// Why the caller's user may not change the service's entry, answered at once. The answer never
 // waits for the main lock: while the main thread holds it (a restart pass, a quit) the change is
-// queued unanswered here, and the main thread decides when it runs the request, as it does for
-// every queued change.
-bool MayChangeEntry(long caller, const GBuffer& serviceName, const GBuffer& instanceID) {
-  if (!GQXWServiceLocator::IsKeptName(serviceName, instanceID)) return false;
+// queued with only its name checked here, and the main thread decides when it runs the request,
+// as it does for every queued change.
+GQXWServiceLocator::Refusal CheckChange(long caller, const GBuffer& serviceName, const GBuffer& instanceID) {
+  const GQXWServiceLocator::Refusal form = GQXWServiceLocator::CheckName(serviceName, instanceID);
+  if (form != GQXWServiceLocator::kAllowed) return form;
   GCriticalSection& lock = GetProcessCriticalSection();
-  if (!lock.TryEnter()) return true;
+  if (!lock.TryEnter()) return GQXWServiceLocator::kAllowed;
   GQXWServiceLocator* locator = GetWatchdogServiceLocator();
-  const bool may = locator != nullptr && locator->MayChangeEntry(serviceName, instanceID, caller);
+  // Without a locator (start-up, end) the queued request does nothing.
+  const GQXWServiceLocator::Refusal refusal =
+      locator != nullptr ? locator->CheckChange(serviceName, instanceID, caller) : GQXWServiceLocator::kAllowed;
   lock.Leave();
-  return may;
+  return refusal;
+}
+
+int Refuse(soap* context, const char* operation, GQXWServiceLocator::Refusal refusal, const GBuffer& serviceName,
+           const GBuffer& instanceID) {
+  const std::string text = GQXWServiceLocator::RefusalText(refusal, operation, serviceName, instanceID);
+  return soap_sender_fault(context, text.c_str(), nullptr);
+}
+
+// The registering process as the caller's own, held from the moment its id was checked so that a
+// process that takes the id over later is never taken for it; null when the id is not the
+// caller's process (another's, one that ended, 0, 1).
+std::shared_ptr<GExternalProcess> HoldCallerProcess(int processID) {
+  if (processID <= 0) return nullptr;
+  try {
+    auto process = std::make_shared<GExternalProcess>(processID);
+    if (!GQXCgSoapConnection::IsCallerProcess(processID) || !process->IsRunning()) return nullptr;
+    return process;
+  } catch (const GException&) {
+    return nullptr;
+  }
 }
 
 void RunSetPreferences(const GBuffer& sender, const GString& userLanguage, const GString& engineLanguage,
@@ -162,9 +187,19 @@ int GQXWSoapService::SetListenLocation(const std::string& inServiceName, const s
     const long caller = GQXCgSoapConnection::GetCallerUser();
     const GBuffer serviceName = Name(inServiceName);
     const GBuffer instanceID = Name(inInstanceID);
-    if (!MayChangeEntry(caller, serviceName, instanceID))
-      return soap_senderfault("SetListenLocation: another user registered this service", nullptr);
-    Enqueue(MakeFunctionRequest(&RunSetListenLocation, caller, serviceName, instanceID, address, inPort, inProcessID));
+    const GQXWServiceLocator::Refusal refusal = CheckChange(caller, serviceName, instanceID);
+    if (refusal != GQXWServiceLocator::kAllowed)
+      return Refuse(this, "SetListenLocation", refusal, serviceName, instanceID);
+    // The entry lasts as long as the process it names, so that process must be the caller itself:
+    // any other (a system process, one of another user) would keep the entry alive for good.
+    const std::shared_ptr<GExternalProcess> process = HoldCallerProcess(inProcessID);
+    if (process == nullptr) {
+      const std::string text =
+          "SetListenLocation: the process " + std::to_string(inProcessID) + " is not the calling process";
+      return soap_senderfault(text.c_str(), nullptr);
+    }
+    Enqueue(MakeFunctionRequest(&RunSetListenLocation, caller, serviceName, instanceID, address, inPort, inProcessID,
+                                process));
     return SOAP_OK;
   });
 }
@@ -193,8 +228,9 @@ int GQXWSoapService::ServiceStarted(const std::string& inServiceName, const std:
     const long caller = GQXCgSoapConnection::GetCallerUser();
     const GBuffer serviceName = Name(inServiceName);
     const GBuffer instanceID = Name(inInstanceID);
-    if (!MayChangeEntry(caller, serviceName, instanceID))
-      return soap_senderfault("ServiceStarted: another user registered this service", nullptr);
+    const GQXWServiceLocator::Refusal refusal = CheckChange(caller, serviceName, instanceID);
+    if (refusal != GQXWServiceLocator::kAllowed)
+      return Refuse(this, "ServiceStarted", refusal, serviceName, instanceID);
     Enqueue(MakeFunctionRequest(&RunServiceStarted, caller, serviceName, instanceID, inPort));
     return SOAP_OK;
   });
@@ -205,8 +241,9 @@ int GQXWSoapService::ServiceStopped(const std::string& inServiceName, const std:
     const long caller = GQXCgSoapConnection::GetCallerUser();
     const GBuffer serviceName = Name(inServiceName);
     const GBuffer instanceID = Name(inInstanceID);
-    if (!MayChangeEntry(caller, serviceName, instanceID))
-      return soap_senderfault("ServiceStopped: another user registered this service", nullptr);
+    const GQXWServiceLocator::Refusal refusal = CheckChange(caller, serviceName, instanceID);
+    if (refusal != GQXWServiceLocator::kAllowed)
+      return Refuse(this, "ServiceStopped", refusal, serviceName, instanceID);
     Enqueue(MakeFunctionRequest(&RunServiceStopped, caller, serviceName, instanceID));
     return SOAP_OK;
   });

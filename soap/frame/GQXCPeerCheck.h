@@ -20,6 +20,15 @@ class GQXCPeerCheck {
   // Whether the peer of an accepted loopback connection may be served; peerUser receives the
   // peer's user id, or kUnknownUser when the system cannot tell (such a peer is refused).
   static bool IsPeerAllowed(int socket, long& peerUser);
+  // As above; peerSocket receives the inode of the client's socket (0 when unknown), which names
+  // the peer's process for IsPeerProcess.
+  static bool IsPeerAllowed(int socket, long& peerUser, unsigned long& peerSocket);
+  // Whether the process is the peer of a connection whose client socket has that inode: it holds
+  // that socket among its descriptors. The descriptors of another user's process are hidden from
+  // a server that is not root; such a process counts when both its real and its effective user
+  // are the peer's user. A process that has ended, or one with more descriptors than are worth
+  // looking through, does not.
+  static bool IsPeerProcess(int processID, unsigned long peerSocket, long peerUser);
   static bool IsUserAllowed(long user);
   // Whether the listening end behind a connection this process made belongs to an allowed user;
   // serverUser receives that user id, or kUnknownUser when the system cannot tell.

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -133,7 +135,7 @@ bool Ends(int socket, sockaddr_storage& local, sockaddr_storage& peer) {
 // can be in while we have not answered yet are ESTABLISHED and, after its shutdown(SHUT_WR),
 // FIN_WAIT1 and FIN_WAIT2; CLOSE_WAIT would mean we had closed our end, which a connection just
 // accepted has not, and every other state has no owner left or is not a connection at all.
-bool TcpPeerUser(int socket, long& user) {
+bool TcpPeerUser(int socket, long& user, unsigned long& inode) {
   sockaddr_storage local{};
   sockaddr_storage peer{};
   Endpoint us;
@@ -144,6 +146,7 @@ bool TcpPeerUser(int socket, long& user) {
   if (entry.inode == 0) return false;
   if (entry.state != TCP_ESTABLISHED && entry.state != TCP_FIN_WAIT1 && entry.state != TCP_FIN_WAIT2) return false;
   user = entry.user;
+  inode = entry.inode;
   return true;
 }
 
@@ -178,11 +181,11 @@ bool TcpServerUser(int socket, long& user) {
   return ListenerUser(local.ss_family, server, user);
 }
 
-bool PeerUser(int socket, long& user) {
+bool PeerUser(int socket, long& user, unsigned long& inode) {
   sockaddr_storage local{};
   socklen_t length = sizeof local;
   if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) return false;
-  if (local.ss_family == AF_INET || local.ss_family == AF_INET6) return TcpPeerUser(socket, user);
+  if (local.ss_family == AF_INET || local.ss_family == AF_INET6) return TcpPeerUser(socket, user, inode);
   if (local.ss_family != AF_UNIX) return false;
   ucred credentials{};
   length = sizeof credentials;
@@ -195,12 +198,73 @@ bool PeerUser(int socket, long& user) {
 }  // namespace
 
 bool GQXCPeerCheck::IsPeerAllowed(int socket, long& peerUser) {
+  unsigned long peerSocket = 0;
+  return IsPeerAllowed(socket, peerUser, peerSocket);
+}
+
+bool GQXCPeerCheck::IsPeerAllowed(int socket, long& peerUser, unsigned long& peerSocket) {
   peerUser = kUnknownUser;
-  if (!PeerUser(socket, peerUser)) {
+  peerSocket = 0;
+  if (!PeerUser(socket, peerUser, peerSocket)) {
     peerUser = kUnknownUser;
+    peerSocket = 0;
     return false;
   }
   return IsOwnOrRoot(peerUser) || IsUserAllowed(peerUser);
+}
+
+namespace {
+
+// A process may hold a great many descriptors; looking through more than this many for one
+// caller's claim would let that caller spend the server's time.
+constexpr int kMostDescriptorsLookedAt = 65536;
+
+// The real and effective user ids of the process; false when it has ended or cannot be read.
+bool ProcessUsers(int processID, long& real, long& effective) {
+  const std::string file = "/proc/" + std::to_string(processID) + "/status";
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, 4, "Uid:") != 0) continue;
+    char* end = nullptr;
+    real = std::strtol(line.c_str() + 4, &end, 10);
+    effective = std::strtol(end, nullptr, 10);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool GQXCPeerCheck::IsPeerProcess(int processID, unsigned long peerSocket, long peerUser) {
+  if (processID <= 0 || peerSocket == 0 || peerUser < 0) return false;
+  const std::string folder = "/proc/" + std::to_string(processID) + "/fd";
+  const int descriptors = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptors < 0) {
+    if (errno != EACCES && errno != EPERM) return false;
+    long real = kUnknownUser;
+    long effective = kUnknownUser;
+    return ProcessUsers(processID, real, effective) && real == peerUser && effective == peerUser;
+  }
+  DIR* listing = ::fdopendir(descriptors);
+  if (listing == nullptr) {
+    ::close(descriptors);
+    return false;
+  }
+  const std::string wanted = "socket:[" + std::to_string(peerSocket) + "]";
+  bool holds = false;
+  int looked = 0;
+  while (!holds && looked < kMostDescriptorsLookedAt) {
+    const dirent* entry = ::readdir(listing);
+    if (entry == nullptr) break;
+    if (entry->d_name[0] == '.') continue;
+    ++looked;
+    char target[64];
+    const ssize_t length = ::readlinkat(descriptors, entry->d_name, target, sizeof target - 1);
+    holds = length > 0 && wanted.compare(0, std::string::npos, target, static_cast<size_t>(length)) == 0;
+  }
+  ::closedir(listing);
+  return holds;
 }
 
 bool GQXCPeerCheck::IsServerAllowed(int socket, long& serverUser) {

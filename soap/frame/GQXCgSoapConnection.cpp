@@ -9,6 +9,7 @@
 
 #include "base/string/GString.h"
 #include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCPeerCheck.h"
 #include "soap/frame/GQXCRequestBudget.h"
 #include "soap/frame/GQXCServerMemory.h"
 #include "soap/frame/GQXCServerSocket.h"
@@ -17,6 +18,7 @@ namespace {
 // Connection threads serve one connection each, so the caller and the connection whose request
 // is being read are properties of the thread.
 thread_local long tCallerUser = -1;
+thread_local unsigned long tCallerSocket = 0;
 thread_local GQXCgSoapConnection* tServed = nullptr;
 
 // gSOAP's own header parser and socket reader, which the guard wraps; the same for every context,
@@ -82,14 +84,20 @@ GQXCgSoapConnection::~GQXCgSoapConnection() {
 
 long GQXCgSoapConnection::GetCallerUser() { return tCallerUser; }
 
+bool GQXCgSoapConnection::IsCallerProcess(int processID) {
+  return GQXCPeerCheck::IsPeerProcess(processID, tCallerSocket, tCallerUser);
+}
+
 GQXCgSoapConnection::ServingScope::ServingScope(GQXCgSoapConnection& connection)
-    : mPreviousUser(tCallerUser), mPrevious(tServed) {
+    : mPreviousUser(tCallerUser), mPreviousSocket(tCallerSocket), mPrevious(tServed) {
   tCallerUser = connection.GetPeerUser();
+  tCallerSocket = connection.GetPeerSocket();
   tServed = &connection;
 }
 
 GQXCgSoapConnection::ServingScope::~ServingScope() {
   tCallerUser = mPreviousUser;
+  tCallerSocket = mPreviousSocket;
   tServed = mPrevious;
 }
 

@@ -48,6 +48,12 @@ class GQXCgSoapConnection {
   // The peer's user id of the connection the calling thread is serving, for an operation that
   // decides by who asks; GQXCPeerCheck::kUnknownUser (-1) on a thread that serves none.
   static long GetCallerUser();
+  // The inode of the peer's socket, as the peer check found it; it tells which process called.
+  void SetPeerSocket(unsigned long inode) { mPeerSocket = inode; }
+  unsigned long GetPeerSocket() const { return mPeerSocket; }
+  // Whether the process is the caller of the connection the calling thread is serving (it holds
+  // the peer's socket); false on a thread that serves none.
+  static bool IsCallerProcess(int processID);
 
   // The limits for reading, and when the request's first byte was seen (the rate's clock).
   void SetRequestLimits(const RequestLimits& limits, std::chrono::steady_clock::time_point firstByte);
@@ -75,6 +81,7 @@ class GQXCgSoapConnection {
 
    private:
     long mPreviousUser;
+    unsigned long mPreviousSocket;
     GQXCgSoapConnection* mPrevious;
   };
 
@@ -87,6 +94,7 @@ class GQXCgSoapConnection {
 
   int mSocket;
   long mPeerUser = -1;
+  unsigned long mPeerSocket = 0;
   RequestLimits mLimits;
   std::chrono::steady_clock::time_point mFirstByte = std::chrono::steady_clock::now();
   uint64_t mRead = 0;

@@ -485,7 +485,8 @@ void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
     return;
   }
   long peerUser = GQXCPeerCheck::kUnknownUser;
-  if (!GQXCPeerCheck::IsPeerAllowed(socket, peerUser)) {
+  unsigned long peerSocket = 0;
+  if (!GQXCPeerCheck::IsPeerAllowed(socket, peerUser, peerSocket)) {
     GString line("GQXCgSoapServer: ");
     line += Ascii(mServiceName);
     line += GString(" refused a connection of user ");
@@ -498,6 +499,7 @@ void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
   }
   GQXCgSoapConnection* job = CopyService();
   job->SetPeerUser(peerUser);
+  job->SetPeerSocket(peerSocket);
   master->socket = SOAP_INVALID_SOCKET;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstByteMilliseconds);
   waiting.push_back(Waiting{job, deadline, false, deadline, 0, false});

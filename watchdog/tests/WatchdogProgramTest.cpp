@@ -84,6 +84,35 @@ bool Accepts(int port) {
   return ok;
 }
 
+// The processes whose parent is the given one, with their command lines (arguments joined by
+// blanks).
+std::vector<std::pair<pid_t, std::string>> ChildrenOf(pid_t parent) {
+  std::vector<std::pair<pid_t, std::string>> children;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+    if (pid <= 0) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos || std::atoi(text.c_str() + close + 4) != parent) continue;
+    std::ifstream in(entry.path() / "cmdline");
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (char& c : line)
+      if (c == '\0') c = ' ';
+    children.emplace_back(pid, line);
+  }
+  return children;
+}
+
+// Ended: no such process, or only its exit status is left.
+bool IsGone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close == std::string::npos || text[close + 2] == 'Z' || text[close + 2] == 'X';
+}
+
 bool WaitUntilServing(int port, int timeoutMs = 20000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < end) {
@@ -218,6 +247,76 @@ TEST_F(WatchdogProgramTest, TheDesktopFormQuitsOnInterrupt) {
   ASSERT_TRUE(WaitUntilServing(mPort));
   kill(pid, SIGINT);
   EXPECT_EQ(0, WaitForExit(pid));
+}
+
+// A stop ends the server within its time even when the engine hangs: stopped by SIGSTOP, or with a
+// main loop that answers but never quits. The watchdog ends what has not quit in time and itself.
+TEST_F(WatchdogProgramTest, AStopEndsEveryProcessInTimeWhenTheEngineHangs) {
+  const struct {
+    const char* hang;
+    const char* extra;
+    bool stop;
+  } cases[] = {{"stopped", "", true}, {"never quits", " -ignorequit", false}};
+  for (const auto& item : cases) {
+    SwitchOffComponents();
+    ASSERT_TRUE(Start());
+    const GBuffer startup("StartupPreferences");
+    const std::string watchdog = " -w " + std::to_string(mPort);
+    const struct {
+      const char* row;
+      std::string arguments;
+    } rows[] = {{"QuarrixServerEngine", "-n Engine -also JobManager -also LibProcessScheduler" + watchdog + item.extra},
+                {"QuarrixServerLogger", "-n Logger" + watchdog}};
+    for (const auto& row : rows) {
+      for (const auto& value : {std::make_pair(" Start", std::string("true")),
+                                std::make_pair(" ApplicationPath", std::string(QX_FAKE_COMPONENT)),
+                                std::make_pair(" ExtraArguments", row.arguments)})
+        GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer((std::string(row.row) + value.first).c_str()),
+                          GString(value.second.c_str()));
+    }
+    for (const char* service : {"Engine", "JobManager", "LibProcessScheduler", "Logger"}) UseFreePorts(service);
+    GPrefs::FlushAll();
+    End();
+
+    const pid_t pid = Spawn({"-w", std::to_string(mPort)});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitUntilServing(mPort));
+    bool registered = false;
+    for (int i = 0; i < 400 && !registered; ++i) {
+      GQXCSoap::GQXWgSoapGetConnectLocation engine;
+      GQXCSoap::GQXWgSoapGetConnectLocation logger;
+      registered = Watchdog()->GetConnectLocation("LibProcessScheduler", "", engine) == SOAP_OK &&
+                   engine.mPortNumber > 0 && Watchdog()->GetConnectLocation("Logger", "", logger) == SOAP_OK &&
+                   logger.mPortNumber > 0;
+      if (!registered) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(registered) << item.hang;
+    const auto children = ChildrenOf(pid);
+    pid_t engine = -1;
+    for (const auto& child : children)
+      if (child.second.find("-n Engine") != std::string::npos) engine = child.first;
+    ASSERT_GT(engine, 0) << item.hang;
+    if (item.stop) {
+      ASSERT_EQ(0, kill(engine, SIGSTOP));
+    }
+
+    const auto stopped = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, kill(pid, SIGTERM));
+    const int exitCode = WaitForExit(pid, 60000);
+    bool allGone = false;
+    while (!allGone && std::chrono::steady_clock::now() - stopped < std::chrono::seconds(60)) {
+      allGone = true;
+      for (const auto& child : children) allGone = allGone && IsGone(child.first);
+      if (!allGone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+    for (const auto& child : children) kill(child.first, SIGKILL);
+    std::printf("engine %s: the watchdog and %zu components ended %.1f s after SIGTERM\n", item.hang, children.size(),
+                seconds);
+    EXPECT_EQ(0, exitCode) << item.hang;
+    EXPECT_TRUE(allGone) << item.hang;
+    EXPECT_LT(seconds, 30.0) << item.hang;
+  }
 }
 
 // Any peer the watchdog serves may name a log folder: one the system cannot even examine gets a

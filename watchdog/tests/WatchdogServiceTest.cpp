@@ -60,6 +60,9 @@ class WatchdogServiceTest : public WatchdogTest {
     return false;
   }
 
+  // A registration names the caller's own process, which the entry then lasts as long as.
+  static int Self() { return static_cast<int>(getpid()); }
+
   static bool IsRegistered(const char* service) {
     return GetRunningServices()->Contains(GBuffer(service), GBuffer());
   }
@@ -163,13 +166,14 @@ TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
   RecordingPeers peers;
   const int port = peers.Add("Logger");
   GQXCServiceLocator* locator = GetServiceLocator();
+  ChildProgram first({"/bin/sleep", "60"});
   {
     GCriticalSectionLock hold(GetProcessCriticalSection());
-    locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, 41);
-    locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, 42);
+    locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, first.GetPid());
+    locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, Self());
     GQXCRunningService entry;
     ASSERT_TRUE(GetRunningServices()->Find(GBuffer("Logger"), GBuffer(), entry));
-    EXPECT_EQ(42, entry.mProcessID);
+    EXPECT_EQ(Self(), entry.mProcessID);
     // A stopped service leaves the table; the push goes to those left.
     locator->ServiceStopped(GBuffer("Logger"), GBuffer());
     EXPECT_FALSE(IsRegistered("Logger"));
@@ -259,16 +263,16 @@ TEST_F(WatchdogServiceTest, BadRequestsGetAFaultAndChangeNothing) {
   StartRunner();
   int unused = 0;
   for (const char* address : {"10.1.2.3", "0.0.0.0", "localhost", "127.0.0.2", ""})
-    EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", address, 50400, 12, unused)) << address;
+    EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", address, 50400, Self(), unused)) << address;
   for (int port : {0, -1, 65536, 70000}) {
-    EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", port, 12, unused)) << port;
+    EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", port, Self(), unused)) << port;
     EXPECT_NE(SOAP_OK, Watchdog()->ServiceStarted("Logger", "", port, unused)) << port;
   }
   TempFolder folder;
   EXPECT_NE(SOAP_OK, Watchdog()->DumpDebugInfo("relative/folder", GQXCSoap::eGQXCTriState_Latent, unused));
   EXPECT_NE(SOAP_OK, Watchdog()->DumpDebugInfo(folder.File("missing"), GQXCSoap::eGQXCTriState_Latent, unused));
   // A good one afterwards is taken.
-  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 50400, 12, unused));
+  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 50400, Self(), unused));
   EXPECT_TRUE(Eventually([] { return IsRegistered("Logger"); }));
   GCriticalSectionLock hold(GetProcessCriticalSection());
   EXPECT_EQ(1, GetRunningServices()->GetServices().Count() - (IsRegistered("WatchDog") ? 1 : 0));
@@ -285,27 +289,27 @@ TEST_F(WatchdogServiceTest, AnEntryIsChangedOnlyByTheUserThatRegisteredItOrRoot)
   auto entry = [&] {
     GQXCRunningService found;
     found.mProcessID = -7;
+    found.mCurrentPort = -7;
     GetRunningServices()->Find(logger, none, found);
     return found;
   };
-  ASSERT_TRUE(locator->SetListenLocationFor(1001, logger, none, GString("127.0.0.1"), 50401, 11));
+  ASSERT_TRUE(locator->SetListenLocationFor(1001, logger, none, GString("127.0.0.1"), 50401, Self()));
   EXPECT_EQ(1001, entry().mUserID);
-  EXPECT_FALSE(locator->SetListenLocationFor(1002, logger, none, GString("127.0.0.1"), 50402, 12));
+  EXPECT_FALSE(locator->SetListenLocationFor(1002, logger, none, GString("127.0.0.1"), 50402, Self()));
   EXPECT_FALSE(locator->ServiceStartedFor(1002, logger, none, 50402));
   EXPECT_FALSE(locator->ServiceStoppedFor(1002, logger, none));
   EXPECT_FALSE(locator->ServiceStoppedFor(-1, logger, none));
   EXPECT_EQ(50401, entry().mCurrentPort);
-  EXPECT_EQ(11, entry().mProcessID);
   // Its own user replaces it; root takes it over and then owns it.
-  EXPECT_TRUE(locator->SetListenLocationFor(1001, logger, none, GString("127.0.0.1"), 50403, 13));
+  EXPECT_TRUE(locator->SetListenLocationFor(1001, logger, none, GString("127.0.0.1"), 50403, Self()));
   EXPECT_EQ(50403, entry().mCurrentPort);
-  EXPECT_TRUE(locator->SetListenLocationFor(0, logger, none, GString("127.0.0.1"), 50404, 14));
+  EXPECT_TRUE(locator->SetListenLocationFor(0, logger, none, GString("127.0.0.1"), 50404, Self()));
   EXPECT_EQ(0, entry().mUserID);
   EXPECT_FALSE(locator->ServiceStoppedFor(1001, logger, none));
   EXPECT_TRUE(locator->ServiceStoppedFor(0, logger, none));
-  EXPECT_EQ(-7, entry().mProcessID);
+  EXPECT_EQ(-7, entry().mCurrentPort);
   // A name nobody holds is free to any user.
-  EXPECT_TRUE(locator->SetListenLocationFor(1002, logger, none, GString("127.0.0.1"), 50405, 15));
+  EXPECT_TRUE(locator->SetListenLocationFor(1002, logger, none, GString("127.0.0.1"), 50405, Self()));
   EXPECT_TRUE(locator->ServiceStoppedFor(1002, logger, none));
   // An entry of unknown user, as an older watchdog kept it, is the watchdog's own user's.
   GQXCRunningService kept;
@@ -330,11 +334,11 @@ TEST_F(WatchdogServiceTest, TheLocatorKeepsOnlyBoundedEntriesOfItsOwnServices) {
   } refused[] = {{huge, ""}, {"NoSuchService", ""}, {"Monitor", huge},
                  {"Monitor", std::string(65, 'a')}, {"Monitor", "a\nLogger PortNumber=1"}, {"Monitor", "a=b"}};
   for (const auto& entry : refused) {
-    EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation(entry.service, entry.instance, "127.0.0.1", 50150, 12, unused))
+    EXPECT_NE(SOAP_OK, Watchdog()->SetListenLocation(entry.service, entry.instance, "127.0.0.1", 50150, Self(), unused))
         << entry.service.substr(0, 20) << " " << entry.instance.substr(0, 20);
     EXPECT_NE(SOAP_OK, Watchdog()->ServiceStarted(entry.service, entry.instance, 50150, unused));
   }
-  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Monitor", "jane.doe-2", "127.0.0.1", 50150, 12, unused));
+  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Monitor", "jane.doe-2", "127.0.0.1", 50150, Self(), unused));
   ASSERT_TRUE(Eventually([] { return GetRunningServices()->Contains(GBuffer("Monitor"), GBuffer("jane.doe-2")); }));
 
   GQXWServiceLocator* locator = GetWatchdogServiceLocator();
@@ -362,7 +366,7 @@ TEST_F(WatchdogServiceTest, LocatorChangesAreAnsweredAtOnceWhileTheMainLockIsHel
     auto proxy = Watchdog();
     // Well below the served call's idle limit: an answer that waits for the lock fails here.
     proxy->recv_timeout = proxy->send_timeout = 5;
-    EXPECT_EQ(SOAP_OK, proxy->SetListenLocation("Logger", "", "127.0.0.1", 50400, 12, unused));
+    EXPECT_EQ(SOAP_OK, proxy->SetListenLocation("Logger", "", "127.0.0.1", 50400, Self(), unused));
     EXPECT_EQ(SOAP_OK, proxy->ServiceStarted("Logger", "", 50400, unused));
     EXPECT_FALSE(IsRegistered("Logger"));
   }
@@ -373,7 +377,7 @@ TEST_F(WatchdogServiceTest, LocatorChangesAreAnsweredAtOnceWhileTheMainLockIsHel
 TEST_F(WatchdogServiceTest, ARegistrationRecordsTheCallersUser) {
   StartRunner();
   int unused = 0;
-  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 50400, 12, unused));
+  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Logger", "", "127.0.0.1", 50400, Self(), unused));
   ASSERT_TRUE(Eventually([] { return IsRegistered("Logger"); }));
   GCriticalSectionLock hold(GetProcessCriticalSection());
   GQXCRunningService entry;
