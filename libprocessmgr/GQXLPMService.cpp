@@ -147,7 +147,6 @@ int GQXLPMLibProcessMgrService::SendValidateConfig(const GQXCSoap::GQXCgSoapVali
   EntryLine("SendValidateConfig");
   GQXCValidateConfig config;
   ValidateConfigFromSoap(inConfig, config);
-  GCriticalSectionLock hold(GetProcessCriticalSection());
   GQXLPMSoapCalls::SendValidateConfig(config);
   return SOAP_OK;
 }
@@ -176,8 +175,9 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
   }
   const GBuffer id = GQXCSoapText::ToName(inProcessor);
   GQXCJobStatus status;
-  GCriticalSectionLock hold(GetProcessCriticalSection());
+  // The call waits without the process lock (GQXLPMSoapCalls): jobs go to other processors meanwhile.
   const int answer = GQXLPMSoapCalls::SendProcess(id, inJobInfo, status);
+  GCriticalSectionLock hold(GetProcessCriticalSection());
   outStatus = static_cast<GQXCSoap::GQXLCEnums_Status>(LPStatusToSoap(answer));
   if (GQXLPMProcessManager* manager = GetProcessManager()) manager->JobSent(id, answer);
   // A processor that could not be reached took nothing: its recorded status stays as it was and

@@ -9,6 +9,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/holder/GAutoPtr.h"
 #include "base/string/GBuffer.h"
+#include "base/thread/GCriticalSectionRelease.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
 #include "common/job/GQXCValidateConfig.h"
@@ -16,6 +17,7 @@
 #include "libprocessmgr/GQXLPMCalls.h"
 #include "processing/messenger/GQXLPStatus.h"
 #include "server/GQXCDebugDump.h"
+#include "server/GQXCMainLoop.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCJobInfoConverters.h"
 #include "soap/convert/GQXCProcessorConverters.h"
@@ -71,9 +73,10 @@ void EngineLine(const char* text) {
 class SoapSender : public GQXLPMCalls {
  public:
   int SendStatusRequest(const GBuffer& id) override { return GQXLPMSoapCalls::SendStatusRequest(id); }
-  // Every processor is asked on a thread of its own: the manager holds the process lock while it
-  // asks, and the engine waits for the answer before it sends a job.
+  // Every processor is asked on a thread of its own: the engine waits for the answer before it
+  // sends a job.
   void SendStatusRequests(const GTable<GBuffer>& ids, GTable<int>& statuses) override {
+    const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
     if (ids.Count() == 1) {
       // One processor, most often the one whose job just ended: no thread to start for it.
       statuses.RemoveAll();
@@ -114,9 +117,13 @@ class SoapSender : public GQXLPMCalls {
 
 }  // namespace
 
+// Every call into another process leaves the process lock for its time: a processor that does
+// not answer (stopped, swapped out) holds up only the thread that called it, never the manager's
+// other threads and the jobs they place.
 namespace GQXLPMSoapCalls {
 
 int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job, GQXCJobStatus& status) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   const char* prefix = "GQXLPMSoapCalls::SendProcess ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -131,6 +138,7 @@ int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job
 }
 
 int SendValidateConfig(const GQXCValidateConfig& config) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   const char* prefix = "GQXLPMSoapCalls::SendValidateConfig ";
   GQXCDebugStream::Get() << prefix << GQXCDumpTimeText() << std::endl;
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(GBuffer("VC"));
@@ -144,6 +152,7 @@ int SendValidateConfig(const GQXCValidateConfig& config) {
 }
 
 int SendStatusRequest(const GBuffer& instanceID) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   const char* prefix = "GQXLPMSoapCalls::SendStatusRequest ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -155,6 +164,7 @@ int SendStatusRequest(const GBuffer& instanceID) {
 }
 
 bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInfo& info) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   const char* prefix = "GQXLPMSoapCalls::SendProgressInterval ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -166,6 +176,7 @@ bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInf
 }
 
 bool SendAbortJob(const GBuffer& instanceID, uint32_t jobID) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   const char* prefix = "GQXLPMSoapCalls::SendAbortJob ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -175,6 +186,7 @@ bool SendAbortJob(const GBuffer& instanceID, uint32_t jobID) {
 }
 
 bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   const char* prefix = "GQXLPMSoapCalls::SendSetting ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -186,6 +198,7 @@ bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
 }
 
 bool SendFreeSlotCount(int count) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   if (count < 1) return true;
   GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending free slot count " << count
                          << std::endl;
@@ -196,6 +209,7 @@ bool SendFreeSlotCount(int count) {
 }
 
 bool SendStatusUpdate(const GQXCJobStatus& status) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending status update for Job "
                          << static_cast<int>(status.mJobID) << std::endl;
   GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
@@ -207,6 +221,7 @@ bool SendStatusUpdate(const GQXCJobStatus& status) {
 }
 
 bool SendRequestSettingUpdate(const GQXCSetting& setting) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   GQXCRunningServices* running = GetRunningServices();
   if (running == nullptr || !running->Contains(GBuffer(GQXCServiceNames::kLibProcessScheduler), GBuffer()))
     return false;
@@ -221,6 +236,7 @@ bool SendRequestSettingUpdate(const GQXCSetting& setting) {
 }
 
 bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs) {
+  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
   if (configs.Count() == 0) return true;
   EngineLine("Sending validated configurations");
   GAutoPtr<GQXEProxy> proxy = EngineProxy();
