@@ -371,7 +371,8 @@ double LoadAverage() {
 pid_t JobProcessor(qxroad::Server& server) {
   for (pid_t pid : server.ProgramPids("QuarrixServerLibProcessor")) {
     const std::string command = ReadAll("/proc/" + std::to_string(pid) + "/cmdline");
-    if (command.find(std::string("-i") + '\0' + "VC") == std::string::npos) return pid;
+    // A processor of jobs ("-i p<n>"), not the validity checker ("-v").
+    if (command.find(std::string("-i") + '\0' + "p") != std::string::npos) return pid;
   }
   return 0;
 }

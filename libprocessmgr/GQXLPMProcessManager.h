@@ -22,7 +22,8 @@ class GQXLPMCalls;
 // work waiting to go to the engine. The validity checker "VC" is never a processing slot: it is
 // only sent the temporary folder. Every operation expects the process lock to be held by its
 // caller; the tables have no lock of their own. The calls to other processes leave the lock while
-// they wait (GQXLPMSoapCalls), so no operation keeps a reference into the tables across a call.
+// they wait (GQXLPMSoapCalls, GQXLPMProcessUnlock), so no operation keeps a reference into the
+// tables across a call.
 class GQXLPMProcessManager {
  public:
   static const char kValidityCheckerID[];

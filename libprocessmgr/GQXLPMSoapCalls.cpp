@@ -9,15 +9,14 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/holder/GAutoPtr.h"
 #include "base/string/GBuffer.h"
-#include "base/thread/GCriticalSectionRelease.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
 #include "common/job/GQXCValidateConfig.h"
 #include "common/settings/GQXCSetting.h"
 #include "libprocessmgr/GQXLPMCalls.h"
+#include "libprocessmgr/GQXLPMProcessLock.h"
 #include "processing/messenger/GQXLPStatus.h"
 #include "server/GQXCDebugDump.h"
-#include "server/GQXCMainLoop.h"
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCJobInfoConverters.h"
 #include "soap/convert/GQXCProcessorConverters.h"
@@ -76,7 +75,7 @@ class SoapSender : public GQXLPMCalls {
   // Every processor is asked on a thread of its own: the engine waits for the answer before it
   // sends a job.
   void SendStatusRequests(const GTable<GBuffer>& ids, GTable<int>& statuses) override {
-    const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+    const GQXLPMProcessUnlock unlocked;
     if (ids.Count() == 1) {
       // One processor, most often the one whose job just ended: no thread to start for it.
       statuses.RemoveAll();
@@ -123,7 +122,7 @@ class SoapSender : public GQXLPMCalls {
 namespace GQXLPMSoapCalls {
 
 int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job, GQXCJobStatus& status) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendProcess ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -138,7 +137,7 @@ int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job
 }
 
 int SendValidateConfig(const GQXCValidateConfig& config) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendValidateConfig ";
   GQXCDebugStream::Get() << prefix << GQXCDumpTimeText() << std::endl;
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(GBuffer("VC"));
@@ -152,7 +151,7 @@ int SendValidateConfig(const GQXCValidateConfig& config) {
 }
 
 int SendStatusRequest(const GBuffer& instanceID) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendStatusRequest ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -164,7 +163,7 @@ int SendStatusRequest(const GBuffer& instanceID) {
 }
 
 bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInfo& info) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendProgressInterval ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -176,7 +175,7 @@ bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInf
 }
 
 bool SendAbortJob(const GBuffer& instanceID, uint32_t jobID) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendAbortJob ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -186,7 +185,7 @@ bool SendAbortJob(const GBuffer& instanceID, uint32_t jobID) {
 }
 
 bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendSetting ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -198,7 +197,7 @@ bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
 }
 
 bool SendFreeSlotCount(int count) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   if (count < 1) return true;
   GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending free slot count " << count
                          << std::endl;
@@ -209,7 +208,7 @@ bool SendFreeSlotCount(int count) {
 }
 
 bool SendStatusUpdate(const GQXCJobStatus& status) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending status update for Job "
                          << static_cast<int>(status.mJobID) << std::endl;
   GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
@@ -221,7 +220,7 @@ bool SendStatusUpdate(const GQXCJobStatus& status) {
 }
 
 bool SendRequestSettingUpdate(const GQXCSetting& setting) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   GQXCRunningServices* running = GetRunningServices();
   if (running == nullptr || !running->Contains(GBuffer(GQXCServiceNames::kLibProcessScheduler), GBuffer()))
     return false;
@@ -236,7 +235,7 @@ bool SendRequestSettingUpdate(const GQXCSetting& setting) {
 }
 
 bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs) {
-  const GCriticalSectionRelease unlocked(GetProcessCriticalSection());
+  const GQXLPMProcessUnlock unlocked;
   if (configs.Count() == 0) return true;
   EngineLine("Sending validated configurations");
   GAutoPtr<GQXEProxy> proxy = EngineProxy();

@@ -332,8 +332,8 @@ TEST_F(ServerLoadTest, AStoppedProcessorHoldsUpNoOtherJob) {
   pid_t stopped = 0;
   for (pid_t pid : ProgramPids("QuarrixServerLibProcessor")) {
     const std::string command = ReadAll("/proc/" + std::to_string(pid) + "/cmdline");
-    // Not the validity checker, which takes no jobs.
-    if (command.find(std::string("-i") + '\0' + "VC") == std::string::npos) stopped = pid;
+    // A processor of jobs ("-i p<n>"), not the validity checker ("-v").
+    if (command.find(std::string("-i") + '\0' + "p") != std::string::npos) stopped = pid;
   }
   ASSERT_NE(stopped, 0);
   ASSERT_EQ(kill(stopped, SIGSTOP), 0);

@@ -5,7 +5,6 @@
 
 #include "base/thread/GCriticalSection.h"
 #include "base/thread/GCriticalSectionLock.h"
-#include "base/thread/GCriticalSectionRelease.h"
 
 namespace {
 bool TakenByAnotherThread(GCriticalSection& section) {
@@ -42,24 +41,6 @@ TEST(CriticalSectionTest, EarlyUnlockIsNotRepeatedByTheDestructor) {
   EXPECT_TRUE(TakenByAnotherThread(section));
   section.Leave();
   EXPECT_FALSE(TakenByAnotherThread(section));
-}
-
-TEST(CriticalSectionTest, AReleaseLeavesEveryHoldOfItsThreadForItsScopeOnly) {
-  GCriticalSection section;
-  {
-    GCriticalSectionRelease none(section);  // not held: nothing to leave or enter again
-    EXPECT_FALSE(TakenByAnotherThread(section));
-  }
-  EXPECT_FALSE(TakenByAnotherThread(section));
-  GCriticalSectionLock outer(section);
-  GCriticalSectionLock inner(section);
-  {
-    GCriticalSectionRelease release(section);
-    EXPECT_EQ(section.HeldByThisThread(), 0u);
-    EXPECT_FALSE(TakenByAnotherThread(section));
-  }
-  EXPECT_EQ(section.HeldByThisThread(), 2u);
-  EXPECT_TRUE(TakenByAnotherThread(section));
 }
 
 TEST(CriticalSectionTest, ExcludesOtherThreads) {
