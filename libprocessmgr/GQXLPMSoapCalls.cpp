@@ -143,6 +143,7 @@ int SendValidateConfig(const GQXCValidateConfig& config) {
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(GBuffer("VC"));
   if (proxy.Get() == nullptr) return GQXLCEnums::kNoResponse;
   Shorten(proxy.Get());
+  proxy->recv_timeout = proxy->send_timeout = GQXLPMSoapCalls::kValidityCheckerTimeout;
   GQXCSoap::GQXCgSoapValidateConfig wire;
   ValidateConfigToSoap(config, wire);
   GQXLCEnums_Status answer = static_cast<GQXLCEnums_Status>(GQXLCEnums::kNoResponse);
