@@ -12,12 +12,25 @@
 // - Throughput: 100 small PDFs moved in at once: the wall time from the drop until every original
 //   is filed, the time from the first dispatch on, and the CPU time of all server processes;
 //   against the same library processing of the same files in this process, one after another.
+// - Burst: 500 small PDFs at once: files a second from the first file out to the last, and the
+//   CPU per job of the processes outside the library processors, each program apart.
+// - Pages: 100 PDFs of 50 pages: the bare stand-in's CPU against `qpdf --check` of the same files,
+//   the server's wall time from the first file out against the bare sequential time, and the
+//   server's CPU against the bare CPU.
+// - Stopped: 100 small PDFs with one library processor stopped (SIGSTOP) against the same batch
+//   with every processor running, wall time from the drop.
 //
 //   build/bench/server_road_bench
 // QX_BENCH_IDLE_SECONDS sets the idle window (30 s); QX_BENCH_PHASES names the phases to run
-// ("idle,latency,throughput", all by default), so that a profile can take one phase alone.
+// ("idle,latency,throughput,burst,pages,stopped", all by default), so that a profile can take one
+// phase alone.
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +72,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPages = 3;
 constexpr int kLatencyRounds = 7;
 constexpr int kThroughputFiles = 100;
+constexpr int kBurstFiles = 500;
+constexpr int kPagedFiles = 100;
+constexpr int kPagedPages = 50;
+constexpr int kStoppedFiles = 100;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -69,9 +86,48 @@ std::string ReadAll(const std::string& path) {
 
 std::string SmallPdf() { return lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4)); }
 
+// A PDF of the pages, each drawing a few hundred filled and stroked paths, so that its content
+// takes real parsing.
+std::string PagedPdf(int pages) {
+  std::string content;
+  for (int i = 0; i < 300; ++i) {
+    const int x = 20 + (i * 37) % 500, y = 20 + (i * 53) % 760;
+    content += "0.1 0.2 0.3 0.4 k " + std::to_string(x) + " " + std::to_string(y) + " 30 20 re f 0 0 0 1 K " +
+               std::to_string(x) + " " + std::to_string(y) + " m " + std::to_string(x + 25) + " " +
+               std::to_string(y + 15) + " l S\n";
+  }
+  std::vector<std::string> objects;
+  std::string kids;
+  for (int i = 0; i < pages; ++i) kids += std::to_string(4 + 2 * i) + " 0 R ";
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  objects.push_back("<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(pages) + " >>");
+  objects.push_back("<< /Producer (bench) >>");
+  for (int i = 0; i < pages; ++i) {
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents " +
+                      std::to_string(5 + 2 * i) + " 0 R >>");
+    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+  }
+  std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
 // Written in a staging folder, then moved into the input folder at once.
-std::vector<std::string> Drop(const std::string& staging, const std::string& input, int count, const std::string& tag) {
-  const std::string pdf = SmallPdf();
+std::vector<std::string> Drop(const std::string& staging, const std::string& input, int count, const std::string& tag,
+                              const std::string& pdf = SmallPdf()) {
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
     const std::string name = tag + "_" + std::to_string(i) + ".pdf";
@@ -188,8 +244,9 @@ double SelfCpu() {
   return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
 }
 
-// The bare library processing of the same files, in this process, one after another.
-Direct RunDirect(int count) {
+// The bare library processing of the same files, in this process, one after another; with a
+// folder for copies, the same files are also left there for other tools.
+Direct RunDirect(int count, const std::string& pdf = SmallPdf(), const std::string& copies = std::string()) {
   Direct result;
   TempFolder folder("qx-direct-bench");
   const std::string root = folder.Path();
@@ -206,7 +263,11 @@ Direct RunDirect(int count) {
     const GQXCDataExtended definition = QXDemoHotFolder("Bench", root + "/hf", QX_RESOURCES_DIR);
     const std::string staging = root + "/staging";
     std::filesystem::create_directories(staging);
-    const std::vector<std::string> names = Drop(staging, root + "/hf/in", count, "t");
+    const std::vector<std::string> names = Drop(staging, root + "/hf/in", count, "t", pdf);
+    if (!copies.empty()) {
+      std::filesystem::create_directories(copies);
+      for (const std::string& name : names) std::filesystem::copy_file(root + "/hf/in/" + name, copies + "/" + name);
+    }
     result.ok = true;
     const double cpu = SelfCpu();
     const auto start = Clock::now();
@@ -229,6 +290,91 @@ Direct RunDirect(int count) {
   GLibraryShutdown();
   unsetenv("QX_ROOT");
   return result;
+}
+
+
+// The CPU time of this process's ended children, in seconds.
+double ChildrenCpu() {
+  struct rusage usage;
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+// `qpdf --check` of every file of the folder, one after another: its CPU time in all; negative
+// when qpdf could not be run.
+double QpdfCheckCpu(const std::string& folder) {
+  const double before = ChildrenCpu();
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string file = entry.path().string();
+    char* argv[] = {const_cast<char*>("qpdf"), const_cast<char*>("--check"), const_cast<char*>(file.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "qpdf", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  return ChildrenCpu() - before;
+}
+
+// One batch through the server: the files dropped at once, timed until every original is filed.
+struct Batch {
+  bool ok = false;
+  double wall = 0;       // from the drop to the last file out
+  double firstOut = 0;   // from the drop to the first file out
+  double cpu = 0;        // every process of the server
+  double outsideCpu = 0; // every process but the library processors
+  std::map<std::string, double> perProgram;
+  double FromFirstOut() const { return wall - firstOut; }
+};
+
+Batch RunBatch(qxroad::Server& server, const std::string& staging, const std::string& input,
+               const std::string& originals, int count, const std::string& tag, const std::string& pdf) {
+  Batch batch;
+  const size_t before = CountFiles(originals);
+  const std::map<pid_t, long long> ticks = ServerTicks(server);
+  const auto start = Clock::now();
+  Drop(staging, input, count, tag, pdf);
+  double firstOut = -1;
+  bool all = false;
+  while (!all && Since(start) < 900) {
+    const size_t now = CountFiles(originals);
+    if (firstOut < 0 && now > before) firstOut = Since(start);
+    all = now >= before + count;
+    if (!all) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  batch.wall = Since(start);
+  batch.firstOut = firstOut < 0 ? batch.wall : firstOut;
+  for (const auto& after : ServerTicks(server)) {
+    const auto was = ticks.find(after.first);
+    const double seconds =
+        static_cast<double>(after.second - (was != ticks.end() ? was->second : 0)) / sysconf(_SC_CLK_TCK);
+    const std::string program = ProgramName(after.first);
+    batch.perProgram[program] += seconds;
+    batch.cpu += seconds;
+    if (program != "QuarrixServerLibProcessor") batch.outsideCpu += seconds;
+  }
+  batch.ok = all;
+  return batch;
+}
+
+// How busy the machine is, as the system's load average of the last minute.
+double LoadAverage() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// A library processor that takes jobs (not the validity checker), or 0.
+pid_t JobProcessor(qxroad::Server& server) {
+  for (pid_t pid : server.ProgramPids("QuarrixServerLibProcessor")) {
+    const std::string command = ReadAll("/proc/" + std::to_string(pid) + "/cmdline");
+    // A processor of jobs ("-i p<n>"), not the validity checker ("-v").
+    if (command.find(std::string("-i") + '\0' + "p") != std::string::npos) return pid;
+  }
+  return 0;
 }
 
 bool Phase(const char* name) {
@@ -330,51 +476,77 @@ int main() {
   }
 
   // Throughput.
-  double serverWall = 0, serverFromDispatch = 0, serverCpu = 0;
-  if (!Phase("throughput")) {
-    server.Close();
-    return 0;
-  }
-  {
-    const size_t before = CountFiles(originals);
-    const std::map<pid_t, long long> ticks = ServerTicks(server);
-    const auto start = Clock::now();
-    Drop(staging, input, kThroughputFiles, "tp");
-    double firstOut = -1;
-    // Looked at every few milliseconds: the figures are not rounded up to a coarse poll.
-    bool all = false;
-    while (!all && Since(start) < 600) {
-      const size_t now = CountFiles(originals);
-      if (firstOut < 0 && now > before) firstOut = Since(start);
-      all = now >= before + kThroughputFiles;
-      if (!all) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    serverWall = Since(start);
-    // Per program: the processors together, every other process alone.
-    std::map<std::string, double> perProgram;
-    for (const auto& after : ServerTicks(server)) {
-      const auto before = ticks.find(after.first);
-      const double seconds =
-          static_cast<double>(after.second - (before != ticks.end() ? before->second : 0)) / sysconf(_SC_CLK_TCK);
-      perProgram[ProgramName(after.first)] += seconds;
-      serverCpu += seconds;
-    }
+  Batch throughput, burst, paged, running, stopped;
+  if (Phase("throughput")) {
+    throughput = RunBatch(server, staging, input, originals, kThroughputFiles, "tp", SmallPdf());
+    if (!throughput.ok) return Fail(server, "not every file of the set came out");
     std::printf("\nCPU of the server's programs during the set of %d files (s):\n", kThroughputFiles);
-    for (const auto& program : perProgram) std::printf("  %-32s %7.3f\n", program.first.c_str(), program.second);
-    serverFromDispatch = firstOut >= 0 ? serverWall - firstOut : serverWall;
-    if (!all) return Fail(server, "not every file of the set came out");
+    for (const auto& program : throughput.perProgram)
+      std::printf("  %-32s %7.3f\n", program.first.c_str(), program.second);
+  }
+  if (Phase("burst")) {
+    burst = RunBatch(server, staging, input, originals, kBurstFiles, "burst", SmallPdf());
+    if (!burst.ok) return Fail(server, "not every file of the burst came out");
+    std::printf("\nBurst of %d small PDFs (load average %.1f): %.3f s from the drop, %.3f s from the first file out\n",
+                kBurstFiles, LoadAverage(), burst.wall, burst.FromFirstOut());
+    std::printf("  CPU per job (ms):\n");
+    for (const auto& program : burst.perProgram)
+      std::printf("  %-32s %7.2f\n", program.first.c_str(), program.second * 1000 / kBurstFiles);
+  }
+  if (Phase("pages")) {
+    paged = RunBatch(server, staging, input, originals, kPagedFiles, "paged", PagedPdf(kPagedPages));
+    if (!paged.ok) return Fail(server, "not every file of 50 pages came out");
+  }
+  if (Phase("stopped")) {
+    running = RunBatch(server, staging, input, originals, kStoppedFiles, "run", SmallPdf());
+    const pid_t processor = JobProcessor(server);
+    if (processor == 0 || kill(processor, SIGSTOP) != 0) return Fail(server, "no library processor to stop");
+    stopped = RunBatch(server, staging, input, originals, kStoppedFiles, "stop", SmallPdf());
+    kill(processor, SIGKILL);
+    if (!running.ok || !stopped.ok) return Fail(server, "not every file of the batches beside a stopped processor came out");
   }
   server.Close();
-  const Direct direct = RunDirect(kThroughputFiles);
-  if (!direct.ok) {
-    std::printf("FAILED: the stand-in's processing\n");
-    return 1;
+
+  std::printf("\nSide by side (load average now %.1f; the machine is shared):\n", LoadAverage());
+  if (Phase("throughput")) {
+    const Direct direct = RunDirect(kThroughputFiles);
+    if (!direct.ok) return std::printf("FAILED: the stand-in's processing\n"), 1;
+    std::printf("Throughput, %d small PDFs:\n", kThroughputFiles);
+    std::printf("  server: %.3f s from the drop (%.3f s from the first file out), CPU %.3f s\n", throughput.wall,
+                throughput.FromFirstOut(), throughput.cpu);
+    std::printf("  stand-in, sequential: %.3f s, CPU %.3f s\n", direct.wall, direct.cpu);
+    std::printf("  server / stand-in: wall %.2f (from the first file out %.2f), CPU %.2f\n", throughput.wall / direct.wall,
+                throughput.FromFirstOut() / direct.wall, throughput.cpu / direct.cpu);
   }
-  std::printf("\nThroughput, %d small PDFs:\n", kThroughputFiles);
-  std::printf("  server: %.3f s from the drop (%.3f s from the first file out), CPU %.3f s\n", serverWall,
-              serverFromDispatch, serverCpu);
-  std::printf("  stand-in, sequential: %.3f s, CPU %.3f s\n", direct.wall, direct.cpu);
-  std::printf("  server / stand-in: wall %.2f (from the first file out %.2f), CPU %.2f\n", serverWall / direct.wall,
-              serverFromDispatch / direct.wall, serverCpu / direct.cpu);
+  if (Phase("burst")) {
+    const Direct direct = RunDirect(kThroughputFiles);
+    std::printf("Burst, %d small PDFs:\n", kBurstFiles);
+    std::printf("  server: %.1f files/s from the first file out to the last (goal >= 250)\n",
+                (kBurstFiles - 1) / std::max(1e-9, burst.FromFirstOut()));
+    std::printf("  outside the processors: %.2f ms CPU per job (goal <= 5); processors %.2f ms per job\n",
+                burst.outsideCpu * 1000 / kBurstFiles, (burst.cpu - burst.outsideCpu) * 1000 / kBurstFiles);
+    if (direct.ok)
+      std::printf("  stand-in, sequential: %.2f ms CPU per job, %.1f files/s; server CPU / stand-in CPU %.2f\n",
+                  direct.cpu * 1000 / kThroughputFiles, kThroughputFiles / direct.wall,
+                  (burst.cpu / kBurstFiles) / (direct.cpu / kThroughputFiles));
+  }
+  if (Phase("pages")) {
+    TempFolder copies("qx-paged-copies");
+    const Direct direct = RunDirect(kPagedFiles, PagedPdf(kPagedPages), copies.Path() + "/files");
+    const double qpdf = QpdfCheckCpu(copies.Path() + "/files");
+    if (!direct.ok) return std::printf("FAILED: the stand-in's processing of 50 pages\n"), 1;
+    std::printf("%d PDFs of %d pages:\n", kPagedFiles, kPagedPages);
+    std::printf("  stand-in CPU %.3f s (%.3f s a file); qpdf --check CPU %.3f s (%.3f s a file); ratio %.2f (goal <= 1)\n",
+                direct.cpu, direct.cpu / kPagedFiles, qpdf, qpdf / kPagedFiles, qpdf > 0 ? direct.cpu / qpdf : -1.0);
+    std::printf("  server: %.3f s from the first file out, stand-in sequential %.3f s: ratio %.2f (goal <= 0.3)\n",
+                paged.FromFirstOut(), direct.wall, paged.FromFirstOut() / direct.wall);
+    std::printf("  server CPU %.3f s (outside the processors %.3f s), stand-in CPU %.3f s: ratio %.2f (goal <= 1.2)\n",
+                paged.cpu, paged.outsideCpu, direct.cpu, paged.cpu / direct.cpu);
+  }
+  if (Phase("stopped")) {
+    std::printf("%d small PDFs beside a processor stopped by SIGSTOP:\n", kStoppedFiles);
+    std::printf("  every processor running %.3f s, one stopped %.3f s: ratio %.2f (goal <= 1.5)\n", running.wall,
+                stopped.wall, stopped.wall / running.wall);
+  }
   return 0;
 }

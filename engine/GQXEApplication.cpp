@@ -11,6 +11,7 @@
 #include "base/error/GException.h"
 #include "base/string/GString.h"
 #include "engine/GQXCEnums.h"
+#include "engine/GQXEClock.h"
 #include "engine/GQXEHotFolders.h"
 #include "engine/GQXEMethodRequests.h"
 #include "engine/GQXEServiceSynchronizer.h"
@@ -156,16 +157,23 @@ void GQXEApplication::RunWaitingJobRequests() {
   }
 }
 
-// The file-size check counts whole seconds and takes a file once one examination in a later
-// second than its first sighting has confirmed its size: the requests look just after a whole
-// second and once more shortly after, when such a file is ready.
 void GQXEApplication::AddWaitingJobRequest(GQXCMethodRequest* request) {
-  if (mWaitingJobs.empty()) {
-    const double second = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const double into = second - std::floor(second);
-    mWaitingJobsAt = Now() + (into < kSecondLook ? kSecondLook - into : 1.0 - into + kAfterWholeSecond);
-  }
+  const bool first = mWaitingJobs.empty();
   mWaitingJobs.emplace_back(request);
+  if (first) ScheduleWaitingJobRequests();
+}
+
+void GQXEApplication::ScheduleWaitingJobRequests() {
+  if (mWaitingJobs.empty()) return;
+  double wait = kWaitingJobLook;
+  // A wait that ended already and left its file untaken (in use, its hot folder stopped) is no
+  // reason to look sooner than the regular pace.
+  const double ready = GQXEHotFolders::NextReadyTime();
+  const double untilReady = ready - GQXEClock::Get().Seconds();
+  if (ready >= 0 && untilReady > 0) wait = std::min(wait, untilReady);
+  const double at = Now() + wait;
+  // A look already due sooner stays.
+  if (mWaitingJobsAt <= Now() || at < mWaitingJobsAt) mWaitingJobsAt = at;
 }
 
 void GQXEApplication::Receive(int number, GEmptyMessage&) {

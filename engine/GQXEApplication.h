@@ -54,14 +54,14 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   // Takes ownership of a request whose call failed; it runs at the next drain.
   void AddToRetryQueue(GQXCMethodRequest* request);
   // Takes ownership of a job request that found no file ready. It runs at the next drain, and
-  // also just after the next whole second of the clock and once more shortly after it: the
-  // file-size check counts whole seconds, so that is when a waiting file becomes ready, and the
-  // job need not wait for the drain.
+  // also as soon as the first pending file that waits for its size to stand still is ready (at
+  // most kWaitingJobLook later, for files not taken for other reasons), so that a file is taken
+  // within moments of the end of its wait.
   void AddWaitingJobRequest(GQXCMethodRequest* request);
+  // Works out again when the waiting job requests run (new pending files came).
+  void ScheduleWaitingJobRequests();
   size_t GetWaitingJobRequestCount() const { return mWaitingJobs.size(); }
-  // When, in seconds after a whole second of the clock, the waiting job requests run.
-  static constexpr double kAfterWholeSecond = 0.02;
-  static constexpr double kSecondLook = 0.1;
+  static constexpr double kWaitingJobLook = 1.0;
   GQXCActivationQueue& GetRetryQueue() { return *mRetryQueue; }
 
   // The registry of monitor views: a kind is present while at least one identifier is listed.

@@ -531,7 +531,8 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
           ++index;
           continue;
         }
-        if (!GIsFileInUse(file) && !IsFileChanging(file)) {
+        // The size check first: it reads nothing while a file waits, the in-use test opens it.
+        if (!IsFileChanging(file) && !GIsFileInUse(file)) {
           mFileSizeRecords.Remove(file);
           out = file;
           mFilesInProcess.Insert(file, 1);
@@ -909,36 +910,68 @@ void GQXEHotFolderData::RecordFileSize(const GPathName& file) {
     GFile handle(file);
     FileSizeRecord record;
     record.mSize = handle.GetSize();
-    record.mFirstSeen = GQXEClock::Get().Now();
-    record.mLastCheck = record.mFirstSeen;
+    FileIdentity identity;
+    if (IdentityOf(file, identity)) {
+      record.mModifiedSeconds = identity.mModifiedSeconds;
+      record.mModifiedNanoseconds = identity.mModifiedNanoseconds;
+    }
+    record.mChangedAt = GQXEClock::Get().Seconds();
+    record.mLookedAt = record.mChangedAt;
     mFileSizeRecords.Insert(file, record);
   } catch (const GException&) {
     // No record: the next examination tries again.
   }
 }
 
+// The wait runs from the last look that saw the file change, never from a whole second: a file is
+// ready once it has stood unchanged (size and modification time) for more than its waiting time.
+// Between its sighting and the end of its wait it is read at most once per kLookInterval, so
+// that a file waiting in a long queue costs nothing while nothing can be learnt.
 bool GQXEHotFolderData::IsFileChanging(const GPathName& file) {
   FileSizeRecord* record = mFileSizeRecords.Find(file);
   if (record == nullptr) {
     RecordFileSize(file);
     return true;
   }
+  if (record->mConfirmed) return false;
   const double waiting = record->mSize != 0 ? GetProcessingDelay() : GetTimeFileSizeZero();
-  if (record->mLastCheck.SecondsBetween(record->mFirstSeen) >= waiting) return false;
+  const double now = GQXEClock::Get().Seconds();
+  const bool waitOver = waiting <= 0 || now - record->mChangedAt > waiting;
+  if (!waitOver && now - record->mLookedAt < kLookInterval) return true;
   try {
     GFile handle(file);
-    if (handle.GetSize() != record->mSize) {
+    const int64_t size = handle.GetSize();
+    FileIdentity identity;
+    const bool stated = IdentityOf(file, identity);
+    if (size != record->mSize ||
+        (stated && (identity.mModifiedSeconds != record->mModifiedSeconds ||
+                    identity.mModifiedNanoseconds != record->mModifiedNanoseconds))) {
       RecordFileSize(file);
       return true;
     }
-    const GDateTime now = GQXEClock::Get().Now();
-    const double again = record->mSize != 0 ? GetProcessingDelay() : GetTimeFileSizeZero();
-    const bool ready = now.SecondsBetween(record->mFirstSeen) > again;
-    record->mLastCheck = now;
-    return !ready;
+    record->mLookedAt = now;
+    record->mConfirmed = waitOver;
+    return !waitOver;
   } catch (const GException&) {
     return true;
   }
+}
+
+double GQXEHotFolderData::NextReadyTime() const {
+  double next = -1;
+  for (const GPathName& file : mPendingFilesToProcess) {
+    const FileSizeRecord* record = mFileSizeRecords.Find(file);
+    // A file without a record, or one ready but not taken (in use, kept back), is looked at again
+    // at the engine's regular pace.
+    if (record == nullptr || record->mConfirmed || mFilesToIgnore.Contains(file) ||
+        mFilesInProcess.Contains(file) || mUnmovableFiles.Contains(file))
+      continue;
+    const double waiting = record->mSize != 0 ? GetProcessingDelay() : GetTimeFileSizeZero();
+    // Ready once more than the waiting time has passed: a millisecond after it.
+    const double due = waiting <= 0 ? record->mLookedAt : record->mChangedAt + waiting + 0.001;
+    if (next < 0 || due < next) next = due;
+  }
+  return next;
 }
 
 void GQXEHotFolderData::PreCheckPendingFiles() {

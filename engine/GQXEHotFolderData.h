@@ -41,12 +41,24 @@ class GQXEHotFolderData : public GQXCDataExtended {
   };
   static constexpr uint32_t kChangeAfterLoad = kChangeCheck | kChangeColor | kChangeFonts;
 
-  // The stability record of one pending file.
+  // The stability record of one pending file. Times are seconds on the engine's monotonic clock
+  // (GQXEClock::Seconds), so that a wait is measured to the millisecond and a change of the
+  // wall clock neither shortens nor stretches it.
   struct FileSizeRecord {
-    GDateTime mFirstSeen;
-    GDateTime mLastCheck;
+    // When the file was last seen to change (its first sighting, or the look that found another
+    // size or modification time).
+    double mChangedAt = 0;
+    // When the file was last read.
+    double mLookedAt = 0;
     int64_t mSize = -1;
+    int64_t mModifiedSeconds = 0;
+    int64_t mModifiedNanoseconds = 0;
+    // The file stood unchanged for its whole wait: later looks answer ready without reading it.
+    bool mConfirmed = false;
   };
+  // How long a waiting file is left unread between two looks before its wait ends: a file that
+  // changes meanwhile starts its wait again at most this much after the change.
+  static constexpr double kLookInterval = 1.0;
 
   // What tells one file from another standing under the same name: a file replaced, rewritten or
   // touched is another one.
@@ -224,6 +236,9 @@ class GQXEHotFolderData : public GQXCDataExtended {
   void RecordFileSize(const GPathName& file);
   bool IsFileChanging(const GPathName& file);
   void PreCheckPendingFiles();
+  // When, on the engine's monotonic clock, the wait of the next pending file that still waits
+  // ends; a negative value when none waits.
+  double NextReadyTime() const;
 
   // The definition file.
   void ReadDefinitionFile();

@@ -24,6 +24,7 @@
 #include "common/message/GQXCException.h"
 #include "common/settings/GQXCPreferences.h"
 #include "engine/GQXCEnums.h"
+#include "engine/GQXEApplication.h"
 #include "engine/GQXEClock.h"
 #include "engine/GQXEGlobals.h"
 #include "engine/GQXEHotFolderData.h"
@@ -444,6 +445,8 @@ void GQXEHotFolders::SetPendingFiles(const GTable<FileUpdateData>& updates) {
   } catch (const GException& exception) {
     LogException(exception, "GQXEHotFolders::SetPendingFiles");
   }
+  // Job requests that wait for a file look again when the first of the new ones is ready.
+  if (GQXEApplication* application = GetEngineApplication()) application->ScheduleWaitingJobRequests();
 }
 
 void GQXEHotFolders::UpdateStatus(const GString& id, const GTable<GQXCDataString>& errors,
@@ -550,6 +553,17 @@ bool GQXEHotFolders::GetNextJob(GQXCJobInfo& job) {
   return self->TryClass(self->mCursors[kHigh], high, 0, job) ||
          self->TryClass(self->mCursors[kNormal], normal, high, job) ||
          self->TryClass(self->mCursors[kLow], low, high + normal, job);
+}
+
+double GQXEHotFolders::NextReadyTime() {
+  GQXEHotFolders* self = GetHotFolders();
+  if (self == nullptr) return -1;
+  double next = -1;
+  for (const auto& entry : self->mHotFolders) {
+    const double due = entry.second->NextReadyTime();
+    if (due >= 0 && (next < 0 || due < next)) next = due;
+  }
+  return next;
 }
 
 void GQXEHotFolders::CancelJob(GQXCJobInfo job) {

@@ -61,6 +61,9 @@ class GQXEHotFolders : public GReceiver<GQXCJobInfo>, public GReceiver<GString>,
   // The job picker: the next ready file, high class before normal before low, in rotation within
   // a class; false when no hot folder has one.
   static bool GetNextJob(GQXCJobInfo& job);
+  // When, on the engine's monotonic clock, the first pending file that still waits for its size
+  // to stand still is ready; negative when none waits.
+  static double NextReadyTime();
   // Queues the statuses of the active hot folders (of all with the flag) for the cleaner.
   static void SendHotFolderStatusesToCleaner(bool all);
   static void ClearPendingFilesOfAllHotFolders();

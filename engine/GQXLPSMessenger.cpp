@@ -1,6 +1,9 @@
 #include "engine/GQXLPSMessenger.h"
 
 #include <atomic>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "base/debug/GQXCDebugStream.h"
@@ -67,13 +70,22 @@ void GQXLPSResendProgressInterval() {
   if (messenger != nullptr && !messenger->ResendProgressInterval()) GQXLPSRetryProgressInterval();
 }
 
-// Sends jobs to their processors in the order they were given. Jobs not sent when the engine
-// stops keep their transit records, from which the next start takes them up.
+// Sends jobs to their processors, each processor's in the order they were given, on a thread per
+// processor: a processor slow to answer (stopped, swapped out) holds up only its own job, and jobs
+// for the other free processors go out side by side. Jobs not sent when the engine stops keep
+// their transit records, from which the next start takes them up. Posted from the main thread
+// only.
 class GQXLPSMessenger::Sender {
  public:
-  void Post(const GQXCJobInfo& job, const GBuffer& processor) { mWorker.Post(std::make_pair(job, processor)); }
+  void Post(const GQXCJobInfo& job, const GBuffer& processor) {
+    std::unique_ptr<Worker>& worker = mWorkers[std::string(processor.CStr(), static_cast<size_t>(processor.Length()))];
+    if (worker == nullptr) worker.reset(new Worker(&Sender::Send, false));
+    worker->Post(std::make_pair(job, processor));
+  }
 
  private:
+  using Worker = GQXEWorker<std::pair<GQXCJobInfo, GBuffer>>;
+
   static void Send(const std::pair<GQXCJobInfo, GBuffer>& next) {
     bool sent = false;
     try {
@@ -97,7 +109,7 @@ class GQXLPSMessenger::Sender {
     }
   }
 
-  GQXEWorker<std::pair<GQXCJobInfo, GBuffer>> mWorker{&Sender::Send, false};
+  std::map<std::string, std::unique_ptr<Worker>> mWorkers;
 };
 
 GQXLPSMessenger* GetLibProcessScheduler() { return gMessenger.load(); }

@@ -65,10 +65,11 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   const GHashTable<GBuffer, GQXCJobInfo>& GetLastJobs() const { return mLastJobs; }
 
   // With background sends on (the engine program's messenger), a job of the job manager goes to
-  // the manager on a thread of the messenger's own: the main thread chooses the processor, counts
-  // it as busy and goes on with its next request while the job travels, and the send's outcome
-  // comes back to it as a queued request (SendFinished) that answers the job manager as before.
-  // Sends keep their order. Off, the main thread sends and answers inside the signal.
+  // the manager on a thread of the chosen processor's own: the main thread chooses the processor,
+  // counts it as busy and goes on with its next request while the job travels, so that jobs for
+  // several free processors travel side by side, and the send's outcome comes back to it as a
+  // queued request (SendFinished) that answers the job manager as before. The sends to one
+  // processor keep their order. Off, the main thread sends and answers inside the signal.
   void SetSendsInBackground(bool background);
   // A status of a job whose send has not come back yet waits until it has, so that the job
   // manager learns that its job was taken before anything of the job's run; true when held.

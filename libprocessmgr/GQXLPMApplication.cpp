@@ -5,6 +5,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "libprocessmgr/GQXLPMProcessLock.h"
 #include "libprocessmgr/GQXLPMProcessManager.h"
 #include "libprocessmgr/GQXLPMService.h"
 #include "server/GQXCDebugDump.h"
@@ -50,6 +51,9 @@ void GQXLPMServiceUpdateListener::RunningServicesChanged(const GQXCRunningServic
 
 GQXLPMApplication::GQXLPMApplication() : mServer(new GQXLPMSoapServer) {
   SetTickSleep(kTickSleep);
+  // The pass takes the process lock itself (GQXLPMProcessLock), so that its calls into other
+  // processes can leave it while they wait.
+  SetLockFlag(false);
   AddServer(mServer);
   if (GQXCRunningServices* running = GetRunningServices()) running->AddObserver(&mListener);
 }
@@ -59,6 +63,7 @@ GQXLPMApplication::~GQXLPMApplication() {
 }
 
 void GQXLPMApplication::Tick() {
+  const GQXLPMProcessLock hold;
   GQXCScheduler::HandlePendingRequest();
   if (GQXLPMProcessManager* manager = GetProcessManager()) manager->HandlePendingTasks();
 }

@@ -48,6 +48,8 @@ void Startup(const GQXLPMCommandLine& options) {
   GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
   SetActivationQueue(new GQXCActivationQueue(options.GetQueueCapacity()));
   SetProcessManager(new GQXLPMProcessManager);
+  // Processors that stop answering are asked away from the main thread.
+  GetProcessManager()->SetBackgroundAsking(true);
   SetRunningServices(new GQXCRunningServices);
 }
 

@@ -1,6 +1,7 @@
 #include "libprocessmgr/GQXLPMProcessManager.h"
 
 #include <cstdio>
+#include <system_error>
 
 #include "base/debug/GQXCDebugStream.h"
 #include "common/log/GQXCLogSupport.h"
@@ -10,6 +11,7 @@
 #include "processing/messenger/GQXLPStatus.h"
 #include "server/GQXCDumpPrinters.h"
 #include "server/GQXCDumpStream.h"
+#include "soap/frame/GQXCScheduler.h"
 
 namespace {
 
@@ -34,7 +36,9 @@ const char GQXLPMProcessManager::kValidityCheckerID[] = "VC";
 GQXLPMProcessManager::GQXLPMProcessManager(GQXLPMCalls* calls)
     : mCalls(calls != nullptr ? *calls : GQXLPMSoapCalls::Sender()) {}
 
-GQXLPMProcessManager::~GQXLPMProcessManager() = default;
+GQXLPMProcessManager::~GQXLPMProcessManager() {
+  if (mAsker.joinable()) mAsker.join();
+}
 
 namespace {
 
@@ -75,10 +79,23 @@ bool GQXLPMProcessManager::GetJobStatus(int32_t jobID, GQXCJobStatus& status) co
 
 constexpr std::chrono::seconds GQXLPMProcessManager::kStatusTrust;
 
+void GQXLPMProcessManager::RecordNoAnswer(const GBuffer& instanceID) {
+  Known* known = mKnown.Find(instanceID);
+  if (known == nullptr) {
+    mKnown.Insert(instanceID, Known());
+    known = mKnown.Find(instanceID);
+  }
+  known->valid = false;
+  known->unanswered = true;
+  // Asked again by the silent pass once the trust bound has passed, not at every pass.
+  known->at = Clock::now();
+}
+
 void GQXLPMProcessManager::RecordProcessorStatus(const GBuffer& instanceID, int processorStatus) {
   Known known;
   mKnown.Lookup(instanceID, known);
   known.valid = true;
+  known.unanswered = false;
   known.status = processorStatus;
   known.at = Clock::now();
   mKnown.Insert(instanceID, known);
@@ -89,18 +106,23 @@ void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
   GTable<GBuffer> unknown;
   for (const GBuffer& id : mProcessors) {
     const Known* known = mKnown.Find(id);
+    if (known != nullptr && known->unanswered && mBackgroundAsking) continue;
     if (known == nullptr || !known->valid || now - known->at >= mStatusTrust) unknown.Append(id);
   }
   if (unknown.Count() != 0) {
     GTable<int> statuses;
+    // The process lock is left while the processors answer: a job sent to one of them meanwhile
+    // tells more than its answer, which may be older.
+    const Clock::time_point askedAt = Clock::now();
     mCalls.SendStatusRequests(unknown, statuses);
     for (int i = 0; i < unknown.Count(); ++i) {
       const int answer = i < statuses.Count() ? statuses[i] : GQXLCEnums::kNoResponse;
-      if (answer != GQXLCEnums::kNoResponse) {
+      const Known* sent = mKnown.Find(unknown[i]);
+      if (sent != nullptr && sent->sentAt > askedAt) continue;
+      if (answer != GQXLCEnums::kNoResponse)
         RecordProcessorStatus(unknown[i], answer);
-      } else if (Known* known = mKnown.Find(unknown[i])) {
-        known->valid = false;
-      }
+      else
+        RecordNoAnswer(unknown[i]);
     }
   }
   for (const GBuffer& id : mProcessors) {
@@ -110,6 +132,19 @@ void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
 }
 
 void GQXLPMProcessManager::AskSilentProcessors() {
+  GTable<GBuffer> idle;
+  if (mBackgroundAsking && (TakeSilentAnswers(idle) || mQuestion != nullptr)) {
+    if (idle.Count() == 0) return;
+    GTable<GBuffer> free;
+    GetFreeProcessors(free);
+    for (const GBuffer& id : idle) {
+      if (free.Contains(id)) {
+        mCalls.SendFreeSlotCount(free.Count());
+        return;
+      }
+    }
+    return;
+  }
   const Clock::time_point now = Clock::now();
   GTable<GBuffer> silent;
   for (const GBuffer& id : mProcessors) {
@@ -118,6 +153,31 @@ void GQXLPMProcessManager::AskSilentProcessors() {
       silent.Append(id);
   }
   if (silent.Count() == 0) return;
+  if (mBackgroundAsking) {
+    if (mAsker.joinable()) mAsker.join();
+    std::shared_ptr<SilentQuestion> question(new SilentQuestion);
+    question->ids.CopyFrom(silent);
+    question->askedAt = now;
+    mQuestion = question;
+    GQXLPMCalls* calls = &mCalls;
+    std::mutex* lock = &mQuestionLock;
+    try {
+      mAsker = std::thread([question, calls, lock] {
+        GTable<int> statuses;
+        calls->SendStatusRequests(question->ids, statuses);
+        {
+          std::lock_guard<std::mutex> hold(*lock);
+          question->statuses.CopyFrom(statuses);
+          question->done = true;
+        }
+        GQXCScheduler::WakeMainThread();
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: asked again at a later pass.
+      mQuestion.reset();
+    }
+    return;
+  }
   GTable<GBuffer> free;
   GetFreeProcessors(free);
   for (const GBuffer& id : silent) {
@@ -128,12 +188,40 @@ void GQXLPMProcessManager::AskSilentProcessors() {
   }
 }
 
+bool GQXLPMProcessManager::TakeSilentAnswers(GTable<GBuffer>& idle) {
+  if (mQuestion == nullptr) return false;
+  std::shared_ptr<SilentQuestion> question;
+  {
+    std::lock_guard<std::mutex> hold(mQuestionLock);
+    if (!mQuestion->done) return false;
+    question = mQuestion;
+  }
+  mQuestion.reset();
+  if (mAsker.joinable()) mAsker.join();
+  for (int i = 0; i < question->ids.Count(); ++i) {
+    const GBuffer& id = question->ids[i];
+    if (!mProcessors.Contains(id)) continue;
+    const Known* sent = mKnown.Find(id);
+    // A job sent since the question tells more than its answer.
+    if (sent != nullptr && sent->sentAt > question->askedAt) continue;
+    const int answer = i < question->statuses.Count() ? question->statuses[i] : GQXLCEnums::kNoResponse;
+    if (answer == GQXLCEnums::kNoResponse) {
+      RecordNoAnswer(id);
+      continue;
+    }
+    RecordProcessorStatus(id, answer);
+    if (answer == GQXLCEnums::kIdle) idle.Append(id);
+  }
+  return true;
+}
+
 void GQXLPMProcessManager::JobSent(const GBuffer& instanceID, int answer) {
   Known known;
   mKnown.Lookup(instanceID, known);
   known.sentAt = Clock::now();
   known.at = known.sentAt;
   known.valid = answer == GQXLCEnums::kReceived;
+  known.unanswered = answer == GQXLCEnums::kNoResponse;
   known.status = answer;
   mKnown.Insert(instanceID, known);
 }

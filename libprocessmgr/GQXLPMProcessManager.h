@@ -1,6 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "base/container/GHashTable.h"
 #include "base/container/GTable.h"
@@ -18,7 +21,9 @@ class GQXLPMCalls;
 // of each, the temporary folder and progress subscription every processor must have, and the
 // work waiting to go to the engine. The validity checker "VC" is never a processing slot: it is
 // only sent the temporary folder. Every operation expects the process lock to be held by its
-// caller; the tables have no lock of their own.
+// caller; the tables have no lock of their own. The calls to other processes leave the lock while
+// they wait (GQXLPMSoapCalls, GQXLPMProcessUnlock), so no operation keeps a reference into the
+// tables across a call.
 class GQXLPMProcessManager {
  public:
   static const char kValidityCheckerID[];
@@ -43,7 +48,9 @@ class GQXLPMProcessManager {
   // status came), or what was recorded is older than the trust bound, so that a report that was
   // lost on its way here holds a processor back for that bound at most. Otherwise the status it
   // reported itself, or the answer to the job last sent to it, stands. A processor that does not
-  // answer counts as busy and is asked again the next time.
+  // answer counts as busy and is asked again the next time; with background asking on, it is
+  // asked again only by the pass over silent processors, so that no question of the engine
+  // waits for a processor that stopped answering.
   void GetFreeProcessors(GTable<GBuffer>& ids);
   // A processor reports its status (reportedAt: when the report came in). An Idle report that came
   // in before a job was sent to the processor is older than that job and is not recorded.
@@ -51,6 +58,11 @@ class GQXLPMProcessManager {
   // The processor's answer to a job sent to it: Received makes it busy; any other answer leaves
   // its status to be asked.
   void JobSent(const GBuffer& instanceID, int answer);
+  // With background asking on (the program's manager), the pass over silent processors asks them
+  // on a thread of its own, one question at a time, and takes the answers at a later pass: a
+  // processor that does not answer (stopped, swapped out) never holds up the main thread, which
+  // forwards the statuses of every other job.
+  void SetBackgroundAsking(bool background) { mBackgroundAsking = background; }
   // How long a recorded status is trusted without news from the processor.
   void SetStatusTrust(Clock::duration trust) { mStatusTrust = trust; }
   static constexpr std::chrono::seconds kStatusTrust{2};
@@ -90,7 +102,10 @@ class GQXLPMProcessManager {
  private:
   void QueueSettingRequest(const GQXCSetting& setting);
   void RecordProcessorStatus(const GBuffer& instanceID, int processorStatus);
+  void RecordNoAnswer(const GBuffer& instanceID);
   void AskSilentProcessors();
+  // Background asking: the answers of the question in flight, once it is done (main thread).
+  bool TakeSilentAnswers(GTable<GBuffer>& idle);
 
   // What is known of a processor's own status (Idle, Processing, ...) and since when; sentAt is
   // when it was last given a job.
@@ -99,6 +114,16 @@ class GQXLPMProcessManager {
     bool valid = false;
     Clock::time_point at;
     Clock::time_point sentAt;
+    // It did not answer the last question or job.
+    bool unanswered = false;
+  };
+
+  // One background question to silent processors.
+  struct SilentQuestion {
+    GTable<GBuffer> ids;
+    GTable<int> statuses;
+    Clock::time_point askedAt;
+    bool done = false;
   };
 
   GQXLPMCalls& mCalls;
@@ -117,6 +142,11 @@ class GQXLPMProcessManager {
   // When the temporary folder was last asked of the engine; none yet when unset.
   Clock::time_point mTempFolderAskedAt;
   bool mTempFolderAsked = false;
+  bool mBackgroundAsking = false;
+  // The question in flight (main thread), and its done flag and answers (under mQuestionLock).
+  std::shared_ptr<SilentQuestion> mQuestion;
+  std::mutex mQuestionLock;
+  std::thread mAsker;
 };
 
 // The process's one manager (owned; the setter deletes the one it replaces).

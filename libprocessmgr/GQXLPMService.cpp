@@ -7,7 +7,6 @@
 #include "base/file/GFileSystem.h"
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
-#include "base/thread/GCriticalSectionLock.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
@@ -15,6 +14,7 @@
 #include "common/settings/GQXCSetting.h"
 #include "libprocessmgr/GQXLPMApplication.h"
 #include "libprocessmgr/GQXLPMMessenger.h"
+#include "libprocessmgr/GQXLPMProcessLock.h"
 #include "libprocessmgr/GQXLPMProcessManager.h"
 #include "libprocessmgr/GQXLPMSoapCalls.h"
 #include "processing/messenger/GQXLPStatus.h"
@@ -151,7 +151,6 @@ int GQXLPMLibProcessMgrService::SendValidateConfig(const GQXCSoap::GQXCgSoapVali
   std::string path, why;
   if (!GQXCCallerMayUseProcessFolders(config.mJobInfo.GetProcessData(), path, why))
     return GQXCRefusePath(this, "SendValidateConfig", path, why);
-  GCriticalSectionLock hold(GetProcessCriticalSection());
   GQXLPMSoapCalls::SendValidateConfig(config);
   return SOAP_OK;
 }
@@ -160,7 +159,7 @@ int GQXLPMLibProcessMgrService::GetFreeProcessorIDs(std::vector<std::string>& ou
   EntryLine("GetFreeProcessorIDs");
   GTable<GBuffer> free;
   {
-    GCriticalSectionLock hold(GetProcessCriticalSection());
+    const GQXLPMProcessLock hold;
     if (GQXLPMProcessManager* manager = GetProcessManager()) manager->GetFreeProcessors(free);
   }
   outProcessors.clear();
@@ -180,8 +179,9 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
   }
   const GBuffer id = GQXCSoapText::ToName(inProcessor);
   GQXCJobStatus status;
-  GCriticalSectionLock hold(GetProcessCriticalSection());
+  // The call waits without the process lock (GQXLPMSoapCalls): jobs go to other processors meanwhile.
   const int answer = GQXLPMSoapCalls::SendProcess(id, inJobInfo, status);
+  const GQXLPMProcessLock hold;
   outStatus = static_cast<GQXCSoap::GQXLCEnums_Status>(LPStatusToSoap(answer));
   if (GQXLPMProcessManager* manager = GetProcessManager()) manager->JobSent(id, answer);
   // A processor that could not be reached took nothing: its recorded status stays as it was and
@@ -210,7 +210,7 @@ int GQXLPMLibProcessMgrService::GetJobStatus(unsigned int inID, GQXCSoap::GQXCgS
                          << std::endl;
   GQXCJobStatus status;
   {
-    GCriticalSectionLock hold(GetProcessCriticalSection());
+    const GQXLPMProcessLock hold;
     if (GQXLPMProcessManager* manager = GetProcessManager()) manager->GetJobStatus(static_cast<int32_t>(inID), status);
   }
   JobStatusToSoap(status, outRecord);
@@ -236,7 +236,7 @@ int GQXLPMLibProcessMgrService::ChangeSetting(const GQXCSoap::GQXCgSoapSetting& 
 int GQXLPMLibProcessMgrService::GetSupportInfo(std::string& outSupportInfo) {
   GString text;
   {
-    GCriticalSectionLock hold(GetProcessCriticalSection());
+    const GQXLPMProcessLock hold;
     text = GQXCGetVersionText();
   }
   outSupportInfo = GQXCSoapText::FromString(text);

@@ -5,7 +5,8 @@
 
 // The served operations of the library process manager (GQXLPM). What the engine needs answered
 // to place a job (free processors, the job itself, a job's status, a configuration to validate)
-// runs at once on the connection thread under the process lock, onward calls included; whatever
+// runs at once on the connection thread, under the process lock while it touches the manager's
+// tables and without it while an onward call waits for a processor; whatever
 // only changes the manager's state is queued for the main thread and answered at once. No
 // operation answers with a fault.
 class GQXLPMLibProcessMgrService : public GQXCSoap::LibProcessMgrService {

@@ -14,6 +14,7 @@
 #include "common/job/GQXCValidateConfig.h"
 #include "common/settings/GQXCSetting.h"
 #include "libprocessmgr/GQXLPMCalls.h"
+#include "libprocessmgr/GQXLPMProcessLock.h"
 #include "processing/messenger/GQXLPStatus.h"
 #include "server/GQXCDebugDump.h"
 #include "soap/convert/GQXCJobConverters.h"
@@ -71,9 +72,10 @@ void EngineLine(const char* text) {
 class SoapSender : public GQXLPMCalls {
  public:
   int SendStatusRequest(const GBuffer& id) override { return GQXLPMSoapCalls::SendStatusRequest(id); }
-  // Every processor is asked on a thread of its own: the manager holds the process lock while it
-  // asks, and the engine waits for the answer before it sends a job.
+  // Every processor is asked on a thread of its own: the engine waits for the answer before it
+  // sends a job.
   void SendStatusRequests(const GTable<GBuffer>& ids, GTable<int>& statuses) override {
+    const GQXLPMProcessUnlock unlocked;
     if (ids.Count() == 1) {
       // One processor, most often the one whose job just ended: no thread to start for it.
       statuses.RemoveAll();
@@ -114,9 +116,13 @@ class SoapSender : public GQXLPMCalls {
 
 }  // namespace
 
+// Every call into another process leaves the process lock for its time: a processor that does
+// not answer (stopped, swapped out) holds up only the thread that called it, never the manager's
+// other threads and the jobs they place.
 namespace GQXLPMSoapCalls {
 
 int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job, GQXCJobStatus& status) {
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendProcess ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -131,11 +137,13 @@ int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job
 }
 
 int SendValidateConfig(const GQXCValidateConfig& config) {
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendValidateConfig ";
   GQXCDebugStream::Get() << prefix << GQXCDumpTimeText() << std::endl;
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(GBuffer("VC"));
   if (proxy.Get() == nullptr) return GQXLCEnums::kNoResponse;
   Shorten(proxy.Get());
+  proxy->recv_timeout = proxy->send_timeout = GQXLPMSoapCalls::kValidityCheckerTimeout;
   GQXCSoap::GQXCgSoapValidateConfig wire;
   ValidateConfigToSoap(config, wire);
   GQXLCEnums_Status answer = static_cast<GQXLCEnums_Status>(GQXLCEnums::kNoResponse);
@@ -144,6 +152,7 @@ int SendValidateConfig(const GQXCValidateConfig& config) {
 }
 
 int SendStatusRequest(const GBuffer& instanceID) {
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendStatusRequest ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -155,6 +164,7 @@ int SendStatusRequest(const GBuffer& instanceID) {
 }
 
 bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInfo& info) {
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendProgressInterval ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -166,6 +176,7 @@ bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInf
 }
 
 bool SendAbortJob(const GBuffer& instanceID, uint32_t jobID) {
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendAbortJob ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -175,6 +186,7 @@ bool SendAbortJob(const GBuffer& instanceID, uint32_t jobID) {
 }
 
 bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
+  const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendSetting ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
@@ -186,6 +198,7 @@ bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
 }
 
 bool SendFreeSlotCount(int count) {
+  const GQXLPMProcessUnlock unlocked;
   if (count < 1) return true;
   GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending free slot count " << count
                          << std::endl;
@@ -196,6 +209,7 @@ bool SendFreeSlotCount(int count) {
 }
 
 bool SendStatusUpdate(const GQXCJobStatus& status) {
+  const GQXLPMProcessUnlock unlocked;
   GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending status update for Job "
                          << static_cast<int>(status.mJobID) << std::endl;
   GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
@@ -207,6 +221,7 @@ bool SendStatusUpdate(const GQXCJobStatus& status) {
 }
 
 bool SendRequestSettingUpdate(const GQXCSetting& setting) {
+  const GQXLPMProcessUnlock unlocked;
   GQXCRunningServices* running = GetRunningServices();
   if (running == nullptr || !running->Contains(GBuffer(GQXCServiceNames::kLibProcessScheduler), GBuffer()))
     return false;
@@ -221,6 +236,7 @@ bool SendRequestSettingUpdate(const GQXCSetting& setting) {
 }
 
 bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs) {
+  const GQXLPMProcessUnlock unlocked;
   if (configs.Count() == 0) return true;
   EngineLine("Sending validated configurations");
   GAutoPtr<GQXEProxy> proxy = EngineProxy();

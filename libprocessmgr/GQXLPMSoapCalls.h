@@ -20,11 +20,14 @@ struct GQXCgSoapJobInfo;
 namespace GQXLPMSoapCalls {
 
 // The receive and send time-out of the calls made while the engine waits for the answer
-// (SendJobToProcess, GetFreeProcessorIDs). The engine's own call to the manager gives up after
-// 30 s; a hung processor must cost less than that, so that the engine hears NoResponse and
-// not a time-out of its own.
-constexpr int kProcessorTimeout = 8;
+// (SendJobToProcess, GetFreeProcessorIDs). A processor answers them from a connection thread at
+// once, whatever job it runs; one that does not answer within this (stopped, starved) counts as
+// not answering, so that its job goes to another processor soon. A processor that reads the job
+// after its caller gave up refuses it, so that it never runs twice.
+constexpr int kProcessorTimeout = 4;
 constexpr int kProcessorConnectTimeout = 4;
+// The validity checker gets longer: a configuration it never received stays unchecked.
+constexpr int kValidityCheckerTimeout = 8;
 
 // The processor's answer (Received 5, Rejected 6 ...) or NoResponse (7) when the call failed.
 // On success the status gets the job's id, and Accepted for Received, Rejected for Rejected.

@@ -30,6 +30,7 @@
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCScheduler.h"
+#include "soap/frame/GQXCServerSocket.h"
 #include "soap/frame/GQXCMethodRequestList.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
@@ -109,6 +110,13 @@ int GQXLPLibProcessorService::Process(const GQXCSoap::GQXCgSoapJobInfo& inJobInf
   std::string path, why;
   if (!GQXCCallerMayUseJob(job, path, why)) return GQXCRefusePath(this, "Process", path, why);
   int32_t status = GQXLCEnums::kRejected;
+  // A manager that gave up waiting (this process was stopped or starved) has sent the job
+  // elsewhere: taking it now would run it twice.
+  if (GQXCServerSocket::IsPeerGone(this->socket)) {
+    Log(false) << ": job " << job.GetJobID() << " came from a caller that no longer waits; not taken" << std::endl;
+    outResult = WireStatus(status);
+    return SOAP_OK;
+  }
   if (CanAccept() && GetLPJobHandler()->AddJob(GQXLPJob(job))) {
     status = GQXLCEnums::kReceived;
     // The job runs on the main thread, which sleeps until there is work.

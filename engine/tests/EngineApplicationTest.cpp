@@ -244,6 +244,53 @@ TEST_F(EngineApplicationTest, AJobRequestWaitsForTheLibraryProcessManagerAndARea
   DestroyHotFolders();
 }
 
+// A job request that found no ready file takes the first one once its wait has ended, within
+// moments and not at the next whole second: both clocks move together, 10 ms a tick.
+TEST_F(EngineApplicationTest, AWaitingJobRequestTakesAFileWithinMomentsOfTheEndOfItsWait) {
+  GetPreferences()->SetProcessingDelay(2);
+  CreateHotFolders();
+  struct Receiver : GReceiver<GQXCJobInfo> {
+    std::vector<std::string> leaves;
+    void Receive(int, GQXCJobInfo& job) override {
+      const GBuffer leaf = job.GetFileToProcess().GetLeafName().ToUTF8();
+      leaves.push_back(std::string(leaf.CStr(), static_cast<size_t>(leaf.Length())));
+    }
+  } receiver;
+  receiver.Subscribe(GQXCEnums::eQXM_PutNextJob);
+  Register("LibProcessManager", "", ClosedPort());
+  GString id;
+  ASSERT_TRUE(GQXEHotFolders::AddHotFolder(Definition("A", 50), id));
+  GQXEHotFolders::UpdateStatus(id, GTable<GQXCDataString>(), GTable<GQXCDataString>());
+  Ticks(5);
+
+  // Reported at odd moments of a second, so that whole seconds would show.
+  for (long long offset : {130LL, 870LL}) {
+    SCOPED_TRACE(offset);
+    clock.AdvanceMilliseconds(offset);
+    const std::string leaf = "f" + std::to_string(offset) + ".pdf";
+    FileUpdateData update;
+    update.mUID = id.ToUTF8();
+    update.mNewFiles.Append(InputFile("A", leaf));
+    GTable<FileUpdateData> updates;
+    updates.Append(update);
+    GQXEHotFolders::SetPendingFiles(updates);
+    const double reported = clock.Seconds();
+    GEmptyMessage message = false;
+    GSignal<GEmptyMessage>::Get(GQXCEnums::eQXM_GetNextJob)->Emit(message);
+    double taken = -1;
+    while (taken < 0 && clock.Seconds() < reported + 10) {
+      application->Tick();
+      if (!receiver.leaves.empty() && receiver.leaves.back() == leaf) taken = clock.Seconds();
+      loopClock.Advance(10);
+      clock.AdvanceMilliseconds(10);
+    }
+    EXPECT_GT(taken, reported + 2);
+    EXPECT_LE(taken, reported + 2.2);
+  }
+  receiver.Unsubscribe(GQXCEnums::eQXM_PutNextJob);
+  DestroyHotFolders();
+}
+
 TEST_F(EngineApplicationTest, AQueuePastOrangeAndAProgressIntervalLiveInOneEngine) {
   GQXCActivationQueue* queue = GetActivationQueue();
   for (unsigned i = 0; i < GQXEApplication::kQueueCapacity * 12 / 10; ++i)

@@ -20,19 +20,21 @@
 
 namespace qxetest {
 
-// A clock the test moves: whole seconds from 2024-01-01 00:00:00 UTC.
+// A clock the test moves, to the millisecond: the wall clock in whole seconds from 2024-01-01
+// 00:00:00 UTC, the monotonic one in seconds from 0.
 class TestClock : public GQXEClock {
  public:
   GDateTime Now() override {
-    const long long s = mSeconds;
+    const long long s = mMilliseconds / 1000;
     return GDateTime(1 + static_cast<int>(s / 86400), 1, 2024, static_cast<int>(s / 3600 % 24),
                      static_cast<int>(s / 60 % 60), static_cast<int>(s % 60), true);
   }
-  double Seconds() override { return static_cast<double>(mSeconds); }
-  void Advance(long long seconds) { mSeconds += seconds; }
+  double Seconds() override { return static_cast<double>(mMilliseconds) / 1000.0; }
+  void Advance(long long seconds) { mMilliseconds += seconds * 1000; }
+  void AdvanceMilliseconds(long long milliseconds) { mMilliseconds += milliseconds; }
 
  private:
-  long long mSeconds = 0;
+  long long mMilliseconds = 0;
 };
 
 // A server root of its own, the test clock, default preferences and a proxy manager.

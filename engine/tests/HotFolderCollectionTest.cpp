@@ -167,14 +167,14 @@ TEST_F(HotFolderCollectionTest, SizeChecksRunOnlyWhenMoreThanTheirPeriodHasPasse
   Drop("A", 1);
   const GPathName file = Path("in/A/f0.pdf");
   GQXEHotFolderData* folder = GetHotFolders()->Find(ids["A"]);
-  const GDateTime seen = folder->FindFileSizeRecord(file)->mFirstSeen;
+  const double seen = folder->FindFileSizeRecord(file)->mLookedAt;
   GEmptyMessage tick = false;
   clock.Advance(1);
   GSignal<GEmptyMessage>::Get(kIdleSignal)->Emit(tick);
-  EXPECT_EQ(folder->FindFileSizeRecord(file)->mLastCheck, seen);
+  EXPECT_EQ(folder->FindFileSizeRecord(file)->mLookedAt, seen);
   clock.Advance(1);
   GSignal<GEmptyMessage>::Get(kIdleSignal)->Emit(tick);
-  EXPECT_EQ(folder->FindFileSizeRecord(file)->mLastCheck, clock.Now());
+  EXPECT_EQ(folder->FindFileSizeRecord(file)->mLookedAt, clock.Seconds());
 }
 
 }  // namespace

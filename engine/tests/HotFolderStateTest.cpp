@@ -105,6 +105,42 @@ TEST_F(HotFolderStateTest, AGrowingFileStartsItsWaitAgainAndTheSettingIsReadAtEv
   EXPECT_FALSE(folder->IsFileChanging(file));
 }
 
+// The wait is measured to the millisecond from the look that saw the file change; a change of
+// size or of modification time alone restarts it. The file is examined every 100 ms, as waiting
+// job requests would.
+TEST_F(HotFolderStateTest, AChangeShortlyBeforeTheWaitEndsRestartsTheFullWait) {
+  struct Row {
+    const char* name;
+    size_t newSize;  // the same size: only the modification time tells the change
+  };
+  const Row rows[] = {{"grows", 20}, {"rewritten in place", 10}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string leaf = std::string(row.name) + ".pdf";
+    const GPathName file = InputFile("x", leaf, 10);
+    // Sighted late in a second: a wait counted in whole seconds would end up to a second early.
+    clock.AdvanceMilliseconds(900);
+    folder->RecordFileSize(file);
+    double changed = -1;
+    double ready = -1;
+    const double start = clock.Seconds();
+    while (ready < 0 && clock.Seconds() < start + 30) {
+      clock.AdvanceMilliseconds(100);
+      if (changed < 0 && clock.Seconds() >= start + 9.5) {
+        InputFile("x", leaf, row.newSize);
+        // Past any coarse timestamp granularity of the file system.
+        std::filesystem::last_write_time(Native("in/x/" + leaf),
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+        changed = clock.Seconds();
+      }
+      if (!folder->IsFileChanging(file)) ready = clock.Seconds();
+    }
+    // Never before a full wait after the change; at the latest one look and one step after it.
+    EXPECT_GT(ready, changed + 10);
+    EXPECT_LE(ready, changed + 10 + GQXEHotFolderData::kLookInterval + 0.2);
+  }
+}
+
 TEST_F(HotFolderStateTest, NewDeletedAndNewAgainGivesOnePendingEntry) {
   const GPathName file = InputFile("x", "a.pdf");
   Report({file}, {});
@@ -115,7 +151,7 @@ TEST_F(HotFolderStateTest, NewDeletedAndNewAgainGivesOnePendingEntry) {
   EXPECT_EQ(folder->GetNrOfPendingFiles(), 1);
   // Its stability timing restarted at the second report.
   ASSERT_NE(folder->FindFileSizeRecord(file), nullptr);
-  EXPECT_EQ(folder->FindFileSizeRecord(file)->mFirstSeen, clock.Now());
+  EXPECT_EQ(folder->FindFileSizeRecord(file)->mChangedAt, clock.Seconds());
 }
 
 TEST_F(HotFolderStateTest, TheMonitorsHearOfThePendingCountOnlyWhenItChanges) {

@@ -207,8 +207,8 @@ TEST_F(ProcessorChoiceTest, TheFreeProcessorsOfASlotCountTakeTheJobsItRequestsWi
   EXPECT_EQ(processes.sent.back(), "p3:5");
 }
 
-// The engine program's messenger: jobs travel on the messenger's own thread while the main thread
-// goes on, and every outcome comes back through the main thread's queue.
+// The engine program's messenger: jobs travel on threads of the messenger's own, one per processor,
+// while the main thread goes on, and every outcome comes back through the main thread's queue.
 class BackgroundSendTest : public ProcessorChoiceTest {
  protected:
   void SetUp() override {
@@ -238,7 +238,7 @@ class BackgroundSendTest : public ProcessorChoiceTest {
   }
 };
 
-TEST_F(BackgroundSendTest, NFreeProcessorsGetNJobsInOnePassAndEachOutcomeComesBackInOrder) {
+TEST_F(BackgroundSendTest, NFreeProcessorsGetNJobsInOnePassAndEachOutcomeComesBeforeItsJobsStatuses) {
   SignalRecorder<GQXCJobStatus> statuses(GQXCEnums::eQXM_JobStatus);
   processes.free = {"p1", "p2", "p3"};
   GEmptyMessage none = false;
@@ -263,8 +263,14 @@ TEST_F(BackgroundSendTest, NFreeProcessorsGetNJobsInOnePassAndEachOutcomeComesBa
   EXPECT_TRUE(scheduler.HoldWhileSending(done));
   for (int32_t id = 1; id <= 3; ++id) ASSERT_TRUE(RunOutcomes(id)) << id;
   ASSERT_EQ(statuses.messages.size(), 4u);
+  // The sends to the three processors travel side by side, so their outcomes come in any order;
+  // a job's own statuses follow its outcome.
   std::vector<std::pair<int32_t, int>> seen;
   for (const GQXCJobStatus& status : statuses.messages) seen.emplace_back(status.mJobID, status.mStatus);
+  const auto accepted2 = std::find(seen.begin(), seen.end(), std::make_pair(int32_t{2}, int{GQXCJobStatus::kAccepted}));
+  const auto done2 = std::find(seen.begin(), seen.end(), std::make_pair(int32_t{2}, int{GQXCJobStatus::kJobDone}));
+  EXPECT_LT(accepted2 - seen.begin(), done2 - seen.begin());
+  std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int>>{{1, GQXCJobStatus::kAccepted},
                                                         {2, GQXCJobStatus::kAccepted},
                                                         {2, GQXCJobStatus::kJobDone},

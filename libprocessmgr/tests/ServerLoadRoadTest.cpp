@@ -138,6 +138,31 @@ TEST_F(ServerLoadTest, NoProgramKeepsWhatItFiledOpenOnceTheJobsHaveEnded) {
       << held.size() << " held open:\n" << ::testing::PrintToString(held);
 }
 
+// A processor that stops answering (stopped by a signal, swapped out) holds up no other job: the
+// jobs go out side by side and the batch finishes on the other processors.
+TEST_F(ServerLoadTest, AStoppedProcessorHoldsUpNoOtherJob) {
+  AddHotFolder("HF");
+  pid_t stopped = 0;
+  for (pid_t pid : ProgramPids("QuarrixServerLibProcessor")) {
+    const std::string command = ReadAll("/proc/" + std::to_string(pid) + "/cmdline");
+    // A processor of jobs ("-i p<n>"), not the validity checker ("-v").
+    if (command.find(std::string("-i") + '\0' + "p") != std::string::npos) stopped = pid;
+  }
+  ASSERT_NE(stopped, 0);
+  ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+  const std::string pdf = lptest::MinimalPdf(std::vector<lptest::PageSize>(2, lptest::kA4));
+  constexpr int kBatch = 60;
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < kBatch; ++i) files.emplace_back("k" + std::to_string(i) + "_stop.pdf", pdf);
+  Drop("HF", files);
+  std::map<std::string, std::vector<std::string>> places;
+  const bool done = WaitFor([&] { return (places = Places("HF")).size() >= static_cast<size_t>(kBatch); }, 240);
+  kill(stopped, SIGKILL);
+  EXPECT_TRUE(done) << places.size() << " of " << kBatch << "\n" << ManagerDump() << EngineDump();
+  for (const auto& place : places)
+    EXPECT_EQ(place.second, std::vector<std::string>{"success"}) << place.first;
+}
+
 // A burst into one hot folder: every file waits for a processor, none is quarantined for it.
 TEST_F(ServerLoadTest, ABurstIntoOneHotFolderQuarantinesNoSoundFile) {
   AddHotFolder("HF");

@@ -19,4 +19,6 @@ class GQXCServerSocket {
   static size_t Available(int socket);
   // Copies up to size waiting bytes without taking them; returns how many.
   static size_t Peek(int socket, char* data, size_t size);
+  // Whether the peer has closed or shut down its end (it gave up waiting for the answer).
+  static bool IsPeerGone(int socket);
 };

@@ -42,3 +42,10 @@ size_t GQXCServerSocket::Peek(int socket, char* data, size_t size) {
   const ssize_t got = ::recv(socket, data, size, MSG_PEEK | MSG_DONTWAIT);
   return got > 0 ? static_cast<size_t>(got) : 0;
 }
+
+bool GQXCServerSocket::IsPeerGone(int socket) {
+  if (socket < 0) return false;
+  pollfd watched{socket, static_cast<short>(POLLIN | POLLRDHUP), 0};
+  if (::poll(&watched, 1, 0) <= 0) return false;
+  return (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
