@@ -210,6 +210,8 @@ TEST_F(HotFolderStateTest, UnreadableFileChild) {
   if (shared == nullptr) GTEST_SKIP() << "runs only as the engine's side of AnotherUsersUnreadableFileIsNamedOnce";
   qxctest::ScopedTransport log;
   const std::string in = std::string(shared) + "/in/";
+  // Reported files are taken only from below the hot folder's input folder.
+  folder->SetInputFolderPath(GPathName(GString::FromUTF8((std::string(shared) + "/in").c_str())));
   std::ofstream(in + "own.pdf") << "%PDF-1.4 own";
   const GPathName secret(GString::FromUTF8((in + "secret.pdf").c_str()));
   const GPathName own(GString::FromUTF8((in + "own.pdf").c_str()));
