@@ -43,7 +43,7 @@ void NimUIPaneDataEntry::CalcMinimumSize(int32_t* width, int32_t* height) {
   int32_t ownWidth = 0;
   int32_t ownHeight = 0;
   if (mExplicitWidth == 0 || mExplicitHeight == 0) NimUIPane::CalcMinimumSize(&ownWidth, &ownHeight);
-  if (width != nullptr) *width = mExplicitWidth != 0 ? mExplicitWidth : ownWidth;
+  if (width != nullptr) *width = mExplicitWidth != 0 ? mExplicitWidth + mDataEntryImp->GetExtraFrameWidth() : ownWidth;
   if (height != nullptr) *height = mExplicitHeight != 0 ? mExplicitHeight : ownHeight;
 }
 

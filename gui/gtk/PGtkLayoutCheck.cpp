@@ -160,7 +160,13 @@ class Checker {
     for (GtkWidget* child : shown) Walk(child);
   }
 
+  // A label without text draws nothing: neither its size nor its place can hide anything.
+  static bool Blank(GtkWidget* widget) {
+    return GTK_IS_LABEL(widget) && *gtk_label_get_text(GTK_LABEL(widget)) == '\0';
+  }
+
   void CheckWidget(GtkWidget* widget) {
+    if (Blank(widget)) return;
     GtkWidget* parent = gtk_widget_get_parent(widget);
     const bool placed = parent != nullptr && PGtkIsPaneBox(parent);
     int width = gtk_widget_get_allocated_width(widget);
@@ -181,7 +187,12 @@ class Checker {
       }
     }
     CheckText(widget);
-    if (gtk_widget_get_can_focus(widget) && gtk_widget_is_sensitive(widget) && !PGtkIsPaneBox(widget)) {
+    // The title buttons of a header that does not take the focus itself are clicked, not typed
+    // into: the keyboard works on the list below the header.
+    GtkWidget* header = gtk_widget_get_ancestor(widget, GTK_TYPE_TREE_VIEW);
+    const bool headerTitle = header != nullptr && header != widget && !gtk_widget_get_can_focus(header);
+    if (gtk_widget_get_can_focus(widget) && gtk_widget_is_sensitive(widget) && !PGtkIsPaneBox(widget) &&
+        !headerTitle) {
       PGtkPaneImp* owner = OwnerImp(widget);
       if (owner != nullptr &&
           std::find(mReachable.begin(), mReachable.end(), owner) == mReachable.end()) {
@@ -211,7 +222,7 @@ class Checker {
   void CheckSiblings(GtkWidget* box, const std::vector<GtkWidget*>& shown) {
     std::vector<std::pair<GtkWidget*, Box>> panes;
     for (GtkWidget* child : shown) {
-      if (OwnImp(child) == nullptr) continue;
+      if (OwnImp(child) == nullptr || Blank(child)) continue;
       GtkAllocation allocation;
       gtk_widget_get_allocation(child, &allocation);
       panes.emplace_back(child, Box{allocation.x, allocation.y, allocation.width, allocation.height});

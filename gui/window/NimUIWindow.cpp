@@ -881,14 +881,27 @@ bool NimUIWindow::PersistenceAllowed() const {
 }
 
 void NimUIWindow::FitIntoWorkArea() {
-  const NimUIRect area = NimUIScreens::GetWorkArea(-3);
+  NimUIRect frame = mImp->GetFrameRect();
+  // The work area of the monitor the window stands on; a window placed mostly off every monitor
+  // (a floating window restored beyond the screen's edge) is left where it was put.
+  const double middleV = (static_cast<double>(frame.top) + frame.bottom) / 2;
+  const double middleH = (static_cast<double>(frame.left) + frame.right) / 2;
+  NimUIRect area;
+  for (int32_t monitor = 0; monitor < 16 && area.IsEmpty(); ++monitor) {
+    const NimUIRect screen = NimUIScreens::GetScreenRect(monitor);
+    if (screen.IsEmpty()) break;
+    if (screen.top <= middleV && middleV <= screen.bottom && screen.left <= middleH && middleH <= screen.right) {
+      area = NimUIScreens::GetWorkArea(monitor);
+    }
+  }
   if (area.Width() <= 0 || area.Height() <= 0) return;
   const NimUIRect content = mImp->GetContentRect();
-  NimUIRect frame = mImp->GetFrameRect();
   int32_t width = content.Width();
   int32_t height = content.Height();
-  // A window shows its panes at their minimum size at least, as far as the screen has room.
+  // A window shows its panes at their minimum size at least, as far as the screen has room: a page
+  // that scrolls its content scrolls only where the screen is too small for it.
   if (mRootPane != nullptr && width > 0 && height > 0) {
+    NimUIPaneContaining::WholeContentMeasure whole;
     int32_t rootWidth = 0;
     int32_t rootHeight = 0;
     mRootPane->GetMinimumSize(&rootWidth, &rootHeight);

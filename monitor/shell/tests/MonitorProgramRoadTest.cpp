@@ -341,10 +341,17 @@ class MonitorProgramRoadTestAtDoubleScale : public MonitorProgramRoadTest {
   MonitorProgramRoadTestAtDoubleScale() { mScale = 2; }
 };
 
-TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer) { Walk(); }
+// What the layout check found is reported also when the road ended early.
+TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer) {
+  Walk();
+  ExpectNoLayoutFindings();
+}
 
 // The same road with every window drawn at twice the size, on a screen twice as large.
-TEST_F(MonitorProgramRoadTestAtDoubleScale, AUserWorksWithTheMonitorProgramAtDoubleScale) { Walk(); }
+TEST_F(MonitorProgramRoadTestAtDoubleScale, AUserWorksWithTheMonitorProgramAtDoubleScale) {
+  Walk();
+  ExpectNoLayoutFindings();
+}
 
 void MonitorProgramRoadTest::Walk() {
   // The server's PDF library pauses after each page it processes.
@@ -914,7 +921,6 @@ void MonitorProgramRoadTest::Walk() {
     PGtkTestScreen::AskToClose(question);
   }
   EXPECT_EQ(0, monitor.Program().WaitForExit(60000)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
-  ExpectNoLayoutFindings();
   const std::string said = ReadFile(errors);
   EXPECT_EQ(std::string::npos, said.find("-WARNING")) << said;
   EXPECT_EQ(std::string::npos, said.find("-CRITICAL")) << said;
