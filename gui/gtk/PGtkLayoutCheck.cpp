@@ -160,6 +160,10 @@ class Checker {
     for (GtkWidget* child : shown) Walk(child);
   }
 
+  // The header of a list (a tree view that shows only its titles and leaves the keyboard to the
+  // list): wider than the list, it scrolls with it.
+  static bool IsHeader(GtkWidget* widget) { return GTK_IS_TREE_VIEW(widget) && !gtk_widget_get_can_focus(widget); }
+
   // A label without text draws nothing: neither its size nor its place can hide anything.
   static bool Blank(GtkWidget* widget) {
     return GTK_IS_LABEL(widget) && *gtk_label_get_text(GTK_LABEL(widget)) == '\0';
@@ -173,7 +177,10 @@ class Checker {
     int height = gtk_widget_get_allocated_height(widget);
     // A pane's widget is given what the framework placed it at; the box only keeps GTK content.
     if (placed) gtk_widget_get_size_request(widget, &width, &height);
-    if (!PGtkIsPaneBox(widget)) {
+    // What a scrolled window or a list header holds scrolls: its size is not bounded by the
+    // room it is shown in.
+    const bool scrolled = parent != nullptr && (GTK_IS_SCROLLED_WINDOW(parent) || GTK_IS_VIEWPORT(parent));
+    if (!PGtkIsPaneBox(widget) && !scrolled && !IsHeader(widget)) {
       int minimumWidth = 0;
       int minimumHeight = 0;
       OwnMinimum(widget, width, &minimumWidth, &minimumHeight);
@@ -231,7 +238,8 @@ class Checker {
       const int right = gtk_widget_get_allocated_width(box);
       const int bottom = gtk_widget_get_allocated_height(box);
       for (const auto& pane : panes) {
-        if (pane.second.width > 0 && pane.second.height > 0 && !pane.second.Inside(right, bottom)) {
+        if (pane.second.width > 0 && pane.second.height > 0 && !pane.second.Inside(right, bottom) &&
+            !IsHeader(pane.first)) {
           std::ostringstream out;
           out << "outside its container (" << right << "x" << bottom << "): " << Describe(pane.first);
           Add(out.str());

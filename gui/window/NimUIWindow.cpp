@@ -898,10 +898,8 @@ void NimUIWindow::FitIntoWorkArea() {
   const NimUIRect content = mImp->GetContentRect();
   int32_t width = content.Width();
   int32_t height = content.Height();
-  // A window shows its panes at their minimum size at least, as far as the screen has room: a page
-  // that scrolls its content scrolls only where the screen is too small for it.
+  // A window shows its panes at their minimum size at least, as far as the screen has room.
   if (mRootPane != nullptr && width > 0 && height > 0) {
-    NimUIPaneContaining::WholeContentMeasure whole;
     int32_t rootWidth = 0;
     int32_t rootHeight = 0;
     mRootPane->GetMinimumSize(&rootWidth, &rootHeight);

@@ -299,7 +299,15 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     MonitorInput::Key("ctrl+l");
     MonitorInput::Type(path);
     MonitorInput::Key("Return");
-    return WaitGone(title);
+    // The location field may first take the Return for the completion it offers, as a user sees
+    // when the chooser stays: the user presses Return again.
+    if (WaitGone(title, false, 5)) return true;
+    MonitorInput::Focus(chooser);
+    MonitorInput::Key("Return");
+    if (WaitGone(title)) return true;
+    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
+    Save(screen, (screenshot.empty() ? "monitor-chooser" : screenshot) + "-on-screen");
+    return false;
   }
   // The number of the server's hot folders: its definition files (".cvnhf") in its HotFolders
   // folder.
