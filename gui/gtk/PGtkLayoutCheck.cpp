@@ -103,6 +103,11 @@ bool Scrolls(GtkWidget* box) {
   PGtkPaneImp* imp = PGtkPaneImp::FromWidget(box);
   if (imp == nullptr) return false;
   const NimUIPane* pane = imp->GetPane();
+  // A list's rows and their cells reach as far as its columns; the list scrolls them sideways.
+  for (const NimUIPane* walk = pane; walk != nullptr; walk = walk->GetSuperPane()) {
+    const uint32_t kind = walk->GetPaneKind();
+    if (kind == FourCharCode("lstf") || kind == FourCharCode("tref")) return true;
+  }
   return pane->GetImageRect().Width() > pane->GetFrame().Width() ||
          pane->GetImageRect().Height() > pane->GetFrame().Height();
 }

@@ -608,9 +608,10 @@ void MonitorProgramRoadTest::Walk() {
     // the box is judged by the white share of its middle.
     const auto mostlyColoured = [&](const Shot& s) {
       int white = 0;
-      for (int y = boxRow - 4; y <= boxRow + 4; ++y)
-        for (int x = boxColumn - 4; x <= boxColumn + 4; ++x) white += s.IsWhite(x, y) ? 1 : 0;
-      return white < 81 / 2;
+      const int side = 2 * S(4) + 1;
+      for (int y = boxRow - S(4); y <= boxRow + S(4); ++y)
+        for (int x = boxColumn - S(4); x <= boxColumn + S(4); ++x) white += s.IsWhite(x, y) ? 1 : 0;
+      return white < side * side / 2;
     };
     EXPECT_TRUE(WaitForShot(editor, page, mostlyColoured, 20)) << Save(page, "monitor-editor-general");
     Save(page, "monitor-editor-general");
