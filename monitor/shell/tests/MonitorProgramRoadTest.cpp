@@ -114,8 +114,17 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
 
   // Has the program check the layout of what it shows; the findings are kept with the step that
   // first showed them and reported together at the end.
+  // A page the program is still laying out may show its panes at no size for a moment: findings
+  // count once two checks in a row agree on them.
   void CheckLayout(MonitorOnDisplay& monitor, const std::string& step) {
-    for (const std::string& finding : monitor.CheckLayout()) mLayoutFindings.emplace(finding, step);
+    std::vector<std::string> last = monitor.CheckLayout();
+    for (int again = 0; again < 10 && !last.empty(); ++again) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      std::vector<std::string> now = monitor.CheckLayout();
+      if (now == last) break;
+      last = std::move(now);
+    }
+    for (const std::string& finding : last) mLayoutFindings.emplace(finding, step);
   }
   void ExpectNoLayoutFindings() {
     std::string listed;
