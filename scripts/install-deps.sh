@@ -22,8 +22,10 @@ PACKAGES=(
   xdg-utils
   # the desktop's GUI back end, and the private X display its tests run on
   libgtk-3-dev libxtst-dev xvfb xauth
-  # a small XEmbed notification area, in which the tests show the watchdog's tray icon
-  trayer
+  # a small XEmbed notification area, in which the tests show the watchdog's tray icon; the
+  # StatusNotifier item the icon is where a host shows such items, and the private session bus
+  # its tests run a watcher on
+  trayer libayatana-appindicator3-dev dbus-daemon
   # the desktop's images, drawn at build time, and its guides, typeset as PDF at build time
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
 )

@@ -119,20 +119,22 @@ void PPosixSystemInfoImp::WriteProcessorInfo(GString& text) {
 }
 
 void PPosixSystemInfoImp::WriteOSInfo(GString& text) {
+  // The system as its own tools name it: support reads the distribution, the kernel and the
+  // machine, which the version numbers of another system would only hide.
+  const std::string distribution = DistributionName();
+  std::string kernel;
+  std::string machine;
   utsname names;
-  unsigned major = 0, minor = 0, build = 0;
-  std::string description = DistributionName();
   if (uname(&names) == 0) {
-    std::sscanf(names.release, "%u.%u.%u", &major, &minor, &build);
-    description += (description.empty() ? "" : " (") + std::string(names.sysname) + " " + names.release +
-                   (description.empty() ? "" : ")");
+    kernel = std::string(names.sysname) + " " + names.release + " " + names.version;
+    machine = names.machine;
   }
-  AppendLine(text, "Windows Major Version:", major);
-  AppendLine(text, "Windows Minor Version:", minor);
-  AppendLine(text, "Build number:", build);
-  AppendLine(text, "Platform ID:", static_cast<uint64_t>(GSystem::kPlatformNT));
-  AppendLine(text, "OS Description:",
-             GString(description.data(), static_cast<int>(description.size()), GEncoding::GetSystem()));
+  const auto local = [](const std::string& value) {
+    return GString(value.data(), static_cast<int>(value.size()), GEncoding::GetSystem());
+  };
+  AppendLine(text, "Distribution:", local(distribution.empty() ? "unknown" : distribution));
+  AppendLine(text, "Kernel:", local(kernel.empty() ? "unknown" : kernel));
+  AppendLine(text, "Architecture:", local(machine.empty() ? "unknown" : machine));
   AppendSectionEnd(text);
 }
 

@@ -74,15 +74,7 @@ void GVersionInfo::SetProductCode(const GBuffer& productCode) {
 
 void GVersionInfo::GetModuleCode(GString& out) const { out = Ascii(mModuleCode); }
 
-void GVersionInfo::GetVersionText(GString& out) const {
-  out.Clear();
-  if (mMajorVersion < 10) out += GString("0");
-  out += GString(mMajorVersion);
-  int update = mMinorVersion / 100;
-  if (update > 0) {
-    out += GString(", update ");
-    out += GString(update);
-  }
+void GVersionInfo::AppendPrerelease(GString& out) const {
   const char* suffix = nullptr;
   switch (mBuildType) {
     case kReleaseCandidate:
@@ -101,6 +93,30 @@ void GVersionInfo::GetVersionText(GString& out) const {
     out += GString(suffix);
     out += GString(mPrereleaseNumber);
   }
+}
+
+void GVersionInfo::GetVersionText(GString& out) const {
+  out.Clear();
+  if (mMajorVersion < 10) out += GString("0");
+  out += GString(mMajorVersion);
+  int update = mMinorVersion / 100;
+  if (update > 0) {
+    out += GString(", update ");
+    out += GString(update);
+  }
+  AppendPrerelease(out);
+}
+
+void GVersionInfo::GetReleaseText(GString& out) const {
+  out = GString(mMajorVersion);
+  out += GString(".");
+  out += GString(mMinorVersion / 100);
+  out += GString(".");
+  out += GString(mMinorVersion % 100);
+  AppendPrerelease(out);
+  out += GString(" (build ");
+  out += GString(mBuildNumber);
+  out += GString(")");
 }
 
 void GVersionInfo::GetFullVersionText(GString& out) const {

@@ -64,10 +64,14 @@ class GVersionInfo {
   void GetVersionText(GString& out) const;
   // The version text, " Build " and the build number.
   void GetFullVersionText(GString& out) const;
+  // The release as a user quotes it: "1.2.5 (build 321)", "12.2.0 Beta 3 (build 100)".
+  void GetReleaseText(GString& out) const;
   const GString& GetExtraText() const { return mExtraText; }
 
  private:
   void RegisterTexts();
+  // " Beta 3" and the like; nothing for a release.
+  void AppendPrerelease(GString& out) const;
 
   GBuffer mLongName;
   GBuffer mLongName2;

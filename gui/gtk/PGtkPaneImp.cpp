@@ -268,6 +268,12 @@ void PGtkPaneImp::SetText(const std::u16string& text) {
   g_object_set_data_full(G_OBJECT(mWidget), "nimui-text", g_strdup(PGtkText::ToUtf8(text).c_str()), g_free);
 }
 
+void PGtkPaneImp::SetAccessibleName(const std::u16string& name) {
+  NimUIPaneImp::SetAccessibleName(name);
+  AtkObject* accessible = mWidget != nullptr ? gtk_widget_get_accessible(mWidget) : nullptr;
+  if (accessible != nullptr) atk_object_set_name(accessible, PGtkText::ToUtf8(name).c_str());
+}
+
 void PGtkPaneImp::GetText(std::u16string* text) const {
   text->clear();
   if (mWidget == nullptr) return;

@@ -618,6 +618,11 @@ gboolean PGtkWindowImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer 
           NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
           key.character = 0;
           if (application != nullptr && application->HandleKeyDown(key)) return TRUE;
+          // A window none of whose controls holds the keyboard (a question shown over the main
+          // window, before the user clicked into it) still answers its own keys: Enter and Escape
+          // press its default and cancel buttons, Tab reaches its first control.
+          NimUIWindow* window = self->GetWindow();
+          if (window != nullptr && !window->IsBlocked() && window->HandleKey(key)) return TRUE;
         }
         // The key went through the focus chain once; GTK's own handling of the window (its Tab
         // navigation among others) would act on it a second time, beside the framework's.

@@ -24,6 +24,10 @@ class NimUIPaneImp {
   virtual void* GetWindowHandle() const = 0;
   virtual void SetText(const std::u16string& text) = 0;
   virtual void GetText(std::u16string* text) const = 0;
+  // The name assistive technology reads for a control that shows no text of its own (a check box
+  // whose sentence stands beside it around a field). The back ends without such technology keep it.
+  virtual void SetAccessibleName(const std::u16string& name) { mAccessibleName = name; }
+  const std::u16string& GetAccessibleName() const { return mAccessibleName; }
   // Places the native control, in its parent window's coordinates.
   virtual void SetBounds(const NimUIRect& rect) = 0;
   // Subtracted from the pane's rectangle before SetBounds.
@@ -51,6 +55,7 @@ class NimUIPaneImp {
 
  private:
   NimUIPane* mPane;
+  std::u16string mAccessibleName;
 };
 
 // The container interface of a pane imp.

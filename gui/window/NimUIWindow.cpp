@@ -737,11 +737,13 @@ uint32_t NimUIWindow::RunContextMenu(NimUIPane* pane, const NimUIPoint& point, i
 
 bool NimUIWindow::IsTabStop(NimUIPane* pane) {
   // The controls a user types into or chooses with; the drop-down choice and the text area answer
-  // 'popp' and 'etxt' (the older 'popu' and 'edte' are kept for panes that still answer them).
+  // 'popp' and 'etxt' (the older 'popu' and 'edte' are kept for panes that still answer them). The
+  // picture buttons of a tool row ('impb', 'immb') answer Space and Enter, so Tab reaches them too
+  // and leaves a list for the tools beside it.
   static const uint32_t kTabStopKinds[] = {FourCharCode("ctab"), FourCharCode("butt"), FourCharCode("popu"),
                                            FourCharCode("popp"), FourCharCode("slid"), FourCharCode("chck"),
                                            FourCharCode("nter"), FourCharCode("edte"), FourCharCode("etxt"),
-                                           FourCharCode("cbox")};
+                                           FourCharCode("cbox"), FourCharCode("impb"), FourCharCode("immb")};
   const uint32_t kind = pane->GetPaneKind();
   const bool stopKind = std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
   // Of a radio group only the button that is on is a tab stop: the group is one stop.

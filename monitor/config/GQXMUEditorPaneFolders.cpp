@@ -418,13 +418,15 @@ bool GQXMUEditorPaneFolders::ListenToMessage(NimSys::Broadcaster* sender, uint32
 }
 
 void GQXMUEditorPaneFolders::ChangeBaseFolder() {
-  GPathName folder;
+  // Each chooser opens where the folder it changes is, else in the hot folder's base folder.
+  GPathName folder = mEditor->GetBaseFolder();
   if (!GauChooseFolder(folder, GQXMUEditorFormat(41001884, GQXMUEditorText(41001883)))) return;
   Batch([this, &folder] { mEditor->SetBaseFolder(folder); }, Editor::eHFE_BaseFolder);
 }
 
 void GQXMUEditorPaneFolders::BrowseForFolder(int32_t group, int32_t kind) {
-  GPathName folder;
+  GPathName folder = mEditor->GetFolderPath(group, kind);
+  if (folder.IsEmpty() || !folder.IsAbsolute()) folder = mEditor->GetBaseFolder();
   if (!GauChooseFolder(folder, GQXMUEditorFormat(41001884, GQXMUEditorText(FolderLabelId(group * 3 + kind))))) return;
   Batch(
       [this, &folder, group, kind] {
@@ -438,7 +440,8 @@ void GQXMUEditorPaneFolders::BrowseForFolder(int32_t group, int32_t kind) {
 }
 
 void GQXMUEditorPaneFolders::BrowseForInputFolder() {
-  GPathName folder;
+  GPathName folder = mEditor->GetInputFolder();
+  if (folder.IsEmpty() || !folder.IsAbsolute()) folder = mEditor->GetBaseFolder();
   if (!GauChooseFolder(folder, GQXMUEditorFormat(41001884, GQXMUEditorText(41001882)))) return;
   Batch(
       [this, &folder] {

@@ -56,7 +56,7 @@ void SplitChosen(const std::u16string& text, GTable<GPathName>& paths) {
 }
 }  // namespace
 
-bool GQXMUEditorPaneMutators::RunChooser(int32_t kind, GTable<GPathName>& paths) {
+bool GQXMUEditorPaneMutators::RunChooser(int32_t kind, GTable<GPathName>& paths, const GPathName& startFolder) {
   paths.RemoveAll();
   std::vector<char16_t> buffer(32768);
   CQM_StringOut chosen{};
@@ -74,7 +74,8 @@ bool GQXMUEditorPaneMutators::RunChooser(int32_t kind, GTable<GPathName>& paths)
     type.description = GQXMUEditorText(kind == ePdfProfile ? 41001202 : 41001201);
     type.extension = kind == ePdfProfile ? u"qxprofile" : u"qxactions";
     std::vector<GPathName> files;
-    if (!GauOpenFilesPanelOf(files, GQXMUEditorText(kind == ePdfProfile ? 41001202 : 41001201), &type)) return false;
+    if (!GauOpenFilesPanelOf(files, GQXMUEditorText(kind == ePdfProfile ? 41001202 : 41001201), &type, startFolder))
+      return false;
     for (const GPathName& file : files) paths.Append(file);
     return !paths.IsEmpty();
   }
@@ -298,7 +299,10 @@ bool GQXMUEditorPaneMutators::ListenToMessage(NimSys::Broadcaster* sender, uint3
     } else if (pane == mRemoveList && hit) {
       mEditor->RemoveSelectedActionList();
     } else if (pane == mAddProfile && hit) {
-      if (RunChooser(ePdfProfile, paths)) mEditor->SetPdfProfile(paths[0]);
+      // The chooser opens where the hot folder's profile is kept: its like is picked there.
+      const GPathName profile = mEditor->GetPdfProfile();
+      if (RunChooser(ePdfProfile, paths, profile.IsEmpty() ? GPathName() : profile.GetParent()))
+        mEditor->SetPdfProfile(paths[0]);
     } else if (pane == mRemoveProfile && hit) {
       mEditor->ClearPdfProfile();
     } else if (pane == mList && message == GauListBox::kSelectionChanged) {

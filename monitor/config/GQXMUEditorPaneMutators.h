@@ -28,7 +28,8 @@ class GQXMUEditorPaneMutators : public GQXMUEditorPane {
   // Runs the profile library's chooser for the kind; false when the user chose nothing. Where the
   // library has no chooser of its own (no window system), the application's file chooser offers
   // the kind's files instead.
-  static bool RunChooser(int32_t kind, GTable<GPathName>& paths);
+  // The file chooser that stands in for the profile library's opens in the start folder.
+  static bool RunChooser(int32_t kind, GTable<GPathName>& paths, const GPathName& startFolder = GPathName());
 
   GauListBox* GetActionList() const { return mList; }
   NimUIPaneStaticText* GetListAuthor() const { return mListAuthor; }

@@ -40,6 +40,8 @@ using NimSys::FourCharCode;
 
 namespace {
 constexpr int32_t kTitle = 41001000;
+constexpr int32_t kDiscardTitle = 41001006;
+constexpr int32_t kDiscardText = 41001007;
 constexpr uint32_t kPersistFlags = 273;
 // The navigation tree's least width, and the room beside its longest title (indent and border).
 constexpr int32_t kTreeWidth = 100;
@@ -198,7 +200,11 @@ GQXMUEditorPane* GQXMUEditorWindow::GetCurrentPane() const {
 }
 
 void GQXMUEditorWindow::Update(GSubject* subject, int property) {
-  if (subject != static_cast<GSubject*>(mEditor) || property != GQXMTHotFolderEditor::eHFE_Name) return;
+  if (subject != static_cast<GSubject*>(mEditor)) return;
+  // Changes made while the pages were built are the editor's own defaults, not the user's.
+  if (mBuilt && property >= GQXMTHotFolderEditor::eHFE_All && property <= GQXMTHotFolderEditor::eHFE_NonPDFFolders)
+    mEdited = true;
+  if (property != GQXMTHotFolderEditor::eHFE_Name) return;
   SetTitle(GQXMUEditorFormat(kTitle, GStringToWString(mEditor->GetName())));
 }
 
@@ -294,11 +300,23 @@ bool GQXMUEditorWindow::CloseWithoutSaving(const GString& error) {
   return answer == 2;
 }
 
+bool GQXMUEditorWindow::MayDiscardChanges() {
+  if (!mEdited) return true;
+  // Enter, Escape and the close box keep the editor: only the explicit choice loses the work.
+  const int32_t answer = GauShowAlert(GQXMUEditorText(kDiscardTitle), GQXMUEditorText(kDiscardText), 2,
+                                      GQXMUEditorText(41001004), std::u16string(), GQXMUEditorText(41001005),
+                                      std::u16string());
+  return answer == 3;
+}
+
 void GQXMUEditorWindow::HandleClose(bool cancel) {
-  if (!cancel) {
+  {
     NimUIPane* focused = GetFocusedPane();
     // A text being typed reaches the editor when its field loses the focus.
     if (focused != nullptr && focused->GetPaneKind() == FourCharCode("etxt")) focused->ReleaseFocus();
+  }
+  if (cancel && !MayDiscardChanges()) return;
+  if (!cancel) {
     GTable<GString> missing;
     mEditor->CollectMissingFolders(missing);
     if (!missing.IsEmpty()) {
@@ -333,6 +351,7 @@ void GQXMUEditorWindow::Close() {
 
 bool GQXMUEditorWindow::QueryClose() {
   if (mClosing) return true;
+  if (!MayDiscardChanges()) return false;
   GString error;
   if (mListener != nullptr) mListener->EditorWindowDone(this, mEditor, 1, error);
   if (!error.IsEmpty() && !CloseWithoutSaving(error)) return false;

@@ -74,6 +74,9 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
   void Close();
   // Asks the user what to do about a failed submission; true to close without saving.
   bool CloseWithoutSaving(const GString& error);
+  // Before the edit is given up (Cancel, Escape, the close box): true when nothing was changed
+  // or the user chose to lose the changes.
+  bool MayDiscardChanges();
 
   EditorWindowListener* mListener;
   GQXMTHotFolderEditor* mEditor;
@@ -96,6 +99,8 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
   bool mHelpShown = true;
   bool mClosing = false;
   bool mBuilt = false;
+  // The user changed the hot folder since the window was built.
+  bool mEdited = false;
   int32_t mWidth = 0;
   int32_t mHeight = 0;
 };

@@ -6,6 +6,7 @@
 #include "gui/control/NimUIPaneStaticText.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/layout/NimUILayout.h"
+#include "gui/pane/NimUIPaneImp.h"
 #include "monitor/config/GQXMUConfigHelpers.h"
 #include "monitor/config/GQXMUConfigStringTableInit.h"
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
@@ -106,6 +107,9 @@ GQXMUPrefsPaneCleanup::GQXMUPrefsPaneCleanup(const std::u16string& title, NimUIP
     }
     GQXMUAddStretch(row);
     column->AddLayout(row, 0);
+    // The box's sentence stands beside it around the field, so it carries no text of its own:
+    // assistive technology reads the sentence, its field as "N".
+    mRuleBoxes[rule]->GetImp()->SetAccessibleName(GQXMUFormat(GQXMUText(kRuleTexts[rule]), {u"N"}));
     Listen(mRuleBoxes[rule], kRuleHelp[rule]);
     Listen(mRuleFields[rule], kRuleHelp[rule]);
   }

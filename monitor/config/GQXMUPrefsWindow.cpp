@@ -210,6 +210,9 @@ void GQXMUPrefsWindow::ShowPage(int32_t key) {
   if (known) {
     GauRemoveHelpPane(mTree);
     GauSetHelpText(mTree, kCategoryHelp[key]);
+    // The pointer still rests on the tree the page was chosen in, so the area would keep the text
+    // of the first page it showed: each page's own text shows at once.
+    GauShowHelpTextNow(mTree, kCategoryHelp[key]);
   }
 }
 

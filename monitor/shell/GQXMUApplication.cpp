@@ -140,7 +140,7 @@ bool GQXMUApplication::CanQuit() {
   if (soap != nullptr && soap->IsServerStarted() && !mWaitingForServerStop) {
     GQXMTComponentStatusTool* status = GetComponentStatusTool();
     if (status != nullptr && status->IsComponentRunning(GQXMTComponentStatusTool::eWatchDog))
-      QuitWatchdogFlow(nullptr, GQXMUQuitWatchdog::eAtExit);
+      QuitWatchdogFlow(nullptr, mUnattended ? GQXMUQuitWatchdog::eAtSessionEnd : GQXMUQuitWatchdog::eAtExit);
     mWaitingForServerStop = true;
     Subscribe(kRepeaterSignal);
     // The server may have stopped meanwhile (the watchdog went): nothing is left to wait for.
@@ -150,6 +150,11 @@ bool GQXMUApplication::CanQuit() {
     }
   }
   return !mWaitingForServerStop;
+}
+
+bool GQXMUApplication::QuitUnattended() {
+  mUnattended = true;
+  return Quit();
 }
 
 void GQXMUApplication::Receive(int number, GEmptyMessage&) {

@@ -46,6 +46,9 @@ class GQXMUApplication : public NimUIApplication, public NimUIDropFileHelper, pu
   ~GQXMUApplication() override;
 
   bool CanQuit() override;
+  // Quits as the close box would, but asks nothing: a termination request at the session's end
+  // has nobody to answer a question, and a question would keep the monitor for good.
+  bool QuitUnattended();
   bool ObeyCommand(const NimUICommand& command) override;
   bool UpdateMenuItem(NimUIMenuItem* item) override;
   bool OpenFiles(const std::vector<NimSys::NoxFileSpec>& files) override;
@@ -71,5 +74,6 @@ class GQXMUApplication : public NimUIApplication, public NimUIDropFileHelper, pu
   uint32_t mSteps = 0;
   bool mStarted = false;
   bool mWaitingForServerStop = false;
+  bool mUnattended = false;
   std::unique_ptr<NimUIMenuBar> mMenuBar;
 };

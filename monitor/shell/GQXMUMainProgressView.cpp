@@ -37,6 +37,7 @@ constexpr int kCancelTip = 41000212;
 constexpr int kAllRunning = 41000201;
 constexpr int kIs = 41000208;
 constexpr int kAre = 41000209;
+constexpr int kServerNotRunning = 41000206;
 
 std::u16string Text(int id) { return GauLocalizedString(id); }
 
@@ -298,8 +299,11 @@ void GQXMUMainProgressView::UpdateComponentStatus() {
         id = 41000205;
         break;
       case GQXMTComponentStatusTool::eInternalError:
-      case GQXMTComponentStatusTool::eWatchdogGone:
         id = 41000202;
+        break;
+      case GQXMTComponentStatusTool::eWatchdogGone:
+        // The watchdog quits when the user stops the server: a state to report, not an error.
+        id = kServerNotRunning;
         break;
       default:
         break;

@@ -132,6 +132,8 @@ void QuitWatchdogFlow(NimUIWindow* window, int mode) {
     } else if (choice == kQuit) {
       QuitWatchdogAndWait();
     }
+  } else if (mode == GQXMUQuitWatchdog::eAtSessionEnd) {
+    if (prefs != nullptr && prefs->GetQuitWatchdogAtQuit() == kQuit) QuitWatchdogAndWait();
   } else if (mode == GQXMUQuitWatchdog::eFromMenu) {
     if (prefs == nullptr || prefs->ShouldShowWarning(kQuitConfirmationWarning)) {
       GQXMUQuitWatchdog dialog(window, mode);

@@ -17,7 +17,9 @@ class GQXMUQuitWatchdog : public GauWindow {
  public:
   static constexpr uint32_t kAttributes = 0x1308;
   static constexpr uint32_t kCheckBoxID = NimSys::FourCharCode("dnaa");
-  enum Mode : int { eAtExit = 0, eFromMenu = 1 };
+  // eAtSessionEnd: the session ends (a termination request) and nobody is there to answer: the
+  // stored choice decides, and without one the server keeps running.
+  enum Mode : int { eAtExit = 0, eFromMenu = 1, eAtSessionEnd = 2 };
 
   // Placed for the given window (null: the screen).
   GQXMUQuitWatchdog(NimUIWindow* window, int mode);

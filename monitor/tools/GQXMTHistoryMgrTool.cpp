@@ -221,7 +221,8 @@ void GQXMTHistoryMgrTool::GetFilterDescription(GString& text) const {
   } else if (kind == kHistoryFilterBefore || kind == kHistoryFilterAfter) {
     text = GGetString(kind == kHistoryFilterBefore ? 41103302 : 41103303);
     text.Format(value);
-  } else if (kind >= kHistoryFilterJobBegins && kind <= kHistoryFilterFolderContains) {
+  } else if (kind >= kHistoryFilterJobBegins && kind <= kHistoryFilterFolderContains && !value.IsEmpty()) {
+    // A name filter without a text lets every entry through: it is no filter to the reader.
     const bool begins = kind == kHistoryFilterJobBegins || kind == kHistoryFilterFolderBegins;
     text = GGetString(kind <= kHistoryFilterJobContains ? 41103306 : 41103308);
     text.Format(value, GGetString(begins ? 41103304 : 41103305));

@@ -37,7 +37,7 @@ std::u16string ProductAndVersion() {
   GString version;
   if (GVersionInfo* info = GVersionInfo::Get()) {
     info->GetApplicationName(product);
-    info->GetVersionText(version);
+    info->GetReleaseText(version);
   }
   return GStringToWString(product) + u" " + GStringToWString(version);
 }

@@ -34,7 +34,7 @@ GabSplashScreenWindow::GabSplashScreenWindow(bool closable)
   GString version;
   if (GVersionInfo* info = GVersionInfo::Get()) {
     info->GetApplicationName(product);
-    info->GetVersionText(version);
+    info->GetReleaseText(version);
   }
   SetTitle(GStringToWString(product));
   NimUIPane* root = GetRootPane();

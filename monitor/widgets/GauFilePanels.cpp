@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/file/GFileSystem.h"
 #include "base/path/GPathName.h"
 #include "gui/core/NimUIApplication.h"
 #include "gui/dialog/FileFilter.h"
@@ -24,15 +25,31 @@ NimSys::NoxFileType MakeType(const std::u16string& description, const std::vecto
   return type;
 }
 
+// Where a chooser opens: the nearest existing folder of the start path (a folder not made yet
+// opens at the part of it that exists), else the user's documents folder.
+bool StartFolder(const GPathName& start, NimSys::NoxFileSpec& folder) {
+  GPathName candidate = start;
+  while (!candidate.IsEmpty() && candidate.IsAbsolute()) {
+    if (GFolderExists(candidate)) {
+      folder.setPath(GStringToWString(candidate.GetNativePath()).c_str());
+      return true;
+    }
+    const GPathName parent = candidate.GetParent();
+    if (parent.GetInternalString() == candidate.GetInternalString()) break;
+    candidate = parent;
+  }
+  return NimSys::getSpecialFolder(folder, NimSys::kNoxDocuments, false);
+}
+
 bool RunFolderChooser(GPathName& path, const std::u16string& prompt, bool mayCreate) {
   GauOpenSavePanel panel;
-  NimSys::NoxFileSpec documents;
-  const bool haveStart = NimSys::getSpecialFolder(documents, NimSys::kNoxDocuments, false);
+  NimSys::NoxFileSpec start;
+  const bool haveStart = StartFolder(path, start);
   const std::string title = NimSys::WideToNarrowString(prompt);
   if (mayCreate) {
-    panel.ChooseOrCreateFolder(title, haveStart ? &documents : nullptr, NimUIApplication::Get());
+    panel.ChooseOrCreateFolder(title, haveStart ? &start : nullptr, NimUIApplication::Get());
   } else {
-    panel.ChooseFolder(title, haveStart ? &documents : nullptr, NimUIApplication::Get());
+    panel.ChooseFolder(title, haveStart ? &start : nullptr, NimUIApplication::Get());
   }
   NimSys::NoxFileSpec chosen;
   if (panel.GetSelectedCount() != 1 || !panel.GetSelectedFile(0, &chosen)) return false;
@@ -65,7 +82,7 @@ bool GauSaveFilePanel(GPathName& path, const std::u16string& prompt, const std::
 }
 
 bool GauOpenFilesPanel(std::vector<GPathName>& paths, const std::u16string& prompt,
-                       const std::vector<GauFileTypeRecord>& types) {
+                       const std::vector<GauFileTypeRecord>& types, const GPathName& startFolder) {
   // One entry per description, in the order the descriptions first come.
   std::vector<std::pair<std::u16string, std::vector<std::u16string>>> groups;
   for (const GauFileTypeRecord& record : types) {
@@ -86,7 +103,9 @@ bool GauOpenFilesPanel(std::vector<GPathName>& paths, const std::u16string& prom
   GauOpenSavePanel panel;
   panel.SetFileFilter(filter, true);
   panel.SetMultipleSelection(true);
-  panel.OpenFiles(NimSys::WideToNarrowString(prompt), nullptr);
+  NimSys::NoxFileSpec start;
+  const bool haveStart = StartFolder(startFolder, start);
+  panel.OpenFiles(NimSys::WideToNarrowString(prompt), haveStart ? &start : nullptr);
   if (!panel.HasSelection()) return false;
   for (int32_t i = 0; i < panel.GetSelectedCount(); ++i) {
     NimSys::NoxFileSpec chosen;
@@ -95,8 +114,9 @@ bool GauOpenFilesPanel(std::vector<GPathName>& paths, const std::u16string& prom
   return true;
 }
 
-bool GauOpenFilesPanelOf(std::vector<GPathName>& paths, const std::u16string& prompt, const GauFileTypeRecord* type) {
+bool GauOpenFilesPanelOf(std::vector<GPathName>& paths, const std::u16string& prompt, const GauFileTypeRecord* type,
+                         const GPathName& startFolder) {
   std::vector<GauFileTypeRecord> types;
   if (type != nullptr) types.push_back(*type);
-  return GauOpenFilesPanel(paths, prompt, types);
+  return GauOpenFilesPanel(paths, prompt, types, startFolder);
 }

@@ -85,7 +85,11 @@ void GauImageTabs::SetSelectedIndex(int32_t index) {
 
 void GauImageTabs::SetToolTips(const std::vector<std::u16string>& texts) {
   for (size_t i = 0; i < texts.size() && i < mImages.size(); ++i) {
-    if (!texts[i].empty()) mImages[i]->SetToolTipText(texts[i]);
+    if (texts[i].empty()) continue;
+    // The view's name is also the tab's text: a picture alone names nothing for assistive
+    // technology. The picture still shows; the text is drawn only without it.
+    mImages[i]->SetText(texts[i]);
+    mImages[i]->SetToolTipText(texts[i]);
   }
 }
 

@@ -25,7 +25,8 @@ class GauImageTabs : public NimUIPaneContaining {
   void SetSelectedIndex(int32_t index);
   int32_t GetSelectedIndex() const { return mSelectedIndex; }
   int32_t GetHoverIndex() const { return mHoverIndex; }
-  // Empty texts leave their tabs without a tooltip.
+  // The tabs' names: their tooltips and their texts (which name them for assistive technology).
+  // Empty texts leave their tabs without either.
   void SetToolTips(const std::vector<std::u16string>& texts);
   int32_t CountTabs() const { return static_cast<int32_t>(mImages.size()); }
   NimUIPaneImage* GetTab(int32_t index) const { return mImages.at(static_cast<size_t>(index)); }

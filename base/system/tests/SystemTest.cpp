@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -157,10 +158,15 @@ TEST(SystemInfoTest, ReportSectionsAreLabelTabValueLinesEndedByATabLine) {
   text.Clear();
   info.WriteOSInfo(text);
   std::string os = Utf8(text);
-  for (const char* label : {"Windows Major Version:\t", "Windows Minor Version:\t", "Build number:\t",
-                            "Platform ID:\t2\n", "OS Description:\t"}) {
-    EXPECT_NE(std::string::npos, os.find(label)) << label;
-  }
+  // This system as it is: the distribution, the kernel uname reports and the machine, never the
+  // version numbers of another system.
+  utsname names{};
+  ASSERT_EQ(0, uname(&names));
+  EXPECT_EQ(0u, os.find("Distribution:\t")) << os;
+  EXPECT_NE(std::string::npos, os.find(std::string("\nKernel:\t") + names.sysname + " " + names.release)) << os;
+  EXPECT_NE(std::string::npos, os.find(std::string("\nArchitecture:\t") + names.machine + "\n")) << os;
+  EXPECT_EQ(std::string::npos, os.find("Windows")) << os;
+  EXPECT_EQ(std::string::npos, os.find("Platform ID")) << os;
   EXPECT_EQ("\n\t\n", os.substr(os.size() - 3));
 
   text.Clear();

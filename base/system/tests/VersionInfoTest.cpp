@@ -33,14 +33,15 @@ TEST_F(VersionInfoTest, VersionTextsFollowTheNumbers) {
     int major, minor, buildType, prerelease, build;
     const char* version;
     const char* full;
+    const char* release;
   } cases[] = {
-      {7, 300, 4, 0, 321, "07, update 3", "07, update 3 Build 321"},
-      {12, 250, 2, 3, 100, "12, update 2 Beta 3", "12, update 2 Beta 3 Build 100"},
-      {9, 99, 1, 7, 5, "09 Alpha 7", "09 Alpha 7 Build 5"},
-      {10, 0, 3, 2, 1, "10 RC 2", "10 RC 2 Build 1"},
-      {10, 601, 4, 9, 0, "10, update 6", "10, update 6 Build 0"},
-      {3, 100, 0, 5, 2, "03, update 1", "03, update 1 Build 2"},
-      {3, 100, 7, 5, 2, "03, update 1", "03, update 1 Build 2"},
+      {7, 300, 4, 0, 321, "07, update 3", "07, update 3 Build 321", "7.3.0 (build 321)"},
+      {12, 250, 2, 3, 100, "12, update 2 Beta 3", "12, update 2 Beta 3 Build 100", "12.2.50 Beta 3 (build 100)"},
+      {9, 99, 1, 7, 5, "09 Alpha 7", "09 Alpha 7 Build 5", "9.0.99 Alpha 7 (build 5)"},
+      {10, 0, 3, 2, 1, "10 RC 2", "10 RC 2 Build 1", "10.0.0 RC 2 (build 1)"},
+      {10, 601, 4, 9, 0, "10, update 6", "10, update 6 Build 0", "10.6.1 (build 0)"},
+      {3, 100, 0, 5, 2, "03, update 1", "03, update 1 Build 2", "3.1.0 (build 2)"},
+      {3, 100, 7, 5, 2, "03, update 1", "03, update 1 Build 2", "3.1.0 (build 2)"},
   };
   for (const Case& c : cases) {
     GVersionInfo* info = Make(c.major, c.minor, c.buildType, c.prerelease, c.build);
@@ -49,6 +50,8 @@ TEST_F(VersionInfoTest, VersionTextsFollowTheNumbers) {
     EXPECT_EQ(c.version, Utf8(text));
     info->GetFullVersionText(text);
     EXPECT_EQ(c.full, Utf8(text));
+    info->GetReleaseText(text);
+    EXPECT_EQ(c.release, Utf8(text));
     delete info;
   }
 }

@@ -255,6 +255,36 @@ TEST_F(EditorWindowTest, TheCloseBoxGivesTheEditUp) {
   EXPECT_EQ(std::vector<int>{1}, mListener.modes);
 }
 
+// A changed hot folder is not given up on one key: Escape, Cancel and the close box ask first, and
+// only the explicit choice loses the work (Escape or Enter in the question return to the editor).
+TEST_F(EditorWindowTest, GivingUpAChangedHotFolderAsksFirst) {
+  GQXMUEditorWindow* window = Open(Definition("HF"));
+  mEditorView->SetName(GString("Roadworks"));
+  std::vector<std::u16string> asked;
+  const auto record = [&asked](NimUIWindow* dialog) {
+    if (auto* alert = dynamic_cast<GauAlertWindow*>(dialog)) asked.push_back(alert->GetTitle());
+  };
+
+  NimUITestAnswerer::AnswerWith(record);
+  NimUITestAnswerer::AnswerWithKey(kNimUIKeyEscape);
+  NimUIKeyRecord escape;
+  escape.keyCode = kNimUIKeyEscape;
+  EXPECT_TRUE(window->HandleKey(escape));
+  EXPECT_TRUE(IsOpen());
+
+  NimUITestAnswerer::AnswerWith(record);
+  NimUITestAnswerer::AnswerWithKey(kNimUIKeyReturn);
+  EXPECT_FALSE(window->AttemptClose());
+  EXPECT_TRUE(IsOpen());
+
+  NimUITestAnswerer::AnswerWith(record);
+  NimUITestAnswerer::AnswerWithButton(NimSys::FourCharCode("yesa"));
+  window->GetButtons()->GetNoButton()->DoHitAction(NimUIHitRecord{});
+  EXPECT_EQ((std::vector<std::u16string>(3, u"Unsaved Changes")), asked);
+  EXPECT_EQ(std::vector<int>{1}, mListener.modes);
+  EXPECT_FALSE(IsOpen());
+}
+
 }  // namespace
 
 TEST_F(EditorWindowTest, OnAScreenTooSmallForItEveryPageStaysInTheWindowAndScrollsToAllItHolds) {

@@ -23,6 +23,7 @@
 #include "gui/image/NimUIPaneImage.h"
 #include "gui/testing/NimUITestDialogImps.h"
 #include "monitor/config/GQXMUConfigHelpers.h"
+#include "gui/pane/NimUIPaneImp.h"
 #include "monitor/config/GQXMUPrefsPaneCleanup.h"
 #include "base/signal/GLibrarySignals.h"
 #include "colour/panes/GovColorManagementCategoryPane.h"
@@ -177,6 +178,13 @@ TEST_F(PrefsPagesTest, TheExitChoiceMapsButtonsToStoredValuesAndStaysUsableWhile
 
 TEST_F(PrefsPagesTest, CleanupEnablesFileTypesByRulesAndSubfoldersByTypes) {
   auto* page = Show<GQXMUPrefsPaneCleanup>();
+  // A rule's box shows no text (its sentence stands beside it, around the field), yet assistive
+  // technology reads the sentence for it.
+  const char16_t* const names[] = {u"Files will be deleted after N days",
+                                   u"Files will be deleted when the size of files in a hot folder exceeds N MB",
+                                   u"Files will be deleted when the number of files in a hot folder exceeds N"};
+  for (int rule = 0; rule < GQXMUPrefsPaneCleanup::eRuleCount; ++rule)
+    EXPECT_EQ(names[rule], page->GetRuleCheckBox(rule)->GetImp()->GetAccessibleName()) << rule;
   Prefs().SetDeleteDaysCheck(false);
   Prefs().SetDeleteMBCheck(false);
   Prefs().SetDeleteNumberCheck(false);

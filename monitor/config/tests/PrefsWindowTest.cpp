@@ -95,8 +95,14 @@ TEST_F(PrefsWindowTest, OneWindowServesEveryOpeningAndOnlyTheShownPageObserves) 
   ClickCategory(window, 3);
   EXPECT_EQ(3, window->GetShownKey());
   EXPECT_TRUE(window->GetPage(3)->IsObserving());
+  // The help area tells about the page shown, though the pointer never left the tree.
+  EXPECT_EQ(u"In this category you can specify settings which affect processing in general.",
+            window->GetHelpArea()->GetText());
   window->ShowPage(42);
   EXPECT_EQ(3, window->GetShownKey());
+  ClickCategory(window, 4);
+  EXPECT_EQ(u"In this category you can specify rules for automatic deletion of files after processing.",
+            window->GetHelpArea()->GetText());
 
   // The Preferences command opens the first page.
   GetMonitorTools()->mCommandStateTool->Notify(GQXMUPrefsMgr::kPreferencesCommand);

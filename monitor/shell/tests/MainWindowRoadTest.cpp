@@ -54,7 +54,7 @@ TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonito
   StartServer();
   ASSERT_TRUE(WaitUntilReady());
 
-  MonitorOnDisplay monitor({"-ds"});
+  MonitorOnDisplay monitor({"-ds", "-w", std::to_string(mWatchdogPort)});
   std::string line;
   ASSERT_TRUE(monitor.WaitForLine("GQXMUMain::InitializeApplication done", line)) << MonitorOnDisplay::ShownTitles();
   const unsigned long window = monitor.WaitForMainWindow();
@@ -82,10 +82,25 @@ TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonito
 
   // Still running after the window showed: the main loop runs until it is asked to quit.
   EXPECT_TRUE(monitor.Program().IsRunning());
+  // The session ends while the monitor watches the running server (the case in which its close
+  // box asks whether the server is to keep running): nobody is there to answer, so no question
+  // shows; the monitor ends as its close box would and the server keeps running, as the user left it.
+  ASSERT_TRUE(monitor.WaitForLine("GQXMTComponentStatusTool: WatchdogStatusChanged OK", line));
   kill(monitor.Program().GetPid(), SIGTERM);
-  EXPECT_TRUE(monitor.WaitForLine("GQXMUMain::FinalizeApplication done", line));
+  bool asked = false;
+  bool finalized = false;
+  Server::WaitFor(
+      [&] {
+        asked = asked || PGtkTestScreen::FindShown("Quit WatchDog") != 0;
+        finalized = finalized || monitor.Program().WaitForLine("GQXMUMain::FinalizeApplication done", line, 100);
+        return finalized || !monitor.Program().IsRunning();
+      },
+      30);
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(finalized) << MonitorOnDisplay::ShownTitles();
   EXPECT_EQ(0, monitor.Program().WaitForExit(30000));
   EXPECT_EQ(0u, PGtkTestScreen::FindShown("Quarrix Server - ", true));
+  EXPECT_FALSE(ProgramPids("QuarrixServerWatchdog").empty());
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ TEST_F(ProgressViewTest, StatusLineNamesTheComponentsThatAreNotRunning) {
        "Recovering: " + engineName + ", " + loggerName + " are not running"},
       {1, false, {logger}, "Statuslightred", "Internal error: " + loggerName + " is not running"},
       {0, false, {engine}, "Statuslightred", "Starting up: " + engineName + " is not running yet"},
+      // The watchdog quit (the user stopped the server): a plain state, no error.
+      {4, false, {}, "Statuslightred", "The server is not running"},
   };
   for (const Case& c : cases) {
     GTable<int> ids;

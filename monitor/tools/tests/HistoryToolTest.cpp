@@ -99,6 +99,30 @@ TEST_F(HistoryToolTest, SameFilterTwiceDoesNotFilterAgainAndTimeWindowsTick) {
   History().GSubject::Detach(&recorder);
 }
 
+// The statistics' title names the filter; a name filter without a text lets every entry through
+// and so is no filter to the reader.
+TEST_F(HistoryToolTest, FilterDescriptionNamesANameFilterOnlyWithItsText) {
+  const struct {
+    int group;
+    int leaf;
+    const char* value;
+    const char* description;
+  } cases[] = {
+      {4, 0, "", "No Filter"},
+      {4, 1, "", "No Filter"},
+      {4, 0, "b", "Job name begins with 'b'"},
+      {4, 1, "b", "Job name contains 'b'"},
+      {5, 0, "", "No Filter"},
+      {5, 1, "r", "Hot folder name contains 'r'"},
+  };
+  for (const auto& c : cases) {
+    History().SelectFilter({c.group, c.leaf}, GString(c.value));
+    GString description;
+    History().GetFilterDescription(description);
+    EXPECT_EQ(c.description, Utf8(description)) << c.group << "/" << c.leaf << " '" << c.value << "'";
+  }
+}
+
 TEST_F(HistoryToolTest, LastViewedDateDecidesWhetherEventsAreNew) {
   GDateTime viewed = History().GetLastViewedDate();
   EXPECT_EQ(1980, viewed.GetYear());

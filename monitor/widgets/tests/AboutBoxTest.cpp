@@ -8,6 +8,7 @@
 #include "base/system/GClipboard.h"
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneEditText.h"
+#include "gui/control/NimUIPaneStaticText.h"
 #include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/testing/NimUITestDialogImps.h"
@@ -139,6 +140,13 @@ TEST_F(AboutBoxTest, TheProductLineAndTheLinksSitInSunkenFrames) {
     ASSERT_NE(nullptr, frame) << index;
     EXPECT_EQ(1, frame->GetBorderStyle()) << index;
   }
+  // The product line names the release as a user quotes it.
+  auto* product = dynamic_cast<NimUIPaneContaining*>(tab->GetSubPane(0));
+  ASSERT_NE(nullptr, product);
+  ASSERT_EQ(2, product->CountSubPanes());
+  auto* line = dynamic_cast<NimUIPaneStaticText*>(product->GetSubPane(1));
+  ASSERT_NE(nullptr, line);
+  EXPECT_EQ(u"Quarrix Server 7.3.0 (build 1234)", line->GetText());
 }
 
 TEST_F(AboutBoxTest, AMessageIsAnErrorAlertWithOneOkButton) {

@@ -18,6 +18,10 @@
 #include "gui/view/NimUIPaneListView.h"
 #include "gui/view/NimUIPaneListViewFrame.h"
 #include "monitor/widgets/GauEnumStringModelComparator.h"
+#include "gui/menu/NimUIMenuItem.h"
+#include "gui/menu/NimUIPopupMenu.h"
+#include "gui/testing/NimUITestMenuImps.h"
+#include "gui/image/NimUIPaneImageMenuButton.h"
 #include "monitor/widgets/GauImageMenuPushButton.h"
 #include "monitor/widgets/GauListBox.h"
 #include "monitor/widgets/GauRadioButtonGroup.h"
@@ -214,5 +218,18 @@ TEST_F(ImageMenuPushButtonTest, TheTwoButtonsSitSideBySide) {
   pair->Layout();
   EXPECT_EQ(0, pair->GetPushButton()->GetFrame().left);
   EXPECT_EQ(pair->GetPushButton()->GetFrame().right, pair->GetMenuButton()->GetFrame().left);
+}
+
+// The arrow opens its menu on a click, as a GTK menu button does: the menu is up before the
+// button is let go, so the release does not dismiss it.
+TEST_F(ImageMenuPushButtonTest, AClickOnTheArrowOpensItsMenuAtOnce) {
+  auto* pair = new GauImageMenuPushButton(mRoot, 0, "", "", "NimUI");
+  auto* menu = new NimUIPopupMenu;
+  (new NimUIMenuItem(u"Basic Setup", menu))->SetCommand(1);
+  pair->GetMenuButton()->SetMenu(menu);
+  const int32_t before = NimUITestMenuImp::GetPopupCount();
+  NimUITestMenuImp::ScriptChoice(1);
+  pair->GetMenuButton()->DispatchClickAction(NimUIClickRecord{});
+  EXPECT_EQ(before + 1, NimUITestMenuImp::GetPopupCount());
 }
 }  // namespace

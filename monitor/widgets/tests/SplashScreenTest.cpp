@@ -26,7 +26,7 @@ TEST_F(SplashScreenTest, TheWorkRunsUnderTheModalSplashWhichStaysForItsMinimumTi
     EXPECT_EQ(0u, seen->GetState());
     ASSERT_EQ(1u, seen->GetPicture()->GetLabels().size());
     const GauLabeledImage::Label& label = seen->GetPicture()->GetLabels()[0];
-    EXPECT_EQ(u"Version: 07, update 3", label.text);
+    EXPECT_EQ(u"Version: 7.3.0 (build 1234)", label.text);
     EXPECT_EQ(40, label.left);
     EXPECT_EQ(300, label.top);
     int32_t width = 0;

@@ -173,6 +173,8 @@ TEST_F(WidgetHelpersTest, ImageTabsShowSelectionAndHoverAndSelectOnAHit) {
   tabs->SetToolTips({u"", u"Jobs"});
   EXPECT_EQ(u"", tabs->GetTab(0)->GetToolTipText());
   EXPECT_EQ(u"Jobs", tabs->GetTab(1)->GetToolTipText());
+  // The name is the tab's text too, which names it for assistive technology.
+  EXPECT_EQ(u"Jobs", tabs->GetTab(1)->GetText());
 
   BroadcastRecorder heard({tabs});
   tabs->SetSelectedIndex(0);
