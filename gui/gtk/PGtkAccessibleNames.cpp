@@ -56,12 +56,16 @@ void NameFromNearbyText(PGtkPaneImp* imp) {
   for (int32_t index = 0; index < super->CountSubPanes(); ++index) {
     NimUIPane* text = super->GetSubPane(index);
     const uint32_t textKind = text != nullptr ? text->GetPaneKind() : 0;
-    if (text == pane || (textKind != FourCharCode("text") && textKind != FourCharCode("labl"))) continue;
+    // The title of a choice right above a field names the field that belongs to that choice.
+    const bool choice = textKind == FourCharCode("radi") || textKind == FourCharCode("chck");
+    if (text == pane || (textKind != FourCharCode("text") && textKind != FourCharCode("labl") && !choice)) continue;
     if (!text->GetVisibleFlag()) continue;
     const NimUIRect& frame = text->GetFrame();
     const bool onRow = frame.top <= middle && middle <= frame.bottom;
     int32_t distance = bestDistance;
-    if (titled && onRow && frame.left >= own.right - 2) {
+    if (choice && (titled || onRow)) {
+      continue;
+    } else if (titled && onRow && frame.left >= own.right - 2) {
       distance = frame.left - own.right;
     } else if (!titled && onRow && frame.right <= own.left + 2) {
       distance = own.left - frame.right;
