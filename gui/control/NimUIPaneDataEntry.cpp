@@ -38,8 +38,13 @@ void NimUIPaneDataEntry::CalcMinimumSize(int32_t* width, int32_t* height) {
     NimUIPane::CalcMinimumSize(width, height);
     return;
   }
-  if (width != nullptr) *width = mExplicitWidth;
-  if (height != nullptr) *height = mExplicitHeight;
+  // A dimension left at 0 is the field's own: a field given only a width still holds a line of
+  // its font, or its text shows only the top of its letters.
+  int32_t ownWidth = 0;
+  int32_t ownHeight = 0;
+  if (mExplicitWidth == 0 || mExplicitHeight == 0) NimUIPane::CalcMinimumSize(&ownWidth, &ownHeight);
+  if (width != nullptr) *width = mExplicitWidth != 0 ? mExplicitWidth + mDataEntryImp->GetExtraFrameWidth() : ownWidth;
+  if (height != nullptr) *height = mExplicitHeight != 0 ? mExplicitHeight : ownHeight;
 }
 
 void NimUIPaneDataEntry::SetWidthInCharacters(const std::u16string& sample) {

@@ -25,4 +25,8 @@ class NimUIPaneDataEntryImp {
   virtual void Paste() = 0;
   // The clipboard holds text.
   virtual bool CanPaste() const = 0;
+  // How much wider than the classic field's (a 2-pixel border on each side) the platform's field
+  // frame is: a width given for a field in pixels is the classic field's, and the text must fit
+  // the same way in the platform's.
+  virtual int32_t GetExtraFrameWidth() const { return 0; }
 };

@@ -1,5 +1,7 @@
 #include "gui/control/NimUIPaneEditText.h"
 
+#include <algorithm>
+
 #include "gui/command/NimUICommand.h"
 #include "gui/control/NimUIControlImpFactory.h"
 #include "gui/control/NimUIImpCast.h"
@@ -29,7 +31,11 @@ NimUIPaneEditText::NimUIPaneEditText(NimUIPane* superPane, uint32_t id, bool wra
 uint32_t NimUIPaneEditText::GetPaneKind() const { return FourCharCode("etxt"); }
 
 void NimUIPaneEditText::CalcMinimumSize(int32_t* width, int32_t* height) {
-  if (width != nullptr) *width = mPreferredWidth + 20;
+  // Lines that do not wrap (a list of paths) are not cut: the platform knows the longest line's
+  // width, which the area asks for as far as the platform allows.
+  int32_t bestWidth = 0;
+  GetPlatformBestSize(&bestWidth, nullptr);
+  if (width != nullptr) *width = std::max(mPreferredWidth + 20, bestWidth);
   if (height != nullptr) *height = mPreferredHeight;
 }
 

@@ -14,6 +14,7 @@
 #include "gui/gtk/PGtkApplicationActivation.h"
 #include "gui/gtk/PGtkDrawingImps.h"
 #include "gui/gtk/PGtkImpFactory.h"
+#include "gui/gtk/PGtkLayoutCheck.h"
 #include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkMenuImps.h"
 #include "gui/gtk/PGtkModalLoopImp.h"
@@ -42,10 +43,12 @@ bool Install() {
   NimUIDrawingImpFactory::Install(std::make_unique<PGtkDrawingImpFactory>());
   NimUIMenuImpFactory::Install(std::make_unique<PGtkMenuImpFactory>());
   PGtkApplicationActivation::Install();
+  PGtkLayoutCheck::StartFromEnvironment();
   return true;
 }
 
 void Uninstall() {
+  PGtkLayoutCheck::Stop();
   PGtkApplicationActivation::Uninstall();
   PGtkControls::Uninstall();
   PGtkTransfer::Uninstall();

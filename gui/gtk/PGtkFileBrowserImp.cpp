@@ -1,5 +1,7 @@
 #include "gui/gtk/PGtkFileBrowserImp.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -68,6 +70,27 @@ std::string DocumentsFolder() {
   g_free(working);
   return folder;
 }
+// GTK sizes its file chooser for forty-odd lines of text, taller than a laptop's screen: the
+// chooser is kept within the work area of the screen its owner is on (of the primary one without
+// an owner), and opens over its owner.
+void KeepWithinWorkArea(GtkWindow* chooser, GtkWindow* owner) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return;
+  GdkWindow* native = owner != nullptr ? gtk_widget_get_window(GTK_WIDGET(owner)) : nullptr;
+  GdkMonitor* monitor = native != nullptr ? gdk_display_get_monitor_at_window(display, native)
+                                          : gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  // Room for a title bar and frame the window manager may add.
+  constexpr int kDecoration = 40;
+  GdkGeometry limits{};
+  limits.max_width = std::max(200, area.width - kDecoration / 4);
+  limits.max_height = std::max(200, area.height - kDecoration);
+  gtk_window_set_geometry_hints(chooser, nullptr, &limits, GDK_HINT_MAX_SIZE);
+  gtk_window_set_position(chooser, owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+}
 }  // namespace
 
 PGtkFileBrowserImp::~PGtkFileBrowserImp() { CloseChooser(); }
@@ -117,6 +140,7 @@ NimUIFileBrowserImp::Answer PGtkFileBrowserImp::ShowChooser(const Request& reque
                                                   GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  KeepWithinWorkArea(GTK_WINDOW(dialog), ParentFor(request.owner));
   gtk_file_chooser_set_local_only(chooser, TRUE);
   gtk_file_chooser_set_select_multiple(chooser, request.multipleSelection && action == GTK_FILE_CHOOSER_ACTION_OPEN);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, request.confirmReplacing ? TRUE : FALSE);

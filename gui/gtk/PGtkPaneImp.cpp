@@ -9,6 +9,7 @@
 #include "gui/cursor/NimUICursorManager.h"
 #include "gui/dragdrop/NimUIDragSource.h"
 #include "gui/drawing/NimUIDrawingImage.h"
+#include "gui/gtk/PGtkAccessibleNames.h"
 #include "gui/gtk/PGtkCursorImp.h"
 #include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkPaneBox.h"
@@ -206,6 +207,11 @@ void PGtkPaneImp::Connect(GtkWidget* widget) {
   g_signal_connect(widget, "popup-menu", G_CALLBACK(HandlePopupMenu), this);
   g_signal_connect(widget, "destroy", G_CALLBACK(HandleDestroy), this);
   if (widget == mWidget) {
+    g_signal_connect_after(
+        widget, "map", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+          PGtkAccessibleNames::NameFromNearbyText(static_cast<PGtkPaneImp*>(data));
+        }),
+        this);
     g_signal_connect(widget, "draw", G_CALLBACK(HandleDraw), this);
     g_signal_connect(widget, "query-tooltip", G_CALLBACK(HandleQueryTooltip), this);
     WatchInnerFocus(widget);

@@ -1,5 +1,7 @@
 #include "gui/view/NimUIPaneListView.h"
 
+#include <algorithm>
+
 #include "gui/core/NimUIDescription.h"
 #include "gui/model/NimUIListModel.h"
 #include "gui/model/NimUIModelRenderer.h"
@@ -64,6 +66,10 @@ void NimUIPaneListView::SetColumnTitle(int32_t column, const std::u16string& tit
 }
 
 void NimUIPaneListView::SetColumnWidth(int32_t column, int32_t width) { GetHeader()->SetColumnWidth(column, width); }
+
+void NimUIPaneListView::FitColumnWidth(int32_t column, int32_t width) {
+  SetColumnWidth(column, std::max(width, GetPreferredColumnWidth(column)));
+}
 
 void NimUIPaneListView::SetColumnWeight(int32_t column, int32_t weight) {
   GetHeader()->SetColumnWeight(column, weight);

@@ -34,6 +34,10 @@ class NimUIPaneListView : public NimUIPaneColumnView {
   bool IsColumnVisible(int32_t column) const;
   void SetColumnTitle(int32_t column, const std::u16string& title);
   void SetColumnWidth(int32_t column, int32_t width);
+  // The width the program starts a column at: at least as wide as its title and the cells it has
+  // now, so that neither is cut at the first show. Widths the user set and the program restores
+  // go through SetColumnWidth.
+  void FitColumnWidth(int32_t column, int32_t width);
   void SetColumnWeight(int32_t column, int32_t weight);
   void SetColumnVisible(int32_t column, bool visible);
   void SetColumnSizingMode(int32_t mode);

@@ -358,6 +358,7 @@ void NimUIWindow::Show(int32_t mode) {
   if (mImp->IsVisible()) return;
   WillShow();
   mTemporarilyHidden = false;
+  FitIntoWorkArea();
   ShowPlatform(mode);
   WindowMenuChanged();
   NimUICommander::RebuildWindowBranch();
@@ -734,8 +735,7 @@ uint32_t NimUIWindow::RunContextMenu(NimUIPane* pane, const NimUIPoint& point, i
   return command;
 }
 
-void NimUIWindow::MoveFocus(bool forward) {
-  if (mRootPane == nullptr) return;
+bool NimUIWindow::IsTabStop(NimUIPane* pane) {
   // The controls a user types into or chooses with; the drop-down choice and the text area answer
   // 'popp' and 'etxt' (the older 'popu' and 'edte' are kept for panes that still answer them). The
   // picture buttons of a tool row ('impb', 'immb') answer Space and Enter, so Tab reaches them too
@@ -744,19 +744,22 @@ void NimUIWindow::MoveFocus(bool forward) {
                                            FourCharCode("popp"), FourCharCode("slid"), FourCharCode("chck"),
                                            FourCharCode("nter"), FourCharCode("edte"), FourCharCode("etxt"),
                                            FourCharCode("cbox"), FourCharCode("impb"), FourCharCode("immb")};
+  const uint32_t kind = pane->GetPaneKind();
+  const bool stopKind = std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
+  // Of a radio group only the button that is on is a tab stop: the group is one stop.
+  auto* radio = kind == FourCharCode("radi") ? dynamic_cast<NimUIPaneRadioButton*>(pane) : nullptr;
+  const bool radioOn = radio != nullptr && radio->IsSelected();
+  return (pane->GetFocusFlags() != 0 || stopKind || radioOn) && pane->IsVisible() && pane->IsEnabled();
+}
+
+void NimUIWindow::MoveFocus(bool forward) {
+  if (mRootPane == nullptr) return;
   std::vector<NimUIPane*> all;
   all.push_back(mRootPane);
   mRootPane->CollectSubPanes(all);
   std::vector<NimUIPane*> stops;
   for (NimUIPane* pane : all) {
-    const uint32_t kind = pane->GetPaneKind();
-    const bool stopKind =
-        std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
-    // Of a radio group only the button that is on is a tab stop: the group is one stop.
-    auto* radio = kind == FourCharCode("radi") ? dynamic_cast<NimUIPaneRadioButton*>(pane) : nullptr;
-    const bool radioOn = radio != nullptr && radio->IsSelected();
-    if ((pane->GetFocusFlags() != 0 || stopKind || radioOn) && pane->IsVisible() && pane->IsEnabled())
-      stops.push_back(pane);
+    if (IsTabStop(pane)) stops.push_back(pane);
   }
   if (stops.empty()) return;
   std::stable_sort(stops.begin(), stops.end(), CompareTabOrder);
@@ -877,6 +880,50 @@ bool NimUIWindow::ConstrainOffsetToScreen(int32_t* dh, int32_t* dv) const {
 
 bool NimUIWindow::PersistenceAllowed() const {
   return (mPersistFlags & (kPersistByID | kPersistSize | kPersistOn)) != 0;
+}
+
+void NimUIWindow::FitIntoWorkArea() {
+  NimUIRect frame = mImp->GetFrameRect();
+  // The work area of the monitor the window stands on; a window placed mostly off every monitor
+  // (a floating window restored beyond the screen's edge) is left where it was put.
+  const double middleV = (static_cast<double>(frame.top) + frame.bottom) / 2;
+  const double middleH = (static_cast<double>(frame.left) + frame.right) / 2;
+  NimUIRect area;
+  for (int32_t monitor = 0; monitor < 16 && area.IsEmpty(); ++monitor) {
+    const NimUIRect screen = NimUIScreens::GetScreenRect(monitor);
+    if (screen.IsEmpty()) break;
+    if (screen.top <= middleV && middleV <= screen.bottom && screen.left <= middleH && middleH <= screen.right) {
+      area = NimUIScreens::GetWorkArea(monitor);
+    }
+  }
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  const NimUIRect content = mImp->GetContentRect();
+  int32_t width = content.Width();
+  int32_t height = content.Height();
+  // A window shows its panes at their minimum size at least, as far as the screen has room.
+  if (mRootPane != nullptr && width > 0 && height > 0) {
+    int32_t rootWidth = 0;
+    int32_t rootHeight = 0;
+    mRootPane->GetMinimumSize(&rootWidth, &rootHeight);
+    width = std::max(width, rootWidth);
+    height = std::max({height, rootHeight, mRootPane->GetHeightForWidthOrNone(width)});
+  }
+  width = std::min(width, area.Width() - (frame.Width() - content.Width()));
+  height = std::min(height, area.Height() - (frame.Height() - content.Height()));
+  if (width > 0 && height > 0 && (width != content.Width() || height != content.Height())) {
+    // The window's own minimum gives way to the screen.
+    mMinWidth = std::min(mMinWidth, width);
+    mMinHeight = std::min(mMinHeight, height);
+    SetContentSize(width, height);
+    frame = mImp->GetFrameRect();
+  }
+  int32_t dh = 0;
+  int32_t dv = 0;
+  if (frame.right > area.right) dh = area.right - frame.right;
+  if (frame.left + dh < area.left) dh = area.left - frame.left;
+  if (frame.bottom > area.bottom) dv = area.bottom - frame.bottom;
+  if (frame.top + dv < area.top) dv = area.top - frame.top;
+  if (dh != 0 || dv != 0) MoveBy(dh, dv);
 }
 
 void NimUIWindow::MoveIntoScreen() {

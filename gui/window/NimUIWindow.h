@@ -198,6 +198,9 @@ class NimUIWindow : public NimSys::Listener,
   NimUIPane* GetFocusedPane() const { return mFocusedPane; }
   void MoveFocus(bool forward);
   static bool CompareTabOrder(NimUIPane* a, NimUIPane* b);
+  // Whether Tab stops at the pane as it is now (visible, enabled, a control a user types into or
+  // chooses with, or a pane that takes the focus on a click).
+  static bool IsTabStop(NimUIPane* pane);
   // A pane that goes stops being any of the window's remembered panes.
   void ForgetPane(NimUIPane* pane);
 
@@ -276,6 +279,9 @@ class NimUIWindow : public NimSys::Listener,
   bool HitButton(uint32_t paneID, uint32_t modifiers);
   bool PersistenceAllowed() const;
   void MoveIntoScreen();
+  // A window never shows larger than the work area of its screen: it shrinks to what fits (its
+  // panes lay out in what is left, a scrolling page scrolls) and moves wholly into it.
+  void FitIntoWorkArea();
   NimUIPane* DeepestPaneAt(const NimUIPoint& contentPoint) const;
 
   // The desktop's Window menu follows every change of visibility.

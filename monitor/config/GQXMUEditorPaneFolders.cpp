@@ -126,7 +126,17 @@ GQXMUEditorPaneFolders::GQXMUEditorPaneFolders(GQXMUEditorWindow* window, GQXMTH
   mInput.field = new NimUIPaneDataEntry(this, 0);
   mInput.button = new GauImageMenuPushButton(this, 0, "Browse", "BrowseAdv", kImageGroup);
   mInput.clear = new NimUIPaneImagePushButton(this, 0, "Empty", kImageGroup);
-  mModeToggle = new NimUIPaneButton(this, 0, GQXMUEditorText(41001823));
+  mModeToggle = new NimUIPaneButton(this, 0, GQXMUEditorText(41001822));
+  {
+    // The toggle keeps room for the wider of its two titles, whichever it shows.
+    int32_t moreWidth = 0;
+    int32_t height = 0;
+    mModeToggle->GetMinimumSize(&moreWidth, &height);
+    mModeToggle->SetText(GQXMUEditorText(41001823));
+    int32_t lessWidth = 0;
+    mModeToggle->GetMinimumSize(&lessWidth, &height);
+    mModeToggle->SetMinimumSizeFloor(std::max(moreWidth, lessWidth), 0);
+  }
   for (NimUIPane* control :
        {static_cast<NimUIPane*>(mBaseField), static_cast<NimUIPane*>(mBaseButton->GetPushButton()),
         static_cast<NimUIPane*>(mBaseButton->GetMenuButton()), static_cast<NimUIPane*>(mBasicSetup),

@@ -11,6 +11,7 @@
 #include "gui/layout/NimUIAreaLayout.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/layout/NimUIGridLayout.h"
+#include "gui/pane/NimUIPaneImp.h"
 #include "monitor/config/GQXMUEditorStrings.h"
 #include "monitor/config/GauLimiterLayout.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
@@ -136,6 +137,8 @@ GQXMUEditorPaneMutators::GQXMUEditorPaneMutators(GQXMUEditorWindow* window, GQXM
   mProfileAuthor = new NimUIPaneStaticText(profile, 0, createdBy, 0);
   mProfileDescription = new NimUIPaneEditText(profile, 0, true);
   mProfileDescription->SetReadOnly(true);
+  // Its "Created by" line shows only with a profile: the description is named after its group.
+  mProfileDescription->GetImp()->SetAccessibleName(GQXMUEditorText(41001202));
   mAddProfile = new NimUIPaneImagePushButton(profile, 0, "Add", kImageGroup);
   mRemoveProfile = new NimUIPaneImagePushButton(profile, 0, "Remove", kImageGroup);
   mAddProfile->AddListener(this);

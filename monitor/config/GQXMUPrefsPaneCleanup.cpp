@@ -97,7 +97,7 @@ GQXMUPrefsPaneCleanup::GQXMUPrefsPaneCleanup(const std::u16string& title, NimUIP
     GauSplitTextWithPane(GQXMUText(kRuleTexts[rule]), group, mRuleFields[rule], pieces);
     for (NimUIPane* piece : pieces) {
       const bool field = piece == mRuleFields[rule];
-      row->AddPane(piece, 0, field ? NimUILayout::kAlignCentreCurrent : NimUILayout::kAlignFill,
+      row->AddPane(piece, 0, field ? NimUILayout::kAlignCentreMinimum : NimUILayout::kAlignFill,
                    NimUILayout::kAlignCentreMinimum);
       if (!field) {
         mTextRules[piece] = rule;

@@ -11,6 +11,7 @@
 #include "gui/model/NimUITreePath.h"
 #include "gui/model/NimUITreeSelection.h"
 #include "gui/pane/NimUIPaneContaining.h"
+#include "gui/pane/NimUIPaneImp.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/splitview/NimUIPaneSplitView.h"
 #include "monitor/config/GQXMUConfigHelpers.h"
@@ -121,6 +122,8 @@ GQXMUPrefsWindow::GQXMUPrefsWindow(GQXMUPrefsMgr* manager)
   mHelpArea = new NimUIPaneEditText(root, 0, true);
   mHelpArea->SetReadOnly(true);
   mHelpArea->SetPreferredSize(0, kHelpHeight);
+  // No words stand beside the help area: it is named for assistive technology as what it shows.
+  mHelpArea->GetImp()->SetAccessibleName(GQXMUText(41001008));
   for (NimUIPaneButton* button : {GetOKButton(), GetCancelButton(), GetApplyButton(), mHelpButton})
     if (button != nullptr) button->AddListener(this);
 

@@ -354,7 +354,7 @@ NimUIPane* GQXMUMainHotFolderView::CreateUpperPane(NimUIPaneContaining* parent) 
 
   for (int column = 0; column < kColumnCount; ++column) {
     if (column < titles.Count()) mList->SetColumnTitle(column, GStringToWString(titles[column]));
-    mList->SetColumnWidth(column, kDefaultWidths[column]);
+    mList->FitColumnWidth(column, kDefaultWidths[column]);
     if (column == 0) {
       mList->SetColumnRenderer(column, new ImageRenderer);
     } else {

@@ -804,7 +804,7 @@ void GQXMUMainLogsView::ToggleColumn(int column) {
     mList->SetColumnVisible(column, false);
   } else {
     mList->SetColumnVisible(column, true);
-    mList->SetColumnWidth(column, kColumnWidth);
+    mList->FitColumnWidth(column, kColumnWidth);
   }
 }
 
@@ -812,7 +812,7 @@ void GQXMUMainLogsView::ToggleColumn(int column) {
 
 void GQXMUMainLogsView::RestoreColumns() {
   for (int column = 0; column < LogTableModel::kColumnCount; ++column) {
-    mList->SetColumnWidth(column, kColumnWidth);
+    mList->FitColumnWidth(column, kColumnWidth);
     mList->SetColumnVisible(column, kColumnFields[column] <= 4);
   }
   NimSys::NoxPreferencesGroupRef group = GQXMUViewPrefsGroup(mList, kPrefsGroup);

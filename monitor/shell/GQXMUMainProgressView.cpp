@@ -131,7 +131,7 @@ NimUIPane* GQXMUMainProgressView::CreateUpperPane(NimUIPaneContaining* parent) {
   grid->ApplyComparators();
   // Widths are the user's, not shares of the grid's width.
   grid->ResetColumnSizing();
-  for (int column = 0; column < kColumnCount; ++column) grid->SetColumnWidth(column, kDefaultWidths[column]);
+  for (int column = 0; column < kColumnCount; ++column) grid->FitColumnWidth(column, kDefaultWidths[column]);
   RestoreProgressColumns();
   mUpperPane = grid;
   if (IsObserving()) UpdateProgress(GQXMTProgressMgrTool::eListChanged);

@@ -41,7 +41,8 @@ GQXMUStatisticsWindow::GQXMUStatisticsWindow(const GHashTable<int, GString>& tab
   NimUIPane* files = AddGroup(root, left, 41004001, grid, 2, 3);
   static const int kLabels[] = {kMinimum, kAverage, kMaximum};
   for (int column = 0; column < 3; ++column) {
-    grid->AddPane(column, 0, new NimUIPaneStaticText(files, 0, GauLocalizedString(kLabels[column]), 0), 0, 0);
+    // Each heading stands over its value: both keep to the right of their column.
+    grid->AddPane(column, 0, new NimUIPaneStaticText(files, 0, GauLocalizedString(kLabels[column]), 2), 0, 0);
     auto* value = new NimUIPaneLabel(files, 0, GStringToWString(GetValue(4 + column)));
     // The hot folders behind the smallest and the largest count.
     if (column == 0) value->SetToolTipText(GStringToWString(GetValue(7)));

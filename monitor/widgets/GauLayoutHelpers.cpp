@@ -50,8 +50,9 @@ void GauLayoutSentence(const std::u16string& text, NimUIPane* superPane, NimUIPa
   std::vector<NimUIPane*> pieces;
   GauSplitTextWithPane(text, superPane, pane, pieces);
   for (NimUIPane* piece : pieces) {
+    // The field keeps its own minimum (room for its value), centred on the row as the words are.
     const bool entry = piece->GetPaneKind() == NimSys::FourCharCode("nter");
-    box->AddPane(piece, 0, entry ? NimUILayout::kAlignCentreCurrent : NimUILayout::kAlignFill,
+    box->AddPane(piece, 0, entry ? NimUILayout::kAlignCentreMinimum : NimUILayout::kAlignFill,
                  NimUILayout::kAlignCentreMinimum);
   }
 }

@@ -97,6 +97,8 @@ void GauTextGrid::SetColumnTitle(const std::u16string& title, int32_t column) {
 
 void GauTextGrid::SetColumnWidth(int32_t column, int32_t width) { mListView->SetColumnWidth(column, width); }
 
+void GauTextGrid::FitColumnWidth(int32_t column, int32_t width) { mListView->FitColumnWidth(column, width); }
+
 int32_t GauTextGrid::GetColumnWidth(int32_t column) {
   const int32_t title = column >= 0 && column < mColumnCount ? mTitleWidths[static_cast<size_t>(column)] : 0;
   return std::max(mListView->GetPreferredColumnWidth(column), title);

@@ -38,6 +38,8 @@ class GauTextGrid : public NimUIPaneContaining {
 
   void SetColumnTitle(const std::u16string& title, int32_t column);
   void SetColumnWidth(int32_t column, int32_t width);
+  // At least as wide as the column's title and cells (see NimUIPaneListView::FitColumnWidth).
+  void FitColumnWidth(int32_t column, int32_t width);
   // What the cells need, but never less than the title.
   int32_t GetColumnWidth(int32_t column);
   void ResetColumnSizing();

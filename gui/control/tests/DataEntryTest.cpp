@@ -227,6 +227,16 @@ TEST_F(DataEntryTest, TheExplicitSizeReplacesTheControlsOwn) {
   EXPECT_EQ(70, w);
   EXPECT_EQ(28, h);
 
+  // A size given in one dimension leaves the other to the field.
+  field->SetExplicitSize(30, 0);
+  field->GetMinimumSize(&w, &h);
+  EXPECT_EQ(30, w);
+  EXPECT_EQ(28, h);
+  field->SetExplicitSize(0, 40);
+  field->GetMinimumSize(&w, &h);
+  EXPECT_EQ(8, w);
+  EXPECT_EQ(40, h);
+
   field->SetGrowthLimit(60);
   field->TakeFocus();
   Imp(field)->Type(u"ab");

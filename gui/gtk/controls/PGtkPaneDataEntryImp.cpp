@@ -1,5 +1,7 @@
 #include "gui/gtk/controls/PGtkPaneDataEntryImp.h"
 
+#include <algorithm>
+
 #include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
@@ -96,6 +98,18 @@ bool PGtkPaneDataEntryImp::CanPaste() const {
   GtkWidget* widget = GetWidget();
   if (widget == nullptr) return false;
   return gtk_clipboard_wait_is_text_available(gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD)) != FALSE;
+}
+
+int32_t PGtkPaneDataEntryImp::GetExtraFrameWidth() const {
+  GtkWidget* widget = GetWidget();
+  if (widget == nullptr) return 0;
+  GtkStyleContext* style = gtk_widget_get_style_context(widget);
+  GtkBorder padding;
+  GtkBorder border;
+  gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+  gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+  constexpr int32_t kClassicFrame = 2 * 2;
+  return std::max(0, padding.left + padding.right + border.left + border.right - kClassicFrame);
 }
 
 void PGtkPaneDataEntryImp::GetBestRect(NimUIRect* rect) const {

@@ -22,6 +22,7 @@ class PGtkPaneDataEntryImp : public NimUIPaneDataEntryImp, public PGtkPaneImp {
   void SetText(const std::u16string& text) override;
   void GetText(std::u16string* text) const override;
   void GetBestRect(NimUIRect* rect) const override;
+  int32_t GetExtraFrameWidth() const override;
 
  protected:
   bool OnKeyPress(const GdkEventKey* event) override;

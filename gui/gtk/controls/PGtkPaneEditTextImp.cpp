@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkRichText.h"
 #include "gui/pane/NimUIPane.h"
@@ -21,10 +22,47 @@ void PGtkPaneEditTextImp::Create(NimUIPane* superPane, const NimUIRect& rect, bo
   gtk_widget_show(view);
   if (!AdoptWidget(scroller, superPane, rect)) return;
   mView = GTK_TEXT_VIEW(view);
+  mWrap = wrap;
   AdoptInnerWidget(view);
   // The editor paints itself; the pane's background must not be laid under it first.
   SetDoubleBuffered(false);
   g_signal_connect(Buffer(), "changed", G_CALLBACK(HandleChanged), this);
+}
+
+void PGtkPaneEditTextImp::GetBestRect(NimUIRect* rect) const {
+  *rect = NimUIRect{};
+  GtkWidget* scroller = GetWidget();
+  if (mView == nullptr || scroller == nullptr) return;
+  constexpr int32_t kFewestLines = 3;
+  constexpr int32_t kMostLines = 8;
+  const int32_t line = PGtkControlMetrics::TextHeight(GTK_WIDGET(mView));
+  const int32_t lines = std::max(kFewestLines, std::min(kMostLines, gtk_text_buffer_get_line_count(Buffer())));
+  // The frame, the text's own margins and the scroll bars come on top of the text.
+  int32_t barWidth = 0;
+  int32_t barHeight = 0;
+  if (GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scroller))) {
+    gtk_widget_get_preferred_width(bar, nullptr, &barWidth);
+  }
+  int32_t width = 0;
+  if (!mWrap) {
+    std::u16string text;
+    GetText(&text);
+    width = PGtkControlMetrics::MeasureControlText(text, GTK_WIDGET(mView), 0).Width();
+    GdkDisplay* display = gtk_widget_get_display(scroller);
+    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (monitor == nullptr && display != nullptr) monitor = gdk_display_get_monitor(display, 0);
+    if (monitor != nullptr) {
+      GdkRectangle area;
+      gdk_monitor_get_workarea(monitor, &area);
+      width = std::min(width, area.width / 2);
+    }
+    if (GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(scroller))) {
+      gtk_widget_get_preferred_height(bar, nullptr, &barHeight);
+    }
+  }
+  constexpr int32_t kFrame = 2 * 2;
+  const int32_t margins = gtk_text_view_get_left_margin(mView) + gtk_text_view_get_right_margin(mView);
+  *rect = NimUIRect{0, 0, lines * line + kFrame + barHeight, width > 0 ? width + margins + kFrame + barWidth : 0};
 }
 
 void PGtkPaneEditTextImp::HandleChanged(GtkTextBuffer*, gpointer data) {

@@ -28,6 +28,9 @@ class PGtkPaneEditTextImp : public NimUIPaneEditTextImp, public PGtkPaneImp {
   void GetText(std::u16string* text) const override;
   void SetFocus(bool take) override;
   bool HasFocus() const override;
+  // Room for a few lines and, when lines do not wrap, for the longest line up to half the screen's
+  // width: a text area is never squeezed to a sliver, and more than that scrolls.
+  void GetBestRect(NimUIRect* rect) const override;
 
   GtkTextView* GetTextView() const { return mView; }
 
@@ -38,4 +41,5 @@ class PGtkPaneEditTextImp : public NimUIPaneEditTextImp, public PGtkPaneImp {
   static void HandleChanged(GtkTextBuffer* buffer, gpointer data);
 
   GtkTextView* mView = nullptr;
+  bool mWrap = false;
 };

@@ -15,6 +15,9 @@ bool PGtkPaneListHeaderImp::Create(NimUIPane* superPane, const NimUIRect& frame)
   g_object_unref(store);
   gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(view), TRUE);
   gtk_tree_view_set_headers_clickable(GTK_TREE_VIEW(view), TRUE);
+  // The keyboard reaches the list the header stands over, not the header: a click on a title
+  // sorts without taking the focus from the list.
+  gtk_widget_set_can_focus(view, FALSE);
   if (!AdoptWidget(view, superPane, frame)) return false;
   mView = GTK_TREE_VIEW(view);
   // An empty last column takes the width beyond the items, as the bare end of a header row;

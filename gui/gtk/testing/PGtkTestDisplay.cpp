@@ -23,6 +23,7 @@ bool gReady = false;
 pid_t gServer = -1;
 std::string gError;
 std::string gFolder;
+std::string gScreen = "1280x1024x24";
 
 void AppendCounted(std::string* out, const std::string& field) {
   out->push_back(static_cast<char>((field.size() >> 8) & 0xFF));
@@ -110,7 +111,7 @@ bool StartServer() {
     return false;
   }
   std::vector<std::string> arguments = {"/usr/bin/Xvfb", "-displayfd", "3",       "-auth", serverAuthority,
-                                        "-nolisten",     "tcp",        "-screen", "0",     "1280x1024x24",
+                                        "-nolisten",     "tcp",        "-screen", "0",     gScreen,
                                         "-nocursor"};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -202,6 +203,21 @@ bool Ensure() {
 }
 
 const std::string& GetError() { return gError; }
+
+void UseScreenSize(int width, int height) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  if (!gTried) {
+    ::unsetenv("DISPLAY");
+  } else if (gReady && screen != gScreen && gServer > 0) {
+    ::kill(gServer, SIGTERM);
+    int status = 0;
+    ::waitpid(gServer, &status, 0);
+    gServer = -1;
+    gScreen = screen;
+    gReady = StartServer();
+  }
+  gScreen = screen;
+}
 
 void Shutdown() {
   if (gServer > 0) {

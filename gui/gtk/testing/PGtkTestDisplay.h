@@ -12,6 +12,10 @@ namespace PGtkTestDisplay {
 // Once per program: the display is ready for gtk_init (true), or could not be had. A private
 // server that ended since (its last client went) is started afresh.
 bool Ensure();
+// A private server whose screen has this size (1280 x 1024 unless set), even where DISPLAY names
+// another: a test that judges windows against the screen knows the screen. A private server of
+// another size already running is started afresh.
+void UseScreenSize(int width, int height);
 // The reason the display could not be had.
 const std::string& GetError();
 // Ends the private server, when one was started.

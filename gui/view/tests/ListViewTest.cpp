@@ -382,6 +382,25 @@ TEST_F(ListViewTest, AHiddenColumnIsClearedAndTakesNoRoom) {
   mView->SetModel(nullptr);
 }
 
+TEST_F(ListViewTest, AColumnStartsAsWideAsItsTitleAndCellsAndKeepsTheWidthSetForIt) {
+  mView->SetColumnSizingMode(NimUIPaneListHeader::kSizingByUser);
+  mView->SetColumnTitle(0, u"A rather long title");
+  Show({"a", "b"});
+  const int32_t title = 19 * 7 + 11;
+  struct Case {
+    int32_t asked;
+    int32_t fitted;
+  };
+  // The cells' renderer wants 50 pixels; the title more.
+  for (const Case& c : {Case{20, title}, Case{title + 1, title + 1}, Case{400, 400}}) {
+    mView->FitColumnWidth(0, c.asked);
+    EXPECT_EQ(c.fitted, mView->GetHeader()->GetColumnWidth(0)) << c.asked;
+  }
+  // A width set for the column (the user's, restored) stands even below the title's.
+  mView->SetColumnWidth(0, 60);
+  EXPECT_EQ(60, mView->GetHeader()->GetColumnWidth(0));
+}
+
 TEST_F(ListViewTest, RenderersAndComparatorsBelongToTheFrame) {
   int32_t deleted = 0;
   auto* renderer = new CountingRenderer(50, 20, &deleted);

@@ -2,6 +2,8 @@
 // callbacks feed it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,7 +122,8 @@ TEST_F(LogsViewTest, DefaultColumnsAndTheirCells) {
   for (int column = 0; column < LogTableModel::kColumnCount; ++column) {
     if (!header->IsColumnVisible(column)) continue;
     visible.push_back(Utf8(header->GetColumnTitle(column)));
-    EXPECT_EQ(80, header->GetColumnWidth(column));
+    // 80 pixels, or the title's width where it is wider: no title is cut.
+    EXPECT_EQ(std::max(80, view.GetList()->GetPreferredColumnWidth(column)), header->GetColumnWidth(column));
   }
   EXPECT_EQ((std::vector<std::string>{"Output Job Name", "Hot Folder Name", "Stopped Processing", "Preflight Status",
                                       "Special Events"}),
@@ -311,7 +314,7 @@ TEST_F(LogsViewTest, ColumnMenuShowsAndHidesAndTheLayoutComesBack) {
     view.GetList()->ExecuteContextMenu(MLVContextMenuContainingListView::kFirstColumnCommand + 0);
     view.GetList()->ExecuteContextMenu(MLVContextMenuContainingListView::kFirstColumnCommand + 2);
     EXPECT_TRUE(view.GetList()->IsColumnVisible(0));
-    EXPECT_EQ(80, view.GetList()->GetHeader()->GetColumnWidth(0));
+    EXPECT_EQ(std::max(80, view.GetList()->GetPreferredColumnWidth(0)), view.GetList()->GetHeader()->GetColumnWidth(0));
     EXPECT_FALSE(view.GetList()->IsColumnVisible(2));
     view.GetList()->SetColumnWidth(0, 140);
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <chrono>
+#include <fstream>
 #include <cstdlib>
 #include <thread>
 
@@ -28,6 +29,14 @@ MonitorOnDisplay::MonitorOnDisplay(const std::vector<std::string>& arguments, co
   const char* previous = std::getenv("G_DEBUG");
   const std::string saved = previous != nullptr ? previous : "";
   setenv("G_DEBUG", "fatal-criticals", 1);
+  // The layout findings go to a file of the program's own beside its standard error (or in the
+  // temporary folder).
+  static int started = 0;
+  mLayoutFile = (errorFile.empty() ? std::string("/tmp/qx-monitor-") + std::to_string(getpid()) : errorFile) +
+                ".layout-" + std::to_string(++started);
+  unlink(mLayoutFile.c_str());
+  unlink((mLayoutFile + ".request").c_str());
+  setenv("QX_LAYOUT_CHECK", mLayoutFile.c_str(), 1);
   // The child inherits the standard error it is started with.
   int savedError = -1;
   if (!errorFile.empty()) {
@@ -40,6 +49,7 @@ MonitorOnDisplay::MonitorOnDisplay(const std::vector<std::string>& arguments, co
     }
   }
   mProgram = std::make_unique<ChildProgram>(command);
+  unsetenv("QX_LAYOUT_CHECK");
   if (savedError >= 0) {
     dup2(savedError, STDERR_FILENO);
     close(savedError);
@@ -76,6 +86,30 @@ unsigned long MonitorOnDisplay::WaitForMainWindow(int seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return 0;
+}
+
+std::vector<std::string> MonitorOnDisplay::CheckLayout(int seconds) {
+  const long number = ++mLayoutRequests;
+  {
+    // Written aside and renamed, so that the program never reads half a request.
+    const std::string aside = mLayoutFile + ".request-new";
+    std::ofstream(aside) << number << "\n";
+    std::rename(aside.c_str(), (mLayoutFile + ".request").c_str());
+  }
+  const std::string prefix = std::to_string(number) + "\t";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end && mProgram->IsRunning()) {
+    std::ifstream in(mLayoutFile);
+    std::vector<std::string> findings;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      if (line == prefix + "done") return findings;
+      findings.push_back(line.substr(prefix.size()));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return {"no answer to the layout check"};
 }
 
 std::string MonitorOnDisplay::ShownTitles() {

@@ -15,6 +15,10 @@ class MonitorOnDisplay {
   // there (so that a test can read what GTK said).
   explicit MonitorOnDisplay(const std::vector<std::string>& arguments, const std::string& errorFile = std::string());
 
+  // Has the program check the layout of every window it shows now (see PGtkLayoutCheck) and
+  // answers its findings, one line each; "no answer" when the program did not answer in time.
+  std::vector<std::string> CheckLayout(int seconds = 30);
+
   // Reads the program's output until the line; on the way closes the watchdog question when it
   // shows.
   bool WaitForLine(const std::string& text, std::string& line, int seconds = 60);
@@ -28,4 +32,7 @@ class MonitorOnDisplay {
  private:
   void CloseWatchdogQuestion();
   std::unique_ptr<ChildProgram> mProgram;
+  // Where the program writes its layout findings; the requests go beside it.
+  std::string mLayoutFile;
+  long mLayoutRequests = 0;
 };

@@ -2,8 +2,12 @@
 // a whole server of the test's own, driven by real pointer and key input (the X test extension)
 // and checked on what the screen shows. The user's road: the views and the preferences, a hot
 // folder made in the editor, its job followed from the progress view to the history, its export,
-// its removal and its import through the wizard. Screenshots of the windows go to the build's
-// screenshot folder.
+// its removal and its import through the wizard, the statistics and the about box. Every window
+// it opens is checked by the program's own layout check (no control below its minimum size, none
+// on another, no text cut, everything inside its window and the window inside the screen, every
+// control reached by Tab and named). The road is walked at scale 1 and again at GDK_SCALE=2 on a
+// screen twice as large. Screenshots of the windows go to the build's screenshot folder, each
+// window and page once.
 #include <sys/stat.h>
 
 #include <cairo.h>
@@ -13,8 +17,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -71,6 +77,18 @@ class Shot {
   int Width() const { return mSurface != nullptr ? cairo_image_surface_get_width(mSurface) : 0; }
   int Height() const { return mSurface != nullptr ? cairo_image_surface_get_height(mSurface) : 0; }
   bool IsWhite(int x, int y) const { return mSurface != nullptr && MonitorInput::Pixel(mSurface, x, y) == kWhite; }
+  // Whether both show the same pixels.
+  bool SameAs(const Shot& other) const {
+    if (mSurface == nullptr || other.mSurface == nullptr || Width() != other.Width() || Height() != other.Height())
+      return false;
+    cairo_surface_flush(mSurface);
+    cairo_surface_flush(other.mSurface);
+    const int stride = cairo_image_surface_get_stride(mSurface);
+    return stride == cairo_image_surface_get_stride(other.mSurface) &&
+           std::equal(cairo_image_surface_get_data(mSurface),
+                      cairo_image_surface_get_data(mSurface) + static_cast<size_t>(stride) * Height(),
+                      cairo_image_surface_get_data(other.mSurface));
+  }
   // Whether a rectangle shows more than its background.
   bool Drawn(int x, int y, int width, int height) const {
     return mSurface != nullptr && MonitorInput::CountColours(mSurface, x, y, width, height) > 1;
@@ -83,9 +101,63 @@ class Shot {
 class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
  protected:
   void SetUp() override {
+    PGtkTestDisplay::UseScreenSize(kScreenWidth * mScale, kScreenHeight * mScale);
     ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
     ServerRoadTest::SetUp();
     mkdir(ShotDir().c_str(), 0755);
+  }
+
+  // The user's road through the program.
+  void Walk();
+
+  // A length in the screen's pixels: the program draws everything larger by its scale.
+  int S(int pixels) const { return pixels * mScale; }
+
+  // Has the program check the layout of what it shows; the findings are kept with the step that
+  // first showed them and reported together at the end.
+  // A page the program is still laying out may show its panes at no size for a moment: findings
+  // count once two checks in a row agree on them.
+  void CheckLayout(MonitorOnDisplay& monitor, const std::string& step) {
+    std::vector<std::string> last = monitor.CheckLayout();
+    for (int again = 0; again < 10 && !last.empty(); ++again) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      std::vector<std::string> now = monitor.CheckLayout();
+      if (now == last) break;
+      last = std::move(now);
+    }
+    for (const std::string& finding : last) mLayoutFindings.emplace(finding, step);
+  }
+  // Faults the layout check still finds that are not mended yet, each named by the step that shows
+  // it, the window's title and the finding's words. They are listed when found; any other finding
+  // fails the road.
+  struct KnownFault {
+    std::string step;
+    std::string window;
+    std::string finding;
+    std::string reason;
+  };
+  static const std::vector<KnownFault>& KnownFaults();
+  static bool IsKnown(const std::string& finding, const std::string& step) {
+    const std::vector<KnownFault>& known = KnownFaults();
+    return std::any_of(known.begin(), known.end(), [&](const KnownFault& fault) {
+      return step == fault.step && finding.rfind(fault.window, 0) == 0 &&
+             finding.find(fault.finding) != std::string::npos;
+    });
+  }
+  void ExpectNoLayoutFindings() {
+    std::string listed, known;
+    size_t count = 0;
+    for (const auto& finding : mLayoutFindings) {
+      const std::string line = "  " + finding.second + ": " + finding.first + "\n";
+      if (IsKnown(finding.first, finding.second)) {
+        known += line;
+      } else {
+        listed += line;
+        ++count;
+      }
+    }
+    if (!known.empty()) std::cout << "known layout faults, not mended yet:\n" << known;
+    EXPECT_EQ(0u, count) << count << " layout findings:\n" << listed;
   }
 
   // The build's shot folder; QX_SCREENSHOT_DIR names another, so that copies of this test run side
@@ -116,16 +188,16 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
         },
         seconds);
   }
-  static std::string Save(const Shot& shot, const std::string& name) {
-    const std::string path = ShotDir() + "/" + name + ".png";
+  std::string Save(const Shot& shot, const std::string& name) const {
+    const std::string path = ShotDir() + "/" + name + (mScale == 1 ? "" : "-scale" + std::to_string(mScale)) + ".png";
     if (shot.Get() != nullptr) cairo_surface_write_to_png(shot.Get(), path.c_str());
     return path;
   }
-  static void ExpectFitsTheScreen(unsigned long window, const std::string& what) {
+  void ExpectFitsTheScreen(unsigned long window, const std::string& what) const {
     Geometry geometry;
     ASSERT_TRUE(MonitorInput::GetGeometry(window, geometry)) << what;
-    EXPECT_LE(geometry.width, kScreenWidth) << what;
-    EXPECT_LE(geometry.height, kScreenHeight) << what;
+    EXPECT_LE(geometry.width, S(kScreenWidth)) << what;
+    EXPECT_LE(geometry.height, S(kScreenHeight)) << what;
   }
   // The longest run of white pixels along a row: a list's empty body.
   static std::pair<int, int> LongestWhiteRun(const Shot& shot, int y) {
@@ -194,7 +266,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     return runs;
   }
   // The centres of the green badges of the image buttons that add (the "+" of "Add"), top first.
-  static std::vector<std::pair<int, int>> GreenBadges(const Shot& shot) {
+  std::vector<std::pair<int, int>> GreenBadges(const Shot& shot) const {
     std::vector<std::pair<int, int>> badges;
     for (int y = 0; y < shot.Height(); ++y) {
       for (int x = 0; x < shot.Width(); ++x) {
@@ -205,15 +277,16 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
         if (green < 100 || green - red < 50 || green - blue < 20) continue;
         bool known = false;
         for (const auto& badge : badges)
-          known = known || (std::abs(badge.first - x) < 12 && std::abs(badge.second - y) < 12);
-        if (!known) badges.emplace_back(x + 4, y + 4);
+          known = known || (std::abs(badge.first - x) < S(12) && std::abs(badge.second - y) < S(12));
+        if (!known) badges.emplace_back(x + S(4), y + S(4));
       }
     }
     return badges;
   }
   // The columns of a row band that show dark text (the labels of enabled buttons), grouped into
   // runs that lie closer than the gap, left first.
-  static std::vector<std::pair<int, int>> DarkRuns(const Shot& shot, int top, int bottom, int left, int right, int gap) {
+  static std::vector<std::pair<int, int>> DarkRuns(const Shot& shot, int top, int bottom, int left, int right,
+                                                   int gap) {
     std::vector<std::pair<int, int>> runs;
     for (int x = std::max(0, left); x < std::min(right, shot.Width()); ++x) {
       bool dark = false;
@@ -233,14 +306,20 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   // Clicks the button whose label is the given one from the right (0 the rightmost) on the lowest
   // row of labels of the window's right part, where dialogs keep OK, Next and Cancel; false when
   // there is no such label.
-  static bool ClickBottomButton(unsigned long window, const Shot& shot, size_t fromRight) {
-    const int left = std::max(0, shot.Width() - 320);
-    int row = shot.Height() - 1;
-    while (row > 0 && DarkRuns(shot, row, row + 1, left, shot.Width(), 1).empty()) --row;
-    const auto labels = DarkRuns(shot, row - 14, row + 1, left, shot.Width(), 12);
+  // The labels of the buttons on the lowest row of labels of the window's right part, left first.
+  std::vector<std::pair<int, int>> BottomLabels(const Shot& shot, int* row) const {
+    const int left = std::max(0, shot.Width() - S(320));
+    *row = shot.Height() - 1;
+    while (*row > 0 && DarkRuns(shot, *row, *row + 1, left, shot.Width(), 1).empty()) --*row;
+    return *row > 0 ? DarkRuns(shot, *row - S(14), *row + 1, left, shot.Width(), S(12))
+                    : std::vector<std::pair<int, int>>();
+  }
+  bool ClickBottomButton(unsigned long window, const Shot& shot, size_t fromRight) const {
+    int row = 0;
+    const auto labels = BottomLabels(shot, &row);
     if (row <= 0 || labels.size() <= fromRight) return false;
     const auto& label = labels[labels.size() - 1 - fromRight];
-    MonitorInput::ClickAt(window, (label.first + label.second) / 2, row - 5);
+    MonitorInput::ClickAt(window, (label.first + label.second) / 2, row - S(5));
     return true;
   }
   static bool WaitGone(const std::string& title, bool prefix = false, int seconds = 30) {
@@ -248,17 +327,26 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   }
   // Answers the file chooser with the title: the user opens its location field (Ctrl+L), types
   // the path and presses Return.
-  static bool ChooseFile(const std::string& title, const std::string& path, const std::string& screenshot = "") {
+  bool ChooseFile(const std::string& title, const std::string& path, const std::string& screenshot = "") const {
     const unsigned long chooser = WaitShown(title, false, 30);
     if (chooser == 0) return false;
     Shot shot;
-    WaitForShot(chooser, shot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+    WaitForShot(
+        chooser, shot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
     if (!screenshot.empty()) Save(shot, screenshot);
     MonitorInput::Focus(chooser);
     MonitorInput::Key("ctrl+l");
     MonitorInput::Type(path);
     MonitorInput::Key("Return");
-    return WaitGone(title);
+    // The location field may first take the Return for the completion it offers, as a user sees
+    // when the chooser stays: the user presses Return again.
+    if (WaitGone(title, false, 5)) return true;
+    MonitorInput::Focus(chooser);
+    MonitorInput::Key("Return");
+    if (WaitGone(title)) return true;
+    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
+    Save(screen, (screenshot.empty() ? "monitor-chooser" : screenshot) + "-on-screen");
+    return false;
   }
   // The number of the server's hot folders: its definition files (".cvnhf") in its HotFolders
   // folder.
@@ -290,9 +378,79 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     }
     return lines;
   }
+
+  int mScale = 1;
+  // The road is walked in two parts, each with a program and a server of its own, so that each
+  // stays short and both can run side by side: the settings (preferences and about box) and a hot
+  // folder's life (editor, progress, history, statistics, export, removal and import).
+  enum class Road { kSettings, kHotFolder };
+  Road mRoad = Road::kSettings;
+  std::map<std::string, std::string> mLayoutFindings;
 };
 
-TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer) {
+class MonitorProgramRoadTestAtDoubleScale : public MonitorProgramRoadTest {
+ protected:
+  MonitorProgramRoadTestAtDoubleScale() { mScale = 2; }
+};
+
+const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::KnownFaults() {
+  const std::string editor = kEditorTitle;
+  const std::string wizard = std::string("Import Hot Folder: Importing ") + kNewName;
+  static const std::vector<KnownFault> known{
+      // The General, Processing and Notification pages of the editor ask for more room than the
+      // editor's page area gives them on a 1280-px screen, and the page area does not scroll yet:
+      // their right (and the Notification page's lower) part is cut. The question about missing
+      // folders stands over the editor's General page.
+      {"editor page 0", editor, "outside its container", "editor page wider than its page area"},
+      {"editor page 2", editor, "outside its container", "editor page wider than its page area"},
+      {"editor page 5", editor, "outside its container", "editor page taller than its page area"},
+      {"the missing folders question", editor, "outside its container", "editor page wider than its page area"},
+      // The Preferences' Folders and Processing pages ask for more width than the part beside the
+      // tree; their Browse buttons are cut.
+      {"preferences page 0", kPreferencesTitle, "outside its container", "preferences page wider than its part"},
+      {"preferences page 2", kPreferencesTitle, "outside its container", "preferences page wider than its part"},
+      // The import wizard's pages keep the size of their first page: the folders page squeezes its
+      // "Create" column and cuts the folder names, the resources page cuts the profile's path.
+      {"the import wizard's page " + wizard + " Folders", wizard, "smaller than its minimum",
+       "the wizard's folder list squeezes its Create column"},
+      {"the import wizard's page " + wizard + " Folders", wizard, "text cut",
+       "the wizard's folder names are ellipsized"},
+      {"the import wizard's page " + wizard + " Resources", wizard, "text cut",
+       "the wizard's resource path is ellipsized"},
+      // The progress view's information column starts as wide as its title, narrower than the
+      // longest step text a running job shows later.
+      {"the progress view", "Quarrix Server - Progress", "text cut", "the information cell is cut"},
+  };
+  return known;
+}
+
+// What the layout check found is reported also when the road ended early.
+TEST_F(MonitorProgramRoadTest, AUserGoesThroughTheSettingsOfTheMonitorProgram) {
+  mRoad = Road::kSettings;
+  Walk();
+  ExpectNoLayoutFindings();
+}
+
+TEST_F(MonitorProgramRoadTest, AUserWorksWithAHotFolderInTheMonitorProgramAgainstARealServer) {
+  mRoad = Road::kHotFolder;
+  Walk();
+  ExpectNoLayoutFindings();
+}
+
+// The same roads with every window drawn at twice the size, on a screen twice as large.
+TEST_F(MonitorProgramRoadTestAtDoubleScale, AUserGoesThroughTheSettingsAtDoubleScale) {
+  mRoad = Road::kSettings;
+  Walk();
+  ExpectNoLayoutFindings();
+}
+
+TEST_F(MonitorProgramRoadTestAtDoubleScale, AUserWorksWithAHotFolderAtDoubleScale) {
+  mRoad = Road::kHotFolder;
+  Walk();
+  ExpectNoLayoutFindings();
+}
+
+void MonitorProgramRoadTest::Walk() {
   // The server's PDF library pauses after each page it processes.
   setenv("QX_PDFLIB_PAGE_DELAY_MS", kPageDelayMilliseconds, 1);
   StartServer();
@@ -301,14 +459,23 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
   AddHotFolder("Demo");
 
   const std::string errors = mRoot + "/monitor-stderr.txt";
-  const std::string debugLog = ShotDir() + "/monitor-road-debug.log";
+  // Each road at each scale keeps a log of its own: they may run side by side.
+  const std::string debugLog = ShotDir() + "/monitor-road-debug" + (mRoad == Road::kSettings ? "-settings" : "") +
+                               (mScale == 1 ? "" : "-scale" + std::to_string(mScale)) + ".log";
   const std::vector<std::string> arguments{"-ds", "-df", debugLog, "-w", std::to_string(mWatchdogPort)};
-  auto started = std::make_unique<MonitorOnDisplay>(arguments, errors);
+  // The scale of the desktop the user works on; the test's own connections read pixels.
+  const auto start = [&] {
+    if (mScale != 1) setenv("GDK_SCALE", std::to_string(mScale).c_str(), 1);
+    auto program = std::make_unique<MonitorOnDisplay>(arguments, errors);
+    unsetenv("GDK_SCALE");
+    return program;
+  };
+  auto started = start();
   unsigned long main = started->WaitForMainWindow();
   // The server's start may have taken the test display's server down with the test's strays just
   // as the display was checked: the user starts the program again on the display started anew.
   if (main == 0 && !started->Program().IsRunning() && ReadFile(errors).find("no display") != std::string::npos) {
-    started = std::make_unique<MonitorOnDisplay>(arguments, errors);
+    started = start();
     main = started->WaitForMainWindow();
   }
   MonitorOnDisplay& monitor = *started;
@@ -319,8 +486,10 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
   ASSERT_NE(0u, offer) << MonitorOnDisplay::ShownTitles();
   {
     Shot offerShot;
-    WaitForShot(offer, offerShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 10);
+    WaitForShot(
+        offer, offerShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 10);
     Save(offerShot, "monitor-quick-start");
+    CheckLayout(monitor, "the documentation offer over the main window");
     PGtkTestScreen::AskToClose(offer);
   }
   ExpectFitsTheScreen(main, "main window");
@@ -344,422 +513,556 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
     Geometry geometry;
     MonitorInput::GetGeometry(main, geometry);
     FAIL() << "no row in the hot folder list; the window is at " << geometry.x << ", " << geometry.y << ", "
-           << geometry.width << " x " << geometry.height << "; see " << Save(shot, "monitor-main-window")
-           << "; exit " << monitor.Program().WaitForExit(1000) << "\n"
+           << geometry.width << " x " << geometry.height << "; see " << Save(shot, "monitor-main-window") << "; exit "
+           << monitor.Program().WaitForExit(1000) << "\n"
            << ReadFile(errors);
   }
   {
     const int top = rows[0].first;
     const int height = rows[0].second - rows[0].first;
     // Status (the first 50 pixels) and name (the middle) both show something.
-    EXPECT_TRUE(shot.Drawn(list.first, top, 50, height)) << "status cell";
-    EXPECT_TRUE(shot.Drawn(list.first + 100, top, (list.second - list.first) / 2, height)) << "name cell";
+    EXPECT_TRUE(shot.Drawn(list.first, top, S(50), height)) << "status cell";
+    EXPECT_TRUE(shot.Drawn(list.first + S(100), top, (list.second - list.first) / 2, height)) << "name cell";
   }
+  CheckLayout(monitor, "the hot folders view");
   const std::pair<int, int> demoRow = rows[0];
   const std::string newBase = mRoot + "/hf/" + kNewName;
 
-  // Preferences (Window > Preferences..., Ctrl+Alt+K): every page, chosen in the tree, shows its
-  // controls beside the tree.
-  MonitorInput::Focus(main);
-  MonitorInput::Key("ctrl+alt+k");
-  const unsigned long preferences = WaitShown(kPreferencesTitle, false, 30);
-  ASSERT_NE(0u, preferences) << MonitorOnDisplay::ShownTitles();
-  ExpectFitsTheScreen(preferences, "preferences");
-  {
-    Shot page;
-    const auto pageDrawn = [](const Shot& s) { return s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3); };
-    EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 20)) << Save(page, "monitor-preferences-0");
-    Save(page, "monitor-preferences-0");
-    MonitorInput::Focus(preferences);
-    MonitorInput::ClickAt(preferences, 30, 16);
-    for (int index = 1; index < 11; ++index) {
-      MonitorInput::Key("Down");
-      EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 10)) << index;
-      Save(page, "monitor-preferences-" + std::to_string(index));
-    }
-    PGtkTestScreen::AskToClose(preferences);
-    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(kPreferencesTitle) == 0; }, 20))
-        << MonitorOnDisplay::ShownTitles();
-  }
-
-  // A new hot folder in the editor (Hot Folder > New..., Ctrl+N): it fits the screen, and every
-  // page, chosen in the tree on the left, shows its controls; Cancel (the close box) gives it up.
-  MonitorInput::Focus(main);
-  MonitorInput::Key("ctrl+n");
-  const unsigned long editor = WaitShown("Quarrix Server Hot Folder Editor - ", true, 30);
-  ASSERT_NE(0u, editor) << MonitorOnDisplay::ShownTitles() << " running " << monitor.Program().IsRunning() << "\n"
-                        << ReadFile(errors);
-  ExpectFitsTheScreen(editor, "editor");
-  {
-    Shot page;
-    Geometry geometry;
-    MonitorInput::GetGeometry(editor, geometry);
-    if (geometry.width > kScreenWidth || geometry.height > kScreenHeight) {
-      // A window larger than the screen cannot be read back alone: the screen shows what it can.
-      Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-      FAIL() << "the editor does not fit the screen: " << Save(screen, "monitor-editor-on-screen");
-    } else {
-      // The tree's selected row (the selection's colour at its left) goes down a row with each
-      // page; what the screen held before the editor drew has no such row.
-      const auto selectedRow = [](const Shot& s) {
-        for (int y = 0; y < s.Height() / 2; ++y) {
-          const uint32_t colour = MonitorInput::Pixel(s.Get(), 20, y);
-          if ((colour & 0xFF) > 180 && ((colour >> 16) & 0xFF) < 120) return y;
-        }
-        return -1;
-      };
-      int lastRow = -1;
-      const auto pageDrawn = [&](const Shot& s) {
-        return selectedRow(s) > lastRow && s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3);
-      };
-      EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 20))
-          << geometry.x << ", " << geometry.y << ", " << geometry.width << " x " << geometry.height << " "
-          << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), "monitor-editor-on-screen");
-      Save(page, "monitor-editor-0");
-      MonitorInput::Focus(editor);
-      MonitorInput::ClickAt(editor, 30, 16);
-      for (int index = 1; index < 9 && page.Get() != nullptr; ++index) {
-        lastRow = selectedRow(page);
-        MonitorInput::Key("Down");
-        EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 10)) << index;
-        Save(page, "monitor-editor-" + std::to_string(index));
-      }
-    // The user makes the hot folder: its name on the General page; on the Folders page a base
-    // folder and the basic setup of its folders; on the next pages the PDF profile, chosen
-    // through the profile's Add button; back on General the hot folder enabled; then OK.
-    MonitorInput::Focus(editor);
-    MonitorInput::ClickAt(editor, 30, 16);
-    std::vector<std::pair<int, int>> fields;
-    // The General page: the name and the description below it.
-    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
-      fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, 15);
-      return fields.size() == 2 && fields[1].second - fields[1].first > 100;
-    }, 20)) << Save(page, "monitor-editor-general");
-    ASSERT_FALSE(fields.empty());
-    MonitorInput::ClickAt(editor, page.Width() / 2, (fields[0].first + fields[0].second) / 2, 3);
-    MonitorInput::Type(kNewName);
-    EXPECT_NE(0u, WaitShown(std::string(kEditorTitle) + kNewName, false, 20)) << MonitorOnDisplay::ShownTitles();
-
-    MonitorInput::Key("Tab");
-    MonitorInput::ClickAt(editor, 30, 16);
-    MonitorInput::Key("Down");
-    // The Folders page: the base folder, the input folder and the outcome folders, all empty.
-    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
-      fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, 15);
-      return fields.size() >= 3 && !s.Drawn(s.Width() / 2 - 20, fields[0].first + 2, 40, 10);
-    }, 20)) << Save(page, "monitor-editor-folders");
-    ASSERT_GE(fields.size(), 3u);
-    const int baseRow = (fields[0].first + fields[0].second) / 2;
-    MonitorInput::ClickAt(editor, page.Width() / 2, baseRow);
-    MonitorInput::Type(newBase);
-    MonitorInput::Key("Tab");
-    // "Create Basic Setup..." stands beside the base folder's field and its folder button.
-    int fieldRight = page.Width() / 2;
-    while (fieldRight < page.Width() && page.IsWhite(fieldRight, baseRow)) ++fieldRight;
-    MonitorInput::ClickAt(editor, fieldRight + 100, baseRow);
-    const unsigned long setup = WaitShown("Create Basic Setup", false, 30);
-    ASSERT_NE(0u, setup) << MonitorOnDisplay::ShownTitles();
+  if (mRoad == Road::kSettings) {
+    // Preferences (Window > Preferences..., Ctrl+Alt+K): every page, chosen in the tree, shows its
+    // controls beside the tree.
+    MonitorInput::Focus(main);
+    MonitorInput::Key("ctrl+alt+k");
+    const unsigned long preferences = WaitShown(kPreferencesTitle, false, 30);
+    ASSERT_NE(0u, preferences) << MonitorOnDisplay::ShownTitles();
+    ExpectFitsTheScreen(preferences, "preferences");
     {
-      Shot setupShot;
-      WaitForShot(setup, setupShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
-      Save(setupShot, "monitor-editor-basic-setup");
-    }
-    // OK is the dialog's default button.
-    MonitorInput::Focus(setup);
-    MonitorInput::Key("Return");
-    EXPECT_TRUE(WaitGone("Create Basic Setup")) << MonitorOnDisplay::ShownTitles();
-    // The input folder's field shows "./Input Folder".
-    const auto inputField = fields[1];
-    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
-      return s.Drawn(s.Width() / 4, inputField.first + 2, s.Width() / 4, inputField.second - inputField.first - 4);
-    }, 20)) << Save(page, "monitor-editor-folders");
-    Save(page, "monitor-editor-folders");
-
-    MonitorInput::Focus(editor);
-    MonitorInput::ClickAt(editor, 30, 16);
-    for (int down = 0; down < 3; ++down) MonitorInput::Key("Down");
-    // The Action Lists and PDF Profile page: the green Add buttons of the action lists and of the
-    // profile, one below the other.
-    std::vector<std::pair<int, int>> adds;
-    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
-      adds = GreenBadges(s);
-      return adds.size() == 2 && adds[1].second > adds[0].second + 50;
-    }, 20)) << Save(page, "monitor-editor-profiles");
-    ASSERT_GE(adds.size(), 2u);
-    MonitorInput::ClickAt(editor, adds[1].first, adds[1].second);
-    EXPECT_TRUE(ChooseFile("Selected PDF Profile", qxroad::ResourcePath("PDF Profiles/Maximum PDF 1.4.qxprofile"),
-                           "monitor-editor-profile-chooser"))
-        << MonitorOnDisplay::ShownTitles();
-    // With a profile the hot folder is configured correctly: the status line's mark turns green.
-    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
-      const auto green = GreenBadges(s);
-      return std::any_of(green.begin(), green.end(), [&](const std::pair<int, int>& badge) {
-        return badge.first < 40 && badge.second > adds[1].second + 100;
-      });
-    }, 20)) << Save(page, "monitor-editor-profile");
-    Save(page, "monitor-editor-profile");
-
-    MonitorInput::Focus(editor);
-    MonitorInput::ClickAt(editor, 30, 16);
-    // Back on General: "Enable hot folder", the check box below the description at the left of
-    // the page.
-    EXPECT_TRUE(WaitForShot(editor, page, [&](const Shot& s) {
-      fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, 15);
-      return fields.size() == 2 && fields[1].second - fields[1].first > 100;
-    }, 20)) << Save(page, "monitor-editor-general");
-    const int boxColumn = LongestWhiteRun(page, page.Height() / 2).second + 31;
-    std::pair<int, int> box{0, 0};
-    for (const auto& run : WhiteRunsDown(page, boxColumn, fields[1].second + 10, page.Height() - 100, 8))
-      if (run.second - run.first < 20) box = run;
-    ASSERT_NE(0, box.first) << Save(page, "monitor-editor-general");
-    const int boxRow = (box.first + box.second) / 2;
-    MonitorInput::ClickAt(editor, boxColumn, boxRow);
-    // Checked, the box fills with colour; its tick is white and may cross any one pixel of it, so
-    // the box is judged by the white share of its middle.
-    const auto mostlyColoured = [&](const Shot& s) {
-      int white = 0;
-      for (int y = boxRow - 4; y <= boxRow + 4; ++y)
-        for (int x = boxColumn - 4; x <= boxColumn + 4; ++x) white += s.IsWhite(x, y) ? 1 : 0;
-      return white < 81 / 2;
-    };
-    EXPECT_TRUE(WaitForShot(editor, page, mostlyColoured, 20)) << Save(page, "monitor-editor-general");
-    Save(page, "monitor-editor-general");
-    // OK (the button left of Cancel) sends the hot folder to the server and closes the editor.
-    EXPECT_TRUE(ClickBottomButton(editor, page, 1)) << Save(page, "monitor-editor-general");
-    }
-  }
-  // The folders of the basic setup do not exist yet: the editor asks, and Yes (its default
-  // button) creates them.
-  const unsigned long missing = WaitShown("Missing Folders", false, 30);
-  ASSERT_NE(0u, missing) << MonitorOnDisplay::ShownTitles();
-  {
-    Shot missingShot;
-    WaitForShot(missing, missingShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
-    Save(missingShot, "monitor-editor-missing-folders");
-    MonitorInput::Focus(missing);
-    MonitorInput::Key("Return");
-  }
-  EXPECT_TRUE(WaitGone("Missing Folders")) << MonitorOnDisplay::ShownTitles();
-  EXPECT_TRUE(Server::WaitFor([&] { return fs::is_directory(newBase + "/Input Folder"); }, 30)) << newBase;
-  EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
-  // The server has the new hot folder and the list shows it below the first.
-  EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
-  std::pair<int, int> newRow{0, 0};
-  EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) {
-    const auto bands = HotFolderRows(s);
-    for (const auto& band : bands)
-      if (band.second <= demoRow.first || band.first >= demoRow.second) newRow = band;
-    return bands.size() == 2;
-  })) << Save(shot, "monitor-hot-folders-new");
-  Save(shot, "monitor-hot-folders-new");
-
-  // A PDF of many pages dropped into the new hot folder's input folder: the progress view (Progress
-  // > Show Progress, Ctrl+2) shows the job while it runs; the history view (History > Show
-  // History, Ctrl+3) shows it in every column once it is done.
-  MonitorInput::Focus(main);
-  MonitorInput::Key("ctrl+2");
-  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") == main; }, 30))
-      << MonitorOnDisplay::ShownTitles();
-  {
-    // Written aside and moved in whole, so the job starts as soon as the server sees the file.
-    const std::string aside = mRoot + "/road.pdf";
-    std::ofstream(aside, std::ios::binary) << lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4));
-    std::error_code moved;
-    fs::rename(aside, newBase + "/Input Folder/road.pdf", moved);
-    ASSERT_FALSE(moved) << moved.message();
-  }
-  {
-    Shot progress;
-    // The job's row, the band below the list's header, shows text in every column of the header
-    // (the job, its hot folder, its step, its progress and what it does) while the job runs.
-    std::vector<int> edges;
-    int shots = 0, listShots = 0, rowShots = 0;
-    EXPECT_TRUE(WaitForShot(main, progress, [&](const Shot& s) {
-      ++shots;
-      const auto body = LongestWhiteRun(s, s.Height() / 2);
-      if (body.second - body.first < s.Width() / 2) return false;
-      ++listShots;
-      const auto bands = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
-      if (bands.size() < 2) return false;
-      ++rowShots;
-      edges = ColumnLines(s, body.first, body.second, bands[0]);
-      if (edges.size() < kProgressColumns) return false;
-      for (size_t column = 0; column < kProgressColumns; ++column) {
-        const int left = column == 0 ? body.first : edges[column - 1] + 1;
-        if (!s.Drawn(left, bands[1].first, edges[column] - left, bands[1].second - bands[1].first)) return false;
+      // A page is shown when the part beside the tree shows something and differs from the page
+      // before: each of the 11 pages is shot once.
+      Shot page;
+      Shot before;
+      const auto pageDrawn = [&](const Shot& s) {
+        return s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3) && !s.SameAs(before);
+      };
+      EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 20)) << Save(page, "monitor-preferences-0");
+      Save(page, "monitor-preferences-0");
+      CheckLayout(monitor, "preferences page 0");
+      MonitorInput::Focus(preferences);
+      MonitorInput::ClickAt(preferences, S(30), S(16));
+      for (int index = 1; index < 11; ++index) {
+        before.Reset(cairo_surface_reference(page.Get()));
+        MonitorInput::Key("Down");
+        EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 10)) << index;
+        Save(page, "monitor-preferences-" + std::to_string(index));
+        CheckLayout(monitor, "preferences page " + std::to_string(index));
       }
-      return true;
-    }, 120)) << Save(progress, "monitor-progress-job-failed") << " " << edges.size() << " columns; " << shots
-             << " shots, " << listShots << " with the list, " << rowShots << " with a row; "
-             << Listing(Outcomes(kNewName)) << "\nthe monitor's calls since the view opened:\n"
-             << ProgressCalls(debugLog) << MonitorOnDisplay::ShownTitles();
-    Save(progress, "monitor-progress-job");
+      PGtkTestScreen::AskToClose(preferences);
+      EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(kPreferencesTitle) == 0; }, 20))
+          << MonitorOnDisplay::ShownTitles();
+    }
   }
-  // The job's files reach the outcome folders (every folder but the input folder).
-  const auto outcomes = [&] {
-    auto found = Outcomes(kNewName);
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [](const std::string& file) { return file.rfind("Input Folder/", 0) == 0; }),
-                found.end());
-    return found;
-  };
-  EXPECT_TRUE(Server::WaitFor([&] { return !outcomes().empty(); }, 120)) << Listing(Outcomes(kNewName));
-  MonitorInput::Focus(main);
-  MonitorInput::Key("ctrl+3");
-  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - History") == main; }, 30))
-      << MonitorOnDisplay::ShownTitles();
-  {
-    Shot history;
-    std::pair<int, int> body;
-    std::vector<std::pair<int, int>> jobs;
-    std::vector<int> edges;
-    // The header (the first band) shows its columns' titles between the lines that part them; the
-    // job's row (the last band) shows text in each of them but the special events, of which the
-    // job had none.
-    const auto columnDrawn = [&](const Shot& s, size_t column, const std::pair<int, int>& band) {
-      const int left = column == 0 ? body.first : edges[column - 1] + 1;
-      return s.Drawn(left, band.first, edges[column] - left, band.second - band.first);
+
+  if (mRoad == Road::kHotFolder) {
+    // A new hot folder in the editor (Hot Folder > New..., Ctrl+N): it fits the screen, and every
+    // page, chosen in the tree on the left, shows its controls; Cancel (the close box) gives it up.
+    MonitorInput::Focus(main);
+    MonitorInput::Key("ctrl+n");
+    const unsigned long editor = WaitShown("Quarrix Server Hot Folder Editor - ", true, 30);
+    ASSERT_NE(0u, editor) << MonitorOnDisplay::ShownTitles() << " running " << monitor.Program().IsRunning() << "\n"
+                          << ReadFile(errors);
+    ExpectFitsTheScreen(editor, "editor");
+    {
+      Shot page;
+      Geometry geometry;
+      MonitorInput::GetGeometry(editor, geometry);
+      if (geometry.width > S(kScreenWidth) || geometry.height > S(kScreenHeight)) {
+        // A window larger than the screen cannot be read back alone: the screen shows what it can.
+        Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
+        FAIL() << "the editor does not fit the screen: " << Save(screen, "monitor-editor-on-screen");
+      } else {
+        // The tree's selected row (the selection's colour at its left) goes down a row with each
+        // page; what the screen held before the editor drew has no such row.
+        const auto selectedRow = [&](const Shot& s) {
+          for (int y = 0; y < s.Height() / 2; ++y) {
+            const uint32_t colour = MonitorInput::Pixel(s.Get(), S(20), y);
+            if ((colour & 0xFF) > 180 && ((colour >> 16) & 0xFF) < 120) return y;
+          }
+          return -1;
+        };
+        int lastRow = -1;
+        const auto pageDrawn = [&](const Shot& s) {
+          return selectedRow(s) > lastRow && s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3);
+        };
+        EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 20))
+            << geometry.x << ", " << geometry.y << ", " << geometry.width << " x " << geometry.height << " "
+            << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), "monitor-editor-on-screen");
+        Save(page, "monitor-editor-0");
+        CheckLayout(monitor, "editor page 0");
+        MonitorInput::Focus(editor);
+        MonitorInput::ClickAt(editor, S(30), S(16));
+        for (int index = 1; index < 9 && page.Get() != nullptr; ++index) {
+          lastRow = selectedRow(page);
+          MonitorInput::Key("Down");
+          EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 10)) << index;
+          Save(page, "monitor-editor-" + std::to_string(index));
+          CheckLayout(monitor, "editor page " + std::to_string(index));
+        }
+        // The user makes the hot folder: its name on the General page; on the Folders page a base
+        // folder and the basic setup of its folders; on the next pages the PDF profile, chosen
+        // through the profile's Add button; back on General the hot folder enabled; then OK.
+        MonitorInput::Focus(editor);
+        MonitorInput::ClickAt(editor, S(30), S(16));
+        std::vector<std::pair<int, int>> fields;
+        // The General page: the name and the description below it.
+        EXPECT_TRUE(WaitForShot(
+            editor, page,
+            [&](const Shot& s) {
+              fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
+              return fields.size() == 2 && fields[1].second - fields[1].first > S(100);
+            },
+            20))
+            << Save(page, "monitor-editor-general");
+        ASSERT_FALSE(fields.empty());
+        MonitorInput::ClickAt(editor, page.Width() / 2, (fields[0].first + fields[0].second) / 2, 3);
+        MonitorInput::Type(kNewName);
+        EXPECT_NE(0u, WaitShown(std::string(kEditorTitle) + kNewName, false, 20)) << MonitorOnDisplay::ShownTitles();
+
+        MonitorInput::Key("Tab");
+        MonitorInput::ClickAt(editor, S(30), S(16));
+        MonitorInput::Key("Down");
+        // The Folders page: the base folder, the input folder and the outcome folders, all empty.
+        EXPECT_TRUE(WaitForShot(
+            editor, page,
+            [&](const Shot& s) {
+              fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
+              return fields.size() >= 3 && !s.Drawn(s.Width() / 2 - S(20), fields[0].first + S(2), S(40), S(10));
+            },
+            20))
+            << Save(page, "monitor-editor-folders");
+        ASSERT_GE(fields.size(), 3u);
+        const int baseRow = (fields[0].first + fields[0].second) / 2;
+        MonitorInput::ClickAt(editor, page.Width() / 2, baseRow);
+        MonitorInput::Type(newBase);
+        MonitorInput::Key("Tab");
+        // "Create Basic Setup..." stands beside the base folder's field and its folder button.
+        int fieldRight = page.Width() / 2;
+        while (fieldRight < page.Width() && page.IsWhite(fieldRight, baseRow)) ++fieldRight;
+        MonitorInput::ClickAt(editor, fieldRight + S(100), baseRow);
+        const unsigned long setup = WaitShown("Create Basic Setup", false, 30);
+        ASSERT_NE(0u, setup) << MonitorOnDisplay::ShownTitles();
+        {
+          Shot setupShot;
+          WaitForShot(
+              setup, setupShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+          Save(setupShot, "monitor-editor-basic-setup");
+          CheckLayout(monitor, "the basic setup question");
+        }
+        // OK is the dialog's default button.
+        MonitorInput::Focus(setup);
+        MonitorInput::Key("Return");
+        EXPECT_TRUE(WaitGone("Create Basic Setup")) << MonitorOnDisplay::ShownTitles();
+        // The input folder's field shows "./Input Folder".
+        const auto inputField = fields[1];
+        EXPECT_TRUE(WaitForShot(
+            editor, page,
+            [&](const Shot& s) {
+              return s.Drawn(s.Width() / 4, inputField.first + S(2), s.Width() / 4,
+                             inputField.second - inputField.first - S(4));
+            },
+            20))
+            << Save(page, "monitor-editor-folders");
+        Save(page, "monitor-editor-folders");
+
+        MonitorInput::Focus(editor);
+        MonitorInput::ClickAt(editor, S(30), S(16));
+        for (int down = 0; down < 3; ++down) MonitorInput::Key("Down");
+        // The Action Lists and PDF Profile page: the green Add buttons of the action lists and of the
+        // profile, one below the other.
+        std::vector<std::pair<int, int>> adds;
+        EXPECT_TRUE(WaitForShot(
+            editor, page,
+            [&](const Shot& s) {
+              adds = GreenBadges(s);
+              return adds.size() == 2 && adds[1].second > adds[0].second + S(50);
+            },
+            20))
+            << Save(page, "monitor-editor-profiles");
+        ASSERT_GE(adds.size(), 2u);
+        MonitorInput::ClickAt(editor, adds[1].first, adds[1].second);
+        EXPECT_TRUE(ChooseFile("Selected PDF Profile", qxroad::ResourcePath("PDF Profiles/Maximum PDF 1.4.qxprofile"),
+                               "monitor-editor-profile-chooser"))
+            << MonitorOnDisplay::ShownTitles();
+        // With a profile the hot folder is configured correctly: the status line's mark turns green.
+        EXPECT_TRUE(WaitForShot(
+            editor, page,
+            [&](const Shot& s) {
+              const auto green = GreenBadges(s);
+              return std::any_of(green.begin(), green.end(), [&](const std::pair<int, int>& badge) {
+                return badge.first < S(40) && badge.second > adds[1].second + S(100);
+              });
+            },
+            20))
+            << Save(page, "monitor-editor-profile");
+        Save(page, "monitor-editor-profile");
+
+        MonitorInput::Focus(editor);
+        MonitorInput::ClickAt(editor, S(30), S(16));
+        // Back on General: "Enable hot folder", the check box below the description at the left of
+        // the page.
+        EXPECT_TRUE(WaitForShot(
+            editor, page,
+            [&](const Shot& s) {
+              fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
+              return fields.size() == 2 && fields[1].second - fields[1].first > S(100);
+            },
+            20))
+            << Save(page, "monitor-editor-general");
+        const int boxColumn = LongestWhiteRun(page, page.Height() / 2).second + S(31);
+        std::pair<int, int> box{0, 0};
+        for (const auto& run : WhiteRunsDown(page, boxColumn, fields[1].second + S(10), page.Height() - S(100), S(8)))
+          if (run.second - run.first < S(20)) box = run;
+        ASSERT_NE(0, box.first) << Save(page, "monitor-editor-general");
+        const int boxRow = (box.first + box.second) / 2;
+        MonitorInput::ClickAt(editor, boxColumn, boxRow);
+        // Checked, the box fills with colour; its tick is white and may cross any one pixel of it, so
+        // the box is judged by the white share of its middle.
+        const auto mostlyColoured = [&](const Shot& s) {
+          int white = 0;
+          const int side = 2 * S(4) + 1;
+          for (int y = boxRow - S(4); y <= boxRow + S(4); ++y)
+            for (int x = boxColumn - S(4); x <= boxColumn + S(4); ++x) white += s.IsWhite(x, y) ? 1 : 0;
+          return white < side * side / 2;
+        };
+        EXPECT_TRUE(WaitForShot(editor, page, mostlyColoured, 20)) << Save(page, "monitor-editor-general");
+        Save(page, "monitor-editor-general");
+        // OK (the button left of Cancel) sends the hot folder to the server and closes the editor.
+        EXPECT_TRUE(ClickBottomButton(editor, page, 1)) << Save(page, "monitor-editor-general");
+      }
+    }
+    // The folders of the basic setup do not exist yet: the editor asks, and Yes (its default
+    // button) creates them.
+    const unsigned long missing = WaitShown("Missing Folders", false, 30);
+    ASSERT_NE(0u, missing) << MonitorOnDisplay::ShownTitles();
+    {
+      Shot missingShot;
+      WaitForShot(
+          missing, missingShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+      Save(missingShot, "monitor-editor-missing-folders");
+      CheckLayout(monitor, "the missing folders question");
+      MonitorInput::Focus(missing);
+      MonitorInput::Key("Return");
+    }
+    EXPECT_TRUE(WaitGone("Missing Folders")) << MonitorOnDisplay::ShownTitles();
+    EXPECT_TRUE(Server::WaitFor([&] { return fs::is_directory(newBase + "/Input Folder"); }, 30)) << newBase;
+    EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
+    // The server has the new hot folder and the list shows it below the first.
+    EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
+    std::pair<int, int> newRow{0, 0};
+    EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) {
+      const auto bands = HotFolderRows(s);
+      for (const auto& band : bands)
+        if (band.second <= demoRow.first || band.first >= demoRow.second) newRow = band;
+      return bands.size() == 2;
+    })) << Save(shot, "monitor-hot-folders-new");
+    Save(shot, "monitor-hot-folders-new");
+
+    // A PDF of many pages dropped into the new hot folder's input folder: the progress view (Progress
+    // > Show Progress, Ctrl+2) shows the job while it runs; the history view (History > Show
+    // History, Ctrl+3) shows it in every column once it is done.
+    MonitorInput::Focus(main);
+    MonitorInput::Key("ctrl+2");
+    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") == main; }, 30))
+        << MonitorOnDisplay::ShownTitles();
+    {
+      // Written aside and moved in whole, so the job starts as soon as the server sees the file.
+      const std::string aside = mRoot + "/road.pdf";
+      std::ofstream(aside, std::ios::binary) << lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4));
+      std::error_code moved;
+      fs::rename(aside, newBase + "/Input Folder/road.pdf", moved);
+      ASSERT_FALSE(moved) << moved.message();
+    }
+    {
+      Shot progress;
+      // The job's row, the band below the list's header, shows text in every column of the header
+      // (the job, its hot folder, its step, its progress and what it does) while the job runs.
+      std::vector<int> edges;
+      int shots = 0, listShots = 0, rowShots = 0;
+      EXPECT_TRUE(WaitForShot(
+          main, progress,
+          [&](const Shot& s) {
+            ++shots;
+            const auto body = LongestWhiteRun(s, s.Height() / 2);
+            if (body.second - body.first < s.Width() / 2) return false;
+            ++listShots;
+            const auto bands = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
+            if (bands.size() < 2) return false;
+            ++rowShots;
+            edges = ColumnLines(s, body.first, body.second, bands[0]);
+            if (edges.size() < kProgressColumns) return false;
+            for (size_t column = 0; column < kProgressColumns; ++column) {
+              const int left = column == 0 ? body.first : edges[column - 1] + 1;
+              if (!s.Drawn(left, bands[1].first, edges[column] - left, bands[1].second - bands[1].first)) return false;
+            }
+            return true;
+          },
+          120))
+          << Save(progress, "monitor-progress-job-failed") << " " << edges.size() << " columns; " << shots << " shots, "
+          << listShots << " with the list, " << rowShots << " with a row; " << Listing(Outcomes(kNewName))
+          << "\nthe monitor's calls since the view opened:\n"
+          << ProgressCalls(debugLog) << MonitorOnDisplay::ShownTitles();
+      Save(progress, "monitor-progress-job");
+      CheckLayout(monitor, "the progress view");
+    }
+    // The job's files reach the outcome folders (every folder but the input folder).
+    const auto outcomes = [&] {
+      auto found = Outcomes(kNewName);
+      found.erase(std::remove_if(found.begin(), found.end(),
+                                 [](const std::string& file) { return file.rfind("Input Folder/", 0) == 0; }),
+                  found.end());
+      return found;
     };
-    // A busy machine draws the row a while after it shows the band: the shot is taken again until
-    // the row is whole or the time is up.
-    const bool logged = WaitForShot(main, history, [&](const Shot& s) {
-      // Half-way down, below the few rows, the list's body is white across.
-      body = LongestWhiteRun(s, s.Height() / 2);
-      if (body.second - body.first < s.Width() / 2) return false;
-      jobs = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
-      if (jobs.size() < 2) return false;
-      edges = ColumnLines(s, body.first, body.second, jobs[0]);
-      if (edges.size() < kHistoryColumns) return false;
-      for (size_t column = 0; column < kHistoryColumns; ++column)
-        if (!columnDrawn(s, column, jobs[0]) || (column + 1 < kHistoryColumns && !columnDrawn(s, column, jobs.back())))
-          return false;
-      return true;
-    }, 120);
-    Save(history, "monitor-history");
-    std::string found;
-    for (const int edge : edges) found += " " + std::to_string(edge);
-    EXPECT_TRUE(logged) << "no whole job row in the history view: " << jobs.size() << " bands, column lines at" << found;
-  }
+    EXPECT_TRUE(Server::WaitFor([&] { return !outcomes().empty(); }, 120)) << Listing(Outcomes(kNewName));
+    MonitorInput::Focus(main);
+    MonitorInput::Key("ctrl+3");
+    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - History") == main; }, 30))
+        << MonitorOnDisplay::ShownTitles();
+    {
+      Shot history;
+      std::pair<int, int> body;
+      std::vector<std::pair<int, int>> jobs;
+      std::vector<int> edges;
+      // The header (the first band) shows its columns' titles between the lines that part them; the
+      // job's row (the last band) shows text in each of them but the special events, of which the
+      // job had none.
+      const auto columnDrawn = [&](const Shot& s, size_t column, const std::pair<int, int>& band) {
+        const int left = column == 0 ? body.first : edges[column - 1] + 1;
+        return s.Drawn(left, band.first, edges[column] - left, band.second - band.first);
+      };
+      // A busy machine draws the row a while after it shows the band: the shot is taken again until
+      // the row is whole or the time is up.
+      const bool logged = WaitForShot(
+          main, history,
+          [&](const Shot& s) {
+            // Half-way down, below the few rows, the list's body is white across.
+            body = LongestWhiteRun(s, s.Height() / 2);
+            if (body.second - body.first < s.Width() / 2) return false;
+            jobs = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
+            if (jobs.size() < 2) return false;
+            edges = ColumnLines(s, body.first, body.second, jobs[0]);
+            // The columns start as wide as their titles and values, so the last may reach past the
+            // list's right end, which cuts it there: that end is then its right line.
+            if (edges.size() + 1 == kHistoryColumns && edges.back() < body.second - 1) edges.push_back(body.second);
+            if (edges.size() < kHistoryColumns) return false;
+            for (size_t column = 0; column < kHistoryColumns; ++column)
+              if (!columnDrawn(s, column, jobs[0]) ||
+                  (column + 1 < kHistoryColumns && !columnDrawn(s, column, jobs.back())))
+                return false;
+            return true;
+          },
+          120);
+      Save(history, "monitor-history");
+      std::string found;
+      for (const int edge : edges) found += " " + std::to_string(edge);
+      EXPECT_TRUE(logged) << "no whole job row in the history view: " << jobs.size() << " bands, column lines at"
+                          << found;
+      // The view's filter (the job's name beginning with a text) and its value field are checked
+      // with the view.
+      CheckLayout(monitor, "the history view with its name filter");
+    }
+    // The statistics of the history (History > Show Statistics, Ctrl+I); OK closes them.
+    MonitorInput::Focus(main);
+    MonitorInput::Key("ctrl+i");
+    const unsigned long statistics = WaitShown("Statistics", true, 30);
+    EXPECT_NE(0u, statistics) << MonitorOnDisplay::ShownTitles();
+    if (statistics != 0) {
+      Shot statisticsShot;
+      int row = 0;
+      EXPECT_TRUE(WaitForShot(
+          statistics, statisticsShot, [&](const Shot& s) { return BottomLabels(s, &row).size() == 1; }, 20))
+          << Save(statisticsShot, "monitor-statistics");
+      Save(statisticsShot, "monitor-statistics");
+      ExpectFitsTheScreen(statistics, "statistics");
+      CheckLayout(monitor, "the statistics");
+      MonitorInput::Focus(statistics);
+      EXPECT_TRUE(ClickBottomButton(statistics, statisticsShot, 0));
+      EXPECT_TRUE(WaitGone("Statistics", true)) << MonitorOnDisplay::ShownTitles();
+    }
 
-  // Export (Hot Folder > Export..., Ctrl+S) of the new hot folder into a file the user names.
-  MonitorInput::Focus(main);
-  MonitorInput::Key("ctrl+1");
-  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Hot Folders") == main; }, 30))
-      << MonitorOnDisplay::ShownTitles();
-  ASSERT_NE(0, newRow.second) << "no row of the new hot folder";
-  const int rowMiddle = (newRow.first + newRow.second) / 2;
-  const auto listBody = LongestWhiteRun(shot, shot.Height() / 3);
-  MonitorInput::ClickAt(main, listBody.first + 150, rowMiddle);
-  // The selected row shows in the selection's colour (not white) under its name.
-  EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return !s.IsWhite(listBody.first + 200, rowMiddle); }, 20))
-      << Save(shot, "monitor-hot-folders-selected");
-  const std::string exported = mRoot + "/exported.chf";
-  MonitorInput::Key("ctrl+s");
-  const unsigned long saver = WaitShown("Export Hot Folder", false, 30);
-  ASSERT_NE(0u, saver) << MonitorOnDisplay::ShownTitles();
-  {
-    Shot saverShot;
-    WaitForShot(saver, saverShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
-    // The name field holds the proposed name, selected: the path typed replaces it.
-    MonitorInput::Focus(saver);
-    MonitorInput::Key("ctrl+a");
-    MonitorInput::Type(exported);
-    MonitorInput::Key("Return");
-  }
-  EXPECT_TRUE(WaitGone("Export Hot Folder")) << MonitorOnDisplay::ShownTitles();
-  EXPECT_TRUE(Server::WaitFor([&] { return fs::exists(exported); }, 30)) << exported;
+    // Export (Hot Folder > Export..., Ctrl+S) of the new hot folder into a file the user names.
+    MonitorInput::Focus(main);
+    MonitorInput::Key("ctrl+1");
+    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Hot Folders") == main; }, 30))
+        << MonitorOnDisplay::ShownTitles();
+    ASSERT_NE(0, newRow.second) << "no row of the new hot folder";
+    const int rowMiddle = (newRow.first + newRow.second) / 2;
+    const auto listBody = LongestWhiteRun(shot, shot.Height() / 3);
+    MonitorInput::ClickAt(main, listBody.first + S(150), rowMiddle);
+    // The selected row shows in the selection's colour (not white) under its name.
+    EXPECT_TRUE(WaitForShot(
+        main, shot, [&](const Shot& s) { return !s.IsWhite(listBody.first + S(200), rowMiddle); }, 20))
+        << Save(shot, "monitor-hot-folders-selected");
+    const std::string exported = mRoot + "/exported.chf";
+    MonitorInput::Key("ctrl+s");
+    const unsigned long saver = WaitShown("Export Hot Folder", false, 30);
+    ASSERT_NE(0u, saver) << MonitorOnDisplay::ShownTitles();
+    {
+      Shot saverShot;
+      WaitForShot(
+          saver, saverShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+      // The name field holds the proposed name, selected: the path typed replaces it.
+      MonitorInput::Focus(saver);
+      MonitorInput::Key("ctrl+a");
+      MonitorInput::Type(exported);
+      MonitorInput::Key("Return");
+    }
+    EXPECT_TRUE(WaitGone("Export Hot Folder")) << MonitorOnDisplay::ShownTitles();
+    EXPECT_TRUE(Server::WaitFor([&] { return fs::exists(exported); }, 30)) << exported;
 
-  // Delete in the list removes the selected hot folder once the user confirms: its row goes, and
-  // so does its definition on the server.
-  MonitorInput::Focus(main);
-  MonitorInput::ClickAt(main, listBody.first + 150, rowMiddle);
-  MonitorInput::Key("Delete");
-  const unsigned long remove = WaitShown("Remove Hot Folder(s)", false, 30);
-  ASSERT_NE(0u, remove) << MonitorOnDisplay::ShownTitles();
-  {
-    Shot question;
-    WaitForShot(remove, question, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
-    Save(question, "monitor-remove-hot-folder");
-    MonitorInput::Focus(remove);
-    MonitorInput::Key("Return");
-  }
-  EXPECT_TRUE(WaitGone("Remove Hot Folder(s)")) << MonitorOnDisplay::ShownTitles();
-  EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return HotFolderRows(s).size() == 1; }))
-      << Save(shot, "monitor-hot-folders-removed");
-  EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 1; }, 60)) << ServerHotFolders();
+    // Delete in the list removes the selected hot folder once the user confirms: its row goes, and
+    // so does its definition on the server.
+    MonitorInput::Focus(main);
+    MonitorInput::ClickAt(main, listBody.first + S(150), rowMiddle);
+    MonitorInput::Key("Delete");
+    const unsigned long remove = WaitShown("Remove Hot Folder(s)", false, 30);
+    ASSERT_NE(0u, remove) << MonitorOnDisplay::ShownTitles();
+    {
+      Shot question;
+      WaitForShot(
+          remove, question, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+      Save(question, "monitor-remove-hot-folder");
+      CheckLayout(monitor, "the question before a hot folder is removed");
+      MonitorInput::Focus(remove);
+      MonitorInput::Key("Return");
+    }
+    EXPECT_TRUE(WaitGone("Remove Hot Folder(s)")) << MonitorOnDisplay::ShownTitles();
+    EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return HotFolderRows(s).size() == 1; }))
+        << Save(shot, "monitor-hot-folders-removed");
+    EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 1; }, 60)) << ServerHotFolders();
 
-  // Import (Hot Folder > Import..., Ctrl+O) of the exported file brings the hot folder back
-  // through the import wizard: its resource location, resources and folders pages, then its
-  // last page, which opens the imported hot folder in the editor, where OK sends it.
-  MonitorInput::Focus(main);
-  MonitorInput::Key("ctrl+o");
-  EXPECT_TRUE(ChooseFile("Select Hot Folder For Import", exported)) << MonitorOnDisplay::ShownTitles();
-  const std::string wizardTitle = "Import Hot Folder: Importing ";
-  const std::vector<std::pair<std::string, std::string>> wizardPages{
-      {wizardTitle + kNewName, "monitor-import-resource-location"},
-      {wizardTitle + kNewName + " Resources", "monitor-import-resources"},
-      {wizardTitle + kNewName + " Folders", "monitor-import-folders"},
-      {"Import Hot Folder", "monitor-import-done"}};
-  // The labels of the enabled buttons at the bottom right.
-  const auto labelsAt = [](const Shot& s) {
-    int row = s.Height() - 1;
-    while (row > 0 && DarkRuns(s, row, row + 1, s.Width() - 320, s.Width(), 1).empty()) --row;
-    return row > 0 ? DarkRuns(s, row - 14, row + 1, s.Width() - 320, s.Width(), 12)
-                   : std::vector<std::pair<int, int>>();
-  };
-  const auto labelsShown = [&](const Shot& s) { return labelsAt(s).size(); };
-  for (const auto& wizardPage : wizardPages) {
-    const unsigned long wizard = WaitShown(wizardPage.first, false, 30);
-    ASSERT_NE(0u, wizard) << MonitorOnDisplay::ShownTitles();
-    Shot wizardShot;
-    // The page is drawn when the buttons show their labels (Cancel is disabled on the last).
-    const size_t labels = &wizardPage == &wizardPages.back() ? 1 : 2;
-    const size_t wanted = &wizardPage == &wizardPages.front() ? 1 : labels;
-    EXPECT_TRUE(WaitForShot(wizard, wizardShot, [&](const Shot& s) {
-      const auto shown = labelsAt(s);
-      // The importing page before the last has the same title, and only Cancel enabled; the last
-      // has only OK, left of the disabled Cancel.
-      if (&wizardPage == &wizardPages.back() && (shown.size() != 1 || shown[0].second > s.Width() - 80)) return false;
-      // The first page shows the fields of its two choices.
-      if (&wizardPage == &wizardPages.front() && WhiteRunsDown(s, s.Width() / 2, 0, s.Height(), 15).size() != 2)
-        return false;
-      return shown.size() >= wanted && s.Drawn(0, 0, s.Width(), s.Height() / 2);
-    }, 30)) << Save(wizardShot, wizardPage.second);
-    Save(wizardShot, wizardPage.second);
-    ExpectFitsTheScreen(wizard, wizardPage.second);
-    if (&wizardPage == &wizardPages.front()) {
-      // The export names no folder for the hot folder's resources: the user types one into the
-      // field of the chosen choice (the second, only missing resources), and Next is enabled.
-      const auto resourceFields = WhiteRunsDown(wizardShot, wizardShot.Width() / 2, 0, wizardShot.Height(), 15);
-      ASSERT_EQ(2u, resourceFields.size()) << wizardPage.second;
-      MonitorInput::Focus(wizard);
-      MonitorInput::ClickAt(wizard, wizardShot.Width() / 2, (resourceFields[1].first + resourceFields[1].second) / 2);
-      MonitorInput::Type(mRoot + "/resources");
-      MonitorInput::Key("Tab");
-      EXPECT_TRUE(WaitForShot(wizard, wizardShot, [&](const Shot& s) { return labelsShown(s) >= 2; }, 20))
+    // Import (Hot Folder > Import..., Ctrl+O) of the exported file brings the hot folder back
+    // through the import wizard: its resource location, resources and folders pages, then its
+    // last page, which opens the imported hot folder in the editor, where OK sends it.
+    MonitorInput::Focus(main);
+    MonitorInput::Key("ctrl+o");
+    EXPECT_TRUE(ChooseFile("Select Hot Folder For Import", exported)) << MonitorOnDisplay::ShownTitles();
+    const std::string wizardTitle = "Import Hot Folder: Importing ";
+    const std::vector<std::pair<std::string, std::string>> wizardPages{
+        {wizardTitle + kNewName, "monitor-import-resource-location"},
+        {wizardTitle + kNewName + " Resources", "monitor-import-resources"},
+        {wizardTitle + kNewName + " Folders", "monitor-import-folders"},
+        {"Import Hot Folder", "monitor-import-done"}};
+    // The labels of the enabled buttons at the bottom right.
+    const auto labelsAt = [&](const Shot& s) {
+      int row = 0;
+      return BottomLabels(s, &row);
+    };
+    const auto labelsShown = [&](const Shot& s) { return labelsAt(s).size(); };
+    for (const auto& wizardPage : wizardPages) {
+      const unsigned long wizard = WaitShown(wizardPage.first, false, 30);
+      ASSERT_NE(0u, wizard) << MonitorOnDisplay::ShownTitles();
+      Shot wizardShot;
+      // The page is drawn when the buttons show their labels (Cancel is disabled on the last).
+      const size_t labels = &wizardPage == &wizardPages.back() ? 1 : 2;
+      const size_t wanted = &wizardPage == &wizardPages.front() ? 1 : labels;
+      EXPECT_TRUE(WaitForShot(
+          wizard, wizardShot,
+          [&](const Shot& s) {
+            const auto shown = labelsAt(s);
+            // The importing page before the last has the same title, and only Cancel enabled; the last
+            // has only OK, left of the disabled Cancel.
+            if (&wizardPage == &wizardPages.back() && (shown.size() != 1 || shown[0].second > s.Width() - S(80)))
+              return false;
+            // The first page shows the fields of its two choices.
+            if (&wizardPage == &wizardPages.front() &&
+                WhiteRunsDown(s, s.Width() / 2, 0, s.Height(), S(15)).size() != 2)
+              return false;
+            return shown.size() >= wanted && s.Drawn(0, 0, s.Width(), s.Height() / 2);
+          },
+          30))
           << Save(wizardShot, wizardPage.second);
       Save(wizardShot, wizardPage.second);
+      ExpectFitsTheScreen(wizard, wizardPage.second);
+      CheckLayout(monitor, "the import wizard's page " + wizardPage.first);
+      if (&wizardPage == &wizardPages.front()) {
+        // The export names no folder for the hot folder's resources: the user types one into the
+        // field of the chosen choice (the second, only missing resources), and Next is enabled.
+        const auto resourceFields = WhiteRunsDown(wizardShot, wizardShot.Width() / 2, 0, wizardShot.Height(), S(15));
+        ASSERT_EQ(2u, resourceFields.size()) << wizardPage.second;
+        MonitorInput::Focus(wizard);
+        MonitorInput::ClickAt(wizard, wizardShot.Width() / 2, (resourceFields[1].first + resourceFields[1].second) / 2);
+        MonitorInput::Type(mRoot + "/resources");
+        MonitorInput::Key("Tab");
+        EXPECT_TRUE(WaitForShot(
+            wizard, wizardShot, [&](const Shot& s) { return labelsShown(s) >= 2; }, 20))
+            << Save(wizardShot, wizardPage.second);
+        Save(wizardShot, wizardPage.second);
+      }
+      // Next (Import on the folders page, OK on the last) stands left of Cancel.
+      MonitorInput::Focus(wizard);
+      EXPECT_TRUE(ClickBottomButton(wizard, wizardShot, labels - 1)) << wizardPage.second;
+      EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(wizardPage.first) != wizard; }, 30))
+          << wizardPage.second << " " << MonitorOnDisplay::ShownTitles();
     }
-    // Next (Import on the folders page, OK on the last) stands left of Cancel.
-    MonitorInput::Focus(wizard);
-    EXPECT_TRUE(ClickBottomButton(wizard, wizardShot, labels - 1)) << wizardPage.second;
-    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(wizardPage.first) != wizard; }, 30))
-        << wizardPage.second << " " << MonitorOnDisplay::ShownTitles();
+    const unsigned long imported = WaitShown(std::string(kEditorTitle) + kNewName, false, 30);
+    ASSERT_NE(0u, imported) << MonitorOnDisplay::ShownTitles();
+    {
+      Shot page;
+      EXPECT_TRUE(WaitForShot(
+          imported, page, [&](const Shot& s) { return labelsShown(s) >= 2; }, 20));
+      Save(page, "monitor-import-editor");
+      CheckLayout(monitor, "the editor of the imported hot folder");
+      MonitorInput::Focus(imported);
+      EXPECT_TRUE(ClickBottomButton(imported, page, 1));
+    }
+    EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles();
+    EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
+    EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return HotFolderRows(s).size() == 2; }))
+        << Save(shot, "monitor-hot-folders-imported");
+    Save(shot, "monitor-hot-folders-imported");
   }
-  const unsigned long imported = WaitShown(std::string(kEditorTitle) + kNewName, false, 30);
-  ASSERT_NE(0u, imported) << MonitorOnDisplay::ShownTitles();
-  {
-    Shot page;
-    EXPECT_TRUE(WaitForShot(imported, page, [&](const Shot& s) { return labelsShown(s) >= 2; }, 20));
-    Save(page, "monitor-import-editor");
-    MonitorInput::Focus(imported);
-    EXPECT_TRUE(ClickBottomButton(imported, page, 1));
+
+  if (mRoad == Road::kSettings) {
+    // The about box (Help > About Corvane Quarrix Server): each of its tabs (About, Copyrights,
+    // Support Info), chosen by a click on its title; OK closes it.
+    MonitorInput::Focus(main);
+    MonitorInput::Key("alt+l");
+    MonitorInput::Key("a");
+    const unsigned long about = WaitShown("About ", true, 30);
+    EXPECT_NE(0u, about) << MonitorOnDisplay::ShownTitles();
+    if (about != 0) {
+      Shot aboutShot;
+      // The tab titles: the first row of the right part that shows three words apart.
+      std::vector<std::pair<int, int>> titles;
+      int titleRow = 0;
+      const auto tabsShown = [&](const Shot& s) {
+        for (int y = 0; y < s.Height() / 2; ++y) {
+          titles = DarkRuns(s, y, y + S(12), s.Width() / 3, s.Width(), S(14));
+          if (titles.size() == 3) {
+            titleRow = y + S(6);
+            return true;
+          }
+        }
+        return false;
+      };
+      EXPECT_TRUE(WaitForShot(about, aboutShot, tabsShown, 20)) << Save(aboutShot, "monitor-about-0");
+      ExpectFitsTheScreen(about, "about box");
+      const std::vector<std::string> tabNames{"about", "copyrights", "support-info"};
+      for (size_t tab = 0; tab < tabNames.size() && titles.size() == 3; ++tab) {
+        Shot before(cairo_surface_reference(aboutShot.Get()));
+        if (tab > 0) {
+          MonitorInput::ClickAt(about, (titles[tab].first + titles[tab].second) / 2, titleRow);
+          EXPECT_TRUE(WaitForShot(
+              about, aboutShot, [&](const Shot& s) { return !s.SameAs(before); }, 20))
+              << tabNames[tab];
+        }
+        Save(aboutShot, "monitor-about-" + tabNames[tab]);
+        CheckLayout(monitor, "the about box's tab " + tabNames[tab]);
+      }
+      MonitorInput::Focus(about);
+      EXPECT_TRUE(ClickBottomButton(about, aboutShot, 0)) << Save(aboutShot, "monitor-about-support-info");
+      EXPECT_TRUE(WaitGone("About ", true)) << MonitorOnDisplay::ShownTitles();
+    }
   }
-  EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles();
-  EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
-  EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return HotFolderRows(s).size() == 2; }))
-      << Save(shot, "monitor-hot-folders-imported");
-  Save(shot, "monitor-hot-folders-imported");
 
   // Closing the main window quits the monitor: it asks about the watchdog, the user keeps the
   // server running, and the program ends cleanly.
@@ -767,8 +1070,10 @@ TEST_F(MonitorProgramRoadTest, AUserWorksWithTheMonitorProgramAgainstARealServer
   const unsigned long question = WaitShown(kQuitWatchdogTitle, false, 30);
   if (question != 0) {
     Shot questionShot;
-    WaitForShot(question, questionShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 10);
+    WaitForShot(
+        question, questionShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 10);
     Save(questionShot, "monitor-quit-watchdog");
+    CheckLayout(monitor, "the question about the watchdog at quit");
     PGtkTestScreen::AskToClose(question);
   }
   EXPECT_EQ(0, monitor.Program().WaitForExit(60000)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);

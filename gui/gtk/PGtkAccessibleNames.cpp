@@ -1,0 +1,93 @@
+#include "gui/gtk/PGtkAccessibleNames.h"
+
+#include <gtk/gtk.h>
+
+#include <limits>
+#include <string>
+
+#include "gui/gtk/PGtkPaneImp.h"
+#include "gui/gtk/PGtkText.h"
+#include "gui/pane/NimUIPane.h"
+#include "sysframework/core/NimSysFourCharCode.h"
+
+namespace PGtkAccessibleNames {
+namespace {
+using NimSys::FourCharCode;
+
+// Words set apart from a control by more than this belong to something else.
+constexpr int32_t kNearest = 40;
+
+bool HasName(GtkWidget* widget) {
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  const char* name = accessible != nullptr ? atk_object_get_name(accessible) : nullptr;
+  return name != nullptr && *name != '\0';
+}
+
+void Name(GtkWidget* widget, const std::string& name, GtkWidget* label) {
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  if (accessible == nullptr) return;
+  atk_object_set_name(accessible, name.c_str());
+  AtkObject* labelAccessible = label != nullptr ? gtk_widget_get_accessible(label) : nullptr;
+  if (labelAccessible != nullptr) {
+    atk_object_add_relationship(accessible, ATK_RELATION_LABELLED_BY, labelAccessible);
+    atk_object_add_relationship(labelAccessible, ATK_RELATION_LABEL_FOR, accessible);
+  }
+}
+
+void NameInner(GtkWidget* child, gpointer data) {
+  const auto* named = static_cast<std::pair<std::string, GtkWidget*>*>(data);
+  if (gtk_widget_get_can_focus(child) && !HasName(child)) Name(child, named->first, named->second);
+}
+}  // namespace
+
+void NameFromNearbyText(PGtkPaneImp* imp) {
+  GtkWidget* widget = imp != nullptr ? imp->GetWidget() : nullptr;
+  if (widget == nullptr || HasName(widget)) return;
+  NimUIPane* pane = imp->GetPane();
+  NimUIPane* super = pane->GetSuperPane();
+  const uint32_t kind = pane->GetPaneKind();
+  const bool titled = kind == FourCharCode("chck") || kind == FourCharCode("radi");
+  const bool field = GTK_IS_ENTRY(widget) || GTK_IS_SCROLLED_WINDOW(widget) || GTK_IS_COMBO_BOX(widget);
+  if (super == nullptr || (!titled && !field)) return;
+  const NimUIRect& own = pane->GetFrame();
+  const int32_t middle = (own.top + own.bottom) / 2;
+  NimUIPane* best = nullptr;
+  int32_t bestDistance = std::numeric_limits<int32_t>::max();
+  for (int32_t index = 0; index < super->CountSubPanes(); ++index) {
+    NimUIPane* text = super->GetSubPane(index);
+    const uint32_t textKind = text != nullptr ? text->GetPaneKind() : 0;
+    // The title of a choice right above a field names the field that belongs to that choice.
+    const bool choice = textKind == FourCharCode("radi") || textKind == FourCharCode("chck");
+    if (text == pane || (textKind != FourCharCode("text") && textKind != FourCharCode("labl") && !choice)) continue;
+    if (!text->GetVisibleFlag()) continue;
+    const NimUIRect& frame = text->GetFrame();
+    const bool onRow = frame.top <= middle && middle <= frame.bottom;
+    int32_t distance = bestDistance;
+    if (choice && (titled || onRow)) {
+      continue;
+    } else if (titled && onRow && frame.left >= own.right - 2) {
+      distance = frame.left - own.right;
+    } else if (!titled && onRow && frame.right <= own.left + 2) {
+      distance = own.left - frame.right;
+    } else if (!titled && frame.bottom <= own.top + 2 && frame.left < own.right && frame.right > own.left) {
+      // Words above the control count a little further off than words beside it.
+      distance = own.top - frame.bottom + 1;
+    }
+    if (distance <= kNearest && distance < bestDistance) {
+      bestDistance = distance;
+      best = text;
+    }
+  }
+  if (best == nullptr) return;
+  std::u16string words;
+  best->GetTextInto(&words);
+  // A sentence's words end where the field stands in it; a trailing colon is not part of a name.
+  while (!words.empty() && (words.back() == u':' || words.back() == u' ')) words.pop_back();
+  if (words.empty()) return;
+  PGtkPaneImp* labelImp = PGtkPaneImp::FromPane(best);
+  GtkWidget* label = labelImp != nullptr ? labelImp->GetWidget() : nullptr;
+  std::pair<std::string, GtkWidget*> named{PGtkText::ToUtf8(words), label};
+  Name(widget, named.first, label);
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), NameInner, &named);
+}
+}  // namespace PGtkAccessibleNames

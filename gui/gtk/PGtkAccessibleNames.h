@@ -1,0 +1,12 @@
+#pragma once
+
+class PGtkPaneImp;
+
+// A control a user reaches with the keyboard has a name for assistive technologies. A field or a
+// choice without one of its own takes the words that stand for it on the screen, as a label tied
+// to it would give them: the text just before it on its row, else the text (or the title of the
+// choice it belongs to) right above it; a check box or radio button without a title of its own
+// takes the text just after it. The label becomes the control's labelling relation too.
+namespace PGtkAccessibleNames {
+void NameFromNearbyText(PGtkPaneImp* imp);
+}  // namespace PGtkAccessibleNames
