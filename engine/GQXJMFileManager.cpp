@@ -101,6 +101,10 @@ GPathName GatherLeftFiles(const GQXCJobInfo& job, const GPathName& into) {
     try {
       if (entry.mKind == GQXCJobFiles::kOriginal) {
         original = path;
+      } else if (entry.mKind == GQXCJobFiles::kTaking) {
+        // The processor died around taking the name: an empty file there is its placeholder, a
+        // file with content is not its to give.
+        if (GFile(path).GetSize() == 0) GDeleteFile(path);
       } else if (GFile(path).GetSize() == 0) {
         GDeleteFile(path);
       } else {

@@ -37,6 +37,8 @@ constexpr int64_t kMaxFileBytes = 16 * 1048576;
 
 // The next sequence number; -1 until the folder has been looked at.
 long long gNextSequence = -1;
+// Whether this process has removed the half-written rows an engine that was killed left.
+bool gSwept = false;
 
 GPathName Folder() { return GPathName(GGetSpecialFolderPath(kQXCFolderServer), GString("History In Progress")); }
 
@@ -58,10 +60,24 @@ std::vector<std::string> KeptNames() {
   GDirectoryIterator listing;
   listing.Start(folder, GDirectoryIterator::kFiles, 0);
   GPathName file;
+  std::vector<GPathName> halfWritten;
   while (listing.Next(file)) {
     const std::string name = Utf8(file.GetLeafName());
     if (IsRowName(name)) names.push_back(name);
+    // A row is written to ".<name>.<n>.tmp" and renamed: one found before this process wrote a
+    // row is what an engine killed in the middle of the write left, and its job's row comes again
+    // from the processor's record of the job's end.
+    else if (!gSwept && name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0)
+      halfWritten.push_back(file);
   }
+  for (const GPathName& debris : halfWritten) {
+    try {
+      GDeleteFile(debris);
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << debris << " not removed: " << exception << std::endl;
+    }
+  }
+  gSwept = true;
   std::sort(names.begin(), names.end());
   return names;
 }

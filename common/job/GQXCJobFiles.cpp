@@ -85,7 +85,7 @@ bool GQXCJobFiles::Read(int32_t jobID, const GPathName& fileToProcess, GTable<En
       } else if (ours && kind == kReleased) {
         for (int n = entries.Count() - 1; n >= 0; --n)
           if (entries[n].mPath == path && entries[n].mKind != kOriginal) entries.RemoveAt(n);
-      } else if (ours && path.IsAbsolute() && (kind == kProcessed || kind == kReport || kind == kOriginal)) {
+      } else if (ours && path.IsAbsolute() && (kind == kProcessed || kind == kReport || kind == kOriginal || kind == kTaking)) {
         Entry entry;
         entry.mKind = kind;
         entry.mPath = path;

@@ -16,6 +16,7 @@ class GQXCJobFiles {
     kReport = 'R',     // a report's name in a report folder
     kOriginal = 'O',   // where the original is being moved
     kReleased = 'X',   // a name given up again, which another job may take from now on
+    kTaking = 'T',     // a name about to be taken: removed when found empty, never moved
   };
   struct Entry {
     char mKind = 0;

@@ -544,12 +544,19 @@ void GQXLPInterface::ReleaseNames(JobNames& names, int only) {
 bool GQXLPInterface::ReserveName(const GPathName& folder, GString& name) {
   const GFolderBelow held = HoldFolder(mJobCurrentJob, folder);
   if (!held.IsOpen()) return false;
+  const int32_t jobID = mJobCurrentJob.GetJobID();
   for (int i = 0; i < kMaxNameTries; ++i) {
+    // Noted before the empty file is made, so that a processor that dies right after leaves no
+    // placeholder the engine does not know of; given up again when the name is another's.
+    const GPathName candidate(folder, name);
+    GQXCJobFiles::Note(jobID, GQXCJobFiles::kTaking, candidate);
     try {
       if (GCreateNewFile(held.Via(name))) return true;
     } catch (const GException&) {
+      GQXCJobFiles::Note(jobID, GQXCJobFiles::kReleased, candidate);
       return false;
     }
+    GQXCJobFiles::Note(jobID, GQXCJobFiles::kReleased, candidate);
     mVariableMgr.MakeNameFree(folder, name);
   }
   return false;
