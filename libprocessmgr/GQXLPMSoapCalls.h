@@ -23,8 +23,10 @@ namespace GQXLPMSoapCalls {
 // (SendJobToProcess, GetFreeProcessorIDs). A processor answers them from a connection thread at
 // once, whatever job it runs; one that does not answer within this (stopped, starved) counts as
 // not answering, so that its job goes to another processor soon. A processor that reads the job
-// after its caller gave up refuses it, so that it never runs twice.
-constexpr int kProcessorTimeout = 4;
+// after its caller gave up refuses it, so that it never runs twice. On a loaded machine a
+// processor that is only slow can take seconds to answer: a shorter wait left jobs it had taken
+// counted as never sent.
+constexpr int kProcessorTimeout = 8;
 constexpr int kProcessorConnectTimeout = 4;
 // The validity checker gets longer: a configuration it never received stays unchecked.
 constexpr int kValidityCheckerTimeout = 8;

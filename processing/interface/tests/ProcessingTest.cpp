@@ -80,15 +80,18 @@ TEST_F(ProcessingTest, AWarningJobLandsInTheWarningFoldersUnderTheNamingConventi
   EXPECT_EQ(Native("warn/orig/sub/Job 12.pdf"), Utf8(info.mOriginal.GetInternalString()));
   EXPECT_EQ(1, info.mNbPages);
   EXPECT_TRUE(Entries("ok/out").empty());
-  // Each name was noted as it was taken, and the original's place before it moved: what the engine
-  // gathers should this process die in the middle.
+  // Each name was noted before it was taken and again once it was, and the original's place before
+  // it moved: what the engine gathers should this process die in the middle.
   GTable<GQXCJobFiles::Entry> noted;
   ASSERT_TRUE(GQXCJobFiles::Read(12, job.GetFileToProcess(), noted));
   std::vector<std::string> files;
   for (const GQXCJobFiles::Entry& entry : noted)
     files.push_back(std::string(1, entry.mKind) + " " + Utf8(entry.mPath.GetInternalString()));
-  EXPECT_EQ(files, (std::vector<std::string>{"P " + Native("warn/out/sub/Job 12_out.pdf"),
+  EXPECT_EQ(files, (std::vector<std::string>{"T " + Native("warn/out/sub/Job 12_out.pdf"),
+                                             "P " + Native("warn/out/sub/Job 12_out.pdf"),
+                                             "T " + Native("warn/log/sub/Job 12_log.pdf"),
                                              "R " + Native("warn/log/sub/Job 12_log.pdf"),
+                                             "T " + Native("warn/log/sub/Job 12_log.xml"),
                                              "R " + Native("warn/log/sub/Job 12_log.xml"),
                                              "O " + Native("warn/orig/sub/Job 12.pdf")}));
 }
