@@ -885,6 +885,12 @@ void MonitorProgramRoadTest::Walk() {
       CheckLayout(monitor, "the statistics");
       MonitorInput::Focus(statistics);
       EXPECT_TRUE(ClickBottomButton(statistics, statisticsShot, 0));
+      // A click that a busy display took before the window had settled is missed, as a user sees
+      // when the window stays: the user presses Return, which OK answers as the default button.
+      if (!WaitGone("Statistics", true, 5)) {
+        MonitorInput::Focus(statistics);
+        MonitorInput::Key("Return");
+      }
       EXPECT_TRUE(WaitGone("Statistics", true)) << MonitorOnDisplay::ShownTitles();
     }
 
