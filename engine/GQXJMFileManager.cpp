@@ -1,5 +1,8 @@
 #include "engine/GQXJMFileManager.h"
 
+#include <cstdlib>
+#include <string>
+
 #include <sys/stat.h>
 
 #include <cstring>
@@ -19,6 +22,8 @@
 #include "base/time/GDateTime.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/init/GQXCCommonLayer.h"
+#include "base/file/GDirectoryIterator.h"
+#include "base/process/GProcessServices.h"
 #include "common/job/GQXCJobFiles.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
@@ -90,10 +95,36 @@ GPathName InputFolderOf(const GQXCJobInfo& job) {
 // and not yet written is removed, a file it had written there goes into the quarantine folder, so
 // that no outcome folder keeps an empty or unreported file of a quarantined job. Returns where it
 // had moved the original to, when that file is there.
+// The library writes a file under ".qxpdf-<process id>-XXXXXX" and renames it when done: one whose
+// writer no longer runs is what a processor that died in the middle of a save left.
+void RemoveDeadWritersTemporaries(const GPathName& folder, const GQXCJobInfo& job) {
+  GProcessServices* services = GGetProcessServices();
+  if (services == nullptr || !IsExistingFolder(folder) || !GQXJMFileManager::IsInJobFolders(folder, job)) return;
+  static const char kPrefix[] = ".qxpdf-";
+  GTable<GPathName> dead;
+  try {
+    GDirectoryIterator listing;
+    listing.Start(folder, GDirectoryIterator::kFiles | GDirectoryIterator::kHidden, 0);
+    GPathName file;
+    while (listing.Next(file)) {
+      const GBuffer leaf = file.GetLeafName().ToUTF8();
+      const std::string name(leaf.Length() == 0 ? "" : leaf.CStr(), static_cast<size_t>(leaf.Length()));
+      if (name.compare(0, sizeof kPrefix - 1, kPrefix) != 0) continue;
+      const int writer = std::atoi(name.c_str() + sizeof kPrefix - 1);
+      if (writer > 0 && !services->IsProcessRunning(writer) && !GIsLink(file)) dead.Append(file);
+    }
+  } catch (const GException& exception) {
+    Trace("unable to look for a dead processor's temporary files: ", exception);
+  }
+  for (const GPathName& file : dead) GTryDeleteFile(file);
+}
+
 GPathName GatherLeftFiles(const GQXCJobInfo& job, const GPathName& into) {
   GTable<GQXCJobFiles::Entry> entries;
   if (!GQXCJobFiles::Read(job.GetJobID(), job.GetFileToProcess(), entries)) return GPathName();
   GPathName original;
+  for (const GQXCJobFiles::Entry& entry : entries)
+    if (entry.mKind != GQXCJobFiles::kOriginal) RemoveDeadWritersTemporaries(entry.mPath.GetParent(), job);
   for (const GQXCJobFiles::Entry& entry : entries) {
     const GPathName& path = entry.mPath;
     // Only from the job's own folders: the list is the processor's word, not a licence.

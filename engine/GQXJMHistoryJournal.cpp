@@ -58,7 +58,7 @@ std::vector<std::string> KeptNames() {
   const GPathName folder = Folder();
   if (!IsExistingFolder(folder)) return names;
   GDirectoryIterator listing;
-  listing.Start(folder, GDirectoryIterator::kFiles, 0);
+  listing.Start(folder, gSwept ? GDirectoryIterator::kFiles : GDirectoryIterator::kFiles | GDirectoryIterator::kHidden, 0);
   GPathName file;
   std::vector<GPathName> halfWritten;
   while (listing.Next(file)) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +24,9 @@ bool CQLAtomicFile::Open(const std::string& target, std::string& error) {
     return false;
   }
   // A short temporary name: a target whose name is near the file system's limit of 255 bytes
-  // must still be writable.
-  std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".qxpdf-XXXXXX";
+  // must still be writable. It names the writing process, so that what a process that died while
+  // it wrote left can be told from another's save in progress.
+  std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".qxpdf-" + std::to_string(getpid()) + "-XXXXXX";
   const int fd = mkostemp(&pattern[0], O_CLOEXEC);
   if (fd < 0) {
     error = "Cannot write into the folder of " + target + ": " + std::strerror(errno);
