@@ -99,7 +99,7 @@ GPathName InputFolderOf(const GQXCJobInfo& job) {
 // writer no longer runs is what a processor that died in the middle of a save left.
 void RemoveDeadWritersTemporaries(const GPathName& folder, const GQXCJobInfo& job) {
   GProcessServices* services = GGetProcessServices();
-  if (services == nullptr || !IsExistingFolder(folder) || !GQXJMFileManager::IsInJobFolders(folder, job)) return;
+  if (services == nullptr || !IsExistingFolder(folder)) return;
   static const char kPrefix[] = ".qxpdf-";
   GTable<GPathName> dead;
   try {
@@ -111,7 +111,9 @@ void RemoveDeadWritersTemporaries(const GPathName& folder, const GQXCJobInfo& jo
       const std::string name(leaf.Length() == 0 ? "" : leaf.CStr(), static_cast<size_t>(leaf.Length()));
       if (name.compare(0, sizeof kPrefix - 1, kPrefix) != 0) continue;
       const int writer = std::atoi(name.c_str() + sizeof kPrefix - 1);
-      if (writer > 0 && !services->IsProcessRunning(writer) && !GIsLink(file)) dead.Append(file);
+      if (writer > 0 && !services->IsProcessRunning(writer) && !GIsLink(file) &&
+          GQXJMFileManager::IsInJobFolders(file, job))
+        dead.Append(file);
     }
   } catch (const GException& exception) {
     Trace("unable to look for a dead processor's temporary files: ", exception);
