@@ -214,6 +214,21 @@ std::vector<std::string> Server::FreeProcessors() {
 }
 
 // The manager's own account of its table, for a failure's message.
+// A program writes its dump on its main loop after the call has returned: the text is taken once
+// it is there and has stopped growing, which a busy machine (or a sanitized build) can delay by
+// seconds.
+static std::string ReadWrittenDump(const std::string& file) {
+  std::string last;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string now = ReadAll(file);
+    if (!now.empty() && now == last) return now;
+    last = now;
+  } while (std::chrono::steady_clock::now() < until);
+  return last;
+}
+
 std::string Server::ManagerDump() {
   const std::string folder = mRoot + "/dump";
   std::filesystem::create_directories(folder);
@@ -221,8 +236,7 @@ std::string Server::ManagerDump() {
   Aim(proxy, mManagerPort);
   int unused = 0;
   if (proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_Off, unused) != SOAP_OK) return "no manager dump\n";
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  return ReadAll(folder + "/LibProcessManagerStatusInfo.log");
+  return ReadWrittenDump(folder + "/LibProcessManagerStatusInfo.log");
 }
 
 std::string Server::EngineDump() {
@@ -232,8 +246,7 @@ std::string Server::EngineDump() {
   Aim(proxy, mEnginePort);
   int unused = 0;
   if (proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_Off, unused) != SOAP_OK) return "no engine dump\n";
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  return ReadAll(folder + "/EngineStatusInfo.log");
+  return ReadWrittenDump(folder + "/EngineStatusInfo.log");
 }
 
 bool Server::WaitFor(const std::function<bool()>& condition, int seconds) {
