@@ -208,7 +208,13 @@ TEST_F(HostileLocatorCallersTest, AFloodOfRegistrationsLeavesRoomForOtherUsers) 
   const long user = static_cast<long>(attacker.User());
   const auto started = std::chrono::steady_clock::now();
   bool flooded = false;
-  for (int i = 0; i < 2400 && !flooded; ++i) {
+  // The sanitized watchdog takes several times as long for the flood (150 s on a busy machine).
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kLooks = 8000;
+#else
+  constexpr int kLooks = 2400;
+#endif
+  for (int i = 0; i < kLooks && !flooded; ++i) {
     flooded = access((handshake + "/flooded").c_str(), F_OK) == 0;
     if (!flooded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
