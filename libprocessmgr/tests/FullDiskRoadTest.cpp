@@ -27,13 +27,7 @@ using qxroad::OnePagePdf;
 
 constexpr int kFiles = 12;
 
-std::string CentralLog(const std::string& root) {
-  std::string text;
-  std::error_code ignored;
-  for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadFile(entry.path().string());
-  return text;
-}
+using qxroad::CentralLog;
 
 // The records of the event file that are not whole: each must be a date, a stored message, a tab,
 // the byte length of its text, a tab and that text, ended by a carriage return. Two records run

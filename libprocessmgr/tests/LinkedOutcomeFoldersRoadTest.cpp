@@ -24,13 +24,7 @@ using qxroad::OnePagePdf;
 using qxroad::ServerRoadTest;
 
 // Everything in the central log's event files below the root.
-std::string CentralLog(const std::string& root) {
-  std::string text;
-  std::error_code ignored;
-  for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadFile(entry.path().string());
-  return text;
-}
+using qxroad::CentralLog;
 
 bool IsEmptyFolder(const std::string& folder) {
   std::error_code ignored;

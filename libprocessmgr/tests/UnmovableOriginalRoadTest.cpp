@@ -41,13 +41,7 @@ void Drop(const std::string& staging, const std::string& target, const std::stri
   fs::rename(staging, target);
 }
 
-std::string CentralLog(const std::string& root) {
-  std::string text;
-  std::error_code ignored;
-  for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadFile(entry.path().string());
-  return text;
-}
+using qxroad::CentralLog;
 
 // The originals of "a" filed in the success folder.
 int CopiesOfA(const std::vector<std::string>& outcomes) {

@@ -342,4 +342,12 @@ std::string OnePagePdf(int width) {
   return pdf + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
+std::string CentralLog(const std::string& root) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored))
+    if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadAll(entry.path().string());
+  return text;
+}
+
 }  // namespace qxroad

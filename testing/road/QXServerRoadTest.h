@@ -105,4 +105,8 @@ bool SampleProcess(pid_t pid, long long& ticks, long long& rssKiB);
 // A one-page PDF without anything a profile complains about; the page width tells two apart.
 std::string OnePagePdf(int width = 595);
 
+// The central log below a server's root: "error.log" and its roll-overs, wherever the logger
+// keeps them, one after another.
+std::string CentralLog(const std::string& root);
+
 }  // namespace qxroad
