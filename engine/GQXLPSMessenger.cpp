@@ -63,6 +63,26 @@ void GQXLPSRetryProgressInterval() {
   application->AddToRetryQueue(MakeFunctionRequest(&GQXLPSRetryProgressIntervalNow).Release());
 }
 
+// A job its processor did not take (stopped, swapped out, busy after all) waits for the next
+// free-slot count, and with every other processor idle no count would come until a processor
+// changes: the manager is asked again from the retry queue, about a second later, so that the
+// job goes to another processor without spinning on one that keeps refusing. One ask waits at a
+// time. Main thread only.
+bool gFreeSlotAskWaits = false;
+
+void GQXLPSAskFreeSlotsNow() {
+  gFreeSlotAskWaits = false;
+  GEmptyMessage ask;
+  GSignal<GEmptyMessage>::Get(GQXCEnums::eQXM_RequestFreeSlotCount)->Emit(ask);
+}
+
+void GQXLPSAskFreeSlotsSoon() {
+  GQXEApplication* application = GetEngineApplication();
+  if (application == nullptr || gFreeSlotAskWaits) return;
+  gFreeSlotAskWaits = true;
+  application->AddToRetryQueue(MakeFunctionRequest(&GQXLPSAskFreeSlotsNow).Release());
+}
+
 }  // namespace
 
 void GQXLPSResendProgressInterval() {
@@ -220,6 +240,7 @@ void GQXLPSMessenger::SendFinished(int32_t jobID, bool sent) {
     if (last != nullptr && last->GetJobID() == jobID) mLastJobs.Insert(flight.processor, flight.previousLast);
     // The list was wrong about this one: the next job asks the manager.
     mKnownFree.RemoveAll();
+    GQXLPSAskFreeSlotsSoon();
   }
   GQXCJobStatus status;
   status.mJobID = jobID;
@@ -370,6 +391,7 @@ bool GQXLPSMessenger::ScheduleJob(const GQXCJobInfo& job) {
   if (!GQXLPSSoapCalls::SendJobToProcess(job, processor)) {
     // The list was wrong about this one: the next job asks the manager.
     mKnownFree.RemoveAll();
+    GQXLPSAskFreeSlotsSoon();
     return false;
   }
   mLastJobs.Insert(processor, job);

@@ -21,6 +21,10 @@ class GQXLPMCalls {
   // other. The process asks them all at once, so that a question to every processor costs one
   // round trip and not one per processor.
   virtual void SendStatusRequests(const GTable<GBuffer>& instanceIDs, GTable<int>& statuses);
+  // The same for a caller that cannot wait long (the engine waits for the list of free
+  // processors): a processor slow to answer counts as not answering, and is asked again with
+  // patience from the background. By default the same as SendStatusRequests.
+  virtual void SendQuickStatusRequests(const GTable<GBuffer>& instanceIDs, GTable<int>& statuses);
   virtual bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInfo& info) = 0;
   virtual bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) = 0;
   virtual bool SendFreeSlotCount(int count) = 0;

@@ -31,6 +31,10 @@ void GQXLPMCalls::SendStatusRequests(const GTable<GBuffer>& instanceIDs, GTable<
   for (const GBuffer& id : instanceIDs) statuses.Append(SendStatusRequest(id));
 }
 
+void GQXLPMCalls::SendQuickStatusRequests(const GTable<GBuffer>& instanceIDs, GTable<int>& statuses) {
+  SendStatusRequests(instanceIDs, statuses);
+}
+
 const char GQXLPMProcessManager::kValidityCheckerID[] = "VC";
 
 GQXLPMProcessManager::GQXLPMProcessManager(GQXLPMCalls* calls)
@@ -114,7 +118,12 @@ void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
     // The process lock is left while the processors answer: a job sent to one of them meanwhile
     // tells more than its answer, which may be older.
     const Clock::time_point askedAt = Clock::now();
-    mCalls.SendStatusRequests(unknown, statuses);
+    // With the background pass on, a processor that does not answer at once (stopped, swapped
+    // out) is left to that pass: the engine and the main loop wait for this answer.
+    if (mBackgroundAsking)
+      mCalls.SendQuickStatusRequests(unknown, statuses);
+    else
+      mCalls.SendStatusRequests(unknown, statuses);
     for (int i = 0; i < unknown.Count(); ++i) {
       const int answer = i < statuses.Count() ? statuses[i] : GQXLCEnums::kNoResponse;
       const Known* sent = mKnown.Find(unknown[i]);
@@ -278,8 +287,12 @@ void GQXLPMProcessManager::UpdateRunningProcesses(const GTable<GBuffer>& running
     }
     if (id == GBuffer(kValidityCheckerID)) continue;
     if (!mProcessors.Contains(id)) mProcessors.Append(id);
-    if (!mCalls.SendProgressInterval(id, mProgressInterval)) LogEvent(kMsgProgressRegistration);
     sentProgress = true;
+    if (!Reachable(id)) continue;
+    if (!mCalls.SendProgressInterval(id, mProgressInterval)) {
+      LogEvent(kMsgProgressRegistration);
+      RecordMissed(id);
+    }
   }
   if (sentProgress) SendCurrentSettingToAllProcessors(GQXCSetting::kTempFolder);
   // A processor asks for the temporary folder once, as it starts; when that was before this
@@ -296,7 +309,11 @@ void GQXLPMProcessManager::SetProgressInterval(const GQXCProgressUpdateInfo& inf
   GTable<GBuffer> processors;
   processors.CopyFrom(mProcessors);
   for (const GBuffer& id : processors) {
-    if (!mCalls.SendProgressInterval(id, mProgressInterval)) LogEvent(kMsgProgressRegistration);
+    if (!Reachable(id)) continue;
+    if (!mCalls.SendProgressInterval(id, mProgressInterval)) {
+      LogEvent(kMsgProgressRegistration);
+      RecordMissed(id);
+    }
   }
 }
 
@@ -334,12 +351,47 @@ void GQXLPMProcessManager::SendCurrentSettingToAllProcessors(int settingKind) {
   targets.CopyFrom(mProcessors);
   targets.Append(GBuffer(kValidityCheckerID));
   for (const GBuffer& id : targets) {
+    if (!Reachable(id)) continue;
     // A processor given a setting may start its library again: its status is asked anew.
     if (Known* known = mKnown.Find(id)) known->valid = false;
     if (!mCalls.SendSetting(id, setting)) {
       GQXCDebugStream::Get() << "GQXLPMProcessManager:SendCurrentSettingToAllProcessors ignored by"
                              << " libprocessor " << id << "." << std::endl;
+      if (id != GBuffer(kValidityCheckerID)) RecordMissed(id);
     }
+  }
+}
+
+bool GQXLPMProcessManager::Reachable(const GBuffer& instanceID) {
+  Known* known = mKnown.Find(instanceID);
+  if (known == nullptr || !known->unanswered || !mBackgroundAsking || !mProcessors.Contains(instanceID)) return true;
+  known->missed = true;
+  return false;
+}
+
+void GQXLPMProcessManager::RecordMissed(const GBuffer& instanceID) {
+  RecordNoAnswer(instanceID);
+  mKnown.Find(instanceID)->missed = true;
+}
+
+bool GQXLPMProcessManager::SendAllTo(const GBuffer& instanceID) {
+  if (!mCalls.SendProgressInterval(instanceID, mProgressInterval)) return false;
+  if (mTempPath.IsEmpty()) return true;
+  if (Known* known = mKnown.Find(instanceID)) known->valid = false;
+  return mCalls.SendSetting(instanceID, GQXCSetting(GQXCSetting::kTempFolder, mTempPath));
+}
+
+// A processor that was silent (stopped, swapped out) while a setting went out answers again:
+// it gets what it missed, so that it never works with an old temporary folder or reports no
+// progress.
+void GQXLPMProcessManager::SendMissed() {
+  GTable<GBuffer> processors;
+  processors.CopyFrom(mProcessors);
+  for (const GBuffer& id : processors) {
+    Known* known = mKnown.Find(id);
+    if (known == nullptr || !known->missed || known->unanswered) continue;
+    known->missed = false;
+    if (!SendAllTo(id)) RecordMissed(id);
   }
 }
 
@@ -387,6 +439,7 @@ void GQXLPMProcessManager::HandlePendingTasks() {
     if (!waiting) RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
   }
   AskSilentProcessors();
+  SendMissed();
 }
 
 GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {

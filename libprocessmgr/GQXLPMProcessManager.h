@@ -104,6 +104,14 @@ class GQXLPMProcessManager {
   void RecordProcessorStatus(const GBuffer& instanceID, int processorStatus);
   void RecordNoAnswer(const GBuffer& instanceID);
   void AskSilentProcessors();
+  // Whether a call to the processor is worth waiting for: not while it is known to be silent and
+  // the background pass asks it. One skipped is marked as having missed what was sent.
+  bool Reachable(const GBuffer& instanceID);
+  // Sends the progress interval and the current settings to one processor; false when it did not
+  // answer.
+  bool SendAllTo(const GBuffer& instanceID);
+  void SendMissed();
+  void RecordMissed(const GBuffer& instanceID);
   // Background asking: the answers of the question in flight, once it is done (main thread).
   bool TakeSilentAnswers(GTable<GBuffer>& idle);
 
@@ -116,6 +124,9 @@ class GQXLPMProcessManager {
     Clock::time_point sentAt;
     // It did not answer the last question or job.
     bool unanswered = false;
+    // A setting or the progress interval did not reach it (not answering): sent again once it
+    // answers.
+    bool missed = false;
   };
 
   // One background question to silent processors.

@@ -48,7 +48,7 @@ GAutoPtr<GQXEProxy> EngineProxy() {
   return proxies != nullptr ? proxies->GetEngineProxy() : GAutoPtr<GQXEProxy>();
 }
 
-// The calls the engine waits on get the short time-outs.
+// The calls the engine or the main loop wait on get the short time-outs.
 void Shorten(soap* context) {
   context->connect_timeout = GQXLPMSoapCalls::kProcessorConnectTimeout;
   context->recv_timeout = GQXLPMSoapCalls::kProcessorTimeout;
@@ -72,14 +72,22 @@ void EngineLine(const char* text) {
 class SoapSender : public GQXLPMCalls {
  public:
   int SendStatusRequest(const GBuffer& id) override { return GQXLPMSoapCalls::SendStatusRequest(id); }
+  void SendStatusRequests(const GTable<GBuffer>& ids, GTable<int>& statuses) override {
+    AskAll(ids, statuses, GQXLPMSoapCalls::kProcessorTimeout);
+  }
+  void SendQuickStatusRequests(const GTable<GBuffer>& ids, GTable<int>& statuses) override {
+    AskAll(ids, statuses, GQXLPMSoapCalls::kQuickStatusTimeout);
+  }
+
+ private:
   // Every processor is asked on a thread of its own: the engine waits for the answer before it
   // sends a job.
-  void SendStatusRequests(const GTable<GBuffer>& ids, GTable<int>& statuses) override {
+  static void AskAll(const GTable<GBuffer>& ids, GTable<int>& statuses, int seconds) {
     const GQXLPMProcessUnlock unlocked;
     if (ids.Count() == 1) {
       // One processor, most often the one whose job just ended: no thread to start for it.
       statuses.RemoveAll();
-      statuses.Append(GQXLPMSoapCalls::SendStatusRequest(ids[0]));
+      statuses.Append(GQXLPMSoapCalls::SendStatusRequest(ids[0], seconds));
       return;
     }
     std::vector<int> answers(static_cast<size_t>(ids.Count()), GQXLCEnums::kNoResponse);
@@ -88,16 +96,18 @@ class SoapSender : public GQXLPMCalls {
       const GBuffer id = ids[i];
       int* answer = &answers[static_cast<size_t>(i)];
       try {
-        askers.emplace_back([id, answer] { *answer = GQXLPMSoapCalls::SendStatusRequest(id); });
+        askers.emplace_back([id, answer, seconds] { *answer = GQXLPMSoapCalls::SendStatusRequest(id, seconds); });
       } catch (const std::system_error&) {
         // No thread to be had: this one is asked here.
-        *answer = GQXLPMSoapCalls::SendStatusRequest(id);
+        *answer = GQXLPMSoapCalls::SendStatusRequest(id, seconds);
       }
     }
     for (std::thread& asker : askers) asker.join();
     statuses.RemoveAll();
     for (int answer : answers) statuses.Append(answer);
   }
+
+ public:
   bool SendProgressInterval(const GBuffer& id, const GQXCProgressUpdateInfo& info) override {
     return GQXLPMSoapCalls::SendProgressInterval(id, info);
   }
@@ -151,13 +161,15 @@ int SendValidateConfig(const GQXCValidateConfig& config) {
   return LPStatusToSoap(answer);
 }
 
-int SendStatusRequest(const GBuffer& instanceID) {
+int SendStatusRequest(const GBuffer& instanceID, int timeoutSeconds) {
   const GQXLPMProcessUnlock unlocked;
   const char* prefix = "GQXLPMSoapCalls::SendStatusRequest ";
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
   if (proxy.Get() == nullptr) return GQXLCEnums::kNoResponse;
   Shorten(proxy.Get());
+  proxy->recv_timeout = timeoutSeconds;
+  proxy->send_timeout = timeoutSeconds;
   GQXLCEnums_Status answer = static_cast<GQXLCEnums_Status>(GQXLCEnums::kNoResponse);
   if (!Succeeded(proxy.Get(), prefix, proxy->ProcStatusRequest(answer))) return GQXLCEnums::kNoResponse;
   return LPStatusToSoap(answer);
@@ -169,6 +181,8 @@ bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInf
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
   if (proxy.Get() == nullptr) return false;
+  // Sent from the main loop: a processor that does not answer holds it up no longer than this.
+  Shorten(proxy.Get());
   GQXCSoap::GQXCgSoapProgressUpdateInfo wire;
   ProgressUpdateInfoToSoap(info, wire);
   int unused = 0;
@@ -191,6 +205,8 @@ bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
   EntryLine(prefix, instanceID);
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
   if (proxy.Get() == nullptr) return false;
+  // Sent from the main loop: a processor that does not answer holds it up no longer than this.
+  Shorten(proxy.Get());
   GQXCSoap::GQXCgSoapSetting wire;
   SettingToSoap(setting, wire);
   int unused = 0;

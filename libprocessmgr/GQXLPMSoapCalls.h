@@ -28,6 +28,9 @@ namespace GQXLPMSoapCalls {
 // counted as never sent.
 constexpr int kProcessorTimeout = 8;
 constexpr int kProcessorConnectTimeout = 4;
+// The status question of a caller that cannot wait long: an idle processor answers it in
+// milliseconds, and one that does not is asked again with the full time-out in the background.
+constexpr int kQuickStatusTimeout = 2;
 // The validity checker gets longer: a configuration it never received stays unchecked.
 constexpr int kValidityCheckerTimeout = 8;
 
@@ -36,7 +39,7 @@ constexpr int kValidityCheckerTimeout = 8;
 int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job, GQXCJobStatus& status);
 // To the validity checker "VC".
 int SendValidateConfig(const GQXCValidateConfig& config);
-int SendStatusRequest(const GBuffer& instanceID);
+int SendStatusRequest(const GBuffer& instanceID, int timeoutSeconds = kProcessorTimeout);
 bool SendProgressInterval(const GBuffer& instanceID, const GQXCProgressUpdateInfo& info);
 bool SendAbortJob(const GBuffer& instanceID, uint32_t jobID);
 bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting);

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/path/GPathName.h"
@@ -188,6 +189,30 @@ TEST_F(ProcessManagerTest, ABusyProcessorSilentPastTheBoundIsAskedWithoutTheEngi
   EXPECT_EQ(mCalls.freeSlots, std::vector<int>{2});
   Tick();
   EXPECT_TRUE(mCalls.statusRequests.empty());  // every processor idle: an idle manager asks nobody
+}
+
+// A processor that stops answering (stopped by a signal, swapped out) holds up no setting: what
+// goes out while it is silent is kept for it and sent once the background pass hears it again.
+TEST_F(ProcessManagerTest, ASilentProcessorGetsWhatItMissedOnceItAnswersAgain) {
+  mManager.SetBackgroundAsking(true);
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kNoResponse}};
+  Run({"p1", "p2"});
+  mCalls.settings.clear();
+  mCalls.progress.clear();
+  mManager.ChangeSetting(GQXCSetting(GQXCSetting::kTempFolder, GPathName(GString("/tmp/m"))));
+  GQXCProgressUpdateInfo info;
+  mManager.SetProgressInterval(info);
+  EXPECT_EQ(mCalls.settings, (std::vector<std::string>{"p1=/tmp/m", "VC=/tmp/m"}));
+  EXPECT_EQ(mCalls.progress, std::vector<std::string>{"p1"});
+  mManager.SetStatusTrust(std::chrono::seconds(0));
+  mCalls.answers["p2"] = GQXLCEnums::kIdle;
+  // The background question runs on a thread of its own; its answer is taken at a later pass.
+  for (int pass = 0; pass < 200 && mCalls.settings.size() < 3; ++pass) {
+    mManager.HandlePendingTasks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(mCalls.settings, (std::vector<std::string>{"p1=/tmp/m", "VC=/tmp/m", "p2=/tmp/m"}));
+  EXPECT_EQ(mCalls.progress, (std::vector<std::string>{"p1", "p2"}));
 }
 
 TEST_F(ProcessManagerTest, PushKeepsOrderDropsGoneOnesAndSendsProgressAndTempFolder) {
