@@ -315,9 +315,9 @@ TEST_F(WatchdogProgramTest, AStopEndsEveryProcessInTimeWhenTheEngineHangs) {
                 seconds);
     EXPECT_EQ(0, exitCode) << item.hang;
     EXPECT_TRUE(allGone) << item.hang;
-    // The stop ends what hangs after its grace time, while the main thread's calls to the stopped
-    // engine each wait their own time-out first; before, a stopped engine held the stop for good.
-    EXPECT_LT(seconds, 45.0) << item.hang;
+    // The stop ends what hangs after its grace time (15 s) and the main thread's calls to the
+    // stopped engine wait 5 s each; before, a stopped engine held the stop for good.
+    EXPECT_LT(seconds, 30.0) << item.hang;
   }
 }
 
