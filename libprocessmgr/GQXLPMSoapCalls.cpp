@@ -1,5 +1,6 @@
 #include "libprocessmgr/GQXLPMSoapCalls.h"
 
+#include <chrono>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "GQXCSoapH.h"
 #include "base/debug/GQXCDebugStream.h"
 #include "base/holder/GAutoPtr.h"
+#include "base/process/GProcessServices.h"
 #include "base/string/GBuffer.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
@@ -23,6 +25,7 @@
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCServerSocket.h"
 #include "soap/frame/GQXCServiceNames.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXEProxy.h"
@@ -54,6 +57,56 @@ void Shorten(soap* context) {
   context->recv_timeout = GQXLPMSoapCalls::kProcessorTimeout;
   context->send_timeout = GQXLPMSoapCalls::kProcessorTimeout;
 }
+
+// A processor stopped by a signal (SIGSTOP, a debugger) answers nothing until it is continued,
+// which may be never: the wait for its answer ends as soon as it is seen stopped, so that its job
+// goes to another processor at once rather than after the whole time-out. Continued later, the
+// processor finds its caller gone and refuses the job. A processor only slow to answer (swapped
+// out, starved) still gets the whole time-out.
+class StoppedProcessorWatch {
+ public:
+  StoppedProcessorWatch(soap* context, const GBuffer& instanceID) : mContext(context) {
+    GQXCRunningServices* services = GetRunningServices();
+    GQXCRunningService service;
+    if (services == nullptr ||
+        !services->Find(GBuffer(GQXCServiceNames::kLibProcessor), instanceID, service) || service.mProcessID <= 0)
+      return;
+    mProcessID = service.mProcessID;
+    mReceive = context->frecv;
+    context->user = this;
+    context->frecv = &StoppedProcessorWatch::Receive;
+  }
+  ~StoppedProcessorWatch() {
+    if (mReceive == nullptr) return;
+    mContext->frecv = mReceive;
+    mContext->user = nullptr;
+  }
+  StoppedProcessorWatch(const StoppedProcessorWatch&) = delete;
+  StoppedProcessorWatch& operator=(const StoppedProcessorWatch&) = delete;
+
+ private:
+  static constexpr int kLookMilliseconds = 200;
+
+  static size_t Receive(soap* context, char* data, size_t size) {
+    const StoppedProcessorWatch* watch = static_cast<const StoppedProcessorWatch*>(context->user);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(context->recv_timeout);
+    GProcessServices* processes = GGetProcessServices();
+    while (processes != nullptr && GQXCServerSocket::WaitReadable(context->socket, kLookMilliseconds) == 0) {
+      if (processes->IsProcessStopped(watch->mProcessID)) {
+        GQXCDebugStream::Get() << "GQXLPMSoapCalls: process " << watch->mProcessID
+                               << " is stopped; its answer is not waited for" << std::endl;
+        return 0;
+      }
+      // The whole time-out has passed: the answer is late as gSOAP's own wait would have found.
+      if (std::chrono::steady_clock::now() >= until) return 0;
+    }
+    return watch->mReceive(context, data, size);
+  }
+
+  soap* mContext;
+  int mProcessID = 0;
+  size_t (*mReceive)(soap*, char*, size_t) = nullptr;
+};
 
 bool Succeeded(soap* context, const char* prefix, int result) {
   if (result == SOAP_OK) return true;
@@ -138,6 +191,7 @@ int SendProcess(const GBuffer& instanceID, const GQXCSoap::GQXCgSoapJobInfo& job
   GAutoPtr<GQXLPProxy> proxy = ProcessorProxy(instanceID);
   if (proxy.Get() == nullptr) return GQXLCEnums::kNoResponse;
   Shorten(proxy.Get());
+  const StoppedProcessorWatch watch(proxy.Get(), instanceID);
   GQXLCEnums_Status answer = static_cast<GQXLCEnums_Status>(GQXLCEnums::kNoResponse);
   if (!Succeeded(proxy.Get(), prefix, proxy->Process(job, answer))) return GQXLCEnums::kNoResponse;
   status.mJobID = static_cast<int32_t>(job.mJobID);
@@ -170,6 +224,7 @@ int SendStatusRequest(const GBuffer& instanceID, int timeoutSeconds) {
   Shorten(proxy.Get());
   proxy->recv_timeout = timeoutSeconds;
   proxy->send_timeout = timeoutSeconds;
+  const StoppedProcessorWatch watch(proxy.Get(), instanceID);
   GQXLCEnums_Status answer = static_cast<GQXLCEnums_Status>(GQXLCEnums::kNoResponse);
   if (!Succeeded(proxy.Get(), prefix, proxy->ProcStatusRequest(answer))) return GQXLCEnums::kNoResponse;
   return LPStatusToSoap(answer);

@@ -30,6 +30,9 @@ class GProcessServices {
   virtual int GetCurrentProcessID() = 0;
   // False for an ended process, also one that has ended but was not yet waited for.
   virtual bool IsProcessRunning(int processID) = 0;
+  // True while the process is stopped by a signal or a debugger: it answers nothing until it is
+  // continued, which may be never. False for a process that runs, sleeps or does not exist.
+  virtual bool IsProcessStopped(int) { return false; }
   virtual GPathName GetApplicationPath() = 0;
 
   // A 64-bit byte count as the 32-bit figure of the memory queries.

@@ -113,6 +113,14 @@ bool PPosixProcessServicesImp::IsProcessRunning(int processID) {
   return ReadProcessStatus(processID, status) && status.threadGroup == processID && IsLive(status);
 }
 
+bool PPosixProcessServicesImp::IsProcessStopped(int processID) {
+  if (processID <= 0) return false;
+  ProcessStatus status;
+  // T: stopped by a signal; t: stopped by a debugger.
+  return ReadProcessStatus(processID, status) && status.threadGroup == processID &&
+         (status.state == 'T' || status.state == 't');
+}
+
 GPathName PPosixProcessServicesImp::GetApplicationPath() {
   GPathName path;
   GGetApplicationPath(path);

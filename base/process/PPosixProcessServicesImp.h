@@ -13,6 +13,7 @@ class PPosixProcessServicesImp : public GProcessServices {
   void ListProcessNames(GTable<GString>& names, bool currentUser) override;
   int GetCurrentProcessID() override;
   bool IsProcessRunning(int processID) override;
+  bool IsProcessStopped(int processID) override;
   GPathName GetApplicationPath() override;
 
  private:

@@ -125,6 +125,18 @@ TEST_F(ProgramsAndProcessesTest, RunningProcessesAreLiveProcessesNotThreadsOrZom
   }
   ASSERT_GT(sleeper, 0);
   EXPECT_TRUE(mServices.IsProcessRunning(sleeper));
+  EXPECT_FALSE(mServices.IsProcessStopped(sleeper));
+  // A stopped process still runs, but answers nothing until it is continued.
+  int stop = 0;
+  kill(sleeper, SIGSTOP);
+  ASSERT_EQ(sleeper, waitpid(sleeper, &stop, WUNTRACED));
+  EXPECT_TRUE(mServices.IsProcessStopped(sleeper));
+  EXPECT_TRUE(mServices.IsProcessRunning(sleeper));
+  kill(sleeper, SIGCONT);
+  ASSERT_EQ(sleeper, waitpid(sleeper, &stop, WCONTINUED));
+  EXPECT_FALSE(mServices.IsProcessStopped(sleeper));
+  EXPECT_FALSE(mServices.IsProcessStopped(getpid()));
+  EXPECT_FALSE(mServices.IsProcessStopped(0));
   kill(sleeper, SIGKILL);
   // Ended but not yet waited for: a zombie counts as ended.
   for (int i = 0; i < 500 && mServices.IsProcessRunning(sleeper); ++i) GSystem::Sleep(10);
