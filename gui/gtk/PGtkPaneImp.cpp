@@ -573,9 +573,31 @@ void PGtkPaneImp::SetCursorIfOwn() {
   PGtkCursorImp::SetTarget(nullptr);
 }
 
+namespace {
+// The last key press the framework's chain took, by its time and key (GTK reuses event objects).
+struct TakenKey {
+  guint32 time = 0;
+  guint keyval = 0;
+  bool taken = false;
+} gTakenKey;
+}  // namespace
+
+bool PGtkPaneImp::WasKeyTaken(const GdkEventKey* event) {
+  return gTakenKey.taken && gTakenKey.time == event->time && gTakenKey.keyval == event->keyval;
+}
+
 bool PGtkPaneImp::OnKeyPress(const GdkEventKey* event) {
   NimUIApplication* application = NimUIApplication::Get();
-  if (application != nullptr) application->HandleKeyDown(KeyRecordFromEvent(event));
+  const NimUIKeyRecord key = KeyRecordFromEvent(event);
+  bool taken = application != nullptr && application->HandleKeyDown(key);
+  // A pane of the framework's own drawing that holds the keyboard (a container a click focused)
+  // and the chain above it left the key alone: the window still answers its own keys, as when
+  // none of its controls holds the keyboard (Enter and Escape press its default and cancel
+  // buttons, Tab moves on to the next control). A native control first has its own say; the
+  // window asks its window after it (PGtkWindowImp).
+  NimUIWindow* window = GetPane()->GetWindow();
+  if (!taken && !IsNativeControl() && window != nullptr && !window->IsBlocked()) taken = window->HandleKey(key);
+  gTakenKey = TakenKey{event->time, event->keyval, taken};
   // The control sees every key press, as a native control would.
   return !IsNativeControl();
 }

@@ -79,6 +79,9 @@ class PGtkPaneImp : public NimUIPaneImp {
   // The framework's key code of a key event (the platform virtual-key codes, 253 for the keypad's
   // Enter) and its character.
   static NimUIKeyRecord KeyRecordFromEvent(const GdkEventKey* event);
+  // Whether the framework's chain took this key press when a control offered it (the control
+  // still sees the key, as a native control would): the window then offers it to nobody else.
+  static bool WasKeyTaken(const GdkEventKey* event);
   // The screen position of a widget's top-left corner.
   static void WidgetScreenOrigin(GtkWidget* widget, int* x, int* y);
   // Forgets the point of the last reported move (a new test starts from nothing).

@@ -623,6 +623,13 @@ gboolean PGtkWindowImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer 
           // press its default and cancel buttons, Tab reaches its first control.
           NimUIWindow* window = self->GetWindow();
           if (window != nullptr && !window->IsBlocked() && window->HandleKey(key)) return TRUE;
+        } else if (!PGtkPaneImp::WasKeyTaken(event)) {
+          // A native control holds the keyboard and neither it nor the chain took the key (Escape
+          // on a push button or a choice, Tab where no control moved on): the window answers it.
+          NimUIKeyRecord key = PGtkPaneImp::KeyRecordFromEvent(event);
+          key.character = 0;
+          NimUIWindow* window = self->GetWindow();
+          if (window != nullptr && !window->IsBlocked() && window->HandleKey(key)) return TRUE;
         }
         // The key went through the focus chain once; GTK's own handling of the window (its Tab
         // navigation among others) would act on it a second time, beside the framework's.

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "MonitorInput.h"
 #include "MonitorOnDisplay.h"
 #include "gui/gtk/testing/PGtkTestDisplay.h"
 #include "gui/gtk/testing/PGtkTestScreen.h"
@@ -101,6 +102,48 @@ TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonito
   EXPECT_EQ(0, monitor.Program().WaitForExit(30000));
   EXPECT_EQ(0u, PGtkTestScreen::FindShown("Quarrix Server - ", true));
   EXPECT_FALSE(ProgramPids("QuarrixServerWatchdog").empty());
+}
+
+// The documentation offer a new user meets at the first start answers the keyboard as any
+// question does: Tab moves the focus between its controls and Escape declines it.
+TEST_F(MainWindowRoadTest, TheDocumentationOfferAnswersTabAndEscape) {
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  MonitorOnDisplay monitor({"-ds", "-w", std::to_string(mWatchdogPort)});
+  ASSERT_NE(0u, monitor.WaitForMainWindow()) << MonitorOnDisplay::ShownTitles();
+  const char* const title = "Corvane Quarrix Server Documentation";
+  unsigned long offer = 0;
+  ASSERT_TRUE(Server::WaitFor([&] { return (offer = PGtkTestScreen::FindShown(title)) != 0; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+  MonitorInput::Focus(offer);
+  auto shotText = [&] {
+    std::string bytes;
+    if (cairo_surface_t* shot = PGtkTestScreen::Grab(offer)) {
+      cairo_surface_flush(shot);
+      const unsigned char* data = cairo_image_surface_get_data(shot);
+      bytes.assign(reinterpret_cast<const char*>(data),
+                   static_cast<size_t>(cairo_image_surface_get_stride(shot)) * cairo_image_surface_get_height(shot));
+      cairo_surface_destroy(shot);
+    }
+    return bytes;
+  };
+  // The offer has drawn once two shots in a row agree.
+  std::string before = shotText();
+  ASSERT_TRUE(Server::WaitFor(
+      [&] {
+        const std::string now = shotText();
+        const bool settled = !now.empty() && now == before;
+        before = now;
+        return settled;
+      },
+      30));
+  // The focus ring moves: the offer draws otherwise.
+  MonitorInput::Key("Tab");
+  EXPECT_TRUE(Server::WaitFor([&] { return shotText() != before; }, 10)) << "Tab moved nothing";
+  MonitorInput::Key("Escape");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(title) == 0; }, 10))
+      << "Escape left the offer open";
+  EXPECT_TRUE(monitor.Program().IsRunning());
 }
 
 }  // namespace
