@@ -420,20 +420,23 @@ CQL_Result CQLDocument::Check(const std::string& path, std::string& error) {
       void handleObject(QPDFObjectHandle) override {}
       void handleEOF() override {}
     } ignore;
+    std::set<QPDFObjGen> parsed;
     for (size_t i = 0; i < pages.size(); ++i) {
       try {
         pages[i].parseContents(&ignore);
+        for (QPDFObjectHandle& content : pages[i].getPageContents()) parsed.insert(content.getObjGen());
       } catch (const std::exception& e) {
         error = path + ": page " + std::to_string(i + 1) + " cannot be read: " + e.what();
         return CQL_ERR_DAMAGED;
       }
     }
-    // Every stream decoded, as a full rewrite reads them.
-    Pl_Discard discard;
-    QPDFWriter writer(pdf);
-    writer.setOutputPipeline(&discard);
-    writer.setDecodeLevel(qpdf_dl_all);
-    writer.write();
+    // Every other object read and every other stream decoded, as a full rewrite reads them; a
+    // page's contents were decoded once above. A stream that does not decode leaves a warning.
+    for (QPDFObjectHandle& object : pdf.getAllObjects()) {
+      if (!object.isStream() || parsed.count(object.getObjGen()) != 0) continue;
+      Pl_Discard discard;
+      object.pipeStreamData(&discard, 0, qpdf_dl_all);
+    }
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& e) {
