@@ -44,6 +44,7 @@ namespace {
 constexpr int32_t kMsgWriteFailed = 40700011;
 constexpr int32_t kMsgResourceUnavailable = 40700036;
 constexpr int32_t kMsgNotReadable = 40700062;
+constexpr int32_t kMsgMoreNotReadable = 40700064;
 // The folder types leave 15 out.
 constexpr int32_t kNoFolderType = 15;
 constexpr int kDefaultTimeFileSizeZero = 3600;
@@ -92,6 +93,13 @@ std::string UserName(uid_t uid) {
 
 // Why this account may not read the plain file at the path; false when it may (or when the entry
 // is no plain file, which the other checks handle).
+GQXCDataString NotReadable(const GPathName& file, const GString& why) {
+  GQXCDataString message(kMsgNotReadable);
+  message.AddPathName(file);
+  message.AddString(why);
+  return message;
+}
+
 bool ReadRefusal(const GPathName& file, GString& why) {
   const GBuffer native = PPosixNativeBytes(file);
   struct stat status {};
@@ -424,6 +432,8 @@ void GQXEHotFolderData::AssignDefinition(const GQXCDataExtended& d) {
   GQXCDataExtended::SetErrorFoldersBehavior(d.GetErrorFoldersBehavior());
   SetName(d.GetName());
   SetDescription(d.GetDescription());
+  // Enabled again: whatever stopped it is taken to be mended.
+  if (d.GetActive()) mStopReason = GQXCDataString();
   SetActive(d.GetActive());
   SetPriority(d.GetPriority());
   UpdateAfterChange();
@@ -492,6 +502,7 @@ void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
     mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
     // Gone from the input folder: a file dropped there again later is a new one.
     ForgetUnmovableFile(updates.mDeletedFiles[i]);
+    ForgetUnreadableFile(updates.mDeletedFiles[i]);
   }
   QueueUpdatePendingFiles();
   DumpProcessInfo("SetPendingFiles end");
@@ -506,7 +517,7 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     // The input folder may have changed since the file was reported: only its own files are taken.
     if (mFilesToIgnore.Contains(file) || !LiesBelowInputFolder(file, GetInputFolderPath())) {
       mFilesToIgnore.Remove(file);
-      mUnreadableFiles.Remove(file);
+      ForgetUnreadableFile(file);
       mFileSizeRecords.Remove(file);
       ForgetUnmovableFile(file);
       mPendingFilesToProcess.RemoveAt(index);
@@ -556,21 +567,66 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
 bool GQXEHotFolderData::IsUnreadable(const GPathName& file) {
   GString why;
   if (!ReadRefusal(file, why)) {
-    mUnreadableFiles.Remove(file);
+    ForgetUnreadableFile(file);
     return false;
   }
   FileIdentity now;
   IdentityOf(file, now);
-  const FileIdentity* told = mUnreadableFiles.Find(file);
-  if (told == nullptr || *told != now) {
-    GQXCDataString message(kMsgNotReadable);
-    message.AddPathName(file);
-    message.AddString(why);
-    GQXCLogSupport::Log(message);
+  const UnreadableFile* told = mUnreadableFiles.Find(file);
+  if (told == nullptr || told->mIdentity != now) {
+    GQXCLogSupport::Log(NotReadable(file, why));
     GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": " << file << " is not taken: " << why << std::endl;
-    mUnreadableFiles.Insert(file, now);
+    const bool shownBefore = told != nullptr && told->mWhy == why;
+    mUnreadableFiles.Insert(file, UnreadableFile{now, why});
+    if (!shownBefore) SendMonitorUpdate();
   }
   return true;
+}
+
+void GQXEHotFolderData::ForgetUnreadableFile(const GPathName& file) {
+  if (!mUnreadableFiles.Contains(file)) return;
+  mUnreadableFiles.Remove(file);
+  SendMonitorUpdate();
+}
+
+void GQXEHotFolderData::SendMonitorUpdate() {
+  GTable<GString> ids;
+  ids.Append(mLeaf);
+  Queue(new GQXEMethodRequest_UI_E_UpdateHotFolder(ids));
+}
+
+void GQXEHotFolderData::SetStopReason(const GQXCDataString& reason) {
+  if (mStopReason.Equals(reason)) return;
+  mStopReason = reason;
+  // A hot folder that stops now tells the monitors as it stops; one stopped already tells them here.
+  if (!GetActive()) SendMonitorUpdate();
+}
+
+void GQXEHotFolderData::GetMonitorView(GQXCDataExtended& out) const {
+  out = GQXCDataExtended(*this);
+  GTable<GQXCDataString> errors;
+  errors.CopyFrom(GetErrorStringIDs());
+  if (!GetActive() && mStopReason.GetStringID() != 0) errors.Append(mStopReason);
+  if (mUnreadableFiles.Count() > 0) {
+    // One file by name, the first in path order so that the text stands still while the set does
+    // not change; the others by their number, which keeps a folder full of them one line.
+    const GPathName* first = nullptr;
+    const UnreadableFile* firstWhy = nullptr;
+    GHashTableIterator<GPathName, UnreadableFile> each(mUnreadableFiles);
+    while (each.Next()) {
+      if (first == nullptr || each.Key().GetInternalString() < first->GetInternalString()) {
+        first = &each.Key();
+        firstWhy = &each.Value();
+      }
+    }
+    errors.Append(NotReadable(*first, firstWhy->mWhy));
+    if (mUnreadableFiles.Count() > 1) {
+      GQXCDataString more(kMsgMoreNotReadable);
+      more.AddInt32(mUnreadableFiles.Count() - 1);
+      errors.Append(more);
+    }
+  }
+  out.SetErrorStringIDs(errors);
 }
 
 bool GQXEHotFolderData::IdentityOf(const GPathName& file, FileIdentity& out) {

@@ -620,6 +620,34 @@ void GQXEHotFolders::GetHotFolderData(GTable<GQXCDataExtended>& out, GTable<GStr
   }
 }
 
+void GQXEHotFolders::GetMonitorHotFolderData(GTable<GQXCDataExtended>& out, GTable<GString>& outIDs,
+                                             const GTable<GString>* ids) {
+  GQXEHotFolders* self = GetHotFolders();
+  if (self == nullptr) return;
+  try {
+    auto add = [&](const GString& id, const GQXEHotFolderData& data) {
+      GQXCDataExtended view;
+      data.GetMonitorView(view);
+      out.Append(view);
+      outIDs.Append(id);
+    };
+    if (ids != nullptr) {
+      for (int i = 0; i < ids->Count(); ++i)
+        if (const GQXEHotFolderData* data = self->Find((*ids)[i])) add((*ids)[i], *data);
+    } else {
+      for (const auto& entry : self->mHotFolders) add(entry.second->GetLeaf(), *entry.second);
+    }
+  } catch (const GException& exception) {
+    LogException(exception, "GQXEHotFolders::GetMonitorHotFolderData");
+  }
+}
+
+void GQXEHotFolders::SetStopReason(const GString& id, const GQXCDataString& reason) {
+  GQXEHotFolders* self = GetHotFolders();
+  if (self == nullptr) return;
+  if (GQXEHotFolderData* data = self->Find(id)) data->SetStopReason(reason);
+}
+
 void GQXEHotFolders::UpdateData(bool fontsChanged, bool colorChanged) {
   GQXEHotFolders* self = GetHotFolders();
   if (self == nullptr) return;

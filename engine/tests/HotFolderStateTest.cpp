@@ -63,6 +63,17 @@ class HotFolderStateTest : public qxetest::EngineTest {
     return count;
   }
 
+  // How many updates of the hot folder for the monitors were queued since the last call.
+  int QueuedMonitorUpdates() {
+    int count = 0;
+    GQXCMethodRequest* request = nullptr;
+    while (GetActivationQueue()->Dequeue(request)) {
+      if (dynamic_cast<GQXEMethodRequest_UI_E_UpdateHotFolder*>(request) != nullptr) ++count;
+      delete request;
+    }
+    return count;
+  }
+
   std::unique_ptr<GQXEApplication> application;
   std::unique_ptr<GQXEHotFolderData> folder;
 };
@@ -233,12 +244,30 @@ TEST_F(HotFolderStateTest, UnreadableFileChild) {
   ASSERT_EQ(named().size(), 1u);
   EXPECT_NE(named()[0].find(in + "secret.pdf is not taken from the input folder"), std::string::npos) << named()[0];
   EXPECT_NE(named()[0].find("may not read it: it belongs to root with mode 0600"), std::string::npos) << named()[0];
+  // The monitors see the same words among the hot folder's errors while the file lies there, and
+  // hear when that changes; the definition itself keeps no trace of it.
+  auto shown = [&] {
+    GQXCDataExtended view;
+    folder->GetMonitorView(view);
+    std::vector<std::string> texts;
+    for (const GQXCDataString& m : view.GetErrorStringIDs()) texts.push_back(qxctest::Text(m));
+    return texts;
+  };
+  EXPECT_EQ(shown(), named());
+  EXPECT_EQ(folder->GetErrorStringIDs().Count(), 0);
+  EXPECT_EQ(QueuedMonitorUpdates(), 1);
   // Its owner's other file put in its place is another file.
   ASSERT_EQ(0, ::rename((in + "other.pdf").c_str(), (in + "secret.pdf").c_str()));
   folder->GetNextProcessingFile(next);
   EXPECT_TRUE(next.IsEmpty());
   EXPECT_EQ(named().size(), 2u);
   EXPECT_EQ(0, ::access((in + "secret.pdf").c_str(), F_OK));
+  EXPECT_EQ(shown(), std::vector<std::string>{named()[1]});
+  EXPECT_EQ(QueuedMonitorUpdates(), 0) << "the same words again";
+  // Gone from the input folder: the monitors see nothing more of it.
+  Report({}, {secret});
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+  EXPECT_EQ(QueuedMonitorUpdates(), 1);
 }
 
 TEST(UnreadableFileTest, AnotherUsersUnreadableFileIsNamedOnce) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "base/system/GVersionInfo.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/settings/GQXCPreferences.h"
+#include "monitor/hotfolders/GQXMTEditorErrorTool.h"
 #include "monitor/hotfolders/GQXMTExpandedHotfolder.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/hotfolders/GQXMTHotFolderMgrTool.h"
@@ -31,6 +33,7 @@
 #include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/frame/GQXEProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/SmallDisk.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -190,6 +193,62 @@ TEST_F(MonitorRoadTest, HotFoldersAreAddedEditedRemovedAndExportedThroughTheEngi
   EXPECT_EQ(1, Count(mHotFolderEvents.mEvents, GQXMTHotFolderMgrTool::eListChanged));
   EXPECT_EQ(1, manager.GetEditorEntry(third->GetSerial()));
   EXPECT_EQ("Second", Utf8(manager.GetEntryEditor(0)->GetName()));
+  manager.StopUse();
+}
+
+// The status column's word and the first error the monitor holds for entry i.
+std::string RowStatus(const GQXMTHotFolderMgrTool& manager, int i) {
+  GTable<GString> texts;
+  manager.GetRowTexts(i, texts);
+  return texts.Count() > 0 ? Utf8(texts[0]) : std::string();
+}
+
+std::string FirstError(const GQXMTHotFolderMgrTool& manager, int i) {
+  const Editor* editor = manager.GetEntryEditor(i);
+  GString text;
+  bool flag = false;
+  GString help;
+  if (editor == nullptr || editor->GetErrorTool() == nullptr || !editor->GetErrorTool()->GetErrorText(0, text, flag, help))
+    return std::string();
+  return Utf8(text);
+}
+
+TEST_F(MonitorRoadTest, AHotFolderStoppedByAFullDiskSaysSoInTheListUntilItIsEnabledAgain) {
+  SmallDisk disk(mRoot + "/hf/HF", 4 * 1024 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+  StartServerAndMonitor();
+  AddHotFolder("HF");
+  GQXMTHotFolderMgrTool& manager = *GetHotFolderMgrTool();
+  manager.StartUse();
+  ASSERT_TRUE(Pump([&] { return manager.GetCount() == 1 && RowStatus(manager, 0) == "OK"; }))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0);
+  {
+    std::ofstream(mRoot + "/hf/HF/.staged", std::ios::binary) << qxroad::OnePagePdf();
+    fs::rename(mRoot + "/hf/HF/.staged", InputFolder("HF") + "/doc.pdf");
+  }
+  // The disk fills before the file has stood still long enough to be taken.
+  disk.Fill("filler");
+
+  ASSERT_TRUE(Pump([&] { return RowStatus(manager, 0) == "ErrorStop"; }, 180))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump();
+  const std::string why = FirstError(manager, 0);
+  EXPECT_EQ(0u, why.find("The hot folder HF has been stopped: the disk that holds " + mRoot + "/hf/HF")) << why;
+  EXPECT_NE(std::string::npos, why.find("is full. Files dropped into it wait in its input folder. Once there is room "
+                                        "on that disk, enable the hot folder again"))
+      << why;
+  EXPECT_TRUE(fs::exists(InputFolder("HF") + "/doc.pdf"));
+
+  // Room again, and the hot folder enabled in the monitor: the reason goes, the file is filed.
+  fs::remove(mRoot + "/hf/HF/filler");
+  std::unique_ptr<Editor> enabled(manager.OpenEditor(0));
+  enabled->SetActive(true);
+  GString error;
+  ASSERT_TRUE(manager.SubmitEditor(enabled.get(), error)) << Utf8(error);
+  EXPECT_TRUE(Pump([&] { return RowStatus(manager, 0) == "OK" && FirstError(manager, 0).empty(); }))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0);
+  EXPECT_TRUE(Pump([&] { return fs::exists(mRoot + "/hf/HF/success/original/doc.pdf"); }, 180))
+      << Listing(Outcomes("HF")) << EngineDump();
+  EXPECT_EQ("OK", RowStatus(manager, 0)) << FirstError(manager, 0);
   manager.StopUse();
 }
 
