@@ -2,8 +2,11 @@
 // starts the engine and the rest, the monitor serves its callbacks, and what it saves, submits,
 // removes and exports goes through the engine and comes back by push.
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +37,7 @@
 #include "soap/frame/GQXEProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 #include "testing/SmallDisk.h"
+#include "testing/ThrowawayUser.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -250,6 +254,61 @@ TEST_F(MonitorRoadTest, AHotFolderStoppedByAFullDiskSaysSoInTheListUntilItIsEnab
       << Listing(Outcomes("HF")) << EngineDump();
   EXPECT_EQ("OK", RowStatus(manager, 0)) << FirstError(manager, 0);
   manager.StopUse();
+}
+
+// The monitor's side of the test below, run as the server's own user: another user's file of
+// mode 0600 lies in the hot folder's input folder.
+TEST_F(MonitorRoadTest, UnreadableFileChild) {
+  const char* shared = std::getenv("QX_TEST_SHARED");
+  if (shared == nullptr) GTEST_SKIP() << "runs only as the server's side of UnreadableFileRoadTest";
+  const std::string in = std::string(shared) + "/in";
+  StartServerAndMonitor();
+  AddHotFolder("HF", [&](GQXCDataExtended& d) { d.SetInputFolderPath(Path(in)); });
+  GQXMTHotFolderMgrTool& manager = *GetHotFolderMgrTool();
+  manager.StartUse();
+  ASSERT_TRUE(Pump([&] { return manager.GetCount() == 1 && RowStatus(manager, 0) == "Error"; }, 120))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump();
+  const std::string why = FirstError(manager, 0);
+  EXPECT_EQ(0u, why.find("The file " + in + "/secret.pdf is not taken from the input folder: the server's account ("))
+      << why;
+  EXPECT_NE(std::string::npos, why.find("may not read it: it belongs to root with mode 0600")) << why;
+
+  // Its owner takes it away: the hot folder's row is clean again.
+  std::ofstream(std::string(shared) + "/seen") << "seen";
+  EXPECT_TRUE(Pump([&] { return RowStatus(manager, 0) == "OK" && FirstError(manager, 0).empty(); }, 120))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0);
+  manager.StopUse();
+}
+
+TEST(UnreadableFileRoadTest, AnotherUsersUnreadableFileShowsInTheMonitorsListWhileItLiesThere) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the server as a user of its own beside another user";
+  ThrowawayUser serverUser;
+  if (!serverUser.Made()) GTEST_SKIP() << "the server's user could not be made";
+  TempFolder folder("qx-unreadable-road");
+  const std::string shared = folder.Path();
+  fs::create_directories(shared + "/in");
+  fs::create_directories(shared + "/tmp");
+  for (const char* owned : {"", "/in", "/tmp"}) {
+    ASSERT_EQ(0, chown((shared + owned).c_str(), serverUser.User(), serverUser.Group()));
+    ASSERT_EQ(0, chmod((shared + owned).c_str(), 0755));
+  }
+  std::ofstream(shared + "/in/secret.pdf", std::ios::binary) << qxroad::OnePagePdf();
+  ASSERT_EQ(0, chmod((shared + "/in/secret.pdf").c_str(), 0600));
+
+  bool passed = false;
+  std::atomic<bool> ended{false};
+  std::thread child([&] {
+    passed = serverUser.RunTestAsUser("MonitorRoadTest.UnreadableFileChild",
+                                      {"QX_TEST_SHARED=" + shared, "TMPDIR=" + shared + "/tmp"});
+    ended = true;
+  });
+  // A monitor side that failed before it saw the file has ended: nothing is waited for then.
+  qxroad::Server::WaitFor([&] { return ended || fs::exists(shared + "/seen"); }, 280);
+  const bool seen = fs::exists(shared + "/seen");
+  if (seen) fs::remove(shared + "/in/secret.pdf");
+  child.join();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(passed);
 }
 
 }  // namespace
