@@ -250,11 +250,11 @@ TEST_F(HotFolderStateTest, UnreadableFileChild) {
     GQXCDataExtended view;
     folder->GetMonitorView(view);
     std::vector<std::string> texts;
-    for (const GQXCDataString& m : view.GetErrorStringIDs()) texts.push_back(qxctest::Text(m));
+    const GTable<GQXCDataString>& errors = view.GetErrorStringIDs();
+    for (int i = folder->GetErrorStringIDs().Count(); i < errors.Count(); ++i) texts.push_back(qxctest::Text(errors[i]));
     return texts;
   };
   EXPECT_EQ(shown(), named());
-  EXPECT_EQ(folder->GetErrorStringIDs().Count(), 0);
   EXPECT_EQ(QueuedMonitorUpdates(), 1);
   // Its owner's other file put in its place is another file.
   ASSERT_EQ(0, ::rename((in + "other.pdf").c_str(), (in + "secret.pdf").c_str()));
@@ -333,6 +333,42 @@ TEST_F(HotFolderStateTest, ASetterMarksOnlyARealChangeAndDeactivatingTwiceSendsO
   QueuedPendingCounts();
   folder->Deactivate();
   EXPECT_EQ(GetActivationQueue()->Count(), 0u);
+}
+
+// Why the hot folder was stopped stays among the errors the monitors see while it stays stopped,
+// also through edits that leave it stopped, and goes when it is enabled again.
+TEST_F(HotFolderStateTest, TheMonitorsSeeWhyTheHotFolderStoppedUntilItIsEnabledAgain) {
+  // The one error the monitors see beyond the definition's own, 0 for none.
+  auto shown = [&] {
+    GQXCDataExtended view;
+    folder->GetMonitorView(view);
+    const GTable<GQXCDataString>& errors = view.GetErrorStringIDs();
+    const int own = folder->GetErrorStringIDs().Count();
+    return errors.Count() == own + 1 ? errors[own].GetStringID() : errors.Count() == own ? 0 : -1;
+  };
+  GQXCDataString full(40700061);
+  full.AddString(GString("HF"));
+  full.AddPathName(Path("hf"));
+  folder->SetActive(true);
+  folder->SetStopReason(full);
+  folder->Deactivate();
+  EXPECT_EQ(shown(), 40700061);
+  QueuedMonitorUpdates();
+  // Another reason for a hot folder stopped already reaches the monitors by itself.
+  GQXCDataString failed(40700060);
+  folder->SetStopReason(failed);
+  EXPECT_EQ(QueuedMonitorUpdates(), 1);
+  EXPECT_EQ(shown(), 40700060);
+
+  GQXCDataExtended edit(*folder);
+  edit.SetPriority(2);
+  folder->Edit(edit, false);
+  EXPECT_EQ(shown(), 40700060) << "an edit that leaves it stopped";
+  edit.SetActive(true);
+  folder->Edit(edit, false);
+  EXPECT_EQ(shown(), 0);
+  folder->Deactivate();
+  EXPECT_EQ(shown(), 0) << "stopped by hand, for no reason of the engine's";
 }
 
 }  // namespace

@@ -207,15 +207,18 @@ std::string RowStatus(const GQXMTHotFolderMgrTool& manager, int i) {
   return texts.Count() > 0 ? Utf8(texts[0]) : std::string();
 }
 
-std::string FirstError(const GQXMTHotFolderMgrTool& manager, int i) {
+std::string Error(const GQXMTHotFolderMgrTool& manager, int i, int which) {
   const Editor* editor = manager.GetEntryEditor(i);
   GString text;
   bool flag = false;
   GString help;
-  if (editor == nullptr || editor->GetErrorTool() == nullptr || !editor->GetErrorTool()->GetErrorText(0, text, flag, help))
+  if (editor == nullptr || editor->GetErrorTool() == nullptr ||
+      !editor->GetErrorTool()->GetErrorText(which, text, flag, help))
     return std::string();
   return Utf8(text);
 }
+
+std::string FirstError(const GQXMTHotFolderMgrTool& manager, int i) { return Error(manager, i, 0); }
 
 TEST_F(MonitorRoadTest, AHotFolderStoppedByAFullDiskSaysSoInTheListUntilItIsEnabledAgain) {
   SmallDisk disk(mRoot + "/hf/HF", 4 * 1024 * 1024);
@@ -256,8 +259,8 @@ TEST_F(MonitorRoadTest, AHotFolderStoppedByAFullDiskSaysSoInTheListUntilItIsEnab
   manager.StopUse();
 }
 
-// The monitor's side of the test below, run as the server's own user: another user's file of
-// mode 0600 lies in the hot folder's input folder.
+// The monitor's side of the test below, run as the server's own user: two files of another user,
+// of mode 0600, lie in the hot folder's input folder.
 TEST_F(MonitorRoadTest, UnreadableFileChild) {
   const char* shared = std::getenv("QX_TEST_SHARED");
   if (shared == nullptr) GTEST_SKIP() << "runs only as the server's side of UnreadableFileRoadTest";
@@ -268,12 +271,16 @@ TEST_F(MonitorRoadTest, UnreadableFileChild) {
   manager.StartUse();
   ASSERT_TRUE(Pump([&] { return manager.GetCount() == 1 && RowStatus(manager, 0) == "Error"; }, 120))
       << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump();
+  // The first file by name, the other by number: many such files make no long list.
+  ASSERT_TRUE(Pump([&] { return !Error(manager, 0, 1).empty(); }, 120)) << FirstError(manager, 0);
   const std::string why = FirstError(manager, 0);
-  EXPECT_EQ(0u, why.find("The file " + in + "/secret.pdf is not taken from the input folder: the server's account ("))
+  EXPECT_EQ(0u, why.find("The file " + in + "/a-secret.pdf is not taken from the input folder: the server's account ("))
       << why;
   EXPECT_NE(std::string::npos, why.find("may not read it: it belongs to root with mode 0600")) << why;
+  EXPECT_EQ("The server may not read 1 more of the input folder's files either; they stay where they were dropped.",
+            Error(manager, 0, 1));
 
-  // Its owner takes it away: the hot folder's row is clean again.
+  // Their owner takes them away: the hot folder's row is clean again.
   std::ofstream(std::string(shared) + "/seen") << "seen";
   EXPECT_TRUE(Pump([&] { return RowStatus(manager, 0) == "OK" && FirstError(manager, 0).empty(); }, 120))
       << RowStatus(manager, 0) << " " << FirstError(manager, 0);
@@ -292,8 +299,10 @@ TEST(UnreadableFileRoadTest, AnotherUsersUnreadableFileShowsInTheMonitorsListWhi
     ASSERT_EQ(0, chown((shared + owned).c_str(), serverUser.User(), serverUser.Group()));
     ASSERT_EQ(0, chmod((shared + owned).c_str(), 0755));
   }
-  std::ofstream(shared + "/in/secret.pdf", std::ios::binary) << qxroad::OnePagePdf();
-  ASSERT_EQ(0, chmod((shared + "/in/secret.pdf").c_str(), 0600));
+  for (const char* leaf : {"/in/a-secret.pdf", "/in/b-secret.pdf"}) {
+    std::ofstream(shared + leaf, std::ios::binary) << qxroad::OnePagePdf();
+    ASSERT_EQ(0, chmod((shared + leaf).c_str(), 0600));
+  }
 
   bool passed = false;
   std::atomic<bool> ended{false};
@@ -305,7 +314,8 @@ TEST(UnreadableFileRoadTest, AnotherUsersUnreadableFileShowsInTheMonitorsListWhi
   // A monitor side that failed before it saw the file has ended: nothing is waited for then.
   qxroad::Server::WaitFor([&] { return ended || fs::exists(shared + "/seen"); }, 280);
   const bool seen = fs::exists(shared + "/seen");
-  if (seen) fs::remove(shared + "/in/secret.pdf");
+  if (seen)
+    for (const char* leaf : {"/in/a-secret.pdf", "/in/b-secret.pdf"}) fs::remove(shared + leaf);
   child.join();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(passed);
