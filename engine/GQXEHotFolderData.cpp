@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "base/file/PPosixSupport.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
+#include "base/stream/GBufferWriter.h"
+#include "base/stream/GStringInputStream.h"
 #include "base/string/GBuffer.h"
 #include "base/text/GTextEscaping.h"
 #include "common/check/GQXCCheckDataintegrity.h"
@@ -130,6 +133,7 @@ GQXEHotFolderData::GQXEHotFolderData(const GPathName& definitionFile, bool load)
   if (load) {
     ReadDefinitionFile();
     ReadUnmovableFiles();
+    ReadStopReason();
   } else {
     mDataDidChange |= kChangeAfterLoad;
   }
@@ -185,6 +189,46 @@ void GQXEHotFolderData::WriteUnmovableFiles() {
                          true);
   } catch (const GException& exception) {
     GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": the kept files could not be written to " << file
+                           << ": " << exception << std::endl;
+  }
+}
+
+GPathName GQXEHotFolderData::GetStopReasonPath() const {
+  GString leaf = GetDefinitionFilePath().GetLeafName();
+  leaf += GString(".stopped");
+  return GPathName(GetDefinitionFilePath().GetParent(), leaf);
+}
+
+void GQXEHotFolderData::ReadStopReason() {
+  const GPathName file = GetStopReasonPath();
+  std::ifstream in(PPosixNativeBytes(file).CStr(), std::ios::binary);
+  if (!in) return;
+  // A hot folder that runs was enabled again after the reason was written.
+  if (GetActive()) {
+    GTryDeleteFile(file);
+    return;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const GBuffer bytes(text.data(), static_cast<int>(text.size()));
+  GStringInputStream stored(bytes);
+  GQXCDataString reason;
+  if (GQXCLogSupport::ReadDataString(stored, reason) > 0) mStopReason = reason;
+}
+
+void GQXEHotFolderData::WriteStopReason() {
+  const GPathName file = GetStopReasonPath();
+  try {
+    if (mStopReason.GetStringID() == 0) {
+      GTryDeleteFile(file);
+      return;
+    }
+    GBuffer bytes;
+    GBufferWriter writer(bytes);
+    GQXCLogSupport::WriteDataString(mStopReason, writer);
+    GWriteFileAtomically(file.GetParent(), file.GetLeafName(), bytes, true);
+  } catch (const GException& exception) {
+    // The monitors still see it while this engine runs; the central log has it for good.
+    GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": why it stopped could not be written to " << file
                            << ": " << exception << std::endl;
   }
 }
@@ -433,7 +477,10 @@ void GQXEHotFolderData::AssignDefinition(const GQXCDataExtended& d) {
   SetName(d.GetName());
   SetDescription(d.GetDescription());
   // Enabled again: whatever stopped it is taken to be mended.
-  if (d.GetActive()) mStopReason = GQXCDataString();
+  if (d.GetActive() && mStopReason.GetStringID() != 0) {
+    mStopReason = GQXCDataString();
+    WriteStopReason();
+  }
   SetActive(d.GetActive());
   SetPriority(d.GetPriority());
   UpdateAfterChange();
@@ -598,6 +645,7 @@ void GQXEHotFolderData::SendMonitorUpdate() {
 void GQXEHotFolderData::SetStopReason(const GQXCDataString& reason) {
   if (mStopReason.Equals(reason)) return;
   mStopReason = reason;
+  WriteStopReason();
   // A hot folder that stops now tells the monitors as it stops; one stopped already tells them here.
   if (!GetActive()) SendMonitorUpdate();
 }

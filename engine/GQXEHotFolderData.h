@@ -262,8 +262,10 @@ class GQXEHotFolderData : public GQXCDataExtended {
   // (while one lies there). Only the monitors hear these: they are not part of the definition.
   void GetMonitorView(GQXCDataExtended& out) const;
   // Why the engine stopped the hot folder, in the words of the central log's message; kept until
-  // the hot folder is enabled again.
+  // the hot folder is enabled again, also by an engine that starts again meanwhile: it is kept in
+  // "<definition file>.stopped" beside the definition, in the central log's stored form.
   void SetStopReason(const GQXCDataString& reason);
+  GPathName GetStopReasonPath() const;
 
   uint32_t GetChangeMask() const { return mDataDidChange; }
   int32_t GetConfigStatus() const { return mConfigStatus; }
@@ -321,6 +323,8 @@ class GQXEHotFolderData : public GQXCDataExtended {
   void ReadUnmovableFiles();
   void WriteUnmovableFiles();
   void ForgetUnmovableFile(const GPathName& file);
+  void ReadStopReason();
+  void WriteStopReason();
   // A file this account may not read is never handed out; it is named in the central log once,
   // and again only when it changes.
   bool IsUnreadable(const GPathName& file);

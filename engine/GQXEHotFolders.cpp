@@ -417,6 +417,7 @@ void GQXEHotFolders::RemoveHotFolderImpl(const GString& id) {
   if (found == mHotFolders.end()) return;
   GQXEHotFolderData* data = found->second.get();
   const GPathName file = data->GetDefinitionFilePath();
+  const GPathName stopped = data->GetStopReasonPath();
   UpdateNumPriority(id, data->GetPriority(), 1, 0);
   GQXCHotFolderStatus status;
   data->GetHotFolderStatus(false, status);
@@ -424,11 +425,13 @@ void GQXEHotFolders::RemoveHotFolderImpl(const GString& id) {
   mHotFolders.erase(found);
   mFlush = true;
   WriteHotFolderInfoFile();
-  // Only a definition file of our own folder is deleted, with the files it kept back.
+  // Only a definition file of our own folder is deleted, with the files it kept back and why it
+  // was stopped.
   if (file.IsUnder(mFolder)) {
     GString kept = file.GetLeafName();
     kept += GString(".kept");
     GTryDeleteFile(GPathName(file.GetParent(), kept));
+    GTryDeleteFile(stopped);
     GDeleteFile(file);
   }
 }

@@ -371,6 +371,37 @@ TEST_F(HotFolderStateTest, TheMonitorsSeeWhyTheHotFolderStoppedUntilItIsEnabledA
   EXPECT_EQ(shown(), 0) << "stopped by hand, for no reason of the engine's";
 }
 
+TEST_F(HotFolderStateTest, WhyTheHotFolderStoppedOutlivesTheEngineUntilItIsEnabledAgain) {
+  GQXCDataString full(40700061);
+  full.AddString(GString("HF"));
+  full.AddPathName(Path("hf"));
+  folder->SetActive(true);
+  folder->SetStopReason(full);
+  folder->Deactivate();
+  folder->WriteDefinitionFile();
+  const GPathName definition = folder->GetDefinitionFilePath();
+  const std::string stopped = "hf/202401010000_0000000001.cvnhf.stopped";
+  EXPECT_TRUE(Exists(stopped));
+  auto shown = [&] {
+    GQXCDataExtended view;
+    folder->GetMonitorView(view);
+    std::string texts;
+    for (const GQXCDataString& m : view.GetErrorStringIDs()) texts += qxctest::Text(m) + "\n";
+    return texts;
+  };
+  folder.reset(new GQXEHotFolderData(definition, true));
+  EXPECT_NE(shown().find("The hot folder HF has been stopped: the disk that holds " + Native("hf") + " is full."),
+            std::string::npos)
+      << shown();
+
+  GQXCDataExtended edit(*folder);
+  edit.SetActive(true);
+  folder->Edit(edit, true);
+  EXPECT_FALSE(Exists(stopped));
+  folder.reset(new GQXEHotFolderData(definition, true));
+  EXPECT_EQ(shown().find("has been stopped"), std::string::npos) << shown();
+}
+
 }  // namespace
 
 namespace {
