@@ -699,7 +699,15 @@ void GQXEHotFolders::Receive(int number, GQXCJobInfo& job) {
 void GQXEHotFolders::Receive(int number, GString& id) {
   if (number != GQXCEnums::eQXM_TooManyFailedJobs) return;
   GQXEHotFolderData* data = Find(id);
-  if (data != nullptr) data->Deactivate();
+  if (data == nullptr || !data->GetActive()) return;
+  data->Deactivate();
+  // The stop holds until someone enables the hot folder again, also across an engine that is
+  // killed meanwhile: the central log has told the operator to enable it, not to expect it back.
+  try {
+    data->WriteDefinitionFile();
+  } catch (const GException& exception) {
+    LogException(exception, "GQXEHotFolders::Receive(eQXM_TooManyFailedJobs)");
+  }
 }
 
 void GQXEHotFolders::Receive(int number, GEmptyMessage&) {

@@ -1,6 +1,7 @@
 // The monitor's preferences and hot folder tools against the whole server: the real watchdog
 // starts the engine and the rest, the monitor serves its callbacks, and what it saves, submits,
 // removes and exports goes through the engine and comes back by push.
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -244,6 +245,16 @@ TEST_F(MonitorRoadTest, AHotFolderStoppedByAFullDiskSaysSoInTheListUntilItIsEnab
                                         "on that disk, enable the hot folder again"))
       << why;
   EXPECT_TRUE(fs::exists(InputFolder("HF") + "/doc.pdf"));
+
+  // An engine that starts again (killed here, started again by the watchdog) still says why.
+  const std::vector<pid_t> engines = ProgramPids("QuarrixServerEngine");
+  ASSERT_EQ(1u, engines.size());
+  mLines.Clear();
+  ASSERT_EQ(0, ::kill(engines[0], SIGKILL));
+  ASSERT_TRUE(Pump([&] { return mLines.Contains("UPDATE HF name HF"); }, 180))
+      << "the engine started again pushes its hot folders" << mLines.Dump();
+  EXPECT_EQ("ErrorStop", RowStatus(manager, 0));
+  EXPECT_EQ(why, FirstError(manager, 0));
 
   // Room again, and the hot folder enabled in the monitor: the reason goes, the file is filed.
   fs::remove(mRoot + "/hf/HF/filler");
