@@ -94,8 +94,6 @@ std::string UserName(uid_t uid) {
   return entry != nullptr ? std::string(entry->pw_name) : "user " + std::to_string(uid);
 }
 
-// Why this account may not read the plain file at the path; false when it may (or when the entry
-// is no plain file, which the other checks handle).
 GQXCDataString NotReadable(const GPathName& file, const GString& why) {
   GQXCDataString message(kMsgNotReadable);
   message.AddPathName(file);
@@ -103,6 +101,8 @@ GQXCDataString NotReadable(const GPathName& file, const GString& why) {
   return message;
 }
 
+// Why this account may not read the plain file at the path; false when it may (or when the entry
+// is no plain file, which the other checks handle).
 bool ReadRefusal(const GPathName& file, GString& why) {
   const GBuffer native = PPosixNativeBytes(file);
   struct stat status {};

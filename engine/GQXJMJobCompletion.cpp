@@ -497,7 +497,7 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
     // it stopped already.
     const bool running = GQXEHotFolders::IsActive(hotFolder);
     const GQXCDataString stopped = StoppedForFullDisk(entry.mJobInfo, fullDisk);
-    GQXEHotFolders::SetStopReason(hotFolder, stopped);
+    if (running) GQXEHotFolders::SetStopReason(hotFolder, stopped);
     Emit<GString>(GQXCEnums::eQXM_TooManyFailedJobs, hotFolder);
     if (running) GQXCLogSupport::Log(stopped);
     GQXCDebugStream::Get() << "++ JobManager: job " << id << " was not filed, the disk of " << fullDisk
@@ -575,7 +575,8 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
       else
         stopped.AddStringID(status.mStatus == GQXCJobStatus::kCrashed ? kMsgProcessorCrashed : kMsgUnexpectedError);
     }
-    GQXEHotFolders::SetStopReason(hotFolder, stopped);
+    // A hot folder stopped already (by a full disk, or by hand) keeps the reason it stopped for.
+    if (GQXEHotFolders::IsActive(hotFolder)) GQXEHotFolders::SetStopReason(hotFolder, stopped);
     Emit<GString>(GQXCEnums::eQXM_TooManyFailedJobs, hotFolder);
     GString times = GGetString(kMsgCount);
     times.Format(GString(count));
