@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "base/file/PPosixSupport.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
+#include "base/stream/GBufferWriter.h"
+#include "base/stream/GStringInputStream.h"
 #include "base/string/GBuffer.h"
 #include "base/text/GTextEscaping.h"
 #include "common/check/GQXCCheckDataintegrity.h"
@@ -44,6 +47,7 @@ namespace {
 constexpr int32_t kMsgWriteFailed = 40700011;
 constexpr int32_t kMsgResourceUnavailable = 40700036;
 constexpr int32_t kMsgNotReadable = 40700062;
+constexpr int32_t kMsgMoreNotReadable = 40700064;
 // The folder types leave 15 out.
 constexpr int32_t kNoFolderType = 15;
 constexpr int kDefaultTimeFileSizeZero = 3600;
@@ -90,6 +94,13 @@ std::string UserName(uid_t uid) {
   return entry != nullptr ? std::string(entry->pw_name) : "user " + std::to_string(uid);
 }
 
+GQXCDataString NotReadable(const GPathName& file, const GString& why) {
+  GQXCDataString message(kMsgNotReadable);
+  message.AddPathName(file);
+  message.AddString(why);
+  return message;
+}
+
 // Why this account may not read the plain file at the path; false when it may (or when the entry
 // is no plain file, which the other checks handle).
 bool ReadRefusal(const GPathName& file, GString& why) {
@@ -122,6 +133,7 @@ GQXEHotFolderData::GQXEHotFolderData(const GPathName& definitionFile, bool load)
   if (load) {
     ReadDefinitionFile();
     ReadUnmovableFiles();
+    ReadStopReason();
   } else {
     mDataDidChange |= kChangeAfterLoad;
   }
@@ -177,6 +189,46 @@ void GQXEHotFolderData::WriteUnmovableFiles() {
                          true);
   } catch (const GException& exception) {
     GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": the kept files could not be written to " << file
+                           << ": " << exception << std::endl;
+  }
+}
+
+GPathName GQXEHotFolderData::GetStopReasonPath() const {
+  GString leaf = GetDefinitionFilePath().GetLeafName();
+  leaf += GString(".stopped");
+  return GPathName(GetDefinitionFilePath().GetParent(), leaf);
+}
+
+void GQXEHotFolderData::ReadStopReason() {
+  const GPathName file = GetStopReasonPath();
+  std::ifstream in(PPosixNativeBytes(file).CStr(), std::ios::binary);
+  if (!in) return;
+  // A hot folder that runs was enabled again after the reason was written.
+  if (GetActive()) {
+    GTryDeleteFile(file);
+    return;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const GBuffer bytes(text.data(), static_cast<int>(text.size()));
+  GStringInputStream stored(bytes);
+  GQXCDataString reason;
+  if (GQXCLogSupport::ReadDataString(stored, reason) > 0) mStopReason = reason;
+}
+
+void GQXEHotFolderData::WriteStopReason() {
+  const GPathName file = GetStopReasonPath();
+  try {
+    if (mStopReason.GetStringID() == 0) {
+      GTryDeleteFile(file);
+      return;
+    }
+    GBuffer bytes;
+    GBufferWriter writer(bytes);
+    GQXCLogSupport::WriteDataString(mStopReason, writer);
+    GWriteFileAtomically(file.GetParent(), file.GetLeafName(), bytes, true);
+  } catch (const GException& exception) {
+    // The monitors still see it while this engine runs; the central log has it for good.
+    GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": why it stopped could not be written to " << file
                            << ": " << exception << std::endl;
   }
 }
@@ -424,6 +476,11 @@ void GQXEHotFolderData::AssignDefinition(const GQXCDataExtended& d) {
   GQXCDataExtended::SetErrorFoldersBehavior(d.GetErrorFoldersBehavior());
   SetName(d.GetName());
   SetDescription(d.GetDescription());
+  // Enabled again: whatever stopped it is taken to be mended.
+  if (d.GetActive() && mStopReason.GetStringID() != 0) {
+    mStopReason = GQXCDataString();
+    WriteStopReason();
+  }
   SetActive(d.GetActive());
   SetPriority(d.GetPriority());
   UpdateAfterChange();
@@ -492,6 +549,7 @@ void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
     mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
     // Gone from the input folder: a file dropped there again later is a new one.
     ForgetUnmovableFile(updates.mDeletedFiles[i]);
+    ForgetUnreadableFile(updates.mDeletedFiles[i]);
   }
   QueueUpdatePendingFiles();
   DumpProcessInfo("SetPendingFiles end");
@@ -506,7 +564,7 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     // The input folder may have changed since the file was reported: only its own files are taken.
     if (mFilesToIgnore.Contains(file) || !LiesBelowInputFolder(file, GetInputFolderPath())) {
       mFilesToIgnore.Remove(file);
-      mUnreadableFiles.Remove(file);
+      ForgetUnreadableFile(file);
       mFileSizeRecords.Remove(file);
       ForgetUnmovableFile(file);
       mPendingFilesToProcess.RemoveAt(index);
@@ -556,21 +614,67 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
 bool GQXEHotFolderData::IsUnreadable(const GPathName& file) {
   GString why;
   if (!ReadRefusal(file, why)) {
-    mUnreadableFiles.Remove(file);
+    ForgetUnreadableFile(file);
     return false;
   }
   FileIdentity now;
   IdentityOf(file, now);
-  const FileIdentity* told = mUnreadableFiles.Find(file);
-  if (told == nullptr || *told != now) {
-    GQXCDataString message(kMsgNotReadable);
-    message.AddPathName(file);
-    message.AddString(why);
-    GQXCLogSupport::Log(message);
+  const UnreadableFile* told = mUnreadableFiles.Find(file);
+  if (told == nullptr || told->mIdentity != now) {
+    GQXCLogSupport::Log(NotReadable(file, why));
     GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": " << file << " is not taken: " << why << std::endl;
-    mUnreadableFiles.Insert(file, now);
+    const bool shownBefore = told != nullptr && told->mWhy == why;
+    mUnreadableFiles.Insert(file, UnreadableFile{now, why});
+    if (!shownBefore) SendMonitorUpdate();
   }
   return true;
+}
+
+void GQXEHotFolderData::ForgetUnreadableFile(const GPathName& file) {
+  if (!mUnreadableFiles.Contains(file)) return;
+  mUnreadableFiles.Remove(file);
+  SendMonitorUpdate();
+}
+
+void GQXEHotFolderData::SendMonitorUpdate() {
+  GTable<GString> ids;
+  ids.Append(mLeaf);
+  Queue(new GQXEMethodRequest_UI_E_UpdateHotFolder(ids));
+}
+
+void GQXEHotFolderData::SetStopReason(const GQXCDataString& reason) {
+  if (mStopReason.Equals(reason)) return;
+  mStopReason = reason;
+  WriteStopReason();
+  // A hot folder that stops now tells the monitors as it stops; one stopped already tells them here.
+  if (!GetActive()) SendMonitorUpdate();
+}
+
+void GQXEHotFolderData::GetMonitorView(GQXCDataExtended& out) const {
+  out = GQXCDataExtended(*this);
+  GTable<GQXCDataString> errors;
+  errors.CopyFrom(GetErrorStringIDs());
+  if (!GetActive() && mStopReason.GetStringID() != 0) errors.Append(mStopReason);
+  if (mUnreadableFiles.Count() > 0) {
+    // One file by name, the first in path order so that the text stands still while the set does
+    // not change; the others by their number, which keeps a folder full of them one line.
+    const GPathName* first = nullptr;
+    const UnreadableFile* firstWhy = nullptr;
+    GHashTableIterator<GPathName, UnreadableFile> each(mUnreadableFiles);
+    while (each.Next()) {
+      if (first == nullptr || each.Key().GetInternalString() < first->GetInternalString()) {
+        first = &each.Key();
+        firstWhy = &each.Value();
+      }
+    }
+    errors.Append(NotReadable(*first, firstWhy->mWhy));
+    if (mUnreadableFiles.Count() > 1) {
+      GQXCDataString more(kMsgMoreNotReadable);
+      more.AddInt32(mUnreadableFiles.Count() - 1);
+      errors.Append(more);
+    }
+  }
+  out.SetErrorStringIDs(errors);
 }
 
 bool GQXEHotFolderData::IdentityOf(const GPathName& file, FileIdentity& out) {

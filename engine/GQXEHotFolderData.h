@@ -257,6 +257,15 @@ class GQXEHotFolderData : public GQXCDataExtended {
   void GetJobFolderData(JobFolderData& out);
   // What the cleaner knows of this hot folder.
   void GetHotFolderStatus(bool enabled, GQXCHotFolderStatus& out) const;
+  // The definition as the monitors see it: its errors also say why the engine stopped the hot
+  // folder (while it stays stopped) and which file of its input folder the server may not read
+  // (while one lies there). Only the monitors hear these: they are not part of the definition.
+  void GetMonitorView(GQXCDataExtended& out) const;
+  // Why the engine stopped the hot folder, in the words of the central log's message; kept until
+  // the hot folder is enabled again, also by an engine that starts again meanwhile: it is kept in
+  // "<definition file>.stopped" beside the definition, in the central log's stored form.
+  void SetStopReason(const GQXCDataString& reason);
+  GPathName GetStopReasonPath() const;
 
   uint32_t GetChangeMask() const { return mDataDidChange; }
   int32_t GetConfigStatus() const { return mConfigStatus; }
@@ -314,9 +323,16 @@ class GQXEHotFolderData : public GQXCDataExtended {
   void ReadUnmovableFiles();
   void WriteUnmovableFiles();
   void ForgetUnmovableFile(const GPathName& file);
+  void ReadStopReason();
+  void WriteStopReason();
   // A file this account may not read is never handed out; it is named in the central log once,
   // and again only when it changes.
   bool IsUnreadable(const GPathName& file);
+  // The file is no longer one the server may not read; the monitors hear when that changes what
+  // they show.
+  void ForgetUnreadableFile(const GPathName& file);
+  // Tells the monitors of this hot folder's definition and state again.
+  void SendMonitorUpdate();
 
   std::unique_ptr<GPrefsFile> mDefinitionFile;
   GString mLeaf;
@@ -331,8 +347,14 @@ class GQXEHotFolderData : public GQXCDataExtended {
   // Files whose job ended while they could not be taken away, with the identity they were
   // processed with; they stay pending, skipped while that identity stands.
   GHashTable<GPathName, FileIdentity> mUnmovableFiles;
-  // Files this account may not read, with the identity they were named in the central log with.
-  GHashTable<GPathName, FileIdentity> mUnreadableFiles;
+  // Files this account may not read, with the identity they were named in the central log with
+  // and why they may not be read.
+  struct UnreadableFile {
+    FileIdentity mIdentity;
+    GString mWhy;
+  };
+  GHashTable<GPathName, UnreadableFile> mUnreadableFiles;
+  GQXCDataString mStopReason;
   // Files in process that the folder input monitor running now has not reported: it started
   // again while their jobs ran. Such a file that is gone when its job ends is never reported gone.
   GHashTable<GPathName, uint8_t> mFilesUnknownToMonitor;

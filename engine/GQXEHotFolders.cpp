@@ -417,6 +417,7 @@ void GQXEHotFolders::RemoveHotFolderImpl(const GString& id) {
   if (found == mHotFolders.end()) return;
   GQXEHotFolderData* data = found->second.get();
   const GPathName file = data->GetDefinitionFilePath();
+  const GPathName stopped = data->GetStopReasonPath();
   UpdateNumPriority(id, data->GetPriority(), 1, 0);
   GQXCHotFolderStatus status;
   data->GetHotFolderStatus(false, status);
@@ -424,11 +425,13 @@ void GQXEHotFolders::RemoveHotFolderImpl(const GString& id) {
   mHotFolders.erase(found);
   mFlush = true;
   WriteHotFolderInfoFile();
-  // Only a definition file of our own folder is deleted, with the files it kept back.
+  // Only a definition file of our own folder is deleted, with the files it kept back and why it
+  // was stopped.
   if (file.IsUnder(mFolder)) {
     GString kept = file.GetLeafName();
     kept += GString(".kept");
     GTryDeleteFile(GPathName(file.GetParent(), kept));
+    GTryDeleteFile(stopped);
     GDeleteFile(file);
   }
 }
@@ -620,6 +623,34 @@ void GQXEHotFolders::GetHotFolderData(GTable<GQXCDataExtended>& out, GTable<GStr
   }
 }
 
+void GQXEHotFolders::GetMonitorHotFolderData(GTable<GQXCDataExtended>& out, GTable<GString>& outIDs,
+                                             const GTable<GString>* ids) {
+  GQXEHotFolders* self = GetHotFolders();
+  if (self == nullptr) return;
+  try {
+    auto add = [&](const GString& id, const GQXEHotFolderData& data) {
+      GQXCDataExtended view;
+      data.GetMonitorView(view);
+      out.Append(view);
+      outIDs.Append(id);
+    };
+    if (ids != nullptr) {
+      for (int i = 0; i < ids->Count(); ++i)
+        if (const GQXEHotFolderData* data = self->Find((*ids)[i])) add((*ids)[i], *data);
+    } else {
+      for (const auto& entry : self->mHotFolders) add(entry.second->GetLeaf(), *entry.second);
+    }
+  } catch (const GException& exception) {
+    LogException(exception, "GQXEHotFolders::GetMonitorHotFolderData");
+  }
+}
+
+void GQXEHotFolders::SetStopReason(const GString& id, const GQXCDataString& reason) {
+  GQXEHotFolders* self = GetHotFolders();
+  if (self == nullptr) return;
+  if (GQXEHotFolderData* data = self->Find(id)) data->SetStopReason(reason);
+}
+
 void GQXEHotFolders::UpdateData(bool fontsChanged, bool colorChanged) {
   GQXEHotFolders* self = GetHotFolders();
   if (self == nullptr) return;
@@ -668,7 +699,15 @@ void GQXEHotFolders::Receive(int number, GQXCJobInfo& job) {
 void GQXEHotFolders::Receive(int number, GString& id) {
   if (number != GQXCEnums::eQXM_TooManyFailedJobs) return;
   GQXEHotFolderData* data = Find(id);
-  if (data != nullptr) data->Deactivate();
+  if (data == nullptr || !data->GetActive()) return;
+  data->Deactivate();
+  // The stop holds until someone enables the hot folder again, also across an engine that is
+  // killed meanwhile: the central log has told the operator to enable it, not to expect it back.
+  try {
+    data->WriteDefinitionFile();
+  } catch (const GException& exception) {
+    LogException(exception, "GQXEHotFolders::Receive(eQXM_TooManyFailedJobs)");
+  }
 }
 
 void GQXEHotFolders::Receive(int number, GEmptyMessage&) {

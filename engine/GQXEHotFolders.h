@@ -57,6 +57,12 @@ class GQXEHotFolders : public GReceiver<GQXCJobInfo>, public GReceiver<GString>,
   // With ids, the definitions of those found; without, of every hot folder.
   static void GetHotFolderData(GTable<GQXCDataExtended>& out, GTable<GString>& outIDs,
                                const GTable<GString>* ids = nullptr);
+  // The same as the monitors see them: with why a hot folder was stopped and which file it may
+  // not read among its errors.
+  static void GetMonitorHotFolderData(GTable<GQXCDataExtended>& out, GTable<GString>& outIDs,
+                                      const GTable<GString>* ids = nullptr);
+  // Why the job manager stopped the hot folder, told before it stops it.
+  static void SetStopReason(const GString& id, const GQXCDataString& reason);
   static void UpdateData(bool fontsChanged, bool colorChanged);
   // The job picker: the next ready file, high class before normal before low, in rotation within
   // a class; false when no hot folder has one.

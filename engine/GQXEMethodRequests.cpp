@@ -198,14 +198,14 @@ bool GQXEMethodRequest_UI_E_RemoveHotFolder::Send() {
 void GQXEMethodRequest_UI_E_UpdateHotFolder::Run() {
   GTable<GQXCDataExtended> definitions;
   GTable<GString> ids;
-  GQXEHotFolders::GetHotFolderData(definitions, ids, &mIDs);
+  GQXEHotFolders::GetMonitorHotFolderData(definitions, ids, &mIDs);
   GQXESoapCalls::SendHotFoldersToMonitors(definitions, ids);
 }
 
 void GQXEMethodRequest_UI_E_Initialized::Run() {
   GTable<GQXCDataExtended> definitions;
   GTable<GString> ids;
-  GQXEHotFolders::GetHotFolderData(definitions, ids);
+  GQXEHotFolders::GetMonitorHotFolderData(definitions, ids);
   GQXESoapCalls::SendHotFoldersToMonitors(definitions, ids);
 }
 

@@ -496,8 +496,10 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
     // Said once per stop: the other jobs of the hot folder that end the same way meanwhile find
     // it stopped already.
     const bool running = GQXEHotFolders::IsActive(hotFolder);
+    const GQXCDataString stopped = StoppedForFullDisk(entry.mJobInfo, fullDisk);
+    if (running) GQXEHotFolders::SetStopReason(hotFolder, stopped);
     Emit<GString>(GQXCEnums::eQXM_TooManyFailedJobs, hotFolder);
-    if (running) GQXCLogSupport::Log(StoppedForFullDisk(entry.mJobInfo, fullDisk));
+    if (running) GQXCLogSupport::Log(stopped);
     GQXCDebugStream::Get() << "++ JobManager: job " << id << " was not filed, the disk of " << fullDisk
                            << " is full; its file waits in the input folder" << std::endl;
     return;
@@ -557,6 +559,24 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
   const FailedJobCounter* counter = mFailedJobs.Find(hotFolder);
   if (counter != nullptr && counter->IsLimitReached()) {
     const int32_t count = counter->GetFailedFiles();
+    // Why it stopped and how to start it again, in words: a full disk is named as such. The
+    // monitors show the same words while the hot folder stays stopped.
+    const int64_t size = counter->mFiles.Count() > 0 ? counter->mFiles[counter->mFiles.Count() - 1].mSize : 0;
+    const GPathName full = FullDiskOf(entry.mJobInfo, mQuarantineFolder, size);
+    GQXCDataString stopped;
+    if (!full.IsEmpty()) {
+      stopped = StoppedForFullDisk(entry.mJobInfo, full);
+    } else {
+      stopped = GQXCDataString(kMsgHotFolderStopped);
+      stopped.AddString(entry.mJobInfo.GetHotFolderName());
+      stopped.AddInt32(count);
+      if (r.mLibraryError != 0)
+        stopped.AddStringID(r.mLibraryError + kLibraryMessageBase);
+      else
+        stopped.AddStringID(status.mStatus == GQXCJobStatus::kCrashed ? kMsgProcessorCrashed : kMsgUnexpectedError);
+    }
+    // A hot folder stopped already (by a full disk, or by hand) keeps the reason it stopped for.
+    if (GQXEHotFolders::IsActive(hotFolder)) GQXEHotFolders::SetStopReason(hotFolder, stopped);
     Emit<GString>(GQXCEnums::eQXM_TooManyFailedJobs, hotFolder);
     GString times = GGetString(kMsgCount);
     times.Format(GString(count));
@@ -569,21 +589,7 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
                                                                              : kMsgUnexpectedError));
     message.AddString(GGetString(kMsgHotFolderDisabled));
     GQXCLogSupport::Log(message);
-    // Why it stopped and how to start it again, in words: a full disk is named as such.
-    const int64_t size = counter->mFiles.Count() > 0 ? counter->mFiles[counter->mFiles.Count() - 1].mSize : 0;
-    const GPathName full = FullDiskOf(entry.mJobInfo, mQuarantineFolder, size);
-    if (!full.IsEmpty()) {
-      GQXCLogSupport::Log(StoppedForFullDisk(entry.mJobInfo, full));
-    } else {
-      GQXCDataString stopped(kMsgHotFolderStopped);
-      stopped.AddString(entry.mJobInfo.GetHotFolderName());
-      stopped.AddInt32(count);
-      if (r.mLibraryError != 0)
-        stopped.AddStringID(r.mLibraryError + kLibraryMessageBase);
-      else
-        stopped.AddStringID(status.mStatus == GQXCJobStatus::kCrashed ? kMsgProcessorCrashed : kMsgUnexpectedError);
-      GQXCLogSupport::Log(stopped);
-    }
+    GQXCLogSupport::Log(stopped);
   }
 
   try {

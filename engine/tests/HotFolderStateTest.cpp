@@ -63,6 +63,17 @@ class HotFolderStateTest : public qxetest::EngineTest {
     return count;
   }
 
+  // How many updates of the hot folder for the monitors were queued since the last call.
+  int QueuedMonitorUpdates() {
+    int count = 0;
+    GQXCMethodRequest* request = nullptr;
+    while (GetActivationQueue()->Dequeue(request)) {
+      if (dynamic_cast<GQXEMethodRequest_UI_E_UpdateHotFolder*>(request) != nullptr) ++count;
+      delete request;
+    }
+    return count;
+  }
+
   std::unique_ptr<GQXEApplication> application;
   std::unique_ptr<GQXEHotFolderData> folder;
 };
@@ -233,12 +244,30 @@ TEST_F(HotFolderStateTest, UnreadableFileChild) {
   ASSERT_EQ(named().size(), 1u);
   EXPECT_NE(named()[0].find(in + "secret.pdf is not taken from the input folder"), std::string::npos) << named()[0];
   EXPECT_NE(named()[0].find("may not read it: it belongs to root with mode 0600"), std::string::npos) << named()[0];
+  // The monitors see the same words among the hot folder's errors while the file lies there, and
+  // hear when that changes; the definition itself keeps no trace of it.
+  auto shown = [&] {
+    GQXCDataExtended view;
+    folder->GetMonitorView(view);
+    std::vector<std::string> texts;
+    const GTable<GQXCDataString>& errors = view.GetErrorStringIDs();
+    for (int i = folder->GetErrorStringIDs().Count(); i < errors.Count(); ++i) texts.push_back(qxctest::Text(errors[i]));
+    return texts;
+  };
+  EXPECT_EQ(shown(), named());
+  EXPECT_EQ(QueuedMonitorUpdates(), 1);
   // Its owner's other file put in its place is another file.
   ASSERT_EQ(0, ::rename((in + "other.pdf").c_str(), (in + "secret.pdf").c_str()));
   folder->GetNextProcessingFile(next);
   EXPECT_TRUE(next.IsEmpty());
   EXPECT_EQ(named().size(), 2u);
   EXPECT_EQ(0, ::access((in + "secret.pdf").c_str(), F_OK));
+  EXPECT_EQ(shown(), std::vector<std::string>{named()[1]});
+  EXPECT_EQ(QueuedMonitorUpdates(), 0) << "the same words again";
+  // Gone from the input folder: the monitors see nothing more of it.
+  Report({}, {secret});
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+  EXPECT_EQ(QueuedMonitorUpdates(), 1);
 }
 
 TEST(UnreadableFileTest, AnotherUsersUnreadableFileIsNamedOnce) {
@@ -304,6 +333,73 @@ TEST_F(HotFolderStateTest, ASetterMarksOnlyARealChangeAndDeactivatingTwiceSendsO
   QueuedPendingCounts();
   folder->Deactivate();
   EXPECT_EQ(GetActivationQueue()->Count(), 0u);
+}
+
+// Why the hot folder was stopped stays among the errors the monitors see while it stays stopped,
+// also through edits that leave it stopped, and goes when it is enabled again.
+TEST_F(HotFolderStateTest, TheMonitorsSeeWhyTheHotFolderStoppedUntilItIsEnabledAgain) {
+  // The one error the monitors see beyond the definition's own, 0 for none.
+  auto shown = [&] {
+    GQXCDataExtended view;
+    folder->GetMonitorView(view);
+    const GTable<GQXCDataString>& errors = view.GetErrorStringIDs();
+    const int own = folder->GetErrorStringIDs().Count();
+    return errors.Count() == own + 1 ? errors[own].GetStringID() : errors.Count() == own ? 0 : -1;
+  };
+  GQXCDataString full(40700061);
+  full.AddString(GString("HF"));
+  full.AddPathName(Path("hf"));
+  folder->SetActive(true);
+  folder->SetStopReason(full);
+  folder->Deactivate();
+  EXPECT_EQ(shown(), 40700061);
+  QueuedMonitorUpdates();
+  // Another reason for a hot folder stopped already reaches the monitors by itself.
+  GQXCDataString failed(40700060);
+  folder->SetStopReason(failed);
+  EXPECT_EQ(QueuedMonitorUpdates(), 1);
+  EXPECT_EQ(shown(), 40700060);
+
+  GQXCDataExtended edit(*folder);
+  edit.SetPriority(2);
+  folder->Edit(edit, false);
+  EXPECT_EQ(shown(), 40700060) << "an edit that leaves it stopped";
+  edit.SetActive(true);
+  folder->Edit(edit, false);
+  EXPECT_EQ(shown(), 0);
+  folder->Deactivate();
+  EXPECT_EQ(shown(), 0) << "stopped by hand, for no reason of the engine's";
+}
+
+TEST_F(HotFolderStateTest, WhyTheHotFolderStoppedOutlivesTheEngineUntilItIsEnabledAgain) {
+  GQXCDataString full(40700061);
+  full.AddString(GString("HF"));
+  full.AddPathName(Path("hf"));
+  folder->SetActive(true);
+  folder->SetStopReason(full);
+  folder->Deactivate();
+  folder->WriteDefinitionFile();
+  const GPathName definition = folder->GetDefinitionFilePath();
+  const std::string stopped = "hf/202401010000_0000000001.cvnhf.stopped";
+  EXPECT_TRUE(Exists(stopped));
+  auto shown = [&] {
+    GQXCDataExtended view;
+    folder->GetMonitorView(view);
+    std::string texts;
+    for (const GQXCDataString& m : view.GetErrorStringIDs()) texts += qxctest::Text(m) + "\n";
+    return texts;
+  };
+  folder.reset(new GQXEHotFolderData(definition, true));
+  EXPECT_NE(shown().find("The hot folder HF has been stopped: the disk that holds " + Native("hf") + " is full."),
+            std::string::npos)
+      << shown();
+
+  GQXCDataExtended edit(*folder);
+  edit.SetActive(true);
+  folder->Edit(edit, true);
+  EXPECT_FALSE(Exists(stopped));
+  folder.reset(new GQXEHotFolderData(definition, true));
+  EXPECT_EQ(shown().find("has been stopped"), std::string::npos) << shown();
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The whole real server while the disk of a hot folder fills up under its jobs: the central log
 // keeps every record whole and names the full disk, no outcome folder keeps an empty or a
-// half-written file, every file dropped is filed or still waits in the input folder, and once
-// there is room again and the hot folder runs again every file is filed once.
+// half-written file, every file dropped is filed or still waits in the input folder with no
+// history row, and once there is room again and the hot folder runs again every file is filed
+// once with one history row.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "soap/convert/GQXCHotFolderConverters.h"
 #include "soap/frame/GQXEProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "libprocessmgr/tests/ServerLoadSupport.h"
 #include "testing/SmallDisk.h"
 #include "testing/TextFiles.h"
 #include "testing/road/QXServerRoadTest.h"
@@ -81,6 +84,7 @@ bool EnableHotFolder(qxroad::Server& server, std::string& error) {
   }
   GQXCDataExtended d = QXDemoHotFolder("HF", server.mRoot + "/hf/HF", qxroad::ResourcePath(""));
   d.SetActive(true);
+  d.SetHistoryLogging(2);
   std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry> wire(1);
   wire[0].mKey = id;
   DataExtendedToSoap(d, wire[0].mValue);
@@ -101,7 +105,7 @@ TEST(FullDiskRoadTest, AFullDiskTearsNoRecordLeavesNoDebrisAndLosesNoFile) {
   ASSERT_TRUE(server.StartServer());
   ASSERT_TRUE(server.WaitUntilReady());
   std::string error;
-  ASSERT_TRUE(server.AddHotFolder("HF", {}, error)) << error;
+  ASSERT_TRUE(server.AddHotFolder("HF", [](GQXCDataExtended& d) { d.SetHistoryLogging(2); }, error)) << error;
   for (int i = 0; i < kFiles; ++i) {
     const std::string staged = server.mRoot + "/hf/HF/.staged";
     std::ofstream(staged, std::ios::binary) << OnePagePdf(500 + i);
@@ -126,19 +130,45 @@ TEST(FullDiskRoadTest, AFullDiskTearsNoRecordLeavesNoDebrisAndLosesNoFile) {
     EXPECT_EQ(fs::path(file).filename().string().rfind(".qxpdf-", 0), std::string::npos) << file;
   }
   for (int i = 0; i < kFiles; ++i) EXPECT_EQ(PlacesOf(server, i).size(), 1u) << Leaf(i);
+  // A job that could not be filed is no finished job: no history row while its file waits.
+  std::map<std::string, int> rows = loadroad::HistoryRowsPerFile(server.mRoot);
+  int waiting = 0;
+  for (int i = 0; i < kFiles; ++i) {
+    if (PlacesOf(server, i).count("in") == 0) continue;
+    ++waiting;
+    EXPECT_EQ(rows.count(Leaf(i)), 0u) << Leaf(i) << " waits in the input folder with a history row";
+  }
+  EXPECT_GT(waiting, 0) << server.Listing(server.Outcomes("HF"));
 
-  // Room again, and the hot folder enabled: every file is filed, once.
+  // Room again, and the hot folder enabled: every file is filed, once. A file on its way from the
+  // input folder to its outcome folder is in neither for a moment.
   fs::remove(server.mRoot + "/hf/HF/filler");
   ASSERT_TRUE(EnableHotFolder(server, error)) << error;
   EXPECT_TRUE(server.WaitFor(
       [&] {
-        for (int i = 0; i < kFiles; ++i)
-          if (PlacesOf(server, i).count("in") != 0) return false;
+        for (int i = 0; i < kFiles; ++i) {
+          const std::multiset<std::string> places = PlacesOf(server, i);
+          if (places.size() != 1 || places.count("in") != 0) return false;
+        }
         return true;
       },
       240))
       << server.Listing(server.Outcomes("HF")) << server.EngineDump();
   for (int i = 0; i < kFiles; ++i) EXPECT_EQ(PlacesOf(server, i).size(), 1u) << Leaf(i);
+  // Every file ends with exactly one history row: none lost to the full disk, none twice for the
+  // run that failed. A row may reach the logger a little after its file is filed.
+  int found = 0;
+  EXPECT_TRUE(server.WaitFor(
+      [&] {
+        rows = loadroad::HistoryRowsPerFile(server.mRoot);
+        found = 0;
+        for (const auto& each : rows) found += each.second;
+        return found >= kFiles;
+      },
+      90))
+      << found << " history rows of " << kFiles;
+  for (int i = 0; i < kFiles; ++i) EXPECT_EQ(rows[Leaf(i)], 1) << Leaf(i);
+  EXPECT_EQ(found, kFiles);
   EXPECT_EQ(std::vector<std::string>{}, TornRecords(CentralLog(server.mRoot)));
   server.Close();
 }

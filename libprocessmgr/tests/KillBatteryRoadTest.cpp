@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -75,31 +74,6 @@ class KillBatteryTest : public LoadRoadTest {
       if (entry.is_regular_file(ignored) && leaf.rfind("error.log", 0) == 0) files.push_back(entry.path().string());
     }
     return files;
-  }
-
-  // Rows of the history per input file name.
-  std::map<std::string, int> RowsPerFile() {
-    std::map<std::string, int> rows;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot, ignored)) {
-      if (entry.path().filename() != "history.db") continue;
-      sqlite3* db = nullptr;
-      if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT InputJobName, COUNT(*) FROM History_Log GROUP BY InputJobName;", -1, &query,
-                               nullptr) == SQLITE_OK) {
-          while (sqlite3_step(query) == SQLITE_ROW) {
-            const unsigned char* name = sqlite3_column_text(query, 0);
-            rows[name != nullptr ? reinterpret_cast<const char*>(name) : ""] = sqlite3_column_int(query, 1);
-          }
-        }
-        sqlite3_finalize(query);
-      }
-      sqlite3_close(db);
-      break;
-    }
-    return rows;
   }
 
   std::vector<std::string> FilesLeftInInput() {
@@ -251,7 +225,7 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
   std::map<std::string, int> rows;
   int found = 0;
   EXPECT_TRUE(WaitFor([&] {
-    rows = RowsPerFile();
+    rows = HistoryRowsPerFile(mRoot);
     found = 0;
     for (const auto& each : rows) found += each.second;
     return found >= count;

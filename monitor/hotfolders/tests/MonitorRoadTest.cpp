@@ -1,11 +1,16 @@
 // The monitor's preferences and hot folder tools against the whole server: the real watchdog
 // starts the engine and the rest, the monitor serves its callbacks, and what it saves, submits,
 // removes and exports goes through the engine and comes back by push.
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +25,7 @@
 #include "base/system/GVersionInfo.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "common/settings/GQXCPreferences.h"
+#include "monitor/hotfolders/GQXMTEditorErrorTool.h"
 #include "monitor/hotfolders/GQXMTExpandedHotfolder.h"
 #include "monitor/hotfolders/GQXMTHotFolderEditor.h"
 #include "monitor/hotfolders/GQXMTHotFolderMgrTool.h"
@@ -31,6 +37,8 @@
 #include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/frame/GQXEProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/SmallDisk.h"
+#include "testing/ThrowawayUser.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -191,6 +199,137 @@ TEST_F(MonitorRoadTest, HotFoldersAreAddedEditedRemovedAndExportedThroughTheEngi
   EXPECT_EQ(1, manager.GetEditorEntry(third->GetSerial()));
   EXPECT_EQ("Second", Utf8(manager.GetEntryEditor(0)->GetName()));
   manager.StopUse();
+}
+
+// The status column's word and the first error the monitor holds for entry i.
+std::string RowStatus(const GQXMTHotFolderMgrTool& manager, int i) {
+  GTable<GString> texts;
+  manager.GetRowTexts(i, texts);
+  return texts.Count() > 0 ? Utf8(texts[0]) : std::string();
+}
+
+std::string Error(const GQXMTHotFolderMgrTool& manager, int i, int which) {
+  const Editor* editor = manager.GetEntryEditor(i);
+  GString text;
+  bool flag = false;
+  GString help;
+  if (editor == nullptr || editor->GetErrorTool() == nullptr ||
+      !editor->GetErrorTool()->GetErrorText(which, text, flag, help))
+    return std::string();
+  return Utf8(text);
+}
+
+std::string FirstError(const GQXMTHotFolderMgrTool& manager, int i) { return Error(manager, i, 0); }
+
+TEST_F(MonitorRoadTest, AHotFolderStoppedByAFullDiskSaysSoInTheListUntilItIsEnabledAgain) {
+  SmallDisk disk(mRoot + "/hf/HF", 4 * 1024 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+  StartServerAndMonitor();
+  AddHotFolder("HF");
+  GQXMTHotFolderMgrTool& manager = *GetHotFolderMgrTool();
+  manager.StartUse();
+  ASSERT_TRUE(Pump([&] { return manager.GetCount() == 1 && RowStatus(manager, 0) == "OK"; }))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0);
+  {
+    std::ofstream(mRoot + "/hf/HF/.staged", std::ios::binary) << qxroad::OnePagePdf();
+    fs::rename(mRoot + "/hf/HF/.staged", InputFolder("HF") + "/doc.pdf");
+  }
+  // The disk fills before the file has stood still long enough to be taken.
+  disk.Fill("filler");
+
+  ASSERT_TRUE(Pump([&] { return RowStatus(manager, 0) == "ErrorStop"; }, 180))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump();
+  const std::string why = FirstError(manager, 0);
+  EXPECT_EQ(0u, why.find("The hot folder HF has been stopped: the disk that holds " + mRoot + "/hf/HF")) << why;
+  EXPECT_NE(std::string::npos, why.find("is full. Files dropped into it wait in its input folder. Once there is room "
+                                        "on that disk, enable the hot folder again"))
+      << why;
+  EXPECT_TRUE(fs::exists(InputFolder("HF") + "/doc.pdf"));
+
+  // An engine that starts again (killed here, started again by the watchdog) still says why.
+  const std::vector<pid_t> engines = ProgramPids("QuarrixServerEngine");
+  ASSERT_EQ(1u, engines.size());
+  mLines.Clear();
+  ASSERT_EQ(0, ::kill(engines[0], SIGKILL));
+  ASSERT_TRUE(Pump([&] { return mLines.Contains("UPDATE HF name HF"); }, 180))
+      << "the engine started again pushes its hot folders" << mLines.Dump();
+  EXPECT_EQ("ErrorStop", RowStatus(manager, 0));
+  EXPECT_EQ(why, FirstError(manager, 0));
+
+  // Room again, and the hot folder enabled in the monitor: the reason goes, the file is filed.
+  fs::remove(mRoot + "/hf/HF/filler");
+  std::unique_ptr<Editor> enabled(manager.OpenEditor(0));
+  enabled->SetActive(true);
+  GString error;
+  ASSERT_TRUE(manager.SubmitEditor(enabled.get(), error)) << Utf8(error);
+  EXPECT_TRUE(Pump([&] { return RowStatus(manager, 0) == "OK" && FirstError(manager, 0).empty(); }))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0);
+  EXPECT_TRUE(Pump([&] { return fs::exists(mRoot + "/hf/HF/success/original/doc.pdf"); }, 180))
+      << Listing(Outcomes("HF")) << EngineDump();
+  EXPECT_EQ("OK", RowStatus(manager, 0)) << FirstError(manager, 0);
+  manager.StopUse();
+}
+
+// The monitor's side of the test below, run as the server's own user: two files of another user,
+// of mode 0600, lie in the hot folder's input folder.
+TEST_F(MonitorRoadTest, UnreadableFileChild) {
+  const char* shared = std::getenv("QX_TEST_SHARED");
+  if (shared == nullptr) GTEST_SKIP() << "runs only as the server's side of UnreadableFileRoadTest";
+  const std::string in = std::string(shared) + "/in";
+  StartServerAndMonitor();
+  AddHotFolder("HF", [&](GQXCDataExtended& d) { d.SetInputFolderPath(Path(in)); });
+  GQXMTHotFolderMgrTool& manager = *GetHotFolderMgrTool();
+  manager.StartUse();
+  ASSERT_TRUE(Pump([&] { return manager.GetCount() == 1 && RowStatus(manager, 0) == "Error"; }, 120))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump();
+  // The first file by name, the other by number: many such files make no long list.
+  ASSERT_TRUE(Pump([&] { return !Error(manager, 0, 1).empty(); }, 120)) << FirstError(manager, 0);
+  const std::string why = FirstError(manager, 0);
+  EXPECT_EQ(0u, why.find("The file " + in + "/a-secret.pdf is not taken from the input folder: the server's account ("))
+      << why;
+  EXPECT_NE(std::string::npos, why.find("may not read it: it belongs to root with mode 0600")) << why;
+  EXPECT_EQ("The server may not read 1 more of the input folder's files either; they stay where they were dropped.",
+            Error(manager, 0, 1));
+
+  // Their owner takes them away: the hot folder's row is clean again.
+  std::ofstream(std::string(shared) + "/seen") << "seen";
+  EXPECT_TRUE(Pump([&] { return RowStatus(manager, 0) == "OK" && FirstError(manager, 0).empty(); }, 120))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0);
+  manager.StopUse();
+}
+
+TEST(UnreadableFileRoadTest, AnotherUsersUnreadableFileShowsInTheMonitorsListWhileItLiesThere) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the server as a user of its own beside another user";
+  ThrowawayUser serverUser;
+  if (!serverUser.Made()) GTEST_SKIP() << "the server's user could not be made";
+  TempFolder folder("qx-unreadable-road");
+  const std::string shared = folder.Path();
+  fs::create_directories(shared + "/in");
+  fs::create_directories(shared + "/tmp");
+  for (const char* owned : {"", "/in", "/tmp"}) {
+    ASSERT_EQ(0, chown((shared + owned).c_str(), serverUser.User(), serverUser.Group()));
+    ASSERT_EQ(0, chmod((shared + owned).c_str(), 0755));
+  }
+  for (const char* leaf : {"/in/a-secret.pdf", "/in/b-secret.pdf"}) {
+    std::ofstream(shared + leaf, std::ios::binary) << qxroad::OnePagePdf();
+    ASSERT_EQ(0, chmod((shared + leaf).c_str(), 0600));
+  }
+
+  bool passed = false;
+  std::atomic<bool> ended{false};
+  std::thread child([&] {
+    passed = serverUser.RunTestAsUser("MonitorRoadTest.UnreadableFileChild",
+                                      {"QX_TEST_SHARED=" + shared, "TMPDIR=" + shared + "/tmp"});
+    ended = true;
+  });
+  // A monitor side that failed before it saw the file has ended: nothing is waited for then.
+  qxroad::Server::WaitFor([&] { return ended || fs::exists(shared + "/seen"); }, 280);
+  const bool seen = fs::exists(shared + "/seen");
+  if (seen)
+    for (const char* leaf : {"/in/a-secret.pdf", "/in/b-secret.pdf"}) fs::remove(shared + leaf);
+  child.join();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(passed);
 }
 
 }  // namespace
