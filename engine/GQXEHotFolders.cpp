@@ -605,33 +605,27 @@ void GQXEHotFolders::GetHotFoldersReadyForProcess(GTable<JobFolderData>& outData
 
 void GQXEHotFolders::GetHotFolderData(GTable<GQXCDataExtended>& out, GTable<GString>& outIDs,
                                       const GTable<GString>* ids) {
-  GQXEHotFolders* self = GetHotFolders();
-  if (self == nullptr) return;
-  try {
-    auto add = [&](const GString& id, const GQXEHotFolderData& data) {
-      out.Append(GQXCDataExtended(data));
-      outIDs.Append(id);
-    };
-    if (ids != nullptr) {
-      for (int i = 0; i < ids->Count(); ++i)
-        if (const GQXEHotFolderData* data = self->Find((*ids)[i])) add((*ids)[i], *data);
-    } else {
-      for (const auto& entry : self->mHotFolders) add(entry.second->GetLeaf(), *entry.second);
-    }
-  } catch (const GException& exception) {
-    LogException(exception, "GQXEHotFolders::GetHotFolderData(inHotFolderIDTable)");
-  }
+  CollectHotFolderData(out, outIDs, ids, false);
 }
 
 void GQXEHotFolders::GetMonitorHotFolderData(GTable<GQXCDataExtended>& out, GTable<GString>& outIDs,
                                              const GTable<GString>* ids) {
+  CollectHotFolderData(out, outIDs, ids, true);
+}
+
+void GQXEHotFolders::CollectHotFolderData(GTable<GQXCDataExtended>& out, GTable<GString>& outIDs,
+                                          const GTable<GString>* ids, bool monitorView) {
   GQXEHotFolders* self = GetHotFolders();
   if (self == nullptr) return;
   try {
     auto add = [&](const GString& id, const GQXEHotFolderData& data) {
-      GQXCDataExtended view;
-      data.GetMonitorView(view);
-      out.Append(view);
+      if (monitorView) {
+        GQXCDataExtended view;
+        data.GetMonitorView(view);
+        out.Append(view);
+      } else {
+        out.Append(GQXCDataExtended(data));
+      }
       outIDs.Append(id);
     };
     if (ids != nullptr) {
@@ -641,7 +635,8 @@ void GQXEHotFolders::GetMonitorHotFolderData(GTable<GQXCDataExtended>& out, GTab
       for (const auto& entry : self->mHotFolders) add(entry.second->GetLeaf(), *entry.second);
     }
   } catch (const GException& exception) {
-    LogException(exception, "GQXEHotFolders::GetMonitorHotFolderData");
+    LogException(exception, monitorView ? "GQXEHotFolders::GetMonitorHotFolderData"
+                                        : "GQXEHotFolders::GetHotFolderData(inHotFolderIDTable)");
   }
 }
 

@@ -91,6 +91,9 @@ class GQXEHotFolders : public GReceiver<GQXCJobInfo>, public GReceiver<GString>,
   bool IsFlushDue() const { return mFlush; }
 
  private:
+  // Both of the above: each definition found, as it is or as the monitors see it.
+  static void CollectHotFolderData(GTable<GQXCDataExtended>& out, GTable<GString>& outIDs,
+                                   const GTable<GString>* ids, bool monitorView);
   bool AddHotFolderImpl(const GQXCDataExtended& definition, GString& outID);
   void EditHotFolderImpl(const GString& id, const GQXCDataExtended& definition);
   void RemoveHotFolderImpl(const GString& id);

@@ -52,27 +52,20 @@ class HotFolderStateTest : public qxetest::EngineTest {
     folder->SetPendingFiles(update);
   }
 
-  // How many pending-count notifications were queued since the last call.
-  int QueuedPendingCounts() {
+  // How many requests of the kind were queued since the last call; the queue is emptied.
+  template <class Request>
+  int QueuedRequests() {
     int count = 0;
     GQXCMethodRequest* request = nullptr;
     while (GetActivationQueue()->Dequeue(request)) {
-      if (dynamic_cast<GQXEMethodRequest_E_UI_UpdatePendingFiles*>(request) != nullptr) ++count;
+      if (dynamic_cast<Request*>(request) != nullptr) ++count;
       delete request;
     }
     return count;
   }
-
-  // How many updates of the hot folder for the monitors were queued since the last call.
-  int QueuedMonitorUpdates() {
-    int count = 0;
-    GQXCMethodRequest* request = nullptr;
-    while (GetActivationQueue()->Dequeue(request)) {
-      if (dynamic_cast<GQXEMethodRequest_UI_E_UpdateHotFolder*>(request) != nullptr) ++count;
-      delete request;
-    }
-    return count;
-  }
+  // Pending-count notifications; updates of the hot folder for the monitors.
+  int QueuedPendingCounts() { return QueuedRequests<GQXEMethodRequest_E_UI_UpdatePendingFiles>(); }
+  int QueuedMonitorUpdates() { return QueuedRequests<GQXEMethodRequest_UI_E_UpdateHotFolder>(); }
 
   std::unique_ptr<GQXEApplication> application;
   std::unique_ptr<GQXEHotFolderData> folder;
