@@ -105,20 +105,23 @@ TEST_F(MainWindowRoadTest, TheMainWindowShowsAndATerminationRequestEndsTheMonito
 }
 
 // The documentation offer a new user meets at the first start answers the keyboard as any
-// question does: Tab moves the focus between its controls and Escape declines it.
-TEST_F(MainWindowRoadTest, TheDocumentationOfferAnswersTabAndEscape) {
+// question does: Tab moves the focus between its controls and Escape declines it; then Tab moves
+// on from the main window's hot folder list.
+TEST_F(MainWindowRoadTest, TheDocumentationOfferAndTheMainWindowAnswerTheKeyboard) {
   StartServer();
   ASSERT_TRUE(WaitUntilReady());
   MonitorOnDisplay monitor({"-ds", "-w", std::to_string(mWatchdogPort)});
-  ASSERT_NE(0u, monitor.WaitForMainWindow()) << MonitorOnDisplay::ShownTitles();
+  const unsigned long main = monitor.WaitForMainWindow();
+  ASSERT_NE(0u, main) << MonitorOnDisplay::ShownTitles();
   const char* const title = "Corvane Quarrix Server Documentation";
   unsigned long offer = 0;
   ASSERT_TRUE(Server::WaitFor([&] { return (offer = PGtkTestScreen::FindShown(title)) != 0; }, 30))
       << MonitorOnDisplay::ShownTitles();
   MonitorInput::Focus(offer);
+  unsigned long shown = offer;
   auto shotText = [&] {
     std::string bytes;
-    if (cairo_surface_t* shot = PGtkTestScreen::Grab(offer)) {
+    if (cairo_surface_t* shot = PGtkTestScreen::Grab(shown)) {
       cairo_surface_flush(shot);
       const unsigned char* data = cairo_image_surface_get_data(shot);
       bytes.assign(reinterpret_cast<const char*>(data),
@@ -127,22 +130,33 @@ TEST_F(MainWindowRoadTest, TheDocumentationOfferAnswersTabAndEscape) {
     }
     return bytes;
   };
-  // The offer has drawn once two shots in a row agree.
-  std::string before = shotText();
-  ASSERT_TRUE(Server::WaitFor(
-      [&] {
-        const std::string now = shotText();
-        const bool settled = !now.empty() && now == before;
-        before = now;
-        return settled;
-      },
-      30));
+  // A window has drawn once two shots in a row agree.
+  std::string before;
+  auto settle = [&] {
+    before = shotText();
+    return Server::WaitFor(
+        [&] {
+          const std::string now = shotText();
+          const bool settled = !now.empty() && now == before;
+          before = now;
+          return settled;
+        },
+        30);
+  };
+  ASSERT_TRUE(settle());
   // The focus ring moves: the offer draws otherwise.
   MonitorInput::Key("Tab");
   EXPECT_TRUE(Server::WaitFor([&] { return shotText() != before; }, 10)) << "Tab moved nothing";
   MonitorInput::Key("Escape");
   EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(title) == 0; }, 10))
       << "Escape left the offer open";
+  // In the main window Tab leaves the hot folder list for the next control: the focus ring moves.
+  shown = main;
+  MonitorInput::Focus(main);
+  ASSERT_TRUE(settle());
+  const std::string inList = before;
+  MonitorInput::Key("Tab");
+  EXPECT_TRUE(Server::WaitFor([&] { return shotText() != inList; }, 10)) << "Tab stayed in the list";
   EXPECT_TRUE(monitor.Program().IsRunning());
 }
 
