@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/holder/GIntrusiveRef.h"
+#include "sysframework/broadcast/GIntrusiveRef.h"
 #include "sysframework/broadcast/RefObject.h"
 
 namespace NimSys {

@@ -3,7 +3,6 @@
 #include "base/container/GTable.h"
 #include "base/holder/GAutoPtr.h"
 #include "base/holder/GCountedRef.h"
-#include "base/holder/GIntrusiveRef.h"
 
 namespace {
 struct Base {
@@ -108,32 +107,4 @@ TEST(AutoPtrTest, MoveTransfersOwnership) {
   target.Reset(nullptr);
   EXPECT_EQ(1, derivedDeaths);
   EXPECT_FALSE(target.Owns());
-}
-
-namespace {
-struct SelfCounted {
-  explicit SelfCounted(int* deaths) : mDeaths(deaths) {}
-  virtual ~SelfCounted() { ++*mDeaths; }
-  int32_t AddReference() { return ++mCount; }
-  int32_t RemoveReference() { return --mCount; }
-  int32_t mCount = 1;
-  int* mDeaths;
-};
-}  // namespace
-
-TEST(IntrusiveRefTest, ReleaseEmptiesTheHolderAndTheLastDeletes) {
-  int deaths = 0;
-  auto* object = new SelfCounted(&deaths);
-  GIntrusiveRef<SelfCounted> first(object);
-  GIntrusiveRef<SelfCounted> copy(first);
-  EXPECT_EQ(2, object->mCount);
-  copy.Release();
-  EXPECT_TRUE(copy.IsEmpty());  // a second release (the holder's end) must not count again
-  EXPECT_EQ(1, object->mCount);
-  GIntrusiveRef<SelfCounted> moved(std::move(first));
-  EXPECT_TRUE(first.IsEmpty());
-  moved = moved;
-  EXPECT_EQ(1, object->mCount);
-  moved.Release();
-  EXPECT_EQ(1, deaths);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/holder/GIntrusiveRef.h"
+#include "sysframework/broadcast/GIntrusiveRef.h"
 #include "sysframework/broadcast/BroadcastParameter.h"
 #include "sysframework/broadcast/Broadcaster.h"
 #include "sysframework/broadcast/GenParam.h"
@@ -222,4 +222,32 @@ TEST(GenParamListTest, SentinelAppendAndLookup) {
   EXPECT_EQ(0, list.GetValue<long>(FourCharCode("flag"), 0));  // a bool is not a long
   EXPECT_TRUE(list.GetTail()->MatchesCode(FourCharCode("flag")));
   EXPECT_EQ(nullptr, list.Find(FourCharCode("none")));
+}
+
+namespace {
+struct SelfCounted {
+  explicit SelfCounted(int* deaths) : mDeaths(deaths) {}
+  virtual ~SelfCounted() { ++*mDeaths; }
+  int32_t AddReference() { return ++mCount; }
+  int32_t RemoveReference() { return --mCount; }
+  int32_t mCount = 1;
+  int* mDeaths;
+};
+}  // namespace
+
+TEST(IntrusiveRefTest, ReleaseEmptiesTheHolderAndTheLastDeletes) {
+  int deaths = 0;
+  auto* object = new SelfCounted(&deaths);
+  GIntrusiveRef<SelfCounted> first(object);
+  GIntrusiveRef<SelfCounted> copy(first);
+  EXPECT_EQ(2, object->mCount);
+  copy.Release();
+  EXPECT_TRUE(copy.IsEmpty());  // a second release (the holder's end) must not count again
+  EXPECT_EQ(1, object->mCount);
+  GIntrusiveRef<SelfCounted> moved(std::move(first));
+  EXPECT_TRUE(first.IsEmpty());
+  moved = moved;
+  EXPECT_EQ(1, object->mCount);
+  moved.Release();
+  EXPECT_EQ(1, deaths);
 }
