@@ -46,3 +46,9 @@ void NimUIPaneColumnView::SetColumnRenderer(int32_t column, NimUIModelRenderer* 
 int32_t NimUIPaneColumnView::GetPreferredColumnWidth(int32_t column) {
   return std::max(mHeader->GetPreferredColumnWidth(column), mFrame->GetPreferredColumnWidth(column));
 }
+
+void NimUIPaneColumnView::FitColumnsToContent() {
+  for (int32_t column = 0; column < mHeader->GetColumnCount(); ++column) {
+    mHeader->SetColumnNominalWidth(column, GetPreferredColumnWidth(column));
+  }
+}

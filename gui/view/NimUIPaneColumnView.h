@@ -29,6 +29,9 @@ class NimUIPaneColumnView : public NimUIPaneScrollView {
   void SetColumnRenderer(int32_t column, NimUIModelRenderer* renderer);
   // The larger of what the title and what the widest cell need.
   int32_t GetPreferredColumnWidth(int32_t column);
+  // Every column at least as wide as its title and its widest cell are now: columns that share
+  // the width by weight then never cut either, and the view asks for that much room.
+  void FitColumnsToContent();
 
   NimUIPaneListHeader* GetHeader() const { return mHeader; }
 

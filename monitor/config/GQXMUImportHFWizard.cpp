@@ -407,8 +407,7 @@ void GQXMUImportHFWizard::PrepareResources(GQXMTExpandedHotfolder& definition) {
     mResourceGrid->SetCellText(location, index, 2);
   }
   mResourceGrid->EndUpdate();
-  for (int32_t column = 0; column < 3; ++column)
-    mResourceGrid->SetColumnWidth(column, mResourceGrid->GetColumnWidth(column) + 15);
+  mResourceGrid->GetListView()->FitColumnsToContent();
   NimUICursorManager::Get()->SetCursorByID(kArrowCursor);
 }
 
@@ -454,6 +453,7 @@ void GQXMUImportHFWizard::PrepareFolders(GQXMTExpandedHotfolder& definition) {
     mFolderRows.push_back(FolderRow{label.label, label.type});
   }
   mFolderList->EndUpdate();
+  mFolderList->FitColumnsToContent();
   RedrawCreateColumn();
 }
 

@@ -394,16 +394,7 @@ class MonitorProgramRoadTestAtDoubleScale : public MonitorProgramRoadTest {
 };
 
 const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::KnownFaults() {
-  const std::string wizard = std::string("Import Hot Folder: Importing ") + kNewName;
   static const std::vector<KnownFault> known{
-      // The import wizard's pages keep the size of their first page: the folders page squeezes its
-      // "Create" column and cuts the folder names, the resources page cuts the profile's path.
-      {"the import wizard's page " + wizard + " Folders", wizard, "smaller than its minimum",
-       "the wizard's folder list squeezes its Create column"},
-      {"the import wizard's page " + wizard + " Folders", wizard, "text cut",
-       "the wizard's folder names are ellipsized"},
-      {"the import wizard's page " + wizard + " Resources", wizard, "text cut",
-       "the wizard's resource path is ellipsized"},
       // The progress view's information column starts as wide as its title, narrower than the
       // longest step text a running job shows later.
       {"the progress view", "Quarrix Server - Progress", "text cut", "the information cell is cut"},
