@@ -49,7 +49,7 @@ void NimUICardLayout::ShowCard(int32_t index) {
   // A shown window grows to a card that asks for more room than the one before, as far as its
   // screen allows; beyond that the card scrolls.
   NimUIWindow* window = next->GetWindow();
-  if (window != nullptr && window->IsVisible()) window->FitIntoWorkArea();
+  if (window != nullptr && window->IsVisible()) window->GrowToRootPane();
 }
 
 NimUIPane* NimUICardLayout::GetCard(int32_t index) const {

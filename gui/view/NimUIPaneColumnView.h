@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/control/NimUIPaneScrollView.h"
 
@@ -32,6 +33,9 @@ class NimUIPaneColumnView : public NimUIPaneScrollView {
   // Every column at least as wide as its title and its widest cell are now: columns that share
   // the width by weight then never cut either, and the view asks for that much room.
   void FitColumnsToContent();
+  // Columns sized by the user's widths grow to their title and widest cell as the rows change and
+  // never shrink; a column the user made narrower than it was keeps the user's width from then on.
+  void GrowColumnsToContent();
 
   NimUIPaneListHeader* GetHeader() const { return mHeader; }
 
@@ -46,4 +50,6 @@ class NimUIPaneColumnView : public NimUIPaneScrollView {
  private:
   NimUIPaneColumnViewFrame* mFrame;
   NimUIPaneListHeader* mHeader;
+  // The width each column last grew to; -1 once the user made it narrower.
+  std::vector<int32_t> mGrownWidths;
 };

@@ -95,10 +95,10 @@ class NimUIWindow : public NimSys::Listener,
   void ShowIfTemporarilyHidden();
   void ShowAndActivate();
   bool IsVisible() const;
-  // A window never shows larger than the work area of its screen: it shrinks to what fits (its
-  // panes lay out in what is left, a scrolling page scrolls) and moves wholly into it. Smaller
-  // than its panes' minimum, it grows to it as far as the work area has room.
-  void FitIntoWorkArea();
+  // Grows the window to its panes' minimum where they ask for more room than it has, as far as the
+  // work area of its screen allows (what still lacks room scrolls). A window that has the room
+  // stays as it is, wherever the user put it.
+  void GrowToRootPane();
   bool IsActive() const;
   void Select();
   bool IsTemporarilyHidden() const { return mTemporarilyHidden; }
@@ -283,6 +283,9 @@ class NimUIWindow : public NimSys::Listener,
   bool HitButton(uint32_t paneID, uint32_t modifiers);
   bool PersistenceAllowed() const;
   void MoveIntoScreen();
+  // A window never shows larger than the work area of its screen: it shrinks to what fits (its
+  // panes lay out in what is left, a scrolling page scrolls) and moves wholly into it.
+  void FitIntoWorkArea();
   NimUIPane* DeepestPaneAt(const NimUIPoint& contentPoint) const;
 
   // The desktop's Window menu follows every change of visibility.

@@ -394,11 +394,9 @@ class MonitorProgramRoadTestAtDoubleScale : public MonitorProgramRoadTest {
 };
 
 const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::KnownFaults() {
-  static const std::vector<KnownFault> known{
-      // The progress view's information column starts as wide as its title, narrower than the
-      // longest step text a running job shows later.
-      {"the progress view", "Quarrix Server - Progress", "text cut", "the information cell is cut"},
-  };
+  // Every fault the layout check found so far is mended; a fault that cannot be mended here is
+  // listed with its reason.
+  static const std::vector<KnownFault> known{};
   return known;
 }
 
