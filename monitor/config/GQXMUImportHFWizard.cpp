@@ -25,6 +25,7 @@
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/view/NimUIPaneListHeader.h"
 #include "gui/view/NimUIPaneListView.h"
+#include "gui/view/NimUIPaneListViewFrame.h"
 #include "gui/view/NimUIStringModelRenderer.h"
 #include "monitor/config/CheckboxRenderer.h"
 #include "monitor/config/GQXMUConfigHelpers.h"
@@ -454,6 +455,14 @@ void GQXMUImportHFWizard::PrepareFolders(GQXMTExpandedHotfolder& definition) {
   }
   mFolderList->EndUpdate();
   mFolderList->FitColumnsToContent();
+  // The list asks for the room of every folder it offers to create: the wizard grows to show them
+  // all where the screen has room, and the list scrolls where it has not.
+  int32_t width = 0;
+  int32_t header = 0;
+  mFolderList->GetHeader()->GetMinimumSize(&width, &header);
+  constexpr int32_t kBorder = 4;
+  mFolderList->SetMinimumSizeFloor(
+      0, header + mFolderModel->GetSize() * mFolderList->GetListFrame()->GetRowHeight() + kBorder);
   RedrawCreateColumn();
 }
 
