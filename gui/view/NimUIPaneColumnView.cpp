@@ -58,7 +58,8 @@ void NimUIPaneColumnView::GrowColumnsToContent() {
       grown = -1;
       continue;
     }
-    if (GetPreferredColumnWidth(column) > width) mHeader->SetColumnWidth(column, GetPreferredColumnWidth(column));
+    const int32_t preferred = GetPreferredColumnWidth(column);
+    if (preferred > width) mHeader->SetColumnWidth(column, preferred);
     grown = mHeader->GetColumnWidth(column);
   }
 }
