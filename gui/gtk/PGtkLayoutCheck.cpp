@@ -99,19 +99,6 @@ PGtkPaneImp* OwnerImp(GtkWidget* widget) {
   return nullptr;
 }
 
-bool Scrolls(GtkWidget* box) {
-  PGtkPaneImp* imp = PGtkPaneImp::FromWidget(box);
-  if (imp == nullptr) return false;
-  const NimUIPane* pane = imp->GetPane();
-  // A list's rows and their cells reach as far as its columns; the list scrolls them sideways.
-  for (const NimUIPane* walk = pane; walk != nullptr; walk = walk->GetSuperPane()) {
-    const uint32_t kind = walk->GetPaneKind();
-    if (kind == FourCharCode("lstf") || kind == FourCharCode("tref")) return true;
-  }
-  return pane->GetImageRect().Width() > pane->GetFrame().Width() ||
-         pane->GetImageRect().Height() > pane->GetFrame().Height();
-}
-
 class Checker {
  public:
   explicit Checker(GtkWindow* window) : mWindow(window) {
@@ -229,6 +216,39 @@ class Checker {
     GdkRectangle area;
     gtk_entry_get_text_area(GTK_ENTRY(widget), &area);
     if (textWidth > area.width || textHeight > area.height) Add("text cut: " + Describe(widget));
+  }
+
+  // Whether the box scrolls what it holds beyond its own size.
+  bool Scrolls(GtkWidget* box) const {
+    PGtkPaneImp* imp = PGtkPaneImp::FromWidget(box);
+    // A page that scrolls holds its sub-panes in an inner box beside its scroll bars.
+    const bool page = imp == nullptr;
+    if (page) imp = PGtkPaneImp::FromWidget(gtk_widget_get_parent(box));
+    if (imp == nullptr) return false;
+    const NimUIPane* pane = imp->GetPane();
+    // A list's rows and their cells reach as far as its columns; the list scrolls them sideways.
+    for (const NimUIPane* walk = pane; walk != nullptr; walk = walk->GetSuperPane()) {
+      const uint32_t kind = walk->GetPaneKind();
+      if (kind == FourCharCode("lstf") || kind == FourCharCode("tref")) return true;
+    }
+    const int32_t across = pane->GetImageRect().Width() - pane->GetFrame().Width();
+    const int32_t down = pane->GetImageRect().Height() - pane->GetFrame().Height();
+    if (across <= 0 && down <= 0) return false;
+    // A page scrolls only where its window cannot grow by what the page lacks: a window with
+    // room left on the screen should show the whole page.
+    return !page || !WindowCouldGrow(std::max(0, across), std::max(0, down));
+  }
+
+  bool WindowCouldGrow(int32_t across, int32_t down) const {
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(mWindow));
+    if (native == nullptr) return false;
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(native, &frame);
+    GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(native), native);
+    if (monitor == nullptr) return false;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return frame.width + across <= area.width && frame.height + down <= area.height;
   }
 
   void CheckSiblings(GtkWidget* box, const std::vector<GtkWidget*>& shown) {

@@ -4,6 +4,7 @@
 
 #include "gui/pane/NimUIPane.h"
 #include "gui/pane/NimUIPaneContaining.h"
+#include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
 using NimSys::FourCharCode;
@@ -45,6 +46,10 @@ void NimUICardLayout::ShowCard(int32_t index) {
   }
   next->Show();
   mCurrentIndex = index;
+  // A shown window grows to a card that asks for more room than the one before, as far as its
+  // screen allows; beyond that the card scrolls.
+  NimUIWindow* window = next->GetWindow();
+  if (window != nullptr && window->IsVisible()) window->GrowToRootPane();
 }
 
 NimUIPane* NimUICardLayout::GetCard(int32_t index) const {

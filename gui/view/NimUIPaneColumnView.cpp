@@ -46,3 +46,26 @@ void NimUIPaneColumnView::SetColumnRenderer(int32_t column, NimUIModelRenderer* 
 int32_t NimUIPaneColumnView::GetPreferredColumnWidth(int32_t column) {
   return std::max(mHeader->GetPreferredColumnWidth(column), mFrame->GetPreferredColumnWidth(column));
 }
+
+void NimUIPaneColumnView::GrowColumnsToContent() {
+  if (mHeader->GetSizingMode() != NimUIPaneListHeader::kSizingByUser) return;
+  const int32_t count = mHeader->GetColumnCount();
+  mGrownWidths.resize(static_cast<size_t>(count), 0);
+  for (int32_t column = 0; column < count; ++column) {
+    int32_t& grown = mGrownWidths[static_cast<size_t>(column)];
+    const int32_t width = mHeader->GetColumnWidth(column);
+    if (grown < 0 || width < grown) {
+      grown = -1;
+      continue;
+    }
+    const int32_t preferred = GetPreferredColumnWidth(column);
+    if (preferred > width) mHeader->SetColumnWidth(column, preferred);
+    grown = mHeader->GetColumnWidth(column);
+  }
+}
+
+void NimUIPaneColumnView::FitColumnsToContent() {
+  for (int32_t column = 0; column < mHeader->GetColumnCount(); ++column) {
+    mHeader->SetColumnNominalWidth(column, GetPreferredColumnWidth(column));
+  }
+}

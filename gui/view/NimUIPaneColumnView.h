@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/control/NimUIPaneScrollView.h"
 
@@ -29,6 +30,12 @@ class NimUIPaneColumnView : public NimUIPaneScrollView {
   void SetColumnRenderer(int32_t column, NimUIModelRenderer* renderer);
   // The larger of what the title and what the widest cell need.
   int32_t GetPreferredColumnWidth(int32_t column);
+  // Every column at least as wide as its title and its widest cell are now: columns that share
+  // the width by weight then never cut either, and the view asks for that much room.
+  void FitColumnsToContent();
+  // Columns sized by the user's widths grow to their title and widest cell as the rows change and
+  // never shrink; a column the user made narrower than it was keeps the user's width from then on.
+  void GrowColumnsToContent();
 
   NimUIPaneListHeader* GetHeader() const { return mHeader; }
 
@@ -43,4 +50,6 @@ class NimUIPaneColumnView : public NimUIPaneScrollView {
  private:
   NimUIPaneColumnViewFrame* mFrame;
   NimUIPaneListHeader* mHeader;
+  // The width each column last grew to; -1 once the user made it narrower.
+  std::vector<int32_t> mGrownWidths;
 };

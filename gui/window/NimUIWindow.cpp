@@ -882,6 +882,15 @@ bool NimUIWindow::PersistenceAllowed() const {
   return (mPersistFlags & (kPersistByID | kPersistSize | kPersistOn)) != 0;
 }
 
+void NimUIWindow::GrowToRootPane() {
+  if (mRootPane == nullptr) return;
+  int32_t width = 0;
+  int32_t height = 0;
+  mRootPane->GetMinimumSize(&width, &height);
+  const NimUIRect content = mImp->GetContentRect();
+  if (width > content.Width() || height > content.Height()) FitIntoWorkArea();
+}
+
 void NimUIWindow::FitIntoWorkArea() {
   NimUIRect frame = mImp->GetFrameRect();
   // The work area of the monitor the window stands on; a window placed mostly off every monitor

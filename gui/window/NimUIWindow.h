@@ -95,6 +95,10 @@ class NimUIWindow : public NimSys::Listener,
   void ShowIfTemporarilyHidden();
   void ShowAndActivate();
   bool IsVisible() const;
+  // Grows the window to its panes' minimum where they ask for more room than it has, as far as the
+  // work area of its screen allows (what still lacks room scrolls). A window that has the room
+  // stays as it is, wherever the user put it.
+  void GrowToRootPane();
   bool IsActive() const;
   void Select();
   bool IsTemporarilyHidden() const { return mTemporarilyHidden; }

@@ -73,6 +73,9 @@ GQXMUEditorPaneReports::GQXMUEditorPaneReports(GQXMUEditorWindow* window, GQXMTH
   mLayoutChooser->SetIllegalText(GQXMUEditorText(40720171));
   mLanguage = new NimUIPanePopup(reportGroup, 0);
   auto* reportGrid = new NimUIGridLayout(2, 3, 5, 5);
+  // The titles keep their width and the choices take the rest: columns of equal width would make
+  // the titles as wide as the choices, and the page wider than the editor on a 1280-px screen.
+  reportGrid->SetColumnWeight(0, 0);
   reportGrid->AddPane(0, 0, mPdfReport, 0, 1);
   reportGrid->AddPane(1, 0, mLayout, 0, 1);
   reportGrid->AddPane(0, 1, mXmlReport, 0, 1);

@@ -10,6 +10,7 @@
 #include "gui/layout/NimUIAreaLayout.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/layout/NimUICardLayout.h"
+#include "gui/layout/NimUIPaneLayout.h"
 #include "gui/model/NimUITreePath.h"
 #include "gui/model/NimUITreeSelection.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
@@ -147,7 +148,9 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   column->AddLayout(statusRow, 0);
   column->AddLayout(buttonRow, 0);
   mHelpText->SetMinimumSizeFloor(0, kHelpHeight);
-  column->AddPane(mHelpText, 0, 0, 0);
+  // Hidden, the help takes no room: the buttons stay at the window's bottom edge.
+  mHelpLayout = new NimUIPaneLayout(mHelpText, 0, 0);
+  column->AddLayout(mHelpLayout, 0);
   root->SetLayout(column);
 
   // The first row is selected and its page observes the editor.
@@ -250,12 +253,14 @@ void GQXMUEditorWindow::ToggleHelp() {
   if (mHelpShown) {
     mHelpText->Hide();
     mHelpText->SetMinimumSizeFloor(0, 0);
+    mHelpLayout->SetEnabled(false);
     SetSizeLimits(mWidth, mHeight - kHelpStep, 0, 0);
     SetContentSize(width, height - kHelpStep);
     mHelpButton->SetText(GQXMUEditorText(41001001));
   } else {
     SetSizeLimits(mWidth, mHeight, 0, 0);
     mHelpText->SetMinimumSizeFloor(0, kHelpHeight);
+    mHelpLayout->SetEnabled(true);
     SetContentSize(width, height + kHelpStep);
     mHelpButton->SetText(GQXMUEditorText(41001002));
     mHelpText->Show();

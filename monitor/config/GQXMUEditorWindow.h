@@ -22,6 +22,7 @@ class NimUICardLayout;
 class NimUIPaneButton;
 class NimUIPaneContaining;
 class NimUIPaneEditText;
+class NimUIPaneLayout;
 class NimUIPaneSplitView;
 class NimUIPaneYesNo;
 
@@ -95,6 +96,7 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
   NimUIPaneYesNo* mButtons = nullptr;
   NimUIPaneButton* mHelpButton = nullptr;
   NimUIPaneEditText* mHelpText = nullptr;
+  NimUIPaneLayout* mHelpLayout = nullptr;
   GQXMUEditorSingleErrorPane* mStatus = nullptr;
   bool mHelpShown = true;
   bool mClosing = false;

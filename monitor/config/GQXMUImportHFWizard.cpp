@@ -25,6 +25,7 @@
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/view/NimUIPaneListHeader.h"
 #include "gui/view/NimUIPaneListView.h"
+#include "gui/view/NimUIPaneListViewFrame.h"
 #include "gui/view/NimUIStringModelRenderer.h"
 #include "monitor/config/CheckboxRenderer.h"
 #include "monitor/config/GQXMUConfigHelpers.h"
@@ -407,8 +408,7 @@ void GQXMUImportHFWizard::PrepareResources(GQXMTExpandedHotfolder& definition) {
     mResourceGrid->SetCellText(location, index, 2);
   }
   mResourceGrid->EndUpdate();
-  for (int32_t column = 0; column < 3; ++column)
-    mResourceGrid->SetColumnWidth(column, mResourceGrid->GetColumnWidth(column) + 15);
+  mResourceGrid->GetListView()->FitColumnsToContent();
   NimUICursorManager::Get()->SetCursorByID(kArrowCursor);
 }
 
@@ -454,6 +454,15 @@ void GQXMUImportHFWizard::PrepareFolders(GQXMTExpandedHotfolder& definition) {
     mFolderRows.push_back(FolderRow{label.label, label.type});
   }
   mFolderList->EndUpdate();
+  mFolderList->FitColumnsToContent();
+  // The list asks for the room of every folder it offers to create: the wizard grows to show them
+  // all where the screen has room, and the list scrolls where it has not.
+  int32_t width = 0;
+  int32_t header = 0;
+  mFolderList->GetHeader()->GetMinimumSize(&width, &header);
+  constexpr int32_t kBorder = 4;
+  mFolderList->SetMinimumSizeFloor(
+      0, header + mFolderModel->GetSize() * mFolderList->GetListFrame()->GetRowHeight() + kBorder);
   RedrawCreateColumn();
 }
 

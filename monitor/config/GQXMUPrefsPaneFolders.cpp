@@ -13,6 +13,7 @@
 #include "gui/layout/NimUIBoxLayout.h"
 #include "monitor/config/GQXMUConfigHelpers.h"
 #include "monitor/config/GQXMUConfigStringTableInit.h"
+#include "monitor/config/GauLimiterLayout.h"
 #include "monitor/tools/GQXMTPrefsMgrTool.h"
 #include "monitor/widgets/GauAlerts.h"
 #include "monitor/widgets/GauFilePanels.h"
@@ -46,7 +47,8 @@ GQXMUPrefsPaneFolders::GQXMUPrefsPaneFolders(const std::u16string& title, NimUIP
     mDefault[row] = new GauSecureButton(group, 0, GQXMUText(41003103));
     mBrowse[row] = new GauSecureButton(group, 0, GQXMUText(20));
     column->AddPane(label, 0, 0, 1);
-    column->AddPane(mFields[row], 0, 0, 1);
+    // A long path scrolls in its field rather than widening the page past its Browse button.
+    column->AddLayout(new GauLimiterLayout(mFields[row], 0, 1), 0);
     NimUIBoxLayout* buttons = GQXMUMakeRow();
     buttons->AddPane(mDefault[row], 0, 0, 1);
     GQXMUAddStretch(buttons);

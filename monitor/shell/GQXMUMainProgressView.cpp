@@ -10,6 +10,7 @@
 #include "gui/image/NimUIPaneImagePushButton.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/layout/NimUICardLayout.h"
+#include "gui/view/NimUIPaneListView.h"
 #include "monitor/shell/GQXMUViewPrefs.h"
 #include "monitor/shell/GQXMUViewStrings.h"
 #include "monitor/tools/GQXMTCommandStateTool.h"
@@ -251,6 +252,8 @@ void GQXMUMainProgressView::UpdateProgress(int event) {
     mGrid->SetRowCount(mProgress->GetRowCount());
     for (int row = 0; row < mProgress->GetRowCount(); ++row) FillProgressRow(row);
     mGrid->EndUpdate();
+    // A step's text grows as the job goes on ("Processing page 10 of 20"): its column follows.
+    mGrid->GetListView()->GrowColumnsToContent();
   } else if (event >= GQXMTProgressMgrTool::eRowChanged) {
     const int row = event - GQXMTProgressMgrTool::eRowChanged;
     mGrid->SetRowCount(mProgress->GetRowCount());
@@ -258,6 +261,7 @@ void GQXMUMainProgressView::UpdateProgress(int event) {
     mGrid->BeginUpdate();
     FillProgressRow(row);
     mGrid->EndUpdate();
+    mGrid->GetListView()->GrowColumnsToContent();
   }
 }
 

@@ -6,9 +6,23 @@
 namespace PGtkControlSupport {
 NimUIRect NaturalRect(GtkWidget* widget) {
   if (widget == nullptr) return NimUIRect{};
-  GtkRequisition natural;
-  gtk_widget_get_preferred_size(widget, nullptr, &natural);
-  return NimUIRect{0, 0, natural.height, natural.width};
+  // The framework places a control through its size request, and GTK's own measure takes that
+  // request as a floor: measured through it, a control once stretched across its row would ask
+  // for that width from then on, and its page could never be narrower again. The control's kind
+  // measures the control apart from any request.
+  GtkWidgetClass* kind = GTK_WIDGET_GET_CLASS(widget);
+  gint minimum = 0;
+  gint width = 0;
+  kind->get_preferred_width(widget, &minimum, &width);
+  gint height = 0;
+  if (gtk_widget_get_request_mode(widget) == GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH) {
+    kind->get_preferred_height_for_width(widget, width, &minimum, &height);
+  } else {
+    kind->get_preferred_height(widget, &minimum, &height);
+  }
+  width += gtk_widget_get_margin_start(widget) + gtk_widget_get_margin_end(widget);
+  height += gtk_widget_get_margin_top(widget) + gtk_widget_get_margin_bottom(widget);
+  return NimUIRect{0, 0, height, width};
 }
 
 void ReportHit(NimUIPane* pane, uint32_t modifiers) {

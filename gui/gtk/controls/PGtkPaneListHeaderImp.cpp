@@ -121,8 +121,12 @@ NimUIListHeaderItem PGtkPaneListHeaderImp::GetItem(int32_t index) const {
   if (column != nullptr) {
     const char* title = gtk_tree_view_column_get_title(column);
     item.title = PGtkText::FromUtf8(title != nullptr ? title : "");
+    // GTK's width follows a width set here only at its next allocation: until then the width set
+    // stands, or the rows would be laid out to the column's old width. A user's drag comes back
+    // through the column's width and is stored at once; a wider column is GTK's last one filling
+    // the rest of the header.
     const int width = gtk_tree_view_column_get_width(column);
-    if (width > 0) item.width = width;
+    if (width > item.width) item.width = width;
   }
   return item;
 }
@@ -188,7 +192,7 @@ void PGtkPaneListHeaderImp::HandleWidth(GObject* object, GParamSpec*, gpointer d
     NimUIListHeaderItem& stored = self->mItems[static_cast<size_t>(i)];
     if (width <= 0 || width == stored.width) return;
     NimUIListHeaderItem item = self->GetItem(i);
-    item.width = std::max(item.width, item.minimumWidth);
+    item.width = std::max(width, item.minimumWidth);
     self->SetItem(i, item);
     self->ItemResized(i);
     return;

@@ -401,6 +401,31 @@ TEST_F(ListViewTest, AColumnStartsAsWideAsItsTitleAndCellsAndKeepsTheWidthSetFor
   EXPECT_EQ(60, mView->GetHeader()->GetColumnWidth(0));
 }
 
+TEST_F(ListViewTest, AColumnGrowsWithItsCellsUntilTheUserMakesItNarrower) {
+  mView->SetColumnSizingMode(NimUIPaneListHeader::kSizingByUser);
+  mView->SetColumnRenderer(0, new NimUIStringModelRenderer(2, 2));
+  Show({"Waiting"});
+  mView->FitColumnWidth(0, 10);
+  const auto needs = [](int32_t characters) { return characters * NimUITestPaneImp::kCharWidth + 4; };
+  struct Step {
+    const char* text;
+    int32_t width;
+  };
+  // The column follows a longer text at once, cells and all, and keeps its width for a shorter one.
+  for (const Step& step : {Step{"Processing page 5 of 20", needs(23)}, Step{"Processing page 10 of 20", needs(24)},
+                           Step{"Done", needs(24)}}) {
+    mModel.SetStringAt(0, NimSys::NarrowToWString(step.text));
+    mView->GrowColumnsToContent();
+    EXPECT_EQ(step.width, mView->GetHeader()->GetColumnWidth(0)) << step.text;
+    EXPECT_EQ(step.width, mFrame->GetCellPane(0, 0)->GetFrame().Width()) << step.text;
+  }
+  // Narrowed by the user, the column keeps the user's width.
+  mView->SetColumnWidth(0, 60);
+  mModel.SetStringAt(0, u"Processing page 11 of 20 once more");
+  mView->GrowColumnsToContent();
+  EXPECT_EQ(60, mView->GetHeader()->GetColumnWidth(0));
+}
+
 TEST_F(ListViewTest, RenderersAndComparatorsBelongToTheFrame) {
   int32_t deleted = 0;
   auto* renderer = new CountingRenderer(50, 20, &deleted);

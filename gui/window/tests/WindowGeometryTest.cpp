@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/layout/NimUICardLayout.h"
+#include "gui/pane/NimUIPaneContaining.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/screen/NimUIScreens.h"
 #include "gui/testing/NimUITestFixture.h"
 #include "gui/testing/NimUITestImps.h"
@@ -111,6 +114,41 @@ TEST(ScreenRuleTest, TheRuleOverAMonitorListBySelector) {
   const std::vector<NimUIMonitor> apart{second, NimUIMonitor{NimUIRect{0, 10, 100, 110}, NimUIRect{0, 10, 100, 110}}};
   EXPECT_EQ(NimUIRect{}, SelectRect(apart, -1, true, nullptr, onSecond));
   EXPECT_EQ(NimUIRect{}, SelectRect({}, -2, true, nullptr, onSecond));
+}
+
+TEST_F(WindowGeometryTest, AShownWindowGrowsToACardThatAsksForMoreRoomAsFarAsTheWorkArea) {
+  // The default content (50, 50, 250, 250) on a screen whose work area is 1920 x 1040.
+  auto* window = new NimUIWindow(0, FourCharCode("card"));
+  NimUIPane* root = window->GetRootPane();
+  auto* cards = new NimUICardLayout;
+  NimUIPane* pages[] = {new NimUIPaneContaining(root, 0, nullptr), new NimUIPaneContaining(root, 0, nullptr),
+                        new NimUIPaneContaining(root, 0, nullptr), new NimUIPaneContaining(root, 0, nullptr)};
+  for (int32_t index = 0; index < 4; ++index) cards->AddCard(index, pages[index]);
+  root->SetLayout(cards);
+  window->Show();
+  const NimUIRect area = NimUIScreens::GetWorkArea(3);
+  struct Case {
+    int32_t card;
+    int32_t width;
+    int32_t height;
+    NimUIRect content;
+  };
+  // Filled once shown, as a wizard fills its next page: the window grows to the card, keeps its
+  // size for a smaller one and stops at the work area's edges (the card scrolls beyond them).
+  for (const Case& c : {Case{1, 600, 500, NimUIRect{50, 50, 550, 650}}, Case{2, 100, 100, NimUIRect{50, 50, 550, 650}},
+                        Case{3, 5000, 3000, NimUIRect{}}}) {
+    pages[c.card]->SetMinimumSizeFloor(c.width, c.height);
+    cards->ShowCard(c.card);
+    if (!c.content.IsEmpty()) {
+      EXPECT_EQ(c.content, window->GetContentRect()) << c.card;
+    } else {
+      const NimUIRect frame = window->GetFrameRect();
+      EXPECT_TRUE(frame.top >= area.top && frame.left >= area.left && frame.bottom <= area.bottom &&
+                  frame.right <= area.right)
+          << c.card;
+      EXPECT_GT(window->GetContentRect().Width(), 600) << c.card;
+    }
+  }
 }
 
 TEST_F(WindowGeometryTest, CenterOnTheScreenOrAnotherWindow) {

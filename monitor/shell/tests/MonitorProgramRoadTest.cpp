@@ -394,33 +394,9 @@ class MonitorProgramRoadTestAtDoubleScale : public MonitorProgramRoadTest {
 };
 
 const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::KnownFaults() {
-  const std::string editor = kEditorTitle;
-  const std::string wizard = std::string("Import Hot Folder: Importing ") + kNewName;
-  static const std::vector<KnownFault> known{
-      // The General, Processing and Notification pages of the editor ask for more room than the
-      // editor's page area gives them on a 1280-px screen, and the page area does not scroll yet:
-      // their right (and the Notification page's lower) part is cut. The question about missing
-      // folders stands over the editor's General page.
-      {"editor page 0", editor, "outside its container", "editor page wider than its page area"},
-      {"editor page 2", editor, "outside its container", "editor page wider than its page area"},
-      {"editor page 5", editor, "outside its container", "editor page taller than its page area"},
-      {"the missing folders question", editor, "outside its container", "editor page wider than its page area"},
-      // The Preferences' Folders and Processing pages ask for more width than the part beside the
-      // tree; their Browse buttons are cut.
-      {"preferences page 0", kPreferencesTitle, "outside its container", "preferences page wider than its part"},
-      {"preferences page 2", kPreferencesTitle, "outside its container", "preferences page wider than its part"},
-      // The import wizard's pages keep the size of their first page: the folders page squeezes its
-      // "Create" column and cuts the folder names, the resources page cuts the profile's path.
-      {"the import wizard's page " + wizard + " Folders", wizard, "smaller than its minimum",
-       "the wizard's folder list squeezes its Create column"},
-      {"the import wizard's page " + wizard + " Folders", wizard, "text cut",
-       "the wizard's folder names are ellipsized"},
-      {"the import wizard's page " + wizard + " Resources", wizard, "text cut",
-       "the wizard's resource path is ellipsized"},
-      // The progress view's information column starts as wide as its title, narrower than the
-      // longest step text a running job shows later.
-      {"the progress view", "Quarrix Server - Progress", "text cut", "the information cell is cut"},
-  };
+  // Every fault the layout check found so far is mended; a fault that cannot be mended here is
+  // listed with its reason.
+  static const std::vector<KnownFault> known{};
   return known;
 }
 
@@ -631,10 +607,11 @@ void MonitorProgramRoadTest::Walk() {
         MonitorInput::ClickAt(editor, S(30), S(16));
         MonitorInput::Key("Down");
         // The Folders page: the base folder, the input folder and the outcome folders, all empty.
+        // The outcome folders stand in three columns; the first spans the left of the page.
         EXPECT_TRUE(WaitForShot(
             editor, page,
             [&](const Shot& s) {
-              fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
+              fields = WhiteRunsDown(s, s.Width() * 2 / 5, 0, s.Height() / 2, S(15));
               return fields.size() >= 3 && !s.Drawn(s.Width() / 2 - S(20), fields[0].first + S(2), S(40), S(10));
             },
             20))
@@ -717,7 +694,10 @@ void MonitorProgramRoadTest::Walk() {
             },
             20))
             << Save(page, "monitor-editor-general");
-        const int boxColumn = LongestWhiteRun(page, page.Height() / 2).second + S(31);
+        // The box stands a little right of the navigation tree, whose white reaches down the left.
+        int treeRight = S(10);
+        while (treeRight < page.Width() && page.IsWhite(treeRight, page.Height() * 3 / 4)) ++treeRight;
+        const int boxColumn = treeRight + S(31);
         std::pair<int, int> box{0, 0};
         for (const auto& run : WhiteRunsDown(page, boxColumn, fields[1].second + S(10), page.Height() - S(100), S(8)))
           if (run.second - run.first < S(20)) box = run;

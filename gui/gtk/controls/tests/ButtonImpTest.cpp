@@ -7,6 +7,7 @@
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/control/NimUIPaneEditText.h"
 #include "gui/control/NimUIPaneLabelledGroup.h"
+#include "gui/control/NimUIPanePopup.h"
 #include "gui/control/NimUIPaneDisclosureButton.h"
 #include "gui/control/NimUIPaneRadioButton.h"
 #include "gui/image/NimUIPaneImagePushButton.h"
@@ -121,6 +122,38 @@ TEST_F(ButtonImpTest, ControlsNotLaidOutYetShowWithTheRoomGtkNeedsForThem) {
     // A text field scrolls its text in any width beyond its frame.
     if (GTK_IS_ENTRY(widget)) minimum = std::min(minimum, 32);
     EXPECT_GE(gtk_widget_get_allocated_width(widget), minimum) << G_OBJECT_TYPE_NAME(widget);
+  }
+}
+
+TEST_F(ButtonImpTest, AControlStretchedAcrossItsRowStillAsksForItsOwnWidth) {
+  // A layout that stretched a control once must be able to make it narrower again: were the
+  // width it was given its new minimum, a page laid out wide would stay too wide for its window.
+  NimUIWindow* window = MakeWindow(600, 300);
+  NimUIPane* root = window->GetRootPane();
+  auto* popup = new NimUIPanePopup(root, 0u);
+  popup->AppendItem(u"Millimeters", 1);
+  NimUIPane* controls[] = {new NimUIPaneRadioButton(root, 0u, u"with low priority"),
+                           new NimUIPaneCheckBox(root, 0u, u"Archive"), new NimUIPaneButton(root, 0u, u"Browse..."),
+                           popup};
+  std::vector<int32_t> before;
+  int32_t top = 10;
+  for (NimUIPane* control : controls) {
+    int32_t width = 0;
+    int32_t height = 0;
+    control->GetMinimumSize(&width, &height);
+    before.push_back(width);
+    control->SetFrame(NimUIRect{top, 10, top + height, 560});
+    control->Show();
+    top += height + 5;
+  }
+  ASSERT_TRUE(ShowAndWait(window));
+  for (size_t index = 0; index < before.size(); ++index) {
+    GtkWidget* widget = WidgetOf(controls[index]);
+    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_allocated_width(widget) >= 500; })) << G_OBJECT_TYPE_NAME(widget);
+    int32_t width = 0;
+    controls[index]->GetMinimumSize(&width, nullptr);
+    EXPECT_EQ(before[index], width) << G_OBJECT_TYPE_NAME(widget);
+    EXPECT_LT(width, 500) << G_OBJECT_TYPE_NAME(widget);
   }
 }
 

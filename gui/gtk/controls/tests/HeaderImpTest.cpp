@@ -84,6 +84,18 @@ TEST_F(HeaderImpTest, RemovingItemsMovesTheSelection) {
   EXPECT_EQ(1u, CountColumns(imp));
 }
 
+TEST_F(HeaderImpTest, AWidthTheProgramSetsHoldsAtOnceForTheRowsLaidOutBeforeGtkAllocates) {
+  NimUIWindow* window = MakeWindow();
+  NimUIPaneListHeader* header = MakeHeader(window, NimUIPaneListHeader::kSizingByUser);
+  ASSERT_TRUE(ShowPane(window, header));
+  PGtkPaneListHeaderImp* imp = ImpOf(header);
+  ASSERT_TRUE(WaitUntil([&] { return gtk_tree_view_column_get_width(imp->GetColumn(3)) > 0; }));
+  header->SetColumnWidth(3, 190);
+  EXPECT_EQ(190, header->GetColumnWidth(3));
+  ASSERT_TRUE(WaitUntil([&] { return gtk_tree_view_column_get_width(imp->GetColumn(3)) >= 190; }));
+  EXPECT_EQ(190, header->GetColumnWidth(3));
+}
+
 TEST_F(HeaderImpTest, ColumnsKeepTheirMinimumWidthAndResizeOnlyWhenTheUserSizes) {
   NimUIWindow* window = MakeWindow();
   NimUIPaneListHeader* header = MakeHeader(window, NimUIPaneListHeader::kSizingByUser);

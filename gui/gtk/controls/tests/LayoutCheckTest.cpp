@@ -8,6 +8,8 @@
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/gtk/PGtkLayoutCheck.h"
 #include "gui/gtk/controls/tests/ControlTestSupport.h"
+#include "gui/layout/NimUIBoxLayout.h"
+#include "gui/pane/NimUIPaneContaining.h"
 
 namespace {
 using LayoutCheckTest = ControlTest;
@@ -54,6 +56,36 @@ TEST_F(LayoutCheckTest, FindsEachFaultAUserWouldMeetAndNothingInAWellLaidOutWind
       EXPECT_NE(std::string::npos, Joined(findings).find(c.found)) << c.fault << ":\n" << Joined(findings);
       EXPECT_EQ(0u, findings[0].rfind("Checked\t", 0)) << findings[0];
     }
+    delete window;
+  }
+}
+// A page that scrolls what its window could show by growing hides controls for nothing: the check
+// finds them outside the page. Wider than the screen, the page rightly scrolls.
+TEST_F(LayoutCheckTest, APageScrollsOnlyWhereItsWindowCannotGrowToShowIt) {
+  struct Case {
+    const char* fault;
+    int32_t width;
+    bool found;
+  };
+  for (const Case& c : {Case{"a page wider than its window on a screen with room", 600, true},
+                        Case{"a page wider than the screen", 5000, false}}) {
+    NimUIWindow* window = MakeWindow(400, 200);
+    window->SetTitle(u"Checked");
+    auto* page = new NimUIPaneContaining(window->GetRootPane(), 0, nullptr);
+    page->SetFrame(NimUIRect{0, 0, 200, 400});
+    auto* button = new NimUIPaneButton(page, 0u, u"Browse...");
+    auto* row = new NimUIBoxLayout(0, 5, 5);
+    row->AddPane(button, 1, 0, 0);
+    page->SetLayout(row);
+    page->SetScrollsContent(true);
+    ASSERT_TRUE(ShowPane(window, page)) << c.fault;
+    // Filled once shown, the page asks for more room than its window has.
+    button->SetMinimumSizeFloor(c.width, 0);
+    page->Layout();
+    GtkWidget* widget = WidgetOf(button);
+    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_allocated_width(widget) == c.width; })) << c.fault;
+    const std::string findings = Joined(PGtkLayoutCheck::Check(GTK_WINDOW(gtk_widget_get_toplevel(widget))));
+    EXPECT_EQ(c.found, findings.find("outside its container") != std::string::npos) << c.fault << ":\n" << findings;
     delete window;
   }
 }
