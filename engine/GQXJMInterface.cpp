@@ -152,6 +152,14 @@ void GQXJMInterface::FreeSlotCount(int32_t count) {
 
 void GQXJMInterface::StatusUpdate(const GQXCJobStatus& status) {
   const int32_t id = status.mJobID;
+  // A status that arrives after its job's end (the answer of a send or a progress report that the
+  // job's final status overtook, a processor killed in between) tells nothing new: the job stays
+  // finished rather than showing as in process for good.
+  if (WasFinished(id)) {
+    GQXCDebugStream::Get() << "++ JobManager: status " << status.mStatus << " of job " << id
+                           << ", which is finished, ignored" << std::endl;
+    return;
+  }
   if (mRunningJobs.Find(id) == nullptr) {
     GQXCJobInfo unknown;
     unknown.SetJobID(id);

@@ -288,6 +288,10 @@ TEST_F(JobCompletionTest, EveryJobIsFinishedByItsOwnProcessorsStatusInEveryOrder
       done.mStatusInfo.mProcessorID = GBuffer(processorOf[id - 1]);
       EmitStatus(done);
       EXPECT_EQ(manager->GetJobs().Find(next + id), nullptr) << "job " << id;
+      // A late status of the finished job (a send's answer or a progress report that the final
+      // status overtook) brings nothing back into process.
+      EmitStatus(Status(next + id, GQXCJobStatus::kAccepted));
+      EXPECT_EQ(manager->GetJobs().Find(next + id), nullptr) << "job " << id << " after a late status";
     }
     EXPECT_EQ(cleaned.messages.size(), 3u);
     next += 3;
