@@ -160,4 +160,20 @@ TEST_F(MainWindowRoadTest, TheDocumentationOfferAndTheMainWindowAnswerTheKeyboar
   EXPECT_TRUE(monitor.Program().IsRunning());
 }
 
+// The session ends (SIGTERM, as at logout) while a question stands open over the main window:
+// the monitor ends as its close box would, the question with it, and the server keeps running.
+TEST_F(MainWindowRoadTest, ATerminationRequestEndsTheMonitorWhileAQuestionIsOpen) {
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  MonitorOnDisplay monitor({"-ds", "-w", std::to_string(mWatchdogPort)});
+  ASSERT_NE(0u, monitor.WaitForMainWindow()) << MonitorOnDisplay::ShownTitles();
+  const char* const title = "Corvane Quarrix Server Documentation";
+  ASSERT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(title) != 0; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+  kill(monitor.Program().GetPid(), SIGTERM);
+  EXPECT_EQ(0, monitor.Program().WaitForExit(30000)) << MonitorOnDisplay::ShownTitles();
+  EXPECT_EQ(0u, PGtkTestScreen::FindShown(title));
+  EXPECT_FALSE(ProgramPids("QuarrixServerWatchdog").empty());
+}
+
 }  // namespace
