@@ -67,6 +67,16 @@ class HotFolderStateTest : public qxetest::EngineTest {
   int QueuedPendingCounts() { return QueuedRequests<GQXEMethodRequest_E_UI_UpdatePendingFiles>(); }
   int QueuedMonitorUpdates() { return QueuedRequests<GQXEMethodRequest_UI_E_UpdateHotFolder>(); }
 
+  // The hot folder enabled and then stopped for a full disk, as the job manager stops it.
+  void StopForAFullDisk() {
+    GQXCDataString full(40700061);
+    full.AddString(GString("HF"));
+    full.AddPathName(Path("hf"));
+    folder->SetActive(true);
+    folder->SetStopReason(full);
+    folder->Deactivate();
+  }
+
   std::unique_ptr<GQXEApplication> application;
   std::unique_ptr<GQXEHotFolderData> folder;
 };
@@ -339,12 +349,7 @@ TEST_F(HotFolderStateTest, TheMonitorsSeeWhyTheHotFolderStoppedUntilItIsEnabledA
     const int own = folder->GetErrorStringIDs().Count();
     return errors.Count() == own + 1 ? errors[own].GetStringID() : errors.Count() == own ? 0 : -1;
   };
-  GQXCDataString full(40700061);
-  full.AddString(GString("HF"));
-  full.AddPathName(Path("hf"));
-  folder->SetActive(true);
-  folder->SetStopReason(full);
-  folder->Deactivate();
+  StopForAFullDisk();
   EXPECT_EQ(shown(), 40700061);
   QueuedMonitorUpdates();
   // Another reason for a hot folder stopped already reaches the monitors by itself.
@@ -365,12 +370,7 @@ TEST_F(HotFolderStateTest, TheMonitorsSeeWhyTheHotFolderStoppedUntilItIsEnabledA
 }
 
 TEST_F(HotFolderStateTest, WhyTheHotFolderStoppedOutlivesTheEngineUntilItIsEnabledAgain) {
-  GQXCDataString full(40700061);
-  full.AddString(GString("HF"));
-  full.AddPathName(Path("hf"));
-  folder->SetActive(true);
-  folder->SetStopReason(full);
-  folder->Deactivate();
+  StopForAFullDisk();
   folder->WriteDefinitionFile();
   const GPathName definition = folder->GetDefinitionFilePath();
   const std::string stopped = "hf/202401010000_0000000001.cvnhf.stopped";
