@@ -126,3 +126,24 @@ function(qx_lock_tests lock)
   file(WRITE ${script} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
+
+# qx_heavy_tests(<processors> <test> ...)
+# Tests that run a whole server (and the monitor program on the display) keep several cores busy
+# for their whole run. CTest counts each as that many of its parallel slots, so that a run with
+# many slots does not start them all at once and starve their programs' start-up; with fewer slots
+# than that a test takes them all. Names are the discovered ones ("Suite.Name"), set by a script
+# CTest reads after discovery.
+function(qx_heavy_tests processors)
+  if(NOT QX_BUILD_TESTS)
+    return()
+  endif()
+  string(MD5 key "${ARGN}")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/qx_heavy_${key}.cmake)
+  set(text "")
+  foreach(test ${ARGN})
+    string(APPEND text "set_tests_properties(\"${test}\" PROPERTIES PROCESSORS ${processors})\n")
+  endforeach()
+  file(WRITE ${script} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
