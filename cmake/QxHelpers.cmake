@@ -110,40 +110,35 @@ function(qx_add_tests dir)
   endforeach()
 endfunction()
 
-# qx_lock_tests(<lock> <test> ...)
-# Tests that bind fixed ports (a service's default range) share a CTest resource lock, so that no
-# two of them run at once. Test names are the discovered ones ("Suite.Name"); discovery happens when
-# CTest runs, so the lock is set by a script CTest reads after the discovered tests.
-function(qx_lock_tests lock)
+# qx_set_discovered_test_property(<script name> <property> <value> <test> ...)
+# Sets a property of discovered tests ("Suite.Name"). Discovery happens when CTest runs, so the
+# property is set by a script CTest reads after the discovered tests.
+function(qx_set_discovered_test_property name property value)
   if(NOT QX_BUILD_TESTS)
     return()
   endif()
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/qx_lock_${lock}.cmake)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.cmake)
   set(text "")
   foreach(test ${ARGN})
-    string(APPEND text "set_tests_properties(\"${test}\" PROPERTIES RESOURCE_LOCK \"${lock}\")\n")
+    string(APPEND text "set_tests_properties(\"${test}\" PROPERTIES ${property} \"${value}\")\n")
   endforeach()
   file(WRITE ${script} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# qx_lock_tests(<lock> <test> ...)
+# Tests that bind fixed ports (a service's default range) share a CTest resource lock, so that no
+# two of them run at once.
+function(qx_lock_tests lock)
+  qx_set_discovered_test_property(qx_lock_${lock} RESOURCE_LOCK ${lock} ${ARGN})
 endfunction()
 
 # qx_heavy_tests(<processors> <test> ...)
 # Tests that run a whole server (and the monitor program on the display) keep several cores busy
 # for their whole run. CTest counts each as that many of its parallel slots, so that a run with
 # many slots does not start them all at once and starve their programs' start-up; with fewer slots
-# than that a test takes them all. Names are the discovered ones ("Suite.Name"), set by a script
-# CTest reads after discovery.
+# than that a test takes them all.
 function(qx_heavy_tests processors)
-  if(NOT QX_BUILD_TESTS)
-    return()
-  endif()
   string(MD5 key "${ARGN}")
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/qx_heavy_${key}.cmake)
-  set(text "")
-  foreach(test ${ARGN})
-    string(APPEND text "set_tests_properties(\"${test}\" PROPERTIES PROCESSORS ${processors})\n")
-  endforeach()
-  file(WRITE ${script} "${text}")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  qx_set_discovered_test_property(qx_heavy_${key} PROCESSORS ${processors} ${ARGN})
 endfunction()
-
