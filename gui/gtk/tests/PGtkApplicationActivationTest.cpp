@@ -63,8 +63,11 @@ TEST_F(ApplicationActivationTest, TheProgramIsActiveWhileOneOfItsWindowsIs) {
   NimUIWindow* first = MakeShownWindow(60.0);
   NimUIWindow* second = MakeShownWindow(320.0);
   ASSERT_TRUE(ClickActive(first));
-  ASSERT_TRUE(WaitUntil([&] { return mCounting->mActivated == 1; }));
-  EXPECT_EQ(0, mCounting->mDeactivated);
+  // Active once more than it was left: a busy window manager may have moved the focus away and back
+  // while the windows came up, which the program hears as such.
+  ASSERT_TRUE(WaitUntil([&] {
+    return mCounting->mActivated >= 1 && mCounting->mActivated == mCounting->mDeactivated + 1;
+  })) << mCounting->mActivated << " activations, " << mCounting->mDeactivated << " deactivations";
 
   // From one of its windows to another, the program stays the active one.
   ASSERT_TRUE(ClickActive(second));
