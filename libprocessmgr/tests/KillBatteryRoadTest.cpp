@@ -200,24 +200,10 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
                     << EngineDump();
   EXPECT_EQ(killed, kKills) << kills;
 
-  int quarantined = 0;
-  std::string quarantinedFiles;
-  for (const auto& file : expected) {
-    const auto found = places.find(file.first);
-    if (found == places.end()) {
-      ADD_FAILURE() << file.first << " never finished";
-      continue;
-    }
-    EXPECT_EQ(found->second.size(), 1u) << file.first << " lies in " << ::testing::PrintToString(found->second);
-    if (found->second[0] == "quarantine") {
-      ++quarantined;
-      quarantinedFiles += file.first + " ";
-      continue;
-    }
-    EXPECT_EQ(found->second[0], file.second) << file.first;
-  }
+  std::vector<std::string> quarantined;
+  ExpectEachFileInItsPlace(expected, places, quarantined);
   // Only the job of the processor killed under it may be quarantined for a crash.
-  EXPECT_LE(quarantined, 1) << kills << "; quarantined: " << quarantinedFiles;
+  EXPECT_LE(quarantined.size(), 1u) << kills << "; quarantined: " << ::testing::PrintToString(quarantined);
 
   std::vector<std::string> left;
   EXPECT_TRUE(WaitFor([&] { return (left = FilesLeftInInput()).empty(); }, 60)) << ::testing::PrintToString(left);
@@ -247,7 +233,7 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
       if (file.find("/" + stem) != std::string::npos) beside += file + "\n";
   }
   EXPECT_TRUE(damaged.empty()) << ::testing::PrintToString(damaged) << "\nkilled " << kills << "\nquarantined: "
-                               << quarantinedFiles << "\nbeside them:\n" << beside;
+                               << ::testing::PrintToString(quarantined) << "\nbeside them:\n" << beside;
   const std::vector<std::string> torn = TornRecords();
   EXPECT_FALSE(EventFiles().empty());
   EXPECT_TRUE(torn.empty()) << torn.size() << " torn records: " << ::testing::PrintToString(torn);
@@ -260,7 +246,7 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("KILL-BATTERY rows_expected=%d rows_found=%d files=%d seconds=%.0f quarantined=%d kills=%s\n", count,
-              found, count, seconds, quarantined, kills.c_str());
+              found, count, seconds, static_cast<int>(quarantined.size()), kills.c_str());
   std::fflush(stdout);
   RecordProperty("rows_found", found);
   KeepEventFiles();

@@ -78,21 +78,10 @@ class ServerLoadTest : public LoadRoadTest {
     EXPECT_TRUE(done) << finished << " of " << count << " files finished\n" << ManagerDump() << EngineDump();
     EXPECT_EQ(killed, kills);
 
-    int quarantined = 0;
-    for (const auto& file : expected) {
-      const auto found = places.find(file.first);
-      if (found == places.end()) {
-        ADD_FAILURE() << file.first << " never finished";
-        continue;
-      }
-      ASSERT_EQ(found->second.size(), 1u) << file.first << " lies in " << ::testing::PrintToString(found->second);
-      // Only a job whose processor was killed under it may end in the quarantine.
-      if (found->second[0] == "quarantine") {
-        ++quarantined;
-        continue;
-      }
-      EXPECT_EQ(found->second[0], file.second) << file.first;
-    }
+    // Only a job whose processor was killed under it may end in the quarantine.
+    std::vector<std::string> quarantinedFiles;
+    ASSERT_TRUE(ExpectEachFileInItsPlace(expected, places, quarantinedFiles));
+    const int quarantined = static_cast<int>(quarantinedFiles.size());
     EXPECT_LE(quarantined, kills);
     RecordProperty("quarantined", quarantined);
     for (const auto& file : expected) EXPECT_FALSE(std::filesystem::exists(InputFolder("HF") + "/" + file.first));

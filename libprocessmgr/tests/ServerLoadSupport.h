@@ -78,6 +78,33 @@ struct Kind {
   std::string bytes;
 };
 
+// Checks that every expected file (name, outcome) lies in exactly one place and, unless it is in
+// the quarantine, in its outcome's folders; the names found in the quarantine are returned for the
+// caller's bound. False when a file lies in more than one place.
+inline bool ExpectEachFileInItsPlace(const std::map<std::string, std::string>& expected,
+                                     const std::map<std::string, std::vector<std::string>>& places,
+                                     std::vector<std::string>& quarantined) {
+  bool once = true;
+  for (const auto& file : expected) {
+    const auto found = places.find(file.first);
+    if (found == places.end()) {
+      ADD_FAILURE() << file.first << " never finished";
+      continue;
+    }
+    if (found->second.size() != 1u) {
+      ADD_FAILURE() << file.first << " lies in " << ::testing::PrintToString(found->second);
+      once = false;
+      continue;
+    }
+    if (found->second[0] == "quarantine") {
+      quarantined.push_back(file.first);
+      continue;
+    }
+    EXPECT_EQ(found->second[0], file.second) << file.first;
+  }
+  return once;
+}
+
 // A two-page A4 PDF whose every cross-reference offset points 40 bytes too far, as after an editor
 // inserted text above: the library repairs it and keeps every page.
 inline std::string WrongOffsets() {

@@ -188,6 +188,16 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
         },
         seconds);
   }
+  // A question or other small window as it first shows: once it has drawn, its shot is kept under
+  // the name and its layout checked.
+  void ShootAndCheck(MonitorOnDisplay& monitor, unsigned long window, const std::string& name,
+                     const std::string& step, int seconds = 20) {
+    Shot shot;
+    WaitForShot(
+        window, shot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, seconds);
+    Save(shot, name);
+    CheckLayout(monitor, step);
+  }
   std::string Save(const Shot& shot, const std::string& name) const {
     const std::string path = ShotDir() + "/" + name + (mScale == 1 ? "" : "-scale" + std::to_string(mScale)) + ".png";
     if (shot.Get() != nullptr) cairo_surface_write_to_png(shot.Get(), path.c_str());
@@ -461,11 +471,7 @@ void MonitorProgramRoadTest::Walk() {
   const unsigned long offer = WaitShown("Corvane Quarrix Server Documentation");
   ASSERT_NE(0u, offer) << MonitorOnDisplay::ShownTitles();
   {
-    Shot offerShot;
-    WaitForShot(
-        offer, offerShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 10);
-    Save(offerShot, "monitor-quick-start");
-    CheckLayout(monitor, "the documentation offer over the main window");
+    ShootAndCheck(monitor, offer, "monitor-quick-start", "the documentation offer over the main window", 10);
     PGtkTestScreen::AskToClose(offer);
   }
   ExpectFitsTheScreen(main, "main window");
@@ -627,13 +633,7 @@ void MonitorProgramRoadTest::Walk() {
         MonitorInput::ClickAt(editor, fieldRight + S(100), baseRow);
         const unsigned long setup = WaitShown("Create Basic Setup", false, 30);
         ASSERT_NE(0u, setup) << MonitorOnDisplay::ShownTitles();
-        {
-          Shot setupShot;
-          WaitForShot(
-              setup, setupShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
-          Save(setupShot, "monitor-editor-basic-setup");
-          CheckLayout(monitor, "the basic setup question");
-        }
+        ShootAndCheck(monitor, setup, "monitor-editor-basic-setup", "the basic setup question");
         // OK is the dialog's default button.
         MonitorInput::Focus(setup);
         MonitorInput::Key("Return");
@@ -724,11 +724,7 @@ void MonitorProgramRoadTest::Walk() {
     const unsigned long missing = WaitShown("Missing Folders", false, 30);
     ASSERT_NE(0u, missing) << MonitorOnDisplay::ShownTitles();
     {
-      Shot missingShot;
-      WaitForShot(
-          missing, missingShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
-      Save(missingShot, "monitor-editor-missing-folders");
-      CheckLayout(monitor, "the missing folders question");
+      ShootAndCheck(monitor, missing, "monitor-editor-missing-folders", "the missing folders question");
       MonitorInput::Focus(missing);
       MonitorInput::Key("Return");
     }
@@ -912,11 +908,7 @@ void MonitorProgramRoadTest::Walk() {
     const unsigned long remove = WaitShown("Remove Hot Folder(s)", false, 30);
     ASSERT_NE(0u, remove) << MonitorOnDisplay::ShownTitles();
     {
-      Shot question;
-      WaitForShot(
-          remove, question, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
-      Save(question, "monitor-remove-hot-folder");
-      CheckLayout(monitor, "the question before a hot folder is removed");
+      ShootAndCheck(monitor, remove, "monitor-remove-hot-folder", "the question before a hot folder is removed");
       MonitorInput::Focus(remove);
       MonitorInput::Key("Return");
     }
@@ -1055,11 +1047,7 @@ void MonitorProgramRoadTest::Walk() {
   PGtkTestScreen::AskToClose(main);
   const unsigned long question = WaitShown(kQuitWatchdogTitle, false, 30);
   if (question != 0) {
-    Shot questionShot;
-    WaitForShot(
-        question, questionShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 10);
-    Save(questionShot, "monitor-quit-watchdog");
-    CheckLayout(monitor, "the question about the watchdog at quit");
+    ShootAndCheck(monitor, question, "monitor-quit-watchdog", "the question about the watchdog at quit", 10);
     PGtkTestScreen::AskToClose(question);
   }
   EXPECT_EQ(0, monitor.Program().WaitForExit(60000)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
