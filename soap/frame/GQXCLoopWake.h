@@ -26,6 +26,9 @@ class GQXCLoopWake {
   // A descriptor whose readiness to read also ends a wait (the folder notifications of the
   // folder input monitor); -1 for none. The pass that follows must read what woke it.
   void SetEventDescriptor(int descriptor) { mEvents = descriptor; }
+  // The descriptor that turns readable on a wake, for a loop that polls other descriptors beside
+  // it (-1 when the system gave none); Take clears it.
+  int GetDescriptor() const { return mWake; }
 
  private:
   int mWake;

@@ -25,6 +25,7 @@ thread_local GQXCgSoapConnection* tServed = nullptr;
 // but set again by each server that starts while others serve.
 std::atomic<int (*)(soap*, const char*, const char*)> gParseHeader{nullptr};
 std::atomic<size_t (*)(soap*, char*, size_t)> gReceive{nullptr};
+std::atomic<int (*)(soap*, int, ULONG64)> gResponse{nullptr};
 
 // The connections of the process that exist (accepted, waiting or served).
 std::atomic<int> gLiveConnections{0};
@@ -67,6 +68,30 @@ struct GQXCgSoapRequestGuard {
     if (served == nullptr || served->GetContext() != context) return gReceive.load()(context, buffer, size);
     return served->Receive(context, buffer, size);
   }
+
+  // The answer's header says whether the connection stays open: the choice is made before it.
+  static int Response(soap* context, int status, ULONG64 count) {
+    GQXCgSoapConnection* served = tServed;
+    // A fault ends the connection: its client drops it anyway.
+    if (served != nullptr && served->GetContext() == context) {
+      if (status == SOAP_OK)
+        served->OfferKeeping(context);
+      else
+        context->keep_alive = 0;
+    }
+    return gResponse.load()(context, status, count);
+  }
+
+  // Runs after each answered request: gSOAP's loop would wait on this thread for the client's
+  // next request, which instead waits without a thread among the server's other connections.
+  static int ServeLoop(soap* context) {
+    GQXCgSoapConnection* served = tServed;
+    if (served == nullptr || served->GetContext() != context) return SOAP_OK;
+    served->mKept = served->mHoldsKeptPlace && context->keep_alive != 0 && soap_valid_socket(context->socket) &&
+                    !served->mRefused;
+    context->keep_alive = 0;
+    return SOAP_OK;
+  }
 };
 
 // The memory large requests took goes back to the system when the last of them ends: handing it
@@ -75,8 +100,19 @@ struct GQXCgSoapRequestGuard {
 GQXCgSoapConnection::GQXCgSoapConnection(int socket) : mSocket(socket) { ++gLiveConnections; }
 
 GQXCgSoapConnection::~GQXCgSoapConnection() {
+  LeaveKept();
+  EndServing();
+}
+
+// A kept connection waiting for its client's next request counts as no live connection: the
+// memory of the requests served goes back once every connection is served or waiting.
+void GQXCgSoapConnection::EndServing() {
+  if (!mLive) return;
+  mLive = false;
   const bool last = --gLiveConnections == 0;
-  if (mReserved > 0 && GQXCRequestBudget::Process().Release(mReserved) == 0)
+  const uint64_t reserved = mReserved;
+  mReserved = 0;
+  if (reserved > 0 && GQXCRequestBudget::Process().Release(reserved) == 0)
     GQXCServerMemory::GiveBack();
   else if (last)
     GQXCServerMemory::GiveBackWhenIdle();
@@ -116,6 +152,56 @@ void GQXCgSoapConnection::InstallRequestGuard(soap* master) {
     gReceive = master->frecv;
     master->frecv = GQXCgSoapRequestGuard::Receive;
   }
+  if (master->fresponse != GQXCgSoapRequestGuard::Response) {
+    gResponse = master->fresponse;
+    master->fresponse = GQXCgSoapRequestGuard::Response;
+  }
+  master->fserveloop = GQXCgSoapRequestGuard::ServeLoop;
+}
+
+void GQXCgSoapConnection::AllowKeeping(std::atomic<int>* keptCount, int maximum) {
+  mKeptCount = keptCount;
+  mMaxKept = maximum;
+}
+
+void GQXCgSoapConnection::OfferKeeping(soap* context) {
+  if (context->keep_alive == 0 || mHoldsKeptPlace) return;
+  if (mKeptCount == nullptr || mRefused) {
+    context->keep_alive = 0;
+    return;
+  }
+  // Kept connections wait without a thread, but each holds a descriptor and a place in the
+  // accept loop: a client that keeps many open only makes later answers close their connections.
+  if (++*mKeptCount > mMaxKept) {
+    --*mKeptCount;
+    context->keep_alive = 0;
+    return;
+  }
+  mHoldsKeptPlace = true;
+}
+
+bool GQXCgSoapConnection::TakeKept() {
+  const bool kept = mKept;
+  mKept = false;
+  if (!kept) return false;
+  // The request's data goes now, not with the connection (soap_end would also close it).
+  soap* context = GetContext();
+  soap_destroy(context);
+  soap_dealloc(context, nullptr);
+  soap_free_temp(context);
+  mRead = 0;
+  EndServing();
+  return true;
+}
+
+void GQXCgSoapConnection::LeaveKept() {
+  if (!mLive) {
+    mLive = true;
+    ++gLiveConnections;
+  }
+  if (!mHoldsKeptPlace) return;
+  mHoldsKeptPlace = false;
+  --*mKeptCount;
 }
 
 // Room for the request read so far and the bytes about to be read, beyond the free part.

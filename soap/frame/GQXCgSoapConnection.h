@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -61,9 +62,22 @@ class GQXCgSoapConnection {
   bool WasRefused() const { return mRefused; }
   uint64_t GetBytesRead() const { return mRead; }
 
-  // Puts the budget, rate and idle checks into a server context's reading; the copies that serve
-  // the connections inherit them. Contexts that serve no connection read as before.
+  // Puts the budget, rate and idle checks into a server context's reading, and the choice whether
+  // an answered connection is kept for the client's next request into its answering; the copies
+  // that serve the connections inherit them. Contexts that serve no connection work as before.
   static void InstallRequestGuard(soap* master);
+
+  // Lets the connection stay open after an answer while its client asks for that, as long as
+  // fewer than the maximum of the server's connections hold one of its kept places (the count);
+  // the answer says "Connection: close" otherwise. Without it every connection ends with its
+  // first answer.
+  void AllowKeeping(std::atomic<int>* keptCount, int maximum);
+  // After Serve: whether the connection was answered and stays open for its client's next
+  // request. It then holds a kept place until it is served again or deleted, and the data of the
+  // request served and the room it took in the budget are given back.
+  bool TakeKept();
+  // The kept connection is served again: its kept place is given back.
+  void LeaveKept();
 
  protected:
   // Called by the concrete job's destructor while the copy still exists: closes the connection
@@ -88,6 +102,8 @@ class GQXCgSoapConnection {
  private:
   friend struct GQXCgSoapRequestGuard;
   size_t Receive(soap* context, char* buffer, size_t size);
+  void OfferKeeping(soap* context);
+  void EndServing();
   int AdmitAnnounced(soap* context, uint64_t length);
   bool Charge(uint64_t total);
   void Refuse(soap* context);
@@ -100,6 +116,12 @@ class GQXCgSoapConnection {
   uint64_t mRead = 0;
   uint64_t mReserved = 0;
   bool mRefused = false;
+  std::atomic<int>* mKeptCount = nullptr;
+  int mMaxKept = 0;
+  // A kept place is taken when the answer offers to keep the connection.
+  bool mHoldsKeptPlace = false;
+  bool mKept = false;
+  bool mLive = true;
 };
 
 // The job of one generated service class: the copy is made with the service's copy constructor,

@@ -2,6 +2,7 @@
 
 #include <stdsoap2.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -72,32 +73,70 @@ GQXCgSoapDispatcher::~GQXCgSoapDispatcher() { ShutdownAndWait(); }
 void GQXCgSoapDispatcher::Dispatch(GQXCgSoapConnection* job) {
   {
     std::lock_guard<std::mutex> hold(mLock);
+    mStopping = false;
     mJobs[job] = job->GetSocket();
+    mQueue.push_back(job);
+    // A waiting thread takes it; each queued job beyond the waiting threads gets a new one.
+    if (mIdleThreads >= static_cast<int>(mQueue.size())) {
+      mQueued.notify_one();
+      return;
+    }
+    ++mThreads;
   }
-  struct Start {
-    GQXCgSoapDispatcher* dispatcher;
-    GQXCgSoapConnection* job;
-  };
-  auto* start = new Start{this, job};
   try {
-    GStartThread(
-        [](void* argument) {
-          const Start started = *static_cast<Start*>(argument);
-          delete static_cast<Start*>(argument);
-          started.dispatcher->Serve(started.job);
-        },
-        start);
+    GStartThread([](void* dispatcher) { static_cast<GQXCgSoapDispatcher*>(dispatcher)->Work(); }, this);
   } catch (const GException&) {
-    delete start;
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      --mThreads;
+      for (auto queued = mQueue.begin(); queued != mQueue.end(); ++queued)
+        if (*queued == job) {
+          mQueue.erase(queued);
+          break;
+        }
+    }
     Finish(job);
     throw;
   }
+}
+
+void GQXCgSoapDispatcher::Work() {
+  std::unique_lock<std::mutex> hold(mLock);
+  for (;;) {
+    if (mQueue.empty() && !mStopping) {
+      ++mIdleThreads;
+      mQueued.wait_for(hold, std::chrono::seconds(kIdleThreadSeconds),
+                       [this] { return !mQueue.empty() || mStopping; });
+      --mIdleThreads;
+    }
+    if (mQueue.empty()) break;
+    GQXCgSoapConnection* job = mQueue.front();
+    mQueue.pop_front();
+    hold.unlock();
+    Serve(job);
+    hold.lock();
+  }
+  --mThreads;
+  // Notified under the lock: the waiter may destroy the dispatcher as soon as it sees no thread
+  // left, and this thread must not touch it after that.
+  mFinished.notify_all();
 }
 
 void GQXCgSoapDispatcher::Serve(GQXCgSoapConnection* job) {
   try {
     GQXCgSoapWorker(*job);
   } catch (const GException&) {
+  }
+  if (job->TakeKept() && mKeeper) {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mJobs.erase(job);
+      mFinished.notify_all();
+    }
+    // The keeper owns the job from here; it deletes it itself when it cannot take it.
+    if (mKeeper(job)) return;
+    delete job;
+    return;
   }
   Finish(job);
 }
@@ -111,8 +150,6 @@ void GQXCgSoapDispatcher::Finish(GQXCgSoapConnection* job) {
   delete job;
   std::lock_guard<std::mutex> hold(mLock);
   mJobs.erase(job);
-  // Notified under the lock: the waiter may destroy the dispatcher as soon as it sees the set
-  // empty, and this thread must not touch it after that.
   mFinished.notify_all();
 }
 
@@ -121,6 +158,9 @@ void GQXCgSoapDispatcher::ShutdownAndWait() {
   for (const auto& entry : mJobs)
     if (entry.second >= 0) GQXCServerSocket::Shutdown(entry.second);
   mFinished.wait(hold, [this] { return mJobs.empty(); });
+  mStopping = true;
+  mQueued.notify_all();
+  mFinished.wait(hold, [this] { return mThreads == 0; });
 }
 
 int GQXCgSoapDispatcher::Count() const {

@@ -102,7 +102,10 @@ GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuff
       mAcceptEnded(false),
       mBindError(0),
       mListeningSocket(-1),
-      mMaxRequestBytes(kMaxRequestBytes) {}
+      mMaxRequestBytes(kMaxRequestBytes) {
+  mDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return Keep(job); });
+  mWholeRequestDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return Keep(job); });
+}
 
 GQXCgSoapServerBase::~GQXCgSoapServerBase() {
   Shutdown();
@@ -256,6 +259,8 @@ void GQXCgSoapServerBase::RunAcceptThread(int port) {
 // deadline, and once readable for a free thread.
 struct GQXCgSoapServerBase::Waiting {
   GQXCgSoapConnection* job;
+  // Answered before and kept for its client's next request.
+  bool kept;
   std::chrono::steady_clock::time_point deadline;
   bool readable;
   std::chrono::steady_clock::time_point readableSince;
@@ -272,6 +277,13 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
     std::vector<Waiting>& waiting;
     ~RunningReset() {
       for (const Waiting& each : waiting) delete each.job;
+      std::vector<GQXCgSoapConnection*> kept;
+      {
+        std::lock_guard<std::mutex> hold(server->mKeptLock);
+        server->mTakingKept = false;
+        kept.swap(server->mKeptBack);
+      }
+      for (GQXCgSoapConnection* job : kept) delete job;
       std::lock_guard<std::mutex> hold(server->mParkLock);
       server->mListeningSocket = -1;
       if (soap_valid_socket(master->master)) {
@@ -288,6 +300,9 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   limits.maxRequestBytes = mMaxRequestBytes;
   GQXCSoapWireTransport::PrepareServer(master, limits);
   master->maxlength = kMaxStringBytes;
+  // The connection stays for the client's next request while the client keeps it open.
+  soap_set_imode(master, SOAP_IO_KEEPALIVE);
+  soap_set_omode(master, SOAP_IO_KEEPALIVE);
   GQXCgSoapConnection::InstallRequestGuard(master);
   // The loop waits on the listening socket itself; the accept only takes what is already there.
   master->accept_timeout = 1;
@@ -306,12 +321,20 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
     mRunning = true;
     mParkChanged.notify_all();
   }
+  {
+    std::lock_guard<std::mutex> hold(mKeptLock);
+    mTakingKept = true;
+  }
   try {
     std::vector<pollfd> watched;
     while (!mStopRequested) {
       const auto now = std::chrono::steady_clock::now();
       watched.clear();
-      const short listening = static_cast<short>(waiting.size() < kMaxWaitingConnections ? POLLIN : 0);
+      // Kept connections have places of their own (kMaxKeptConnections): they never hold up
+      // the accepting of new ones.
+      const size_t fresh = static_cast<size_t>(
+          std::count_if(waiting.begin(), waiting.end(), [](const Waiting& each) { return !each.kept; }));
+      const short listening = static_cast<short>(fresh < kMaxWaitingConnections ? POLLIN : 0);
       watched.push_back(pollfd{master->master, listening, 0});
       auto wake = now + std::chrono::seconds(kAcceptTimeoutSeconds);
       bool readyWithoutThread = false;
@@ -320,18 +343,24 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
         watched.push_back(pollfd{each.job->GetSocket(), static_cast<short>(each.readable ? 0 : POLLIN), 0});
         if (each.deadline < wake) wake = each.deadline;
       }
+      watched.push_back(pollfd{mKeptWake.GetDescriptor(), POLLIN, 0});
       // A finished connection frees a thread without telling this loop; it looks again soon.
       if (readyWithoutThread) wake = std::min(wake, now + std::chrono::milliseconds(20));
       const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
       const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(std::max<long long>(timeout, 0) + 1));
       if (mStopRequested) break;
       if (ready < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      for (size_t i = 1; i < watched.size(); ++i)
+      for (size_t i = 1; i <= waiting.size(); ++i)
         if (watched[i].revents != 0 && !waiting[i - 1].readable) {
-          waiting[i - 1].readable = true;
-          waiting[i - 1].readableSince = std::chrono::steady_clock::now();
-          waiting[i - 1].deadline = waiting[i - 1].readableSince + std::chrono::seconds(limits.idleSeconds);
+          Waiting& each = waiting[i - 1];
+          each.readable = true;
+          each.readableSince = std::chrono::steady_clock::now();
+          each.deadline = each.readableSince + std::chrono::seconds(limits.idleSeconds);
+          // A kept connection that turns readable with nothing to read was closed by its client.
+          if (each.kept && GQXCServerSocket::Available(each.job->GetSocket()) == 0) each.deadline = each.readableSince;
         }
+      if (watched.back().revents != 0) mKeptWake.Take();
+      TakeKeptBack(waiting);
       for (Waiting& each : waiting)
         if (each.readable) Inspect(each);
       DispatchOrDrop(waiting);
@@ -382,6 +411,7 @@ void GQXCgSoapServerBase::DispatchOrDrop(std::vector<Waiting>& waiting) {
     // Out of the list first: Dispatch may raise, and the loop's end deletes what is left in it.
     waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
     if (dispatcher != nullptr) {
+      if (each.kept) each.job->LeaveKept();
       each.job->SetRequestLimits(mRequestLimits, each.readableSince);
       dispatcher->Dispatch(each.job);
     } else {
@@ -500,9 +530,32 @@ void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
   GQXCgSoapConnection* job = CopyService();
   job->SetPeerUser(peerUser);
   job->SetPeerSocket(peerSocket);
+  job->AllowKeeping(&mKeptCount, kMaxKeptConnections);
   master->socket = SOAP_INVALID_SOCKET;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstByteMilliseconds);
-  waiting.push_back(Waiting{job, deadline, false, deadline, 0, false});
+  waiting.push_back(Waiting{job, false, deadline, false, deadline, 0, false});
+}
+
+bool GQXCgSoapServerBase::Keep(GQXCgSoapConnection* job) {
+  {
+    std::lock_guard<std::mutex> hold(mKeptLock);
+    if (!mTakingKept || mStopRequested) return false;
+    mKeptBack.push_back(job);
+  }
+  mKeptWake.Wake();
+  return true;
+}
+
+// The kept connection waits for its client's next request as a new one waits for its first
+// bytes; it keeps the peer it was checked as when it was accepted.
+void GQXCgSoapServerBase::TakeKeptBack(std::vector<Waiting>& waiting) {
+  std::vector<GQXCgSoapConnection*> kept;
+  {
+    std::lock_guard<std::mutex> hold(mKeptLock);
+    kept.swap(mKeptBack);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mKeptIdleMilliseconds);
+  for (GQXCgSoapConnection* job : kept) waiting.push_back(Waiting{job, true, deadline, false, deadline, 0, false});
 }
 
 void GQXCgSoapServerBase::Park(GQXCSoapException* exception) { ThrowInMainThread(exception, false); }

@@ -9,6 +9,7 @@
 #include "base/signal/GReceiver.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "soap/frame/GQXCLoopWake.h"
 #include "soap/frame/GQXCServer.h"
 #include "soap/frame/GQXCgSoapConnection.h"
 
@@ -32,6 +33,11 @@ class GQXCSoapException;
 // the process's request budget first (GQXCRequestBudget): without room within a short wait the
 // request is answered with 503 and closed. An exception of the server's threads is parked and
 // raised on the main thread at the next repeater tick (signal 101).
+// A connection stays open after its answer while its client keeps it (HTTP/1.1's persistent
+// connection; a bare request asks for nothing else): it then waits for the client's next request
+// without a thread, checked as the peer it was accepted from, and is closed after
+// kKeptIdleSeconds of silence. At most kMaxKeptConnections connections are kept at once; beyond
+// that an answer closes its connection.
 class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
  public:
   static constexpr int kAcceptTimeoutSeconds = 5;
@@ -51,6 +57,11 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   // A request's bytes count several times in the budget (GQXCgSoapConnection::RequestLimits), so
   // the largest one must fit the default budget that many times.
   static constexpr unsigned long long kMaxRequestBytes = 64ull * 1024 * 1024;
+  // Kept connections: how many, and how long one waits for its client's next request. A client
+  // of this frame reuses a connection only within a shorter time (GQXCProxySupport), so that a
+  // server never closes a connection its client is about to send on.
+  static constexpr int kMaxKeptConnections = 64;
+  static constexpr int kKeptIdleSeconds = 10;
 
   ~GQXCgSoapServerBase() override;
 
@@ -92,6 +103,10 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   bool HasParkedException() const;
   // Connections being served at the moment.
   int GetConnectionCount() const;
+  // Connections kept open for their clients' next requests (waiting or being answered).
+  int GetKeptCount() const { return mKeptCount.load(); }
+  // How long a kept connection waits for its client's next request; set before Start.
+  void SetKeptIdleMilliseconds(int milliseconds) { mKeptIdleMilliseconds = milliseconds; }
 
  protected:
   GQXCgSoapServerBase(const GBuffer& serviceName, const GBuffer& instanceID);
@@ -114,6 +129,8 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   void Accept(soap* master, std::vector<Waiting>& waiting);
   void Inspect(Waiting& each);
   void DispatchOrDrop(std::vector<Waiting>& waiting);
+  bool Keep(GQXCgSoapConnection* job);
+  void TakeKeptBack(std::vector<Waiting>& waiting);
   void Park(GQXCSoapException* exception);
   void WaitForAcceptThread();
   void WakeAcceptThread();
@@ -140,4 +157,13 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   int mListeningSocket;
   unsigned long long mMaxRequestBytes;
   GQXCgSoapConnection::RequestLimits mRequestLimits;
+
+  // Connections answered and kept, handed back by the serving threads to the accept loop, which
+  // takes them while it runs (mTakingKept).
+  std::mutex mKeptLock;
+  std::vector<GQXCgSoapConnection*> mKeptBack;
+  bool mTakingKept = false;
+  GQXCLoopWake mKeptWake;
+  std::atomic<int> mKeptCount{0};
+  int mKeptIdleMilliseconds = kKeptIdleSeconds * 1000;
 };

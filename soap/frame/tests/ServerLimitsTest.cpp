@@ -37,6 +37,8 @@ class ServerLimitsTest : public ::testing::Test {
     auto server = std::make_unique<CleanerServer>(GBuffer("Cleaner"), GBuffer());
     server->SetMaxRequestBytes(maxRequestBytes);
     server->SetRequestLimits(limits);
+    // The raw exchanges read until the server closes; a kept connection closes soon.
+    server->SetKeptIdleMilliseconds(200);
     server->Start();
     return server;
   }

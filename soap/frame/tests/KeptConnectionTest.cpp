@@ -1,0 +1,118 @@
+// Connections kept open between calls, on real loopback sockets: the server answers further
+// requests on a connection its client keeps, closes one that stays silent, and a caller that
+// holds many open blocks no other.
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ServerTestSupport.h"
+#include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCgSoapServer.h"
+#include "soap/wire/testing/SoapLoopback.h"
+
+namespace {
+
+using CleanerServer = GQXCgSoapServer<TestCleanerService>;
+
+const std::string kPing = SoapEnvelope("<GQXCL:Ping/>");
+
+std::unique_ptr<CleanerServer> StartServer(int keptIdleMilliseconds) {
+  const int port = PortHolder().Port();
+  SetServiceLocator(new RecordingLocator("127.0.0.1", port, std::to_string(port).c_str()));
+  auto server = std::make_unique<CleanerServer>(GBuffer("Cleaner"), GBuffer());
+  server->SetKeptIdleMilliseconds(keptIdleMilliseconds);
+  server->Start();
+  return server;
+}
+
+int Connect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+// One answer read by its announced length, as a client that keeps the connection reads it; empty
+// when the server closed first or nothing whole came within the bound.
+std::string ReadAnswer(int fd, int milliseconds) {
+  std::string text;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    const size_t header = text.find("\r\n\r\n");
+    if (header != std::string::npos) {
+      const size_t field = text.find("Content-Length: ");
+      if (field != std::string::npos && field < header &&
+          text.size() >= header + 4 + std::strtoul(text.c_str() + field + 16, nullptr, 10))
+        return text;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd reading{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&reading, 1, static_cast<int>(left.count())) != 1) return std::string();
+    char buffer[4096];
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) return std::string();
+    text.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+bool Pinged(int fd) {
+  if (::send(fd, kPing.data(), kPing.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(kPing.size())) return false;
+  const std::string answer = ReadAnswer(fd, 20000);
+  return answer.find("HTTP/1.1 200 OK") == 0 && answer.find("Pong") != std::string::npos;
+}
+
+bool ClosedByServerWithin(int fd, int milliseconds) {
+  pollfd reading{fd, POLLIN, 0};
+  char byte;
+  return ::poll(&reading, 1, milliseconds) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+template <class Condition>
+bool Eventually(Condition condition) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+class KeptConnectionTest : public ::testing::Test {
+ protected:
+  ~KeptConnectionTest() override { SetServiceLocator(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(KeptConnectionTest, ABareRequestsConnectionServesTheNextRequestsAndClosesWhenLeftSilent) {
+  auto server = StartServer(500);
+  const int fd = Connect(server->GetPort());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(::send(fd, kPing.data(), kPing.size(), MSG_NOSIGNAL) > 0);
+  const std::string first = ReadAnswer(fd, 20000);
+  EXPECT_NE(std::string::npos, first.find("Connection: keep-alive")) << first;
+  for (int call = 0; call < 3; ++call) EXPECT_TRUE(Pinged(fd)) << call;
+  // Waiting for the next request costs no thread.
+  EXPECT_TRUE(Eventually([&] { return server->GetConnectionCount() == 0; }));
+  EXPECT_EQ(1, server->GetKeptCount());
+  // Silent beyond the idle time, the connection is closed and its place given back.
+  EXPECT_TRUE(ClosedByServerWithin(fd, 20000));
+  EXPECT_TRUE(Eventually([&] { return server->GetKeptCount() == 0; }));
+  ::close(fd);
+}
