@@ -11,4 +11,5 @@ template <class Generated>
 class GQXCProxy : public Generated, public GQXCProxyEndpoint {
  public:
   GQXCProxy() : GQXCProxyEndpoint(this, &this->soap_endpoint) { GQXCProxySupport::Prepare(this); }
+  ~GQXCProxy() override { GQXCProxySupport::Release(this); }
 };

@@ -19,8 +19,13 @@
 
 #include "ServerTestSupport.h"
 #include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCKeptConnections.h"
+#include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCgSoapServer.h"
+#include "soap/wire/GQXCSoapWireTransport.h"
 #include "soap/wire/testing/SoapLoopback.h"
+#include "testing/ChildProgram.h"
+#include "testing/FreePort.h"
 
 namespace {
 
@@ -28,8 +33,8 @@ using CleanerServer = GQXCgSoapServer<TestCleanerService>;
 
 const std::string kPing = SoapEnvelope("<GQXCL:Ping/>");
 
-std::unique_ptr<CleanerServer> StartServer(int keptIdleMilliseconds) {
-  const int port = PortHolder().Port();
+std::unique_ptr<CleanerServer> StartServer(int keptIdleMilliseconds, int port = 0) {
+  if (port == 0) port = PortHolder().Port();
   SetServiceLocator(new RecordingLocator("127.0.0.1", port, std::to_string(port).c_str()));
   auto server = std::make_unique<CleanerServer>(GBuffer("Cleaner"), GBuffer());
   server->SetKeptIdleMilliseconds(keptIdleMilliseconds);
@@ -93,6 +98,26 @@ bool Eventually(Condition condition) {
   return true;
 }
 
+bool ProxyPinged(int port) {
+  GQXCLProxy proxy;
+  proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
+  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+  return proxy.Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong;
+}
+
+// This test program again, as the serving peer of the restart test below.
+std::unique_ptr<ChildProgram> StartPeer(int port) {
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return nullptr;
+  self[length] = '\0';
+  auto peer = std::make_unique<ChildProgram>(std::vector<std::string>{
+      "/usr/bin/env", "QX_TEST_KEPT_PEER_PORT=" + std::to_string(port), self, "--gtest_filter=KeptConnectionPeer.*"});
+  std::string line;
+  if (!peer->WaitForLine("serving", line)) return nullptr;
+  return peer;
+}
+
 class KeptConnectionTest : public ::testing::Test {
  protected:
   ~KeptConnectionTest() override { SetServiceLocator(nullptr); }
@@ -115,4 +140,65 @@ TEST_F(KeptConnectionTest, ABareRequestsConnectionServesTheNextRequestsAndCloses
   EXPECT_TRUE(ClosedByServerWithin(fd, 20000));
   EXPECT_TRUE(Eventually([&] { return server->GetKeptCount() == 0; }));
   ::close(fd);
+}
+
+// The peer of the restart test, in a process of its own: serves until it is killed.
+TEST(KeptConnectionPeer, Serves) {
+  const char* port = std::getenv("QX_TEST_KEPT_PEER_PORT");
+  if (port == nullptr) GTEST_SKIP() << "runs only as the peer of AClientReconnectsWhenItsPeerWasRestarted";
+  auto server = StartServer(10000, std::atoi(port));
+  std::printf("serving %d\n", server->GetPort());
+  std::fflush(stdout);
+  for (int second = 0; second < 120; ++second) std::this_thread::sleep_for(std::chrono::seconds(1));
+  SetServiceLocator(nullptr);
+}
+
+TEST_F(KeptConnectionTest, AClientReusesItsConnectionAndReconnectsWhenItsPeerWasRestarted) {
+  const int port = FreePort();
+  ASSERT_GT(port, 0);
+  auto peer = StartPeer(port);
+  ASSERT_TRUE(peer != nullptr);
+  ASSERT_TRUE(ProxyPinged(port));
+  // The answered call left its connection for the next call, which takes it.
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  const int kept = GQXCKeptConnections::Process().Take(address);
+  ASSERT_GE(kept, 0);
+  GQXCKeptConnections::Process().Give(address, kept);
+  ASSERT_TRUE(ProxyPinged(port));
+  const int again = GQXCKeptConnections::Process().Take(address);
+  EXPECT_EQ(kept, again);
+  GQXCKeptConnections::Process().Give(address, again);
+
+  // A new process on the same port: the kept connection is found closed and a new one is opened.
+  peer->Kill();
+  peer->WaitForExit();
+  peer = StartPeer(port);
+  ASSERT_TRUE(peer != nullptr);
+  for (int call = 0; call < 3; ++call) EXPECT_TRUE(ProxyPinged(port)) << call;
+  GQXCKeptConnections::Process().CloseAll();
+}
+
+TEST_F(KeptConnectionTest, ACallerHoldingManyKeptConnectionsBlocksNoOtherCaller) {
+  auto server = StartServer(20000);
+  const int total = CleanerServer::kMaxKeptConnections + 40;
+  std::vector<int> held;
+  int closedAnswers = 0;
+  for (int i = 0; i < total; ++i) {
+    const int fd = Connect(server->GetPort());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(::send(fd, kPing.data(), kPing.size(), MSG_NOSIGNAL) > 0);
+    const std::string answer = ReadAnswer(fd, 20000);
+    ASSERT_EQ(0u, answer.find("HTTP/1.1 200 OK")) << i;
+    if (answer.find("Connection: close") != std::string::npos) ++closedAnswers;
+    held.push_back(fd);
+  }
+  // Beyond the bound the answers close their connections; the rest wait without a thread.
+  EXPECT_EQ(total - CleanerServer::kMaxKeptConnections, closedAnswers);
+  EXPECT_TRUE(Eventually([&] { return server->GetConnectionCount() == 0; }));
+  EXPECT_EQ(CleanerServer::kMaxKeptConnections, server->GetKeptCount());
+  // Another caller is served, on new connections as on its own kept one.
+  for (int call = 0; call < 3; ++call) EXPECT_TRUE(ProxyPinged(server->GetPort())) << call;
+  for (int fd : held) ::close(fd);
+  GQXCKeptConnections::Process().CloseAll();
+  EXPECT_TRUE(Eventually([&] { return server->GetKeptCount() == 0; }));
 }
