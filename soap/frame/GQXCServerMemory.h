@@ -12,7 +12,7 @@ class GQXCServerMemory {
   // Hands the free pages of every arena back to the system; when the last large request ended.
   static void GiveBack();
   // When the last connection of the process has ended: hands free pages back if the arenas hold
-  // more than a little free memory, at most once a second. Small requests take no room in the
+  // more than a little free memory; looks at most once a second. Small requests take no room in the
   // budget, so a burst of them (thousands of calls on many threads) would otherwise leave each
   // arena holding what the burst freed.
   static void GiveBackWhenIdle();

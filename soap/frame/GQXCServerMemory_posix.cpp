@@ -39,7 +39,10 @@ void GQXCServerMemory::GiveBackWhenIdle() {
                             .count();
   long long previous = last.load();
   if (now - previous < kIdlePassMilliseconds) return;
-  if (::mallinfo2().fordblks <= kIdleKeepBytes) return;
+  // The look at the arenas walks every one of them: it too is made at most once a second, as a
+  // process whose connections end one by one (kept ones count as ended) would otherwise make it
+  // after every call.
   if (!last.compare_exchange_strong(previous, now)) return;
+  if (::mallinfo2().fordblks <= kIdleKeepBytes) return;
   GiveBack();
 }
