@@ -232,7 +232,17 @@ int Connect(int port) {
 
 enum class Outcome { kAnswered, kClosedUnanswered, kTimedOut, kRefused };
 
-// Sends the input and reads until the server closes or the time-out; a send the server cuts off
+// Whether the text holds an HTTP answer's header and all of the body its length announces.
+bool IsWholeAnswer(const std::string& text) {
+  const size_t header = text.find("\r\n\r\n");
+  if (header == std::string::npos) return false;
+  const size_t field = text.find("Content-Length: ");
+  if (field == std::string::npos || field > header) return false;
+  return text.size() >= header + 4 + std::strtoull(text.c_str() + field + 16, nullptr, 10);
+}
+
+// Sends the input and reads until the server closes (a well-behaved client: until the whole
+// answer arrived) or the time-out; a send the server cuts off
 // (it refused the rest) still counts by what came back. A hostile client half-closes after its
 // input, so that a truncated request ends at once; a well-behaved one keeps its end open, as a
 // server sends no fault to a peer that already closed.
@@ -254,6 +264,9 @@ Outcome Exchange(int port, const std::string& request, int timeoutMs, std::strin
       const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
       if (n > 0) {
         received.append(buffer, static_cast<size_t>(n));
+        // The servers keep a connection for the next request: a well-behaved client is done
+        // once the answer's announced length has arrived.
+        if (!halfClose && IsWholeAnswer(received)) closed = true;
       } else if (n == 0 || errno != EAGAIN) {
         closed = true;
       }
