@@ -115,9 +115,15 @@ int StartCall(soap* context, const char* endpoint, const char* host, int port, c
 bool Repeat(soap* context, KeptState& state) {
   if (!state.reused || state.answered || state.repeated || !state.repeatable) return false;
   state.repeated = true;
+  // The connect must not close or reuse the number of the old connection while it is still ours.
+  const SOAP_SOCKET old = context->socket;
+  context->socket = SOAP_INVALID_SOCKET;
   const SOAP_SOCKET socket = ConnectChecked(context, context->endpoint, context->host, context->port);
-  if (!soap_valid_socket(socket)) return false;
-  context->fclosesocket(context, context->socket);
+  if (!soap_valid_socket(socket)) {
+    context->socket = old;
+    return false;
+  }
+  context->fclosesocket(context, old);
   context->socket = socket;
   state.socket = socket;
   state.calls = 1;

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -118,6 +119,69 @@ std::unique_ptr<ChildProgram> StartPeer(int port) {
   return peer;
 }
 
+// A peer that answers the first request of a connection and keeps the connection, then reads the
+// next request on it whole and closes without an answer, as a server that ends while it runs a
+// call; it counts every request that reaches it, on any connection.
+class VanishingPeer {
+ public:
+  VanishingPeer() {
+    mListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(mListener, 8) == 0 &&
+        ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+      mPort = ntohs(address.sin_port);
+      mThread = std::thread([this] { Run(); });
+    }
+  }
+  ~VanishingPeer() {
+    mStop = true;
+    ::shutdown(mListener, SHUT_RDWR);
+    if (mThread.joinable()) mThread.join();
+    ::close(mListener);
+  }
+  int Port() const { return mPort; }
+  int Requests() const { return mRequests; }
+
+ private:
+  void Run() {
+    while (!mStop) {
+      pollfd waiting{mListener, POLLIN, 0};
+      if (::poll(&waiting, 1, 100) != 1) continue;
+      const int fd = ::accept(mListener, nullptr, nullptr);
+      if (fd < 0) return;
+      for (int onConnection = 1;; ++onConnection) {
+        std::string request;
+        char buffer[4096];
+        while (request.find("</SOAP-ENV:Envelope>") == std::string::npos) {
+          pollfd reading{fd, POLLIN, 0};
+          if (::poll(&reading, 1, 5000) != 1) break;
+          const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+          if (got <= 0) break;
+          request.append(buffer, static_cast<size_t>(got));
+        }
+        if (request.find("</SOAP-ENV:Envelope>") == std::string::npos) break;
+        ++mRequests;
+        if (onConnection > 1) break;
+        const std::string body =
+            SoapEnvelope("<GQXCL:PingResponse><outPong>eGQXCgSoapControl-Pong</outPong></GQXCL:PingResponse>");
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                                   std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
+        if (::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(answer.size())) break;
+      }
+      ::close(fd);
+    }
+  }
+
+  int mListener = -1;
+  int mPort = -1;
+  std::atomic<int> mRequests{0};
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
 class KeptConnectionTest : public ::testing::Test {
  protected:
   ~KeptConnectionTest() override { SetServiceLocator(nullptr); }
@@ -201,4 +265,94 @@ TEST_F(KeptConnectionTest, ACallerHoldingManyKeptConnectionsBlocksNoOtherCaller)
   for (int fd : held) ::close(fd);
   GQXCKeptConnections::Process().CloseAll();
   EXPECT_TRUE(Eventually([&] { return server->GetKeptCount() == 0; }));
+}
+
+TEST_F(KeptConnectionTest, ACallOnAKeptConnectionThatItsServerReadAndLeftUnansweredIsNotSentAgain) {
+  VanishingPeer peer;
+  ASSERT_GT(peer.Port(), 0);
+  ASSERT_TRUE(ProxyPinged(peer.Port()));
+  // The second call goes on the kept connection; its server had it whole and may have run it, so
+  // the call fails rather than reach the server a second time.
+  EXPECT_FALSE(ProxyPinged(peer.Port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(2, peer.Requests());
+  // The next call opens a new connection.
+  EXPECT_TRUE(ProxyPinged(peer.Port()));
+  EXPECT_EQ(3, peer.Requests());
+  GQXCKeptConnections::Process().CloseAll();
+}
+
+// A peer whose kept connection takes a few kilobytes of the next request and is then closed
+// unread, as a server that ends before it reads: the whole request reaches it once, on a new
+// connection, which answers it.
+TEST_F(KeptConnectionTest, ACallOnAKeptConnectionItsServerClosedUnreadGoesOnceOnANewConnection) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  const int small = 4096;
+  ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(0, ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  ASSERT_EQ(0, ::listen(listener, 8));
+  ASSERT_EQ(0, ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length));
+  const int port = ntohs(address.sin_port);
+  std::atomic<int> whole{0};
+  std::atomic<int> connections{0};
+  auto readRequest = [&](int fd) {
+    std::string request;
+    char buffer[65536];
+    while (request.find("</SOAP-ENV:Envelope>") == std::string::npos) {
+      pollfd reading{fd, POLLIN, 0};
+      if (::poll(&reading, 1, 10000) != 1) break;
+      const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      request.append(buffer, static_cast<size_t>(got));
+    }
+    return request.find("</SOAP-ENV:Envelope>") != std::string::npos;
+  };
+  auto answer = [](int fd, const std::string& element) {
+    const std::string body = SoapEnvelope(element);
+    const std::string text = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
+    ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+  };
+  std::thread server([&] {
+    for (int each = 0; each < 2; ++each) {
+      pollfd waiting{listener, POLLIN, 0};
+      if (::poll(&waiting, 1, 20000) != 1) return;
+      const int fd = ::accept(listener, nullptr, nullptr);
+      if (fd < 0) return;
+      ++connections;
+      if (each == 0) {
+        if (readRequest(fd)) ++whole;
+        answer(fd, "<GQXCL:PingResponse><outPong>eGQXCgSoapControl-Pong</outPong></GQXCL:PingResponse>");
+        // The next request starts to arrive and fills the small window; the connection is
+        // closed without a byte of it read.
+        pollfd reading{fd, POLLIN, 0};
+        ::poll(&reading, 1, 20000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      } else {
+        if (readRequest(fd)) ++whole;
+        answer(fd, "<GQXCL:ChangeLanguageResponse><param-17>0</param-17></GQXCL:ChangeLanguageResponse>");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+      ::close(fd);
+    }
+  });
+  ASSERT_TRUE(ProxyPinged(port));
+  {
+    GQXCLProxy proxy;
+    proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
+    proxy.send_timeout = 20;
+    proxy.recv_timeout = 20;
+    int result = -1;
+    EXPECT_EQ(SOAP_OK, proxy.ChangeLanguage(std::string(1024 * 1024, 'x'), result));
+  }
+  server.join();
+  ::close(listener);
+  EXPECT_EQ(2, connections.load());
+  EXPECT_EQ(2, whole.load());
+  GQXCKeptConnections::Process().CloseAll();
 }
