@@ -54,7 +54,9 @@ int CreateKeptState(soap*, soap_plugin* plugin, void*) {
 
 KeptState* StateOf(soap* context) { return static_cast<KeptState*>(soap_lookup_plugin(context, kKeptId)); }
 
-std::string AddressOf(const char* host, int port) { return std::string(host != nullptr ? host : "") + ":" + std::to_string(port); }
+std::string AddressOf(const char* host, int port) {
+  return std::string(host != nullptr ? host : "") + ":" + std::to_string(port);
+}
 
 // A port of the system may have been bound first by another local user, and a request can carry
 // secrets (preferences hold the SMTP password): nothing is sent before the listening end has

@@ -87,8 +87,8 @@ struct GQXCgSoapRequestGuard {
   static int ServeLoop(soap* context) {
     GQXCgSoapConnection* served = tServed;
     if (served == nullptr || served->GetContext() != context) return SOAP_OK;
-    served->mKept = served->mHoldsKeptPlace && context->keep_alive != 0 && soap_valid_socket(context->socket) &&
-                    !served->mRefused;
+    served->mKept =
+        served->mHoldsKeptPlace && context->keep_alive != 0 && soap_valid_socket(context->socket) && !served->mRefused;
     context->keep_alive = 0;
     return SOAP_OK;
   }

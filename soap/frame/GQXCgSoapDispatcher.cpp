@@ -105,8 +105,7 @@ void GQXCgSoapDispatcher::Work() {
   for (;;) {
     if (mQueue.empty() && !mStopping) {
       ++mIdleThreads;
-      mQueued.wait_for(hold, std::chrono::seconds(kIdleThreadSeconds),
-                       [this] { return !mQueue.empty() || mStopping; });
+      mQueued.wait_for(hold, std::chrono::seconds(kIdleThreadSeconds), [this] { return !mQueue.empty() || mStopping; });
       --mIdleThreads;
     }
     if (mQueue.empty()) break;

@@ -314,8 +314,9 @@ TEST_F(KeptConnectionTest, ACallOnAKeptConnectionItsServerClosedUnreadGoesOnceOn
   };
   auto answer = [](int fd, const std::string& element) {
     const std::string body = SoapEnvelope(element);
-    const std::string text = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
+    const std::string text =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\nConnection: keep-alive\r\n\r\n" + body;
     ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
   };
   std::thread server([&] {
