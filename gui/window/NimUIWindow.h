@@ -283,8 +283,8 @@ class NimUIWindow : public NimSys::Listener,
   bool HitButton(uint32_t paneID, uint32_t modifiers);
   bool PersistenceAllowed() const;
   void MoveIntoScreen();
-  // A window never shows larger than the work area of its screen: it shrinks to what fits (its
-  // panes lay out in what is left, a scrolling page scrolls) and moves wholly into it.
+  // A window never shows larger than the work area of its screen: it shrinks to what fits (a
+  // scrolling page scrolls, and the window scrolls what its pages cannot) and moves wholly into it.
   void FitIntoWorkArea();
   NimUIPane* DeepestPaneAt(const NimUIPoint& contentPoint) const;
 
@@ -317,6 +317,8 @@ class NimUIWindow : public NimSys::Listener,
   bool mHideOnClose = false;
   bool mNarrowerThanContent = false;
   bool mLowerThanContent = false;
+  // Set while the window is cut to the screen's work area.
+  bool mFittingIntoWorkArea = false;
   uint32_t mPersistFlags = 0;
   std::vector<StringContext> mStringContextStack;
   bool mDeletePending = false;
