@@ -912,7 +912,8 @@ void NimUIWindow::FitIntoWorkArea() {
     for (int32_t monitor = 0; monitor < 16 && area.IsEmpty(); ++monitor) {
       const NimUIRect screen = NimUIScreens::GetScreenRect(monitor);
       if (screen.IsEmpty()) break;
-      if (screen.top <= v && v <= screen.bottom && screen.left <= h && h <= screen.right) {
+      const bool larger = frame.Width() > screen.Width() || frame.Height() > screen.Height();
+      if (screen.top <= v && v <= screen.bottom && screen.left <= h && h <= screen.right && (pass == 0 || larger)) {
         area = NimUIScreens::GetWorkArea(monitor);
       }
     }
