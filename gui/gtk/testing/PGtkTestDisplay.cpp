@@ -34,11 +34,27 @@ int gPanel = 0;
 // resets and forgets the work area.
 Display* gManager = nullptr;
 Window gCheck = 0;
+// Connections whose server went: closing one would end the program, so they are kept here, where
+// the leak checker sees them as held.
+Display* gBrokenManagers[16] = {};
+size_t gBrokenCount = 0;
+
+void ForgetBrokenManager() {
+  if (gManager != nullptr && gBrokenCount < sizeof gBrokenManagers / sizeof gBrokenManagers[0])
+    gBrokenManagers[gBrokenCount++] = gManager;
+  gManager = nullptr;
+  gCheck = 0;
+}
 
 // The manager's connection goes before its server does: Xlib ends a program whose connection broke,
 // so a connection whose server went (a test ended it with its other children) is left alone.
 void EndManager() {
-  if (gManager != nullptr && !ServerGone()) XCloseDisplay(gManager);
+  if (gManager == nullptr) return;
+  if (ServerGone()) {
+    ForgetBrokenManager();
+    return;
+  }
+  XCloseDisplay(gManager);
   gManager = nullptr;
   gCheck = 0;
 }
@@ -250,8 +266,7 @@ bool Ensure() {
     // The next test that shows windows gets a fresh server. The old manager's connection broke
     // with its server: it is left alone, as closing it would end the program.
     gServer = -1;
-    gManager = nullptr;
-    gCheck = 0;
+    ForgetBrokenManager();
     gReady = StartServer();
     return gReady;
   }
