@@ -23,7 +23,7 @@ void NimUIPaneWindowPane::DoLayout() {
     int32_t width = 0;
     int32_t height = 0;
     GetMinimumSize(&width, &height);
-    if (GetFrame().Width() < width || GetFrame().Height() < height) {
+    if ((GetFrame().Width() < width || GetFrame().Height() < height) && window->IsCutToWorkArea(width, height)) {
       // Lays the content out again, scrolling.
       SetScrollsContent(true);
       return;

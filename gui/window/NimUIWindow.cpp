@@ -641,19 +641,20 @@ void NimUIWindow::FitToRootPane() {
 void NimUIWindow::ContentFrameChanged() {
   mContentRect = mImp->GetContentRect();
   if (mRootPane == nullptr) return;
+  int32_t wholeWidth = 0;
+  int32_t wholeHeight = 0;
   {
-    int32_t width = 0;
-    int32_t height = 0;
     NimUIPaneContaining::WholeContentMeasure whole;
-    mRootPane->GetMinimumSize(&width, &height);
-    mNarrowerThanContent = mContentRect.Width() < width;
-    mLowerThanContent = mContentRect.Height() < height;
+    mRootPane->GetMinimumSize(&wholeWidth, &wholeHeight);
+    mNarrowerThanContent = mContentRect.Width() < wholeWidth;
+    mLowerThanContent = mContentRect.Height() < wholeHeight;
   }
   // A window shown smaller than what its content asks (cut to the screen's work area) scrolls its
   // content instead of squeezing it below its minimum; a window not shown yet is still being sized
   // to its content. Once on, the root stays ready to scroll: its bars show only while needed.
   if ((mNarrowerThanContent || mLowerThanContent) && mContentRect.Width() > 0 && mContentRect.Height() > 0 &&
-      (mImp->IsVisible() || mFittingIntoWorkArea) && !mRootPane->ScrollsContent()) {
+      !mRootPane->ScrollsContent() &&
+      (mFittingIntoWorkArea || (mImp->IsVisible() && IsCutToWorkArea(wholeWidth, wholeHeight)))) {
     mRootPane->SetScrollsContent(true);
   }
   const NimUIRect& frame = mRootPane->GetFrame();
@@ -898,8 +899,7 @@ void NimUIWindow::GrowToRootPane() {
   if (width > content.Width() || height > content.Height()) FitIntoWorkArea();
 }
 
-void NimUIWindow::FitIntoWorkArea() {
-  NimUIRect frame = mImp->GetFrameRect();
+NimUIRect NimUIWindow::WorkAreaUnder(const NimUIRect& frame) {
   // The work area of the monitor the window stands on: the one under its middle, or for a window
   // larger than its monitor the one under its top left corner. A window placed off every monitor
   // (a floating window restored beyond the screen's edge) is left where it was put.
@@ -918,6 +918,21 @@ void NimUIWindow::FitIntoWorkArea() {
       }
     }
   }
+  return area;
+}
+
+bool NimUIWindow::IsCutToWorkArea(int32_t width, int32_t height) const {
+  const NimUIRect frame = mImp->GetFrameRect();
+  const NimUIRect content = mImp->GetContentRect();
+  const NimUIRect area = WorkAreaUnder(frame);
+  if (area.Width() <= 0 || area.Height() <= 0) return false;
+  return (content.Width() < width && frame.Width() + (width - content.Width()) > area.Width()) ||
+         (content.Height() < height && frame.Height() + (height - content.Height()) > area.Height());
+}
+
+void NimUIWindow::FitIntoWorkArea() {
+  NimUIRect frame = mImp->GetFrameRect();
+  const NimUIRect area = WorkAreaUnder(frame);
   if (area.Width() <= 0 || area.Height() <= 0) return;
   const NimUIRect content = mImp->GetContentRect();
   int32_t width = content.Width();

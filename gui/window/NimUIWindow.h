@@ -183,6 +183,9 @@ class NimUIWindow : public NimSys::Listener,
   // content frame changes; scrolling containers then give up their width (height).
   bool IsNarrowerThanContent() const { return mNarrowerThanContent; }
   bool IsLowerThanContent() const { return mLowerThanContent; }
+  // Whether the window could not grow to show content of that size: it would reach past the work
+  // area of its screen (false where no work area is known).
+  bool IsCutToWorkArea(int32_t width, int32_t height) const;
   void UpdateContentFrame() { ContentFrameChanged(); }
   bool ContainsScreenPoint(int32_t v, int32_t h) const;
 
@@ -286,6 +289,9 @@ class NimUIWindow : public NimSys::Listener,
   // A window never shows larger than the work area of its screen: it shrinks to what fits (a
   // scrolling page scrolls, and the window scrolls what its pages cannot) and moves wholly into it.
   void FitIntoWorkArea();
+  // The work area of the monitor a frame stands on: the one under its middle, or for a frame
+  // larger than its monitor the one under its top left corner; empty off every monitor.
+  static NimUIRect WorkAreaUnder(const NimUIRect& frame);
   NimUIPane* DeepestPaneAt(const NimUIPoint& contentPoint) const;
 
   // The desktop's Window menu follows every change of visibility.
