@@ -199,8 +199,11 @@ void PGtkWindowImp::SetMenuBarWidget(GtkWidget* menuBar) {
     gtk_box_pack_start(GTK_BOX(mBox), mMenuBar, FALSE, FALSE, 0);
     gtk_widget_show_all(mMenuBar);
   }
-  // The content keeps its place and size; the window grows around the bar.
+  // The content keeps its place and size; the window grows around the bar, inside the screen's
+  // work area.
+  mPlacingMenuBar = true;
   SetContentRect(content);
+  mPlacingMenuBar = false;
 }
 
 NimUIRect PGtkWindowImp::ContentInWindow() const {
@@ -276,15 +279,20 @@ void PGtkWindowImp::SetContentRect(const NimUIRect& asked) {
   int32_t largestWidth = 0;
   int32_t largestHeight = 0;
   NimUIRect place;
+  // A move alone goes where it was asked (a window dragged partly beyond the screen's edge).
+  const bool moveOnly =
+      asked.Width() == mContentRect.Width() && asked.Height() == mContentRect.Height() && !mPlacingMenuBar;
   if (mGtkWindow != nullptr && gtk_widget_get_visible(GTK_WIDGET(mGtkWindow)) &&
       LargestFit(asked, &largestWidth, &largestHeight, &place)) {
     rect.right = rect.left + std::min(rect.Width(), largestWidth);
     rect.bottom = rect.top + std::min(rect.Height(), largestHeight);
     // A window that grows (or gains a menu bar) stays inside the area it was shown in.
-    if (rect.right > place.right) rect.Offset(0, place.right - rect.right);
-    if (rect.left < place.left) rect.Offset(0, place.left - rect.left);
-    if (rect.bottom > place.bottom) rect.Offset(place.bottom - rect.bottom, 0);
-    if (rect.top < place.top) rect.Offset(place.top - rect.top, 0);
+    if (!moveOnly) {
+      if (rect.right > place.right) rect.Offset(0, place.right - rect.right);
+      if (rect.left < place.left) rect.Offset(0, place.left - rect.left);
+      if (rect.bottom > place.bottom) rect.Offset(place.bottom - rect.bottom, 0);
+      if (rect.top < place.top) rect.Offset(place.top - rect.top, 0);
+    }
   }
   mContentRect = rect;
   if (mGtkWindow == nullptr) return;

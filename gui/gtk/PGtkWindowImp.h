@@ -115,4 +115,6 @@ class PGtkWindowImp : public NimUIWindowImp {
   int mStaleHeight;
   // The idle step that has the content's widgets allocated again after the panes were laid out.
   guint mRelayout;
+  // Set while the menu bar comes or goes: the frame changes around the content.
+  bool mPlacingMenuBar = false;
 };
