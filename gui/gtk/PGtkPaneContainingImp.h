@@ -7,7 +7,7 @@
 // the right and bottom edges for GTK scroll bars while the pane's image is larger than its frame;
 // the bars show the part of the image in view and move the image (the framework's scroll
 // position, so that every pane keeps its place in window coordinates) as the user moves them.
-class PGtkPaneContainingImp : public NimUIPaneContainingImp, public PGtkPaneImp {
+class PGtkPaneContainingImp : public virtual NimUIPaneContainingImp, public PGtkPaneImp {
  public:
   explicit PGtkPaneContainingImp(NimUIPane* pane);
 
@@ -26,6 +26,10 @@ class PGtkPaneContainingImp : public NimUIPaneContainingImp, public PGtkPaneImp 
  protected:
   bool OnDraw(cairo_t* cr) override;
   bool OnScroll(const GdkEventScroll* event) override;
+  // The bars and the inner box follow the pane's frame and image (while the content scrolls).
+  void FollowFrame() {
+    if (mContent != nullptr) PlaceScrollParts();
+  }
 
  private:
   // Places the inner box and the bars for the pane's frame and image.

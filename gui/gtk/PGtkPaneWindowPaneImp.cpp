@@ -3,7 +3,7 @@
 #include "gui/gtk/PGtkPaneBox.h"
 #include "gui/gtk/PGtkWindowImp.h"
 
-PGtkPaneWindowPaneImp::PGtkPaneWindowPaneImp(NimUIPane* pane) : PGtkPaneImp(pane) {}
+PGtkPaneWindowPaneImp::PGtkPaneWindowPaneImp(NimUIPane* pane) : PGtkPaneContainingImp(pane) {}
 
 void PGtkPaneWindowPaneImp::Create(NimUIPane*, const NimUIRect&) {}
 

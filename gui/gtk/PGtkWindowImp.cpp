@@ -1,5 +1,8 @@
 #include "gui/gtk/PGtkWindowImp.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "gui/core/NimUIApplication.h"
 #include "gui/core/NimUIEvent.h"
 #include "gui/gtk/PGtkApplicationIcons.h"
@@ -196,8 +199,11 @@ void PGtkWindowImp::SetMenuBarWidget(GtkWidget* menuBar) {
     gtk_box_pack_start(GTK_BOX(mBox), mMenuBar, FALSE, FALSE, 0);
     gtk_widget_show_all(mMenuBar);
   }
-  // The content keeps its place and size; the window grows around the bar.
+  // The content keeps its place and size; the window grows around the bar, inside the screen's
+  // work area.
+  mPlacingMenuBar = true;
   SetContentRect(content);
+  mPlacingMenuBar = false;
 }
 
 NimUIRect PGtkWindowImp::ContentInWindow() const {
@@ -232,7 +238,62 @@ NimUIRect PGtkWindowImp::GetFrameRect() const {
   return frame;
 }
 
-void PGtkWindowImp::SetContentRect(const NimUIRect& rect) {
+bool PGtkWindowImp::LargestFit(const NimUIRect& content, int32_t* width, int32_t* height, NimUIRect* place) const {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || mGtkWindow == nullptr) return false;
+  // The monitor under the content's middle, or the one nearest to it.
+  GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, content.left + content.Width() / 2,
+                                                         content.top + content.Height() / 2);
+  if (monitor == nullptr) return false;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  if (area.width <= 0 || area.height <= 0) return false;
+  // The frame's decoration and the menu bar take their part of the area.
+  const NimUIRect frame = GetFrameRect();
+  *width = std::max(1, area.width - (frame.Width() - mContentRect.Width()));
+  *height = std::max(1, area.height - (frame.Height() - mContentRect.Height()));
+  GdkRectangle screen;
+  gdk_monitor_get_geometry(monitor, &screen);
+  const auto onScreen = [&](int32_t x, int32_t y) {
+    return screen.x <= x && x < screen.x + screen.width && screen.y <= y && y < screen.y + screen.height;
+  };
+  if (place != nullptr && !onScreen(content.left, content.top) &&
+      !onScreen(content.left + content.Width() / 2, content.top + content.Height() / 2)) {
+    // A window put off every monitor (restored beyond the screen's edge) is left where it was put.
+    *place = NimUIRect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+  } else if (place != nullptr) {
+    // Where the content may lie for the whole frame to be inside the area.
+    place->top = area.y + (mContentRect.top - frame.top);
+    place->left = area.x + (mContentRect.left - frame.left);
+    place->bottom = area.y + area.height - (frame.bottom - mContentRect.bottom);
+    place->right = area.x + area.width - (frame.right - mContentRect.right);
+  }
+  return true;
+}
+
+void PGtkWindowImp::SetContentRect(const NimUIRect& asked) {
+  NimUIRect rect = asked;
+  // A shown window never grows larger than the work area of its screen, whatever its content asks:
+  // the window's root pane scrolls what does not fit. (A window is cut to the screen as it shows;
+  // until then it may be sized to its content, and the program may read that size.)
+  int32_t largestWidth = 0;
+  int32_t largestHeight = 0;
+  NimUIRect place;
+  // A move alone goes where it was asked (a window dragged partly beyond the screen's edge).
+  const bool moveOnly =
+      asked.Width() == mContentRect.Width() && asked.Height() == mContentRect.Height() && !mPlacingMenuBar;
+  if (mGtkWindow != nullptr && gtk_widget_get_visible(GTK_WIDGET(mGtkWindow)) &&
+      LargestFit(asked, &largestWidth, &largestHeight, &place)) {
+    rect.right = rect.left + std::min(rect.Width(), largestWidth);
+    rect.bottom = rect.top + std::min(rect.Height(), largestHeight);
+    // A window that grows (or gains a menu bar) stays inside the area it was shown in.
+    if (!moveOnly) {
+      if (rect.right > place.right) rect.Offset(0, place.right - rect.right);
+      if (rect.left < place.left) rect.Offset(0, place.left - rect.left);
+      if (rect.bottom > place.bottom) rect.Offset(place.bottom - rect.bottom, 0);
+      if (rect.top < place.top) rect.Offset(place.top - rect.top, 0);
+    }
+  }
   mContentRect = rect;
   if (mGtkWindow == nullptr) return;
   // A shown window keeps its old size until the display grants the new one, and GTK lays the
@@ -276,6 +337,13 @@ void PGtkWindowImp::ApplySizeLimits() {
   int32_t maxHeight = 0;
   GetWindow()->GetSizeLimits(&minWidth, &minHeight, &maxWidth, &maxHeight);
   const int32_t extra = ContentInWindow().top;
+  // A minimum larger than the screen's work area gives way to it: the content scrolls instead.
+  int32_t largestWidth = 0;
+  int32_t largestHeight = 0;
+  if (LargestFit(mContentRect, &largestWidth, &largestHeight, nullptr)) {
+    minWidth = std::min(minWidth, largestWidth);
+    minHeight = std::min(minHeight, largestHeight);
+  }
   GdkGeometry geometry{};
   int hints = 0;
   if (minWidth > 0 || minHeight > 0) {

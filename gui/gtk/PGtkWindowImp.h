@@ -63,6 +63,10 @@ class PGtkWindowImp : public NimUIWindowImp {
   static gboolean Relayout(gpointer data);
   static bool PointerButtonHeld();
   void ApplySizeLimits();
+  // The largest content (below the menu bar) that the window can show inside the work area of the
+  // screen the content lies on, and (when asked) where the content may lie for the whole frame to
+  // be inside that area; false when the display tells no work area.
+  bool LargestFit(const NimUIRect& content, int32_t* width, int32_t* height, NimUIRect* place) const;
   NimUIRect ContentInWindow() const;
   void BeginModal();
   void EndModal();
@@ -111,4 +115,6 @@ class PGtkWindowImp : public NimUIWindowImp {
   int mStaleHeight;
   // The idle step that has the content's widgets allocated again after the panes were laid out.
   guint mRelayout;
+  // Set while the menu bar comes or goes: the frame changes around the content.
+  bool mPlacingMenuBar = false;
 };

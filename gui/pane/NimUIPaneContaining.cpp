@@ -71,7 +71,9 @@ void NimUIPaneContaining::SetScrollsContent(bool scrolls) {
 void NimUIPaneContaining::CalcMinimumSize(int32_t* width, int32_t* height) {
   NimUIPane::CalcMinimumSize(width, height);
   NimUIWindow* window = GetWindow();
-  if (!mScrollsContent || gMeasuringWholeContent > 0 || window == nullptr) return;
+  // A window's root pane asks for its content's minimum all the same: the window is cut to the
+  // screen by its platform, and what it asks is what it would show uncut.
+  if (!mScrollsContent || gMeasuringWholeContent > 0 || window == nullptr || GetSuperPane() == nullptr) return;
   int32_t floorWidth = 0;
   int32_t floorHeight = 0;
   GetMinimumSizeFloor(&floorWidth, &floorHeight);
@@ -82,7 +84,8 @@ void NimUIPaneContaining::CalcMinimumSize(int32_t* width, int32_t* height) {
 bool NimUIPaneContaining::HasHeightForWidth() {
   // A container that scrolls down asks for no height of its content.
   NimUIWindow* window = GetWindow();
-  if (mScrollsContent && gMeasuringWholeContent == 0 && window != nullptr && window->IsLowerThanContent()) {
+  if (mScrollsContent && gMeasuringWholeContent == 0 && window != nullptr && window->IsLowerThanContent() &&
+      GetSuperPane() != nullptr) {
     return false;
   }
   return NimUIPane::HasHeightForWidth();
@@ -93,10 +96,14 @@ void NimUIPaneContaining::DoLayout() {
     NimUIPane::DoLayout();
     return;
   }
-  // The content's whole minimum, and the room the frame gives it.
+  // The content's whole minimum, and the room the frame gives it. A window's root pane scrolls only
+  // what its pages cannot: they ask for no more than their floors while the window is smaller
+  // than its content, and scroll the rest themselves, so that the window's own buttons stay in view.
   int32_t contentWidth = 0;
   int32_t contentHeight = 0;
-  {
+  if (GetSuperPane() == nullptr) {
+    NimUIPane::CalcMinimumSize(&contentWidth, &contentHeight);
+  } else {
     WholeContentMeasure whole;
     NimUIPane::CalcMinimumSize(&contentWidth, &contentHeight);
   }

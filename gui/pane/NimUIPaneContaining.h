@@ -31,7 +31,9 @@ class NimUIPaneContaining : public NimUIPane {
   // while its window has room for everything, it asks for its content's minimum as any container
   // does and looks the same; once its window is smaller than what its content asks (a window cut
   // to the screen), it asks for no more than its floor, lays its content out at the content's
-  // minimum all the same and scrolls it, so that nothing is cut.
+  // minimum all the same and scrolls it, so that nothing is cut. A window's root pane scrolls the
+  // same way but keeps asking for its content's minimum: its window turns it on once the window
+  // shows smaller than its content.
   void SetScrollsContent(bool scrolls);
   // While one lives, scrolling containers ask for their content's whole minimum.
   struct WholeContentMeasure {

@@ -75,8 +75,9 @@ class NimUIPaneContainingImp {
 
 class NimUIWindow;
 
-// The window-pane interface of a pane imp: the root container of a window.
-class NimUIPaneWindowPaneImp : public NimUIPaneContainingImp {
+// The window-pane interface of a pane imp: the root container of a window. A back end may build
+// it on its plain container, so the container interface is a shared base.
+class NimUIPaneWindowPaneImp : public virtual NimUIPaneContainingImp {
  public:
   using NimUIPaneContainingImp::Create;
   // Creates the native child window inside the window's own native window.

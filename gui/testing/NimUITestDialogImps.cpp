@@ -7,6 +7,7 @@
 #include "gui/core/NimUIApplicationModalLoop.h"
 #include "gui/dialog/NimUIDialogImpFactory.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/testing/NimUIClickDriver.h"
 #include "gui/testing/NimUITestImps.h"
@@ -59,6 +60,24 @@ void NimUITestModalLoopImp::End() {
 }
 
 namespace NimUITestAnswerer {
+namespace {
+// Scrolls every container that scrolls the pane out of view (a window cut to the screen) until
+// the pane shows, as a user does before clicking it.
+void BringIntoView(NimUIPane* pane) {
+  for (NimUIPane* super = pane->GetSuperPane(); super != nullptr; super = super->GetSuperPane()) {
+    auto* container = dynamic_cast<NimUIPaneContaining*>(super);
+    if (container == nullptr || !container->ScrollsContent()) continue;
+    const NimUIRect& mine = pane->GetRootFrame();
+    const NimUIRect& theirs = container->GetRootFrame();
+    const int32_t dh =
+        mine.left < theirs.left ? mine.left - theirs.left : (mine.right > theirs.right ? mine.right - theirs.right : 0);
+    const int32_t dv =
+        mine.top < theirs.top ? mine.top - theirs.top : (mine.bottom > theirs.bottom ? mine.bottom - theirs.bottom : 0);
+    if (dh != 0 || dv != 0) container->ScrollImageBy(dh, dv);
+  }
+}
+}  // namespace
+
 void AnswerWithButton(uint32_t paneID) {
   gAnswers.push_back([paneID](NimUIWindow* window) {
     NimUIPane* pane = window->GetRootPane() != nullptr ? window->GetRootPane()->FindPaneByID(paneID) : nullptr;
@@ -67,6 +86,7 @@ void AnswerWithButton(uint32_t paneID) {
       return;
     }
     gAnswerLog.push_back("button " + CodeText(paneID));
+    BringIntoView(pane);
     const NimUIRect& frame = pane->GetFrame();
     int32_t v = 0;
     int32_t h = 0;

@@ -641,13 +641,21 @@ void NimUIWindow::FitToRootPane() {
 void NimUIWindow::ContentFrameChanged() {
   mContentRect = mImp->GetContentRect();
   if (mRootPane == nullptr) return;
+  int32_t wholeWidth = 0;
+  int32_t wholeHeight = 0;
   {
-    int32_t width = 0;
-    int32_t height = 0;
     NimUIPaneContaining::WholeContentMeasure whole;
-    mRootPane->GetMinimumSize(&width, &height);
-    mNarrowerThanContent = mContentRect.Width() < width;
-    mLowerThanContent = mContentRect.Height() < height;
+    mRootPane->GetMinimumSize(&wholeWidth, &wholeHeight);
+    mNarrowerThanContent = mContentRect.Width() < wholeWidth;
+    mLowerThanContent = mContentRect.Height() < wholeHeight;
+  }
+  // A window shown smaller than what its content asks (cut to the screen's work area) scrolls its
+  // content instead of squeezing it below its minimum; a window not shown yet is still being sized
+  // to its content. Once on, the root stays ready to scroll: its bars show only while needed.
+  if ((mNarrowerThanContent || mLowerThanContent) && mContentRect.Width() > 0 && mContentRect.Height() > 0 &&
+      !mRootPane->ScrollsContent() &&
+      (mFittingIntoWorkArea || (mImp->IsVisible() && IsCutToWorkArea(wholeWidth, wholeHeight)))) {
+    mRootPane->SetScrollsContent(true);
   }
   const NimUIRect& frame = mRootPane->GetFrame();
   if (frame.Width() == mContentRect.Width() && frame.Height() == mContentRect.Height()) {
@@ -891,20 +899,40 @@ void NimUIWindow::GrowToRootPane() {
   if (width > content.Width() || height > content.Height()) FitIntoWorkArea();
 }
 
-void NimUIWindow::FitIntoWorkArea() {
-  NimUIRect frame = mImp->GetFrameRect();
-  // The work area of the monitor the window stands on; a window placed mostly off every monitor
+NimUIRect NimUIWindow::WorkAreaUnder(const NimUIRect& frame) {
+  // The work area of the monitor the window stands on: the one under its middle, or for a window
+  // larger than its monitor the one under its top left corner. A window placed off every monitor
   // (a floating window restored beyond the screen's edge) is left where it was put.
   const double middleV = (static_cast<double>(frame.top) + frame.bottom) / 2;
   const double middleH = (static_cast<double>(frame.left) + frame.right) / 2;
   NimUIRect area;
-  for (int32_t monitor = 0; monitor < 16 && area.IsEmpty(); ++monitor) {
-    const NimUIRect screen = NimUIScreens::GetScreenRect(monitor);
-    if (screen.IsEmpty()) break;
-    if (screen.top <= middleV && middleV <= screen.bottom && screen.left <= middleH && middleH <= screen.right) {
-      area = NimUIScreens::GetWorkArea(monitor);
+  for (int pass = 0; pass < 2 && area.IsEmpty(); ++pass) {
+    const double v = pass == 0 ? middleV : frame.top;
+    const double h = pass == 0 ? middleH : frame.left;
+    for (int32_t monitor = 0; monitor < 16 && area.IsEmpty(); ++monitor) {
+      const NimUIRect screen = NimUIScreens::GetScreenRect(monitor);
+      if (screen.IsEmpty()) break;
+      const bool larger = frame.Width() > screen.Width() || frame.Height() > screen.Height();
+      if (screen.top <= v && v <= screen.bottom && screen.left <= h && h <= screen.right && (pass == 0 || larger)) {
+        area = NimUIScreens::GetWorkArea(monitor);
+      }
     }
   }
+  return area;
+}
+
+bool NimUIWindow::IsCutToWorkArea(int32_t width, int32_t height) const {
+  const NimUIRect frame = mImp->GetFrameRect();
+  const NimUIRect content = mImp->GetContentRect();
+  const NimUIRect area = WorkAreaUnder(frame);
+  if (area.Width() <= 0 || area.Height() <= 0) return false;
+  return (content.Width() < width && frame.Width() + (width - content.Width()) > area.Width()) ||
+         (content.Height() < height && frame.Height() + (height - content.Height()) > area.Height());
+}
+
+void NimUIWindow::FitIntoWorkArea() {
+  NimUIRect frame = mImp->GetFrameRect();
+  const NimUIRect area = WorkAreaUnder(frame);
   if (area.Width() <= 0 || area.Height() <= 0) return;
   const NimUIRect content = mImp->GetContentRect();
   int32_t width = content.Width();
@@ -923,7 +951,9 @@ void NimUIWindow::FitIntoWorkArea() {
     // The window's own minimum gives way to the screen.
     mMinWidth = std::min(mMinWidth, width);
     mMinHeight = std::min(mMinHeight, height);
+    mFittingIntoWorkArea = true;
     SetContentSize(width, height);
+    mFittingIntoWorkArea = false;
     frame = mImp->GetFrameRect();
   }
   int32_t dh = 0;
@@ -966,7 +996,11 @@ bool NimUIWindow::RestoreGeometry() {
   if (!group) return false;
   MoveTo(
       NimUIPoint{static_cast<double>(group->GetInteger("OriginY")), static_cast<double>(group->GetInteger("OriginX"))});
-  if ((mPersistFlags & kPersistSize) != 0) SetContentSize(group->GetInteger("Width"), group->GetInteger("Height"));
+  // A group that holds no size yet (the window's first start) leaves the window at its size: a
+  // size of 0 would fold the window up.
+  const int32_t width = group->GetInteger("Width");
+  const int32_t height = group->GetInteger("Height");
+  if ((mPersistFlags & kPersistSize) != 0 && (width != 0 || height != 0)) SetContentSize(width, height);
   MoveIntoScreen();
   if (IsFloating()) {
     if (group->GetBool("WindowShaded")) Shade();

@@ -183,6 +183,9 @@ class NimUIWindow : public NimSys::Listener,
   // content frame changes; scrolling containers then give up their width (height).
   bool IsNarrowerThanContent() const { return mNarrowerThanContent; }
   bool IsLowerThanContent() const { return mLowerThanContent; }
+  // Whether the window could not grow to show content of that size: it would reach past the work
+  // area of its screen (false where no work area is known).
+  bool IsCutToWorkArea(int32_t width, int32_t height) const;
   void UpdateContentFrame() { ContentFrameChanged(); }
   bool ContainsScreenPoint(int32_t v, int32_t h) const;
 
@@ -283,9 +286,12 @@ class NimUIWindow : public NimSys::Listener,
   bool HitButton(uint32_t paneID, uint32_t modifiers);
   bool PersistenceAllowed() const;
   void MoveIntoScreen();
-  // A window never shows larger than the work area of its screen: it shrinks to what fits (its
-  // panes lay out in what is left, a scrolling page scrolls) and moves wholly into it.
+  // A window never shows larger than the work area of its screen: it shrinks to what fits (a
+  // scrolling page scrolls, and the window scrolls what its pages cannot) and moves wholly into it.
   void FitIntoWorkArea();
+  // The work area of the monitor a frame stands on: the one under its middle, or for a frame
+  // larger than its monitor the one under its top left corner; empty off every monitor.
+  static NimUIRect WorkAreaUnder(const NimUIRect& frame);
   NimUIPane* DeepestPaneAt(const NimUIPoint& contentPoint) const;
 
   // The desktop's Window menu follows every change of visibility.
@@ -317,6 +323,8 @@ class NimUIWindow : public NimSys::Listener,
   bool mHideOnClose = false;
   bool mNarrowerThanContent = false;
   bool mLowerThanContent = false;
+  // Set while the window is cut to the screen's work area.
+  bool mFittingIntoWorkArea = false;
   uint32_t mPersistFlags = 0;
   std::vector<StringContext> mStringContextStack;
   bool mDeletePending = false;

@@ -1,5 +1,7 @@
 #include "gui/gtk/controls/PGtkPaneStaticTextImp.h"
 
+#include <algorithm>
+
 #include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
@@ -7,6 +9,41 @@
 
 namespace {
 GtkLabel* LabelOf(GtkWidget* widget) { return widget != nullptr ? GTK_LABEL(widget) : nullptr; }
+
+// The height of a one-line native control (a text field; choices and push buttons match it) in
+// the theme. GTK sizes only a shown widget: one of its own, shown but never placed, tells.
+int ControlRowHeight() {
+  static int height = 0;
+  if (height <= 1) {
+    GtkWidget* entry = gtk_entry_new();
+    g_object_ref_sink(entry);
+    gtk_widget_show(entry);
+    gint minimum = 0;
+    gtk_widget_get_preferred_height(entry, &minimum, nullptr);
+    gtk_widget_destroy(entry);
+    g_object_unref(entry);
+    height = std::max(minimum, 1);
+  }
+  return height;
+}
+
+// A caption of one line in a row of one-line controls (a field's label in a form) stands on their
+// text's line: the controls centre their text in their height, so the caption centres its line in
+// the first control's height of its rectangle, which also puts the caption of a column of rows
+// on its first row's line. A text of several lines starts at the top.
+void PlaceTextLine(GtkWidget* widget, GdkRectangle* allocation, gpointer) {
+  GtkLabel* label = GTK_LABEL(widget);
+  PangoLayout* layout = gtk_label_get_layout(label);
+  float yalign = 0.0f;
+  if (layout != nullptr && pango_layout_get_line_count(layout) == 1) {
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    const int band = std::min(allocation->height, ControlRowHeight());
+    if (band > height) yalign = static_cast<float>((band - height) / 2) / static_cast<float>(allocation->height - height);
+  }
+  if (gtk_label_get_yalign(label) != yalign) gtk_label_set_yalign(label, yalign);
+}
 }  // namespace
 
 void PGtkPaneStaticTextImp::Create(NimUIPane* superPane, const NimUIRect& rect) {
@@ -15,6 +52,7 @@ void PGtkPaneStaticTextImp::Create(NimUIPane* superPane, const NimUIRect& rect) 
   if (!AdoptWidget(label, superPane, rect)) return;
   gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
   gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
+  g_signal_connect(label, "size-allocate", G_CALLBACK(PlaceTextLine), nullptr);
   SetCaptureMouse(true);
 }
 

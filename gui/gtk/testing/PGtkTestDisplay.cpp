@@ -1,5 +1,7 @@
 #include "gui/gtk/testing/PGtkTestDisplay.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +19,8 @@
 extern char** environ;
 
 namespace PGtkTestDisplay {
+bool ServerGone();
+
 namespace {
 bool gTried = false;
 bool gReady = false;
@@ -24,6 +28,83 @@ pid_t gServer = -1;
 std::string gError;
 std::string gFolder;
 std::string gScreen = "1280x1024x24";
+int gPanel = 0;
+// The connection that stands in for a window manager's: it owns the window that shows a manager
+// is there (_NET_SUPPORTING_WM_CHECK), and lives as long as the server, so that the server never
+// resets and forgets the work area.
+Display* gManager = nullptr;
+Window gCheck = 0;
+// Connections whose server went: closing one would end the program, so they are kept here, where
+// the leak checker sees them as held.
+Display* gBrokenManagers[16] = {};
+size_t gBrokenCount = 0;
+
+void ForgetBrokenManager() {
+  if (gManager != nullptr && gBrokenCount < sizeof gBrokenManagers / sizeof gBrokenManagers[0])
+    gBrokenManagers[gBrokenCount++] = gManager;
+  gManager = nullptr;
+  gCheck = 0;
+}
+
+// The manager's connection goes before its server does: Xlib ends a program whose connection broke,
+// so a connection whose server went (a test ended it with its other children) is left alone.
+void EndManager() {
+  if (gManager == nullptr) return;
+  if (ServerGone()) {
+    ForgetBrokenManager();
+    return;
+  }
+  XCloseDisplay(gManager);
+  gManager = nullptr;
+  gCheck = 0;
+}
+
+const char* const kManagerProperties[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_NUMBER_OF_DESKTOPS",
+                                          "_NET_CURRENT_DESKTOP", "_NET_WORKAREA"};
+
+int ScreenDimension(size_t which) {
+  const size_t x = gScreen.find('x');
+  return std::atoi(which == 0 ? gScreen.c_str() : gScreen.c_str() + x + 1);
+}
+
+// Announces the work area below the panel on the running server, as a window manager does: GTK
+// reads _NET_WORKAREA only where a manager says it supports it.
+void AnnounceWorkArea() {
+  if (gServer <= 0) return;
+  if (gPanel <= 0) {
+    // No panel: the screen is the work area, and no manager says otherwise.
+    if (gManager == nullptr) return;
+    for (const char* name : kManagerProperties)
+      XDeleteProperty(gManager, DefaultRootWindow(gManager), XInternAtom(gManager, name, False));
+    EndManager();
+    return;
+  }
+  if (gManager == nullptr) gManager = XOpenDisplay(nullptr);
+  if (gManager == nullptr) return;
+  Display* display = gManager;
+  const Window root = DefaultRootWindow(display);
+  if (gCheck == 0) gCheck = XCreateSimpleWindow(display, root, -1, -1, 1, 1, 0, 0, 0);
+  const Window check = gCheck;
+  const Atom checkAtom = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom workArea = XInternAtom(display, "_NET_WORKAREA", False);
+  const Atom supported[] = {workArea};
+  XChangeProperty(display, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&check), 1);
+  XChangeProperty(display, root, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&check), 1);
+  XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(supported), 1);
+  const long desktops = 1;
+  const long current = 0;
+  XChangeProperty(display, root, XInternAtom(display, "_NET_NUMBER_OF_DESKTOPS", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&desktops), 1);
+  XChangeProperty(display, root, XInternAtom(display, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&current), 1);
+  const long area[] = {0, gPanel, ScreenDimension(0), ScreenDimension(1) - gPanel};
+  XChangeProperty(display, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(area), 4);
+  XSync(display, False);
+}
 
 void AppendCounted(std::string* out, const std::string& field) {
   out->push_back(static_cast<char>((field.size() >> 8) & 0xFF));
@@ -167,6 +248,7 @@ bool StartServer() {
   }
   ::setenv("DISPLAY", (":" + number).c_str(), 1);
   ::setenv("XAUTHORITY", clientAuthority.c_str(), 1);
+  AnnounceWorkArea();
   return true;
 }
 }  // namespace
@@ -181,8 +263,10 @@ bool ServerGone() {
 
 bool Ensure() {
   if (gTried && gReady && ServerGone()) {
-    // The next test that shows windows gets a fresh server.
+    // The next test that shows windows gets a fresh server. The old manager's connection broke
+    // with its server: it is left alone, as closing it would end the program.
     gServer = -1;
+    ForgetBrokenManager();
     gReady = StartServer();
     return gReady;
   }
@@ -209,6 +293,7 @@ void UseScreenSize(int width, int height) {
   if (!gTried) {
     ::unsetenv("DISPLAY");
   } else if (gReady && screen != gScreen && gServer > 0) {
+    EndManager();
     ::kill(gServer, SIGTERM);
     int status = 0;
     ::waitpid(gServer, &status, 0);
@@ -219,8 +304,14 @@ void UseScreenSize(int width, int height) {
   gScreen = screen;
 }
 
+void UsePanel(int height) {
+  gPanel = height;
+  if (gReady) AnnounceWorkArea();
+}
+
 void Shutdown() {
   if (gServer > 0) {
+    EndManager();
     ::kill(gServer, SIGTERM);
     int status = 0;
     ::waitpid(gServer, &status, 0);

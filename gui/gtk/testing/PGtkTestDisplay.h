@@ -16,6 +16,11 @@ bool Ensure();
 // another: a test that judges windows against the screen knows the screen. A private server of
 // another size already running is started afresh.
 void UseScreenSize(int width, int height);
+// A desktop panel along the screen's top edge, this many of the screen's pixels high (0: none):
+// the private server's screen tells the work area below it as a window manager does
+// (_NET_WORKAREA), so that windows are judged against a work area smaller than the screen. Holds
+// for the private servers started from now on, and for the one running.
+void UsePanel(int height);
 // The reason the display could not be had.
 const std::string& GetError();
 // Ends the private server, when one was started.

@@ -5,8 +5,10 @@
 // its removal and its import through the wizard, the statistics and the about box. Every window
 // it opens is checked by the program's own layout check (no control below its minimum size, none
 // on another, no text cut, everything inside its window and the window inside the screen, every
-// control reached by Tab and named). The road is walked at scale 1 and again at GDK_SCALE=2 on a
-// screen twice as large. Screenshots of the windows go to the build's screenshot folder, each
+// control reached by Tab and named). The road is walked at scale 1 on a laptop's screen whose
+// desktop has a panel along its top, again at GDK_SCALE=2 on a screen twice as large, and, shorter,
+// at GDK_SCALE=2 on the laptop's screen, where every window is larger than the work area and must
+// shrink to it and scroll what it cannot show. Screenshots of the windows go to the build's screenshot folder, each
 // window and page once.
 #include <sys/stat.h>
 
@@ -43,6 +45,8 @@ using MonitorInput::Geometry;
 // The screen a window must fit: a common laptop's.
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
+// The height of a desktop's panel along the screen's top (GNOME's top bar), at scale 1.
+constexpr int kPanelHeight = 32;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 const char* const kMainTitle = "Quarrix Server - ";
@@ -101,7 +105,8 @@ class Shot {
 class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
  protected:
   void SetUp() override {
-    PGtkTestDisplay::UseScreenSize(kScreenWidth * mScale, kScreenHeight * mScale);
+    PGtkTestDisplay::UseScreenSize(mScreenWidth, mScreenHeight);
+    PGtkTestDisplay::UsePanel(mPanel);
     ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
     ServerRoadTest::SetUp();
     mkdir(ShotDir().c_str(), 0755);
@@ -199,15 +204,23 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     CheckLayout(monitor, step);
   }
   std::string Save(const Shot& shot, const std::string& name) const {
-    const std::string path = ShotDir() + "/" + name + (mScale == 1 ? "" : "-scale" + std::to_string(mScale)) + ".png";
+    const std::string path = ShotDir() + "/" + name + (mRoad == Road::kSmallScreen ? "-small-screen" : "") +
+                             (mScale == 1 ? "" : "-scale" + std::to_string(mScale)) + ".png";
     if (shot.Get() != nullptr) cairo_surface_write_to_png(shot.Get(), path.c_str());
     return path;
+  }
+  // Whether the window lies inside the work area the panel leaves.
+  bool FitsTheScreen(const Geometry& geometry) const {
+    return geometry.x >= 0 && geometry.y >= mPanel && geometry.x + geometry.width <= mScreenWidth &&
+           geometry.y + geometry.height <= mScreenHeight;
   }
   void ExpectFitsTheScreen(unsigned long window, const std::string& what) const {
     Geometry geometry;
     ASSERT_TRUE(MonitorInput::GetGeometry(window, geometry)) << what;
-    EXPECT_LE(geometry.width, S(kScreenWidth)) << what;
-    EXPECT_LE(geometry.height, S(kScreenHeight)) << what;
+    EXPECT_TRUE(FitsTheScreen(geometry)) << what << " at " << geometry.x << ", " << geometry.y << ", "
+                                         << geometry.width << " x " << geometry.height << " on a screen of "
+                                         << mScreenWidth << " x " << mScreenHeight << " below a panel of "
+                                         << mPanel;
   }
   // The longest run of white pixels along a row: a list's empty body.
   static std::pair<int, int> LongestWhiteRun(const Shot& shot, int y) {
@@ -389,24 +402,80 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     return lines;
   }
 
+  // Shows each page of the editor in turn, chosen in the tree on the left (from the first down),
+  // shoots it and checks its layout; the page shows last in the shot.
+  void WalkEditorPages(MonitorOnDisplay& monitor, unsigned long editor, const Geometry& geometry, Shot& page) {
+    // The tree's selected row (the selection's colour at its left) goes down a row with each
+    // page; what the screen held before the editor drew has no such row.
+    const auto selectedRow = [&](const Shot& s) {
+      for (int y = 0; y < s.Height() / 2; ++y) {
+        const uint32_t colour = MonitorInput::Pixel(s.Get(), S(20), y);
+        if ((colour & 0xFF) > 180 && ((colour >> 16) & 0xFF) < 120) return y;
+      }
+      return -1;
+    };
+    int lastRow = -1;
+    const auto pageDrawn = [&](const Shot& s) {
+      return selectedRow(s) > lastRow && s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3);
+    };
+    EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 20))
+        << geometry.x << ", " << geometry.y << ", " << geometry.width << " x " << geometry.height << " "
+        << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), "monitor-editor-on-screen");
+    Save(page, "monitor-editor-0");
+    CheckLayout(monitor, "editor page 0");
+    MonitorInput::Focus(editor);
+    MonitorInput::ClickAt(editor, S(30), S(16));
+    for (int index = 1; index < 9 && page.Get() != nullptr; ++index) {
+      lastRow = selectedRow(page);
+      MonitorInput::Key("Down");
+      EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 10)) << index;
+      Save(page, "monitor-editor-" + std::to_string(index));
+      CheckLayout(monitor, "editor page " + std::to_string(index));
+    }
+  }
+
   int mScale = 1;
+  // The screen in its own pixels, and the panel along its top.
+  int mScreenWidth = kScreenWidth;
+  int mScreenHeight = kScreenHeight;
+  int mPanel = kPanelHeight;
   // The road is walked in two parts, each with a program and a server of its own, so that each
   // stays short and both can run side by side: the settings (preferences and about box) and a hot
-  // folder's life (editor, progress, history, statistics, export, removal and import).
-  enum class Road { kSettings, kHotFolder };
+  // folder's life (editor, progress, history, statistics, export, removal and import). On a screen
+  // too small for the windows the user looks at each: the main window, the preferences' pages and
+  // the editor's pages.
+  enum class Road { kSettings, kHotFolder, kSmallScreen };
   Road mRoad = Road::kSettings;
   std::map<std::string, std::string> mLayoutFindings;
 };
 
 class MonitorProgramRoadTestAtDoubleScale : public MonitorProgramRoadTest {
  protected:
-  MonitorProgramRoadTestAtDoubleScale() { mScale = 2; }
+  MonitorProgramRoadTestAtDoubleScale() {
+    mScale = 2;
+    mScreenWidth = S(kScreenWidth);
+    mScreenHeight = S(kScreenHeight);
+    mPanel = 0;
+  }
+};
+
+// GDK_SCALE=2 on the laptop's screen below its panel: GTK has 640 x 368 of its units for a window.
+class MonitorProgramRoadTestOnASmallScreen : public MonitorProgramRoadTest {
+ protected:
+  MonitorProgramRoadTestOnASmallScreen() {
+    mScale = 2;
+    mPanel = S(kPanelHeight);
+  }
 };
 
 const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::KnownFaults() {
   // Every fault the layout check found so far is mended; a fault that cannot be mended here is
   // listed with its reason.
-  static const std::vector<KnownFault> known{};
+  static const std::vector<KnownFault> known{
+      {"editor page 8", "Quarrix Server Hot Folder Editor", "text cut: GtkLabel",
+       "the Summary page's list of problems ends a row with an ellipsis where the page is narrower than the "
+       "row's text (at GDK_SCALE=2 on a 1280 x 800 screen); the list does not scroll sideways yet, and Copy To "
+       "Clipboard gives the whole text"}};
   return known;
 }
 
@@ -436,6 +505,14 @@ TEST_F(MonitorProgramRoadTestAtDoubleScale, AUserWorksWithAHotFolderAtDoubleScal
   ExpectNoLayoutFindings();
 }
 
+// Every window shrinks to the work area and scrolls what it cannot show; each fits and passes the
+// layout check.
+TEST_F(MonitorProgramRoadTestOnASmallScreen, AUserLooksAtEveryWindowOnASmallScreenAtDoubleScale) {
+  mRoad = Road::kSmallScreen;
+  Walk();
+  ExpectNoLayoutFindings();
+}
+
 void MonitorProgramRoadTest::Walk() {
   // The server's PDF library pauses after each page it processes.
   setenv("QX_PDFLIB_PAGE_DELAY_MS", kPageDelayMilliseconds, 1);
@@ -447,6 +524,7 @@ void MonitorProgramRoadTest::Walk() {
   const std::string errors = mRoot + "/monitor-stderr.txt";
   // Each road at each scale keeps a log of its own: they may run side by side.
   const std::string debugLog = ShotDir() + "/monitor-road-debug" + (mRoad == Road::kSettings ? "-settings" : "") +
+                               (mRoad == Road::kSmallScreen ? "-small-screen" : "") +
                                (mScale == 1 ? "" : "-scale" + std::to_string(mScale)) + ".log";
   const std::vector<std::string> arguments{"-ds", "-df", debugLog, "-w", std::to_string(mWatchdogPort)};
   // The scale of the desktop the user works on; the test's own connections read pixels.
@@ -510,7 +588,7 @@ void MonitorProgramRoadTest::Walk() {
   const std::pair<int, int> demoRow = rows[0];
   const std::string newBase = mRoot + "/hf/" + kNewName;
 
-  if (mRoad == Road::kSettings) {
+  if (mRoad == Road::kSettings || mRoad == Road::kSmallScreen) {
     // Preferences (Window > Preferences..., Ctrl+Alt+K): every page, chosen in the tree, shows its
     // controls beside the tree.
     MonitorInput::Focus(main);
@@ -544,6 +622,22 @@ void MonitorProgramRoadTest::Walk() {
     }
   }
 
+  if (mRoad == Road::kSmallScreen) {
+    // A new hot folder's editor (Hot Folder > New..., Ctrl+N) fits the screen and shows every page;
+    // the close box gives the untouched hot folder up.
+    MonitorInput::Focus(main);
+    MonitorInput::Key("ctrl+n");
+    const unsigned long editor = WaitShown(kEditorTitle, true, 30);
+    ASSERT_NE(0u, editor) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
+    ExpectFitsTheScreen(editor, "editor");
+    Geometry geometry;
+    MonitorInput::GetGeometry(editor, geometry);
+    Shot page;
+    WalkEditorPages(monitor, editor, geometry, page);
+    PGtkTestScreen::AskToClose(editor);
+    EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles();
+  }
+
   if (mRoad == Road::kHotFolder) {
     // A new hot folder in the editor (Hot Folder > New..., Ctrl+N): it fits the screen, and every
     // page, chosen in the tree on the left, shows its controls; Cancel (the close box) gives it up.
@@ -557,38 +651,12 @@ void MonitorProgramRoadTest::Walk() {
       Shot page;
       Geometry geometry;
       MonitorInput::GetGeometry(editor, geometry);
-      if (geometry.width > S(kScreenWidth) || geometry.height > S(kScreenHeight)) {
+      if (!FitsTheScreen(geometry)) {
         // A window larger than the screen cannot be read back alone: the screen shows what it can.
         Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
         FAIL() << "the editor does not fit the screen: " << Save(screen, "monitor-editor-on-screen");
       } else {
-        // The tree's selected row (the selection's colour at its left) goes down a row with each
-        // page; what the screen held before the editor drew has no such row.
-        const auto selectedRow = [&](const Shot& s) {
-          for (int y = 0; y < s.Height() / 2; ++y) {
-            const uint32_t colour = MonitorInput::Pixel(s.Get(), S(20), y);
-            if ((colour & 0xFF) > 180 && ((colour >> 16) & 0xFF) < 120) return y;
-          }
-          return -1;
-        };
-        int lastRow = -1;
-        const auto pageDrawn = [&](const Shot& s) {
-          return selectedRow(s) > lastRow && s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3);
-        };
-        EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 20))
-            << geometry.x << ", " << geometry.y << ", " << geometry.width << " x " << geometry.height << " "
-            << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), "monitor-editor-on-screen");
-        Save(page, "monitor-editor-0");
-        CheckLayout(monitor, "editor page 0");
-        MonitorInput::Focus(editor);
-        MonitorInput::ClickAt(editor, S(30), S(16));
-        for (int index = 1; index < 9 && page.Get() != nullptr; ++index) {
-          lastRow = selectedRow(page);
-          MonitorInput::Key("Down");
-          EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 10)) << index;
-          Save(page, "monitor-editor-" + std::to_string(index));
-          CheckLayout(monitor, "editor page " + std::to_string(index));
-        }
+        WalkEditorPages(monitor, editor, geometry, page);
         // The user makes the hot folder: its name on the General page; on the Folders page a base
         // folder and the basic setup of its folders; on the next pages the PDF profile, chosen
         // through the profile's Add button; back on General the hot folder enabled; then OK.

@@ -1,6 +1,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/control/NimUIPaneEditText.h"
 #include "gui/control/NimUIPaneHyperlink.h"
@@ -10,6 +12,7 @@
 #include "gui/gtk/controls/PGtkPaneHyperlinkImp.h"
 #include "gui/gtk/controls/PGtkPaneStaticTextImp.h"
 #include "gui/gtk/controls/PGtkRichText.h"
+#include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/tests/ControlTestSupport.h"
 #include "sysframework/file/NoxFileSpec.h"
 #include "testing/TempFolder.h"
@@ -73,6 +76,57 @@ TEST_F(TextImpTest, PasswordFieldHidesItsCharacters) {
   entry->SetFrame(NimUIRect{20, 20, 50, 220});
   ASSERT_TRUE(ShowPane(window, entry));
   EXPECT_FALSE(gtk_entry_get_visibility(GTK_ENTRY(WidgetOf(entry))));
+}
+
+// Where the label's text starts, down from the top of its window.
+int LabelTextTop(GtkWidget* label) {
+  int x = 0;
+  int y = 0;
+  gtk_widget_translate_coordinates(label, gtk_widget_get_toplevel(label), 0, 0, &x, &y);
+  int width = 0;
+  int height = 0;
+  pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &width, &height);
+  const int room = gtk_widget_get_allocated_height(label) - height;
+  return y + static_cast<int>(room * gtk_label_get_yalign(GTK_LABEL(label)));
+}
+
+TEST_F(TextImpTest, AOneLineCaptionStandsOnTheTextLineOfTheFieldBesideItAndLongerTextsStartAtTheTop) {
+  NimUIWindow* window = MakeWindow();
+  auto* field = new NimUIPaneDataEntry(window->GetRootPane(), 0u);
+  field->SetFrame(NimUIRect{20, 100, 50, 300});
+  field->GetImp()->SetText(u"Generic Gray");
+  ASSERT_TRUE(ShowPane(window, field));
+  GtkWidget* entry = WidgetOf(field);
+  const int fieldHeight = gtk_widget_get_allocated_height(entry);
+  field->SetFrame(NimUIRect{20, 100, 20 + fieldHeight, 300});
+  // Captions as a form's layout places them: a row as high as the field, a column of two rows,
+  // and a text of two lines in the same column.
+  const std::pair<std::u16string, int32_t> captions[] = {
+      {u"Gray:", fieldHeight}, {u"Source:", 2 * fieldHeight + 5}, {u"Source of\nthe colours:", 2 * fieldHeight + 5}};
+  for (const auto& caption : captions) {
+    SCOPED_TRACE(PGtkText::ToUtf8(caption.first));
+    auto* label = new NimUIPaneStaticText(window->GetRootPane(), 0u);
+    label->GetImp()->SetText(caption.first);
+    label->SetFrame(NimUIRect{20, 10, 20 + caption.second, 90});
+    ASSERT_TRUE(ShowPane(window, label));
+    GtkWidget* native = WidgetOf(label);
+    Pump();
+    int x = 0;
+    int fieldTop = 0;
+    gtk_widget_translate_coordinates(entry, gtk_widget_get_toplevel(entry), 0, 0, &x, &fieldTop);
+    GdkRectangle area;
+    gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+    int width = 0;
+    int lineHeight = 0;
+    pango_layout_get_pixel_size(gtk_entry_get_layout(GTK_ENTRY(entry)), &width, &lineHeight);
+    const int fieldText = fieldTop + area.y + (area.height - lineHeight) / 2;
+    if (caption.first.find(u'\n') == std::u16string::npos) {
+      EXPECT_LE(std::abs(LabelTextTop(native) - fieldText), 1) << LabelTextTop(native) << " beside " << fieldText;
+    } else {
+      EXPECT_EQ(20, LabelTextTop(native));
+    }
+    delete label;
+  }
 }
 
 TEST_F(TextImpTest, StaticTextKeepsItsFullTextAndShortensOnlyWhatItShows) {
