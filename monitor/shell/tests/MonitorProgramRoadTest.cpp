@@ -474,8 +474,8 @@ const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::K
   static const std::vector<KnownFault> known{
       {"editor page 8", "Quarrix Server Hot Folder Editor", "text cut: GtkLabel",
        "the Summary page's list of problems ends a row with an ellipsis where the page is narrower than the "
-       "row's text (at GDK_SCALE=2 on a 1280 x 800 screen); the list does not scroll sideways yet, and Copy To "
-       "Clipboard gives the whole text"}};
+       "row's text (at GDK_SCALE=2 on a 1280 x 800 screen); the list does not scroll sideways, but a cut row "
+       "shows its whole text in its tooltip and Copy To Clipboard gives the whole text"}};
   return known;
 }
 
