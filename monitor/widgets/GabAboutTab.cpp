@@ -61,21 +61,21 @@ GabAboutTab::GabAboutTab(NimUIPane* superPane) : NimUIPaneContaining(superPane, 
                    0);
   links->SetLayout(linkBox);
 
-  // Each address with its numbers below it, the labels "T:" and "F:" beside the numbers.
+  // Each address with its numbers below it, the labels "T:" and "F:" beside the numbers. A number
+  // is never broken over two lines: the numbers and their labels take the width they need.
   auto* grid = new NimUIGridLayout(2, 2, 0, kSpacing);
   GauAddFieldToGrid(grid, 0, 0, WrappedText(this, kFirstAddress, 160), 160, 0);
   GauAddFieldToGrid(grid, 1, 0, WrappedText(this, kSecondAddress, 190), 190, 0);
   const struct {
     int32_t column;
     int32_t numbers;
-    int32_t width;
-  } numberRows[] = {{0, kFirstNumbers, 110}, {1, kSecondNumbers, 140}};
+  } numberRows[] = {{0, kFirstNumbers}, {1, kSecondNumbers}};
   for (const auto& row : numberRows) {
     auto* numbers = new NimUIBoxLayout(0, 0, kSpacing);
-    NimUIPaneStaticText* labels = WrappedText(this, kPhoneLabels, 50);
-    NimUIPaneStaticText* values = WrappedText(this, row.numbers, row.width);
-    numbers->AddPane(labels, 0, 2, 0);
-    numbers->AddPane(values, 0, 2, 0);
+    auto* labels = new NimUIPaneStaticText(this, 0, GauLocalizedString(kPhoneLabels), 0);
+    auto* values = new NimUIPaneStaticText(this, 0, GauLocalizedString(row.numbers), 0);
+    numbers->AddPane(labels, 0, NimUILayout::kAlignFill, 0);
+    numbers->AddPane(values, 0, NimUILayout::kAlignFill, 0);
     grid->SetCell(row.column, 1, numbers);
   }
 

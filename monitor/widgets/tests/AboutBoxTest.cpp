@@ -11,6 +11,7 @@
 #include "gui/control/NimUIPaneStaticText.h"
 #include "gui/pane/NimUIPaneContaining.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/testing/NimUITestControlImps.h"
 #include "gui/testing/NimUITestDialogImps.h"
 #include "monitor/widgets/GabAboutDialog.h"
 #include "monitor/widgets/GabAboutDialogImp.h"
@@ -147,6 +148,18 @@ TEST_F(AboutBoxTest, TheProductLineAndTheLinksSitInSunkenFrames) {
   auto* line = dynamic_cast<NimUIPaneStaticText*>(product->GetSubPane(1));
   ASSERT_NE(nullptr, line);
   EXPECT_EQ(u"Quarrix Server 7.3.0 (build 1234)", line->GetText());
+
+  // A telephone number is never broken over two lines: the numbers take the width they need.
+  int numbers = 0;
+  for (int32_t index = 0; index < tab->CountSubPanes(); ++index) {
+    auto* text = dynamic_cast<NimUIPaneStaticText*>(tab->GetSubPane(index));
+    if (text == nullptr || text->GetText().find(u"+") != 0) continue;
+    ++numbers;
+    auto* imp = dynamic_cast<NimUITestStaticTextImp*>(text->GetImp());
+    ASSERT_NE(nullptr, imp);
+    EXPECT_FALSE(imp->GetWordWrap()) << index;
+  }
+  EXPECT_EQ(2, numbers);
 }
 
 TEST_F(AboutBoxTest, AMessageIsAnErrorAlertWithOneOkButton) {
