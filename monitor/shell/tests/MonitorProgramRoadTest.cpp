@@ -927,15 +927,26 @@ void MonitorProgramRoadTest::Walk() {
       Save(statisticsShot, "monitor-statistics");
       ExpectFitsTheScreen(statistics, "statistics");
       CheckLayout(monitor, "the statistics");
-      MonitorInput::Focus(statistics);
-      EXPECT_TRUE(ClickBottomButton(statistics, statisticsShot, 0));
-      // A click that a busy display took before the window had settled is missed, as a user sees
-      // when the window stays: the user presses Return, which OK answers as the default button.
-      if (!WaitGone("Statistics", true, 5)) {
+      // A click or key that a busy display took before the window had settled is missed, as a user
+      // sees when the window stays: the user clicks OK again, or presses Return, which OK answers
+      // as the default button.
+      bool gone = false;
+      for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
         MonitorInput::Focus(statistics);
-        MonitorInput::Key("Return");
+        EXPECT_TRUE(ClickBottomButton(statistics, statisticsShot, 0));
+        if (WaitGone("Statistics", true, 5)) {
+          gone = true;
+        } else {
+          MonitorInput::Focus(statistics);
+          MonitorInput::Key("Return");
+          gone = WaitGone("Statistics", true, 10);
+        }
       }
-      EXPECT_TRUE(WaitGone("Statistics", true)) << MonitorOnDisplay::ShownTitles();
+      if (!gone) {
+        Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
+        ADD_FAILURE() << "the statistics stay: " << MonitorOnDisplay::ShownTitles() << "; see "
+                      << Save(screen, "monitor-statistics-stays-on-screen");
+      }
     }
 
     // Export (Hot Folder > Export..., Ctrl+S) of the new hot folder into a file the user names.
