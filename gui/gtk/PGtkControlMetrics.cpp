@@ -64,4 +64,18 @@ std::u16string ReplaceAll(const std::u16string& text, const std::u16string& from
 std::u16string EscapeAmpersands(const std::u16string& text) { return ReplaceAll(text, u"&", u"&&"); }
 
 std::u16string UnescapeAmpersands(const std::u16string& text) { return ReplaceAll(text, u"&&", u"&"); }
+int32_t ThemeMinimum(GtkWidget* (*make)(), bool width) {
+  GtkWidget* widget = make();
+  g_object_ref_sink(widget);
+  gtk_widget_show(widget);
+  gint minimum = 0;
+  if (width)
+    gtk_widget_get_preferred_width(widget, &minimum, nullptr);
+  else
+    gtk_widget_get_preferred_height(widget, &minimum, nullptr);
+  gtk_widget_destroy(widget);
+  g_object_unref(widget);
+  return minimum > 1 ? minimum : 1;
+}
+
 }  // namespace PGtkControlMetrics

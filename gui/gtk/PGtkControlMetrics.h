@@ -22,6 +22,10 @@ int32_t ControlHeightForTextScaled(int32_t textHeight);
 // lines.
 NimUIRect MeasureControlText(const std::u16string& text, GtkWidget* widget, int32_t width, int32_t alignment = 0);
 
+// The theme's minimum width (width true) or height of a widget that the function makes: GTK sizes
+// only a shown widget, so one of its own, shown but never placed, tells. At least 1.
+int32_t ThemeMinimum(GtkWidget* (*make)(), bool width);
+
 // Replaces every occurrence from the left, going on after the inserted text.
 std::u16string ReplaceAll(const std::u16string& text, const std::u16string& from, const std::u16string& to);
 // "&" doubled so that a control that reads "&" as a mnemonic marker shows it, and back.

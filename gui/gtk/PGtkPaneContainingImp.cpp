@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkLoops.h"
 #include "gui/gtk/PGtkPaneBox.h"
 #include "gui/pane/NimUIPane.h"
@@ -19,18 +20,10 @@ void PGtkPaneContainingImp::SetBorderStyle(int32_t style) {
 }
 
 int32_t PGtkPaneContainingImp::GetScrollBarThickness() const {
-  // GTK sizes only a shown widget; a bar of the theme's own, shown but never placed, tells.
   static int32_t thickness = 0;
-  if (thickness <= 1) {
-    GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, nullptr);
-    g_object_ref_sink(bar);
-    gtk_widget_show(bar);
-    gint minimum = 0;
-    gtk_widget_get_preferred_width(bar, &minimum, nullptr);
-    gtk_widget_destroy(bar);
-    g_object_unref(bar);
-    thickness = std::max(minimum, 1);
-  }
+  if (thickness <= 1)
+    thickness =
+        PGtkControlMetrics::ThemeMinimum([] { return gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, nullptr); }, true);
   return thickness;
 }
 
@@ -166,8 +159,8 @@ bool PGtkPaneContainingImp::ScrollByWheel(const GdkEventScroll* event) {
     if (event->direction == GDK_SCROLL_DOWN || event->direction == GDK_SCROLL_RIGHT) delta = 1;
     if (event->direction == GDK_SCROLL_SMOOTH) delta = event->delta_y != 0 ? event->delta_y : event->delta_x;
     if (delta != 0) {
-      gtk_adjustment_set_value(adjustment, gtk_adjustment_get_value(adjustment) +
-                                               delta * gtk_adjustment_get_step_increment(adjustment));
+      gtk_adjustment_set_value(
+          adjustment, gtk_adjustment_get_value(adjustment) + delta * gtk_adjustment_get_step_increment(adjustment));
       return true;
     }
   }

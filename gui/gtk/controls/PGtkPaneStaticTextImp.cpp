@@ -11,19 +11,10 @@ namespace {
 GtkLabel* LabelOf(GtkWidget* widget) { return widget != nullptr ? GTK_LABEL(widget) : nullptr; }
 
 // The height of a one-line native control (a text field; choices and push buttons match it) in
-// the theme. GTK sizes only a shown widget: one of its own, shown but never placed, tells.
+// the theme.
 int ControlRowHeight() {
   static int height = 0;
-  if (height <= 1) {
-    GtkWidget* entry = gtk_entry_new();
-    g_object_ref_sink(entry);
-    gtk_widget_show(entry);
-    gint minimum = 0;
-    gtk_widget_get_preferred_height(entry, &minimum, nullptr);
-    gtk_widget_destroy(entry);
-    g_object_unref(entry);
-    height = std::max(minimum, 1);
-  }
+  if (height <= 1) height = PGtkControlMetrics::ThemeMinimum(gtk_entry_new, false);
   return height;
 }
 
@@ -40,7 +31,8 @@ void PlaceTextLine(GtkWidget* widget, GdkRectangle* allocation, gpointer) {
     int height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
     const int band = std::min(allocation->height, ControlRowHeight());
-    if (band > height) yalign = static_cast<float>((band - height) / 2) / static_cast<float>(allocation->height - height);
+    if (band > height)
+      yalign = static_cast<float>((band - height) / 2) / static_cast<float>(allocation->height - height);
   }
   if (gtk_label_get_yalign(label) != yalign) gtk_label_set_yalign(label, yalign);
 }
