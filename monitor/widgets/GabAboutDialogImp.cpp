@@ -6,6 +6,7 @@
 #include "gui/layout/NimUIAreaLayout.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
+#include "gui/screen/NimUIScreens.h"
 #include "monitor/widgets/GabAboutTabs.h"
 #include "monitor/widgets/GauLabeledImage.h"
 #include "monitor/widgets/GauWidgetHelpers.h"
@@ -53,18 +54,28 @@ GabAboutDialogImp::GabAboutDialogImp()
   auto* right = new NimUIBoxLayout(1, 0, kGap);
   right->AddPane(mTabs, 1, 0, 0);
   right->AddLayout(buttons, 0);
+  // The picture only decorates: where the work area is too narrow for it beside the tabs (a
+  // small screen at twice the scale) it is left out, so that the tabs and the buttons show whole.
+  int32_t rightWidth = 0;
+  int32_t rightHeight = 0;
+  right->GetMinimumSize(&rightWidth, &rightHeight);
+  int32_t pictureWidth = 0;
+  int32_t pictureHeight = 0;
+  mPicture->GetMinimumSize(&pictureWidth, &pictureHeight);
+  const NimUIRect area = NimUIScreens::GetWorkArea(-3);
+  const bool picture = area.Width() <= 0 || pictureWidth + rightWidth + 3 * kGap <= area.Width();
   auto* whole = new NimUIBoxLayout(0, kGap, kGap);
-  whole->AddPane(mPicture, 0, 0, 1);
+  if (picture)
+    whole->AddPane(mPicture, 0, 0, 1);
+  else
+    mPicture->Hide();
   whole->AddLayout(right, 1);
   root->SetLayout(whole);
 
   int32_t width = 0;
   int32_t height = 0;
   root->GetMinimumSize(&width, &height);
-  int32_t pictureWidth = 0;
-  int32_t pictureHeight = 0;
-  mPicture->GetMinimumSize(&pictureWidth, &pictureHeight);
-  if (pictureHeight > 0) height = pictureHeight;
+  if (picture && pictureHeight > 0) height = pictureHeight;
   height += 10;
   SetSizeLimits(width, height, 0, 0);
   SetContentSize(width, height);

@@ -1078,9 +1078,10 @@ void MonitorProgramRoadTest::Walk() {
     Save(shot, "monitor-hot-folders-imported");
   }
 
-  if (mRoad == Road::kSettings) {
+  if (mRoad == Road::kSettings || mRoad == Road::kSmallScreen) {
     // The about box (Help > About Corvane Quarrix Server): each of its tabs (About, Copyrights,
-    // Support Info), chosen by a click on its title; OK closes it.
+    // Support Info), chosen by a click on its title; OK closes it. On the small screen the tabs
+    // take the whole box: its picture gives way.
     MonitorInput::Focus(main);
     MonitorInput::Key("alt+l");
     MonitorInput::Key("a");
@@ -1093,7 +1094,7 @@ void MonitorProgramRoadTest::Walk() {
       int titleRow = 0;
       const auto tabsShown = [&](const Shot& s) {
         for (int y = 0; y < s.Height() / 2; ++y) {
-          titles = DarkRuns(s, y, y + S(12), s.Width() / 3, s.Width(), S(14));
+          titles = DarkRuns(s, y, y + S(12), mRoad == Road::kSmallScreen ? 0 : s.Width() / 3, s.Width(), S(14));
           if (titles.size() == 3) {
             titleRow = y + S(6);
             return true;
