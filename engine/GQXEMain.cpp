@@ -24,6 +24,7 @@
 #include "engine/GQXEPreferences.h"
 #include "engine/GQXESupportInfo.h"
 #include "engine/GQXEUpgrade.h"
+#include "engine/GQXJMHistoryJournal.h"
 #include "engine/GQXJMInterface.h"
 #include "server/GQXCPrivateFiles.h"
 #include "server/GQXCServerCommandLine.h"
@@ -119,6 +120,8 @@ bool Startup(int watchdogPort) {
     GQXEMain::InitializeApplication();
     GQXJMStart();
     GQXJMSetTransitFilesInBackground(true);
+    // The main loop never waits for the logger to take a finished job's history row.
+    GQXJMHistoryJournal::SetSendsInBackground(true);
     SetServiceLocator(
         new GQXCSoapServiceLocator(GBuffer(GQXCServiceNames::kWatchDog), GString("127.0.0.1"), watchdogPort));
     return true;

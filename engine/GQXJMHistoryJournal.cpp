@@ -1,10 +1,15 @@
 #include "engine/GQXJMHistoryJournal.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -35,11 +40,6 @@ const char kJobInfix[] = "_Job_";
 const char kExtension[] = ".qxh";
 constexpr int64_t kMaxFileBytes = 16 * 1048576;
 
-// The next sequence number; -1 until the folder has been looked at.
-long long gNextSequence = -1;
-// Whether this process has removed the half-written rows an engine that was killed left.
-bool gSwept = false;
-
 GPathName Folder() { return GPathName(GGetSpecialFolderPath(kQXCFolderServer), GString("History In Progress")); }
 
 std::string Utf8(const GString& text) {
@@ -52,46 +52,57 @@ bool IsRowName(const std::string& name) {
          name.compare(name.size() - (sizeof kExtension - 1), sizeof kExtension - 1, kExtension) == 0;
 }
 
-// The kept rows' names, oldest first.
-std::vector<std::string> KeptNames() {
-  std::vector<std::string> names;
-  const GPathName folder = Folder();
-  if (!IsExistingFolder(folder)) return names;
-  GDirectoryIterator listing;
-  listing.Start(folder, gSwept ? GDirectoryIterator::kFiles : GDirectoryIterator::kFiles | GDirectoryIterator::kHidden, 0);
-  GPathName file;
-  std::vector<GPathName> halfWritten;
-  while (listing.Next(file)) {
-    const std::string name = Utf8(file.GetLeafName());
-    if (IsRowName(name)) names.push_back(name);
-    // A row is written to ".<name>.<n>.tmp" and renamed: one found before this process wrote a
-    // row is what an engine killed in the middle of the write left, and its job's row comes again
-    // from the processor's record of the job's end.
-    else if (!gSwept && name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0)
-      halfWritten.push_back(file);
-  }
-  for (const GPathName& debris : halfWritten) {
-    try {
-      GDeleteFile(debris);
-    } catch (const GException& exception) {
-      GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << debris << " not removed: " << exception << std::endl;
-    }
-  }
-  gSwept = true;
-  std::sort(names.begin(), names.end());
-  return names;
+int32_t JobOf(const std::string& name) {
+  const size_t infix = name.rfind(kJobInfix);
+  if (infix == std::string::npos) return -1;
+  return static_cast<int32_t>(std::strtol(name.c_str() + infix + sizeof kJobInfix - 1, nullptr, 10));
 }
 
-long long NextSequence() {
-  if (gNextSequence < 0) {
-    gNextSequence = 1;
-    const std::vector<std::string> names = KeptNames();
-    if (!names.empty()) {
-      const std::string& last = names.back();
-      gNextSequence = std::strtoll(last.c_str() + sizeof kRowPrefix - 1, nullptr, 10) + 1;
+// The journal's state; only this process writes into the folder, so the folder is listed once
+// (again when the server's data folder is another) and the names are kept here from then on.
+std::recursive_mutex gLock;
+// The folder the names below are of; empty until it has been listed.
+std::string gListed;
+// The kept rows' names, oldest first; the row on its way to the logger stays first until the
+// logger took it.
+std::deque<std::string> gNames;
+long long gNextSequence = 1;
+
+// Lists the folder once: the kept rows, and the half-written rows an engine that was killed
+// left, which go.
+void Load() {
+  const GPathName folder = Folder();
+  const std::string listed = Utf8(folder.GetInternalString());
+  if (listed == gListed) return;
+  gNames.clear();
+  gNextSequence = 1;
+  std::vector<std::string> names;
+  if (IsExistingFolder(folder)) {
+    GDirectoryIterator listing;
+    listing.Start(folder, GDirectoryIterator::kFiles | GDirectoryIterator::kHidden, 0);
+    GPathName file;
+    std::vector<GPathName> halfWritten;
+    while (listing.Next(file)) {
+      const std::string name = Utf8(file.GetLeafName());
+      if (IsRowName(name)) names.push_back(name);
+      // A row is written to ".<name>.<n>.tmp" and renamed: one found before this process wrote
+      // a row is what an engine killed in the middle of the write left, and its job's row comes
+      // again from the processor's record of the job's end.
+      else if (name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0)
+        halfWritten.push_back(file);
+    }
+    for (const GPathName& debris : halfWritten) {
+      try {
+        GDeleteFile(debris);
+      } catch (const GException& exception) {
+        GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << debris << " not removed: " << exception << std::endl;
+      }
     }
   }
-  return gNextSequence++;
+  std::sort(names.begin(), names.end());
+  if (!names.empty()) gNextSequence = std::strtoll(names.back().c_str() + sizeof kRowPrefix - 1, nullptr, 10) + 1;
+  gNames.assign(names.begin(), names.end());
+  gListed = listed;
 }
 
 bool ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
@@ -108,6 +119,150 @@ bool ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
   }
 }
 
+// What became of one row.
+enum class Outcome { kTaken, kNoneLeft, kNotTaken };
+
+// Sends the oldest kept row that reads after the one named by `after` (empty: from the first).
+// `after` is then the row looked at, so that rows left unreadable are passed over.
+Outcome SendOne(std::string& after, int& left) {
+  std::string name;
+  GPathName file;
+  {
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    Load();
+    auto next = gNames.begin();
+    if (!after.empty()) next = std::upper_bound(gNames.begin(), gNames.end(), after);
+    if (next == gNames.end()) return Outcome::kNoneLeft;
+    name = *next;
+    left = static_cast<int>(gNames.end() - next);
+    file = GPathName(Folder(), GString::FromUTF8(name.c_str()));
+    // The row stands for its job's end: a record of that end its processor kept (left by an
+    // engine that ended before it removed it) must not finish the job a second time once the
+    // row is gone. Removed under the lock, so that whoever holds the journal and finds the
+    // record finds the row too.
+    const int32_t job = JobOf(name);
+    if (job >= 0) GQXCFinishedJobs::Remove(job);
+  }
+  after = name;
+  GQXCSoap::GQXCgSoapLogHistory row;
+  if (!ReadRow(file, row)) {
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    if (!GFileExists(file)) {
+      // Taken away by someone else: nothing is left to send.
+      auto gone = std::find(gNames.begin(), gNames.end(), name);
+      if (gone != gNames.end()) gNames.erase(gone);
+      return Outcome::kTaken;
+    }
+    // Written whole, so never half a row; a file that does not read is left for the operator
+    // and does not hold up the rows after it.
+    GQXCDebugStream::Get() << "GQXJMHistoryJournal: unreadable row " << file << " left in place" << std::endl;
+    return Outcome::kTaken;
+  }
+  GQXCProxyManager* proxies = GetProxyManager();
+  if (proxies == nullptr) return Outcome::kNotTaken;
+  GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
+  int ignored = 0;
+  if (proxy.Get() == nullptr || proxy->LogHistory(row, ignored) != SOAP_OK) {
+    GQXCDebugStream& debug = GQXCDebugStream::Get();
+    debug << "++ JobManager: Exception while trying to send GQXCLogServices::LogHistory ";
+    if (proxy.Get() != nullptr) debug << GQXCSoapText::FaultText(proxy.Get());
+    debug << "; " << left << " rows kept" << std::endl;
+    return Outcome::kNotTaken;
+  }
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  try {
+    GDeleteFile(file);
+  } catch (const GException& exception) {
+    // Sent again by the next engine and found identical by the logger.
+    GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << file << " not removed: " << exception << std::endl;
+  }
+  auto sent = std::find(gNames.begin(), gNames.end(), name);
+  if (sent != gNames.end()) gNames.erase(sent);
+  return Outcome::kTaken;
+}
+
+// One sender at a time: a row goes once, and the rows go in the order kept.
+std::mutex gSending;
+
+// Sends up to maxRows rows after `after` (see SendOne).
+Outcome SendRows(int maxRows, std::string& after) {
+  std::lock_guard<std::mutex> sending(gSending);
+  int left = 0;
+  for (int sent = 0; sent < maxRows; ++sent) {
+    Outcome outcome;
+    try {
+      outcome = SendOne(after, left);
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXJMHistoryJournal: the kept rows cannot be sent: " << exception << std::endl;
+      return Outcome::kNotTaken;
+    }
+    if (outcome != Outcome::kTaken) return outcome;
+  }
+  return Outcome::kTaken;
+}
+
+// Sends the kept rows whenever woken, one row at a time, oldest first. A row the logger did not
+// take waits for the next wake (a new row, or the engine's regular look at finished jobs).
+class Sender {
+ public:
+  Sender() : mThread([this] { Run(); }) {}
+  ~Sender() {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mStop = true;
+    }
+    mChanged.notify_all();
+    mThread.join();
+  }
+  Sender(const Sender&) = delete;
+  Sender& operator=(const Sender&) = delete;
+
+  void Wake() {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mWoken = true;
+    }
+    mChanged.notify_all();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> hold(mLock);
+    for (;;) {
+      mChanged.wait(hold, [this] { return mStop || mWoken; });
+      if (mStop) return;
+      mWoken = false;
+      hold.unlock();
+      // A row at a time, so that an end asked meanwhile waits for one call at most.
+      std::string after;
+      for (;;) {
+        Outcome outcome = Outcome::kNotTaken;
+        try {
+          outcome = SendRows(1, after);
+        } catch (...) {
+          // Nothing may end the sender; the rows stay kept.
+        }
+        if (outcome != Outcome::kTaken || Stopping()) break;
+      }
+      hold.lock();
+    }
+  }
+
+  bool Stopping() {
+    std::lock_guard<std::mutex> hold(mLock);
+    return mStop;
+  }
+
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  bool mWoken = false;
+  bool mStop = false;
+  // Last: the thread starts once everything it uses is made.
+  std::thread mThread;
+};
+
+std::unique_ptr<Sender> gSender;
+
 }  // namespace
 
 void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistory& row) {
@@ -116,69 +271,40 @@ void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistor
   const std::string text = xml.str();
   const GPathName folder = Folder();
   ThrowIfRelativePath(folder);
-  if (!IsExistingFolder(folder)) GCreateFolder(folder);
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  Load();
+  if (gNames.empty() && !IsExistingFolder(folder)) GCreateFolder(folder);
   char leaf[96];
-  std::snprintf(leaf, sizeof leaf, "%s%012lld%s%d%s", kRowPrefix, NextSequence(), kJobInfix, static_cast<int>(jobID),
+  // The number is used up also when the write fails, so that a name in the way is not met again.
+  std::snprintf(leaf, sizeof leaf, "%s%012lld%s%d%s", kRowPrefix, gNextSequence++, kJobInfix, static_cast<int>(jobID),
                 kExtension);
   GWriteFileAtomically(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), false);
+  gNames.push_back(leaf);
 }
 
 bool GQXJMHistoryJournal::SendKept(int maxRows) {
-  std::vector<std::string> names;
-  try {
-    names = KeptNames();
-  } catch (const GException& exception) {
-    GQXCDebugStream::Get() << "GQXJMHistoryJournal: the kept rows cannot be listed: " << exception << std::endl;
-    return false;
-  }
-  if (names.empty()) return true;
-  GQXCProxyManager* proxies = GetProxyManager();
-  if (proxies == nullptr) return false;
-  const GPathName folder = Folder();
-  int sent = 0;
-  for (const std::string& name : names) {
-    if (sent == maxRows) return false;
-    const GPathName file(folder, GString::FromUTF8(name.c_str()));
-    GQXCSoap::GQXCgSoapLogHistory row;
-    if (!ReadRow(file, row)) {
-      // Written whole, so never half a row; a file that does not read is left for the operator
-      // and does not hold up the rows after it.
-      GQXCDebugStream::Get() << "GQXJMHistoryJournal: unreadable row " << file << " left in place" << std::endl;
-      continue;
-    }
-    // The row stands for its job's end: a record of that end its processor kept (left by an
-    // engine that ended before it removed it) must not finish the job a second time once the
-    // row is gone.
-    const size_t infix = name.rfind(kJobInfix);
-    if (infix != std::string::npos)
-      GQXCFinishedJobs::Remove(static_cast<int32_t>(std::strtol(name.c_str() + infix + sizeof kJobInfix - 1, nullptr, 10)));
-    GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
-    int ignored = 0;
-    if (proxy.Get() == nullptr || proxy->LogHistory(row, ignored) != SOAP_OK) {
-      GQXCDebugStream& debug = GQXCDebugStream::Get();
-      debug << "++ JobManager: Exception while trying to send GQXCLogServices::LogHistory ";
-      if (proxy.Get() != nullptr) debug << GQXCSoapText::FaultText(proxy.Get());
-      debug << "; " << static_cast<int>(names.size()) - sent << " rows kept" << std::endl;
-      return false;
-    }
-    ++sent;
-    try {
-      GDeleteFile(file);
-    } catch (const GException& exception) {
-      // Sent again later and found identical by the logger.
-      GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << file << " not removed: " << exception << std::endl;
-    }
-  }
-  return true;
+  std::string after;
+  return SendRows(maxRows, after) == Outcome::kNoneLeft;
+}
+
+void GQXJMHistoryJournal::Send() {
+  if (gSender != nullptr)
+    gSender->Wake();
+  else
+    SendKept();
+}
+
+void GQXJMHistoryJournal::SetSendsInBackground(bool background) {
+  if (background && gSender == nullptr) gSender.reset(new Sender);
+  if (!background) gSender.reset();
 }
 
 bool GQXJMHistoryJournal::HasRowOf(int32_t jobID) {
-  char suffix[48];
-  std::snprintf(suffix, sizeof suffix, "%s%d%s", kJobInfix, static_cast<int>(jobID), kExtension);
-  const std::string end(suffix);
   try {
-    for (const std::string& name : KeptNames())
-      if (name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0) return true;
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    Load();
+    for (const std::string& name : gNames)
+      if (JobOf(name) == jobID) return true;
   } catch (const GException&) {
   }
   return false;
@@ -186,8 +312,12 @@ bool GQXJMHistoryJournal::HasRowOf(int32_t jobID) {
 
 int GQXJMHistoryJournal::CountKept() {
   try {
-    return static_cast<int>(KeptNames().size());
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    Load();
+    return static_cast<int>(gNames.size());
   } catch (const GException&) {
     return 0;
   }
 }
+
+std::unique_lock<std::recursive_mutex> GQXJMHistoryJournal::Hold() { return std::unique_lock<std::recursive_mutex>(gLock); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 namespace GQXCSoap {
 struct GQXCgSoapLogHistory;
@@ -11,15 +12,28 @@ struct GQXCgSoapLogHistory;
 // before the job is forgotten, and stays until a LogHistory call that carried it has been
 // answered: the logger answers once the row is in its database and stores a row that comes again
 // only once, so a row survives the end of the engine or of the logger at any moment and is logged
-// once. Rows go out oldest first. Main thread only.
+// once. Rows go out oldest first, one at a time.
+//
+// The rows go out on the caller's thread, or, once SetSendsInBackground(true), on a sender thread
+// of the journal's own that Send wakes; the main loop then never waits for the logger. The
+// journal's state is guarded by one lock, which a sending thread never holds across the call.
 class GQXJMHistoryJournal {
  public:
   // GException when the row cannot be written.
   static void Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistory& row);
   // Sends the kept rows, oldest first, until one is not taken (at most maxRows in one call);
-  // true when none is left.
+  // true when none is left. On the caller's thread, also with a sender running.
   static bool SendKept(int maxRows = 200);
-  // Whether a row of the job is kept (the job was finished by this or an earlier engine).
+  // Has the kept rows sent: wakes the sender, or sends them at once without one.
+  static void Send();
+  // Starts or ends the sender. At its end it finishes the row at hand and leaves the others kept
+  // for the next start.
+  static void SetSendsInBackground(bool background);
+  // Whether a row of the job is kept (the job was finished by this or an earlier engine). A row
+  // on its way to the logger counts as kept until the logger took it.
   static bool HasRowOf(int32_t jobID);
   static int CountKept();
+  // While held, no row is taken up for sending nor given up: a caller that finds a job's record
+  // of its end and then no row of the job knows that the row did not leave in between.
+  static std::unique_lock<std::recursive_mutex> Hold();
 };

@@ -23,6 +23,7 @@
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEServedOperation.h"
 #include "engine/GQXEWorker.h"
+#include "engine/GQXJMHistoryJournal.h"
 #include "engine/GQXJMReceiver.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpPrinters.h"
@@ -494,6 +495,7 @@ void GQXJMStart() {
 }
 
 void GQXJMStop() {
+  GQXJMHistoryJournal::SetSendsInBackground(false);
   GQXJMSetTransitFilesInBackground(false);
   GQXJMClearJobsInTransit();
   delete gReceiver;

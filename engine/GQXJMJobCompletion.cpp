@@ -452,7 +452,7 @@ void GQXJMInterface::Finish(const GQXCJobStatus& status) {
   // finds the row and not the record and finishes the job once.
   GQXCFinishedJobs::Remove(id);
   RememberFinished(id);
-  GQXJMHistoryJournal::SendKept();
+  GQXJMHistoryJournal::Send();
 
   SendRemoveJobs(id);
   const GQXCJobInfo job(mRunningJobs.Find(id)->mJobInfo);
@@ -711,21 +711,26 @@ bool GQXJMInterface::AdoptFinishedJob(int32_t jobID, const GQXCJobStatus* receiv
   GQXCJobInfo job;
   GQXCJobStatus status;
   GDateTime started;
-  if (!GQXCFinishedJobs::Exists(jobID)) return false;
-  if (!GQXCFinishedJobs::Read(record, job, status, started) || job.GetJobID() != jobID) {
-    GQXCDebugStream::Get() << "++ JobManager: unreadable record of a finished job " << record << " removed"
-                           << std::endl;
-    GQXCFinishedJobs::Remove(jobID);
-    return false;
+  {
+    // The journal's sender removes a job's record before its row leaves: held, a record found
+    // here has its row still kept, if the job has one.
+    const auto journal = GQXJMHistoryJournal::Hold();
+    if (!GQXCFinishedJobs::Exists(jobID)) return false;
+    if (!GQXCFinishedJobs::Read(record, job, status, started) || job.GetJobID() != jobID) {
+      GQXCDebugStream::Get() << "++ JobManager: unreadable record of a finished job " << record << " removed"
+                             << std::endl;
+      GQXCFinishedJobs::Remove(jobID);
+      return false;
+    }
+    if (GQXJMHistoryJournal::HasRowOf(jobID)) {
+      // Finished by an engine that ended before it removed the record.
+      GQXCFinishedJobs::Remove(jobID);
+      RememberFinished(jobID);
+      return true;
+    }
   }
   if (received != nullptr) status = *received;
   status.mJobID = jobID;
-  if (GQXJMHistoryJournal::HasRowOf(jobID)) {
-    // Finished by an engine that ended before it removed the record.
-    GQXCFinishedJobs::Remove(jobID);
-    RememberFinished(jobID);
-    return true;
-  }
   const PrivateJobInfo* known = mRunningJobs.Find(jobID);
   if (known != nullptr && !known->mMadeFromStatus) {
     GQXCDebugStream::Get() << "++ JobManager: job " << jobID << " finished from its processor's record" << std::endl;
@@ -758,7 +763,7 @@ bool GQXJMInterface::AdoptFinishedJob(int32_t jobID, const GQXCJobStatus* receiv
 }
 
 void GQXJMInterface::CheckFinishedJobs() {
-  if (GQXJMHistoryJournal::CountKept() != 0) GQXJMHistoryJournal::SendKept();
+  if (GQXJMHistoryJournal::CountKept() != 0) GQXJMHistoryJournal::Send();
   GTable<GPathName> files;
   GTable<int32_t> ids;
   GQXCFinishedJobs::List(files, ids);

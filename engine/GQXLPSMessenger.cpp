@@ -83,6 +83,16 @@ void GQXLPSAskFreeSlotsSoon() {
   application->AddToRetryQueue(MakeFunctionRequest(&GQXLPSAskFreeSlotsNow).Release());
 }
 
+// The answer to an ask for the free processors, on the main thread; nothing once the messenger
+// has gone.
+void GQXLPSFreeListArrived(int32_t ask, const GTable<GBuffer>& free) {
+  if (GQXLPSMessenger* messenger = gMessenger.load()) messenger->FreeListArrived(ask, free);
+}
+
+// An ask that never came back (its answer could not be queued) stops holding up the next one
+// after this long, well past the calls' own time-outs.
+constexpr auto kAskLostAfter = std::chrono::seconds(120);
+
 }  // namespace
 
 void GQXLPSResendProgressInterval() {
@@ -132,6 +142,33 @@ class GQXLPSMessenger::Sender {
   std::map<std::string, std::unique_ptr<Worker>> mWorkers;
 };
 
+// Asks the manager for its free processors off the main thread, one ask after the other; the
+// answer comes back to the main thread as a queued request.
+class GQXLPSMessenger::Asker {
+ public:
+  void Ask(int32_t number) { mWorker.Post(number); }
+
+ private:
+  static void Do(const int32_t& number) {
+    GTable<GBuffer> free;
+    try {
+      GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXLPSMessenger: asking for the free processors failed: " << exception << std::endl;
+      free.RemoveAll();
+    } catch (...) {
+      free.RemoveAll();
+    }
+    try {
+      GQXEEnqueue(MakeFunctionRequest(&GQXLPSFreeListArrived, number, free));
+    } catch (...) {
+      // The engine is ending.
+    }
+  }
+
+  GQXEWorker<int32_t> mWorker{&Asker::Do, false};
+};
+
 GQXLPSMessenger* GetLibProcessScheduler() { return gMessenger.load(); }
 
 GQXLPSMessenger::GQXLPSMessenger() : mLastJobs(7), mJobProcessors(7) {
@@ -148,6 +185,7 @@ GQXLPSMessenger::GQXLPSMessenger() : mLastJobs(7), mJobProcessors(7) {
 GQXLPSMessenger::~GQXLPSMessenger() {
   GQXLPSMessenger* self = this;
   gMessenger.compare_exchange_strong(self, nullptr);
+  mAsker.reset();
   mSender.reset();
   GReceiver<GQXCProgressUpdateInfo>::Unsubscribe(GQXCEnums::eQXM_ProgressInterval);
   GReceiver<uint32_t>::Unsubscribe(GQXCEnums::eQXM_AbortJob);
@@ -159,6 +197,10 @@ GQXLPSMessenger::~GQXLPSMessenger() {
 
 void GQXLPSMessenger::Receive(int number, GEmptyMessage& message) {
   if (number == GQXCEnums::eQXM_RequestFreeSlotCount) {
+    if (mAsker != nullptr) {
+      AskFreeProcessors();
+      return;
+    }
     GTable<GBuffer> free;
     GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
     mKnownFree.CopyFrom(free);
@@ -202,7 +244,38 @@ void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
 
 void GQXLPSMessenger::SetSendsInBackground(bool background) {
   if (background && mSender == nullptr) mSender.reset(new Sender);
-  if (!background) mSender.reset();
+  if (background && mAsker == nullptr) mAsker.reset(new Asker);
+  if (!background) {
+    mAsker.reset();
+    mSender.reset();
+    mAskOut = mAskAgain = false;
+  }
+}
+
+void GQXLPSMessenger::AskFreeProcessors() {
+  const auto now = std::chrono::steady_clock::now();
+  if (mAskOut && now - mAskOutSince < kAskLostAfter) {
+    mAskAgain = true;
+    return;
+  }
+  mAskOut = true;
+  mAskAgain = false;
+  mAskOutSince = now;
+  mAsker->Ask(++mAsks);
+}
+
+void GQXLPSMessenger::FreeListArrived(int32_t ask, const GTable<GBuffer>& free) {
+  if (ask != mAsks) return;
+  mAskOut = false;
+  mKnownFree.RemoveAll();
+  for (const GBuffer& processor : free) {
+    const auto changed = mChangedAt.find(std::string(processor.CStr(), processor.Length()));
+    if (changed == mChangedAt.end() || changed->second < ask) mKnownFree.Append(processor);
+  }
+  mKnownFreeAt = std::chrono::steady_clock::now();
+  int32_t count = mKnownFree.Count();
+  if (mAskAgain) AskFreeProcessors();
+  GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(count);
 }
 
 // The job counts as its processor's from now on, so that nothing else is sent there and an abort
@@ -216,6 +289,7 @@ void GQXLPSMessenger::SendInBackground(const GQXCJobInfo& job, const GBuffer& pr
   mFlights[id] = flight;
   mLastJobs.Insert(processor, job);
   mJobProcessors.Insert(id, processor);
+  Changed(processor);
   mSender->Post(job, processor);
 }
 
@@ -231,6 +305,7 @@ void GQXLPSMessenger::SendFinished(int32_t jobID, bool sent) {
   if (found == mFlights.end()) return;
   const Flight flight = found->second;
   mFlights.erase(found);
+  Changed(flight.processor);
   if (sent) {
     if (flight.abort) GQXLPSSoapCalls::SendAbortJob(flight.processor, static_cast<uint32_t>(jobID));
   } else {

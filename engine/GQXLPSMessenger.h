@@ -79,6 +79,10 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   // entries as they were.
   void SendFinished(int32_t jobID, bool sent);
   bool IsSending(int32_t jobID) const { return mFlights.count(jobID) != 0; }
+  // On the main thread: the free processors the manager answered to the ask of that number,
+  // made on the asking thread (background sends on). Processors given a job, or whose job came
+  // back, since the ask went out are left out: the answer may predate that. Emits the count.
+  void FreeListArrived(int32_t ask, const GTable<GBuffer>& free);
 
  private:
   bool ChooseAmong(const GQXCJobInfo& job, const GTable<GBuffer>& free, GBuffer& outProcessorID);
@@ -86,6 +90,10 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   bool PickProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID);
   bool IsProcessorSending(const GBuffer& processor) const;
   void SendInBackground(const GQXCJobInfo& job, const GBuffer& processor);
+  // With background sends: the free processors are asked for on a thread of their own, one ask
+  // at a time; a wish to ask while one is out is one more ask once its answer is in.
+  void AskFreeProcessors();
+  void Changed(const GBuffer& processor) { mChangedAt[std::string(processor.CStr(), processor.Length())] = mAsks; }
 
   // A job on its way to its processor.
   struct Flight {
@@ -102,6 +110,17 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   bool mHasProgress = false;
   class Sender;
   std::unique_ptr<Sender> mSender;
+  class Asker;
+  std::unique_ptr<Asker> mAsker;
+  // The number of the last ask that went out; whether it is still out, since when, and whether
+  // another is wanted once it is in.
+  int32_t mAsks = 0;
+  bool mAskOut = false;
+  std::chrono::steady_clock::time_point mAskOutSince;
+  bool mAskAgain = false;
+  // Processor -> the number of the last ask out when the engine gave it a job or heard the job
+  // come back.
+  std::map<std::string, int32_t> mChangedAt;
 
   GHashTable<GBuffer, GQXCJobInfo> mLastJobs;
   // The free processors last answered to the free-slot question, less those given a job since.

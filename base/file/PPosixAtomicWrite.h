@@ -19,8 +19,9 @@ using PPosixFileWriter = std::function<int(int fd)>;
 // The file is created with the mode less the umask; a writer that needs an exact mode or another
 // owner sets them on the descriptor. With replace an existing file of the name is replaced;
 // without, the call fails with EEXIST and that file stays untouched.
-// Temporaries left by an interrupted save of the same name are removed first. The temporary of a
-// save in progress is locked (flock) until it has its name, which tells the two apart.
+// Temporaries left by an interrupted save of the same name are removed once one is in the way
+// (its slot is taken); a save that finds the first slot free looks at no other. The temporary of
+// a save in progress is locked (flock) until it has its name, which tells the two apart.
 // Returns 0, or the errno value of the failure (EINVAL for a name that is not one plain entry,
 // EBUSY when sixteen saves of the name are in progress).
 int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const PPosixFileWriter& writer,

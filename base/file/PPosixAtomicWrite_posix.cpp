@@ -43,8 +43,10 @@ void RemoveIfAbandoned(int folder, const std::string& entry) {
 }
 
 // A new temporary in a free slot, locked; its descriptor, or minus the errno value (EBUSY when
-// every slot is taken).
+// every slot is taken). The slots are looked at for leftovers only once one is found taken: a
+// save that finds the first slot free costs no probe of the others.
 int CreateTemporary(int folder, const std::string& name, unsigned mode, std::string& temporary) {
+  bool swept = false;
   for (int slot = 0; slot < kSlots; ++slot) {
     temporary = TemporaryName(name, slot);
     int fd;
@@ -53,6 +55,12 @@ int CreateTemporary(int folder, const std::string& name, unsigned mode, std::str
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       if (errno != EEXIST) return -errno;
+      if (!swept) {
+        // What killed saves left goes, and the slots are tried again from the first.
+        swept = true;
+        for (int each = 0; each < kSlots; ++each) RemoveIfAbandoned(folder, TemporaryName(name, each));
+        slot = -1;
+      }
       continue;
     }
     // Another save of the name may take the fresh file for a leftover before the lock is held:
@@ -85,7 +93,6 @@ int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name,
   // Refused before anything is written; placing the file checks again, so a file that appears
   // meanwhile is not replaced either.
   if (!replace && fstatat(dir, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  for (int slot = 0; slot < kSlots; ++slot) RemoveIfAbandoned(dir, TemporaryName(name, slot));
   std::string temporary;
   const int fd = CreateTemporary(dir, name, mode, temporary);
   if (fd < 0) return -fd;

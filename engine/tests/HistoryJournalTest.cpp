@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -52,8 +54,19 @@ class HistoryJournalTest : public qxetest::JobManagerTest {
     Register("Logger", "", loggerServer.Port());
   }
   void TearDown() override {
+    GQXJMHistoryJournal::SetSendsInBackground(false);
     loggerServer.Stop();
     JobManagerTest::TearDown();
+  }
+
+  // Waits, with a generous bound, until the logger has as many entries and no row is kept.
+  bool AllSent(size_t entries) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      if (logger.Entries().size() >= entries && GQXJMHistoryJournal::CountKept() == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
   }
 
   // Its file is made in the input folder.
@@ -172,4 +185,65 @@ TEST_F(HistoryJournalTest, AJobWhoseFinalStatusWasLostIsFinishedFromItsProcessor
   EXPECT_EQ(cleaned.messages.size(), 4u);
 }
 
+TEST_F(HistoryJournalTest, TheSenderSendsRowsKeptWhileTheLoggerRefusedInOrderOnceItTakesThem) {
+  GQXJMHistoryJournal::SetSendsInBackground(true);
+  logger.Refuse(true);
+  for (int id = 1; id <= 3; ++id) {
+    Start(LoggedJob(id, "job" + std::to_string(id) + ".pdf"));
+    EmitStatus(Success(id));
+  }
+  // The jobs are finished without waiting for the logger; their rows stay kept.
+  EXPECT_EQ(manager->GetJobs().Find(3), nullptr);
+  EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 3);
+
+  logger.Refuse(false);
+  // The engine's regular look at finished jobs wakes the sender.
+  manager->CheckFinishedJobs();
+  ASSERT_TRUE(AllSent(3));
+  // A job ending now goes after them.
+  Start(LoggedJob(4, "job4.pdf"));
+  EmitStatus(Success(4));
+  ASSERT_TRUE(AllSent(4));
+  EXPECT_EQ(logger.Entries(), (std::vector<std::string>{"job1.pdf", "job2.pdf", "job3.pdf", "job4.pdf"}));
+}
+
+TEST_F(HistoryJournalTest, RecordsLeftBesideKeptRowsFinishNoJobTwiceWhileTheSenderSends) {
+  // An engine ended after it kept the rows and before it removed its processors' records.
+  constexpr int kJobs = 60;
+  logger.Refuse(true);
+  std::vector<GQXCJobInfo> jobs;
+  for (int id = 1; id <= kJobs; ++id) {
+    jobs.push_back(LoggedJob(id, "job" + std::to_string(id) + ".pdf"));
+    Start(jobs.back());
+    EmitStatus(Success(id));
+  }
+  GQXJMStop();
+  for (const GQXCJobInfo& job : jobs) {
+    std::filesystem::remove(Utf8(job.GetFileToProcess().GetInternalString()));
+    GQXCFinishedJobs::Write(job, Success(job.GetJobID()), GDateTime());
+  }
+  GQXJMStart();
+  manager = GetJobManager();
+  manager->SetFinishedRecordGrace(std::chrono::milliseconds(0));
+  GQXJMHistoryJournal::SetSendsInBackground(true);
+  logger.Refuse(false);
+
+  // The main thread looks at the records while the sender sends the rows that stand for them.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool recordsLeft = true;
+  while (std::chrono::steady_clock::now() < until) {
+    manager->CheckFinishedJobs();
+    recordsLeft = false;
+    for (int id = 1; id <= kJobs; ++id) recordsLeft = recordsLeft || GQXCFinishedJobs::Exists(id);
+    if (!recordsLeft && GQXJMHistoryJournal::CountKept() == 0) break;
+  }
+  EXPECT_FALSE(recordsLeft);
+  ASSERT_TRUE(AllSent(kJobs));
+  std::map<std::string, int> times;
+  for (const std::string& entry : logger.Entries()) ++times[entry];
+  EXPECT_EQ(times.size(), static_cast<size_t>(kJobs));
+  for (const auto& each : times) EXPECT_EQ(each.second, 1) << each.first;
+}
+
 }  // namespace
+

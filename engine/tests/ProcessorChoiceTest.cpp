@@ -236,13 +236,55 @@ class BackgroundSendTest : public ProcessorChoiceTest {
     GQXCJobInfo job = Job(id);
     GSignal<GQXCJobInfo>::Get(GQXCEnums::eQXM_ScheduleJob)->Emit(job);
   }
+  int FreeQuestions() {
+    std::lock_guard<std::mutex> hold(processes.lock);
+    return processes.freeQuestions;
+  }
+  // Waits, within 10 s, until an answer of the manager waits in the main thread's queue.
+  bool AnswerQueued() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (GetActivationQueue()->Count() == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return GetActivationQueue()->Count() != 0;
+  }
+  // The free-slot question, asked off the main thread, and its answer taken in.
+  void AskFreeSlots() {
+    GEmptyMessage none = false;
+    scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+    ASSERT_TRUE(AnswerQueued());
+    GQXCScheduler::HandlePendingRequest();
+  }
 };
+
+TEST_F(BackgroundSendTest, TheFreeListIsAskedOffTheMainThreadOnceAtATimeAndLeavesOutProcessorsGivenAJobMeanwhile) {
+  SignalRecorder<int32_t> counts(GQXCEnums::eQXM_FreeSlotCount);
+  processes.free = {"p1", "p2", "p3"};
+  GEmptyMessage none = false;
+  // Asked three times while the first answer has not been taken in: one question goes out.
+  for (int i = 0; i < 3; ++i) scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  ASSERT_TRUE(AnswerQueued());
+  EXPECT_EQ(FreeQuestions(), 1);
+  EXPECT_TRUE(counts.messages.empty());
+  // A job handed out meanwhile (asking the manager itself, as no list is known yet).
+  Schedule(1);
+  GBuffer chosen;
+  ASSERT_TRUE(scheduler.FindProcessorOfJob(1, chosen));
+  {
+    std::lock_guard<std::mutex> hold(processes.lock);
+    processes.free.erase(std::find(processes.free.begin(), processes.free.end(), std::string(chosen.CStr())));
+  }
+  ASSERT_TRUE(RunOutcomes(1));
+  // The answer may predate that job: its processor is left out of the count; the wishes to ask
+  // made meanwhile are one more question, whose answer counts as the manager says.
+  while (counts.messages.size() < 2 && AnswerQueued()) GQXCScheduler::HandlePendingRequest();
+  EXPECT_EQ(counts.messages, (std::vector<int32_t>{2, 2}));
+  EXPECT_EQ(FreeQuestions(), 3);
+}
 
 TEST_F(BackgroundSendTest, NFreeProcessorsGetNJobsInOnePassAndEachOutcomeComesBeforeItsJobsStatuses) {
   SignalRecorder<GQXCJobStatus> statuses(GQXCEnums::eQXM_JobStatus);
   processes.free = {"p1", "p2", "p3"};
-  GEmptyMessage none = false;
-  scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  AskFreeSlots();
   // The main thread hands out all three at once: no outcome yet, each processor taken.
   for (int32_t id = 1; id <= 3; ++id) Schedule(id);
   EXPECT_TRUE(statuses.messages.empty());

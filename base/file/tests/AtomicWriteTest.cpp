@@ -136,8 +136,13 @@ TEST_F(AtomicWriteTest, LeftoversOfTheSameNameGoAndEverythingElseStays) {
   }
   EXPECT_EQ("outside", ReadFile("outside.txt"));
 
-  // Once its save is gone, the next save takes that one too.
+  // A leftover out of the way stays until a save finds a slot taken; then it goes too, once its
+  // save is gone.
   EXPECT_EQ(0, Write("report.txt", "again", true));
+  EXPECT_TRUE(Exists("dir/.report.txt.3.tmp"));
+  WriteFile("dir/.report.txt.0.tmp", "killed save");
+  EXPECT_EQ(0, Write("report.txt", "once more", true));
+  EXPECT_FALSE(Exists("dir/.report.txt.0.tmp"));
   EXPECT_FALSE(Exists("dir/.report.txt.3.tmp"));
 }
 
