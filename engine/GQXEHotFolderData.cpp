@@ -101,6 +101,24 @@ GQXCDataString NotReadable(const GPathName& file, const GString& why) {
   return message;
 }
 
+// The size a pending file's wait goes by and the entry's identity, from one look when the entry
+// is a plain file; the size of a link is its target's, as the file gives it. GException when the
+// size cannot be had.
+int64_t SizeOfPending(const GPathName& file, GQXEHotFolderData::FileIdentity& identity, bool& stated) {
+  struct stat status {};
+  stated = !file.IsEmpty() && !file.IsRelative() && ::lstat(PPosixNativeBytes(file).CStr(), &status) == 0;
+  if (stated) {
+    identity.mDevice = static_cast<uint64_t>(status.st_dev);
+    identity.mInode = static_cast<uint64_t>(status.st_ino);
+    identity.mSize = static_cast<int64_t>(status.st_size);
+    identity.mModifiedSeconds = static_cast<int64_t>(status.st_mtim.tv_sec);
+    identity.mModifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_nsec);
+    if (S_ISREG(status.st_mode)) return identity.mSize;
+  }
+  GFile handle(file);
+  return handle.GetSize();
+}
+
 // Why this account may not read the plain file at the path; false when it may (or when the entry
 // is no plain file, which the other checks handle).
 bool ReadRefusal(const GPathName& file, GString& why) {
@@ -1011,11 +1029,11 @@ bool GQXEHotFolderData::IsValidationStillValid() {
 
 void GQXEHotFolderData::RecordFileSize(const GPathName& file) {
   try {
-    GFile handle(file);
     FileSizeRecord record;
-    record.mSize = handle.GetSize();
     FileIdentity identity;
-    if (IdentityOf(file, identity)) {
+    bool stated = false;
+    record.mSize = SizeOfPending(file, identity, stated);
+    if (stated) {
       record.mModifiedSeconds = identity.mModifiedSeconds;
       record.mModifiedNanoseconds = identity.mModifiedNanoseconds;
     }
@@ -1043,10 +1061,9 @@ bool GQXEHotFolderData::IsFileChanging(const GPathName& file) {
   const bool waitOver = waiting <= 0 || now - record->mChangedAt > waiting;
   if (!waitOver && now - record->mLookedAt < kLookInterval) return true;
   try {
-    GFile handle(file);
-    const int64_t size = handle.GetSize();
     FileIdentity identity;
-    const bool stated = IdentityOf(file, identity);
+    bool stated = false;
+    const int64_t size = SizeOfPending(file, identity, stated);
     if (size != record->mSize ||
         (stated && (identity.mModifiedSeconds != record->mModifiedSeconds ||
                     identity.mModifiedNanoseconds != record->mModifiedNanoseconds))) {
