@@ -101,20 +101,28 @@ GQXCDataString NotReadable(const GPathName& file, const GString& why) {
   return message;
 }
 
+// The identity of the entry at the path itself (a link is not followed), and whether it is a
+// plain file; false when there is none.
+bool StatEntry(const GPathName& file, GQXEHotFolderData::FileIdentity& out, bool& plain) {
+  if (file.IsEmpty() || file.IsRelative()) return false;
+  struct stat status {};
+  if (::lstat(PPosixNativeBytes(file).CStr(), &status) != 0) return false;
+  out.mDevice = static_cast<uint64_t>(status.st_dev);
+  out.mInode = static_cast<uint64_t>(status.st_ino);
+  out.mSize = static_cast<int64_t>(status.st_size);
+  out.mModifiedSeconds = static_cast<int64_t>(status.st_mtim.tv_sec);
+  out.mModifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_nsec);
+  plain = S_ISREG(status.st_mode);
+  return true;
+}
+
 // The size a pending file's wait goes by and the entry's identity, from one look when the entry
 // is a plain file; the size of a link is its target's, as the file gives it. GException when the
 // size cannot be had.
 int64_t SizeOfPending(const GPathName& file, GQXEHotFolderData::FileIdentity& identity, bool& stated) {
-  struct stat status {};
-  stated = !file.IsEmpty() && !file.IsRelative() && ::lstat(PPosixNativeBytes(file).CStr(), &status) == 0;
-  if (stated) {
-    identity.mDevice = static_cast<uint64_t>(status.st_dev);
-    identity.mInode = static_cast<uint64_t>(status.st_ino);
-    identity.mSize = static_cast<int64_t>(status.st_size);
-    identity.mModifiedSeconds = static_cast<int64_t>(status.st_mtim.tv_sec);
-    identity.mModifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_nsec);
-    if (S_ISREG(status.st_mode)) return identity.mSize;
-  }
+  bool plain = false;
+  stated = StatEntry(file, identity, plain);
+  if (stated && plain) return identity.mSize;
   GFile handle(file);
   return handle.GetSize();
 }
@@ -696,15 +704,8 @@ void GQXEHotFolderData::GetMonitorView(GQXCDataExtended& out) const {
 }
 
 bool GQXEHotFolderData::IdentityOf(const GPathName& file, FileIdentity& out) {
-  if (file.IsEmpty() || file.IsRelative()) return false;
-  struct stat status {};
-  if (::lstat(PPosixNativeBytes(file).CStr(), &status) != 0) return false;
-  out.mDevice = static_cast<uint64_t>(status.st_dev);
-  out.mInode = static_cast<uint64_t>(status.st_ino);
-  out.mSize = static_cast<int64_t>(status.st_size);
-  out.mModifiedSeconds = static_cast<int64_t>(status.st_mtim.tv_sec);
-  out.mModifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_nsec);
-  return true;
+  bool plain = false;
+  return StatEntry(file, out, plain);
 }
 
 void GQXEHotFolderData::KeepUnmovableFile(const GPathName& file) {
