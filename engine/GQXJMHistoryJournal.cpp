@@ -136,12 +136,6 @@ Outcome SendOne(std::string& after, int& left) {
     name = *next;
     left = static_cast<int>(gNames.end() - next);
     file = GPathName(Folder(), GString::FromUTF8(name.c_str()));
-    // The row stands for its job's end: a record of that end its processor kept (left by an
-    // engine that ended before it removed it) must not finish the job a second time once the
-    // row is gone. Removed under the lock, so that whoever holds the journal and finds the
-    // record finds the row too.
-    const int32_t job = JobOf(name);
-    if (job >= 0) GQXCFinishedJobs::Remove(job);
   }
   after = name;
   GQXCSoap::GQXCgSoapLogHistory row;
@@ -160,6 +154,15 @@ Outcome SendOne(std::string& after, int& left) {
   }
   GQXCProxyManager* proxies = GetProxyManager();
   if (proxies == nullptr) return Outcome::kNotTaken;
+  {
+    // The row stands for its job's end: a record of that end its processor kept (left by an
+    // engine that ended before it removed it) must not finish the job a second time once the
+    // row is gone. Removed under the lock, so that whoever holds the journal and finds the
+    // record finds the row too.
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    const int32_t job = JobOf(name);
+    if (job >= 0) GQXCFinishedJobs::Remove(job);
+  }
   GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
   int ignored = 0;
   if (proxy.Get() == nullptr || proxy->LogHistory(row, ignored) != SOAP_OK) {
