@@ -44,6 +44,7 @@ std::size_t RecordOverhead(const FileUpdateData& record) {
 }
 
 void LogChangeSet(const GQXFIMMonitorImp::ChangeSet& changes) {
+  if (!GQXCDebugStream::Get().IsActive()) return;
   GQXCDumpStream text;
   text << " NotifyChangedFolders: ";
   for (const FileUpdateData& record : changes) GQXCDumpPrinters::WriteChangedFolder(text, record);

@@ -133,10 +133,12 @@ void GQXFIMWatchedFolder::CheckForChanges(GTable<GPathName>& added, GTable<GPath
 
 void GQXFIMWatchedFolder::IterateFilesOnDisk(GTable<GPathName>& added, GTable<GPathName>& removed) {
   for (GHashTableIterator<GPathName, bool> it(mFiles); it.Next();) mFiles.Insert(it.Key(), false);
-  GString now;
-  GDateTime().ToPdfDateString(now);
-  GQXCDebugStream::Get() << "GQXFIMWatchedFolder::IterateFilesOnDisk " << now << "\n\tWatching " << mFolderPath
-                         << "\n";
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) {
+    GString now;
+    GDateTime().ToPdfDateString(now);
+    debug << "GQXFIMWatchedFolder::IterateFilesOnDisk " << now << "\n\tWatching " << mFolderPath << "\n";
+  }
 
   GQXFIMFolderListing listing;
   listing.List(mFolderPath, mInputFolder);
