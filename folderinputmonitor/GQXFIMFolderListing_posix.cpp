@@ -97,6 +97,16 @@ void GQXFIMFolderListing::List(const GPathName& folder, bool followLink) {
       mUndecodable.Append(GBuffer(name, static_cast<int>(std::strlen(name))));
       continue;
     }
+    // The entry's own type, as the listing gives it, spares a look at each file; a file system
+    // that does not give it is asked.
+    if (item->d_type == DT_REG) {
+      mFiles.Append(text);
+      continue;
+    }
+    if (item->d_type == DT_DIR) {
+      mFolders.Append(text);
+      continue;
+    }
     struct stat status;
     if (fstatat(dirfd(dir), name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
     if (S_ISDIR(status.st_mode)) {

@@ -9,8 +9,14 @@ const char* const kIgnoredNames[] = {"thumbs.db", "thumbs.ds", ".DS_Store", "._.
 }  // namespace
 
 bool GQXFIMIgnoredNames::Contains(const GString& name) {
-  for (const char* ignored : kIgnoredNames)
-    if (name == GString(ignored)) return true;
+  // Every listed name is looked up: the texts are made once.
+  static const GTable<GString>* const names = [] {
+    GTable<GString>* all = new GTable<GString>;
+    GetAll(*all);
+    return all;
+  }();
+  for (const GString& ignored : *names)
+    if (name == ignored) return true;
   return false;
 }
 

@@ -1,7 +1,10 @@
 #include "folderinputmonitor/GQXFIMMainLoop.h"
 
+#include <algorithm>
+
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
+#include "folderinputmonitor/GQXFIMClock.h"
 #include "folderinputmonitor/GQXFIMMonitorImp.h"
 #include "folderinputmonitor/GQXIMSoapServer.h"
 #include "folderinputmonitor/PQXFIMInotifyWatchedFolderImp.h"
@@ -30,9 +33,13 @@ GQXFIMMainLoop::~GQXFIMMainLoop() {
 void GQXFIMMainLoop::Tick() {
   const bool notified = PQXFIMInotifyWatchedFolderImp::CollectAllEvents();
   GQXCLoopWake::Process().SetEventDescriptor(PQXFIMInotifyWatchedFolderImp::GetEventDescriptor());
-  if (mFolderPass.IsDue(*this) || notified) {
+  const bool holdEnded = mHoldEnd >= 0.0 && GQXFIMClock::Now() >= mHoldEnd;
+  if (mFolderPass.IsDue(*this) || notified || holdEnded) {
     if (GQXFIMMonitorImp* monitor = GetMonitorImp()) monitor->CheckFolders();
+    // A folder whose removals are still held names the end of its hold again.
+    mHoldEnd = PQXFIMInotifyWatchedFolderImp::TakeHoldEnd();
   }
+  if (mHoldEnd >= 0.0) WakeBy(Now() + std::max(0.0, mHoldEnd - GQXFIMClock::Now()));
   GQXCScheduler::HandlePendingRequest();
 }
 

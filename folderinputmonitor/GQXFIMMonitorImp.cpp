@@ -44,6 +44,7 @@ std::size_t RecordOverhead(const FileUpdateData& record) {
 }
 
 void LogChangeSet(const GQXFIMMonitorImp::ChangeSet& changes) {
+  if (!GQXCDebugStream::Get().IsActive()) return;
   GQXCDumpStream text;
   text << " NotifyChangedFolders: ";
   for (const FileUpdateData& record : changes) GQXCDumpPrinters::WriteChangedFolder(text, record);
@@ -97,11 +98,15 @@ void GQXFIMMonitorImp::CheckFolders() {
   ChangeSet changes;
   GTable<GPathName> added;
   GTable<GPathName> removed;
+  GTable<GPathName> replaced;
   for (GHashTableIterator<GString, GQXFIMWatchedInputFolder*> it(mInputFolders); it.Next();) {
     GQXFIMWatchedInputFolder* folder = it.Value();
     try {
-      folder->CheckForChanges(added, removed);
+      folder->CheckForChanges(added, removed, &replaced);
       AppendChange(it.Key(), added, removed, changes);
+      // The engine takes the records in order: the new file under a known name comes after the
+      // removal of the one it replaced.
+      AppendChange(it.Key(), replaced, GTable<GPathName>(), changes);
       folder->RemoveEmptySubFolders();
     } catch (const GException& exception) {
       GQXCDebugStream::Get() << "GQXFIMMonitorImp::CheckFolders " << exception << "\n";

@@ -1,6 +1,8 @@
 #include "folderinputmonitor/GQXFIMWatchedFolder.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
@@ -38,6 +40,11 @@ bool IsRemoteVolume(const GPathName& folder) {
   } catch (const GException&) {
     return false;
   }
+}
+
+std::string Bytes(const GString& name) {
+  const GBuffer bytes = name.ToUTF8();
+  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
 }
 
 GString Address(const void* object) {
@@ -133,11 +140,15 @@ void GQXFIMWatchedFolder::CheckForChanges(GTable<GPathName>& added, GTable<GPath
 
 void GQXFIMWatchedFolder::IterateFilesOnDisk(GTable<GPathName>& added, GTable<GPathName>& removed) {
   for (GHashTableIterator<GPathName, bool> it(mFiles); it.Next();) mFiles.Insert(it.Key(), false);
-  GString now;
-  GDateTime().ToPdfDateString(now);
-  GQXCDebugStream::Get() << "GQXFIMWatchedFolder::IterateFilesOnDisk " << now << "\n\tWatching " << mFolderPath
-                         << "\n";
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) {
+    GString now;
+    GDateTime().ToPdfDateString(now);
+    debug << "GQXFIMWatchedFolder::IterateFilesOnDisk " << now << "\n\tWatching " << mFolderPath << "\n";
+  }
 
+  std::set<std::string> recreated;
+  if (mWatchedFolderImp) mWatchedFolderImp->TakeRecreated(recreated);
   GQXFIMFolderListing listing;
   listing.List(mFolderPath, mInputFolder);
   LogRefusedLink(listing.mRefusedLink);
@@ -162,6 +173,10 @@ void GQXFIMWatchedFolder::IterateFilesOnDisk(GTable<GPathName>& added, GTable<GP
     if (!mFiles.Contains(path)) {
       added.Append(path);
       GQXCDebugStream::Get() << "\tAdded file " << path << "\n";
+    } else if (!recreated.empty() && recreated.count(Bytes(name)) != 0) {
+      removed.Append(path);
+      mReplaced.Append(path);
+      GQXCDebugStream::Get() << "\tReplaced file " << path << "\n";
     }
     mFiles.Insert(path, true);
   }
@@ -188,6 +203,11 @@ void GQXFIMWatchedFolder::IterateFilesOnDisk(GTable<GPathName>& added, GTable<GP
     GQXCDebugStream::Get() << "\tRemoved file " << gone[i] << "\n";
     mFiles.Remove(gone[i]);
   }
+}
+
+void GQXFIMWatchedFolder::TakeReplaced(GTable<GPathName>& files) {
+  for (int i = 0; i < mReplaced.Count(); ++i) files.Append(mReplaced[i]);
+  mReplaced.RemoveAll();
 }
 
 // The last listing's direct sub-folders against the known ones; no name is ignored here.

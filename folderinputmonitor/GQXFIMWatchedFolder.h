@@ -33,6 +33,10 @@ class GQXFIMWatchedFolder {
                        GTable<GPathName>& removedSubFolders);
   // Lists the folder's files now and diffs them with the known ones (the companion rule applied).
   void IterateFilesOnDisk(GTable<GPathName>& added, GTable<GPathName>& removed);
+  // Appends the known files that the last listings found replaced: each went away and another
+  // file came under its name between two listings. They are in the removed list of their listing
+  // and are to be reported new after it, so that the engine hears of the removal first.
+  void TakeReplaced(GTable<GPathName>& files);
 
   // Creates (active) or destroys the change watcher.
   void SetActive(bool active);
@@ -58,6 +62,7 @@ class GQXFIMWatchedFolder {
   void LogRefusedLink(const GPathName& link);
 
   GHashTable<GPathName, bool> mFiles;
+  GTable<GPathName> mReplaced;
   GHashTable<GPathName, bool> mSubFolders;
   GPathName mFolderPath;
   bool mPreferPlatformCalls;

@@ -27,6 +27,8 @@ void GQXFIMWatchedFolderImp::CollectEvents() {}
 
 bool GQXFIMWatchedFolderImp::IsBeingWritten(const GString&) const { return false; }
 
+void GQXFIMWatchedFolderImp::TakeRecreated(std::set<std::string>& names) { names.clear(); }
+
 bool GQXFIMWatchedFolderImp::HasChanged() {
   // The system's queue is emptied at every pass, not only at consultations, so that the writes
   // of files being copied do not overflow it between two of them.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "base/path/GPathName.h"
 
 class GString;
@@ -31,6 +34,9 @@ class GQXFIMWatchedFolderImp {
   // Whether a writer still has the file of that name open, as far as the system has told (never
   // for the polling watcher: there the size check alone decides).
   virtual bool IsBeingWritten(const GString& leaf) const;
+  // The names of files that went away and came back since the last listing (as their bytes),
+  // as far as the system has told; none for the polling watcher.
+  virtual void TakeRecreated(std::set<std::string>& names);
 
   // The test the watched folder makes: for a polling watcher false without further work while the
   // folders time check has not passed since the last consultation; true at the first consultation (and the first

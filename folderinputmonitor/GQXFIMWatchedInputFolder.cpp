@@ -60,15 +60,24 @@ void GQXFIMWatchedInputFolder::CheckFolder(GQXFIMWatchedFolder& folder, GTable<G
   UpdateWatchedFolders(addedSubFolders, removedSubFolders, removed);
 }
 
-void GQXFIMWatchedInputFolder::CheckForChanges(GTable<GPathName>& added, GTable<GPathName>& removed) {
+void GQXFIMWatchedInputFolder::CheckForChanges(GTable<GPathName>& added, GTable<GPathName>& removed,
+                                               GTable<GPathName>* replaced) {
   added.RemoveAll();
   removed.RemoveAll();
+  if (replaced != nullptr) replaced->RemoveAll();
   if (!mJobFolderData.mActive) return;
-  if (GQXFIMWatchedFolder* root = GetRoot()) CheckFolder(*root, added, removed);
+  GTable<GPathName>& again = replaced != nullptr ? *replaced : added;
+  if (GQXFIMWatchedFolder* root = GetRoot()) {
+    CheckFolder(*root, added, removed);
+    root->TakeReplaced(again);
+  }
   if (IsWatchingSubFolders()) {
     GQXFIMSubFolderIterator walk(mWatchedFolders, mJobFolderData.mPath);
     GQXFIMWatchedFolder* folder = nullptr;
-    while (walk.Next(folder)) CheckFolder(*folder, added, removed);
+    while (walk.Next(folder)) {
+      CheckFolder(*folder, added, removed);
+      folder->TakeReplaced(again);
+    }
   }
   if (added.Count() == 0 && removed.Count() == 0) return;
   GQXCDebugStream& out = GQXCDebugStream::Get();

@@ -19,7 +19,9 @@ class GQXFIMWatchedInputFolder {
   ~GQXFIMWatchedInputFolder();
 
   // Fills both lists (emptied first) with full file paths; an inactive folder is not listed.
-  void CheckForChanges(GTable<GPathName>& added, GTable<GPathName>& removed);
+  // replaced: known files found replaced by others of the same name (also in removed), to be
+  // reported new after the removal; without the list they are appended to added.
+  void CheckForChanges(GTable<GPathName>& added, GTable<GPathName>& removed, GTable<GPathName>* replaced = nullptr);
   // Applies a new record and fills the lists (emptied first) with what the change means to the
   // engine. force rebuilds the folder as a new path would.
   void Update(const JobFolderData& data, GTable<GPathName>& added, GTable<GPathName>& removed, bool force);

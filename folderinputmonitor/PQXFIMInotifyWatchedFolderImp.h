@@ -28,6 +28,16 @@ class PQXFIMInotifyWatchedFolderImp : public GQXFIMWatchedFolderImp {
 
   bool IsOpen() const { return mWatch != nullptr; }
 
+  // A change that only took files away is listed this long after the first such change, unless
+  // another change comes first, so that a run of removals costs one listing and one notice.
+  static constexpr double kRemovalHoldSeconds = 0.1;
+  // The earliest time (GQXFIMClock) by which a held removal is due to be listed, -1 for none;
+  // taken once: a watcher still holding when consulted names its end again.
+  static double TakeHoldEnd();
+  // The names that were taken away and came back since the last listing; the listing about to
+  // be made starts a new count.
+  void TakeRecreated(std::set<std::string>& names) override;
+
   // The process's notification descriptor, -1 before the first watch: the main loop wakes when
   // it has events.
   static int GetEventDescriptor();
@@ -44,5 +54,8 @@ class PQXFIMInotifyWatchedFolderImp : public GQXFIMWatchedFolderImp {
   bool mFollowLink;
   std::shared_ptr<Watch> mWatch;
   unsigned long mSeenEvents;
+  unsigned long mSeenRemovals;
   unsigned long mSeenOverflows;
+  // When the held removals began (GQXFIMClock), -1 while none are held.
+  double mHoldSince;
 };

@@ -8,6 +8,7 @@
 
 #include "base/error/GException.h"
 #include "base/error/GThrowHelpers.h"
+#include "folderinputmonitor/GQXFIMClock.h"
 #include "folderinputmonitor/PQXFIMInotifyWatchedFolderImp.h"
 
 // One watch descriptor with the count of events seen for it; shared by every watcher of its folder.
@@ -23,6 +24,12 @@ struct PQXFIMInotifyWatchedFolderImp::Watch {
   std::set<std::string> created;
   // Names opened by their creator and not closed since, written to or not yet.
   std::set<std::string> opened;
+  // Of the changes counted in events, those that only took a file's name away.
+  unsigned long removals = 0;
+  // Names of files taken away since the last listing, and those of them that came back since:
+  // a listing that finds such a name finds another file under a known name.
+  std::set<std::string> removedNames;
+  std::set<std::string> recreated;
 };
 
 namespace {
@@ -38,6 +45,11 @@ constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVE
 constexpr uint32_t kWriterEvents = IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE;
 constexpr uint32_t kEvents = kNameEvents | kWriterEvents | IN_ONLYDIR | IN_EXCL_UNLINK;
 constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+// Names taken away that a watch remembers between two listings; past it, a name that comes back
+// is found as the known one.
+constexpr size_t kMaxRemovedNames = 100000;
+// The earliest end of a watcher's hold on removals, on the folder input monitor's clock; -1 for none.
+double gHoldEnd = -1.0;
 
 // The process's one notification descriptor and its watches, on the main thread only.
 class Notifier {
@@ -95,7 +107,10 @@ class Notifier {
         auto found = mWatches.find(event->wd);
         if (found == mWatches.end()) continue;
         Watch& watch = *found->second;
-        if (Track(watch, *event)) ++watch.events;
+        if (Track(watch, *event)) {
+          ++watch.events;
+          if (IsFileRemoval(*event)) ++watch.removals;
+        }
         if ((event->mask & kGone) != 0) watch.lost = true;
         // The system has dropped the watch; its number is free for the next one.
         if ((event->mask & IN_IGNORED) != 0) mWatches.erase(found);
@@ -107,6 +122,11 @@ class Notifier {
   int GetDescriptor() const { return mFd; }
 
  private:
+  static bool IsFileRemoval(const struct inotify_event& event) {
+    return event.len != 0 && (event.mask & IN_ISDIR) == 0 && (event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0 &&
+           (event.mask & kGone) == 0;
+  }
+
   static void Forget(Watch& watch) {
     watch.writing.clear();
     watch.created.clear();
@@ -119,6 +139,9 @@ class Notifier {
     const uint32_t mask = event.mask;
     if (event.len == 0 || (mask & IN_ISDIR) != 0) return (mask & (kNameEvents | kGone)) != 0;
     const std::string name(event.name);
+    if ((mask & (IN_DELETE | IN_MOVED_FROM)) != 0 && watch.removedNames.size() < kMaxRemovedNames)
+      watch.removedNames.insert(name);
+    if ((mask & (IN_CREATE | IN_MOVED_TO)) != 0 && watch.removedNames.count(name) != 0) watch.recreated.insert(name);
     if ((mask & (IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) != 0) {
       watch.writing.erase(name);
       watch.created.erase(name);
@@ -156,7 +179,9 @@ PQXFIMInotifyWatchedFolderImp::PQXFIMInotifyWatchedFolderImp(const GPathName& fo
       mWatchSubFolders(watchSubFolders),
       mFollowLink(followLink),
       mSeenEvents(0),
-      mSeenOverflows(0) {
+      mSeenRemovals(0),
+      mSeenOverflows(0),
+      mHoldSince(-1.0) {
   Open();
 }
 
@@ -165,7 +190,9 @@ PQXFIMInotifyWatchedFolderImp::~PQXFIMInotifyWatchedFolderImp() { Close(); }
 void PQXFIMInotifyWatchedFolderImp::Open() {
   mWatch = GetNotifier().Add(GetFolderPath(), mFollowLink);
   mSeenEvents = mWatch->events;
+  mSeenRemovals = mWatch->removals;
   mSeenOverflows = GetNotifier().GetOverflows();
+  mHoldSince = -1.0;
 }
 
 void PQXFIMInotifyWatchedFolderImp::Close() {
@@ -200,9 +227,44 @@ bool PQXFIMInotifyWatchedFolderImp::FolderChanged() {
     return true;
   }
   const bool changed = mWatch->events != mSeenEvents || notifier.GetOverflows() != mSeenOverflows;
+  if (!changed) return false;
+  // Files taken away one after another (the engine taking its files) are listed together: the
+  // first removal holds the listing for a moment, while anything else lists at once. A folder
+  // watched twice lists at once, as each watcher keeps its own listings.
+  const bool onlyRemovals = mWatch->users <= 1 && notifier.GetOverflows() == mSeenOverflows &&
+                            mWatch->events - mSeenEvents == mWatch->removals - mSeenRemovals;
+  const double now = GQXFIMClock::Now();
+  if (onlyRemovals) {
+    if (mHoldSince < 0.0) mHoldSince = now;
+    const double end = mHoldSince + kRemovalHoldSeconds;
+    if (now < end) {
+      if (gHoldEnd < 0.0 || end < gHoldEnd) gHoldEnd = end;
+      return false;
+    }
+  }
+  mHoldSince = -1.0;
   mSeenEvents = mWatch->events;
+  mSeenRemovals = mWatch->removals;
   mSeenOverflows = notifier.GetOverflows();
-  return changed;
+  return true;
+}
+
+double PQXFIMInotifyWatchedFolderImp::TakeHoldEnd() {
+  const double end = gHoldEnd;
+  gHoldEnd = -1.0;
+  return end;
+}
+
+void PQXFIMInotifyWatchedFolderImp::TakeRecreated(std::set<std::string>& names) {
+  names.clear();
+  if (mWatch == nullptr) return;
+  // What happened up to now counts for this listing.
+  GetNotifier().Drain();
+  if (mWatch == nullptr) return;
+  // Only a watcher that holds removals needs the names; a shared one lists at once as before.
+  if (mWatch->users <= 1) names.swap(mWatch->recreated);
+  mWatch->recreated.clear();
+  mWatch->removedNames.clear();
 }
 
 bool PQXFIMInotifyWatchedFolderImp::IsNotified() const { return true; }

@@ -56,8 +56,9 @@ void EnqueueWithLog(const GString& text, GQXCOwnedPtr call) {
 }
 
 void EntryLine(const char* operation) {
-  GQXCDebugStream::Get() << "GQXCSoap::LibProcessMgrService " << GQXCDumpTimeText() << ": " << operation
-                         << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (!debug.IsActive()) return;
+  debug << "GQXCSoap::LibProcessMgrService " << GQXCDumpTimeText() << ": " << operation << std::endl;
 }
 
 void RequestQuit() {

@@ -11,6 +11,7 @@
 #include "base/error/GException.h"
 #include "base/error/PWin32SystemException.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GVolume.h"
 #include "base/stream/GBufferWriter.h"
 #include "base/stream/GStringInputStream.h"
 #include "base/string/GBuffer.h"
@@ -47,6 +48,24 @@ const char kCreateErrorsAndWarnings[] =
 const char* const kCreateStatements[3] = {kCreateHistoryLog, kCreateSpecialEvents, kCreateErrorsAndWarnings};
 const char* const kCreateFailures[3] = {"Error making main table ", "Error making special events table ",
                                         "Error making error and warning table "};
+
+// Finds the candidates of an identical entry without reading the whole history for each job.
+const char kCreateLogDateIndex[] = "CREATE INDEX IF NOT EXISTS History_Log_LogDate ON History_Log (LogDate);";
+
+const char kInsertEvent[] = "INSERT INTO Special_Events (OwnerID,PairKey,PairValue) VALUES (?1,?2,?3);";
+const char kInsertError[] =
+    "INSERT INTO Errors_And_Warnings (OwnerID,PairKey,PairValue,ErrorAndWarningID) VALUES (?1,?2,?3,?4);";
+const char kReadEvents[] = "SELECT PairKey,PairValue FROM Special_Events WHERE OwnerID=?1 ORDER BY rowid;";
+const char kReadErrors[] =
+    "SELECT PairKey,PairValue,ErrorAndWarningID FROM Errors_And_Warnings WHERE OwnerID=?1 ORDER BY rowid;";
+
+bool IsRemoteFolder(const GPathName& folder) {
+  try {
+    return GGetDriveType(folder, false) == kDriveRemote;
+  } catch (const GException&) {
+    return false;
+  }
+}
 
 const char kEntryColumns[] =
     "UniqueID,LogDate,InputJobName,OutputJobName,HotFolderName,InputSubfolder,StartedProcessing,"
@@ -182,11 +201,31 @@ GQXLogDatabase::Statement::~Statement() {
   if (mStatement != nullptr) sqlite3_finalize(mStatement);
 }
 
+GQXLogDatabase::Borrowed::Borrowed(GQXLogDatabase& database, Reused which, const char* text) : mStatement(nullptr) {
+  sqlite3_stmt*& kept = database.mReused[which];
+  if (kept == nullptr) kept = database.PrepareStatement(text).Release();
+  mStatement = kept;
+}
+
+GQXLogDatabase::Borrowed::~Borrowed() {
+  if (mStatement == nullptr) return;
+  sqlite3_reset(mStatement);
+  sqlite3_clear_bindings(mStatement);
+}
+
 GQXLogDatabase::GQXLogDatabase() : mConnection(nullptr), mOwned(false) {}
 
 GQXLogDatabase::~GQXLogDatabase() { Close(); }
 
+void GQXLogDatabase::FinalizeReused() {
+  for (sqlite3_stmt*& statement : mReused) {
+    if (statement != nullptr) sqlite3_finalize(statement);
+    statement = nullptr;
+  }
+}
+
 void GQXLogDatabase::Close() {
+  FinalizeReused();
   if (mConnection != nullptr && mOwned) sqlite3_close_v2(mConnection);
   mConnection = nullptr;
   mOwned = false;
@@ -246,13 +285,27 @@ void GQXLogDatabase::Open(const GPathName& path) {
     PostError(kMsgHistoryUnavailable, false);
     Close();
   } else {
-    // Every finished job is one transaction: a journal kept between them (emptied, not deleted)
-    // spares a file creation and a folder sync per job, with the same safety.
-    Execute("PRAGMA journal_mode=PERSIST;");
+    // Every finished job is one transaction, durable before the logger answers (synchronous
+    // FULL). A write-ahead log makes that one sync of the log per job instead of the rollback
+    // journal's syncs of the journal and of the database. Its shared memory does not work across
+    // a network file system: there the journal is kept between transactions (emptied, not
+    // deleted), which spares a file creation and a folder sync per job.
+    Execute("PRAGMA synchronous=FULL;");
+    if (IsRemoteFolder(path.GetParent()) || !SetJournalMode("wal")) SetJournalMode("persist");
+    Execute(kCreateLogDateIndex);
   }
   if (GQXCDebugStream::Get().GetMessageLevel() == 5) {
     GQXCDebugStream::Get() << "Initialising the database took " << watch.GetSeconds() << " seconds.\n";
   }
+}
+
+bool GQXLogDatabase::SetJournalMode(const char* mode) {
+  const std::string text = std::string("PRAGMA journal_mode=") + mode + ";";
+  Statement pragma = PrepareStatement(text.c_str());
+  // The pragma answers with the mode now in force, which stays the old one when the new cannot be had.
+  if (!pragma || sqlite3_step(pragma.Get()) != SQLITE_ROW) return false;
+  const GString now = ColumnText(pragma.Get(), 0);
+  return now == GString(mode);
 }
 
 bool GQXLogDatabase::FindTables(bool found[3], int& code) {
@@ -344,7 +397,7 @@ int64_t GQXLogDatabase::AddToDatabase(const GQXCLogHistory& entry) {
     PostError(kMsgEntryLost, true);
     return -1;
   }
-  Statement insert = PrepareStatement(kInsertEntry);
+  Borrowed insert(*this, kReuseInsertEntry, kInsertEntry);
   if (insert) BindEntry(insert.Get(), entry);
   if (!insert || sqlite3_step(insert.Get()) != SQLITE_DONE) {
     PostError(kMsgEntryLost, true);
@@ -357,7 +410,7 @@ int64_t GQXLogDatabase::AddToDatabase(const GQXCLogHistory& entry) {
     if (!posted) PostError(kMsgEntryLost, true);
     posted = true;
   };
-  Statement event = PrepareStatement("INSERT INTO Special_Events (OwnerID,PairKey,PairValue) VALUES (?1,?2,?3);");
+  Borrowed event(*this, kReuseInsertEvent, kInsertEvent);
   for (int i = 0; i < entry.mSpecialEvents.Count(); ++i) {
     if (!event) {
       lost();
@@ -369,8 +422,7 @@ int64_t GQXLogDatabase::AddToDatabase(const GQXCLogHistory& entry) {
     BindMessage(event.Get(), 3, entry.mSpecialEvents[i].second);
     if (sqlite3_step(event.Get()) != SQLITE_DONE) lost();
   }
-  Statement error = PrepareStatement(
-      "INSERT INTO Errors_And_Warnings (OwnerID,PairKey,PairValue,ErrorAndWarningID) VALUES (?1,?2,?3,?4);");
+  Borrowed error(*this, kReuseInsertError, kInsertError);
   for (int i = 0; i < entry.mErrorsAndWarnings.Count(); ++i) {
     if (!error) {
       lost();
@@ -394,18 +446,20 @@ int64_t GQXLogDatabase::AddToDatabase(const GQXCLogHistory& entry) {
 }
 
 bool GQXLogDatabase::HasIdenticalEntry(const GQXCLogHistory& entry) {
-  Statement query = PrepareStatement(kFindIdentical);
-  if (!query) return false;
-  BindEntry(query.Get(), entry);
   GTable<int64_t> candidates;
-  for (;;) {
-    const int code = sqlite3_step(query.Get());
-    if (code == SQLITE_DONE) break;
-    if (code != SQLITE_ROW) {
-      std::fprintf(stderr, "GQXLogDatabase::HasIdenticalEntry error %s\n", sqlite3_errmsg(mConnection));
-      return false;
+  {
+    Borrowed query(*this, kReuseFindIdentical, kFindIdentical);
+    if (!query) return false;
+    BindEntry(query.Get(), entry);
+    for (;;) {
+      const int code = sqlite3_step(query.Get());
+      if (code == SQLITE_DONE) break;
+      if (code != SQLITE_ROW) {
+        std::fprintf(stderr, "GQXLogDatabase::HasIdenticalEntry error %s\n", sqlite3_errmsg(mConnection));
+        return false;
+      }
+      candidates.Append(sqlite3_column_int64(query.Get(), 0));
     }
-    candidates.Append(sqlite3_column_int64(query.Get(), 0));
   }
   for (int i = 0; i < candidates.Count(); ++i) {
     if (EntryMatches(candidates[i], entry)) return true;
@@ -415,9 +469,9 @@ bool GQXLogDatabase::HasIdenticalEntry(const GQXCLogHistory& entry) {
 
 bool GQXLogDatabase::EntryMatches(int64_t id, const GQXCLogHistory& entry) {
   GQXCLogHistory stored;
-  ReadPairs("Special_Events", id, stored, false);
+  ReadPairs(id, stored, false);
   if (!SamePairs(stored.mSpecialEvents, entry.mSpecialEvents)) return false;
-  ReadPairs("Errors_And_Warnings", id, stored, true);
+  ReadPairs(id, stored, true);
   if (stored.mErrorAndWarningsID.Count() != entry.mErrorAndWarningsID.Count()) return false;
   for (int i = 0; i < stored.mErrorAndWarningsID.Count(); ++i) {
     if (stored.mErrorAndWarningsID[i] != entry.mErrorAndWarningsID[i]) return false;
@@ -475,11 +529,11 @@ bool GQXLogDatabase::RemoveIfOlder(const GDateTime& date, GTable<int64_t>& ids) 
 
 bool GQXLogDatabase::ReadEntry(int64_t id, GTable<GQXCLogHistory>& entries) {
   const std::string text = std::string("SELECT ") + kEntryColumns + " FROM History_Log WHERE UniqueID=?1;";
-  Statement query = PrepareStatement(text.c_str());
+  Borrowed query(*this, kReuseReadEntry, text.c_str());
   if (!query) return false;
   sqlite3_bind_int64(query.Get(), 1, id);
   const int before = entries.Count();
-  ReadEntries(query, entries);
+  ReadEntries(query.Get(), entries);
   return entries.Count() - before == 1;
 }
 
@@ -492,11 +546,10 @@ void GQXLogDatabase::ReadEntriesEndedBefore(const GDateTime& date, int limit, GT
   if (!query) return;
   BindDate(query.Get(), 1, date);
   sqlite3_bind_int(query.Get(), 2, limit);
-  ReadEntries(query, entries);
+  ReadEntries(query.Get(), entries);
 }
 
-void GQXLogDatabase::ReadEntries(Statement& query, GTable<GQXCLogHistory>& entries) {
-  sqlite3_stmt* s = query.Get();
+void GQXLogDatabase::ReadEntries(sqlite3_stmt* s, GTable<GQXCLogHistory>& entries) {
   while (sqlite3_step(s) == SQLITE_ROW) {
     GQXCLogHistory e;
     e.mUniqueID = sqlite3_column_int64(s, 0);
@@ -523,16 +576,14 @@ void GQXLogDatabase::ReadEntries(Statement& query, GTable<GQXCLogHistory>& entri
     e.mProducer = ColumnText(s, 23);
     e.mMajorPDFVersion = sqlite3_column_int(s, 24);
     e.mMinorPDFVersion = sqlite3_column_int(s, 25);
-    if (sqlite3_column_int(s, 10) > 0) ReadPairs("Special_Events", e.mUniqueID, e, false);
-    if (sqlite3_column_int(s, 11) > 0) ReadPairs("Errors_And_Warnings", e.mUniqueID, e, true);
+    if (sqlite3_column_int(s, 10) > 0) ReadPairs(e.mUniqueID, e, false);
+    if (sqlite3_column_int(s, 11) > 0) ReadPairs(e.mUniqueID, e, true);
     entries.Append(e);
   }
 }
 
-void GQXLogDatabase::ReadPairs(const char* table, int64_t id, GQXCLogHistory& entry, bool withIds) {
-  const std::string text = std::string("SELECT PairKey,PairValue") + (withIds ? ",ErrorAndWarningID" : "") +
-                           " FROM " + table + " WHERE OwnerID=?1 ORDER BY rowid;";
-  Statement query = PrepareStatement(text.c_str());
+void GQXLogDatabase::ReadPairs(int64_t id, GQXCLogHistory& entry, bool withIds) {
+  Borrowed query(*this, withIds ? kReuseReadErrors : kReuseReadEvents, withIds ? kReadErrors : kReadEvents);
   if (!query) return;
   sqlite3_bind_int64(query.Get(), 1, id);
   while (sqlite3_step(query.Get()) == SQLITE_ROW) {
@@ -577,4 +628,10 @@ bool GQXLogDatabase::ParseHistoryDate(const GString& text, GDateTime& date) {
     return false;
   date = GDateTime(day, month, year, hour, minute, second, true);
   return true;
+}
+
+GString GQXLogDatabase::GetJournalMode() {
+  Statement pragma = PrepareStatement("PRAGMA journal_mode;");
+  if (!pragma || sqlite3_step(pragma.Get()) != SQLITE_ROW) return GString();
+  return ColumnText(pragma.Get(), 0);
 }

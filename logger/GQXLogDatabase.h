@@ -39,6 +39,12 @@ class GQXLogDatabase {
     ~Statement();
     sqlite3_stmt* Get() const { return mStatement; }
     explicit operator bool() const { return mStatement != nullptr; }
+    // Hands the statement over; the caller finalizes it.
+    sqlite3_stmt* Release() {
+      sqlite3_stmt* statement = mStatement;
+      mStatement = nullptr;
+      return statement;
+    }
 
    private:
     sqlite3_stmt* mStatement = nullptr;
@@ -56,6 +62,8 @@ class GQXLogDatabase {
   void Close();
   bool IsInitialised() const { return mConnection != nullptr; }
   const GPathName& GetPath() const { return mPath; }
+  // "wal" or "persist" while open, as chosen for the file's volume.
+  GString GetJournalMode();
 
   // The entry and its pairs in one transaction: the new id, or -1 when nothing was stored.
   int64_t AddToDatabase(const GQXCLogHistory& entry);
@@ -83,16 +91,44 @@ class GQXLogDatabase {
   static bool ParseHistoryDate(const GString& text, GDateTime& date);
 
  private:
+  bool SetJournalMode(const char* mode);
   bool FindTables(bool found[3], int& code);
   bool CreateTables(const bool found[3]);
   void SetAside();
   void PostError(int messageID, bool withSqliteText);
-  void ReadEntries(Statement& query, GTable<GQXCLogHistory>& entries);
-  void ReadPairs(const char* table, int64_t id, GQXCLogHistory& entry, bool withIds);
+  void ReadEntries(sqlite3_stmt* query, GTable<GQXCLogHistory>& entries);
+  void ReadPairs(int64_t id, GQXCLogHistory& entry, bool withIds);
   bool EntryMatches(int64_t id, const GQXCLogHistory& entry);
   GString LastError() const;
 
+  // The statements of every finished job, prepared once for the open database; a use borrows one
+  // and resets it (and its parameters) when it is done, so that no read stays open between jobs.
+  enum Reused {
+    kReuseInsertEntry,
+    kReuseFindIdentical,
+    kReuseInsertEvent,
+    kReuseInsertError,
+    kReuseReadEntry,
+    kReuseReadEvents,
+    kReuseReadErrors,
+    kReusedCount
+  };
+  class Borrowed {
+   public:
+    Borrowed(GQXLogDatabase& database, Reused which, const char* text);
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    ~Borrowed();
+    sqlite3_stmt* Get() const { return mStatement; }
+    explicit operator bool() const { return mStatement != nullptr; }
+
+   private:
+    sqlite3_stmt* mStatement;
+  };
+  void FinalizeReused();
+
   sqlite3* mConnection;
+  sqlite3_stmt* mReused[kReusedCount] = {};
   bool mOwned;
   GPathName mPath;
 };

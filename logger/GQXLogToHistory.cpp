@@ -25,6 +25,7 @@ const char kMaxDays[] = "MaxDays";
 const char kLogFolder[] = "LogFolder";
 const char kLastFullWrite[] = "LastFullWrite";
 const char kDatabaseName[] = "history.db";
+const char kWriteAheadName[] = "history.db-wal";
 
 GString PointerText(const void* pointer) {
   char text[32];
@@ -208,13 +209,10 @@ void GQXLogToHistory::ChangeFolder(const GPathName& folder) {
     if (GFileExists(target)) {
       GPathName aside;
       GMakeUniquePath(GPathName(folder, GString("OldHistory_XXXXX")), false, aside);
-      GMove(target, aside, false);
+      MoveDatabase(folder, aside);
     }
     mDatabase.Close();
-    if (!mFolder.IsEmpty()) {
-      const GPathName current(mFolder, GString(kDatabaseName));
-      if (GFileExists(current)) GMove(current, folder, false);
-    }
+    if (!mFolder.IsEmpty() && GFileExists(GPathName(mFolder, GString(kDatabaseName)))) MoveDatabase(mFolder, folder);
     mDatabase.Open(target);
     mFolder = folder;
     SavePreferences(kLogFolder);
@@ -223,6 +221,14 @@ void GQXLogToHistory::ChangeFolder(const GPathName& folder) {
     GQXCLogSupport::ExceptionToDataString(exception, GString("GQXLogToHistory::ChangeFolder"), message);
     GQXLogPostEvent(message);
   }
+}
+
+// The database file with its write-ahead log, which a closed database leaves behind only when
+// something else still had the file open: the rows in it belong to that file and to no other.
+void GQXLogToHistory::MoveDatabase(const GPathName& from, const GPathName& to) {
+  const GPathName log(from, GString(kWriteAheadName));
+  if (GFileExists(log)) GMove(log, to, false);
+  GMove(GPathName(from, GString(kDatabaseName)), to, false);
 }
 
 void GQXLogToHistory::SavePreferences(const char* key) {

@@ -69,6 +69,7 @@ class GQXLogToHistory : public GReceiver<GEmptyMessage> {
  private:
   void SendRemovals(const GTable<int64_t>& ids);
   void RemoveOlderThan(int days);
+  static void MoveDatabase(const GPathName& from, const GPathName& to);
   void SavePreferences(const char* key);
 
   GPathName mFolder;

@@ -1,6 +1,8 @@
 // The monitor core against an engine served in the test: change sets refused and delivered
 // oldest first, no call while the engine is not running, everything forgotten when it stops,
 // large change sets cut into calls, and a failing folder that does not hold up the others.
+#include <unistd.h>
+
 #include <memory>
 #include <set>
 
@@ -89,6 +91,33 @@ class MonitorTest : public FIMTest {
   GQXFIMServiceUpdateListener listener;
   GQXFIMMonitorImp monitor;
 };
+
+// The engine takes the records of a call in order: a file replaced under its name between two
+// listings is reported removed before the new one is reported, and removals alone (the engine
+// taking its files) go out together.
+TEST_F(MonitorTest, AReplacedFileGoesOutRemovedThenNewAndRemovalsAloneGoOutTogether) {
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) Touch(std::string("in/") + name);
+  JobFolderData record = Record("hf1", "in");
+  record.mPreferOSCalls = true;
+  Update({record});
+  Pass();
+  ASSERT_EQ(1u, Calls().size());
+
+  ASSERT_EQ(0, ::unlink(folder.File("in/a.pdf").c_str()));
+  Touch("in/a.pdf");
+  Pass();
+  ASSERT_EQ(2u, Calls().size());
+  EXPECT_EQ("hf1 -a.pdf | hf1 +a.pdf", Calls()[1]);
+
+  ASSERT_EQ(0, ::unlink(folder.File("in/b.pdf").c_str()));
+  Pass();
+  ASSERT_EQ(0, ::unlink(folder.File("in/c.pdf").c_str()));
+  EXPECT_EQ(2u, Calls().size()) << "held";
+  Pass();
+  ASSERT_EQ(3u, Calls().size());
+  const std::string both = Calls()[2];
+  EXPECT_TRUE(both == "hf1 -b.pdf -c.pdf" || both == "hf1 -c.pdf -b.pdf") << both;
+}
 
 TEST_F(MonitorTest, ChangeSetsTheEngineRefusedAreDeliveredOldestFirstBeforeFoldersAreCheckedAgain) {
   qxctest::ScopedTransport log;

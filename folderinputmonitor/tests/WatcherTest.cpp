@@ -6,6 +6,7 @@
 
 #include "FIMTestSupport.h"
 #include "base/error/GException.h"
+#include "folderinputmonitor/GQXFIMClock.h"
 #include "folderinputmonitor/GQXFIMWatchedFolder.h"
 #include "folderinputmonitor/PQXFIMInotifyWatchedFolderImp.h"
 
@@ -56,9 +57,37 @@ TEST_F(WatcherTest, NotificationsReportNamesComingAndGoingToEveryWatcherOfTheFol
   first.reset();
   ::unlink(folder.File("a.pdf").c_str());
   clock.Advance(1);
+  EXPECT_FALSE(second.HasChanged()) << "a removal alone is held for the removals after it";
+  clock.Advance(PQXFIMInotifyWatchedFolderImp::kRemovalHoldSeconds);
   EXPECT_TRUE(second.HasChanged()) << "the shared watch stays while a watcher uses it";
   clock.Advance(1);
   EXPECT_FALSE(second.HasChanged());
+}
+
+TEST_F(WatcherTest, RemovalsAloneAreListedTogetherAMomentAfterTheFirstAndAnyOtherChangeListsAtOnce) {
+  const double hold = PQXFIMInotifyWatchedFolderImp::kRemovalHoldSeconds;
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) Touch(name);
+  PQXFIMInotifyWatchedFolderImp watcher(Path(), false, true);
+  EXPECT_TRUE(watcher.HasChanged());
+  PQXFIMInotifyWatchedFolderImp::TakeHoldEnd();
+
+  ::unlink(folder.File("a.pdf").c_str());
+  const double first = GQXFIMClock::Now();
+  EXPECT_FALSE(watcher.HasChanged());
+  EXPECT_DOUBLE_EQ(first + hold, PQXFIMInotifyWatchedFolderImp::TakeHoldEnd()) << "the loop learns when to look again";
+  ::unlink(folder.File("b.pdf").c_str());
+  clock.Advance(hold / 2);
+  EXPECT_FALSE(watcher.HasChanged()) << "held from the first removal on";
+  clock.Advance(hold / 2 + 0.001);
+  EXPECT_TRUE(watcher.HasChanged());
+  EXPECT_FALSE(watcher.HasChanged());
+
+  ::unlink(folder.File("c.pdf").c_str());
+  EXPECT_FALSE(watcher.HasChanged());
+  Touch("d.pdf");
+  EXPECT_TRUE(watcher.HasChanged()) << "an arrival is listed at once, with the removal held before it";
+  clock.Advance(hold);
+  EXPECT_FALSE(watcher.HasChanged());
 }
 
 TEST_F(WatcherTest, AFolderDeletedAndCreatedAgainIsWatchedAgain) {

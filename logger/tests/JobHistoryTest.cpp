@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -123,6 +125,27 @@ TEST_F(JobHistoryTest, ChangingToAFolderWithAHistorySetsThatOneAside) {
   }
   EXPECT_TRUE(asideFound);
   EXPECT_FALSE(std::filesystem::exists(LogFolder() + "/history.db"));
+}
+
+// Rows are durable once their write-ahead log is synced; a reader that still has the file open
+// keeps the log from being folded into the file at close, and the rows must move with it.
+TEST_F(JobHistoryTest, AHistoryMovesWithTheRowsOfItsWriteAheadLog) {
+  EXPECT_EQ("wal", Utf8(mHistory->GetDatabase().GetJournalMode()));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_GT(mHistory->GetDatabase().AddToDatabase(Entry("row" + std::to_string(i), GDateTime(1, 3, 2024, 12, i, 0, true))), 0);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((LogFolder() + "/history.db").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr));
+  sqlite3_exec(reader, "SELECT COUNT(*) FROM History_Log;", nullptr, nullptr, nullptr);
+  mHistory->ChangeFolder(GPathName((mRoot + "/other").c_str()));
+  sqlite3_close(reader);
+  EXPECT_EQ(3, mHistory->CountEntries());
+  EXPECT_FALSE(std::filesystem::exists(LogFolder() + "/history.db-wal"));
+  mHistory.reset();
+  // Closed with no one else on it: the file stands alone.
+  EXPECT_FALSE(std::filesystem::exists(mRoot + "/other/history.db-wal"));
+  GQXLogDatabase again;
+  again.Open(GPathName((mRoot + "/other/history.db").c_str()));
+  EXPECT_EQ(3, again.CountEntries());
 }
 
 }  // namespace

@@ -361,8 +361,6 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
         }
       if (watched.back().revents != 0) mKeptWake.Take();
       TakeKeptBack(waiting);
-      for (Waiting& each : waiting)
-        if (each.readable) Inspect(each);
       DispatchOrDrop(waiting);
       if (watched[0].revents != 0) Accept(master, waiting);
     }
@@ -389,6 +387,9 @@ void GQXCgSoapServerBase::DispatchOrDrop(std::vector<Waiting>& waiting) {
   const uint64_t rate = mRequestLimits.minimumBytesPerSecond;
   size_t i = 0;
   while (i < waiting.size()) {
+    // What a request holds so far matters only when no connection thread is free for it: a
+    // request that goes to one at once is not looked at first.
+    if (waiting[i].readable && mDispatcher->Count() >= kMaxConnectionThreads) Inspect(waiting[i]);
     const Waiting each = waiting[i];
     GQXCgSoapDispatcher* dispatcher = nullptr;
     if (each.readable && mDispatcher->Count() < kMaxConnectionThreads)
