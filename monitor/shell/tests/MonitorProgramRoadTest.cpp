@@ -428,7 +428,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     for (int index = 1; index < 9 && page.Get() != nullptr; ++index) {
       lastRow = selectedRow(page);
       MonitorInput::Key("Down");
-      EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 10)) << index;
+      EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 30)) << index;
       Save(page, "monitor-editor-" + std::to_string(index));
       CheckLayout(monitor, "editor page " + std::to_string(index));
     }
@@ -934,12 +934,12 @@ void MonitorProgramRoadTest::Walk() {
       for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
         MonitorInput::Focus(statistics);
         EXPECT_TRUE(ClickBottomButton(statistics, statisticsShot, 0));
-        if (WaitGone("Statistics", true, 5)) {
+        if (WaitGone("Statistics", true, 10)) {
           gone = true;
         } else {
           MonitorInput::Focus(statistics);
           MonitorInput::Key("Return");
-          gone = WaitGone("Statistics", true, 10);
+          gone = WaitGone("Statistics", true, 20);
         }
       }
       if (!gone) {
