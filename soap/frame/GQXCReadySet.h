@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The descriptors a server's accept loop waits on: the system keeps the set between two waits,
+// so that a wait costs what turns ready rather than every connection watched (a server keeps up
+// to 64 connections waiting for their clients' next requests, and a busy one waits once per
+// request).
+class GQXCReadySet {
+ public:
+  GQXCReadySet();
+  ~GQXCReadySet();
+  GQXCReadySet(const GQXCReadySet&) = delete;
+  GQXCReadySet& operator=(const GQXCReadySet&) = delete;
+
+  // False when the system gave no set (out of descriptors); the errno of that failure.
+  bool IsValid() const { return mSet >= 0; }
+  int GetError() const { return mError; }
+
+  // Watches the descriptor for reading, or stops watching it for reading while keeping it in the
+  // set; the key comes back with the descriptor's readiness. False when the system refused.
+  bool Watch(int descriptor, uint64_t key, bool reading);
+  // Takes the descriptor out of the set; before it is closed or handed to another thread.
+  void Forget(int descriptor);
+  // Waits up to the milliseconds for ready descriptors and puts their keys in ready; the number
+  // of them, 0 when the wait ended first, -1 on an error (an interrupted wait is no error).
+  int Wait(int milliseconds, std::vector<uint64_t>& ready);
+
+ private:
+  int mSet;
+  int mError;
+};
