@@ -21,6 +21,9 @@ class GQXCReadySet {
   // Watches the descriptor for reading, or stops watching it for reading while keeping it in the
   // set; the key comes back with the descriptor's readiness. False when the system refused.
   bool Watch(int descriptor, uint64_t key, bool reading);
+  // Watches a connection for reading once: once reported ready it stays in the set unwatched
+  // until watched again, so that the loop need not take it out before a thread serves it.
+  bool WatchOnce(int descriptor, uint64_t key);
   // Takes the descriptor out of the set; before it is closed or handed to another thread.
   void Forget(int descriptor);
   // Waits up to the milliseconds for ready descriptors and puts their keys in ready; the number

@@ -26,6 +26,16 @@ bool GQXCReadySet::Watch(int descriptor, uint64_t key, bool reading) {
   return errno == EEXIST && ::epoll_ctl(mSet, EPOLL_CTL_MOD, descriptor, &event) == 0;
 }
 
+bool GQXCReadySet::WatchOnce(int descriptor, uint64_t key) {
+  if (mSet < 0 || descriptor < 0) return false;
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+  event.data.u64 = key;
+  // A connection answered and kept is mostly in the set already, unwatched since it was read.
+  if (::epoll_ctl(mSet, EPOLL_CTL_MOD, descriptor, &event) == 0) return true;
+  return errno == ENOENT && ::epoll_ctl(mSet, EPOLL_CTL_ADD, descriptor, &event) == 0;
+}
+
 void GQXCReadySet::Forget(int descriptor) {
   if (mSet < 0 || descriptor < 0) return;
   epoll_event unused{};

@@ -268,7 +268,7 @@ struct GQXCgSoapServerBase::Waiting {
   // What the socket held when last looked at, and whether that was a whole request.
   size_t available;
   bool whole;
-  // In the loop's ready set until it turns readable.
+  // Watched in the loop's ready set until it turns readable.
   bool watched;
 };
 
@@ -283,7 +283,7 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
       // socket, and the set would go on reporting it under a number that is reused.
       GQXCReadySet& readiness = *server->mReadiness;
       for (const Waiting& each : waiting) {
-        if (each.watched) readiness.Forget(each.job->GetSocket());
+        readiness.Forget(each.job->GetSocket());
         delete each.job;
       }
       std::vector<std::pair<GQXCgSoapConnection*, std::chrono::steady_clock::time_point>> kept;
@@ -396,9 +396,8 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
         });
         if (found == waiting.end()) continue;
         Waiting& each = *found;
-        // Out of the set: a readable connection is looked at by the passes that follow until a
+        // Watched once: a readable connection is looked at by the passes that follow until a
         // thread takes it, and its thread owns the socket from then on.
-        readiness.Forget(each.job->GetSocket());
         each.watched = false;
         each.readable = true;
         each.readableSince = std::chrono::steady_clock::now();
@@ -457,6 +456,8 @@ void GQXCgSoapServerBase::DispatchOrDrop(std::vector<Waiting>& waiting) {
     }
     // Out of the list first: Dispatch may raise, and the loop's end deletes what is left in it.
     waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+    // Closed or handed to a thread: a connection still watched would be reported to this loop
+    // under a number that may by then be another's.
     if (each.watched) mReadiness->Forget(each.job->GetSocket());
     if (dispatcher != nullptr) {
       if (each.kept) each.job->LeaveKept();
@@ -580,7 +581,7 @@ void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
   job->SetPeerSocket(peerSocket);
   job->AllowKeeping(&mKeptCount, kMaxKeptConnections);
   master->socket = SOAP_INVALID_SOCKET;
-  if (!mReadiness->Watch(job->GetSocket(), static_cast<uint64_t>(job->GetSocket()), true)) {
+  if (!mReadiness->WatchOnce(job->GetSocket(), static_cast<uint64_t>(job->GetSocket()))) {
     delete job;
     return;
   }
@@ -593,7 +594,7 @@ bool GQXCgSoapServerBase::Keep(GQXCgSoapConnection* job) {
   {
     std::lock_guard<std::mutex> hold(mKeptLock);
     if (!mTakingKept || mStopRequested) return false;
-    if (!mReadiness->Watch(job->GetSocket(), static_cast<uint64_t>(job->GetSocket()), true)) return false;
+    if (!mReadiness->WatchOnce(job->GetSocket(), static_cast<uint64_t>(job->GetSocket()))) return false;
     mKeptBack.emplace_back(job, deadline);
   }
   if (deadline.time_since_epoch().count() < mLoopWakeAt.load()) mKeptWake.Wake();
