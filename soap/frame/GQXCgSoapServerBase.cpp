@@ -373,13 +373,13 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
       }
       // A finished connection frees a thread without telling this loop; it looks again soon.
       if (readyWithoutThread) wake = std::min(wake, now + std::chrono::milliseconds(20));
+      TakeKeptBack(waiting, &wake);
       const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
-      mLoopWakeAt = wake.time_since_epoch().count();
       const int count = readiness.Wait(static_cast<int>(std::max<long long>(timeout, 0) + 1), ready);
       if (mStopRequested) break;
       if (count < 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
       // Before the ready connections are matched: a kept one may have turned readable already.
-      TakeKeptBack(waiting);
+      TakeKeptBack(waiting, nullptr);
       bool accepting = false;
       bool woken = false;
       for (const uint64_t key : ready) {
@@ -591,24 +591,32 @@ void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
 
 bool GQXCgSoapServerBase::Keep(GQXCgSoapConnection* job) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mKeptIdleMilliseconds);
+  bool wake = false;
   {
     std::lock_guard<std::mutex> hold(mKeptLock);
     if (!mTakingKept || mStopRequested) return false;
     if (!mReadiness->WatchOnce(job->GetSocket(), static_cast<uint64_t>(job->GetSocket()))) return false;
     mKeptBack.emplace_back(job, deadline);
+    wake = deadline < mLoopWakeAt;
   }
-  if (deadline.time_since_epoch().count() < mLoopWakeAt.load()) mKeptWake.Wake();
+  if (wake) mKeptWake.Wake();
   return true;
 }
 
 // The kept connection waits for its client's next request as a new one waits for its first
-// bytes; it keeps the peer it was checked as when it was accepted.
-void GQXCgSoapServerBase::TakeKeptBack(std::vector<Waiting>& waiting) {
+// bytes; it keeps the peer it was checked as when it was accepted. With wake, the loop is about
+// to wait until then: the time is brought forward to the kept connections' deadlines, and a
+// connection kept later wakes the loop when it is due earlier.
+void GQXCgSoapServerBase::TakeKeptBack(std::vector<Waiting>& waiting,
+                                       std::chrono::steady_clock::time_point* wake) {
   std::vector<std::pair<GQXCgSoapConnection*, std::chrono::steady_clock::time_point>> kept;
   {
     std::lock_guard<std::mutex> hold(mKeptLock);
-    if (mKeptBack.empty()) return;
     kept.swap(mKeptBack);
+    if (wake != nullptr) {
+      for (const auto& each : kept) *wake = std::min(*wake, each.second);
+      mLoopWakeAt = *wake;
+    }
   }
   for (const auto& each : kept)
     waiting.push_back(Waiting{each.first, true, each.second, false, each.second, 0, false, true});

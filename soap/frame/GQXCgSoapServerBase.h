@@ -133,7 +133,7 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   void Inspect(Waiting& each);
   void DispatchOrDrop(std::vector<Waiting>& waiting);
   bool Keep(GQXCgSoapConnection* job);
-  void TakeKeptBack(std::vector<Waiting>& waiting);
+  void TakeKeptBack(std::vector<Waiting>& waiting, std::chrono::steady_clock::time_point* wake);
   void Park(GQXCSoapException* exception);
   void WaitForAcceptThread();
   void WakeAcceptThread();
@@ -171,9 +171,8 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   std::mutex mKeptLock;
   std::vector<std::pair<GQXCgSoapConnection*, std::chrono::steady_clock::time_point>> mKeptBack;
   bool mTakingKept = false;
-  // When the accept loop's wait ends at the latest (steady clock ticks); a kept connection due
-  // earlier wakes it.
-  std::atomic<std::chrono::steady_clock::rep> mLoopWakeAt{0};
+  // When the accept loop's wait ends at the latest; a kept connection due earlier wakes it.
+  std::chrono::steady_clock::time_point mLoopWakeAt;
   GQXCLoopWake mKeptWake;
   std::atomic<int> mKeptCount{0};
   int mKeptIdleMilliseconds = kKeptIdleSeconds * 1000;
