@@ -26,9 +26,15 @@ class GQXCReadySet {
   bool WatchOnce(int descriptor, uint64_t key);
   // Takes the descriptor out of the set; before it is closed or handed to another thread.
   void Forget(int descriptor);
-  // Waits up to the milliseconds for ready descriptors and puts their keys in ready; the number
-  // of them, 0 when the wait ended first, -1 on an error (an interrupted wait is no error).
-  int Wait(int milliseconds, std::vector<uint64_t>& ready);
+  struct Ready {
+    uint64_t key;
+    // The peer closed or shut down its end, or the socket is in error (what was sent before may
+    // still wait to be read).
+    bool ended;
+  };
+  // Waits up to the milliseconds for ready descriptors and puts them in ready; the number of
+  // them, 0 when the wait ended first, -1 on an error (an interrupted wait is no error).
+  int Wait(int milliseconds, std::vector<Ready>& ready);
 
  private:
   int mSet;

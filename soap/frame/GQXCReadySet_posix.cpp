@@ -42,12 +42,13 @@ void GQXCReadySet::Forget(int descriptor) {
   (void)::epoll_ctl(mSet, EPOLL_CTL_DEL, descriptor, &unused);
 }
 
-int GQXCReadySet::Wait(int milliseconds, std::vector<uint64_t>& ready) {
+int GQXCReadySet::Wait(int milliseconds, std::vector<Ready>& ready) {
   ready.clear();
   if (mSet < 0) return -1;
   epoll_event events[kEventsPerWait];
   const int count = ::epoll_wait(mSet, events, kEventsPerWait, milliseconds < 0 ? 0 : milliseconds);
   if (count < 0) return errno == EINTR ? 0 : -1;
-  for (int i = 0; i < count; ++i) ready.push_back(events[i].data.u64);
+  for (int i = 0; i < count; ++i)
+    ready.push_back(Ready{events[i].data.u64, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0});
   return count;
 }

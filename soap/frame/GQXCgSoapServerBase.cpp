@@ -353,7 +353,7 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
     mTakingKept = true;
   }
   try {
-    std::vector<uint64_t> ready;
+    std::vector<GQXCReadySet::Ready> ready;
     while (!mStopRequested) {
       const auto now = std::chrono::steady_clock::now();
       // Kept connections have places of their own (kMaxKeptConnections): they never hold up
@@ -382,7 +382,8 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
       TakeKeptBack(waiting, nullptr);
       bool accepting = false;
       bool woken = false;
-      for (const uint64_t key : ready) {
+      for (const GQXCReadySet::Ready& entry : ready) {
+        const uint64_t key = entry.key;
         if (key == static_cast<uint64_t>(listeningSocket)) {
           accepting = true;
           continue;
@@ -403,7 +404,8 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
         each.readableSince = std::chrono::steady_clock::now();
         each.deadline = each.readableSince + std::chrono::seconds(limits.idleSeconds);
         // A kept connection that turns readable with nothing to read was closed by its client.
-        if (each.kept && GQXCServerSocket::Available(each.job->GetSocket()) == 0) each.deadline = each.readableSince;
+        if (each.kept && entry.ended && GQXCServerSocket::Available(each.job->GetSocket()) == 0)
+          each.deadline = each.readableSince;
       }
       if (woken) mKeptWake.Take();
       DispatchOrDrop(waiting);
