@@ -15,6 +15,11 @@ class GQXCServerSocket {
   // 1 when bytes (or the end of the stream) can be read, 0 when the wait ended first, -1 on an
   // error of the socket.
   static int WaitReadable(int socket, int milliseconds);
+  // Reads what has arrived without waiting: the number of bytes, 0 at the end of the stream,
+  // kNothingYet when nothing is there, and kFailed (errno kept) on an error of the socket.
+  static constexpr long kNothingYet = -1;
+  static constexpr long kFailed = -2;
+  static long ReceiveArrived(int socket, char* data, size_t size);
   // Bytes waiting in the socket's receive buffer (0 when it cannot tell).
   static size_t Available(int socket);
   // Copies up to size waiting bytes without taking them; returns how many.

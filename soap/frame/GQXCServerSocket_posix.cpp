@@ -31,6 +31,15 @@ int GQXCServerSocket::WaitReadable(int socket, int milliseconds) {
   }
 }
 
+long GQXCServerSocket::ReceiveArrived(int socket, char* data, size_t size) {
+  for (;;) {
+    const ssize_t got = ::recv(socket, data, size, MSG_DONTWAIT);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? kNothingYet : kFailed;
+  }
+}
+
 size_t GQXCServerSocket::Available(int socket) {
   int count = 0;
   if (socket < 0 || ::ioctl(socket, FIONREAD, &count) != 0 || count < 0) return 0;

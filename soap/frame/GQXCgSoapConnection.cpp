@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdlib>
 
@@ -233,6 +234,9 @@ void GQXCgSoapConnection::Refuse(soap* context) {
   context->keep_alive = 0;
 }
 
+// What has arrived is taken at once; only an empty socket is waited for, under the idle, rate
+// and transfer limits. The request's bytes are mostly there when the connection gets its thread,
+// and a wait before every read cost two system calls per request.
 size_t GQXCgSoapConnection::Receive(soap* context, char* buffer, size_t size) {
   if (mRefused) return 0;
   if (!Charge(mRead + size)) {
@@ -240,29 +244,45 @@ size_t GQXCgSoapConnection::Receive(soap* context, char* buffer, size_t size) {
     return 0;
   }
   using namespace std::chrono;
-  const auto now = steady_clock::now();
-  long long wait = static_cast<long long>(mLimits.idleSeconds) * 1000;
-  bool rateDue = false;
-  if (mLimits.minimumBytesPerSecond > 0) {
-    // The time by which more than what was read must have arrived at the minimum rate.
-    const auto due = mFirstByte + milliseconds(mLimits.rateGraceMilliseconds) +
-                     milliseconds(mRead * 1000 / mLimits.minimumBytesPerSecond);
-    const long long left = duration_cast<milliseconds>(due - now).count();
-    if (left < wait) {
-      wait = std::max(left, 0LL);
-      rateDue = true;
+  context->errnum = 0;
+  for (;;) {
+    const long got = GQXCServerSocket::ReceiveArrived(context->socket, buffer, size);
+    if (got >= 0) {
+      mRead += static_cast<uint64_t>(got);
+      return static_cast<size_t>(got);
+    }
+    if (got == GQXCServerSocket::kFailed) {
+      context->errnum = errno;
+      return 0;
+    }
+    const auto now = steady_clock::now();
+    if (context->transfer_timeout > 0 && now - mFirstByte > seconds(context->transfer_timeout)) {
+      Trace("closed: the request takes too long", mSocket, mRead);
+      return 0;
+    }
+    long long wait = static_cast<long long>(mLimits.idleSeconds) * 1000;
+    bool rateDue = false;
+    if (mLimits.minimumBytesPerSecond > 0) {
+      // The time by which more than what was read must have arrived at the minimum rate.
+      const auto due = mFirstByte + milliseconds(mLimits.rateGraceMilliseconds) +
+                       milliseconds(mRead * 1000 / mLimits.minimumBytesPerSecond);
+      const long long left = duration_cast<milliseconds>(due - now).count();
+      if (left < wait) {
+        wait = std::max(left, 0LL);
+        rateDue = true;
+      }
+    }
+    const int ready = GQXCServerSocket::WaitReadable(context->socket, static_cast<int>(wait));
+    if (ready == 0) {
+      // A sender this slow holds a thread that callers with whole requests need.
+      Trace(rateDue ? "closed: the request arrives too slowly" : "closed: the sender went silent", mSocket, mRead);
+      return 0;
+    }
+    if (ready < 0) {
+      context->errnum = errno;
+      return 0;
     }
   }
-  const int ready = GQXCServerSocket::WaitReadable(context->socket, static_cast<int>(wait));
-  if (ready == 0) {
-    // A sender this slow holds a thread that callers with whole requests need.
-    Trace(rateDue ? "closed: the request arrives too slowly" : "closed: the sender went silent", mSocket, mRead);
-    context->errnum = 0;
-    return 0;
-  }
-  const size_t got = gReceive.load()(context, buffer, size);
-  mRead += got;
-  return got;
 }
 
 void GQXCgSoapConnection::Release(soap* context) {

@@ -1,7 +1,6 @@
 #include "soap/frame/GQXCgSoapServerBase.h"
 
 #include <stdsoap2.h>
-#include <poll.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include "soap/frame/GQXCProductName.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCPeerCheck.h"
+#include "soap/frame/GQXCReadySet.h"
 #include "soap/frame/GQXCServerMemory.h"
 #include "soap/frame/GQXCServerSocket.h"
 #include "soap/frame/GQXCServiceLocator.h"
@@ -102,7 +102,8 @@ GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuff
       mAcceptEnded(false),
       mBindError(0),
       mListeningSocket(-1),
-      mMaxRequestBytes(kMaxRequestBytes) {
+      mMaxRequestBytes(kMaxRequestBytes),
+      mReadiness(new GQXCReadySet) {
   mDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return Keep(job); });
   mWholeRequestDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return Keep(job); });
 }
@@ -267,6 +268,8 @@ struct GQXCgSoapServerBase::Waiting {
   // What the socket held when last looked at, and whether that was a whole request.
   size_t available;
   bool whole;
+  // Watched in the loop's ready set until it turns readable.
+  bool watched;
 };
 
 void GQXCgSoapServerBase::AcceptLoop(int port) {
@@ -276,16 +279,26 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
     soap* master;
     std::vector<Waiting>& waiting;
     ~RunningReset() {
-      for (const Waiting& each : waiting) delete each.job;
-      std::vector<GQXCgSoapConnection*> kept;
+      // Out of the ready set before they are closed: a started program may hold a copy of a
+      // socket, and the set would go on reporting it under a number that is reused.
+      GQXCReadySet& readiness = *server->mReadiness;
+      for (const Waiting& each : waiting) {
+        readiness.Forget(each.job->GetSocket());
+        delete each.job;
+      }
+      std::vector<std::pair<GQXCgSoapConnection*, std::chrono::steady_clock::time_point>> kept;
       {
         std::lock_guard<std::mutex> hold(server->mKeptLock);
         server->mTakingKept = false;
         kept.swap(server->mKeptBack);
       }
-      for (GQXCgSoapConnection* job : kept) delete job;
+      for (const auto& each : kept) {
+        readiness.Forget(each.first->GetSocket());
+        delete each.first;
+      }
       std::lock_guard<std::mutex> hold(server->mParkLock);
       server->mListeningSocket = -1;
+      readiness.Forget(master->master);
       if (soap_valid_socket(master->master)) {
         GQXCServerSocket::Close(master->master);
         master->master = SOAP_INVALID_SOCKET;
@@ -306,6 +319,12 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   GQXCgSoapConnection::InstallRequestGuard(master);
   // The loop waits on the listening socket itself; the accept only takes what is already there.
   master->accept_timeout = 1;
+  GQXCReadySet& readiness = *mReadiness;
+  if (!readiness.IsValid()) {
+    Park(new GQXCSoapException(
+        (std::string("Cannot wait for connections: ") + std::strerror(readiness.GetError()) + ".").c_str()));
+    return;
+  }
   if (GQXCSoapWireTransport::BindLoopback(master, port, kBacklog) < 0) {
     {
       std::lock_guard<std::mutex> hold(mParkLock);
@@ -315,6 +334,14 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
     return;
   }
   ReportPeerCheck(master->master);
+  const int listeningSocket = master->master;
+  if (!readiness.Watch(listeningSocket, static_cast<uint64_t>(listeningSocket), true)) {
+    Park(new GQXCSoapException("Cannot wait for connections."));
+    return;
+  }
+  bool listeningWatched = true;
+  const int wakeDescriptor = mKeptWake.GetDescriptor();
+  readiness.Watch(wakeDescriptor, static_cast<uint64_t>(wakeDescriptor), true);
   {
     std::lock_guard<std::mutex> hold(mParkLock);
     mListeningSocket = master->master;
@@ -326,43 +353,63 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
     mTakingKept = true;
   }
   try {
-    std::vector<pollfd> watched;
+    std::vector<GQXCReadySet::Ready> ready;
     while (!mStopRequested) {
       const auto now = std::chrono::steady_clock::now();
-      watched.clear();
       // Kept connections have places of their own (kMaxKeptConnections): they never hold up
       // the accepting of new ones.
       const size_t fresh = static_cast<size_t>(
           std::count_if(waiting.begin(), waiting.end(), [](const Waiting& each) { return !each.kept; }));
-      const short listening = static_cast<short>(fresh < kMaxWaitingConnections ? POLLIN : 0);
-      watched.push_back(pollfd{master->master, listening, 0});
+      const bool listening = fresh < kMaxWaitingConnections;
+      if (listening != listeningWatched)
+        listeningWatched = readiness.Watch(listeningSocket, static_cast<uint64_t>(listeningSocket), listening)
+                               ? listening
+                               : listeningWatched;
       auto wake = now + std::chrono::seconds(kAcceptTimeoutSeconds);
       bool readyWithoutThread = false;
       for (const Waiting& each : waiting) {
         if (each.readable) readyWithoutThread = true;
-        watched.push_back(pollfd{each.job->GetSocket(), static_cast<short>(each.readable ? 0 : POLLIN), 0});
         if (each.deadline < wake) wake = each.deadline;
       }
-      watched.push_back(pollfd{mKeptWake.GetDescriptor(), POLLIN, 0});
       // A finished connection frees a thread without telling this loop; it looks again soon.
       if (readyWithoutThread) wake = std::min(wake, now + std::chrono::milliseconds(20));
+      TakeKeptBack(waiting, &wake);
       const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
-      const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(std::max<long long>(timeout, 0) + 1));
+      const int count = readiness.Wait(static_cast<int>(std::max<long long>(timeout, 0) + 1), ready);
       if (mStopRequested) break;
-      if (ready < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      for (size_t i = 1; i <= waiting.size(); ++i)
-        if (watched[i].revents != 0 && !waiting[i - 1].readable) {
-          Waiting& each = waiting[i - 1];
-          each.readable = true;
-          each.readableSince = std::chrono::steady_clock::now();
-          each.deadline = each.readableSince + std::chrono::seconds(limits.idleSeconds);
-          // A kept connection that turns readable with nothing to read was closed by its client.
-          if (each.kept && GQXCServerSocket::Available(each.job->GetSocket()) == 0) each.deadline = each.readableSince;
+      if (count < 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // Before the ready connections are matched: a kept one may have turned readable already.
+      TakeKeptBack(waiting, nullptr);
+      bool accepting = false;
+      bool woken = false;
+      for (const GQXCReadySet::Ready& entry : ready) {
+        const uint64_t key = entry.key;
+        if (key == static_cast<uint64_t>(listeningSocket)) {
+          accepting = true;
+          continue;
         }
-      if (watched.back().revents != 0) mKeptWake.Take();
-      TakeKeptBack(waiting);
+        if (key == static_cast<uint64_t>(wakeDescriptor)) {
+          woken = true;
+          continue;
+        }
+        const auto found = std::find_if(waiting.begin(), waiting.end(), [key](const Waiting& each) {
+          return each.watched && static_cast<uint64_t>(each.job->GetSocket()) == key;
+        });
+        if (found == waiting.end()) continue;
+        Waiting& each = *found;
+        // Watched once: a readable connection is looked at by the passes that follow until a
+        // thread takes it, and its thread owns the socket from then on.
+        each.watched = false;
+        each.readable = true;
+        each.readableSince = std::chrono::steady_clock::now();
+        each.deadline = each.readableSince + std::chrono::seconds(limits.idleSeconds);
+        // A kept connection that turns readable with nothing to read was closed by its client.
+        if (each.kept && entry.ended && GQXCServerSocket::Available(each.job->GetSocket()) == 0)
+          each.deadline = each.readableSince;
+      }
+      if (woken) mKeptWake.Take();
       DispatchOrDrop(waiting);
-      if (watched[0].revents != 0) Accept(master, waiting);
+      if (accepting) Accept(master, waiting);
     }
   } catch (const GException& exception) {
     GQXCCentralLog::LogException(exception, GQXCProductFullName());
@@ -411,6 +458,9 @@ void GQXCgSoapServerBase::DispatchOrDrop(std::vector<Waiting>& waiting) {
     }
     // Out of the list first: Dispatch may raise, and the loop's end deletes what is left in it.
     waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+    // Closed or handed to a thread: a connection still watched would be reported to this loop
+    // under a number that may by then be another's.
+    if (each.watched) mReadiness->Forget(each.job->GetSocket());
     if (dispatcher != nullptr) {
       if (each.kept) each.job->LeaveKept();
       each.job->SetRequestLimits(mRequestLimits, each.readableSince);
@@ -533,30 +583,45 @@ void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
   job->SetPeerSocket(peerSocket);
   job->AllowKeeping(&mKeptCount, kMaxKeptConnections);
   master->socket = SOAP_INVALID_SOCKET;
+  if (!mReadiness->WatchOnce(job->GetSocket(), static_cast<uint64_t>(job->GetSocket()))) {
+    delete job;
+    return;
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstByteMilliseconds);
-  waiting.push_back(Waiting{job, false, deadline, false, deadline, 0, false});
+  waiting.push_back(Waiting{job, false, deadline, false, deadline, 0, false, true});
 }
 
 bool GQXCgSoapServerBase::Keep(GQXCgSoapConnection* job) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mKeptIdleMilliseconds);
+  bool wake = false;
   {
     std::lock_guard<std::mutex> hold(mKeptLock);
     if (!mTakingKept || mStopRequested) return false;
-    mKeptBack.push_back(job);
+    if (!mReadiness->WatchOnce(job->GetSocket(), static_cast<uint64_t>(job->GetSocket()))) return false;
+    mKeptBack.emplace_back(job, deadline);
+    wake = deadline < mLoopWakeAt;
   }
-  mKeptWake.Wake();
+  if (wake) mKeptWake.Wake();
   return true;
 }
 
 // The kept connection waits for its client's next request as a new one waits for its first
-// bytes; it keeps the peer it was checked as when it was accepted.
-void GQXCgSoapServerBase::TakeKeptBack(std::vector<Waiting>& waiting) {
-  std::vector<GQXCgSoapConnection*> kept;
+// bytes; it keeps the peer it was checked as when it was accepted. With wake, the loop is about
+// to wait until then: the time is brought forward to the kept connections' deadlines, and a
+// connection kept later wakes the loop when it is due earlier.
+void GQXCgSoapServerBase::TakeKeptBack(std::vector<Waiting>& waiting,
+                                       std::chrono::steady_clock::time_point* wake) {
+  std::vector<std::pair<GQXCgSoapConnection*, std::chrono::steady_clock::time_point>> kept;
   {
     std::lock_guard<std::mutex> hold(mKeptLock);
     kept.swap(mKeptBack);
+    if (wake != nullptr) {
+      for (const auto& each : kept) *wake = std::min(*wake, each.second);
+      mLoopWakeAt = *wake;
+    }
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mKeptIdleMilliseconds);
-  for (GQXCgSoapConnection* job : kept) waiting.push_back(Waiting{job, true, deadline, false, deadline, 0, false});
+  for (const auto& each : kept)
+    waiting.push_back(Waiting{each.first, true, each.second, false, each.second, 0, false, true});
 }
 
 void GQXCgSoapServerBase::Park(GQXCSoapException* exception) { ThrowInMainThread(exception, false); }

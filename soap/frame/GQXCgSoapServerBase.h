@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@ struct soap;
 class GQXCgSoapConnection;
 class GQXCgSoapDispatcher;
 class GQXCSoapException;
+class GQXCReadySet;
 
 // The SOAP server of one service of this process, apart from the generated service class that
 // GQXCgSoapServer adds. Start asks the process's locator where the service may listen, binds the
@@ -130,7 +133,7 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   void Inspect(Waiting& each);
   void DispatchOrDrop(std::vector<Waiting>& waiting);
   bool Keep(GQXCgSoapConnection* job);
-  void TakeKeptBack(std::vector<Waiting>& waiting);
+  void TakeKeptBack(std::vector<Waiting>& waiting, std::chrono::steady_clock::time_point* wake);
   void Park(GQXCSoapException* exception);
   void WaitForAcceptThread();
   void WakeAcceptThread();
@@ -158,11 +161,18 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   unsigned long long mMaxRequestBytes;
   GQXCgSoapConnection::RequestLimits mRequestLimits;
 
-  // Connections answered and kept, handed back by the serving threads to the accept loop, which
-  // takes them while it runs (mTakingKept).
+  // What the accept loop waits on. A serving thread puts the connection it answered and kept
+  // into it itself, so that the loop is not woken to take it back: the loop learns of it from
+  // mKeptBack when the connection turns readable or at its next pass.
+  std::unique_ptr<GQXCReadySet> mReadiness;
+  // Connections answered and kept with the time they are closed unless their clients ask again,
+  // handed back by the serving threads to the accept loop, which takes them while it runs
+  // (mTakingKept).
   std::mutex mKeptLock;
-  std::vector<GQXCgSoapConnection*> mKeptBack;
+  std::vector<std::pair<GQXCgSoapConnection*, std::chrono::steady_clock::time_point>> mKeptBack;
   bool mTakingKept = false;
+  // When the accept loop's wait ends at the latest; a kept connection due earlier wakes it.
+  std::chrono::steady_clock::time_point mLoopWakeAt;
   GQXCLoopWake mKeptWake;
   std::atomic<int> mKeptCount{0};
   int mKeptIdleMilliseconds = kKeptIdleSeconds * 1000;

@@ -357,3 +357,32 @@ TEST_F(KeptConnectionTest, ACallOnAKeptConnectionItsServerClosedUnreadGoesOnceOn
   EXPECT_EQ(2, whole.load());
   GQXCKeptConnections::Process().CloseAll();
 }
+
+// A thread that has read the start of a request waits for the rest, and takes the end of the
+// stream as the end of the connection.
+TEST_F(KeptConnectionTest, ARequestArrivingInPiecesIsAnsweredAndOneItsClientAbandonsEndsTheConnection) {
+  auto server = StartServer(10000);
+  const int fd = Connect(server->GetPort());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(Pinged(fd));
+  ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 0 && server->GetKeptCount() == 1; }));
+
+  const size_t third = kPing.size() / 3;
+  ASSERT_EQ(static_cast<ssize_t>(third), ::send(fd, kPing.data(), third, MSG_NOSIGNAL));
+  ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 1; }));
+  ASSERT_EQ(static_cast<ssize_t>(third), ::send(fd, kPing.data() + third, third, MSG_NOSIGNAL));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const size_t rest = kPing.size() - 2 * third;
+  ASSERT_EQ(static_cast<ssize_t>(rest), ::send(fd, kPing.data() + 2 * third, rest, MSG_NOSIGNAL));
+  const std::string answer = ReadAnswer(fd, 20000);
+  EXPECT_EQ(0u, answer.find("HTTP/1.1 200 OK")) << answer;
+  EXPECT_NE(std::string::npos, answer.find("Pong")) << answer;
+
+  ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 0; }));
+  ASSERT_EQ(static_cast<ssize_t>(third), ::send(fd, kPing.data(), third, MSG_NOSIGNAL));
+  ASSERT_TRUE(Eventually([&] { return server->GetConnectionCount() == 1; }));
+  ::shutdown(fd, SHUT_WR);
+  EXPECT_TRUE(ClosedByServerWithin(fd, 20000));
+  EXPECT_TRUE(Eventually([&] { return server->GetConnectionCount() == 0 && server->GetKeptCount() == 0; }));
+  ::close(fd);
+}
