@@ -326,9 +326,6 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     }
     return runs;
   }
-  // Clicks the button whose label is the given one from the right (0 the rightmost) on the lowest
-  // row of labels of the window's right part, where dialogs keep OK, Next and Cancel; false when
-  // there is no such label.
   // The labels of the buttons on the lowest row of labels of the window's right part, left first.
   std::vector<std::pair<int, int>> BottomLabels(const Shot& shot, int* row) const {
     const int left = std::max(0, shot.Width() - S(320));
@@ -337,9 +334,26 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     return *row > 0 ? DarkRuns(shot, *row - S(14), *row + 1, left, shot.Width(), S(12))
                     : std::vector<std::pair<int, int>>();
   }
+  // Clicks the button whose label is the given one from the right (0 the rightmost) on the lowest
+  // row of labels of the window's right part, where dialogs keep OK, Next and Cancel; false when
+  // there is no such label.
   bool ClickBottomButton(unsigned long window, const Shot& shot, size_t fromRight) const {
+    // The window may have grown or been fitted to the screen since the shot (a page that asks for
+    // more room, rows filled in late), which moves its bottom row: the button is looked for where
+    // it stands once the window shows the same picture twice, as a user aims at what is shown.
+    Shot settled;
+    Shot before;
+    Server::WaitFor(
+        [&] {
+          before.Reset(settled.Get() != nullptr ? cairo_surface_reference(settled.Get()) : nullptr);
+          settled.Reset(PGtkTestScreen::Grab(window));
+          int bottom = 0;
+          return settled.SameAs(before) && BottomLabels(settled, &bottom).size() > fromRight;
+        },
+        10);
     int row = 0;
-    const auto labels = BottomLabels(shot, &row);
+    const Shot& aimed = BottomLabels(settled, &row).size() > fromRight ? settled : shot;
+    const auto labels = BottomLabels(aimed, &row);
     if (row <= 0 || labels.size() <= fromRight) return false;
     const auto& label = labels[labels.size() - 1 - fromRight];
     MonitorInput::ClickAt(window, (label.first + label.second) / 2, row - S(5));
