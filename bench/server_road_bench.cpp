@@ -16,7 +16,8 @@
 //   CPU per job of the processes outside the library processors, each program apart.
 // - Pages: 100 PDFs of 50 pages: the bare stand-in's CPU against `qpdf --check` of the same files,
 //   the server's wall time from the first file out against the bare sequential time, and the
-//   server's CPU against the bare CPU.
+//   server's CPU against the bare CPU; beside it, what running the same checks side by side (as
+//   many at a time as the server has processors) costs this machine against one after another.
 // - Stopped: 100 small PDFs with one library processor stopped (SIGSTOP) against the same batch
 //   with every processor running, wall time from the drop.
 //
@@ -300,10 +301,11 @@ double ChildrenCpu() {
   return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
 }
 
-// `qpdf --check` of every file of the folder, one after another: its CPU time in all; negative
-// when qpdf could not be run.
-double QpdfCheckCpu(const std::string& folder) {
+// `qpdf --check` of every file of the folder, `together` at a time (1: one after another): its
+// CPU time in all; negative when qpdf could not be run.
+double QpdfCheckCpu(const std::string& folder, int together = 1) {
   const double before = ChildrenCpu();
+  int running = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string file = entry.path().string();
     char* argv[] = {const_cast<char*>("qpdf"), const_cast<char*>("--check"), const_cast<char*>(file.c_str()), nullptr};
@@ -313,10 +315,17 @@ double QpdfCheckCpu(const std::string& folder) {
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "qpdf", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    if (spawned != 0) {
+      while (running-- > 0) wait(nullptr);
+      return -1;
+    }
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (++running == together) {
+      wait(&status);
+      --running;
+    }
   }
+  while (running-- > 0) wait(nullptr);
   return ChildrenCpu() - before;
 }
 
@@ -542,6 +551,13 @@ int main() {
                 paged.FromFirstOut(), direct.wall, paged.FromFirstOut() / direct.wall);
     std::printf("  server CPU %.3f s (outside the processors %.3f s), stand-in CPU %.3f s: ratio %.2f (goal <= 1.2)\n",
                 paged.cpu, paged.outsideCpu, direct.cpu, paged.cpu / direct.cpu);
+    // The same work costs more CPU time when as many programs run side by side as the server runs
+    // processors (shared caches, and cores that are threads of the machine underneath): this is
+    // what that costs here, for reading the ratio above.
+    const double together = QpdfCheckCpu(copies.Path() + "/files", processors);
+    if (qpdf > 0 && together > 0)
+      std::printf("  qpdf --check %d at a time: CPU %.3f s, %.2f times the same checks one after another\n",
+                  processors, together, together / qpdf);
   }
   if (Phase("stopped")) {
     std::printf("%d small PDFs beside a processor stopped by SIGSTOP:\n", kStoppedFiles);
