@@ -25,6 +25,7 @@
 // QX_BENCH_IDLE_SECONDS sets the idle window (30 s); QX_BENCH_PHASES names the phases to run
 // ("idle,latency,throughput,burst,pages,stopped", all by default), so that a profile can take one
 // phase alone.
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -400,7 +401,12 @@ int Fail(qxroad::Server& server, const char* what) {
 }  // namespace
 
 int main() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  // The cores this run may use, as the watchdog counts them for its default number of processors.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                        ? CPU_COUNT(&allowed)
+                        : static_cast<int>(std::thread::hardware_concurrency());
   const int processors = std::min(99, cores + 1);
   const char* window = std::getenv("QX_BENCH_IDLE_SECONDS");
   const int idleSeconds = window != nullptr ? std::max(1, std::atoi(window)) : 30;

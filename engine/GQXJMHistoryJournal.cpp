@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -67,6 +68,11 @@ std::string gListed;
 // logger took it.
 std::deque<std::string> gNames;
 long long gNextSequence = 1;
+// The rows this process wrote, by name, while the logger has not taken them: the sender need not
+// read back what it has just written. Up to a bound; beyond it (a logger away for long) rows are
+// read from their files.
+std::map<std::string, GQXCSoap::GQXCgSoapLogHistory> gWritten;
+constexpr size_t kMaxRowsInMemory = 256;
 
 // Lists the folder once: the kept rows, and the half-written rows an engine that was killed
 // left, which go.
@@ -75,6 +81,7 @@ void Load() {
   const std::string listed = Utf8(folder.GetInternalString());
   if (listed == gListed) return;
   gNames.clear();
+  gWritten.clear();
   gNextSequence = 1;
   std::vector<std::string> names;
   if (IsExistingFolder(folder)) {
@@ -127,6 +134,8 @@ enum class Outcome { kTaken, kNoneLeft, kNotTaken };
 Outcome SendOne(std::string& after, int& left) {
   std::string name;
   GPathName file;
+  GQXCSoap::GQXCgSoapLogHistory row;
+  bool known = false;
   {
     std::lock_guard<std::recursive_mutex> hold(gLock);
     Load();
@@ -136,15 +145,20 @@ Outcome SendOne(std::string& after, int& left) {
     name = *next;
     left = static_cast<int>(gNames.end() - next);
     file = GPathName(Folder(), GString::FromUTF8(name.c_str()));
+    const auto written = gWritten.find(name);
+    if (written != gWritten.end()) {
+      row = written->second;
+      known = true;
+    }
   }
   after = name;
-  GQXCSoap::GQXCgSoapLogHistory row;
-  if (!ReadRow(file, row)) {
+  if (!known && !ReadRow(file, row)) {
     std::lock_guard<std::recursive_mutex> hold(gLock);
     if (!GFileExists(file)) {
       // Taken away by someone else: nothing is left to send.
       auto gone = std::find(gNames.begin(), gNames.end(), name);
       if (gone != gNames.end()) gNames.erase(gone);
+      gWritten.erase(name);
       return Outcome::kTaken;
     }
     // Written whole, so never half a row; a file that does not read is left for the operator
@@ -181,6 +195,7 @@ Outcome SendOne(std::string& after, int& left) {
   }
   auto sent = std::find(gNames.begin(), gNames.end(), name);
   if (sent != gNames.end()) gNames.erase(sent);
+  gWritten.erase(name);
   return Outcome::kTaken;
 }
 
@@ -283,6 +298,7 @@ void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistor
                 kExtension);
   GWriteFileAtomically(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), false);
   gNames.push_back(leaf);
+  if (gWritten.size() < kMaxRowsInMemory) gWritten[leaf] = row;
 }
 
 bool GQXJMHistoryJournal::SendKept(int maxRows) {

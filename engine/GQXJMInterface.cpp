@@ -1,10 +1,17 @@
 #include "engine/GQXJMInterface.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -22,7 +29,6 @@
 #include "common/message/GQXCDataString.h"
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEServedOperation.h"
-#include "engine/GQXEWorker.h"
 #include "engine/GQXJMHistoryJournal.h"
 #include "engine/GQXJMReceiver.h"
 #include "server/GQXCDebugDump.h"
@@ -410,50 +416,145 @@ void TransitFileNotWritten(int32_t code) {
 }
 void TransitFileNotRemoved() { GQXCLogSupport::Log(GQXCDataString(kMsgTransitNotRemoved)); }
 
-// Writes and deletes transit files one after the other on a thread of its own, and does what
-// was asked before it ends.
+// Writes and deletes transit files on a thread of its own. A record is written only once its job
+// has waited `delay` for its first status: nothing reads the records back, they show the support
+// staff which jobs were on their way to a processor, and most jobs are taken within milliseconds,
+// so a job taken meanwhile never costs a file made, synced and deleted again. A deletion is done
+// at once. At its end the writer writes every record still waiting and does every deletion asked.
 class TransitWriter {
  public:
-  void Ask(bool write, const GPathName& path, const GQXCJobInfo& job) { mWorker.Post(Work{write, path, job}); }
+  explicit TransitWriter(std::chrono::milliseconds delay) : mDelay(delay), mThread([this] { Run(); }) {}
+  ~TransitWriter() {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mStop = true;
+    }
+    mChanged.notify_all();
+    mThread.join();
+  }
+  TransitWriter(const TransitWriter&) = delete;
+  TransitWriter& operator=(const TransitWriter&) = delete;
+
+  void Ask(bool write, const GPathName& path, const GQXCJobInfo& job) {
+    const std::string key(path.GetInternalString().ToUTF8().CStr());
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      if (write) {
+        mWaiting[key] = Waiting{path, job, Clock::now() + mDelay, ++mAsked};
+        mOrder.push_back(std::make_pair(key, mAsked));
+      } else {
+        // A record given up before it was written leaves nothing to delete unless a file of the
+        // same name stands from before (written when the job was handed out earlier, or by an
+        // engine before this one): that one goes, as when the record had been written now.
+        const bool written = mWaiting.erase(key) == 0;
+        mDeletions.push_back(Deletion{key, path, !written});
+      }
+    }
+    mChanged.notify_all();
+  }
 
  private:
-  struct Work {
-    bool write;
+  using Clock = std::chrono::steady_clock;
+  struct Deletion {
+    std::string key;
+    GPathName path;
+    // Only a file that stands from before, no failure when none does.
+    bool ifThere;
+  };
+  struct Waiting {
     GPathName path;
     GQXCJobInfo job;
+    Clock::time_point due;
+    uint64_t asked;
   };
 
-  void Do(const Work& work) {
-    const std::string key(work.path.GetInternalString().ToUTF8().CStr());
-    try {
-      if (work.write) {
-        try {
-          WriteTransitFile(work.path, work.job);
-        } catch (const GException& exception) {
-          // As on the main thread: a file that was not written is not deleted either.
-          mNotWritten.insert(key);
-          GQXEEnqueue(MakeFunctionRequest(&TransitFileNotWritten, static_cast<int32_t>(exception.GetCode())));
-        }
-      } else if (mNotWritten.erase(key) == 0 && !DeleteTransitFile(work.path)) {
-        GQXEEnqueue(MakeFunctionRequest(&TransitFileNotRemoved));
+  void Run() {
+    std::unique_lock<std::mutex> hold(mLock);
+    for (;;) {
+      // Records given up before they were due are passed over.
+      while (!mOrder.empty()) {
+        const auto found = mWaiting.find(mOrder.front().first);
+        if (found != mWaiting.end() && found->second.asked == mOrder.front().second) break;
+        mOrder.pop_front();
       }
+      if (!mDeletions.empty()) {
+        const Deletion deletion = mDeletions.front();
+        mDeletions.pop_front();
+        const bool failed = mNotWritten.erase(deletion.key) != 0;
+        hold.unlock();
+        // As on the main thread: a file that was not written is not deleted either.
+        const bool there = deletion.ifThere ? GSafeFileExists(deletion.path) : !failed;
+        if (there) Delete(deletion.path);
+        hold.lock();
+        continue;
+      }
+      if (!mOrder.empty()) {
+        const auto found = mWaiting.find(mOrder.front().first);
+        if (mStop || found->second.due <= Clock::now()) {
+          const std::string key = found->first;
+          const Waiting waiting = found->second;
+          mWaiting.erase(found);
+          mOrder.pop_front();
+          hold.unlock();
+          const bool written = Write(waiting.path, waiting.job);
+          hold.lock();
+          if (!written) mNotWritten.insert(key);
+          continue;
+        }
+        mChanged.wait_until(hold, found->second.due);
+        continue;
+      }
+      if (mStop) return;
+      mChanged.wait(hold);
+    }
+  }
+
+  static bool Write(const GPathName& path, const GQXCJobInfo& job) {
+    try {
+      WriteTransitFile(path, job);
+      return true;
+    } catch (const GException& exception) {
+      Report(MakeFunctionRequest(&TransitFileNotWritten, static_cast<int32_t>(exception.GetCode())));
+    } catch (...) {
+    }
+    return false;
+  }
+
+  static void Delete(const GPathName& path) {
+    if (!DeleteTransitFile(path)) Report(MakeFunctionRequest(&TransitFileNotRemoved));
+  }
+
+  template <typename Request>
+  static void Report(Request request) {
+    try {
+      GQXEEnqueue(std::move(request));
     } catch (...) {
       // A log request that cannot be queued: the engine is ending.
     }
   }
 
-  // Touched only by the worker's thread.
+  const std::chrono::milliseconds mDelay;
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  // The records not written yet, by path, and the order they were asked in (with the number of
+  // the asking, so that a record asked again is written in its new turn).
+  std::map<std::string, Waiting> mWaiting;
+  std::deque<std::pair<std::string, uint64_t>> mOrder;
+  uint64_t mAsked = 0;
+  std::deque<Deletion> mDeletions;
+  // The records whose writing failed.
   std::set<std::string> mNotWritten;
-  // Last: its thread uses the members above.
-  GQXEWorker<Work> mWorker{[this](const Work& work) { Do(work); }, true};
+  bool mStop = false;
+  // Last: the thread starts once everything it uses is made.
+  std::thread mThread;
 };
 
 std::unique_ptr<TransitWriter> gTransitWriter;
 
 }  // namespace
 
-void GQXJMSetTransitFilesInBackground(bool background) {
-  if (background && gTransitWriter == nullptr) gTransitWriter.reset(new TransitWriter);
+void GQXJMSetTransitFilesInBackground(bool background, std::chrono::milliseconds delay) {
+  if (background && gTransitWriter == nullptr) gTransitWriter.reset(new TransitWriter(delay));
   if (!background) gTransitWriter.reset();
 }
 

@@ -175,10 +175,12 @@ void GQXJMRemoveJobInTransit(const GQXCJobInfo& job);
 // Forgets every transit file written (not the files).
 void GQXJMClearJobsInTransit();
 // With background writing on (the engine program), the transit files are written and deleted
-// on a thread of their own, in the order asked, so that the main thread hands out the next job
-// meanwhile; a failure is logged from the main thread as before. Off again, the files asked for
-// so far are done first.
-void GQXJMSetTransitFilesInBackground(bool background);
+// on a thread of their own, so that the main thread hands out the next job meanwhile; a failure
+// is logged from the main thread as before. A file is written only once its job has waited
+// `delay` without a first status (a job taken sooner leaves none). Off again, the files asked for
+// so far are done first, those still waiting written at once.
+void GQXJMSetTransitFilesInBackground(bool background,
+                                      std::chrono::milliseconds delay = std::chrono::milliseconds(2000));
 GPathName GQXJMTransitFilePath(int32_t jobID);
 
 // The process's job manager and its signal receiver.

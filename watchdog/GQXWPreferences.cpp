@@ -1,5 +1,7 @@
 #include "watchdog/GQXWPreferences.h"
 
+#include <sched.h>
+
 #include <thread>
 
 #include "GQXCSoapMonitorProxy.h"
@@ -37,7 +39,15 @@ int ReadInteger(const char* key) { return GPrefs::GetInteger(ProcessMonitoring()
 
 }  // namespace
 
+// The cores this process may run on: a server confined to some of the machine's cores (a cpuset,
+// taskset, a container's limit) starts processors for those, not for every core it cannot use.
 int GetProcessorCount() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return count;
+  }
   const unsigned count = std::thread::hardware_concurrency();
   return count == 0 ? 1 : static_cast<int>(count);
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <thread>
+
 #include "base/file/GFileSystem.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
 #include "engine/GQXESoapServer.h"
@@ -227,6 +230,32 @@ TEST_F(JobManagerTest, TransitFilesWrittenInTheBackgroundComeAndGoInTheOrderAske
   EXPECT_TRUE(InTransit(6));
   GQXJMRemoveJobInTransit(Job(6, "six.pdf"));
   EXPECT_FALSE(InTransit(6));
+}
+
+// A record is written only for a job that waits: one taken within the delay never leaves a file,
+// one handed out again after its record was written loses it when it is taken, and one still
+// waiting when the writer ends is written then.
+TEST_F(JobManagerTest, TransitFilesAreWrittenOnlyForJobsThatWaitPastTheDelay) {
+  GQXJMSetTransitFilesInBackground(true, std::chrono::milliseconds(0));
+  GQXJMWriteJobInTransit(Job(7, "seven.pdf"));
+  GQXJMSetTransitFilesInBackground(false);
+  ASSERT_TRUE(InTransit(7));
+
+  GQXJMSetTransitFilesInBackground(true, std::chrono::hours(1));
+  GQXJMWriteJobInTransit(Job(7, "seven.pdf"));
+  GQXJMWriteJobInTransit(Job(8, "eight.pdf"));
+  GQXJMWriteJobInTransit(Job(9, "nine.pdf"));
+  GQXJMRemoveJobInTransit(Job(9, "nine.pdf"));
+  GQXJMRemoveJobInTransit(Job(7, "seven.pdf"));
+  // Deletions are not held back by the records waiting before them.
+  for (int wait = 0; wait < 500 && InTransit(7); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(InTransit(7));
+  EXPECT_FALSE(InTransit(8));
+  GQXJMSetTransitFilesInBackground(false);
+  EXPECT_TRUE(InTransit(8));
+  EXPECT_FALSE(InTransit(9));
+  GQXJMRemoveJobInTransit(Job(8, "eight.pdf"));
+  EXPECT_FALSE(InTransit(8));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The watchdog's start-up: the preference defaults it writes once, the number of library
 // processors it reads, the arguments it takes, and the cadence of its runner.
+#include <sched.h>
+
 #include <string>
 #include <vector>
 
@@ -80,6 +82,22 @@ TEST_F(WatchdogStartupTest, NumberOfLibProcessorsFallsBackAndIsCapped) {
     SetSystem("ProcessMonitoring", "NumberOfLibProcessors", each.stored);
     EXPECT_EQ(each.read, GetNumberOfLibProcessors()) << each.stored;
   }
+}
+
+// A server confined to some cores (taskset, a cpuset) counts those, not every core of the machine.
+TEST(WatchdogProcessorCountTest, CountsTheCoresTheProcessMayRunOn) {
+  cpu_set_t before;
+  ASSERT_EQ(0, sched_getaffinity(0, sizeof before, &before));
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof one, &one));
+  const int confined = GetProcessorCount();
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof before, &before));
+  EXPECT_EQ(1, confined);
+  EXPECT_EQ(CPU_COUNT(&before), GetProcessorCount());
 }
 
 TEST_F(WatchdogStartupTest, TakesKnownWordsReportsOthersAndStopsAtHelp) {
