@@ -20,6 +20,7 @@
 #include "base/error/GThrowHelpers.h"
 #include "base/file/GDirectoryIterator.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GSpareFiles.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/holder/GAutoPtr.h"
 #include "base/path/GPathName.h"
@@ -42,6 +43,14 @@ const char kExtension[] = ".qxh";
 constexpr int64_t kMaxFileBytes = 16 * 1048576;
 
 GPathName Folder() { return GPathName(GGetSpecialFolderPath(kQXCFolderServer), GString("History In Progress")); }
+
+// A row the logger took leaves its file behind under one of these names, for the next row to
+// fill: rows come and go one a job, and a file made and deleted for each costs more than the row.
+const std::vector<GString>& Spares() {
+  static const std::vector<GString> spares = {GString(".Spare_0.qxh"), GString(".Spare_1.qxh"),
+                                              GString(".Spare_2.qxh"), GString(".Spare_3.qxh")};
+  return spares;
+}
 
 std::string Utf8(const GString& text) {
   const GBuffer bytes = text.ToUTF8();
@@ -188,7 +197,7 @@ Outcome SendOne(std::string& after, int& left) {
   }
   std::lock_guard<std::recursive_mutex> hold(gLock);
   try {
-    GDeleteFile(file);
+    GRetireFileToSpare(Folder(), GString::FromUTF8(name.c_str()), Spares());
   } catch (const GException& exception) {
     // Sent again by the next engine and found identical by the logger.
     GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << file << " not removed: " << exception << std::endl;
@@ -296,7 +305,7 @@ void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistor
   // The number is used up also when the write fails, so that a name in the way is not met again.
   std::snprintf(leaf, sizeof leaf, "%s%012lld%s%d%s", kRowPrefix, gNextSequence++, kJobInfix, static_cast<int>(jobID),
                 kExtension);
-  GWriteFileAtomically(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), false);
+  GWriteFileThroughSpare(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), Spares(), false);
   gNames.push_back(leaf);
   if (gWritten.size() < kMaxRowsInMemory) gWritten[leaf] = row;
 }

@@ -1,5 +1,6 @@
 #include "base/file/GFileSystem.h"
 #include "base/file/GFileAppend.h"
+#include "base/file/GSpareFiles.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -205,6 +206,27 @@ void GWriteFileAtomically(const GPathName& folder, const GString& leaf, const GB
   const GPathName target(folder, leaf);
   GErrorContext::Scope scope(target);
   int error = PPosixFileSystem::WriteFileAtomically(folder, leaf, bytes, replace);
+  if (error != 0) throw PWin32SystemException(error);
+}
+
+void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
+                            const std::vector<GString>& spares, bool replace) {
+  ThrowIfRelativePath(folder);
+  CheckLeafName(leaf);
+  for (const GString& spare : spares) CheckLeafName(spare);
+  const GPathName target(folder, leaf);
+  GErrorContext::Scope scope(target);
+  const int error = PPosixFileSystem::WriteThroughSpare(folder, leaf, bytes, spares, replace);
+  if (error != 0) throw PWin32SystemException(error);
+}
+
+void GRetireFileToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares) {
+  ThrowIfRelativePath(folder);
+  CheckLeafName(leaf);
+  for (const GString& spare : spares) CheckLeafName(spare);
+  const GPathName target(folder, leaf);
+  GErrorContext::Scope scope(target);
+  const int error = PPosixFileSystem::RetireToSpare(folder, leaf, spares);
   if (error != 0) throw PWin32SystemException(error);
 }
 

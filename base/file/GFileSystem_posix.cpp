@@ -236,6 +236,37 @@ int PPosixFileSystem::WriteFileAtomically(const GPathName& folder, const GString
   return err == 0 ? 0 : Win32(err);
 }
 
+namespace {
+std::vector<std::string> SpareNames(const std::vector<GString>& spares) {
+  std::vector<std::string> names;
+  for (const GString& spare : spares) {
+    const GBuffer name = spare.ToUTF8();
+    names.emplace_back(name.CStr(), static_cast<size_t>(name.Length()));
+  }
+  return names;
+}
+}  // namespace
+
+int PPosixFileSystem::WriteThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
+                                        const std::vector<GString>& spares, bool replace) {
+  PPosixFolderFd directory(PPosixNativeBytes(folder).CStr());
+  if (directory.Fd() < 0) return Win32(errno, GErrnoCall::kFolder);
+  const GBuffer name = leaf.ToUTF8();
+  const int err = PPosixWriteThroughSpare(directory, std::string(name.CStr(), static_cast<size_t>(name.Length())),
+                                          bytes.Data(), static_cast<size_t>(bytes.Length()), SpareNames(spares), 0666,
+                                          replace);
+  return err == 0 ? 0 : Win32(err);
+}
+
+int PPosixFileSystem::RetireToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares) {
+  PPosixFolderFd directory(PPosixNativeBytes(folder).CStr());
+  if (directory.Fd() < 0) return Win32(errno, GErrnoCall::kFolder);
+  const GBuffer name = leaf.ToUTF8();
+  const int err =
+      PPosixRetireToSpare(directory, std::string(name.CStr(), static_cast<size_t>(name.Length())), SpareNames(spares));
+  return err == 0 ? 0 : Win32(err);
+}
+
 int PPosixFileSystem::AppendRecord(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
                                    int64_t& outSize) {
   PPosixFolderFd directory(PPosixNativeBytes(folder).CStr());

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 class PPosixFolderFd;
 
@@ -34,3 +35,16 @@ int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name,
 // only with replace; without, fails with EEXIST, also on file systems that lack the no-replace
 // rename. Returns 0 or the errno value.
 int PPosixPlaceFile(int fromFolder, const char* from, int toFolder, const char* to, bool replace);
+
+// Puts the bytes in place under the name as PPosixWriteAtomically does (without replace EEXIST
+// when the name is taken), but fills one of the spare files of the folder when one stands, in
+// the order given: its inode and blocks are used again instead of a file made now and another
+// deleted later. Only a plain file of this user with no other link is taken for a spare, and it
+// is locked while it is filled, so two writers never fill one spare. A spare that could not be
+// filled (a full disk) stays a spare, never shows under the name, and the failure is returned.
+// Without a spare this is PPosixWriteAtomically.
+int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
+                            const std::vector<std::string>& spares, unsigned mode, bool replace);
+// Takes the name away as a deletion does, keeping the file under the first spare name not
+// taken; deletes it when every spare name is taken. Returns 0 or the errno value.
+int PPosixRetireToSpare(const PPosixFolderFd& folder, const std::string& name, const std::vector<std::string>& spares);

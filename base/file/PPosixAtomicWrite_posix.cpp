@@ -123,3 +123,77 @@ int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name,
   return PPosixWriteAtomically(
       folder, name, [data, size](int fd) { return PPosixWriteAll(fd, data, size); }, mode, replace);
 }
+
+namespace {
+// The spare's descriptor, locked, or -1 when the entry is no spare to fill.
+int OpenSpare(int folder, const std::string& spare) {
+  const int fd = openat(folder, spare.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status {};
+  struct stat named {};
+  // Locked, and still under the spare's name: a writer that filled it and gave it a record's name
+  // did so before it let go of the lock, so a file taken meanwhile no longer shows as the spare.
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid() &&
+      flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(folder, spare.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      named.st_dev == status.st_dev && named.st_ino == status.st_ino)
+    return fd;
+  close(fd);
+  return -1;
+}
+
+int FillFrom(int fd, const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  while (ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return fsync(fd) == 0 ? 0 : errno;
+}
+}  // namespace
+
+int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
+                            const std::vector<std::string>& spares, unsigned mode, bool replace) {
+  const int dir = folder.Fd();
+  if (dir < 0) return EBADF;
+  if (!IsPlainName(name)) return EINVAL;
+  struct stat existing {};
+  if (!replace && fstatat(dir, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  for (const std::string& spare : spares) {
+    if (!IsPlainName(spare) || spare == name) continue;
+    const int fd = OpenSpare(dir, spare);
+    if (fd < 0) continue;
+    int err = FillFrom(fd, data, size);
+    // Still locked while it gets its name: no other writer fills it meanwhile.
+    if (err == 0) err = PPosixPlaceFile(dir, spare.c_str(), dir, name.c_str(), replace);
+    close(fd);
+    if (err != 0) return err;
+    fsync(dir);
+    return 0;
+  }
+  return PPosixWriteAtomically(folder, name, data, size, mode, replace);
+}
+
+int PPosixRetireToSpare(const PPosixFolderFd& folder, const std::string& name, const std::vector<std::string>& spares) {
+  const int dir = folder.Fd();
+  if (dir < 0) return EBADF;
+  if (!IsPlainName(name)) return EINVAL;
+  struct stat status {};
+  if (fstatat(dir, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  // Only a plain file of this user becomes a spare; anything else is deleted as it is.
+  if (S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid()) {
+    for (const std::string& spare : spares) {
+      if (!IsPlainName(spare) || spare == name) continue;
+      const int err = PPosixPlaceFile(dir, name.c_str(), dir, spare.c_str(), false);
+      if (err == 0) return 0;
+      if (err != EEXIST) break;
+    }
+  }
+  return unlinkat(dir, name.c_str(), 0) == 0 ? 0 : errno;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 class GBuffer;
@@ -47,6 +49,10 @@ class PPosixFileSystem {
   // Appends the bytes as one record to the file of that leaf name (PPosixOpenOwnFileForAppend);
   // a record that could not be written whole is taken back out. outSize: the size afterwards.
   static int AppendRecord(const GPathName& folder, const GString& leaf, const GBuffer& bytes, int64_t& outSize);
+  // PPosixWriteThroughSpare and PPosixRetireToSpare with the spares' leaf names.
+  static int WriteThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
+                               const std::vector<GString>& spares, bool replace);
+  static int RetireToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares);
   static int SetPermissions(const GPathName& path, uint32_t mode);
   // The text of a symbolic link, as stored.
   static int ReadLink(const GPathName& path, GString& target);

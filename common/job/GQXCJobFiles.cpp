@@ -1,9 +1,13 @@
 #include "common/job/GQXCJobFiles.h"
 
+#include <string>
+#include <vector>
+
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/file/GFileAppend.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GSpareFiles.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/stream/GFileInputStream.h"
 #include "base/string/GBuffer.h"
@@ -20,6 +24,17 @@ GString LeafOf(int32_t jobID) {
   leaf += GString(jobID);
   leaf += GString(".files");
   return leaf;
+}
+
+// A list the engine is done with leaves its file behind under one of these names, for the next
+// job's list to fill: one list is begun and one removed for every job.
+const std::vector<GString>& Spares() {
+  static const std::vector<GString> spares = [] {
+    std::vector<GString> names;
+    for (int slot = 0; slot < 8; ++slot) names.push_back(GString((".Spare_" + std::to_string(slot) + ".files").c_str()));
+    return names;
+  }();
+  return spares;
 }
 
 GBuffer Record(char kind, const GPathName& path) {
@@ -45,7 +60,7 @@ void GQXCJobFiles::Begin(int32_t jobID, const GPathName& fileToProcess) {
   try {
     const GPathName folder = GGetSpecialFolderPath(kQXCFolderJobsInTransit);
     GCreateFolder(folder);
-    GWriteFileAtomically(folder, LeafOf(jobID), Record('J', fileToProcess), true);
+    GWriteFileThroughSpare(folder, LeafOf(jobID), Record('J', fileToProcess), Spares(), true);
   } catch (const GException& exception) {
     Trace("cannot start the list", exception);
   }
@@ -99,7 +114,7 @@ bool GQXCJobFiles::Read(int32_t jobID, const GPathName& fileToProcess, GTable<En
 
 void GQXCJobFiles::Remove(int32_t jobID) {
   try {
-    GDeleteFile(PathOf(jobID));
+    GRetireFileToSpare(GGetSpecialFolderPath(kQXCFolderJobsInTransit), LeafOf(jobID), Spares());
   } catch (const GException& exception) {
     Trace("cannot remove the list", exception);
   }

@@ -141,13 +141,14 @@ class KillBatteryTest : public LoadRoadTest {
   }
 
   // The history rows the engine keeps for the logger and the processors' records of finished
-  // jobs that the engine has not had yet.
+  // jobs that the engine has not had yet (hidden files are spares and temporaries, no records).
   std::vector<std::string> Waiting() {
     std::vector<std::string> files;
     std::error_code ignored;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot, ignored)) {
       const std::string folder = entry.path().parent_path().filename().string();
-      if (entry.is_regular_file(ignored) && (folder == "History In Progress" || folder == "Finished Jobs"))
+      const bool hidden = entry.path().filename().string().compare(0, 1, ".") == 0;
+      if (entry.is_regular_file(ignored) && !hidden && (folder == "History In Progress" || folder == "Finished Jobs"))
         files.push_back(folder + "/" + entry.path().filename().string());
     }
     return files;

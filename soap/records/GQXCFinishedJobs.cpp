@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GQXCSoapH.h"
 #include "base/container/GTable.h"
@@ -10,6 +11,7 @@
 #include "base/error/GThrowHelpers.h"
 #include "base/file/GDirectoryIterator.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GSpareFiles.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/path/GPathName.h"
 #include "base/stream/GFileInputStream.h"
@@ -48,6 +50,17 @@ bool TakePart(const std::string& in, size_t& at, std::string& part) {
   part = in.substr(end + 1, static_cast<size_t>(length));
   at = end + 1 + static_cast<size_t>(length);
   return true;
+}
+
+// A record the engine has taken leaves its file behind under one of these names, for a
+// processor's next record to fill: one is written and one taken for every job.
+const std::vector<GString>& Spares() {
+  static const std::vector<GString> spares = [] {
+    std::vector<GString> names;
+    for (int slot = 0; slot < 8; ++slot) names.push_back(GString((".Spare_" + std::to_string(slot) + ".qxf").c_str()));
+    return names;
+  }();
+  return spares;
 }
 
 bool ParseJobID(const GString& leaf, int32_t& jobID) {
@@ -100,7 +113,8 @@ void GQXCFinishedJobs::Write(const GQXCJobInfo& job, const GQXCJobStatus& status
   ThrowIfRelativePath(folder);
   if (!IsExistingFolder(folder)) GCreateFolder(folder);
   const GPathName path = PathOf(status.mJobID);
-  GWriteFileAtomically(folder, path.GetLeafName(), GBuffer(text.data(), static_cast<int>(text.size())), true);
+  GWriteFileThroughSpare(folder, path.GetLeafName(), GBuffer(text.data(), static_cast<int>(text.size())), Spares(),
+                         true);
 }
 
 bool GQXCFinishedJobs::Read(const GPathName& file, GQXCJobInfo& job, GQXCJobStatus& status, GDateTime& started) {
@@ -136,7 +150,7 @@ bool GQXCFinishedJobs::Read(const GPathName& file, GQXCJobInfo& job, GQXCJobStat
 
 void GQXCFinishedJobs::Remove(int32_t jobID) {
   try {
-    GDeleteFile(PathOf(jobID));
+    GRetireFileToSpare(GetFolder(), PathOf(jobID).GetLeafName(), Spares());
   } catch (const GException&) {
   }
 }

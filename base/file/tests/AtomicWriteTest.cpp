@@ -184,4 +184,60 @@ TEST_F(AtomicWriteTest, PortableCallRaisesAlreadyExistsWithoutReplace) {
   EXPECT_EQ(40068, RaisedBy([&] { GWriteFileAtomically(GPathName("dir"), GString("a.txt"), GBuffer("x"), true); }));
 }
 
+// A record written through a spare takes the spare's inode, shows whole under its name, and goes
+// back to being a spare when retired; a name that is taken is refused and the spare stays.
+TEST_F(AtomicWriteTest, RecordsComeAndGoThroughSparesWithoutNewFiles) {
+  PPosixFolderFd folder(Native("dir"));
+  const std::vector<std::string> spares = {".s0", ".s1"};
+  const std::string first = "a longer first record";
+  ASSERT_EQ(0, PPosixWriteThroughSpare(folder, "r1", first.data(), first.size(), spares, 0644, false));
+  EXPECT_EQ(first, ReadFile("dir/r1"));
+  EXPECT_TRUE(Hidden().empty());
+  ASSERT_EQ(0, PPosixRetireToSpare(folder, "r1", spares));
+  EXPECT_FALSE(Exists("dir/r1"));
+  struct stat spare {};
+  ASSERT_EQ(0, stat(Native("dir/.s0").c_str(), &spare));
+
+  const std::string second = "short";
+  WriteFile("dir/taken", "kept");
+  EXPECT_EQ(EEXIST, PPosixWriteThroughSpare(folder, "taken", second.data(), second.size(), spares, 0644, false));
+  EXPECT_EQ("kept", ReadFile("dir/taken"));
+  ASSERT_EQ(0, PPosixWriteThroughSpare(folder, "r2", second.data(), second.size(), spares, 0644, false));
+  struct stat record {};
+  ASSERT_EQ(0, stat(Native("dir/r2").c_str(), &record));
+  EXPECT_EQ(spare.st_ino, record.st_ino);
+  // Only the new bytes, none of the longer record before.
+  EXPECT_EQ(second, ReadFile("dir/r2"));
+  EXPECT_FALSE(Exists("dir/.s0"));
+
+  // Every spare name taken: the retired file is deleted.
+  WriteFile("dir/.s0", "spare");
+  WriteFile("dir/.s1", "spare");
+  ASSERT_EQ(0, PPosixRetireToSpare(folder, "r2", spares));
+  EXPECT_FALSE(Exists("dir/r2"));
+  EXPECT_EQ("spare", ReadFile("dir/.s0"));
+  EXPECT_EQ("spare", ReadFile("dir/.s1"));
+  EXPECT_EQ(ENOENT, PPosixRetireToSpare(folder, "gone", spares));
+  // With replace a record of the name is replaced, through the first spare.
+  ASSERT_EQ(0, PPosixWriteThroughSpare(folder, "taken", second.data(), second.size(), spares, 0644, true));
+  EXPECT_EQ(second, ReadFile("dir/taken"));
+  EXPECT_FALSE(Exists("dir/.s0"));
+}
+
+// A link or a file with a second name under a spare's name is never written through: the record
+// goes to a new file, and what the link points to stays as it was.
+TEST_F(AtomicWriteTest, ASpareThatIsALinkOrHasAnotherNameIsPassedOver) {
+  PPosixFolderFd folder(Native("dir"));
+  std::filesystem::create_symlink(Native("outside.txt"), Native("dir/.s0"));
+  WriteFile("dir/.s1", "linked");
+  std::filesystem::create_hard_link(Native("dir/.s1"), Native("dir/other"));
+  const std::vector<std::string> spares = {".s0", ".s1"};
+  const std::string bytes = "record";
+  ASSERT_EQ(0, PPosixWriteThroughSpare(folder, "r", bytes.data(), bytes.size(), spares, 0644, false));
+  EXPECT_EQ("record", ReadFile("dir/r"));
+  EXPECT_EQ("outside", ReadFile("outside.txt"));
+  EXPECT_EQ("linked", ReadFile("dir/other"));
+  EXPECT_TRUE(IsLink("dir/.s0"));
+}
+
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+class GBuffer;
+class GPathName;
+class GString;
+
+// Records that come and go one after the other in one folder (a row kept until another process
+// took it): a file whose name is taken away is kept as a spare under a hidden name and filled
+// again for the next record, so that a record costs no new file on the disk and no deletion.
+
+// Writes the bytes as GWriteFileAtomically does (without replace error 183 when the name is
+// taken): the name shows the old file or the whole record, also after a crash. The record fills
+// one of the spares (leaf names in the folder, tried in order) when one stands, else a new file.
+void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
+                            const std::vector<GString>& spares, bool replace);
+// Takes the file's name away as GDeleteFile does; the file stays as the first spare not taken, or
+// is deleted when every spare stands.
+void GRetireFileToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares);
