@@ -44,10 +44,12 @@ class GQXLPMProcessManager {
   using Clock = std::chrono::steady_clock;
 
   // The processors that are Idle, in table order. A processor is asked (all that need it at once)
-  // only when its status is not known: none recorded yet, its job has ended since (its final
-  // status came), or what was recorded is older than the trust bound, so that a report that was
-  // lost on its way here holds a processor back for that bound at most. Otherwise the status it
-  // reported itself, or the answer to the job last sent to it, stands. A processor that does not
+  // only when its status is not known: none recorded yet, its job ended (its final status came)
+  // and the report of its own status that follows has not come within the report wait, or what
+  // was recorded is older than the trust bound, so that a report that was lost on its way here
+  // holds a processor back for that bound at most. Otherwise the status it reported itself, or
+  // the answer to the job last sent to it, stands; one whose job ended counts as busy until its
+  // report comes. A processor that does not
   // answer counts as busy and is asked again the next time; with background asking on, it is
   // asked again only by the pass over silent processors, so that no question of the engine
   // waits for a processor that stopped answering.
@@ -66,6 +68,10 @@ class GQXLPMProcessManager {
   // How long a recorded status is trusted without news from the processor.
   void SetStatusTrust(Clock::duration trust) { mStatusTrust = trust; }
   static constexpr std::chrono::seconds kStatusTrust{2};
+  // How long a processor whose job ended may take to report its status before it is asked. It
+  // reports right after the final status, so that asking it sooner would only repeat the report.
+  void SetReportWait(Clock::duration wait) { mReportWait = wait; }
+  static constexpr std::chrono::seconds kReportWait{1};
   // How long an asked-for temporary folder may take before it is asked for again: the engine's
   // answer is a call of its own, lost when the engine could not reach this manager yet, and
   // processors without the folder take no job.
@@ -124,10 +130,16 @@ class GQXLPMProcessManager {
     Clock::time_point sentAt;
     // It did not answer the last question or job.
     bool unanswered = false;
+    // Its job ended (at) and its report of what it does next has not come yet: it takes no job,
+    // and is asked once the report wait has passed.
+    bool reportDue = false;
     // A setting or the progress interval did not reach it (not answering): sent again once it
     // answers.
     bool missed = false;
   };
+
+  // Whether what is recorded of the processor is too old to stand without asking it.
+  bool Outdated(const Known& known, Clock::time_point now) const;
 
   // One background question to silent processors.
   struct SilentQuestion {
@@ -149,6 +161,7 @@ class GQXLPMProcessManager {
   GTable<GBuffer> mProcessors;
   GHashTable<GBuffer, Known> mKnown;
   Clock::duration mStatusTrust = kStatusTrust;
+  Clock::duration mReportWait = kReportWait;
   Clock::duration mTempFolderWait = kTempFolderWait;
   // When the temporary folder was last asked of the engine; none yet when unset.
   Clock::time_point mTempFolderAskedAt;
