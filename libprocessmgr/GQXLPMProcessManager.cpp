@@ -1,11 +1,11 @@
 #include "libprocessmgr/GQXLPMProcessManager.h"
 
 #include <cstdio>
-#include <system_error>
 
 #include "base/debug/GQXCDebugStream.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
+#include "libprocessmgr/GQXLPMAskerThreads.h"
 #include "libprocessmgr/GQXLPMCalls.h"
 #include "libprocessmgr/GQXLPMSoapCalls.h"
 #include "processing/messenger/GQXLPStatus.h"
@@ -41,7 +41,11 @@ GQXLPMProcessManager::GQXLPMProcessManager(GQXLPMCalls* calls)
     : mCalls(calls != nullptr ? *calls : GQXLPMSoapCalls::Sender()) {}
 
 GQXLPMProcessManager::~GQXLPMProcessManager() {
-  if (mAsker.joinable()) mAsker.join();
+  // The question in flight uses the calls and wakes this manager's lock: it ends (its waits are
+  // bounded) before they go.
+  if (mQuestion == nullptr) return;
+  std::unique_lock<std::mutex> hold(mQuestionLock);
+  mQuestionAnswered.wait(hold, [this] { return mQuestion->done; });
 }
 
 namespace {
@@ -175,28 +179,25 @@ void GQXLPMProcessManager::AskSilentProcessors() {
   }
   if (silent.Count() == 0) return;
   if (mBackgroundAsking) {
-    if (mAsker.joinable()) mAsker.join();
     std::shared_ptr<SilentQuestion> question(new SilentQuestion);
     question->ids.CopyFrom(silent);
     question->askedAt = now;
-    mQuestion = question;
     GQXLPMCalls* calls = &mCalls;
     std::mutex* lock = &mQuestionLock;
-    try {
-      mAsker = std::thread([question, calls, lock] {
-        GTable<int> statuses;
-        calls->SendStatusRequests(question->ids, statuses);
-        {
-          std::lock_guard<std::mutex> hold(*lock);
-          question->statuses.CopyFrom(statuses);
-          question->done = true;
-        }
-        GQXCScheduler::WakeMainThread();
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: asked again at a later pass.
-      mQuestion.reset();
-    }
+    std::condition_variable* answered = &mQuestionAnswered;
+    const bool asking = GQXLPMAskerThreads::Get().Run([question, calls, lock, answered] {
+      GTable<int> statuses;
+      calls->SendStatusRequests(question->ids, statuses);
+      {
+        std::lock_guard<std::mutex> hold(*lock);
+        question->statuses.CopyFrom(statuses);
+        question->done = true;
+        answered->notify_all();
+      }
+      GQXCScheduler::WakeMainThread();
+    });
+    // No thread to be had: asked again at a later pass.
+    if (asking) mQuestion = question;
     return;
   }
   GTable<GBuffer> free;
@@ -218,7 +219,6 @@ bool GQXLPMProcessManager::TakeSilentAnswers(GTable<GBuffer>& idle) {
     question = mQuestion;
   }
   mQuestion.reset();
-  if (mAsker.joinable()) mAsker.join();
   for (int i = 0; i < question->ids.Count(); ++i) {
     const GBuffer& id = question->ids[i];
     if (!mProcessors.Contains(id)) continue;

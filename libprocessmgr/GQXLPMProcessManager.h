@@ -1,9 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "base/container/GHashTable.h"
 #include "base/container/GTable.h"
@@ -61,9 +61,9 @@ class GQXLPMProcessManager {
   // its status to be asked.
   void JobSent(const GBuffer& instanceID, int answer);
   // With background asking on (the program's manager), the pass over silent processors asks them
-  // on a thread of its own, one question at a time, and takes the answers at a later pass: a
-  // processor that does not answer (stopped, swapped out) never holds up the main thread, which
-  // forwards the statuses of every other job.
+  // on an asker thread (GQXLPMAskerThreads), one question at a time, and takes the answers at a
+  // later pass: a processor that does not answer (stopped, swapped out) never holds up the main
+  // thread, which forwards the statuses of every other job.
   void SetBackgroundAsking(bool background) { mBackgroundAsking = background; }
   // How long a recorded status is trusted without news from the processor.
   void SetStatusTrust(Clock::duration trust) { mStatusTrust = trust; }
@@ -170,7 +170,7 @@ class GQXLPMProcessManager {
   // The question in flight (main thread), and its done flag and answers (under mQuestionLock).
   std::shared_ptr<SilentQuestion> mQuestion;
   std::mutex mQuestionLock;
-  std::thread mAsker;
+  std::condition_variable mQuestionAnswered;
 };
 
 // The process's one manager (owned; the setter deletes the one it replaces).
