@@ -116,12 +116,15 @@ bool Succeeded(soap* context, const char* prefix, int result) {
   return false;
 }
 
+// The trace lines of the calls: the time is written only when the line is (several calls a job).
 void EntryLine(const char* call, const GBuffer& instanceID) {
-  GQXCDebugStream::Get() << call << GQXCDumpTimeText() << " to " << instanceID << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) debug << call << GQXCDumpTimeText() << " to " << instanceID << std::endl;
 }
 
 void EngineLine(const char* text) {
-  GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": " << text << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) debug << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": " << text << std::endl;
 }
 
 class SoapSender : public GQXLPMCalls {
@@ -281,8 +284,9 @@ bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
 bool SendFreeSlotCount(int count) {
   const GQXLPMProcessUnlock unlocked;
   if (count < 1) return true;
-  GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending free slot count " << count
-                         << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive())
+    debug << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending free slot count " << count << std::endl;
   GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
   if (proxy.Get() == nullptr) return false;
   int unused = 0;
@@ -291,8 +295,10 @@ bool SendFreeSlotCount(int count) {
 
 bool SendStatusUpdate(const GQXCJobStatus& status) {
   const GQXLPMProcessUnlock unlocked;
-  GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending status update for Job "
-                         << static_cast<int>(status.mJobID) << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive())
+    debug << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending status update for Job "
+          << static_cast<int>(status.mJobID) << std::endl;
   GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
   if (proxy.Get() == nullptr) return false;
   GQXCSoap::GQXCgSoapJobStatus wire;
