@@ -1,11 +1,11 @@
 #include "libprocessmgr/GQXLPMProcessManager.h"
 
 #include <cstdio>
-#include <system_error>
 
 #include "base/debug/GQXCDebugStream.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
+#include "libprocessmgr/GQXLPMAskerThreads.h"
 #include "libprocessmgr/GQXLPMCalls.h"
 #include "libprocessmgr/GQXLPMSoapCalls.h"
 #include "processing/messenger/GQXLPStatus.h"
@@ -41,7 +41,11 @@ GQXLPMProcessManager::GQXLPMProcessManager(GQXLPMCalls* calls)
     : mCalls(calls != nullptr ? *calls : GQXLPMSoapCalls::Sender()) {}
 
 GQXLPMProcessManager::~GQXLPMProcessManager() {
-  if (mAsker.joinable()) mAsker.join();
+  // The question in flight uses the calls and wakes this manager's lock: it ends (its waits are
+  // bounded) before they go.
+  if (mQuestion == nullptr) return;
+  std::unique_lock<std::mutex> hold(mQuestionLock);
+  mQuestionAnswered.wait(hold, [this] { return mQuestion->done; });
 }
 
 namespace {
@@ -55,15 +59,20 @@ bool IsFinal(const GQXCJobStatus& status) {
 void GQXLPMProcessManager::SetJobStatus(const GBuffer& instanceID, const GQXCJobStatus& status) {
   if (IsFinal(status)) {
     mFinalStatuses.Append(status);
-    // The processor is about to take jobs again (it reports Idle next); until that report is
-    // here, the next question for free processors asks it.
-    if (Known* known = mKnown.Find(instanceID)) {
-      if (known->valid && known->status != GQXLCEnums::kIdle) known->valid = false;
-    }
     // The processor may have been given its next job before this status was taken from the
-    // queue: that job's record stays, so that a crash is still reported for it.
+    // queue: that job's record stays, so that a crash is still reported for it, and so does the
+    // processor's answer to it, which tells that it is busy.
     const GQXCJobStatus* current = mStatus.Find(instanceID);
-    if (current == nullptr || current->mJobID == status.mJobID || IsFinal(*current)) mStatus.Insert(instanceID, status);
+    if (current != nullptr && current->mJobID != status.mJobID && !IsFinal(*current)) return;
+    mStatus.Insert(instanceID, status);
+    // The processor is about to take jobs again and reports its status right after this one:
+    // until that report is here it is busy, and only a report that does not come has it asked.
+    if (Known* known = mKnown.Find(instanceID)) {
+      if (known->valid && known->status != GQXLCEnums::kIdle) {
+        known->reportDue = true;
+        known->at = Clock::now();
+      }
+    }
     return;
   }
   mStatus.Insert(instanceID, status);
@@ -82,6 +91,7 @@ bool GQXLPMProcessManager::GetJobStatus(int32_t jobID, GQXCJobStatus& status) co
 }
 
 constexpr std::chrono::seconds GQXLPMProcessManager::kStatusTrust;
+constexpr std::chrono::seconds GQXLPMProcessManager::kReportWait;
 
 void GQXLPMProcessManager::RecordNoAnswer(const GBuffer& instanceID) {
   Known* known = mKnown.Find(instanceID);
@@ -91,6 +101,7 @@ void GQXLPMProcessManager::RecordNoAnswer(const GBuffer& instanceID) {
   }
   known->valid = false;
   known->unanswered = true;
+  known->reportDue = false;
   // Asked again by the silent pass once the trust bound has passed, not at every pass.
   known->at = Clock::now();
 }
@@ -100,9 +111,14 @@ void GQXLPMProcessManager::RecordProcessorStatus(const GBuffer& instanceID, int 
   mKnown.Lookup(instanceID, known);
   known.valid = true;
   known.unanswered = false;
+  known.reportDue = false;
   known.status = processorStatus;
   known.at = Clock::now();
   mKnown.Insert(instanceID, known);
+}
+
+bool GQXLPMProcessManager::Outdated(const Known& known, Clock::time_point now) const {
+  return now - known.at >= (known.reportDue ? mReportWait : mStatusTrust);
 }
 
 void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
@@ -111,7 +127,7 @@ void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
   for (const GBuffer& id : mProcessors) {
     const Known* known = mKnown.Find(id);
     if (known != nullptr && known->unanswered && mBackgroundAsking) continue;
-    if (known == nullptr || !known->valid || now - known->at >= mStatusTrust) unknown.Append(id);
+    if (known == nullptr || !known->valid || Outdated(*known, now)) unknown.Append(id);
   }
   if (unknown.Count() != 0) {
     GTable<int> statuses;
@@ -158,33 +174,30 @@ void GQXLPMProcessManager::AskSilentProcessors() {
   GTable<GBuffer> silent;
   for (const GBuffer& id : mProcessors) {
     const Known* known = mKnown.Find(id);
-    if (known != nullptr && (!known->valid || known->status != GQXLCEnums::kIdle) && now - known->at >= mStatusTrust)
+    if (known != nullptr && (!known->valid || known->status != GQXLCEnums::kIdle) && Outdated(*known, now))
       silent.Append(id);
   }
   if (silent.Count() == 0) return;
   if (mBackgroundAsking) {
-    if (mAsker.joinable()) mAsker.join();
     std::shared_ptr<SilentQuestion> question(new SilentQuestion);
     question->ids.CopyFrom(silent);
     question->askedAt = now;
-    mQuestion = question;
     GQXLPMCalls* calls = &mCalls;
     std::mutex* lock = &mQuestionLock;
-    try {
-      mAsker = std::thread([question, calls, lock] {
-        GTable<int> statuses;
-        calls->SendStatusRequests(question->ids, statuses);
-        {
-          std::lock_guard<std::mutex> hold(*lock);
-          question->statuses.CopyFrom(statuses);
-          question->done = true;
-        }
-        GQXCScheduler::WakeMainThread();
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: asked again at a later pass.
-      mQuestion.reset();
-    }
+    std::condition_variable* answered = &mQuestionAnswered;
+    const bool asking = GQXLPMAskerThreads::Get().Run([question, calls, lock, answered] {
+      GTable<int> statuses;
+      calls->SendStatusRequests(question->ids, statuses);
+      {
+        std::lock_guard<std::mutex> hold(*lock);
+        question->statuses.CopyFrom(statuses);
+        question->done = true;
+        answered->notify_all();
+      }
+      GQXCScheduler::WakeMainThread();
+    });
+    // No thread to be had: asked again at a later pass.
+    if (asking) mQuestion = question;
     return;
   }
   GTable<GBuffer> free;
@@ -206,7 +219,6 @@ bool GQXLPMProcessManager::TakeSilentAnswers(GTable<GBuffer>& idle) {
     question = mQuestion;
   }
   mQuestion.reset();
-  if (mAsker.joinable()) mAsker.join();
   for (int i = 0; i < question->ids.Count(); ++i) {
     const GBuffer& id = question->ids[i];
     if (!mProcessors.Contains(id)) continue;
@@ -231,6 +243,7 @@ void GQXLPMProcessManager::JobSent(const GBuffer& instanceID, int answer) {
   known.at = known.sentAt;
   known.valid = answer == GQXLCEnums::kReceived;
   known.unanswered = answer == GQXLCEnums::kNoResponse;
+  known.reportDue = false;
   known.status = answer;
   mKnown.Insert(instanceID, known);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "base/container/GHashTable.h"
 #include "base/container/GTable.h"
@@ -44,10 +44,12 @@ class GQXLPMProcessManager {
   using Clock = std::chrono::steady_clock;
 
   // The processors that are Idle, in table order. A processor is asked (all that need it at once)
-  // only when its status is not known: none recorded yet, its job has ended since (its final
-  // status came), or what was recorded is older than the trust bound, so that a report that was
-  // lost on its way here holds a processor back for that bound at most. Otherwise the status it
-  // reported itself, or the answer to the job last sent to it, stands. A processor that does not
+  // only when its status is not known: none recorded yet, its job ended (its final status came)
+  // and the report of its own status that follows has not come within the report wait, or what
+  // was recorded is older than the trust bound, so that a report that was lost on its way here
+  // holds a processor back for that bound at most. Otherwise the status it reported itself, or
+  // the answer to the job last sent to it, stands; one whose job ended counts as busy until its
+  // report comes. A processor that does not
   // answer counts as busy and is asked again the next time; with background asking on, it is
   // asked again only by the pass over silent processors, so that no question of the engine
   // waits for a processor that stopped answering.
@@ -59,13 +61,17 @@ class GQXLPMProcessManager {
   // its status to be asked.
   void JobSent(const GBuffer& instanceID, int answer);
   // With background asking on (the program's manager), the pass over silent processors asks them
-  // on a thread of its own, one question at a time, and takes the answers at a later pass: a
-  // processor that does not answer (stopped, swapped out) never holds up the main thread, which
-  // forwards the statuses of every other job.
+  // on an asker thread (GQXLPMAskerThreads), one question at a time, and takes the answers at a
+  // later pass: a processor that does not answer (stopped, swapped out) never holds up the main
+  // thread, which forwards the statuses of every other job.
   void SetBackgroundAsking(bool background) { mBackgroundAsking = background; }
   // How long a recorded status is trusted without news from the processor.
   void SetStatusTrust(Clock::duration trust) { mStatusTrust = trust; }
   static constexpr std::chrono::seconds kStatusTrust{2};
+  // How long a processor whose job ended may take to report its status before it is asked. It
+  // reports right after the final status, so that asking it sooner would only repeat the report.
+  void SetReportWait(Clock::duration wait) { mReportWait = wait; }
+  static constexpr std::chrono::seconds kReportWait{1};
   // How long an asked-for temporary folder may take before it is asked for again: the engine's
   // answer is a call of its own, lost when the engine could not reach this manager yet, and
   // processors without the folder take no job.
@@ -124,10 +130,16 @@ class GQXLPMProcessManager {
     Clock::time_point sentAt;
     // It did not answer the last question or job.
     bool unanswered = false;
+    // Its job ended (at) and its report of what it does next has not come yet: it takes no job,
+    // and is asked once the report wait has passed.
+    bool reportDue = false;
     // A setting or the progress interval did not reach it (not answering): sent again once it
     // answers.
     bool missed = false;
   };
+
+  // Whether what is recorded of the processor is too old to stand without asking it.
+  bool Outdated(const Known& known, Clock::time_point now) const;
 
   // One background question to silent processors.
   struct SilentQuestion {
@@ -149,6 +161,7 @@ class GQXLPMProcessManager {
   GTable<GBuffer> mProcessors;
   GHashTable<GBuffer, Known> mKnown;
   Clock::duration mStatusTrust = kStatusTrust;
+  Clock::duration mReportWait = kReportWait;
   Clock::duration mTempFolderWait = kTempFolderWait;
   // When the temporary folder was last asked of the engine; none yet when unset.
   Clock::time_point mTempFolderAskedAt;
@@ -157,7 +170,7 @@ class GQXLPMProcessManager {
   // The question in flight (main thread), and its done flag and answers (under mQuestionLock).
   std::shared_ptr<SilentQuestion> mQuestion;
   std::mutex mQuestionLock;
-  std::thread mAsker;
+  std::condition_variable mQuestionAnswered;
 };
 
 // The process's one manager (owned; the setter deletes the one it replaces).

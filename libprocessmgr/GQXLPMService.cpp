@@ -1,6 +1,7 @@
 #include "libprocessmgr/GQXLPMService.h"
 
 #include <new>
+#include <utility>
 
 #include "GQXCSoapH.h"
 #include "base/debug/GQXCDebugStream.h"
@@ -27,6 +28,7 @@
 #include "soap/convert/GQXCProcessorConverters.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCCallerAccess.h"
+#include "soap/frame/GQXCDebugOutput.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCScheduler.h"
@@ -40,8 +42,15 @@ void Enqueue(GQXCOwnedPtr request) {
   if (GQXCActivationQueue* queue = GetActivationQueue()) queue->Enqueue(request);
 }
 
-// A log line that runs on the main thread just before the call it describes.
-void EnqueueWithLog(const GString& text, GQXCOwnedPtr call) {
+// A log line that runs on the main thread just before the call it describes. The line is made
+// only when the debug output writes it: most of these calls come once or twice per job.
+template <class MakeText>
+void EnqueueWithLog(MakeText makeText, GQXCOwnedPtr call) {
+  if (!GQXCDebugOutput::IsEnabled()) {
+    Enqueue(std::move(call));
+    return;
+  }
+  const GString text = makeText();
   GQXCMethodRequestList* list = new (std::nothrow) GQXCMethodRequestList;
   GQXCLogRequest* log = new (std::nothrow) GQXCLogRequest(-1);
   if (list == nullptr || log == nullptr) {
@@ -89,7 +98,7 @@ void AbortLater(const GBuffer& id, int jobID) { GQXLPMSoapCalls::SendAbortJob(id
 GQXLPMSoapServer::GQXLPMSoapServer() : GQXCgSoapServer<GQXLPMLibProcessMgrService>(GBuffer(kServiceName), GBuffer()) {}
 
 int GQXLPMLibProcessMgrService::Quit(int&) {
-  EnqueueWithLog(GString("GQXCSoap::LibProcessMgrService::Quit"), MakeFunctionRequest(&RequestQuit));
+  EnqueueWithLog([] { return GString("GQXCSoap::LibProcessMgrService::Quit"); }, MakeFunctionRequest(&RequestQuit));
   return SOAP_OK;
 }
 
@@ -107,10 +116,14 @@ int GQXLPMLibProcessMgrService::SetJobStatus(const GQXCSoap::GQXCgSoapJobStatus&
   SoapToJobStatus(inJobStatus, status);
   std::string path, why;
   if (!GQXCCallerMayUseJobStatus(status.mStatusInfo, path, why)) return GQXCRefusePath(this, "SetJobStatus", path, why);
-  GString text("GQXCSoap::LibProcessMgrService::SetJobStatus for job ");
-  text += GString(static_cast<int>(status.mJobID));
-  text += GString(".");
-  EnqueueWithLog(text, MakeFunctionRequest(&SetJobStatusLater, id, status));
+  EnqueueWithLog(
+      [&] {
+        GString text("GQXCSoap::LibProcessMgrService::SetJobStatus for job ");
+        text += GString(static_cast<int>(status.mJobID));
+        text += GString(".");
+        return text;
+      },
+      MakeFunctionRequest(&SetJobStatusLater, id, status));
   GQXCDebugStream::Get() << "GQXCSoap::LibProcessMgrService::SetJobStatus end" << std::endl;
   return SOAP_OK;
 }
@@ -121,19 +134,23 @@ int GQXLPMLibProcessMgrService::SetProcessorStatus(GQXCSoap::GQXLCEnums_Status i
   const int status = LPStatusToSoap(inStatus);
   // Stamped as it comes in: a job sent to the processor after this moment makes the report old.
   const GQXLPMProcessManager::Clock::time_point reportedAt = GQXLPMProcessManager::Clock::now();
-  GString text("GQXCSoap::LibProcessMgrService::RefreshProcessor for processor ");
-  text += GQXCSoapText::ToString(inID);
-  text += GString(":");
-  text += GString(LPStatusText(status));
-  text += GString(".");
-  EnqueueWithLog(text, MakeFunctionRequest(&RefreshLater, id, status, reportedAt));
+  EnqueueWithLog(
+      [&] {
+        GString text("GQXCSoap::LibProcessMgrService::RefreshProcessor for processor ");
+        text += GQXCSoapText::ToString(inID);
+        text += GString(":");
+        text += GString(LPStatusText(status));
+        text += GString(".");
+        return text;
+      },
+      MakeFunctionRequest(&RefreshLater, id, status, reportedAt));
   return SOAP_OK;
 }
 
 int GQXLPMLibProcessMgrService::SetConfigurationStatus(const GQXCSoap::GQXCgSoapValidateConfig& inConfig, int&) {
   GQXCValidateConfig config;
   ValidateConfigFromSoap(inConfig, config);
-  EnqueueWithLog(GString("GQXLPMMessenger: RegisterValidatedConfig."), MakeFunctionRequest(&AddConfigLater, config));
+  EnqueueWithLog([] { return GString("GQXLPMMessenger: RegisterValidatedConfig."); }, MakeFunctionRequest(&AddConfigLater, config));
   return SOAP_OK;
 }
 
@@ -201,14 +218,15 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
 int GQXLPMLibProcessMgrService::SetProgressInterval(const GQXCSoap::GQXCgSoapProgressUpdateInfo& inInfo, int&) {
   GQXCProgressUpdateInfo info;
   SoapToProgressUpdateInfo(inInfo, info);
-  EnqueueWithLog(GString("GQXCSoap::LibProcessMgrService::SetProgressInterval"),
+  EnqueueWithLog([] { return GString("GQXCSoap::LibProcessMgrService::SetProgressInterval"); },
                  MakeFunctionRequest(&ProgressLater, info));
   return SOAP_OK;
 }
 
 int GQXLPMLibProcessMgrService::GetJobStatus(unsigned int inID, GQXCSoap::GQXCgSoapJobStatus& outRecord) {
-  GQXCDebugStream::Get() << "GQXCSoap::LibProcessMgrService " << GQXCDumpTimeText() << ": GetJobStatus " << inID
-                         << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive())
+    debug << "GQXCSoap::LibProcessMgrService " << GQXCDumpTimeText() << ": GetJobStatus " << inID << std::endl;
   GQXCJobStatus status;
   {
     const GQXLPMProcessLock hold;
@@ -219,7 +237,7 @@ int GQXLPMLibProcessMgrService::GetJobStatus(unsigned int inID, GQXCSoap::GQXCgS
 }
 
 int GQXLPMLibProcessMgrService::AbortJob(const std::string& inProcessor, unsigned int inJobID, int&) {
-  EnqueueWithLog(GString("GQXCSoap::LibProcessMgrService::AbortJob"),
+  EnqueueWithLog([] { return GString("GQXCSoap::LibProcessMgrService::AbortJob"); },
                  MakeFunctionRequest(&AbortLater, GQXCSoapText::ToName(inProcessor), static_cast<int>(inJobID)));
   return SOAP_OK;
 }

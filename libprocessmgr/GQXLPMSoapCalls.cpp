@@ -1,9 +1,10 @@
 #include "libprocessmgr/GQXLPMSoapCalls.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -15,6 +16,7 @@
 #include "common/job/GQXCProgressUpdateInfo.h"
 #include "common/job/GQXCValidateConfig.h"
 #include "common/settings/GQXCSetting.h"
+#include "libprocessmgr/GQXLPMAskerThreads.h"
 #include "libprocessmgr/GQXLPMCalls.h"
 #include "libprocessmgr/GQXLPMProcessLock.h"
 #include "processing/messenger/GQXLPStatus.h"
@@ -114,12 +116,15 @@ bool Succeeded(soap* context, const char* prefix, int result) {
   return false;
 }
 
+// The trace lines of the calls: the time is written only when the line is (several calls a job).
 void EntryLine(const char* call, const GBuffer& instanceID) {
-  GQXCDebugStream::Get() << call << GQXCDumpTimeText() << " to " << instanceID << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) debug << call << GQXCDumpTimeText() << " to " << instanceID << std::endl;
 }
 
 void EngineLine(const char* text) {
-  GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": " << text << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) debug << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": " << text << std::endl;
 }
 
 class SoapSender : public GQXLPMCalls {
@@ -133,31 +138,39 @@ class SoapSender : public GQXLPMCalls {
   }
 
  private:
-  // Every processor is asked on a thread of its own: the engine waits for the answer before it
-  // sends a job.
+  // Every processor is asked on a thread of its own, the first on the caller's: the engine waits
+  // for the answer before it sends a job, and a processor that does not answer holds up no other.
   static void AskAll(const GTable<GBuffer>& ids, GTable<int>& statuses, int seconds) {
     const GQXLPMProcessUnlock unlocked;
-    if (ids.Count() == 1) {
-      // One processor, most often the one whose job just ended: no thread to start for it.
-      statuses.RemoveAll();
-      statuses.Append(GQXLPMSoapCalls::SendStatusRequest(ids[0], seconds));
-      return;
-    }
-    std::vector<int> answers(static_cast<size_t>(ids.Count()), GQXLCEnums::kNoResponse);
-    std::vector<std::thread> askers;
-    for (int i = 0; i < ids.Count(); ++i) {
-      const GBuffer id = ids[i];
-      int* answer = &answers[static_cast<size_t>(i)];
-      try {
-        askers.emplace_back([id, answer, seconds] { *answer = GQXLPMSoapCalls::SendStatusRequest(id, seconds); });
-      } catch (const std::system_error&) {
-        // No thread to be had: this one is asked here.
-        *answer = GQXLPMSoapCalls::SendStatusRequest(id, seconds);
-      }
-    }
-    for (std::thread& asker : askers) asker.join();
+    const int count = ids.Count();
     statuses.RemoveAll();
-    for (int answer : answers) statuses.Append(answer);
+    if (count == 0) return;
+    struct Answers {
+      std::mutex lock;
+      std::condition_variable done;
+      std::vector<int> statuses;
+      int left = 0;
+    };
+    std::shared_ptr<Answers> answers = std::make_shared<Answers>();
+    answers->statuses.assign(static_cast<size_t>(count), GQXLCEnums::kNoResponse);
+    answers->left = count - 1;
+    for (int i = 1; i < count; ++i) {
+      const GBuffer id = ids[i];
+      const size_t at = static_cast<size_t>(i);
+      auto ask = [answers, id, at, seconds] {
+        const int answer = GQXLPMSoapCalls::SendStatusRequest(id, seconds);
+        std::lock_guard<std::mutex> hold(answers->lock);
+        answers->statuses[at] = answer;
+        if (--answers->left == 0) answers->done.notify_all();
+      };
+      // No thread to be had: this one is asked here.
+      if (!GQXLPMAskerThreads::Get().Run(ask)) ask();
+    }
+    const int first = GQXLPMSoapCalls::SendStatusRequest(ids[0], seconds);
+    std::unique_lock<std::mutex> hold(answers->lock);
+    answers->done.wait(hold, [&] { return answers->left == 0; });
+    answers->statuses[0] = first;
+    for (int answer : answers->statuses) statuses.Append(answer);
   }
 
  public:
@@ -271,8 +284,9 @@ bool SendSetting(const GBuffer& instanceID, const GQXCSetting& setting) {
 bool SendFreeSlotCount(int count) {
   const GQXLPMProcessUnlock unlocked;
   if (count < 1) return true;
-  GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending free slot count " << count
-                         << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive())
+    debug << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending free slot count " << count << std::endl;
   GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
   if (proxy.Get() == nullptr) return false;
   int unused = 0;
@@ -281,8 +295,10 @@ bool SendFreeSlotCount(int count) {
 
 bool SendStatusUpdate(const GQXCJobStatus& status) {
   const GQXLPMProcessUnlock unlocked;
-  GQXCDebugStream::Get() << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending status update for Job "
-                         << static_cast<int>(status.mJobID) << std::endl;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive())
+    debug << "GQXLPMSoapCalls " << GQXCDumpTimeText() << ": Sending status update for Job "
+          << static_cast<int>(status.mJobID) << std::endl;
   GAutoPtr<GQXLPSProxy> proxy = SchedulerProxy();
   if (proxy.Get() == nullptr) return false;
   GQXCSoap::GQXCgSoapJobStatus wire;

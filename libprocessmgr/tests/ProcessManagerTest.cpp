@@ -142,10 +142,12 @@ TEST_F(ProcessManagerTest, FreeProcessorsAreAskedOnlyWhenTheirStatusIsNotKnown) 
   mManager.JobSent(GBuffer("p2"), GQXLCEnums::kRejected);
   EXPECT_TRUE(Free().empty());
   EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p2", "p3"}));
-  // The final status of p1's job: p1 is asked next, even if its Idle report is lost.
+  // The final status of p1's job: p1 is asked once its Idle report is late (it was lost).
   mManager.SetJobStatus(GBuffer("p1"), Status(7, GQXCJobStatus::kJobDone));
+  mManager.SetReportWait(std::chrono::seconds(0));
   EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
   EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p1", "p3"}));
+  mManager.SetReportWait(GQXLPMProcessManager::kReportWait);
   // An Idle report that came in before the job now running was sent is old news.
   const GQXLPMProcessManager::Clock::time_point before = GQXLPMProcessManager::Clock::now();
   mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
@@ -164,6 +166,62 @@ TEST_F(ProcessManagerTest, FreeProcessorsAreAskedOnlyWhenTheirStatusIsNotKnown) 
   EXPECT_EQ(mCalls.statusRequests, (std::vector<std::string>{"p3", "p1"}));  // in the table's order
   EXPECT_TRUE(Free().empty());
   EXPECT_EQ(mCalls.statusRequests, std::vector<std::string>{"p3"});
+}
+
+// A processor reports its status right after its job's final status: until then it takes no job,
+// and its report stands without asking it; only a report that does not come within the wait has
+// it asked, by the engine's question or, with nobody asking, by the pass over silent processors.
+TEST_F(ProcessManagerTest, AProcessorWhoseJobEndedIsBusyUntilItReportsAndAskedOnlyWhenTheReportIsLate) {
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kIdle}};
+  Run({"p1", "p2"});
+  auto Free = [&] {
+    mCalls.statusRequests.clear();
+    GTable<GBuffer> free;
+    mManager.GetFreeProcessors(free);
+    return Texts(free);
+  };
+  auto Give = [&](const char* id, int job) {
+    // As the served SendJobToProcess records a job the processor took.
+    mManager.JobSent(GBuffer(id), GQXLCEnums::kReceived);
+    mManager.SetJobStatus(GBuffer(id), Status(job, GQXCJobStatus::kAccepted));
+  };
+  Give("p1", 1);
+  Give("p2", 2);
+  mManager.SetJobStatus(GBuffer("p1"), Status(1, GQXCJobStatus::kJobDone));
+  EXPECT_TRUE(Free().empty());
+  EXPECT_TRUE(mCalls.statusRequests.empty());
+  mCalls.freeSlots.clear();
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
+  EXPECT_EQ(mCalls.freeSlots, std::vector<int>{1});
+  EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
+  EXPECT_TRUE(mCalls.statusRequests.empty());
+
+  // p1 took its next job before the final status of its previous one was taken from the queue:
+  // that status tells nothing of the job it runs now, which keeps it busy.
+  Give("p1", 3);
+  Give("p1", 5);
+  mManager.SetJobStatus(GBuffer("p1"), Status(3, GQXCJobStatus::kJobDone));
+  mManager.SetReportWait(std::chrono::seconds(0));
+  EXPECT_TRUE(Free().empty());
+  EXPECT_TRUE(mCalls.statusRequests.empty());
+
+  // p2's report never comes: past the wait the engine's question asks it, and so does the tick
+  // when the engine does not ask.
+  mManager.SetReportWait(GQXLPMProcessManager::kReportWait);
+  mManager.SetJobStatus(GBuffer("p2"), Status(2, GQXCJobStatus::kJobDone));
+  mManager.HandlePendingTasks();
+  EXPECT_TRUE(Free().empty());
+  EXPECT_TRUE(mCalls.statusRequests.empty());
+  mManager.SetReportWait(std::chrono::seconds(0));
+  EXPECT_EQ(Free(), std::vector<std::string>{"p2"});
+  EXPECT_EQ(mCalls.statusRequests, std::vector<std::string>{"p2"});
+  Give("p2", 4);
+  mManager.SetJobStatus(GBuffer("p2"), Status(4, GQXCJobStatus::kJobDone));
+  mCalls.freeSlots.clear();
+  mCalls.statusRequests.clear();
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.statusRequests, std::vector<std::string>{"p2"});
+  EXPECT_EQ(mCalls.freeSlots, std::vector<int>{1});
 }
 
 // Nothing may wait for a report that was lost: past the bound the manager asks a busy processor
