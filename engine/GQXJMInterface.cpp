@@ -501,7 +501,9 @@ class TransitWriter {
           if (!written) mNotWritten.insert(key);
           continue;
         }
-        mChanged.wait_until(hold, found->second.due);
+        // A copy: the record may be given up while this waits.
+        const Clock::time_point due = found->second.due;
+        mChanged.wait_until(hold, due);
         continue;
       }
       if (mStop) return;
