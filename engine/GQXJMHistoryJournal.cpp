@@ -47,8 +47,7 @@ GPathName Folder() { return GPathName(GGetSpecialFolderPath(kQXCFolderServer), G
 // A row the logger took leaves its file behind under one of these names, for the next row to
 // fill: rows come and go one a job, and a file made and deleted for each costs more than the row.
 const std::vector<GString>& Spares() {
-  static const std::vector<GString> spares = {GString(".Spare_0.qxh"), GString(".Spare_1.qxh"),
-                                              GString(".Spare_2.qxh"), GString(".Spare_3.qxh")};
+  static const std::vector<GString> spares = GSpareNames(".qxh", 4);
   return spares;
 }
 

@@ -209,6 +209,17 @@ void GWriteFileAtomically(const GPathName& folder, const GString& leaf, const GB
   if (error != 0) throw PWin32SystemException(error);
 }
 
+std::vector<GString> GSpareNames(const char* extension, int count) {
+  std::vector<GString> names;
+  for (int slot = 0; slot < count; ++slot) {
+    GString name(".Spare_");
+    name += GString(slot);
+    name += GString(extension);
+    names.push_back(name);
+  }
+  return names;
+}
+
 void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
                             const std::vector<GString>& spares, bool replace) {
   ThrowIfRelativePath(folder);

@@ -10,6 +10,8 @@ class GString;
 // took it): a file whose name is taken away is kept as a spare under a hidden name and filled
 // again for the next record, so that a record costs no new file on the disk and no deletion.
 
+// The hidden spare names ".Spare_<n><extension>", n from 0 to count - 1.
+std::vector<GString> GSpareNames(const char* extension, int count);
 // Writes the bytes as GWriteFileAtomically does (without replace error 183 when the name is
 // taken): the name shows the old file or the whole record, also after a crash. The record fills
 // one of the spares (leaf names in the folder, tried in order) when one stands, else a new file.

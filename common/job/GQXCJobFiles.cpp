@@ -29,11 +29,7 @@ GString LeafOf(int32_t jobID) {
 // A list the engine is done with leaves its file behind under one of these names, for the next
 // job's list to fill: one list is begun and one removed for every job.
 const std::vector<GString>& Spares() {
-  static const std::vector<GString> spares = [] {
-    std::vector<GString> names;
-    for (int slot = 0; slot < 8; ++slot) names.push_back(GString((".Spare_" + std::to_string(slot) + ".files").c_str()));
-    return names;
-  }();
+  static const std::vector<GString> spares = GSpareNames(".files", 8);
   return spares;
 }
 

@@ -55,11 +55,7 @@ bool TakePart(const std::string& in, size_t& at, std::string& part) {
 // A record the engine has taken leaves its file behind under one of these names, for a
 // processor's next record to fill: one is written and one taken for every job.
 const std::vector<GString>& Spares() {
-  static const std::vector<GString> spares = [] {
-    std::vector<GString> names;
-    for (int slot = 0; slot < 8; ++slot) names.push_back(GString((".Spare_" + std::to_string(slot) + ".qxf").c_str()));
-    return names;
-  }();
+  static const std::vector<GString> spares = GSpareNames(".qxf", 8);
   return spares;
 }
 

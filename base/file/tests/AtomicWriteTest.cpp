@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/file/GFileSystem.h"
+#include "base/file/GSpareFiles.h"
 #include "base/file/PPosixAtomicWrite.h"
 #include "base/file/PPosixFolderFd.h"
 #include "testing/FileTest.h"
@@ -218,6 +219,9 @@ TEST_F(AtomicWriteTest, RecordsComeAndGoThroughSparesWithoutNewFiles) {
   EXPECT_EQ("spare", ReadFile("dir/.s0"));
   EXPECT_EQ("spare", ReadFile("dir/.s1"));
   EXPECT_EQ(ENOENT, PPosixRetireToSpare(folder, "gone", spares));
+  const std::vector<GString> named = GSpareNames(".qxf", 2);
+  ASSERT_EQ(2u, named.size());
+  EXPECT_EQ(GString(".Spare_1.qxf"), named[1]);
   // With replace a record of the name is replaced, through the first spare.
   ASSERT_EQ(0, PPosixWriteThroughSpare(folder, "taken", second.data(), second.size(), spares, 0644, true));
   EXPECT_EQ(second, ReadFile("dir/taken"));
