@@ -231,14 +231,16 @@ void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const 
   if (error != 0) throw PWin32SystemException(error);
 }
 
-void GRetireFileToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares) {
+bool GRetireFileToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares) {
   ThrowIfRelativePath(folder);
   CheckLeafName(leaf);
   for (const GString& spare : spares) CheckLeafName(spare);
   const GPathName target(folder, leaf);
   GErrorContext::Scope scope(target);
   const int error = PPosixFileSystem::RetireToSpare(folder, leaf, spares);
+  if (IsNotFound(error)) return false;
   if (error != 0) throw PWin32SystemException(error);
+  return true;
 }
 
 int64_t GAppendRecord(const GPathName& folder, const GString& leaf, const GBuffer& bytes) {

@@ -18,5 +18,6 @@ std::vector<GString> GSpareNames(const char* extension, int count);
 void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
                             const std::vector<GString>& spares, bool replace);
 // Takes the file's name away as GDeleteFile does; the file stays as the first spare not taken, or
-// is deleted when every spare stands.
-void GRetireFileToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares);
+// is deleted when every spare stands. False, and nothing raised, when no file of the name stands:
+// a record is often taken away twice, once by each of two paths that may come first.
+bool GRetireFileToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares);

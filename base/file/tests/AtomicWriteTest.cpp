@@ -219,6 +219,7 @@ TEST_F(AtomicWriteTest, RecordsComeAndGoThroughSparesWithoutNewFiles) {
   EXPECT_EQ("spare", ReadFile("dir/.s0"));
   EXPECT_EQ("spare", ReadFile("dir/.s1"));
   EXPECT_EQ(ENOENT, PPosixRetireToSpare(folder, "gone", spares));
+  EXPECT_FALSE(GRetireFileToSpare(Path("dir"), GString("gone"), GSpareNames(".s", 2)));
   const std::vector<GString> named = GSpareNames(".qxf", 2);
   ASSERT_EQ(2u, named.size());
   EXPECT_EQ(GString(".Spare_1.qxf"), named[1]);
