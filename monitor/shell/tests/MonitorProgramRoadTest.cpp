@@ -977,9 +977,23 @@ void MonitorProgramRoadTest::Walk() {
         main, shot, [&](const Shot& s) { return !s.IsWhite(listBody.first + S(200), rowMiddle); }, 20))
         << Save(shot, "monitor-hot-folders-selected");
     const std::string exported = mRoot + "/exported.chf";
-    MonitorInput::Key("ctrl+s");
-    const unsigned long saver = WaitShown("Export Hot Folder", false, 30);
-    ASSERT_NE(0u, saver) << MonitorOnDisplay::ShownTitles();
+    // As with the statistics: a key that a busy display took before the window had settled is
+    // missed, and the user presses it again. The export question is modal, so a second press
+    // while it comes up opens no second one.
+    unsigned long saver = 0;
+    for (int attempt = 0; attempt < 3 && saver == 0; ++attempt) {
+      if (attempt > 0) {
+        MonitorInput::Focus(main);
+        MonitorInput::ClickAt(main, listBody.first + S(150), rowMiddle);
+      }
+      MonitorInput::Key("ctrl+s");
+      saver = WaitShown("Export Hot Folder", false, 30);
+    }
+    if (saver == 0) {
+      Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
+      FAIL() << "no export question: " << MonitorOnDisplay::ShownTitles() << "; see "
+             << Save(screen, "monitor-export-missing-on-screen");
+    }
     {
       Shot saverShot;
       WaitForShot(
