@@ -49,10 +49,9 @@ class GQXLPMProcessManager {
   // was recorded is older than the trust bound, so that a report that was lost on its way here
   // holds a processor back for that bound at most. Otherwise the status it reported itself, or
   // the answer to the job last sent to it, stands; one whose job ended counts as busy until its
-  // report comes. A processor that does not
-  // answer counts as busy and is asked again the next time; with background asking on, it is
-  // asked again only by the pass over silent processors, so that no question of the engine
-  // waits for a processor that stopped answering.
+  // report comes. A processor that does not answer counts as busy and is asked again the next
+  // time; with background asking on, it is asked again only by the pass over silent processors,
+  // so that no question of the engine waits for a processor that stopped answering.
   void GetFreeProcessors(GTable<GBuffer>& ids);
   // A processor reports its status (reportedAt: when the report came in). An Idle report that came
   // in before a job was sent to the processor is older than that job and is not recorded.

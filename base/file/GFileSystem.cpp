@@ -224,7 +224,6 @@ void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const 
                             const std::vector<GString>& spares, bool replace) {
   ThrowIfRelativePath(folder);
   CheckLeafName(leaf);
-  for (const GString& spare : spares) CheckLeafName(spare);
   const GPathName target(folder, leaf);
   GErrorContext::Scope scope(target);
   const int error = PPosixFileSystem::WriteThroughSpare(folder, leaf, bytes, spares, replace);
@@ -234,7 +233,6 @@ void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const 
 bool GRetireFileToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares) {
   ThrowIfRelativePath(folder);
   CheckLeafName(leaf);
-  for (const GString& spare : spares) CheckLeafName(spare);
   const GPathName target(folder, leaf);
   GErrorContext::Scope scope(target);
   const int error = PPosixFileSystem::RetireToSpare(folder, leaf, spares);

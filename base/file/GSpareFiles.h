@@ -14,7 +14,8 @@ class GString;
 std::vector<GString> GSpareNames(const char* extension, int count);
 // Writes the bytes as GWriteFileAtomically does (without replace error 183 when the name is
 // taken): the name shows the old file or the whole record, also after a crash. The record fills
-// one of the spares (leaf names in the folder, tried in order) when one stands, else a new file.
+// one of the spares (leaf names in the folder, tried in order; one that is not a plain entry is
+// passed over) when one stands, else a new file.
 void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
                             const std::vector<GString>& spares, bool replace);
 // Takes the file's name away as GDeleteFile does; the file stays as the first spare not taken, or

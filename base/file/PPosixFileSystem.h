@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <cstdint>
+#include <vector>
 
 class GBuffer;
 class GPathName;

@@ -2,12 +2,11 @@
 // file of a job on its way to a processor, rejected and paused jobs, and the progress views.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
-#include <vector>
-
-#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "base/file/GFileSystem.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
