@@ -419,12 +419,17 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   // Shows each page of the editor in turn, chosen in the tree on the left (from the first down),
   // shoots it and checks its layout; the page shows last in the shot.
   void WalkEditorPages(MonitorOnDisplay& monitor, unsigned long editor, const Geometry& geometry, Shot& page) {
-    // The tree's selected row (the selection's colour at its left) goes down a row with each
-    // page; what the screen held before the editor drew has no such row.
+    // The tree's selected row (the selection's colour across the tree) goes down a row with each
+    // page. Before the editor draws, its shot shows what the screen held there: where that is the
+    // main window, its chosen view's blue frame lies at the left too, but no row of the colour
+    // runs across.
     const auto selectedRow = [&](const Shot& s) {
+      const auto selection = [&](int x, int y) {
+        const uint32_t colour = MonitorInput::Pixel(s.Get(), x, y);
+        return (colour & 0xFF) > 180 && ((colour >> 16) & 0xFF) < 120;
+      };
       for (int y = 0; y < s.Height() / 2; ++y) {
-        const uint32_t colour = MonitorInput::Pixel(s.Get(), S(20), y);
-        if ((colour & 0xFF) > 180 && ((colour >> 16) & 0xFF) < 120) return y;
+        if (selection(S(20), y) && selection(S(60), y) && selection(S(120), y)) return y;
       }
       return -1;
     };
@@ -1120,7 +1125,13 @@ void MonitorProgramRoadTest::Walk() {
       // The tab titles: the first row of the right part that shows three words apart.
       std::vector<std::pair<int, int>> titles;
       int titleRow = 0;
+      // Only a settled box is read: on a busy display a box still drawing can show a lower row
+      // of three words first, and the clicks would miss the tabs.
+      Shot settled;
       const auto tabsShown = [&](const Shot& s) {
+        const bool same = s.SameAs(settled);
+        settled.Reset(cairo_surface_reference(s.Get()));
+        if (!same) return false;
         for (int y = 0; y < s.Height() / 2; ++y) {
           titles = DarkRuns(s, y, y + S(12), mRoad == Road::kSmallScreen ? 0 : s.Width() / 3, s.Width(), S(14));
           if (titles.size() == 3) {
@@ -1139,7 +1150,9 @@ void MonitorProgramRoadTest::Walk() {
           MonitorInput::ClickAt(about, (titles[tab].first + titles[tab].second) / 2, titleRow);
           EXPECT_TRUE(WaitForShot(
               about, aboutShot, [&](const Shot& s) { return !s.SameAs(before); }, 20))
-              << tabNames[tab];
+              << tabNames[tab] << " at " << (titles[tab].first + titles[tab].second) / 2 << "," << titleRow << " "
+              << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())),
+                      "monitor-about-" + tabNames[tab] + "-on-screen");
         }
         Save(aboutShot, "monitor-about-" + tabNames[tab]);
         CheckLayout(monitor, "the about box's tab " + tabNames[tab]);
