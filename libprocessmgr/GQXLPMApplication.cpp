@@ -1,5 +1,6 @@
 #include "libprocessmgr/GQXLPMApplication.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "base/debug/GQXCDebugStream.h"
@@ -65,7 +66,16 @@ GQXLPMApplication::~GQXLPMApplication() {
 void GQXLPMApplication::Tick() {
   const GQXLPMProcessLock hold;
   GQXCScheduler::HandlePendingRequest();
-  if (GQXLPMProcessManager* manager = GetProcessManager()) manager->HandlePendingTasks();
+  GQXLPMProcessManager* manager = GetProcessManager();
+  if (manager == nullptr) return;
+  manager->HandlePendingTasks();
+  // A free-slot count that waits for the engine's question goes on time also when nothing else
+  // wakes this loop.
+  GQXLPMProcessManager::Clock::time_point due;
+  if (manager->GetCountDue(due)) {
+    const double wait = std::chrono::duration<double>(due - GQXLPMProcessManager::Clock::now()).count();
+    WakeBy(Now() + (wait > 0.0 ? wait : 0.0));
+  }
 }
 
 void GQXLPMApplication::OnStart() {

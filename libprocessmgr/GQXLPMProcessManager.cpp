@@ -59,6 +59,7 @@ bool IsFinal(const GQXCJobStatus& status) {
 void GQXLPMProcessManager::SetJobStatus(const GBuffer& instanceID, const GQXCJobStatus& status) {
   if (IsFinal(status)) {
     mFinalStatuses.Append(status);
+    mFinalFrom.Append(instanceID);
     // The processor may have been given its next job before this status was taken from the
     // queue: that job's record stays, so that a crash is still reported for it, and so does the
     // processor's answer to it, which tells that it is busy.
@@ -114,6 +115,7 @@ void GQXLPMProcessManager::RecordProcessorStatus(const GBuffer& instanceID, int 
   known.reportDue = false;
   known.status = processorStatus;
   known.at = Clock::now();
+  if (processorStatus != GQXLCEnums::kIdle) known.announced = known.countWaits = false;
   mKnown.Insert(instanceID, known);
 }
 
@@ -236,9 +238,34 @@ bool GQXLPMProcessManager::TakeSilentAnswers(GTable<GBuffer>& idle) {
   return true;
 }
 
+void GQXLPMProcessManager::AnswerFreeProcessors(GTable<GBuffer>& ids) {
+  GetFreeProcessors(ids);
+  for (const GBuffer& id : mProcessors) {
+    if (Known* known = mKnown.Find(id)) known->engineToAsk = false;
+  }
+  for (const GBuffer& id : ids) {
+    if (Known* known = mKnown.Find(id)) {
+      known->announced = true;
+      known->countWaits = false;
+    }
+  }
+}
+
+bool GQXLPMProcessManager::GetCountDue(Clock::time_point& due) const {
+  bool waits = false;
+  for (const GBuffer& id : mProcessors) {
+    const Known* known = mKnown.Find(id);
+    if (known == nullptr || !known->countWaits) continue;
+    if (!waits || known->countDue < due) due = known->countDue;
+    waits = true;
+  }
+  return waits;
+}
+
 void GQXLPMProcessManager::JobSent(const GBuffer& instanceID, int answer) {
   Known known;
   mKnown.Lookup(instanceID, known);
+  known.engineToAsk = known.announced = known.countWaits = false;
   known.sentAt = Clock::now();
   known.at = known.sentAt;
   known.valid = answer == GQXLCEnums::kReceived;
@@ -264,6 +291,15 @@ void GQXLPMProcessManager::RefreshProcessor(const GBuffer& instanceID, int proce
     GQXCDebugStream::Get() << "GQXLPMProcessManager::RefreshProcessor:  unregistered processor reporting for duty."
                            << std::endl;
     return;
+  }
+  if (Known* known = mKnown.Find(instanceID)) {
+    // The engine's own question listed it already.
+    if (known->announced) return;
+    if (known->engineToAsk) {
+      if (!known->countWaits) known->countDue = Clock::now() + mCountWait;
+      known->countWaits = true;
+      return;
+    }
   }
   mCalls.SendFreeSlotCount(free.Count());
 }
@@ -416,6 +452,9 @@ void GQXLPMProcessManager::HandlePendingTasks() {
     updates.CopyFrom(mStatusUpdates);
     GTable<GQXCJobStatus> finals;
     finals.CopyFrom(mFinalStatuses);
+    GTable<GBuffer> finalFrom;
+    finalFrom.CopyFrom(mFinalFrom);
+    mFinalFrom.RemoveAll();
     GTable<GQXCValidateConfig> configs;
     configs.CopyFrom(mValidatedConfigs);
     mStatusUpdates.RemoveAll();
@@ -426,7 +465,12 @@ void GQXLPMProcessManager::HandlePendingTasks() {
                            << "   - Status updates: " << updates.Count() << std::endl
                            << "   - Validated configs: " << configs.Count() << std::endl;
     // A processor's final status goes before the statuses of the job it was given next.
-    for (const GQXCJobStatus& status : finals) mCalls.SendStatusUpdate(status);
+    for (int i = 0; i < finals.Count(); ++i) {
+      mCalls.SendStatusUpdate(finals[i]);
+      // The engine finishes the job and then asks which processors are free.
+      Known* known = i < finalFrom.Count() ? mKnown.Find(finalFrom[i]) : nullptr;
+      if (known != nullptr) known->engineToAsk = true;
+    }
     for (const GBuffer& id : updates) {
       GQXCJobStatus status;
       if (mStatus.Lookup(id, status) && !IsFinal(status)) mCalls.SendStatusUpdate(status);
@@ -451,8 +495,29 @@ void GQXLPMProcessManager::HandlePendingTasks() {
     for (const GQXCSetting& setting : mSettingUpdate) waiting = waiting || setting.mSetting == GQXCSetting::kTempFolder;
     if (!waiting) RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
   }
+  SendWaitingCount();
   AskSilentProcessors();
   SendMissed();
+}
+
+void GQXLPMProcessManager::SendWaitingCount() {
+  const Clock::time_point now = Clock::now();
+  GTable<GBuffer> due;
+  for (const GBuffer& id : mProcessors) {
+    Known* known = mKnown.Find(id);
+    if (known == nullptr || !known->countWaits || now < known->countDue) continue;
+    known->countWaits = false;
+    due.Append(id);
+  }
+  if (due.Count() == 0) return;
+  GTable<GBuffer> free;
+  GetFreeProcessors(free);
+  for (const GBuffer& id : due) {
+    if (free.Contains(id)) {
+      mCalls.SendFreeSlotCount(free.Count());
+      return;
+    }
+  }
 }
 
 GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {

@@ -53,8 +53,15 @@ class GQXLPMProcessManager {
   // time; with background asking on, it is asked again only by the pass over silent processors,
   // so that no question of the engine waits for a processor that stopped answering.
   void GetFreeProcessors(GTable<GBuffer>& ids);
+  // GetFreeProcessors as the answer to the engine's question: the engine knows from then on that
+  // the processors listed are free, until they are given a job.
+  void AnswerFreeProcessors(GTable<GBuffer>& ids);
   // A processor reports its status (reportedAt: when the report came in). An Idle report that came
-  // in before a job was sent to the processor is older than that job and is not recorded.
+  // in before a job was sent to the processor is older than that job and is not recorded. An Idle
+  // processor makes the engine hear the free-slot count, unless the count would tell it nothing
+  // new: the engine asks for the free processors once it has finished a job, so the count for a
+  // processor whose final status went to the engine waits for that question (up to the count
+  // wait), and goes only when the answer did not list the processor.
   void RefreshProcessor(const GBuffer& instanceID, int processorStatus, Clock::time_point reportedAt = Clock::now());
   // The processor's answer to a job sent to it: Received makes it busy; any other answer leaves
   // its status to be asked.
@@ -76,6 +83,11 @@ class GQXLPMProcessManager {
   // processors without the folder take no job.
   void SetTempFolderWait(Clock::duration wait) { mTempFolderWait = wait; }
   static constexpr std::chrono::seconds kTempFolderWait{2};
+  // How long the count of a processor whose job ended waits for the engine's question.
+  void SetCountWait(Clock::duration wait) { mCountWait = wait; }
+  static constexpr std::chrono::milliseconds kCountWait{200};
+  // When a count waits for the engine's question: true, with the time it goes at the latest.
+  bool GetCountDue(Clock::time_point& due) const;
   // A processor left the running services: its unfinished job goes to the engine as Crashed.
   void ProcessorStopped(const GBuffer& instanceID);
   // The running processing instances ("VC" left out), in the order of the running services.
@@ -92,6 +104,7 @@ class GQXLPMProcessManager {
   // engine took the request for but did not send within the wait, and asks the processors that are busy or
   // unanswered and silent for the trust bound again, so that a lost report holds no processor
   // back even when the engine does not ask; when one of them is Idle, the engine hears the count.
+  // A count that waited past the count wait goes.
   void HandlePendingTasks();
 
   GQXCDumpStream& Dump(GQXCDumpStream& out) const;
@@ -116,6 +129,8 @@ class GQXLPMProcessManager {
   // answer.
   bool SendAllTo(const GBuffer& instanceID);
   void SendMissed();
+  // Sends the count that waited for the engine's question in vain, when its processor is free.
+  void SendWaitingCount();
   void RecordMissed(const GBuffer& instanceID);
   // Background asking: the answers of the question in flight, once it is done (main thread).
   bool TakeSilentAnswers(GTable<GBuffer>& idle);
@@ -135,6 +150,14 @@ class GQXLPMProcessManager {
     // A setting or the progress interval did not reach it (not answering): sent again once it
     // answers.
     bool missed = false;
+    // The final status of its job went to the engine, which has not asked for the free
+    // processors since.
+    bool engineToAsk = false;
+    // An answer to the engine listed it as free since it was last given a job.
+    bool announced = false;
+    // Its free-slot count waits for the engine's question until countDue.
+    bool countWaits = false;
+    Clock::time_point countDue;
   };
 
   // Whether what is recorded of the processor is too old to stand without asking it.
@@ -152,8 +175,9 @@ class GQXLPMProcessManager {
   GHashTable<GBuffer, GQXCJobStatus> mStatus;
   GTable<GQXCValidateConfig> mValidatedConfigs;
   GTable<GBuffer> mStatusUpdates;
-  // Final statuses waiting for the engine, oldest first.
+  // Final statuses waiting for the engine, oldest first, and the processors they came from.
   GTable<GQXCJobStatus> mFinalStatuses;
+  GTable<GBuffer> mFinalFrom;
   GTable<GQXCSetting> mSettingUpdate;
   GQXCProgressUpdateInfo mProgressInterval;
   GPathName mTempPath;
@@ -162,6 +186,7 @@ class GQXLPMProcessManager {
   Clock::duration mStatusTrust = kStatusTrust;
   Clock::duration mReportWait = kReportWait;
   Clock::duration mTempFolderWait = kTempFolderWait;
+  Clock::duration mCountWait = kCountWait;
   // When the temporary folder was last asked of the engine; none yet when unset.
   Clock::time_point mTempFolderAskedAt;
   bool mTempFolderAsked = false;

@@ -178,7 +178,7 @@ int GQXLPMLibProcessMgrService::GetFreeProcessorIDs(std::vector<std::string>& ou
   GTable<GBuffer> free;
   {
     const GQXLPMProcessLock hold;
-    if (GQXLPMProcessManager* manager = GetProcessManager()) manager->GetFreeProcessors(free);
+    if (GQXLPMProcessManager* manager = GetProcessManager()) manager->AnswerFreeProcessors(free);
   }
   outProcessors.clear();
   for (const GBuffer& id : free) outProcessors.push_back(GQXCSoapText::FromName(id));

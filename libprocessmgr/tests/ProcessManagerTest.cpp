@@ -224,6 +224,62 @@ TEST_F(ProcessManagerTest, AProcessorWhoseJobEndedIsBusyUntilItReportsAndAskedOn
   EXPECT_EQ(mCalls.freeSlots, std::vector<int>{1});
 }
 
+// The engine asks for the free processors once it has finished a job: the Idle report of the
+// job's processor tells it nothing new when its question lists the processor, and the count waits
+// for that question. Asked before the report, or not at all within the wait, the count goes.
+TEST_F(ProcessManagerTest, TheCountOfAProcessorWhoseJobEndedWaitsForTheEnginesQuestion) {
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kIdle}};
+  Run({"p1", "p2"});
+  auto Finish = [&](const char* id, int job) {
+    mManager.JobSent(GBuffer(id), GQXLCEnums::kReceived);
+    mManager.SetJobStatus(GBuffer(id), Status(job, GQXCJobStatus::kJobDone));
+    mManager.HandlePendingTasks();
+  };
+  auto Ask = [&] {
+    GTable<GBuffer> free;
+    mManager.AnswerFreeProcessors(free);
+    return Texts(free);
+  };
+  GQXLPMProcessManager::Clock::time_point due;
+  mCalls.freeSlots.clear();
+  // The report first, then the question: no count.
+  Finish("p1", 1);
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
+  EXPECT_TRUE(mCalls.freeSlots.empty());
+  EXPECT_TRUE(mManager.GetCountDue(due));
+  EXPECT_EQ(Ask(), (std::vector<std::string>{"p1", "p2"}));
+  EXPECT_FALSE(mManager.GetCountDue(due));
+  mManager.SetCountWait(std::chrono::seconds(0));
+  mManager.HandlePendingTasks();
+  EXPECT_TRUE(mCalls.freeSlots.empty());
+  // The question first: its answer missed the processor, the report's count goes at once.
+  mManager.SetCountWait(GQXLPMProcessManager::kCountWait);
+  Finish("p1", 2);
+  EXPECT_EQ(Ask(), std::vector<std::string>{"p2"});
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
+  EXPECT_EQ(mCalls.freeSlots, std::vector<int>{2});
+  // No question within the wait: the count goes once the wait is over, and once.
+  mCalls.freeSlots.clear();
+  mManager.SetCountWait(std::chrono::hours(1));
+  Finish("p1", 3);
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
+  mManager.HandlePendingTasks();
+  EXPECT_TRUE(mCalls.freeSlots.empty());
+  mManager.SetCountWait(std::chrono::seconds(0));
+  Finish("p2", 4);
+  mManager.RefreshProcessor(GBuffer("p2"), GQXLCEnums::kIdle);
+  EXPECT_TRUE(mCalls.freeSlots.empty());
+  mManager.HandlePendingTasks();
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.freeSlots, std::vector<int>{2});
+  // A processor given a job in the meantime holds no count back.
+  mCalls.freeSlots.clear();
+  mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
+  EXPECT_FALSE(mManager.GetCountDue(due));
+  mManager.HandlePendingTasks();
+  EXPECT_TRUE(mCalls.freeSlots.empty());
+}
+
 // Nothing may wait for a report that was lost: past the bound the manager asks a busy processor
 // again by itself, and tells the engine once it is free.
 TEST_F(ProcessManagerTest, ABusyProcessorSilentPastTheBoundIsAskedWithoutTheEngine) {
