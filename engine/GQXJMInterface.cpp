@@ -111,11 +111,12 @@ GQXJMInterface::~GQXJMInterface() = default;
 PrivateJobInfo& GQXJMInterface::Entry(const GQXCJobInfo& job) {
   const int32_t id = job.GetJobID();
   if (PrivateJobInfo* found = mRunningJobs.Find(id)) return *found;
-  PrivateJobInfo entry;
+  // Filled where it lies: a job record is large.
+  mRunningJobs.Insert(id, PrivateJobInfo());
+  PrivateJobInfo& entry = *mRunningJobs.Find(id);
   entry.mJobInfo = job;
   BuildSteps(job.GetProcessData(), entry.mSteps);
-  mRunningJobs.Insert(id, entry);
-  return *mRunningJobs.Find(id);
+  return entry;
 }
 
 void GQXJMInterface::ReceiveJob(const GQXCJobInfo& job, bool fromEngine) {

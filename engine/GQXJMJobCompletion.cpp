@@ -602,14 +602,15 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
 void GQXJMInterface::SendNotification(int32_t jobID) {
   PrivateJobInfo* found = mRunningJobs.Find(jobID);
   if (found == nullptr) return;
+  if (!IsMailDue(found->mJobInfo.GetProcessData(), found->mJobStatus.mStatusInfo)) {
+    // Files that waited for a mail that is not due still belong where the processor meant them.
+    MoveWaitingFiles(*found);
+    return;
+  }
+  // A copy: the views and the mail are called while the entry's table may change.
   const PrivateJobInfo entry(*found);
   const GQXCDataBasic& definition = entry.mJobInfo.GetProcessData();
   const GQXCJobStatusInfo& r = entry.mJobStatus.mStatusInfo;
-  if (!IsMailDue(definition, r)) {
-    // Files that waited for a mail that is not due still belong where the processor meant them.
-    MoveWaitingFiles(entry);
-    return;
-  }
   if (mRegisteredUIs.Count() > 0) {
     GQXCJobStatus mailing(entry.mJobStatus);
     mailing.mStatus = GQXCJobStatus::kMailing;
@@ -635,7 +636,8 @@ void GQXJMInterface::LogHistory(int32_t jobID, const GPathName& quarantineFolder
   PrivateJobInfo* found = mRunningJobs.Find(jobID);
   if (found == nullptr) return;
   found->mEndTime = GDateTime();
-  const PrivateJobInfo entry(*found);
+  // Nothing below changes the table of running jobs: the entry is read where it is.
+  const PrivateJobInfo& entry = *found;
   const GQXCJobInfo& job = entry.mJobInfo;
   const GQXCJobStatusInfo& r = entry.mJobStatus.mStatusInfo;
   if (job.GetProcessData().GetHistoryLogging() != kTriStateOn) {

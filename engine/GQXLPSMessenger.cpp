@@ -282,11 +282,12 @@ void GQXLPSMessenger::FreeListArrived(int32_t ask, const GTable<GBuffer>& free) 
 // finds it; SendFinished takes that back when the processor did not take the job.
 void GQXLPSMessenger::SendInBackground(const GQXCJobInfo& job, const GBuffer& processor) {
   const int32_t id = job.GetJobID();
-  Flight flight;
+  // Made in place: a job record is large, and a job is sent many times a second in a burst.
+  Flight& flight = mFlights[id];
+  flight = Flight();
   flight.processor = processor;
-  flight.job = job;
+  flight.jobName = job.GetFileToProcess().GetLeafName();
   mLastJobs.Lookup(processor, flight.previousLast);
-  mFlights[id] = flight;
   mLastJobs.Insert(processor, job);
   mJobProcessors.Insert(id, processor);
   Changed(processor);
@@ -303,26 +304,33 @@ bool GQXLPSMessenger::HoldWhileSending(const GQXCJobStatus& status) {
 void GQXLPSMessenger::SendFinished(int32_t jobID, bool sent) {
   const auto found = mFlights.find(jobID);
   if (found == mFlights.end()) return;
-  const Flight flight = found->second;
+  // Taken apart before the entry goes; the previous last job is copied only when it is put back.
+  const GBuffer processor = found->second.processor;
+  const GString jobName = found->second.jobName;
+  const bool abort = found->second.abort;
+  std::vector<GQXCJobStatus> held;
+  held.swap(found->second.held);
+  if (!sent) {
+    const GQXCJobInfo* last = mLastJobs.Find(processor);
+    if (last != nullptr && last->GetJobID() == jobID) mLastJobs.Insert(processor, found->second.previousLast);
+  }
   mFlights.erase(found);
-  Changed(flight.processor);
+  Changed(processor);
   if (sent) {
-    if (flight.abort) GQXLPSSoapCalls::SendAbortJob(flight.processor, static_cast<uint32_t>(jobID));
+    if (abort) GQXLPSSoapCalls::SendAbortJob(processor, static_cast<uint32_t>(jobID));
   } else {
     const GBuffer* recorded = mJobProcessors.Find(jobID);
-    if (recorded != nullptr && *recorded == flight.processor) mJobProcessors.Remove(jobID);
-    const GQXCJobInfo* last = mLastJobs.Find(flight.processor);
-    if (last != nullptr && last->GetJobID() == jobID) mLastJobs.Insert(flight.processor, flight.previousLast);
+    if (recorded != nullptr && *recorded == processor) mJobProcessors.Remove(jobID);
     // The list was wrong about this one: the next job asks the manager.
     mKnownFree.RemoveAll();
     GQXLPSAskFreeSlotsSoon();
   }
   GQXCJobStatus status;
   status.mJobID = jobID;
-  status.mJobName = flight.job.GetFileToProcess().GetLeafName();
+  status.mJobName = jobName;
   status.mStatus = sent ? GQXCJobStatus::kAccepted : GQXCJobStatus::kRejected;
   GSignal<GQXCJobStatus>::Get(GQXCEnums::eQXM_JobStatus)->Emit(status);
-  for (GQXCJobStatus held : flight.held) GSignal<GQXCJobStatus>::Get(GQXCEnums::eQXM_JobStatus)->Emit(held);
+  for (GQXCJobStatus each : held) GSignal<GQXCJobStatus>::Get(GQXCEnums::eQXM_JobStatus)->Emit(each);
 }
 
 bool GQXLPSMessenger::IsProcessorSending(const GBuffer& processor) const {

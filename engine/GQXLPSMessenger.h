@@ -98,7 +98,8 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   // A job on its way to its processor.
   struct Flight {
     GBuffer processor;
-    GQXCJobInfo job;
+    // The name the job's statuses carry.
+    GString jobName;
     // The processor's last job before this one, for a send that does not arrive.
     GQXCJobInfo previousLast;
     bool abort = false;
