@@ -161,15 +161,7 @@ void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
 void GQXLPMProcessManager::AskSilentProcessors() {
   GTable<GBuffer> idle;
   if (mBackgroundAsking && (TakeSilentAnswers(idle) || mQuestion != nullptr)) {
-    if (idle.Count() == 0) return;
-    GTable<GBuffer> free;
-    GetFreeProcessors(free);
-    for (const GBuffer& id : idle) {
-      if (free.Contains(id)) {
-        mCalls.SendFreeSlotCount(free.Count());
-        return;
-      }
-    }
+    SendCountIfAnyFree(idle);
     return;
   }
   const Clock::time_point now = Clock::now();
@@ -202,9 +194,14 @@ void GQXLPMProcessManager::AskSilentProcessors() {
     if (asking) mQuestion = question;
     return;
   }
+  SendCountIfAnyFree(silent);
+}
+
+void GQXLPMProcessManager::SendCountIfAnyFree(const GTable<GBuffer>& ids) {
+  if (ids.Count() == 0) return;
   GTable<GBuffer> free;
   GetFreeProcessors(free);
-  for (const GBuffer& id : silent) {
+  for (const GBuffer& id : ids) {
     if (free.Contains(id)) {
       mCalls.SendFreeSlotCount(free.Count());
       return;
@@ -509,15 +506,7 @@ void GQXLPMProcessManager::SendWaitingCount() {
     known->countWaits = false;
     due.Append(id);
   }
-  if (due.Count() == 0) return;
-  GTable<GBuffer> free;
-  GetFreeProcessors(free);
-  for (const GBuffer& id : due) {
-    if (free.Contains(id)) {
-      mCalls.SendFreeSlotCount(free.Count());
-      return;
-    }
-  }
+  SendCountIfAnyFree(due);
 }
 
 GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {

@@ -131,6 +131,8 @@ class GQXLPMProcessManager {
   void SendMissed();
   // Sends the count that waited for the engine's question in vain, when its processor is free.
   void SendWaitingCount();
+  // Sends the engine the free-slot count when one of the processors is free; asks nothing for none.
+  void SendCountIfAnyFree(const GTable<GBuffer>& ids);
   void RecordMissed(const GBuffer& instanceID);
   // Background asking: the answers of the question in flight, once it is done (main thread).
   bool TakeSilentAnswers(GTable<GBuffer>& idle);
