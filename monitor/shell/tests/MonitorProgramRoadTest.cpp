@@ -820,12 +820,22 @@ void MonitorProgramRoadTest::Walk() {
     EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
     // The server has the new hot folder and the list shows it below the first.
     EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
+    // The list is read only once it shows the first hot folder's row where it was: until the main
+    // window has drawn again where the editor and its question were, its shot still shows them,
+    // and their lines can pass for two rows.
     std::pair<int, int> newRow{0, 0};
     EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) {
+      newRow = {0, 0};
       const auto bands = HotFolderRows(s);
-      for (const auto& band : bands)
-        if (band.second <= demoRow.first || band.first >= demoRow.second) newRow = band;
-      return bands.size() == 2;
+      if (bands.size() != 2) return false;
+      bool demoThere = false;
+      for (const auto& band : bands) {
+        if (std::abs(band.first - demoRow.first) <= S(2) && std::abs(band.second - demoRow.second) <= S(2))
+          demoThere = true;
+        else if (band.second <= demoRow.first || band.first >= demoRow.second)
+          newRow = band;
+      }
+      return demoThere && newRow.second != 0;
     })) << Save(shot, "monitor-hot-folders-new");
     Save(shot, "monitor-hot-folders-new");
 
