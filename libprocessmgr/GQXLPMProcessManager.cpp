@@ -145,7 +145,7 @@ void GQXLPMProcessManager::GetFreeProcessors(GTable<GBuffer>& ids) {
     for (int i = 0; i < unknown.Count(); ++i) {
       const int answer = i < statuses.Count() ? statuses[i] : GQXLCEnums::kNoResponse;
       const Known* sent = mKnown.Find(unknown[i]);
-      if (sent != nullptr && sent->sentAt > askedAt) continue;
+      if (sent != nullptr && (sent->sending || sent->sentAt > askedAt)) continue;
       if (answer != GQXLCEnums::kNoResponse)
         RecordProcessorStatus(unknown[i], answer);
       else
@@ -223,7 +223,7 @@ bool GQXLPMProcessManager::TakeSilentAnswers(GTable<GBuffer>& idle) {
     if (!mProcessors.Contains(id)) continue;
     const Known* sent = mKnown.Find(id);
     // A job sent since the question tells more than its answer.
-    if (sent != nullptr && sent->sentAt > question->askedAt) continue;
+    if (sent != nullptr && (sent->sending || sent->sentAt > question->askedAt)) continue;
     const int answer = i < question->statuses.Count() ? question->statuses[i] : GQXLCEnums::kNoResponse;
     if (answer == GQXLCEnums::kNoResponse) {
       RecordNoAnswer(id);
@@ -259,10 +259,25 @@ bool GQXLPMProcessManager::GetCountDue(Clock::time_point& due) const {
   return waits;
 }
 
+void GQXLPMProcessManager::JobSending(const GBuffer& instanceID) {
+  Known known;
+  mKnown.Lookup(instanceID, known);
+  known.engineToAsk = known.announced = known.countWaits = false;
+  known.sending = true;
+  known.sentAt = Clock::now();
+  known.at = known.sentAt;
+  known.valid = true;
+  known.unanswered = false;
+  known.reportDue = false;
+  known.status = GQXLCEnums::kReceived;
+  mKnown.Insert(instanceID, known);
+}
+
 void GQXLPMProcessManager::JobSent(const GBuffer& instanceID, int answer) {
   Known known;
   mKnown.Lookup(instanceID, known);
   known.engineToAsk = known.announced = known.countWaits = false;
+  known.sending = false;
   known.sentAt = Clock::now();
   known.at = known.sentAt;
   known.valid = answer == GQXLCEnums::kReceived;
@@ -278,7 +293,8 @@ void GQXLPMProcessManager::RefreshProcessor(const GBuffer& instanceID, int proce
   if (mProcessors.Contains(instanceID)) {
     const Known* known = mKnown.Find(instanceID);
     // A report that left the processor before its latest job arrived tells nothing about now.
-    const bool stale = known != nullptr && reportedAt < known->sentAt;
+    // So does one that comes while a job is on its way: the job's answer tells what it does.
+    const bool stale = known != nullptr && (known->sending || reportedAt < known->sentAt);
     if (!stale) RecordProcessorStatus(instanceID, processorStatus);
   }
   if (processorStatus != GQXLCEnums::kIdle) return;

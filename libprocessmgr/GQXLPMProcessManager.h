@@ -63,6 +63,10 @@ class GQXLPMProcessManager {
   // processor whose final status went to the engine waits for that question (up to the count
   // wait), and goes only when the answer did not list the processor.
   void RefreshProcessor(const GBuffer& instanceID, int processorStatus, Clock::time_point reportedAt = Clock::now());
+  // A job is on its way to the processor: it counts as busy until its answer is in (JobSent), so
+  // that no answer to the engine lists it as free meanwhile and the engine's next job for it is
+  // not refused.
+  void JobSending(const GBuffer& instanceID);
   // The processor's answer to a job sent to it: Received makes it busy; any other answer leaves
   // its status to be asked.
   void JobSent(const GBuffer& instanceID, int answer);
@@ -160,6 +164,8 @@ class GQXLPMProcessManager {
     // Its free-slot count waits for the engine's question until countDue.
     bool countWaits = false;
     Clock::time_point countDue;
+    // A job is on its way to it (since sentAt) and its answer has not come yet.
+    bool sending = false;
   };
 
   // Whether what is recorded of the processor is too old to stand without asking it.

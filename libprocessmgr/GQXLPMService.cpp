@@ -189,19 +189,36 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
                                                  const std::string& inProcessor,
                                                  GQXCSoap::GQXLCEnums_Status& outStatus) {
   EntryLine("SendJobToProcess");
-  {
+  // The job goes on as it came; it is read only to judge a caller whose rights count (the
+  // server's own engine passes every check, and reading a job costs more than sending it on).
+  if (GQXCCallerIsRestricted()) {
     GQXCJobInfo job;
     SoapToJobInfo(inJobInfo, job);
     std::string path, why;
     if (!GQXCCallerMayUseJob(job, path, why)) return GQXCRefusePath(this, "SendJobToProcess", path, why);
   }
   const GBuffer id = GQXCSoapText::ToName(inProcessor);
+  // Busy from here until its answer is recorded, also when the call ends by an exception.
+  struct Sending {
+    const GBuffer& id;
+    bool answered = false;
+    explicit Sending(const GBuffer& processor) : id(processor) {
+      const GQXLPMProcessLock hold;
+      if (GQXLPMProcessManager* manager = GetProcessManager()) manager->JobSending(id);
+    }
+    ~Sending() {
+      if (answered) return;
+      const GQXLPMProcessLock hold;
+      if (GQXLPMProcessManager* manager = GetProcessManager()) manager->JobSent(id, GQXLCEnums::kNoResponse);
+    }
+  } sending(id);
   GQXCJobStatus status;
   // The call waits without the process lock (GQXLPMSoapCalls): jobs go to other processors meanwhile.
   const int answer = GQXLPMSoapCalls::SendProcess(id, inJobInfo, status);
   const GQXLPMProcessLock hold;
   outStatus = static_cast<GQXCSoap::GQXLCEnums_Status>(LPStatusToSoap(answer));
   if (GQXLPMProcessManager* manager = GetProcessManager()) manager->JobSent(id, answer);
+  sending.answered = true;
   // A processor that could not be reached took nothing: its recorded status stays as it was and
   // the engine hears only the answer. Recording the empty status would send the engine a status
   // for job 0, a job that never existed.

@@ -71,18 +71,21 @@ void GAllocator::HeapFree(void* block) { sHeapFree(block); }
 
 void* GAllocator::Allocate(size_t size) {
   size_t sizeClass = SizeClass(size);
-  Guard lock(mLock);
-  if (sizeClass <= kMaxPoolSize) return mPools[sizeClass]->Allocate();
-  if (sizeClass <= kMaxCacheSize) {
-    void* block = mCache[sizeClass];
-    if (block != nullptr) {
-      GUnpoisonMemory(block, sizeClass);
-      std::memcpy(&mCache[sizeClass], block, sizeof(void*));
-      return block;
+  {
+    Guard lock(mLock);
+    if (sizeClass <= kMaxPoolSize) return mPools[sizeClass]->Allocate();
+    if (sizeClass <= kMaxCacheSize) {
+      void* block = mCache[sizeClass];
+      if (block != nullptr) {
+        GUnpoisonMemory(block, sizeClass);
+        std::memcpy(&mCache[sizeClass], block, sizeof(void*));
+        return block;
+      }
     }
-    return HeapAllocate(sizeClass);
   }
-  return HeapAllocate(size);
+  // The heap has its own locking: threads that wait for this lock spin, and must not spin while
+  // one of them is in the heap.
+  return HeapAllocate(sizeClass <= kMaxCacheSize ? sizeClass : size);
 }
 
 void GAllocator::Free(void* block, size_t size) {
@@ -103,9 +106,10 @@ void GAllocator::Free(void* block, size_t size) {
     // and would report every cached block behind the first as lost.
     GPoisonMemory(static_cast<char*>(block) + sizeof(void*), sizeClass - sizeof(void*));
     mCache[sizeClass] = block;
-  } else {
-    HeapFree(block);
+    return;
   }
+  lock.Release();
+  HeapFree(block);
 }
 
 void GAllocator::CheckMemory() {

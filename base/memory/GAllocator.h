@@ -91,8 +91,11 @@ class GAllocator {
     explicit Guard(Lock& lock) : mLock(__libc_single_threaded ? nullptr : &lock) {
       if (mLock != nullptr) mLock->Enter();
     }
-    ~Guard() {
+    ~Guard() { Release(); }
+    // Leaves the lock before the end of the scope.
+    void Release() {
       if (mLock != nullptr) mLock->Leave();
+      mLock = nullptr;
     }
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;

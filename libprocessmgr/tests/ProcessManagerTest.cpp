@@ -168,6 +168,31 @@ TEST_F(ProcessManagerTest, FreeProcessorsAreAskedOnlyWhenTheirStatusIsNotKnown) 
   EXPECT_EQ(mCalls.statusRequests, std::vector<std::string>{"p3"});
 }
 
+// The engine hands out jobs side by side and asks for the free processors while some are on
+// their way: a processor a job is going to must not be listed, or the engine's next job for it
+// is refused, whatever an Idle report or an old answer says meanwhile.
+TEST_F(ProcessManagerTest, AProcessorAJobIsOnItsWayToIsNotListedAsFree) {
+  mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kIdle}};
+  Run({"p1", "p2"});
+  auto Free = [&] {
+    GTable<GBuffer> free;
+    mManager.AnswerFreeProcessors(free);
+    return Texts(free);
+  };
+  EXPECT_EQ(Free(), (std::vector<std::string>{"p1", "p2"}));
+  mManager.JobSending(GBuffer("p1"));
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
+  mManager.SetStatusTrust(std::chrono::seconds(0));  // asked again: its Idle answer is older than the job
+  EXPECT_EQ(Free(), std::vector<std::string>{"p2"});
+  // The answer decides: refused, it is asked again; taken, it is busy.
+  mManager.JobSent(GBuffer("p1"), GQXLCEnums::kRejected);
+  EXPECT_EQ(Free(), (std::vector<std::string>{"p1", "p2"}));
+  mManager.SetStatusTrust(GQXLPMProcessManager::kStatusTrust);
+  mManager.JobSending(GBuffer("p2"));
+  mManager.JobSent(GBuffer("p2"), GQXLCEnums::kReceived);
+  EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
+}
+
 // A processor reports its status right after its job's final status: until then it takes no job,
 // and its report stands without asking it; only a report that does not come within the wait has
 // it asked, by the engine's question or, with nobody asking, by the pass over silent processors.
