@@ -1,5 +1,6 @@
 #include "libprocessmgr/GQXLPMApplication.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -11,6 +12,7 @@
 #include "libprocessmgr/GQXLPMService.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpStream.h"
+#include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/frame/GQXCScheduler.h"
@@ -65,7 +67,12 @@ GQXLPMApplication::~GQXLPMApplication() {
 
 void GQXLPMApplication::Tick() {
   const GQXLPMProcessLock hold;
-  GQXCScheduler::HandlePendingRequest();
+  // The requests queued by now, up to a bound, before the statuses go: a job's final status and
+  // its processor's report that follows it are then mostly taken in one pass, and the status need
+  // not wait for the report (HandlePendingTasks) while the statuses of other jobs go one a pass.
+  GQXCActivationQueue* queue = GetActivationQueue();
+  const int queued = queue != nullptr ? queue->Count() : 0;
+  for (int i = 0; i < std::max(1, std::min(queued, kRequestsPerPass)); ++i) GQXCScheduler::HandlePendingRequest();
   GQXLPMProcessManager* manager = GetProcessManager();
   if (manager == nullptr) return;
   manager->HandlePendingTasks();

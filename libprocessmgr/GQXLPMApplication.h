@@ -22,6 +22,8 @@ class GQXLPMServiceUpdateListener : public GQXCRunningServicesObserver {
 class GQXLPMApplication : public GQXCMainLoop {
  public:
   static constexpr int kTickSleep = 10;
+  // At most this many queued requests run in one pass.
+  static constexpr int kRequestsPerPass = 64;
 
   GQXLPMApplication();
   ~GQXLPMApplication() override;

@@ -60,6 +60,7 @@ void GQXLPMProcessManager::SetJobStatus(const GBuffer& instanceID, const GQXCJob
   if (IsFinal(status)) {
     mFinalStatuses.Append(status);
     mFinalFrom.Append(instanceID);
+    mFinalAt.Append(Clock::now());
     // The processor may have been given its next job before this status was taken from the
     // queue: that job's record stays, so that a crash is still reported for it, and so does the
     // processor's answer to it, which tells that it is busy.
@@ -69,6 +70,7 @@ void GQXLPMProcessManager::SetJobStatus(const GBuffer& instanceID, const GQXCJob
     // The processor is about to take jobs again and reports its status right after this one:
     // until that report is here it is busy, and only a report that does not come has it asked.
     if (Known* known = mKnown.Find(instanceID)) {
+      if (known->sending && known->sendingJob == status.mJobID) known->sendingEnded = true;
       if (known->valid && known->status != GQXLCEnums::kIdle) {
         known->reportDue = true;
         known->at = Clock::now();
@@ -250,6 +252,10 @@ void GQXLPMProcessManager::AnswerFreeProcessors(GTable<GBuffer>& ids) {
 
 bool GQXLPMProcessManager::GetCountDue(Clock::time_point& due) const {
   bool waits = false;
+  for (const Clock::time_point& at : mFinalAt) {
+    if (!waits || at + mFinalHold < due) due = at + mFinalHold;
+    waits = true;
+  }
   for (const GBuffer& id : mProcessors) {
     const Known* known = mKnown.Find(id);
     if (known == nullptr || !known->countWaits) continue;
@@ -259,11 +265,13 @@ bool GQXLPMProcessManager::GetCountDue(Clock::time_point& due) const {
   return waits;
 }
 
-void GQXLPMProcessManager::JobSending(const GBuffer& instanceID) {
+void GQXLPMProcessManager::JobSending(const GBuffer& instanceID, int32_t jobID) {
   Known known;
   mKnown.Lookup(instanceID, known);
   known.engineToAsk = known.announced = known.countWaits = false;
   known.sending = true;
+  known.sendingJob = jobID;
+  known.sendingEnded = false;
   known.sentAt = Clock::now();
   known.at = known.sentAt;
   known.valid = true;
@@ -276,6 +284,12 @@ void GQXLPMProcessManager::JobSending(const GBuffer& instanceID) {
 void GQXLPMProcessManager::JobSent(const GBuffer& instanceID, int answer) {
   Known known;
   mKnown.Lookup(instanceID, known);
+  if (known.sending && known.sendingEnded) {
+    // The job ended before its answer was in: what the processor reported since stands.
+    known.sending = known.sendingEnded = false;
+    mKnown.Insert(instanceID, known);
+    return;
+  }
   known.engineToAsk = known.announced = known.countWaits = false;
   known.sending = false;
   known.sentAt = Clock::now();
@@ -293,8 +307,9 @@ void GQXLPMProcessManager::RefreshProcessor(const GBuffer& instanceID, int proce
   if (mProcessors.Contains(instanceID)) {
     const Known* known = mKnown.Find(instanceID);
     // A report that left the processor before its latest job arrived tells nothing about now.
-    // So does one that comes while a job is on its way: the job's answer tells what it does.
-    const bool stale = known != nullptr && (known->sending || reportedAt < known->sentAt);
+    // While a job is on its way only a report after that job's final status counts.
+    const bool stale =
+        known != nullptr && (known->sending ? !known->sendingEnded : reportedAt < known->sentAt);
     if (!stale) RecordProcessorStatus(instanceID, processorStatus);
   }
   if (processorStatus != GQXLCEnums::kIdle) return;
@@ -308,7 +323,8 @@ void GQXLPMProcessManager::RefreshProcessor(const GBuffer& instanceID, int proce
   if (Known* known = mKnown.Find(instanceID)) {
     // The engine's own question listed it already.
     if (known->announced) return;
-    if (known->engineToAsk) {
+    // Its job's final status waited for this report and goes now, and the engine asks after it.
+    if (known->engineToAsk || mFinalFrom.Contains(instanceID)) {
       if (!known->countWaits) known->countDue = Clock::now() + mCountWait;
       known->countWaits = true;
       return;
@@ -468,6 +484,9 @@ void GQXLPMProcessManager::HandlePendingTasks() {
     GTable<GBuffer> finalFrom;
     finalFrom.CopyFrom(mFinalFrom);
     mFinalFrom.RemoveAll();
+    GTable<Clock::time_point> finalAt;
+    finalAt.CopyFrom(mFinalAt);
+    mFinalAt.RemoveAll();
     GTable<GQXCValidateConfig> configs;
     configs.CopyFrom(mValidatedConfigs);
     mStatusUpdates.RemoveAll();
@@ -478,10 +497,17 @@ void GQXLPMProcessManager::HandlePendingTasks() {
                            << "   - Status updates: " << updates.Count() << std::endl
                            << "   - Validated configs: " << configs.Count() << std::endl;
     // A processor's final status goes before the statuses of the job it was given next.
+    const Clock::time_point now = Clock::now();
     for (int i = 0; i < finals.Count(); ++i) {
+      Known* known = i < finalFrom.Count() ? mKnown.Find(finalFrom[i]) : nullptr;
+      if (known != nullptr && known->reportDue && i < finalAt.Count() && now - finalAt[i] < mFinalHold) {
+        mFinalStatuses.Append(finals[i]);
+        mFinalFrom.Append(finalFrom[i]);
+        mFinalAt.Append(finalAt[i]);
+        continue;
+      }
       mCalls.SendStatusUpdate(finals[i]);
       // The engine finishes the job and then asks which processors are free.
-      Known* known = i < finalFrom.Count() ? mKnown.Find(finalFrom[i]) : nullptr;
       if (known != nullptr) known->engineToAsk = true;
     }
     for (const GBuffer& id : updates) {

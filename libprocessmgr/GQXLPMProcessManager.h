@@ -66,7 +66,7 @@ class GQXLPMProcessManager {
   // A job is on its way to the processor: it counts as busy until its answer is in (JobSent), so
   // that no answer to the engine lists it as free meanwhile and the engine's next job for it is
   // not refused.
-  void JobSending(const GBuffer& instanceID);
+  void JobSending(const GBuffer& instanceID, int32_t jobID);
   // The processor's answer to a job sent to it: Received makes it busy; any other answer leaves
   // its status to be asked.
   void JobSent(const GBuffer& instanceID, int answer);
@@ -90,7 +90,14 @@ class GQXLPMProcessManager {
   // How long the count of a processor whose job ended waits for the engine's question.
   void SetCountWait(Clock::duration wait) { mCountWait = wait; }
   static constexpr std::chrono::milliseconds kCountWait{200};
-  // When a count waits for the engine's question: true, with the time it goes at the latest.
+  // How long the final status of a job waits for its processor's report that it is free again.
+  // The report comes right after the status; sent after it, the status has the engine ask for the
+  // free processors while the processor still counts as busy, and a free-slot count and a second
+  // question must follow. A final status never waits for a report that came already.
+  void SetFinalHold(Clock::duration hold) { mFinalHold = hold; }
+  static constexpr std::chrono::milliseconds kFinalHold{25};
+  // When a count waits for the engine's question or a final status for its processor's report:
+  // true, with the time the first of them goes at the latest.
   bool GetCountDue(Clock::time_point& due) const;
   // A processor left the running services: its unfinished job goes to the engine as Crashed.
   void ProcessorStopped(const GBuffer& instanceID);
@@ -164,8 +171,11 @@ class GQXLPMProcessManager {
     // Its free-slot count waits for the engine's question until countDue.
     bool countWaits = false;
     Clock::time_point countDue;
-    // A job is on its way to it (since sentAt) and its answer has not come yet.
+    // A job is on its way to it (since sentAt) and its answer has not come yet; the job, and
+    // whether its final status came meanwhile (a short job can end before its answer is in).
     bool sending = false;
+    int32_t sendingJob = 0;
+    bool sendingEnded = false;
   };
 
   // Whether what is recorded of the processor is too old to stand without asking it.
@@ -186,6 +196,7 @@ class GQXLPMProcessManager {
   // Final statuses waiting for the engine, oldest first, and the processors they came from.
   GTable<GQXCJobStatus> mFinalStatuses;
   GTable<GBuffer> mFinalFrom;
+  GTable<Clock::time_point> mFinalAt;
   GTable<GQXCSetting> mSettingUpdate;
   GQXCProgressUpdateInfo mProgressInterval;
   GPathName mTempPath;
@@ -195,6 +206,7 @@ class GQXLPMProcessManager {
   Clock::duration mReportWait = kReportWait;
   Clock::duration mTempFolderWait = kTempFolderWait;
   Clock::duration mCountWait = kCountWait;
+  Clock::duration mFinalHold = kFinalHold;
   // When the temporary folder was last asked of the engine; none yet when unset.
   Clock::time_point mTempFolderAskedAt;
   bool mTempFolderAsked = false;

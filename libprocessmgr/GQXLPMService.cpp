@@ -202,16 +202,16 @@ int GQXLPMLibProcessMgrService::SendJobToProcess(const GQXCSoap::GQXCgSoapJobInf
   struct Sending {
     const GBuffer& id;
     bool answered = false;
-    explicit Sending(const GBuffer& processor) : id(processor) {
+    Sending(const GBuffer& processor, int32_t job) : id(processor) {
       const GQXLPMProcessLock hold;
-      if (GQXLPMProcessManager* manager = GetProcessManager()) manager->JobSending(id);
+      if (GQXLPMProcessManager* manager = GetProcessManager()) manager->JobSending(id, job);
     }
     ~Sending() {
       if (answered) return;
       const GQXLPMProcessLock hold;
       if (GQXLPMProcessManager* manager = GetProcessManager()) manager->JobSent(id, GQXLCEnums::kNoResponse);
     }
-  } sending(id);
+  } sending(id, static_cast<int32_t>(inJobInfo.mJobID));
   GQXCJobStatus status;
   // The call waits without the process lock (GQXLPMSoapCalls): jobs go to other processors meanwhile.
   const int answer = GQXLPMSoapCalls::SendProcess(id, inJobInfo, status);

@@ -180,7 +180,7 @@ TEST_F(ProcessManagerTest, AProcessorAJobIsOnItsWayToIsNotListedAsFree) {
     return Texts(free);
   };
   EXPECT_EQ(Free(), (std::vector<std::string>{"p1", "p2"}));
-  mManager.JobSending(GBuffer("p1"));
+  mManager.JobSending(GBuffer("p1"), 1);
   mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
   mManager.SetStatusTrust(std::chrono::seconds(0));  // asked again: its Idle answer is older than the job
   EXPECT_EQ(Free(), std::vector<std::string>{"p2"});
@@ -188,8 +188,14 @@ TEST_F(ProcessManagerTest, AProcessorAJobIsOnItsWayToIsNotListedAsFree) {
   mManager.JobSent(GBuffer("p1"), GQXLCEnums::kRejected);
   EXPECT_EQ(Free(), (std::vector<std::string>{"p1", "p2"}));
   mManager.SetStatusTrust(GQXLPMProcessManager::kStatusTrust);
-  mManager.JobSending(GBuffer("p2"));
+  mManager.JobSending(GBuffer("p2"), 2);
   mManager.JobSent(GBuffer("p2"), GQXLCEnums::kReceived);
+  EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
+  // A short job ends before its answer is in: the report after its final status stands.
+  mManager.JobSending(GBuffer("p1"), 3);
+  mManager.SetJobStatus(GBuffer("p1"), Status(3, GQXCJobStatus::kJobDone));
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
+  mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
   EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
 }
 
@@ -216,8 +222,10 @@ TEST_F(ProcessManagerTest, AProcessorWhoseJobEndedIsBusyUntilItReportsAndAskedOn
   EXPECT_TRUE(Free().empty());
   EXPECT_TRUE(mCalls.statusRequests.empty());
   mCalls.freeSlots.clear();
+  // The final status waited for the report: the engine asks after it and finds p1 free, so no
+  // count goes for it.
   mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
-  EXPECT_EQ(mCalls.freeSlots, std::vector<int>{1});
+  EXPECT_TRUE(mCalls.freeSlots.empty());
   EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
   EXPECT_TRUE(mCalls.statusRequests.empty());
 
@@ -250,8 +258,10 @@ TEST_F(ProcessManagerTest, AProcessorWhoseJobEndedIsBusyUntilItReportsAndAskedOn
 }
 
 // The engine asks for the free processors once it has finished a job: the Idle report of the
-// job's processor tells it nothing new when its question lists the processor, and the count waits
-// for that question. Asked before the report, or not at all within the wait, the count goes.
+// job's processor tells it nothing new when its question lists the processor. So the final status
+// waits for the report (up to the hold), and the count waits for the engine's question. With the
+// status gone before the report, asked before the report, or not at all within the wait, the
+// count goes.
 TEST_F(ProcessManagerTest, TheCountOfAProcessorWhoseJobEndedWaitsForTheEnginesQuestion) {
   mCalls.answers = {{"p1", GQXLCEnums::kIdle}, {"p2", GQXLCEnums::kIdle}};
   Run({"p1", "p2"});
@@ -265,21 +275,34 @@ TEST_F(ProcessManagerTest, TheCountOfAProcessorWhoseJobEndedWaitsForTheEnginesQu
     mManager.AnswerFreeProcessors(free);
     return Texts(free);
   };
+  auto Sent = [&] {
+    std::vector<int> jobs;
+    for (const GQXCJobStatus& status : mCalls.statusUpdates) jobs.push_back(status.mJobID);
+    mCalls.statusUpdates.clear();
+    return jobs;
+  };
   GQXLPMProcessManager::Clock::time_point due;
   mCalls.freeSlots.clear();
-  // The report first, then the question: no count.
+  // The final status waits for the report, and goes with it; the question after it lists p1.
+  mManager.SetFinalHold(std::chrono::hours(1));
   Finish("p1", 1);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(mManager.GetCountDue(due));  // the loop wakes for the held status
   mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(Sent(), std::vector<int>{1});
   EXPECT_TRUE(mCalls.freeSlots.empty());
-  EXPECT_TRUE(mManager.GetCountDue(due));
   EXPECT_EQ(Ask(), (std::vector<std::string>{"p1", "p2"}));
   EXPECT_FALSE(mManager.GetCountDue(due));
   mManager.SetCountWait(std::chrono::seconds(0));
   mManager.HandlePendingTasks();
   EXPECT_TRUE(mCalls.freeSlots.empty());
-  // The question first: its answer missed the processor, the report's count goes at once.
+  // A report that does not come within the hold holds the status no longer.
   mManager.SetCountWait(GQXLPMProcessManager::kCountWait);
+  mManager.SetFinalHold(std::chrono::seconds(0));
   Finish("p1", 2);
+  EXPECT_EQ(Sent(), std::vector<int>{2});
+  // The question before the report: its answer missed the processor, the report's count goes at once.
   EXPECT_EQ(Ask(), std::vector<std::string>{"p2"});
   mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
   EXPECT_EQ(mCalls.freeSlots, std::vector<int>{2});
