@@ -611,12 +611,14 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
     try {
       if (!mFilesInProcess.Contains(file)) {
         if (file.IsRelative()) throw GSimpleException(40068);
-        if (IsUnreadable(file)) {
+        // The size check first: it reads nothing while a file waits, and the files of a burst
+        // wait side by side, each looked at whenever a job is asked for. Whether the server may
+        // read the file is looked at once it stands still, and the in-use test opens it.
+        if (IsFileChanging(file) || IsUnreadable(file)) {
           ++index;
           continue;
         }
-        // The size check first: it reads nothing while a file waits, the in-use test opens it.
-        if (!IsFileChanging(file) && !GIsFileInUse(file)) {
+        if (!GIsFileInUse(file)) {
           mFileSizeRecords.Remove(file);
           out = file;
           mFilesInProcess.Insert(file, 1);
