@@ -98,10 +98,20 @@ void GQXCProxyManager::SetEndpoint(const GBuffer& serviceName, const GBuffer& in
   soap_set_namespaces(context, GQXCSoapNamespaces());
 }
 
+namespace {
+
+// The proxy's calls declare only the namespaces a call to its service uses.
+void UseNamespacesOf(soap* context, const char* prefix) {
+  if (const Namespace* table = GQXCSoapNamespacesFor(prefix)) soap_set_namespaces(context, table);
+}
+
+}  // namespace
+
 template <class Proxy>
-GAutoPtr<Proxy> GQXCProxyManager::MakeProxy(const char* serviceName, const GBuffer& instanceID) {
+GAutoPtr<Proxy> GQXCProxyManager::MakeProxy(const char* serviceName, const GBuffer& instanceID, const char* prefix) {
   GAutoPtr<Proxy> proxy(new Proxy);
   SetEndpoint(GBuffer(serviceName), instanceID, proxy.Get());
+  UseNamespacesOf(proxy->GetContext(), prefix);
   return proxy;
 }
 
@@ -110,44 +120,44 @@ GAutoPtr<GQXWProxy> GQXCProxyManager::GetWatchdogProxy() {
   GBuffer text;
   FindAddress(GQXCServiceKey(GBuffer(GQXCServiceNames::kWatchDog), NoInstance()), text);
   proxy->SetEndpoint(ToStdString(text));
-  soap_set_namespaces(proxy.Get(), GQXCSoapNamespaces());
+  UseNamespacesOf(proxy.Get(), "GQXW");
   return proxy;
 }
 
 GAutoPtr<GQXCLProxy> GQXCProxyManager::GetCleanerProxy() {
-  return MakeProxy<GQXCLProxy>(GQXCServiceNames::kCleaner, NoInstance());
+  return MakeProxy<GQXCLProxy>(GQXCServiceNames::kCleaner, NoInstance(), "GQXCL");
 }
 
 GAutoPtr<GQXEProxy> GQXCProxyManager::GetEngineProxy() {
-  return MakeProxy<GQXEProxy>(GQXCServiceNames::kEngine, NoInstance());
+  return MakeProxy<GQXEProxy>(GQXCServiceNames::kEngine, NoInstance(), "GQXE");
 }
 
 GAutoPtr<GQXFIMProxy> GQXCProxyManager::GetFolderInputMonitorProxy() {
-  return MakeProxy<GQXFIMProxy>(GQXCServiceNames::kFolderInputMonitor, NoInstance());
+  return MakeProxy<GQXFIMProxy>(GQXCServiceNames::kFolderInputMonitor, NoInstance(), "GQXFIM");
 }
 
 GAutoPtr<GQXJMProxy> GQXCProxyManager::GetJobManagerProxy() {
-  return MakeProxy<GQXJMProxy>(GQXCServiceNames::kJobManager, NoInstance());
+  return MakeProxy<GQXJMProxy>(GQXCServiceNames::kJobManager, NoInstance(), "GQXJM");
 }
 
 GAutoPtr<GQXLPMProxy> GQXCProxyManager::GetLibProcessManagerProxy() {
-  return MakeProxy<GQXLPMProxy>(GQXCServiceNames::kLibProcessManager, NoInstance());
+  return MakeProxy<GQXLPMProxy>(GQXCServiceNames::kLibProcessManager, NoInstance(), "GQXLPM");
 }
 
 GAutoPtr<GQXLPProxy> GQXCProxyManager::GetLibProcessorProxy(const GBuffer& instanceID) {
-  return MakeProxy<GQXLPProxy>(GQXCServiceNames::kLibProcessor, instanceID);
+  return MakeProxy<GQXLPProxy>(GQXCServiceNames::kLibProcessor, instanceID, "GQXLP");
 }
 
 GAutoPtr<GQXLPSProxy> GQXCProxyManager::GetLibProcessSchedulerProxy() {
-  return MakeProxy<GQXLPSProxy>(GQXCServiceNames::kLibProcessScheduler, NoInstance());
+  return MakeProxy<GQXLPSProxy>(GQXCServiceNames::kLibProcessScheduler, NoInstance(), "GQXLPS");
 }
 
 GAutoPtr<GQXLogProxy> GQXCProxyManager::GetLoggerProxy() {
-  return MakeProxy<GQXLogProxy>(GQXCServiceNames::kLogger, NoInstance());
+  return MakeProxy<GQXLogProxy>(GQXCServiceNames::kLogger, NoInstance(), "GQXLog");
 }
 
 GAutoPtr<GQXMUProxy> GQXCProxyManager::GetMonitorProxy(const GBuffer& instanceID) {
-  GAutoPtr<GQXMUProxy> proxy = MakeProxy<GQXMUProxy>(GQXCServiceNames::kMonitor, instanceID);
+  GAutoPtr<GQXMUProxy> proxy = MakeProxy<GQXMUProxy>(GQXCServiceNames::kMonitor, instanceID, "GQXMU");
   proxy->recv_timeout = kMonitorTimeout;
   proxy->send_timeout = kMonitorTimeout;
   return proxy;

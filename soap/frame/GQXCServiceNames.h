@@ -13,4 +13,21 @@ constexpr const char* kLibProcessManager = "LibProcessManager";
 constexpr const char* kLibProcessor = "LibProcessor";
 constexpr const char* kLogger = "Logger";
 constexpr const char* kMonitor = "Monitor";
+
+// The namespace prefix of the operations the service serves ("GQXLPM", ...); null for a name
+// that is none of the above.
+inline const char* PrefixOf(const char* serviceName) {
+  static const char* const kPrefixes[][2] = {
+      {kWatchDog, "GQXW"},   {kEngine, "GQXE"},         {kJobManager, "GQXJM"},
+      {kLibProcessScheduler, "GQXLPS"}, {kCleaner, "GQXCL"}, {kFolderInputMonitor, "GQXFIM"},
+      {kLibProcessManager, "GQXLPM"}, {kLibProcessor, "GQXLP"}, {kLogger, "GQXLog"},
+      {kMonitor, "GQXMU"}};
+  for (const auto& entry : kPrefixes) {
+    const char* a = entry[0];
+    const char* b = serviceName;
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    if (*a == '\0' && *b == '\0') return entry[1];
+  }
+  return nullptr;
+}
 }  // namespace GQXCServiceNames

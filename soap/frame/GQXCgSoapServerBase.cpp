@@ -28,10 +28,12 @@
 #include "soap/frame/GQXCServerMemory.h"
 #include "soap/frame/GQXCServerSocket.h"
 #include "soap/frame/GQXCServiceLocator.h"
+#include "soap/frame/GQXCServiceNames.h"
 #include "soap/frame/GQXCSoapException.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXCgSoapConnection.h"
 #include "soap/frame/GQXCgSoapDispatcher.h"
+#include "soap/schema/GQXCSoapNamespaces.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 
 namespace {
@@ -312,6 +314,9 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   GQXCSoapWireTransport::ServerLimits limits;
   limits.maxRequestBytes = mMaxRequestBytes;
   GQXCSoapWireTransport::PrepareServer(master, limits);
+  // The answers declare only the namespaces of this service's operations.
+  if (const Namespace* table = GQXCSoapNamespacesFor(GQXCServiceNames::PrefixOf(mServiceName.CStr())))
+    soap_set_namespaces(master, table);
   master->maxlength = kMaxStringBytes;
   // The connection stays for the client's next request while the client keeps it open.
   soap_set_imode(master, SOAP_IO_KEEPALIVE);

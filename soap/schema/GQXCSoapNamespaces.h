@@ -7,3 +7,9 @@ struct Namespace;
 // prefix. Every gSOAP context of the system, client or server, runs with it, so a peer's
 // elements are matched by namespace URI whatever prefixes it binds.
 const Namespace* GQXCSoapNamespaces();
+
+// The table for a call to the service with the prefix ("GQXLPM", ...): the first four entries and
+// the service's own. A message declares every namespace of its context's table, and the ten
+// service declarations were most of a small message, each matched against the table by its
+// reader; a call names no other. Null for an unknown prefix.
+const Namespace* GQXCSoapNamespacesFor(const char* servicePrefix);
