@@ -291,9 +291,11 @@ void GQXLPMProcessManager::JobSent(const GBuffer& instanceID, int answer) {
     return;
   }
   known.engineToAsk = known.announced = known.countWaits = false;
+  // The job left when it was sent, not when its answer came: the processor's report after a short
+  // job can come in before the answer is recorded, and is news.
+  if (!known.sending) known.sentAt = Clock::now();
   known.sending = false;
-  known.sentAt = Clock::now();
-  known.at = known.sentAt;
+  known.at = Clock::now();
   known.valid = answer == GQXLCEnums::kReceived;
   known.unanswered = answer == GQXLCEnums::kNoResponse;
   known.reportDue = false;

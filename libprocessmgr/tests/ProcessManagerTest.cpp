@@ -191,11 +191,18 @@ TEST_F(ProcessManagerTest, AProcessorAJobIsOnItsWayToIsNotListedAsFree) {
   mManager.JobSending(GBuffer("p2"), 2);
   mManager.JobSent(GBuffer("p2"), GQXLCEnums::kReceived);
   EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
-  // A short job ends before its answer is in: the report after its final status stands.
+  // A short job ends before its answer is in: the report after its final status stands, also
+  // when the two are taken from the queue only after the answer.
   mManager.JobSending(GBuffer("p1"), 3);
   mManager.SetJobStatus(GBuffer("p1"), Status(3, GQXCJobStatus::kJobDone));
   mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
   mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
+  EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
+  mManager.JobSending(GBuffer("p1"), 4);
+  const GQXLPMProcessManager::Clock::time_point reported = GQXLPMProcessManager::Clock::now();
+  mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
+  mManager.SetJobStatus(GBuffer("p1"), Status(4, GQXCJobStatus::kJobDone));
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle, reported);
   EXPECT_EQ(Free(), std::vector<std::string>{"p1"});
 }
 
