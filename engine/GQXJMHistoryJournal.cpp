@@ -61,6 +61,8 @@ bool IsRowName(const std::string& name) {
          name.compare(name.size() - (sizeof kExtension - 1), sizeof kExtension - 1, kExtension) == 0;
 }
 
+long long SequenceOf(const std::string& name) { return std::strtoll(name.c_str() + sizeof kRowPrefix - 1, nullptr, 10); }
+
 int32_t JobOf(const std::string& name) {
   const size_t infix = name.rfind(kJobInfix);
   if (infix == std::string::npos) return -1;
@@ -76,6 +78,8 @@ std::string gListed;
 // logger took it.
 std::deque<std::string> gNames;
 long long gNextSequence = 1;
+// The rows up to this sequence number have their names synced to the disk.
+long long gSyncedThrough = 0;
 // The rows this process wrote, by name, while the logger has not taken them: the sender need not
 // read back what it has just written. Up to a bound; beyond it (a logger away for long) rows are
 // read from their files.
@@ -91,6 +95,7 @@ void Load() {
   gNames.clear();
   gWritten.clear();
   gNextSequence = 1;
+  gSyncedThrough = 0;
   std::vector<std::string> names;
   if (IsExistingFolder(folder)) {
     GDirectoryIterator listing;
@@ -115,9 +120,26 @@ void Load() {
     }
   }
   std::sort(names.begin(), names.end());
-  if (!names.empty()) gNextSequence = std::strtoll(names.back().c_str() + sizeof kRowPrefix - 1, nullptr, 10) + 1;
+  if (!names.empty()) gNextSequence = SequenceOf(names.back()) + 1;
   gNames.assign(names.begin(), names.end());
   gListed = listed;
+}
+
+// Syncs the folder's names when the row's may not be on the disk yet. One sync covers every row
+// kept by then, so that the rows of a burst share it, and it is made here on the sending thread:
+// the main loop, which keeps the rows, never waits for it.
+void SyncNameOf(const std::string& name) {
+  long long upTo = 0;
+  {
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    // No name: every row kept so far.
+    const long long wanted = name.empty() ? gNextSequence - 1 : SequenceOf(name);
+    if (wanted > gSyncedThrough) upTo = gNextSequence - 1;
+  }
+  if (upTo == 0) return;
+  GSyncFolder(Folder());
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  gSyncedThrough = std::max(gSyncedThrough, upTo);
 }
 
 bool ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
@@ -176,11 +198,13 @@ Outcome SendOne(std::string& after, int& left) {
   }
   GQXCProxyManager* proxies = GetProxyManager();
   if (proxies == nullptr) return Outcome::kNotTaken;
+  // The row's name is on the disk before the job's record goes: until then a power loss can take
+  // only the name, and the job is finished again from its record.
+  SyncNameOf(name);
   {
-    // The row stands for its job's end: a record of that end its processor kept (left by an
-    // engine that ended before it removed it) must not finish the job a second time once the
-    // row is gone. Removed under the lock, so that whoever holds the journal and finds the
-    // record finds the row too.
+    // The row stands for its job's end: the record of that end its processor kept must not
+    // finish the job a second time once the row is gone. Removed under the lock, so that
+    // whoever holds the journal and finds the record finds the row too.
     std::lock_guard<std::recursive_mutex> hold(gLock);
     const int32_t job = JobOf(name);
     if (job >= 0) GQXCFinishedJobs::Remove(job);
@@ -304,7 +328,9 @@ void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistor
   // The number is used up also when the write fails, so that a name in the way is not met again.
   std::snprintf(leaf, sizeof leaf, "%s%012lld%s%d%s", kRowPrefix, gNextSequence++, kJobInfix, static_cast<int>(jobID),
                 kExtension);
-  GWriteFileThroughSpare(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), Spares(), false);
+  // The bytes are synced here, the name by the sender before the job's record goes (SyncNameOf).
+  GWriteFileThroughSpare(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), Spares(), false,
+                         false);
   gNames.push_back(leaf);
   if (gWritten.size() < kMaxRowsInMemory) gWritten[leaf] = row;
 }
@@ -324,6 +350,12 @@ void GQXJMHistoryJournal::Send() {
 void GQXJMHistoryJournal::SetSendsInBackground(bool background) {
   if (background && gSender == nullptr) gSender.reset(new Sender);
   if (!background) gSender.reset();
+}
+
+void GQXJMHistoryJournal::SyncNames() {
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  Load();
+  SyncNameOf(std::string());
 }
 
 bool GQXJMHistoryJournal::HasRowOf(int32_t jobID) {

@@ -447,10 +447,11 @@ void GQXJMInterface::Finish(const GQXCJobStatus& status) {
   FinishGuarded(id, status, originalMoved, notFiled);
   // The processor's list of the job's files has served once the job is finished.
   GQXCJobFiles::Remove(id);
-  // The history row is kept now (or the job is not logged): the processor's record of the job's
-  // end has done its part. Removed before the row can go, so that an engine that ends in between
-  // finds the row and not the record and finishes the job once.
-  GQXCFinishedJobs::Remove(id);
+  // The processor's record of the job's end has done its part once the job's history row is kept,
+  // and the row's sender removes it before the row goes, once the row's name is on the disk: an
+  // engine that ends in between finds the row beside the record and finishes the job once. A job
+  // without a row (not logged) needs the record no longer.
+  if (!GQXJMHistoryJournal::HasRowOf(id)) GQXCFinishedJobs::Remove(id);
   RememberFinished(id);
   GQXJMHistoryJournal::Send();
 
@@ -725,7 +726,14 @@ bool GQXJMInterface::AdoptFinishedJob(int32_t jobID, const GQXCJobStatus* receiv
       return false;
     }
     if (GQXJMHistoryJournal::HasRowOf(jobID)) {
-      // Finished by an engine that ended before it removed the record.
+      // Finished already, by this engine or one that ended before the row left; the row's name
+      // goes to the disk before the record it stands for goes.
+      try {
+        GQXJMHistoryJournal::SyncNames();
+      } catch (const GException& exception) {
+        GQXCDebugStream::Get() << "++ JobManager: record of job " << jobID << " kept: " << exception << std::endl;
+        return true;
+      }
       GQXCFinishedJobs::Remove(jobID);
       RememberFinished(jobID);
       return true;

@@ -221,12 +221,19 @@ std::vector<GString> GSpareNames(const char* extension, int count) {
 }
 
 void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
-                            const std::vector<GString>& spares, bool replace) {
+                            const std::vector<GString>& spares, bool replace, bool syncFolder) {
   ThrowIfRelativePath(folder);
   CheckLeafName(leaf);
   const GPathName target(folder, leaf);
   GErrorContext::Scope scope(target);
-  const int error = PPosixFileSystem::WriteThroughSpare(folder, leaf, bytes, spares, replace);
+  const int error = PPosixFileSystem::WriteThroughSpare(folder, leaf, bytes, spares, replace, syncFolder);
+  if (error != 0) throw PWin32SystemException(error);
+}
+
+void GSyncFolder(const GPathName& folder) {
+  ThrowIfRelativePath(folder);
+  GErrorContext::Scope scope(folder);
+  const int error = PPosixFileSystem::SyncFolder(folder);
   if (error != 0) throw PWin32SystemException(error);
 }
 

@@ -16,8 +16,13 @@ std::vector<GString> GSpareNames(const char* extension, int count);
 // taken): the name shows the old file or the whole record, also after a crash. The record fills
 // one of the spares (leaf names in the folder, tried in order; one that is not a plain entry is
 // passed over) when one stands, else a new file.
+// With syncFolder false the bytes are on the disk when it returns, and the name only once the
+// folder is synced (GSyncFolder): a writer of many records syncs their names at once, before
+// anything relies on them surviving a power loss.
 void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
-                            const std::vector<GString>& spares, bool replace);
+                            const std::vector<GString>& spares, bool replace, bool syncFolder = true);
+// Syncs the names of the folder's entries to the disk.
+void GSyncFolder(const GPathName& folder);
 // Takes the file's name away as GDeleteFile does; the file stays as the first spare not taken, or
 // is deleted when every spare stands. False, and nothing raised, when no file of the name stands:
 // a record is often taken away twice, once by each of two paths that may come first.

@@ -42,9 +42,14 @@ int PPosixPlaceFile(int fromFolder, const char* from, int toFolder, const char* 
 // deleted later. Only a plain file of this user with no other link is taken for a spare, and it
 // is locked while it is filled, so two writers never fill one spare. A spare that could not be
 // filled (a full disk) stays a spare, never shows under the name, and the failure is returned.
-// Without a spare this is PPosixWriteAtomically.
+// Without a spare this is PPosixWriteAtomically. With syncFolder false a filled spare's new name
+// is not synced to the disk (its bytes are): the caller syncs the folder (PPosixSyncFolder) before
+// anything relies on the name surviving a power loss, once for any number of records.
 int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
-                            const std::vector<std::string>& spares, unsigned mode, bool replace);
+                            const std::vector<std::string>& spares, unsigned mode, bool replace,
+                            bool syncFolder = true);
+// Syncs the folder's entries to the disk. Returns 0 or the errno value.
+int PPosixSyncFolder(const PPosixFolderFd& folder);
 // Takes the name away as a deletion does, keeping the file under the first spare name not
 // taken; deletes it when every spare name is taken. Returns 0 or the errno value.
 int PPosixRetireToSpare(const PPosixFolderFd& folder, const std::string& name, const std::vector<std::string>& spares);

@@ -159,7 +159,7 @@ int FillFrom(int fd, const void* data, size_t size) {
 }  // namespace
 
 int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
-                            const std::vector<std::string>& spares, unsigned mode, bool replace) {
+                            const std::vector<std::string>& spares, unsigned mode, bool replace, bool syncFolder) {
   const int dir = folder.Fd();
   if (dir < 0) return EBADF;
   if (!IsPlainName(name)) return EINVAL;
@@ -174,10 +174,15 @@ int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& nam
     if (err == 0) err = PPosixPlaceFile(dir, spare.c_str(), dir, name.c_str(), replace);
     close(fd);
     if (err != 0) return err;
-    fsync(dir);
+    if (syncFolder) fsync(dir);
     return 0;
   }
   return PPosixWriteAtomically(folder, name, data, size, mode, replace);
+}
+
+int PPosixSyncFolder(const PPosixFolderFd& folder) {
+  if (folder.Fd() < 0) return EBADF;
+  return fsync(folder.Fd()) == 0 ? 0 : errno;
 }
 
 int PPosixRetireToSpare(const PPosixFolderFd& folder, const std::string& name, const std::vector<std::string>& spares) {

@@ -189,17 +189,24 @@ TEST_F(HistoryJournalTest, TheSenderSendsRowsKeptWhileTheLoggerRefusedInOrderOnc
   GQXJMHistoryJournal::SetSendsInBackground(true);
   logger.Refuse(true);
   for (int id = 1; id <= 3; ++id) {
-    Start(LoggedJob(id, "job" + std::to_string(id) + ".pdf"));
+    const GQXCJobInfo job = LoggedJob(id, "job" + std::to_string(id) + ".pdf");
+    Start(job);
+    // As its processor records the job's end before it reports it.
+    GQXCFinishedJobs::Write(job, Success(id), GDateTime());
     EmitStatus(Success(id));
   }
-  // The jobs are finished without waiting for the logger; their rows stay kept.
+  // The jobs are finished without waiting for the logger; their rows stay kept, and so do the
+  // records of their ends until their rows are on their way (the sender tries the oldest row only
+  // while the logger refuses).
   EXPECT_EQ(manager->GetJobs().Find(3), nullptr);
   EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 3);
+  for (int id = 2; id <= 3; ++id) EXPECT_TRUE(GQXCFinishedJobs::Exists(id)) << id;
 
   logger.Refuse(false);
   // The engine's regular look at finished jobs wakes the sender.
   manager->CheckFinishedJobs();
   ASSERT_TRUE(AllSent(3));
+  for (int id = 1; id <= 3; ++id) EXPECT_FALSE(GQXCFinishedJobs::Exists(id)) << id;
   // A job ending now goes after them.
   Start(LoggedJob(4, "job4.pdf"));
   EmitStatus(Success(4));
