@@ -13,8 +13,9 @@ struct GQXCgSoapLogHistory;
 // end is removed, so that a power loss in between leaves the record to finish the job from. It
 // stays until a LogHistory call that carried it has been answered: the logger answers once the
 // row is in its database and stores a row that comes again only once, so a row survives the end
-// of the engine or of the logger at any moment and is logged once. Rows go out oldest first, one at a time. The file of a row the logger took stays as a
-// hidden spare that the next row fills, so that a row costs no new file and no deletion.
+// of the engine or of the logger at any moment and is logged once. Rows go out oldest first, one
+// at a time. The file of a row the logger took stays as a hidden spare that the next row fills,
+// so that a row costs no new file and no deletion.
 //
 // The rows go out on the caller's thread, or, once SetSendsInBackground(true), on a sender thread
 // of the journal's own that Send wakes; the main loop then never waits for the logger. The

@@ -13,7 +13,9 @@
 #include "soap/frame/GQXLPProxy.h"
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXMUProxy.h"
+#include "soap/frame/GQXCServiceNames.h"
 #include "soap/frame/GQXWProxy.h"
+#include "soap/schema/GQXCSoapNamespaces.h"
 #include "soap/wire/testing/SoapLoopback.h"
 
 namespace {
@@ -174,6 +176,42 @@ TEST_F(ProxyManagerTest, ALiveServiceAnswersAndAClosedPortFailsWithAConnectionEr
   const std::string message = Utf8(failure.GetMessage());
   EXPECT_NE(std::string::npos, message.find("Connection refused")) << message;
   EXPECT_EQ(" - gSoap error: 28.", message.substr(message.size() - 19)) << message;
+}
+
+// A call declares the envelope's and schema's namespaces and its own service's only; a service
+// that runs with the full table reads it and answers as before.
+TEST_F(ProxyManagerTest, ACallAndItsAnswerDeclareOnlyTheNamespacesOfTheirService) {
+  Engine engine;
+  SoapLoopbackServer<Engine> server(engine);
+  services->Set(GBuffer("Engine"), GBuffer(""), At(server.Port()));
+  GAutoPtr<GQXEProxy> proxy = manager->GetEngineProxy();
+  SoapWireTap tap;
+  tap.Attach(proxy->GetContext());
+  std::string language;
+  ASSERT_EQ(SOAP_OK, proxy->GetLanguage(language));
+  EXPECT_EQ("deDE", language);
+  for (const char* prefix : {"SOAP-ENV", "SOAP-ENC", "xsi", "xsd", "GQXE"})
+    EXPECT_NE(std::string::npos, tap.sent.find(std::string("xmlns:") + prefix + "=")) << prefix;
+  EXPECT_EQ(5u, [&] {
+    size_t count = 0;
+    for (size_t at = tap.sent.find("xmlns:"); at != std::string::npos; at = tap.sent.find("xmlns:", at + 1)) ++count;
+    return count;
+  }());
+  // Each proxy of the manager, and each service name, has its service's table.
+  const std::pair<const char*, const char*> services[] = {
+      {GQXCServiceNames::kWatchDog, "GQXW"},       {GQXCServiceNames::kEngine, "GQXE"},
+      {GQXCServiceNames::kLogger, "GQXLog"},       {GQXCServiceNames::kLibProcessor, "GQXLP"},
+      {GQXCServiceNames::kLibProcessManager, "GQXLPM"}, {GQXCServiceNames::kMonitor, "GQXMU"}};
+  for (const auto& each : services) {
+    const Namespace* table = GQXCSoapNamespacesFor(GQXCServiceNames::PrefixOf(each.first));
+    ASSERT_NE(nullptr, table) << each.first;
+    EXPECT_STREQ(each.second, table[4].id);
+    EXPECT_EQ(nullptr, table[5].id);
+  }
+  EXPECT_EQ(nullptr, GQXCServiceNames::PrefixOf("Nobody"));
+  EXPECT_STREQ("GQXLog", manager->GetLoggerProxy()->GetContext()->namespaces[4].id);
+  EXPECT_STREQ("GQXLP", manager->GetLibProcessorProxy(GBuffer("p1"))->GetContext()->namespaces[4].id);
+  EXPECT_STREQ("GQXW", manager->GetWatchdogProxy()->namespaces[4].id);
 }
 
 TEST_F(ProxyManagerTest, APeerThatNeverAnswersFailsAfterTheTimeOut) {
