@@ -31,4 +31,6 @@ class GQXLPMCalls {
   virtual bool SendStatusUpdate(const GQXCJobStatus& status) = 0;
   virtual bool SendRequestSettingUpdate(const GQXCSetting& setting) = 0;
   virtual bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs) = 0;
+  // True when the validity checker took the configuration.
+  virtual bool SendValidateConfig(const GQXCValidateConfig& config) = 0;
 };

@@ -252,6 +252,10 @@ void GQXLPMProcessManager::AnswerFreeProcessors(GTable<GBuffer>& ids) {
 
 bool GQXLPMProcessManager::GetCountDue(Clock::time_point& due) const {
   bool waits = false;
+  if (mValidationsWaiting.Count() != 0) {
+    due = mValidationTriedAt + mValidationRetry;
+    waits = true;
+  }
   for (const Clock::time_point& at : mFinalAt) {
     if (!waits || at + mFinalHold < due) due = at + mFinalHold;
     waits = true;
@@ -477,6 +481,33 @@ void GQXLPMProcessManager::SendMissed() {
 
 void GQXLPMProcessManager::AddValidatedConfig(const GQXCValidateConfig& config) { mValidatedConfigs.Append(config); }
 
+void GQXLPMProcessManager::ValidationNotTaken(const GQXCValidateConfig& config) {
+  for (int i = 0; i < mValidationsWaiting.Count(); ++i) {
+    if (mValidationsWaiting[i].mJobID == config.mJobID) {
+      mValidationsWaiting.RemoveAt(i);
+      break;
+    }
+  }
+  if (mValidationsWaiting.Count() >= kMaxValidationsWaiting) mValidationsWaiting.RemoveAt(0);
+  if (mValidationsWaiting.Count() == 0) mValidationTriedAt = Clock::now();
+  mValidationsWaiting.Append(config);
+}
+
+void GQXLPMProcessManager::SendWaitingValidations() {
+  if (mValidationsWaiting.Count() == 0 || Clock::now() - mValidationTriedAt < mValidationRetry) return;
+  GTable<GQXCValidateConfig> waiting;
+  waiting.CopyFrom(mValidationsWaiting);
+  mValidationsWaiting.RemoveAll();
+  mValidationTriedAt = Clock::now();
+  for (const GQXCValidateConfig& config : waiting) {
+    if (mCalls.SendValidateConfig(config)) continue;
+    // One the engine sent again meanwhile is newer.
+    bool newer = false;
+    for (const GQXCValidateConfig& kept : mValidationsWaiting) newer = newer || kept.mJobID == config.mJobID;
+    if (!newer && mValidationsWaiting.Count() < kMaxValidationsWaiting) mValidationsWaiting.Append(config);
+  }
+}
+
 void GQXLPMProcessManager::HandlePendingTasks() {
   if (mStatusUpdates.Count() != 0 || mValidatedConfigs.Count() != 0 || mFinalStatuses.Count() != 0) {
     GTable<GBuffer> updates;
@@ -537,6 +568,7 @@ void GQXLPMProcessManager::HandlePendingTasks() {
     if (!waiting) RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
   }
   SendWaitingCount();
+  SendWaitingValidations();
   AskSilentProcessors();
   SendMissed();
 }
@@ -571,6 +603,8 @@ GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {
     for (const GQXCDataString& warning : config.mWarnings)
       out << "\n\t\t * WarningID: " << static_cast<int>(warning.GetStringID());
   }
+  out << "\nmValidationsWaiting = ";
+  for (const GQXCValidateConfig& config : mValidationsWaiting) out << "\n\t" << config.mJobID;
   out << "\nmFinalStatuses = ";
   for (const GQXCJobStatus& status : mFinalStatuses) {
     out << "\n\t";

@@ -99,6 +99,14 @@ class GQXLPMProcessManager {
   // When a count waits for the engine's question or a final status for its processor's report:
   // true, with the time the first of them goes at the latest.
   bool GetCountDue(Clock::time_point& due) const;
+  // A configuration the validity checker did not take (not running yet, still starting, gone):
+  // the engine waits for its answer and asks no more, so it goes to the checker again from the
+  // tick, at most once per retry wait, until the checker takes it. One waits per hot folder, the
+  // latest; the oldest go beyond a bound.
+  void ValidationNotTaken(const GQXCValidateConfig& config);
+  void SetValidationRetry(Clock::duration wait) { mValidationRetry = wait; }
+  static constexpr std::chrono::seconds kValidationRetry{1};
+  static constexpr int kMaxValidationsWaiting = 256;
   // A processor left the running services: its unfinished job goes to the engine as Crashed.
   void ProcessorStopped(const GBuffer& instanceID);
   // The running processing instances ("VC" left out), in the order of the running services.
@@ -142,6 +150,7 @@ class GQXLPMProcessManager {
   void SendMissed();
   // Sends the count that waited for the engine's question in vain, when its processor is free.
   void SendWaitingCount();
+  void SendWaitingValidations();
   // Sends the engine the free-slot count when one of the processors is free; asks nothing for none.
   void SendCountIfAnyFree(const GTable<GBuffer>& ids);
   void RecordMissed(const GBuffer& instanceID);
@@ -207,6 +216,9 @@ class GQXLPMProcessManager {
   Clock::duration mTempFolderWait = kTempFolderWait;
   Clock::duration mCountWait = kCountWait;
   Clock::duration mFinalHold = kFinalHold;
+  Clock::duration mValidationRetry = kValidationRetry;
+  GTable<GQXCValidateConfig> mValidationsWaiting;
+  Clock::time_point mValidationTriedAt;
   // When the temporary folder was last asked of the engine; none yet when unset.
   Clock::time_point mTempFolderAskedAt;
   bool mTempFolderAsked = false;

@@ -169,7 +169,12 @@ int GQXLPMLibProcessMgrService::SendValidateConfig(const GQXCSoap::GQXCgSoapVali
   std::string path, why;
   if (!GQXCCallerMayUseProcessFolders(config.mJobInfo.GetProcessData(), path, why))
     return GQXCRefusePath(this, "SendValidateConfig", path, why);
-  GQXLPMSoapCalls::SendValidateConfig(config);
+  // The engine takes this answer as "in hand" and waits for the checker's: a configuration the
+  // checker did not take is sent to it again until it does (the hot folder would wait forever).
+  if (GQXLPMSoapCalls::SendValidateConfig(config) != GQXLCEnums::kReceived) {
+    const GQXLPMProcessLock hold;
+    if (GQXLPMProcessManager* manager = GetProcessManager()) manager->ValidationNotTaken(config);
+  }
   return SOAP_OK;
 }
 

@@ -188,6 +188,9 @@ class SoapSender : public GQXLPMCalls {
   bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>& configs) override {
     return GQXLPMSoapCalls::SendValidatedConfigurations(configs);
   }
+  bool SendValidateConfig(const GQXCValidateConfig& config) override {
+    return GQXLPMSoapCalls::SendValidateConfig(config) == GQXLCEnums::kReceived;
+  }
 };
 
 }  // namespace

@@ -70,6 +70,10 @@ class RecordingCalls : public GQXLPMCalls {
     if (configs.Count() != 0) validated.push_back(configs.Count());
     return true;
   }
+  bool SendValidateConfig(const GQXCValidateConfig& config) override {
+    toValidate.push_back(reinterpret_cast<const char*>(config.mJobID.ToUTF8().CStr()));
+    return checkerTakes;
+  }
 
   std::map<std::string, int> answers;
   bool progressWorks = true;
@@ -80,6 +84,8 @@ class RecordingCalls : public GQXLPMCalls {
   std::vector<int> freeSlots;
   std::vector<GQXCJobStatus> statusUpdates;
   std::vector<int> validated;
+  std::vector<std::string> toValidate;
+  bool checkerTakes = false;
   int settingRequests = 0;
   double lastFraction = 0.0;
 };
@@ -533,6 +539,34 @@ TEST_F(ProcessManagerTest, SettingRequestsWaitWithoutDuplicatesUntilTheScheduler
   EXPECT_EQ(mCalls.settings, std::vector<std::string>{"VC=/tmp/a"});
 }
 
+// The engine waits for the checker's answer to a configuration and asks no more: one the checker
+// did not take (not running yet) goes to it again until it takes it, the latest per hot folder.
+TEST_F(ProcessManagerTest, AConfigurationTheCheckerDidNotTakeGoesToItAgainUntilItDoes) {
+  auto Config = [](const char* leaf, int errors) {
+    GQXCValidateConfig config;
+    config.mJobID = GString(leaf);
+    for (int i = 0; i < errors; ++i) config.mErrors.Append(GQXCDataString(1));
+    return config;
+  };
+  GQXLPMProcessManager::Clock::time_point due;
+  mManager.SetValidationRetry(std::chrono::hours(1));
+  mManager.ValidationNotTaken(Config("a", 0));
+  mManager.ValidationNotTaken(Config("b", 0));
+  mManager.ValidationNotTaken(Config("a", 1));  // edited meanwhile: only the latest waits
+  EXPECT_TRUE(mManager.GetCountDue(due));  // the loop wakes for them
+  mManager.HandlePendingTasks();
+  EXPECT_TRUE(mCalls.toValidate.empty());  // not before the retry wait
+  mManager.SetValidationRetry(std::chrono::seconds(0));
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.toValidate, (std::vector<std::string>{"b", "a"}));
+  mCalls.checkerTakes = true;
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.toValidate, (std::vector<std::string>{"b", "a", "b", "a"}));
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.toValidate.size(), 4u);
+  EXPECT_FALSE(mManager.GetCountDue(due));
+}
+
 TEST_F(ProcessManagerTest, DumpShowsEveryMember) {
   mCalls.answers = {{"p1", GQXLCEnums::kIdle}};
   Run({"p1"});
@@ -542,7 +576,7 @@ TEST_F(ProcessManagerTest, DumpShowsEveryMember) {
   mManager.Dump(out);
   const std::string text = reinterpret_cast<const char*>(out.GetText().ToUTF8().CStr());
   for (const char* part : {"GQXLPMProcessManager\n--------------------\nAddress = ", "mStatus = \n\tp1 - ",
-                           "mValidatedConfigs = ", "mStatusUpdates = \n\tp1", "mSettingUpdate = \n\tTemp folder: ",
+                           "mValidatedConfigs = ", "mValidationsWaiting = ", "mStatusUpdates = \n\tp1", "mSettingUpdate = \n\tTemp folder: ",
                            "mProgressInterval = ProgressFraction: -2.000000\nTimeInterval: 0\nInstanceID ",
                            "mTempPath = ", "mProcessors = \n\tp1", "mKnown = \n\tp1 - status 1, "}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;

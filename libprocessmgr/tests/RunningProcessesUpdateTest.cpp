@@ -37,6 +37,7 @@ class TracingCalls : public GQXLPMCalls {
   }
   bool SendRequestSettingUpdate(const GQXCSetting&) override { return false; }
   bool SendValidatedConfigurations(const GTable<GQXCValidateConfig>&) override { return true; }
+  bool SendValidateConfig(const GQXCValidateConfig&) override { return true; }
 
   std::vector<std::string> trace;
 };
