@@ -180,7 +180,7 @@ TEST_F(ProxyManagerTest, ALiveServiceAnswersAndAClosedPortFailsWithAConnectionEr
 
 // A call declares the envelope's and schema's namespaces and its own service's only; a service
 // that runs with the full table reads it and answers as before.
-TEST_F(ProxyManagerTest, ACallAndItsAnswerDeclareOnlyTheNamespacesOfTheirService) {
+TEST_F(ProxyManagerTest, ACallDeclaresOnlyTheNamespacesOfItsService) {
   Engine engine;
   SoapLoopbackServer<Engine> server(engine);
   services->Set(GBuffer("Engine"), GBuffer(""), At(server.Port()));
