@@ -76,10 +76,9 @@ void GQXLPMApplication::Tick() {
   GQXLPMProcessManager* manager = GetProcessManager();
   if (manager == nullptr) return;
   manager->HandlePendingTasks();
-  // A free-slot count that waits for the engine's question goes on time also when nothing else
-  // wakes this loop.
+  // What waits for a time goes on time also when nothing else wakes this loop.
   GQXLPMProcessManager::Clock::time_point due;
-  if (manager->GetCountDue(due)) {
+  if (manager->GetWakeDue(due)) {
     const double wait = std::chrono::duration<double>(due - GQXLPMProcessManager::Clock::now()).count();
     WakeBy(Now() + (wait > 0.0 ? wait : 0.0));
   }

@@ -58,9 +58,7 @@ bool IsFinal(const GQXCJobStatus& status) {
 
 void GQXLPMProcessManager::SetJobStatus(const GBuffer& instanceID, const GQXCJobStatus& status) {
   if (IsFinal(status)) {
-    mFinalStatuses.Append(status);
-    mFinalFrom.Append(instanceID);
-    mFinalAt.Append(Clock::now());
+    mFinalStatuses.Append(Final{status, instanceID, Clock::now()});
     // The processor may have been given its next job before this status was taken from the
     // queue: that job's record stays, so that a crash is still reported for it, and so does the
     // processor's answer to it, which tells that it is busy.
@@ -250,14 +248,20 @@ void GQXLPMProcessManager::AnswerFreeProcessors(GTable<GBuffer>& ids) {
   }
 }
 
-bool GQXLPMProcessManager::GetCountDue(Clock::time_point& due) const {
+bool GQXLPMProcessManager::HasFinalFrom(const GBuffer& instanceID) const {
+  for (const Final& entry : mFinalStatuses)
+    if (entry.from == instanceID) return true;
+  return false;
+}
+
+bool GQXLPMProcessManager::GetWakeDue(Clock::time_point& due) const {
   bool waits = false;
   if (mValidationsWaiting.Count() != 0) {
     due = mValidationTriedAt + mValidationRetry;
     waits = true;
   }
-  for (const Clock::time_point& at : mFinalAt) {
-    if (!waits || at + mFinalHold < due) due = at + mFinalHold;
+  for (const Final& entry : mFinalStatuses) {
+    if (!waits || entry.at + mFinalHold < due) due = entry.at + mFinalHold;
     waits = true;
   }
   for (const GBuffer& id : mProcessors) {
@@ -330,7 +334,7 @@ void GQXLPMProcessManager::RefreshProcessor(const GBuffer& instanceID, int proce
     // The engine's own question listed it already.
     if (known->announced) return;
     // Its job's final status waited for this report and goes now, and the engine asks after it.
-    if (known->engineToAsk || mFinalFrom.Contains(instanceID)) {
+    if (known->engineToAsk || HasFinalFrom(instanceID)) {
       if (!known->countWaits) known->countDue = Clock::now() + mCountWait;
       known->countWaits = true;
       return;
@@ -481,13 +485,15 @@ void GQXLPMProcessManager::SendMissed() {
 
 void GQXLPMProcessManager::AddValidatedConfig(const GQXCValidateConfig& config) { mValidatedConfigs.Append(config); }
 
+int GQXLPMProcessManager::WaitingValidationOf(const GString& hotFolder) const {
+  for (int i = 0; i < mValidationsWaiting.Count(); ++i)
+    if (mValidationsWaiting[i].mJobID == hotFolder) return i;
+  return -1;
+}
+
 void GQXLPMProcessManager::ValidationNotTaken(const GQXCValidateConfig& config) {
-  for (int i = 0; i < mValidationsWaiting.Count(); ++i) {
-    if (mValidationsWaiting[i].mJobID == config.mJobID) {
-      mValidationsWaiting.RemoveAt(i);
-      break;
-    }
-  }
+  const int older = WaitingValidationOf(config.mJobID);
+  if (older >= 0) mValidationsWaiting.RemoveAt(older);
   if (mValidationsWaiting.Count() >= kMaxValidationsWaiting) mValidationsWaiting.RemoveAt(0);
   if (mValidationsWaiting.Count() == 0) mValidationTriedAt = Clock::now();
   mValidationsWaiting.Append(config);
@@ -502,9 +508,8 @@ void GQXLPMProcessManager::SendWaitingValidations() {
   for (const GQXCValidateConfig& config : waiting) {
     if (mCalls.SendValidateConfig(config)) continue;
     // One the engine sent again meanwhile is newer.
-    bool newer = false;
-    for (const GQXCValidateConfig& kept : mValidationsWaiting) newer = newer || kept.mJobID == config.mJobID;
-    if (!newer && mValidationsWaiting.Count() < kMaxValidationsWaiting) mValidationsWaiting.Append(config);
+    if (WaitingValidationOf(config.mJobID) < 0 && mValidationsWaiting.Count() < kMaxValidationsWaiting)
+      mValidationsWaiting.Append(config);
   }
 }
 
@@ -512,14 +517,8 @@ void GQXLPMProcessManager::HandlePendingTasks() {
   if (mStatusUpdates.Count() != 0 || mValidatedConfigs.Count() != 0 || mFinalStatuses.Count() != 0) {
     GTable<GBuffer> updates;
     updates.CopyFrom(mStatusUpdates);
-    GTable<GQXCJobStatus> finals;
+    GTable<Final> finals;
     finals.CopyFrom(mFinalStatuses);
-    GTable<GBuffer> finalFrom;
-    finalFrom.CopyFrom(mFinalFrom);
-    mFinalFrom.RemoveAll();
-    GTable<Clock::time_point> finalAt;
-    finalAt.CopyFrom(mFinalAt);
-    mFinalAt.RemoveAll();
     GTable<GQXCValidateConfig> configs;
     configs.CopyFrom(mValidatedConfigs);
     mStatusUpdates.RemoveAll();
@@ -531,15 +530,13 @@ void GQXLPMProcessManager::HandlePendingTasks() {
                            << "   - Validated configs: " << configs.Count() << std::endl;
     // A processor's final status goes before the statuses of the job it was given next.
     const Clock::time_point now = Clock::now();
-    for (int i = 0; i < finals.Count(); ++i) {
-      Known* known = i < finalFrom.Count() ? mKnown.Find(finalFrom[i]) : nullptr;
-      if (known != nullptr && known->reportDue && i < finalAt.Count() && now - finalAt[i] < mFinalHold) {
-        mFinalStatuses.Append(finals[i]);
-        mFinalFrom.Append(finalFrom[i]);
-        mFinalAt.Append(finalAt[i]);
+    for (const Final& entry : finals) {
+      Known* known = mKnown.Find(entry.from);
+      if (known != nullptr && known->reportDue && now - entry.at < mFinalHold) {
+        mFinalStatuses.Append(entry);
         continue;
       }
-      mCalls.SendStatusUpdate(finals[i]);
+      mCalls.SendStatusUpdate(entry.status);
       // The engine finishes the job and then asks which processors are free.
       if (known != nullptr) known->engineToAsk = true;
     }
@@ -606,7 +603,8 @@ GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {
   out << "\nmValidationsWaiting = ";
   for (const GQXCValidateConfig& config : mValidationsWaiting) out << "\n\t" << config.mJobID;
   out << "\nmFinalStatuses = ";
-  for (const GQXCJobStatus& status : mFinalStatuses) {
+  for (const Final& entry : mFinalStatuses) {
+    const GQXCJobStatus& status = entry.status;
     out << "\n\t";
     GQXCDumpPrinters::WriteJobStatus(out, status);
   }

@@ -96,9 +96,10 @@ class GQXLPMProcessManager {
   // question must follow. A final status never waits for a report that came already.
   void SetFinalHold(Clock::duration hold) { mFinalHold = hold; }
   static constexpr std::chrono::milliseconds kFinalHold{25};
-  // When a count waits for the engine's question or a final status for its processor's report:
-  // true, with the time the first of them goes at the latest.
-  bool GetCountDue(Clock::time_point& due) const;
+  // When something waits for a time rather than for a call (a count for the engine's question, a
+  // final status for its processor's report, a configuration for the checker): true, with the time
+  // the first of them is due, for the loop to wake by.
+  bool GetWakeDue(Clock::time_point& due) const;
   // A configuration the validity checker did not take (not running yet, still starting, gone):
   // the engine waits for its answer and asks no more, so it goes to the checker again from the
   // tick, at most once per retry wait, until the checker takes it. One waits per hot folder, the
@@ -130,7 +131,6 @@ class GQXLPMProcessManager {
 
   const GTable<GBuffer>& GetProcessors() const { return mProcessors; }
   const GTable<GBuffer>& GetStatusUpdates() const { return mStatusUpdates; }
-  const GTable<GQXCJobStatus>& GetFinalStatuses() const { return mFinalStatuses; }
   const GTable<GQXCSetting>& GetSettingUpdates() const { return mSettingUpdate; }
   const GPathName& GetTempPath() const { return mTempPath; }
   const GQXCProgressUpdateInfo& GetProgressInterval() const { return mProgressInterval; }
@@ -151,6 +151,8 @@ class GQXLPMProcessManager {
   // Sends the count that waited for the engine's question in vain, when its processor is free.
   void SendWaitingCount();
   void SendWaitingValidations();
+  // The index of the hot folder's configuration among those waiting for the checker, or -1.
+  int WaitingValidationOf(const GString& hotFolder) const;
   // Sends the engine the free-slot count when one of the processors is free; asks nothing for none.
   void SendCountIfAnyFree(const GTable<GBuffer>& ids);
   void RecordMissed(const GBuffer& instanceID);
@@ -202,10 +204,15 @@ class GQXLPMProcessManager {
   GHashTable<GBuffer, GQXCJobStatus> mStatus;
   GTable<GQXCValidateConfig> mValidatedConfigs;
   GTable<GBuffer> mStatusUpdates;
-  // Final statuses waiting for the engine, oldest first, and the processors they came from.
-  GTable<GQXCJobStatus> mFinalStatuses;
-  GTable<GBuffer> mFinalFrom;
-  GTable<Clock::time_point> mFinalAt;
+  // A final status waiting for the engine, the processor it came from and when it came.
+  struct Final {
+    GQXCJobStatus status;
+    GBuffer from;
+    Clock::time_point at;
+  };
+  // Oldest first.
+  GTable<Final> mFinalStatuses;
+  bool HasFinalFrom(const GBuffer& instanceID) const;
   GTable<GQXCSetting> mSettingUpdate;
   GQXCProgressUpdateInfo mProgressInterval;
   GPathName mTempPath;

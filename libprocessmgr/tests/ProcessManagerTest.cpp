@@ -300,13 +300,13 @@ TEST_F(ProcessManagerTest, TheCountOfAProcessorWhoseJobEndedWaitsForTheEnginesQu
   mManager.SetFinalHold(std::chrono::hours(1));
   Finish("p1", 1);
   EXPECT_TRUE(Sent().empty());
-  EXPECT_TRUE(mManager.GetCountDue(due));  // the loop wakes for the held status
+  EXPECT_TRUE(mManager.GetWakeDue(due));  // the loop wakes for the held status
   mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
   mManager.HandlePendingTasks();
   EXPECT_EQ(Sent(), std::vector<int>{1});
   EXPECT_TRUE(mCalls.freeSlots.empty());
   EXPECT_EQ(Ask(), (std::vector<std::string>{"p1", "p2"}));
-  EXPECT_FALSE(mManager.GetCountDue(due));
+  EXPECT_FALSE(mManager.GetWakeDue(due));
   mManager.SetCountWait(std::chrono::seconds(0));
   mManager.HandlePendingTasks();
   EXPECT_TRUE(mCalls.freeSlots.empty());
@@ -336,7 +336,7 @@ TEST_F(ProcessManagerTest, TheCountOfAProcessorWhoseJobEndedWaitsForTheEnginesQu
   // A processor given a job in the meantime holds no count back.
   mCalls.freeSlots.clear();
   mManager.JobSent(GBuffer("p1"), GQXLCEnums::kReceived);
-  EXPECT_FALSE(mManager.GetCountDue(due));
+  EXPECT_FALSE(mManager.GetWakeDue(due));
   mManager.HandlePendingTasks();
   EXPECT_TRUE(mCalls.freeSlots.empty());
 }
@@ -553,7 +553,7 @@ TEST_F(ProcessManagerTest, AConfigurationTheCheckerDidNotTakeGoesToItAgainUntilI
   mManager.ValidationNotTaken(Config("a", 0));
   mManager.ValidationNotTaken(Config("b", 0));
   mManager.ValidationNotTaken(Config("a", 1));  // edited meanwhile: only the latest waits
-  EXPECT_TRUE(mManager.GetCountDue(due));  // the loop wakes for them
+  EXPECT_TRUE(mManager.GetWakeDue(due));  // the loop wakes for them
   mManager.HandlePendingTasks();
   EXPECT_TRUE(mCalls.toValidate.empty());  // not before the retry wait
   mManager.SetValidationRetry(std::chrono::seconds(0));
@@ -564,7 +564,7 @@ TEST_F(ProcessManagerTest, AConfigurationTheCheckerDidNotTakeGoesToItAgainUntilI
   EXPECT_EQ(mCalls.toValidate, (std::vector<std::string>{"b", "a", "b", "a"}));
   mManager.HandlePendingTasks();
   EXPECT_EQ(mCalls.toValidate.size(), 4u);
-  EXPECT_FALSE(mManager.GetCountDue(due));
+  EXPECT_FALSE(mManager.GetWakeDue(due));
 }
 
 TEST_F(ProcessManagerTest, DumpShowsEveryMember) {

@@ -22,7 +22,6 @@
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXMUProxy.h"
 #include "soap/frame/GQXWProxy.h"
-#include "soap/schema/GQXCSoapNamespaces.h"
 
 namespace {
 
@@ -95,23 +94,14 @@ void GQXCProxyManager::SetEndpoint(const GBuffer& serviceName, const GBuffer& in
   soap* context = proxy->GetContext();
   context->recv_timeout = mTimeout != 0 ? mTimeout : GQXCProxySupport::kReceiveTimeout;
   context->send_timeout = mTimeout != 0 ? mTimeout : GQXCProxySupport::kSendTimeout;
-  soap_set_namespaces(context, GQXCSoapNamespaces());
+  // The proxy's calls declare only the namespaces a call to its service uses.
+  soap_set_namespaces(context, GQXCServiceNames::NamespacesOf(serviceName.CStr()));
 }
-
-namespace {
-
-// The proxy's calls declare only the namespaces a call to its service uses.
-void UseNamespacesOf(soap* context, const char* prefix) {
-  if (const Namespace* table = GQXCSoapNamespacesFor(prefix)) soap_set_namespaces(context, table);
-}
-
-}  // namespace
 
 template <class Proxy>
-GAutoPtr<Proxy> GQXCProxyManager::MakeProxy(const char* serviceName, const GBuffer& instanceID, const char* prefix) {
+GAutoPtr<Proxy> GQXCProxyManager::MakeProxy(const char* serviceName, const GBuffer& instanceID) {
   GAutoPtr<Proxy> proxy(new Proxy);
   SetEndpoint(GBuffer(serviceName), instanceID, proxy.Get());
-  UseNamespacesOf(proxy->GetContext(), prefix);
   return proxy;
 }
 
@@ -120,44 +110,44 @@ GAutoPtr<GQXWProxy> GQXCProxyManager::GetWatchdogProxy() {
   GBuffer text;
   FindAddress(GQXCServiceKey(GBuffer(GQXCServiceNames::kWatchDog), NoInstance()), text);
   proxy->SetEndpoint(ToStdString(text));
-  UseNamespacesOf(proxy.Get(), "GQXW");
+  soap_set_namespaces(proxy.Get(), GQXCServiceNames::NamespacesOf(GQXCServiceNames::kWatchDog));
   return proxy;
 }
 
 GAutoPtr<GQXCLProxy> GQXCProxyManager::GetCleanerProxy() {
-  return MakeProxy<GQXCLProxy>(GQXCServiceNames::kCleaner, NoInstance(), "GQXCL");
+  return MakeProxy<GQXCLProxy>(GQXCServiceNames::kCleaner, NoInstance());
 }
 
 GAutoPtr<GQXEProxy> GQXCProxyManager::GetEngineProxy() {
-  return MakeProxy<GQXEProxy>(GQXCServiceNames::kEngine, NoInstance(), "GQXE");
+  return MakeProxy<GQXEProxy>(GQXCServiceNames::kEngine, NoInstance());
 }
 
 GAutoPtr<GQXFIMProxy> GQXCProxyManager::GetFolderInputMonitorProxy() {
-  return MakeProxy<GQXFIMProxy>(GQXCServiceNames::kFolderInputMonitor, NoInstance(), "GQXFIM");
+  return MakeProxy<GQXFIMProxy>(GQXCServiceNames::kFolderInputMonitor, NoInstance());
 }
 
 GAutoPtr<GQXJMProxy> GQXCProxyManager::GetJobManagerProxy() {
-  return MakeProxy<GQXJMProxy>(GQXCServiceNames::kJobManager, NoInstance(), "GQXJM");
+  return MakeProxy<GQXJMProxy>(GQXCServiceNames::kJobManager, NoInstance());
 }
 
 GAutoPtr<GQXLPMProxy> GQXCProxyManager::GetLibProcessManagerProxy() {
-  return MakeProxy<GQXLPMProxy>(GQXCServiceNames::kLibProcessManager, NoInstance(), "GQXLPM");
+  return MakeProxy<GQXLPMProxy>(GQXCServiceNames::kLibProcessManager, NoInstance());
 }
 
 GAutoPtr<GQXLPProxy> GQXCProxyManager::GetLibProcessorProxy(const GBuffer& instanceID) {
-  return MakeProxy<GQXLPProxy>(GQXCServiceNames::kLibProcessor, instanceID, "GQXLP");
+  return MakeProxy<GQXLPProxy>(GQXCServiceNames::kLibProcessor, instanceID);
 }
 
 GAutoPtr<GQXLPSProxy> GQXCProxyManager::GetLibProcessSchedulerProxy() {
-  return MakeProxy<GQXLPSProxy>(GQXCServiceNames::kLibProcessScheduler, NoInstance(), "GQXLPS");
+  return MakeProxy<GQXLPSProxy>(GQXCServiceNames::kLibProcessScheduler, NoInstance());
 }
 
 GAutoPtr<GQXLogProxy> GQXCProxyManager::GetLoggerProxy() {
-  return MakeProxy<GQXLogProxy>(GQXCServiceNames::kLogger, NoInstance(), "GQXLog");
+  return MakeProxy<GQXLogProxy>(GQXCServiceNames::kLogger, NoInstance());
 }
 
 GAutoPtr<GQXMUProxy> GQXCProxyManager::GetMonitorProxy(const GBuffer& instanceID) {
-  GAutoPtr<GQXMUProxy> proxy = MakeProxy<GQXMUProxy>(GQXCServiceNames::kMonitor, instanceID, "GQXMU");
+  GAutoPtr<GQXMUProxy> proxy = MakeProxy<GQXMUProxy>(GQXCServiceNames::kMonitor, instanceID);
   proxy->recv_timeout = kMonitorTimeout;
   proxy->send_timeout = kMonitorTimeout;
   return proxy;

@@ -57,7 +57,7 @@ class GQXCProxyManager {
 
  private:
   template <class Proxy>
-  GAutoPtr<Proxy> MakeProxy(const char* serviceName, const GBuffer& instanceID, const char* prefix);
+  GAutoPtr<Proxy> MakeProxy(const char* serviceName, const GBuffer& instanceID);
 
   mutable GCriticalSection mLock;
   GHashTable<GQXCServiceKey, GBuffer> mAddresses;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstring>
+
+#include "soap/schema/GQXCSoapNamespaces.h"
+
 // The service names shared by the locators, the table of running services and the proxy
 // manager, as they travel on the wire.
 namespace GQXCServiceNames {
@@ -22,12 +26,15 @@ inline const char* PrefixOf(const char* serviceName) {
       {kLibProcessScheduler, "GQXLPS"}, {kCleaner, "GQXCL"}, {kFolderInputMonitor, "GQXFIM"},
       {kLibProcessManager, "GQXLPM"}, {kLibProcessor, "GQXLP"}, {kLogger, "GQXLog"},
       {kMonitor, "GQXMU"}};
-  for (const auto& entry : kPrefixes) {
-    const char* a = entry[0];
-    const char* b = serviceName;
-    while (*a != '\0' && *a == *b) ++a, ++b;
-    if (*a == '\0' && *b == '\0') return entry[1];
-  }
+  for (const auto& entry : kPrefixes)
+    if (std::strcmp(entry[0], serviceName) == 0) return entry[1];
   return nullptr;
+}
+
+// The namespace table of the service's calls and answers: its own (GQXCSoapNamespacesFor), or
+// the whole table for a name that is none of the above.
+inline const Namespace* NamespacesOf(const char* serviceName) {
+  const Namespace* own = GQXCSoapNamespacesFor(PrefixOf(serviceName));
+  return own != nullptr ? own : GQXCSoapNamespaces();
 }
 }  // namespace GQXCServiceNames

@@ -33,7 +33,6 @@
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXCgSoapConnection.h"
 #include "soap/frame/GQXCgSoapDispatcher.h"
-#include "soap/schema/GQXCSoapNamespaces.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 
 namespace {
@@ -315,8 +314,7 @@ void GQXCgSoapServerBase::AcceptLoop(int port) {
   limits.maxRequestBytes = mMaxRequestBytes;
   GQXCSoapWireTransport::PrepareServer(master, limits);
   // The answers declare only the namespaces of this service's operations.
-  if (const Namespace* table = GQXCSoapNamespacesFor(GQXCServiceNames::PrefixOf(mServiceName.CStr())))
-    soap_set_namespaces(master, table);
+  soap_set_namespaces(master, GQXCServiceNames::NamespacesOf(mServiceName.CStr()));
   master->maxlength = kMaxStringBytes;
   // The connection stays for the client's next request while the client keeps it open.
   soap_set_imode(master, SOAP_IO_KEEPALIVE);
