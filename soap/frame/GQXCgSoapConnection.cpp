@@ -205,6 +205,11 @@ void GQXCgSoapConnection::LeaveKept() {
   --*mKeptCount;
 }
 
+void GQXCgSoapConnection::ServeAgain() {
+  LeaveKept();
+  mFirstByte = std::chrono::steady_clock::now();
+}
+
 // Room for the request read so far and the bytes about to be read, beyond the free part.
 bool GQXCgSoapConnection::Charge(uint64_t total) {
   const uint64_t needed =

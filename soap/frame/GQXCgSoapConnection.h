@@ -78,6 +78,9 @@ class GQXCgSoapConnection {
   bool TakeKept();
   // The kept connection is served again: its kept place is given back.
   void LeaveKept();
+  // The kept connection is served again on the thread that answered it, under the limits it had:
+  // its kept place is given back and the rate's clock starts with the new request.
+  void ServeAgain();
 
  protected:
   // Called by the concrete job's destructor while the copy still exists: closes the connection

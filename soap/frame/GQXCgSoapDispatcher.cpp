@@ -122,11 +122,17 @@ void GQXCgSoapDispatcher::Work() {
 }
 
 void GQXCgSoapDispatcher::Serve(GQXCgSoapConnection* job) {
-  try {
-    GQXCgSoapWorker(*job);
-  } catch (const GException&) {
+  bool kept = false;
+  for (;;) {
+    try {
+      GQXCgSoapWorker(*job);
+    } catch (const GException&) {
+    }
+    kept = job->TakeKept();
+    if (!kept || !NextRequestCame(job)) break;
+    job->ServeAgain();
   }
-  if (job->TakeKept() && mKeeper) {
+  if (kept && mKeeper) {
     {
       std::lock_guard<std::mutex> hold(mLock);
       mJobs.erase(job);
@@ -138,6 +144,29 @@ void GQXCgSoapDispatcher::Serve(GQXCgSoapConnection* job) {
     return;
   }
   Finish(job);
+}
+
+// The connection stays among the live jobs meanwhile, so that a shutdown ends the wait.
+bool GQXCgSoapDispatcher::NextRequestCame(GQXCgSoapConnection* job) {
+  {
+    std::lock_guard<std::mutex> hold(mLock);
+    if (!mLingerAllowed || mLingerMilliseconds <= 0 || static_cast<int>(mJobs.size()) >= mLingerBelow) return false;
+    mLingering.insert(job);
+  }
+  // Readable with nothing to read: the client closed it, and the keeper finds that out.
+  bool came = GQXCServerSocket::WaitReadable(job->GetSocket(), mLingerMilliseconds) == 1 &&
+              GQXCServerSocket::Available(job->GetSocket()) > 0;
+  std::lock_guard<std::mutex> hold(mLock);
+  mLingering.erase(job);
+  return came && mLingerAllowed;
+}
+
+void GQXCgSoapDispatcher::AllowLinger(bool allowed) {
+  std::lock_guard<std::mutex> hold(mLock);
+  mLingerAllowed = allowed;
+  // The job is not deleted while it is listed, so its socket is still its own.
+  if (!allowed)
+    for (GQXCgSoapConnection* job : mLingering) GQXCServerSocket::Shutdown(job->GetSocket());
 }
 
 void GQXCgSoapDispatcher::Finish(GQXCgSoapConnection* job) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 class GQXCgSoapConnection;
 
@@ -34,6 +35,17 @@ class GQXCgSoapDispatcher {
   // Who takes a served connection that stays open for its client's next request; it returns
   // false when it does not take it, and the connection is closed. Set before the first Dispatch.
   void SetKeeper(std::function<bool(GQXCgSoapConnection*)> keeper) { mKeeper = std::move(keeper); }
+  // A thread that answered a connection its client keeps waits up to this long for the client's
+  // next request before it hands the connection to the keeper, as long as fewer than `below`
+  // connections are served: a client that calls again at once (the calls of a burst, a status
+  // and the report after it) is then served without a hand-over between two threads. 0: at once.
+  void SetLinger(int milliseconds, int below) {
+    mLingerMilliseconds = milliseconds;
+    mLingerBelow = below;
+  }
+  // Without, no thread waits for a next request, and the waits under way end at once (their
+  // connections go to the keeper): a stopped server answers no further request.
+  void AllowLinger(bool allowed);
   // Shuts the live connections down, so that a thread waiting for a silent client returns, and
   // waits until every connection thread has finished its job.
   void ShutdownAndWait();
@@ -43,6 +55,8 @@ class GQXCgSoapDispatcher {
   void Work();
   void Serve(GQXCgSoapConnection* job);
   void Finish(GQXCgSoapConnection* job);
+  // Whether the client's next request came within the linger.
+  bool NextRequestCame(GQXCgSoapConnection* job);
 
   mutable std::mutex mLock;
   std::condition_variable mFinished;
@@ -55,6 +69,11 @@ class GQXCgSoapDispatcher {
   int mIdleThreads = 0;
   bool mStopping = false;
   std::function<bool(GQXCgSoapConnection*)> mKeeper;
+  int mLingerMilliseconds = 0;
+  int mLingerBelow = 0;
+  bool mLingerAllowed = true;
+  // The jobs whose threads wait for their clients' next requests.
+  std::unordered_set<GQXCgSoapConnection*> mLingering;
 };
 
 // Serves one connection; the crash path of the process lives here: an exception that leaves a

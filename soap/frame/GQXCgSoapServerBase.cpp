@@ -106,6 +106,7 @@ GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuff
       mMaxRequestBytes(kMaxRequestBytes),
       mReadiness(new GQXCReadySet) {
   mDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return Keep(job); });
+  mDispatcher->SetLinger(kKeptLingerMilliseconds, kMaxConnectionThreads / 4);
   mWholeRequestDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return Keep(job); });
 }
 
@@ -228,6 +229,7 @@ void GQXCgSoapServerBase::Stop() {
   mStopRequested = true;
   WakeAcceptThread();
   WaitForAcceptThread();
+  mDispatcher->AllowLinger(false);
   if (mSubscribed) {
     Unsubscribe(kRepeaterSignal);
     mSubscribed = false;
@@ -592,6 +594,10 @@ void GQXCgSoapServerBase::Accept(soap* master, std::vector<Waiting>& waiting) {
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstByteMilliseconds);
   waiting.push_back(Waiting{job, false, deadline, false, deadline, 0, false, true});
+}
+
+void GQXCgSoapServerBase::SetKeptLingerMilliseconds(int milliseconds) {
+  mDispatcher->SetLinger(milliseconds, kMaxConnectionThreads / 4);
 }
 
 bool GQXCgSoapServerBase::Keep(GQXCgSoapConnection* job) {

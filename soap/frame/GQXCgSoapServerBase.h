@@ -37,8 +37,9 @@ class GQXCReadySet;
 // request is answered with 503 and closed. An exception of the server's threads is parked and
 // raised on the main thread at the next repeater tick (signal 101).
 // A connection stays open after its answer while its client keeps it (HTTP/1.1's persistent
-// connection; a bare request asks for nothing else): it then waits for the client's next request
-// without a thread, checked as the peer it was accepted from, and is closed after
+// connection; a bare request asks for nothing else): its thread waits on it for the client's next
+// request for kKeptLingerMilliseconds, then it waits without a thread, checked as the peer it was
+// accepted from, and is closed after
 // kKeptIdleSeconds of silence. At most kMaxKeptConnections connections are kept at once; beyond
 // that an answer closes its connection.
 class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
@@ -65,6 +66,10 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   // server never closes a connection its client is about to send on.
   static constexpr int kMaxKeptConnections = 64;
   static constexpr int kKeptIdleSeconds = 10;
+  // A connection thread waits this long on the connection it answered for the client's next
+  // request before the connection waits without a thread, while a quarter of the connection
+  // threads or fewer are busy.
+  static constexpr int kKeptLingerMilliseconds = 20;
 
   ~GQXCgSoapServerBase() override;
 
@@ -110,6 +115,9 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   int GetKeptCount() const { return mKeptCount.load(); }
   // How long a kept connection waits for its client's next request; set before Start.
   void SetKeptIdleMilliseconds(int milliseconds) { mKeptIdleMilliseconds = milliseconds; }
+  // How long a connection thread waits on the connection it answered (kKeptLingerMilliseconds
+  // unless set); set before Start.
+  void SetKeptLingerMilliseconds(int milliseconds);
 
  protected:
   GQXCgSoapServerBase(const GBuffer& serviceName, const GBuffer& instanceID);

@@ -386,3 +386,35 @@ TEST_F(KeptConnectionTest, ARequestArrivingInPiecesIsAnsweredAndOneItsClientAban
   EXPECT_TRUE(Eventually([&] { return server->GetConnectionCount() == 0 && server->GetKeptCount() == 0; }));
   ::close(fd);
 }
+
+// A client that asks again soon after an answer is served by the thread that answered it; the
+// thread lets go of the connection when its client closes it, and a stop ends the wait at once.
+TEST_F(KeptConnectionTest, TheThreadThatAnsweredServesTheNextRequestAndLetsGoWhenTheClientClosesOrTheServerStops) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "server stopped" : "client closed");
+    SetServiceLocator(nullptr);
+    const int port = PortHolder().Port();
+    SetServiceLocator(new RecordingLocator("127.0.0.1", port, std::to_string(port).c_str()));
+    auto server = std::make_unique<CleanerServer>(GBuffer("Cleaner"), GBuffer());
+    server->SetKeptLingerMilliseconds(120000);
+    server->Start();
+    const int fd = Connect(server->GetPort());
+    ASSERT_GE(fd, 0);
+    for (int call = 0; call < 3; ++call) EXPECT_TRUE(Pinged(fd)) << call;
+    // Between the calls the connection keeps its thread and its kept place.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(1, server->GetConnectionCount());
+    EXPECT_EQ(1, server->GetKeptCount());
+    if (stop) {
+      const auto before = std::chrono::steady_clock::now();
+      server.reset();
+      EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(60));
+      EXPECT_TRUE(ClosedByServerWithin(fd, 20000));
+    } else {
+      ::shutdown(fd, SHUT_WR);
+      EXPECT_TRUE(Eventually([&] { return server->GetConnectionCount() == 0 && server->GetKeptCount() == 0; }));
+      EXPECT_TRUE(ClosedByServerWithin(fd, 20000));
+    }
+    ::close(fd);
+  }
+}
