@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -85,6 +86,9 @@ long long gSyncedThrough = 0;
 // read from their files.
 std::map<std::string, GQXCSoap::GQXCgSoapLogHistory> gWritten;
 constexpr size_t kMaxRowsInMemory = 256;
+// The rows this process kept without syncing them: their jobs' records of their ends stand in for
+// them on the disk until the logger took them.
+std::set<std::string> gUnsynced;
 
 // Lists the folder once: the kept rows, and the half-written rows an engine that was killed
 // left, which go.
@@ -94,6 +98,7 @@ void Load() {
   if (listed == gListed) return;
   gNames.clear();
   gWritten.clear();
+  gUnsynced.clear();
   gNextSequence = 1;
   gSyncedThrough = 0;
   std::vector<std::string> names;
@@ -142,18 +147,45 @@ void SyncNameOf(const std::string& name) {
   gSyncedThrough = std::max(gSyncedThrough, upTo);
 }
 
-bool ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
+// What reading a row's file gave.
+enum class Read { kRow, kNotARow, kNotRead };
+
+Read ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
   try {
     GFileInputStream in(file);
-    if (in.GetSize() > kMaxFileBytes) return false;
+    if (in.GetSize() > kMaxFileBytes) return Read::kNotARow;
     std::string text;
     GBuffer chunk;
     while (in.Read(chunk, 65536) > 0) text.append(chunk.CStr(), static_cast<size_t>(chunk.Length()));
     std::istringstream xml(text);
-    return GQXCReadRecordXml(xml, row);
+    return GQXCReadRecordXml(xml, row) ? Read::kRow : Read::kNotARow;
   } catch (const GException&) {
+    return Read::kNotRead;
+  }
+}
+
+void Forget(const std::string& name) {
+  auto kept = std::find(gNames.begin(), gNames.end(), name);
+  if (kept != gNames.end()) gNames.erase(kept);
+  gWritten.erase(name);
+  gUnsynced.erase(name);
+}
+
+// A row kept without a sync that a power loss tore: its job's record of its end stands in for it,
+// and the job is finished again from that record. The file becomes a spare. Under gLock.
+bool DropTorn(std::string name) {
+  const int32_t job = JobOf(name);
+  if (job < 0 || !GQXCFinishedJobs::Exists(job)) return false;
+  GQXCDebugStream::Get() << "GQXJMHistoryJournal: row " << name << " torn; job " << job
+                         << " is finished again from its record" << std::endl;
+  try {
+    GRetireFileToSpare(Folder(), GString::FromUTF8(name.c_str()), Spares());
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << name << " not set aside: " << exception << std::endl;
     return false;
   }
+  Forget(name);
+  return true;
 }
 
 // What became of one row.
@@ -166,6 +198,7 @@ Outcome SendOne(std::string& after, int& left) {
   GPathName file;
   GQXCSoap::GQXCgSoapLogHistory row;
   bool known = false;
+  bool unsynced = false;
   {
     std::lock_guard<std::recursive_mutex> hold(gLock);
     Load();
@@ -180,35 +213,29 @@ Outcome SendOne(std::string& after, int& left) {
       row = written->second;
       known = true;
     }
+    unsynced = gUnsynced.count(name) != 0;
   }
   after = name;
-  if (!known && !ReadRow(file, row)) {
-    std::lock_guard<std::recursive_mutex> hold(gLock);
-    if (!GFileExists(file)) {
-      // Taken away by someone else: nothing is left to send.
-      auto gone = std::find(gNames.begin(), gNames.end(), name);
-      if (gone != gNames.end()) gNames.erase(gone);
-      gWritten.erase(name);
+  if (!known) {
+    const Read read = ReadRow(file, row);
+    if (read != Read::kRow) {
+      std::lock_guard<std::recursive_mutex> hold(gLock);
+      if (!GFileExists(file)) {
+        // Taken away by someone else: nothing is left to send.
+        Forget(name);
+        return Outcome::kTaken;
+      }
+      if (read == Read::kNotARow && DropTorn(name)) return Outcome::kTaken;
+      // A file that does not read is left for the operator and does not hold up the rows after it.
+      GQXCDebugStream::Get() << "GQXJMHistoryJournal: unreadable row " << file << " left in place" << std::endl;
       return Outcome::kTaken;
     }
-    // Written whole, so never half a row; a file that does not read is left for the operator
-    // and does not hold up the rows after it.
-    GQXCDebugStream::Get() << "GQXJMHistoryJournal: unreadable row " << file << " left in place" << std::endl;
-    return Outcome::kTaken;
   }
   GQXCProxyManager* proxies = GetProxyManager();
   if (proxies == nullptr) return Outcome::kNotTaken;
-  // The row's name is on the disk before the job's record goes: until then a power loss can take
-  // only the name, and the job is finished again from its record.
-  SyncNameOf(name);
-  {
-    // The row stands for its job's end: the record of that end its processor kept must not
-    // finish the job a second time once the row is gone. Removed under the lock, so that
-    // whoever holds the journal and finds the record finds the row too.
-    std::lock_guard<std::recursive_mutex> hold(gLock);
-    const int32_t job = JobOf(name);
-    if (job >= 0) GQXCFinishedJobs::Remove(job);
-  }
+  // A synced row's name reaches the disk before it goes, once for all rows kept by then; a row
+  // kept without a sync has its job's record on the disk instead.
+  if (!unsynced) SyncNameOf(name);
   GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
   int ignored = 0;
   if (proxy.Get() == nullptr || proxy->LogHistory(row, ignored) != SOAP_OK) {
@@ -218,16 +245,19 @@ Outcome SendOne(std::string& after, int& left) {
     debug << "; " << left << " rows kept" << std::endl;
     return Outcome::kNotTaken;
   }
+  // The logger has the row: the record of the job's end that its processor kept, which stood in
+  // for the row, goes with it. Both under the lock, so that whoever holds the journal and finds
+  // the record finds the row too, and the job is not finished a second time.
   std::lock_guard<std::recursive_mutex> hold(gLock);
+  const int32_t job = JobOf(name);
+  if (job >= 0) GQXCFinishedJobs::Remove(job);
   try {
     GRetireFileToSpare(Folder(), GString::FromUTF8(name.c_str()), Spares());
   } catch (const GException& exception) {
     // Sent again by the next engine and found identical by the logger.
     GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << file << " not removed: " << exception << std::endl;
   }
-  auto sent = std::find(gNames.begin(), gNames.end(), name);
-  if (sent != gNames.end()) gNames.erase(sent);
-  gWritten.erase(name);
+  Forget(name);
   return Outcome::kTaken;
 }
 
@@ -328,10 +358,14 @@ void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistor
   // The number is used up also when the write fails, so that a name in the way is not met again.
   std::snprintf(leaf, sizeof leaf, "%s%012lld%s%d%s", kRowPrefix, gNextSequence++, kJobInfix, static_cast<int>(jobID),
                 kExtension);
-  // The bytes are synced here, the name by the sender before the job's record goes (SyncNameOf).
+  // A job its processor ended has that processor's record of its end on the disk until the logger
+  // took the row, and a power loss is made good from there: the row needs no sync. Any other row
+  // has its bytes synced here and its name by the sender before it goes (SyncNameOf).
+  const bool backed = jobID >= 0 && GQXCFinishedJobs::Exists(jobID);
   GWriteFileThroughSpare(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), Spares(), false,
-                         false);
+                         backed ? GSpareSync::kNone : GSpareSync::kBytes);
   gNames.push_back(leaf);
+  if (backed) gUnsynced.insert(leaf);
   if (gWritten.size() < kMaxRowsInMemory) gWritten[leaf] = row;
 }
 
@@ -352,21 +386,31 @@ void GQXJMHistoryJournal::SetSendsInBackground(bool background) {
   if (!background) gSender.reset();
 }
 
-void GQXJMHistoryJournal::SyncNames() {
-  std::lock_guard<std::recursive_mutex> hold(gLock);
-  Load();
-  SyncNameOf(std::string());
-}
-
 bool GQXJMHistoryJournal::HasRowOf(int32_t jobID) {
   try {
     std::lock_guard<std::recursive_mutex> hold(gLock);
     Load();
-    for (const std::string& name : gNames)
-      if (JobOf(name) == jobID) return true;
+    for (const std::string& name : gNames) {
+      if (JobOf(name) != jobID) continue;
+      if (gWritten.count(name) != 0) return true;
+      // Kept by an earlier engine: a row torn by a power loss does not count while its job's
+      // record stands in for it.
+      GQXCSoap::GQXCgSoapLogHistory row;
+      const Read read = ReadRow(GPathName(Folder(), GString::FromUTF8(name.c_str())), row);
+      if (read == Read::kRow && gWritten.size() < kMaxRowsInMemory) gWritten[name] = row;
+      return read != Read::kNotARow || !DropTorn(name);
+    }
   } catch (const GException&) {
   }
   return false;
+}
+
+void GQXJMHistoryJournal::Forget() {
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  gListed.clear();
+  gNames.clear();
+  gWritten.clear();
+  gUnsynced.clear();
 }
 
 int GQXJMHistoryJournal::CountKept() {

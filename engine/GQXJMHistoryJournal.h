@@ -7,15 +7,17 @@ namespace GQXCSoap {
 struct GQXCgSoapLogHistory;
 }
 
-// The history rows of finished jobs that the logger has not taken yet. A row is written whole
-// and its bytes synced, one file per row in the folder "History In Progress" of the server's data
-// folder, before the job is forgotten; its name reaches the disk before the job's record of its
-// end is removed, so that a power loss in between leaves the record to finish the job from. It
-// stays until a LogHistory call that carried it has been answered: the logger answers once the
-// row is in its database and stores a row that comes again only once, so a row survives the end
-// of the engine or of the logger at any moment and is logged once. Rows go out oldest first, one
-// at a time. The file of a row the logger took stays as a hidden spare that the next row fills,
-// so that a row costs no new file and no deletion.
+// The history rows of finished jobs that the logger has not taken yet. A row is written whole,
+// one file per row in the folder "History In Progress" of the server's data folder, before the
+// job is forgotten. It stays until a LogHistory call that carried it has been answered: the
+// logger answers once the row is in its database and stores a row that comes again only once, so
+// a row survives the end of the engine or of the logger at any moment and is logged once.
+// A power loss: the row of a job that its processor ended is not synced, since the processor's
+// record of the job's end is on the disk and stays until the logger took the row, when both go
+// together; a row that a power loss tore is set aside and the job finished again from the record.
+// Any other row has its bytes synced as it is kept and its name before it goes.
+// Rows go out oldest first, one at a time. The file of a row the logger took stays as a hidden
+// spare that the next row fills, so that a row costs no new file and no deletion.
 //
 // The rows go out on the caller's thread, or, once SetSendsInBackground(true), on a sender thread
 // of the journal's own that Send wakes; the main loop then never waits for the logger. The
@@ -33,13 +35,13 @@ class GQXJMHistoryJournal {
   // for the next start.
   static void SetSendsInBackground(bool background);
   // Whether a row of the job is kept (the job was finished by this or an earlier engine). A row
-  // on its way to the logger counts as kept until the logger took it.
+  // on its way to the logger counts as kept until the logger took it; a torn row whose job's
+  // record stands in for it is set aside and does not count.
   static bool HasRowOf(int32_t jobID);
-  // Syncs the names of the rows kept so far to the disk (the rows' bytes are synced as they are
-  // kept): before a job's record of its end goes while the job's row is kept. GException when
-  // the folder cannot be synced.
-  static void SyncNames();
   static int CountKept();
+  // What is kept is read from the folder again at the next use, as the next engine reads it: at
+  // the job manager's end, once the sender has ended.
+  static void Forget();
   // While held, no row is taken up for sending nor given up: a caller that finds a job's record
   // of its end and then no row of the job knows that the row did not leave in between.
   static std::unique_lock<std::recursive_mutex> Hold();

@@ -600,6 +600,7 @@ void GQXJMStart() {
 
 void GQXJMStop() {
   GQXJMHistoryJournal::SetSendsInBackground(false);
+  GQXJMHistoryJournal::Forget();
   GQXJMSetTransitFilesInBackground(false);
   GQXJMClearJobsInTransit();
   delete gReceiver;

@@ -447,10 +447,10 @@ void GQXJMInterface::Finish(const GQXCJobStatus& status) {
   FinishGuarded(id, status, originalMoved, notFiled);
   // The processor's list of the job's files has served once the job is finished.
   GQXCJobFiles::Remove(id);
-  // The processor's record of the job's end has done its part once the job's history row is kept,
-  // and the row's sender removes it before the row goes, once the row's name is on the disk: an
-  // engine that ends in between finds the row beside the record and finishes the job once. A job
-  // without a row (not logged) needs the record no longer.
+  // The processor's record of the job's end stands in for the job's history row on the disk until
+  // the logger took the row, and the row's sender removes it then: an engine that ends in between
+  // finds the row beside the record and finishes the job once. A job without a row (not logged)
+  // needs the record no longer.
   if (!GQXJMHistoryJournal::HasRowOf(id)) GQXCFinishedJobs::Remove(id);
   RememberFinished(id);
   GQXJMHistoryJournal::Send();
@@ -715,8 +715,8 @@ bool GQXJMInterface::AdoptFinishedJob(int32_t jobID, const GQXCJobStatus* receiv
   GQXCJobStatus status;
   GDateTime started;
   {
-    // The journal's sender removes a job's record before its row leaves: held, a record found
-    // here has its row still kept, if the job has one.
+    // The journal's sender removes a job's record together with its row, once the logger has the
+    // row: held, a record found here has its row still kept, if the job has one.
     const auto journal = GQXJMHistoryJournal::Hold();
     if (!GQXCFinishedJobs::Exists(jobID)) return false;
     if (!GQXCFinishedJobs::Read(record, job, status, started) || job.GetJobID() != jobID) {
@@ -726,15 +726,8 @@ bool GQXJMInterface::AdoptFinishedJob(int32_t jobID, const GQXCJobStatus* receiv
       return false;
     }
     if (GQXJMHistoryJournal::HasRowOf(jobID)) {
-      // Finished already, by this engine or one that ended before the row left; the row's name
-      // goes to the disk before the record it stands for goes.
-      try {
-        GQXJMHistoryJournal::SyncNames();
-      } catch (const GException& exception) {
-        GQXCDebugStream::Get() << "++ JobManager: record of job " << jobID << " kept: " << exception << std::endl;
-        return true;
-      }
-      GQXCFinishedJobs::Remove(jobID);
+      // Finished already, by this engine or one that ended before the row left; the row's
+      // sender takes the record away once the logger has the row.
       RememberFinished(jobID);
       return true;
     }

@@ -221,12 +221,13 @@ std::vector<GString> GSpareNames(const char* extension, int count) {
 }
 
 void GWriteFileThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
-                            const std::vector<GString>& spares, bool replace, bool syncFolder) {
+                            const std::vector<GString>& spares, bool replace, GSpareSync sync) {
   ThrowIfRelativePath(folder);
   CheckLeafName(leaf);
   const GPathName target(folder, leaf);
   GErrorContext::Scope scope(target);
-  const int error = PPosixFileSystem::WriteThroughSpare(folder, leaf, bytes, spares, replace, syncFolder);
+  const int error = PPosixFileSystem::WriteThroughSpare(folder, leaf, bytes, spares, replace,
+                                                       sync == GSpareSync::kBytesAndName, sync != GSpareSync::kNone);
   if (error != 0) throw PWin32SystemException(error);
 }
 

@@ -248,13 +248,14 @@ std::vector<std::string> SpareNames(const std::vector<GString>& spares) {
 }  // namespace
 
 int PPosixFileSystem::WriteThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
-                                        const std::vector<GString>& spares, bool replace, bool syncFolder) {
+                                        const std::vector<GString>& spares, bool replace, bool syncFolder,
+                                        bool syncBytes) {
   PPosixFolderFd directory(PPosixNativeBytes(folder).CStr());
   if (directory.Fd() < 0) return Win32(errno, GErrnoCall::kFolder);
   const GBuffer name = leaf.ToUTF8();
   const int err = PPosixWriteThroughSpare(directory, std::string(name.CStr(), static_cast<size_t>(name.Length())),
                                           bytes.Data(), static_cast<size_t>(bytes.Length()), SpareNames(spares), 0666,
-                                          replace, syncFolder);
+                                          replace, syncFolder, syncBytes);
   return err == 0 ? 0 : Win32(err);
 }
 

@@ -24,12 +24,13 @@ using PPosixFileWriter = std::function<int(int fd)>;
 // (its slot is taken); a save that finds the first slot free looks at no other. The temporary of
 // a save in progress is locked (flock) until it has its name, which tells the two apart.
 // Returns 0, or the errno value of the failure (EINVAL for a name that is not one plain entry,
-// EBUSY when sixteen saves of the name are in progress).
+// EBUSY when sixteen saves of the name are in progress). Without sync neither the file nor the
+// folder is synced: the name still shows the old file or the whole new one to the running system.
 int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const PPosixFileWriter& writer,
-                          unsigned mode, bool replace);
+                          unsigned mode, bool replace, bool sync = true);
 // The same with the bytes as the content.
 int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
-                          unsigned mode, bool replace);
+                          unsigned mode, bool replace, bool sync = true);
 
 // Renames a complete entry (folder descriptors or AT_FDCWD with the names), over an existing one
 // only with replace; without, fails with EEXIST, also on file systems that lack the no-replace
@@ -44,10 +45,11 @@ int PPosixPlaceFile(int fromFolder, const char* from, int toFolder, const char* 
 // filled (a full disk) stays a spare, never shows under the name, and the failure is returned.
 // Without a spare this is PPosixWriteAtomically. With syncFolder false a filled spare's new name
 // is not synced to the disk (its bytes are): the caller syncs the folder (PPosixSyncFolder) before
-// anything relies on the name surviving a power loss, once for any number of records.
+// anything relies on the name surviving a power loss, once for any number of records. With
+// syncBytes false nothing is synced (syncFolder is then of no account).
 int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
                             const std::vector<std::string>& spares, unsigned mode, bool replace,
-                            bool syncFolder = true);
+                            bool syncFolder = true, bool syncBytes = true);
 // Syncs the folder's entries to the disk. Returns 0 or the errno value.
 int PPosixSyncFolder(const PPosixFolderFd& folder);
 // Takes the name away as a deletion does, keeping the file under the first spare name not

@@ -85,7 +85,7 @@ int PPosixPlaceFile(int fromFolder, const char* from, int toFolder, const char* 
 }
 
 int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const PPosixFileWriter& writer,
-                          unsigned mode, bool replace) {
+                          unsigned mode, bool replace, bool sync) {
   const int dir = folder.Fd();
   if (dir < 0) return EBADF;
   if (!IsPlainName(name)) return EINVAL;
@@ -104,7 +104,7 @@ int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name,
     close(fd);
     throw;
   }
-  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (err == 0 && sync && fsync(fd) != 0) err = errno;
   // Still open, so still locked: no other save can take the temporary for a leftover until it
   // has its name.
   if (err == 0) err = PPosixPlaceFile(dir, temporary.c_str(), dir, name.c_str(), replace);
@@ -114,14 +114,14 @@ int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name,
   if (err != 0) return err;
   // The name reaches the disk with the folder. The file is in place whatever this reports, and
   // some file systems cannot sync a folder at all.
-  fsync(dir);
+  if (sync) fsync(dir);
   return 0;
 }
 
 int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
-                          unsigned mode, bool replace) {
+                          unsigned mode, bool replace, bool sync) {
   return PPosixWriteAtomically(
-      folder, name, [data, size](int fd) { return PPosixWriteAll(fd, data, size); }, mode, replace);
+      folder, name, [data, size](int fd) { return PPosixWriteAll(fd, data, size); }, mode, replace, sync);
 }
 
 namespace {
@@ -141,7 +141,7 @@ int OpenSpare(int folder, const std::string& spare) {
   return -1;
 }
 
-int FillFrom(int fd, const void* data, size_t size) {
+int FillFrom(int fd, const void* data, size_t size, bool sync) {
   const char* bytes = static_cast<const char*>(data);
   size_t done = 0;
   while (done < size) {
@@ -154,12 +154,13 @@ int FillFrom(int fd, const void* data, size_t size) {
   while (ftruncate(fd, static_cast<off_t>(size)) != 0) {
     if (errno != EINTR) return errno;
   }
-  return fsync(fd) == 0 ? 0 : errno;
+  return !sync || fsync(fd) == 0 ? 0 : errno;
 }
 }  // namespace
 
 int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
-                            const std::vector<std::string>& spares, unsigned mode, bool replace, bool syncFolder) {
+                            const std::vector<std::string>& spares, unsigned mode, bool replace, bool syncFolder,
+                            bool syncBytes) {
   const int dir = folder.Fd();
   if (dir < 0) return EBADF;
   if (!IsPlainName(name)) return EINVAL;
@@ -169,15 +170,15 @@ int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& nam
     if (!IsPlainName(spare) || spare == name) continue;
     const int fd = OpenSpare(dir, spare);
     if (fd < 0) continue;
-    int err = FillFrom(fd, data, size);
+    int err = FillFrom(fd, data, size, syncBytes);
     // Still locked while it gets its name: no other writer fills it meanwhile.
     if (err == 0) err = PPosixPlaceFile(dir, spare.c_str(), dir, name.c_str(), replace);
     close(fd);
     if (err != 0) return err;
-    if (syncFolder) fsync(dir);
+    if (syncFolder && syncBytes) fsync(dir);
     return 0;
   }
-  return PPosixWriteAtomically(folder, name, data, size, mode, replace);
+  return PPosixWriteAtomically(folder, name, data, size, mode, replace, syncBytes);
 }
 
 int PPosixSyncFolder(const PPosixFolderFd& folder) {

@@ -50,7 +50,8 @@ class PPosixFileSystem {
   static int AppendRecord(const GPathName& folder, const GString& leaf, const GBuffer& bytes, int64_t& outSize);
   // PPosixWriteThroughSpare and PPosixRetireToSpare with the spares' leaf names.
   static int WriteThroughSpare(const GPathName& folder, const GString& leaf, const GBuffer& bytes,
-                               const std::vector<GString>& spares, bool replace, bool syncFolder = true);
+                               const std::vector<GString>& spares, bool replace, bool syncFolder = true,
+                               bool syncBytes = true);
   static int SyncFolder(const GPathName& folder);
   static int RetireToSpare(const GPathName& folder, const GString& leaf, const std::vector<GString>& spares);
   static int SetPermissions(const GPathName& path, uint32_t mode);

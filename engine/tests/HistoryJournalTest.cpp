@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "GQXCSoapH.h"
+#include "base/file/GSpecialFolders.h"
 #include "base/time/GDateTime.h"
 #include "common/hotfolder/GQXCCleanHotFolderData.h"
 #include "engine/GQXJMHistoryJournal.h"
@@ -196,11 +198,10 @@ TEST_F(HistoryJournalTest, TheSenderSendsRowsKeptWhileTheLoggerRefusedInOrderOnc
     EmitStatus(Success(id));
   }
   // The jobs are finished without waiting for the logger; their rows stay kept, and so do the
-  // records of their ends until their rows are on their way (the sender tries the oldest row only
-  // while the logger refuses).
+  // records of their ends, which stand in for the rows on the disk until the logger took them.
   EXPECT_EQ(manager->GetJobs().Find(3), nullptr);
   EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 3);
-  for (int id = 2; id <= 3; ++id) EXPECT_TRUE(GQXCFinishedJobs::Exists(id)) << id;
+  for (int id = 1; id <= 3; ++id) EXPECT_TRUE(GQXCFinishedJobs::Exists(id)) << id;
 
   logger.Refuse(false);
   // The engine's regular look at finished jobs wakes the sender.
@@ -252,5 +253,40 @@ TEST_F(HistoryJournalTest, RecordsLeftBesideKeptRowsFinishNoJobTwiceWhileTheSend
   for (const auto& each : times) EXPECT_EQ(each.second, 1) << each.first;
 }
 
-}  // namespace
+// A power loss can tear a row its engine kept without a sync: the record of the job's end stands in
+// for it, so the row is set aside and the job finished again from the record; a row that does not
+// read and has no record is left in place for the operator.
+TEST_F(HistoryJournalTest, ARowTornByAPowerLossIsSetAsideAndItsJobFinishedAgainFromItsRecord) {
+  logger.Refuse(true);
+  const GQXCJobInfo job = LoggedJob(9, "torn.pdf");
+  Start(job);
+  GQXCFinishedJobs::Write(job, Success(9), GDateTime());
+  EmitStatus(Success(9));
+  ASSERT_EQ(GQXJMHistoryJournal::CountKept(), 1);
+  GQXJMStop();
+  // Its processor took the file out of the input folder.
+  std::filesystem::remove(Utf8(job.GetFileToProcess().GetInternalString()));
+  const std::filesystem::path folder =
+      Utf8(GGetSpecialFolderPath(kQXCFolderServer).GetInternalString()) + "/History In Progress";
+  std::vector<std::filesystem::path> rows;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("Row_", 0) == 0) rows.push_back(entry.path());
+  ASSERT_EQ(rows.size(), 1u);
+  std::filesystem::resize_file(rows[0], std::filesystem::file_size(rows[0]) / 2);
+  const std::filesystem::path orphan = folder / "Row_000000000077_Job_77.qxh";
+  { std::ofstream(orphan) << "<not a row"; }
 
+  GQXJMStart();
+  manager = GetJobManager();
+  manager->SetFinishedRecordGrace(std::chrono::milliseconds(0));
+  logger.Refuse(false);
+  manager->CheckFinishedJobs();
+  manager->CheckFinishedJobs();
+  EXPECT_EQ(logger.Entries(), (std::vector<std::string>{"torn.pdf"}));
+  EXPECT_FALSE(GQXCFinishedJobs::Exists(9));
+  EXPECT_FALSE(std::filesystem::exists(rows[0]));
+  EXPECT_TRUE(std::filesystem::exists(orphan));
+  EXPECT_TRUE(GQXJMHistoryJournal::HasRowOf(77));
+}
+
+}  // namespace
