@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -89,6 +90,51 @@ constexpr size_t kMaxRowsInMemory = 256;
 // The rows this process kept without syncing them: their jobs' records of their ends stand in for
 // them on the disk until the logger took them.
 std::set<std::string> gUnsynced;
+// The kept row of each job, by its job.
+std::unordered_map<int32_t, std::string> gRowOfJob;
+
+// What reading a row's file gave.
+enum class Read { kRow, kNotARow, kNotRead };
+
+Read ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
+  try {
+    GFileInputStream in(file);
+    if (in.GetSize() > kMaxFileBytes) return Read::kNotARow;
+    std::string text;
+    GBuffer chunk;
+    while (in.Read(chunk, 65536) > 0) text.append(chunk.CStr(), static_cast<size_t>(chunk.Length()));
+    std::istringstream xml(text);
+    return GQXCReadRecordXml(xml, row) ? Read::kRow : Read::kNotARow;
+  } catch (const GException&) {
+    return Read::kNotRead;
+  }
+}
+
+void Forget(const std::string& name) {
+  auto kept = std::find(gNames.begin(), gNames.end(), name);
+  if (kept != gNames.end()) gNames.erase(kept);
+  gWritten.erase(name);
+  gUnsynced.erase(name);
+  const auto ofJob = gRowOfJob.find(JobOf(name));
+  if (ofJob != gRowOfJob.end() && ofJob->second == name) gRowOfJob.erase(ofJob);
+}
+
+// A row kept without a sync that a power loss tore: its job's record of its end stands in for it,
+// and the job is finished again from that record. The file becomes a spare. Under gLock.
+bool DropTorn(std::string name) {
+  const int32_t job = JobOf(name);
+  if (job < 0 || !GQXCFinishedJobs::Exists(job)) return false;
+  GQXCDebugStream::Get() << "GQXJMHistoryJournal: row " << name << " torn; job " << job
+                         << " is finished again from its record" << std::endl;
+  try {
+    GRetireFileToSpare(Folder(), GString::FromUTF8(name.c_str()), Spares());
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << name << " not set aside: " << exception << std::endl;
+    return false;
+  }
+  Forget(name);
+  return true;
+}
 
 // Lists the folder once: the kept rows, and the half-written rows an engine that was killed
 // left, which go.
@@ -99,6 +145,7 @@ void Load() {
   gNames.clear();
   gWritten.clear();
   gUnsynced.clear();
+  gRowOfJob.clear();
   gNextSequence = 1;
   gSyncedThrough = 0;
   std::vector<std::string> names;
@@ -127,7 +174,20 @@ void Load() {
   std::sort(names.begin(), names.end());
   if (!names.empty()) gNextSequence = SequenceOf(names.back()) + 1;
   gNames.assign(names.begin(), names.end());
+  for (const std::string& name : names) gRowOfJob[JobOf(name)] = name;
   gListed = listed;
+  // A row whose job's record is still there may have been kept without a sync and torn by a
+  // power loss; one that does not read is set aside, and its job finished again from the record.
+  for (const std::string& name : names) {
+    const int32_t job = JobOf(name);
+    if (job < 0 || !GQXCFinishedJobs::Exists(job)) continue;
+    GQXCSoap::GQXCgSoapLogHistory row;
+    const Read read = ReadRow(GPathName(folder, GString::FromUTF8(name.c_str())), row);
+    if (read == Read::kNotARow)
+      DropTorn(name);
+    else if (read == Read::kRow && gWritten.size() < kMaxRowsInMemory)
+      gWritten[name] = row;
+  }
 }
 
 // Syncs the folder's names when the row's may not be on the disk yet. One sync covers every row
@@ -145,47 +205,6 @@ void SyncNameOf(const std::string& name) {
   GSyncFolder(Folder());
   std::lock_guard<std::recursive_mutex> hold(gLock);
   gSyncedThrough = std::max(gSyncedThrough, upTo);
-}
-
-// What reading a row's file gave.
-enum class Read { kRow, kNotARow, kNotRead };
-
-Read ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
-  try {
-    GFileInputStream in(file);
-    if (in.GetSize() > kMaxFileBytes) return Read::kNotARow;
-    std::string text;
-    GBuffer chunk;
-    while (in.Read(chunk, 65536) > 0) text.append(chunk.CStr(), static_cast<size_t>(chunk.Length()));
-    std::istringstream xml(text);
-    return GQXCReadRecordXml(xml, row) ? Read::kRow : Read::kNotARow;
-  } catch (const GException&) {
-    return Read::kNotRead;
-  }
-}
-
-void Forget(const std::string& name) {
-  auto kept = std::find(gNames.begin(), gNames.end(), name);
-  if (kept != gNames.end()) gNames.erase(kept);
-  gWritten.erase(name);
-  gUnsynced.erase(name);
-}
-
-// A row kept without a sync that a power loss tore: its job's record of its end stands in for it,
-// and the job is finished again from that record. The file becomes a spare. Under gLock.
-bool DropTorn(std::string name) {
-  const int32_t job = JobOf(name);
-  if (job < 0 || !GQXCFinishedJobs::Exists(job)) return false;
-  GQXCDebugStream::Get() << "GQXJMHistoryJournal: row " << name << " torn; job " << job
-                         << " is finished again from its record" << std::endl;
-  try {
-    GRetireFileToSpare(Folder(), GString::FromUTF8(name.c_str()), Spares());
-  } catch (const GException& exception) {
-    GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << name << " not set aside: " << exception << std::endl;
-    return false;
-  }
-  Forget(name);
-  return true;
 }
 
 // What became of one row.
@@ -365,6 +384,7 @@ void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistor
   GWriteFileThroughSpare(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), Spares(), false,
                          backed ? GSpareSync::kNone : GSpareSync::kBytes);
   gNames.push_back(leaf);
+  gRowOfJob[jobID] = leaf;
   if (backed) gUnsynced.insert(leaf);
   if (gWritten.size() < kMaxRowsInMemory) gWritten[leaf] = row;
 }
@@ -390,16 +410,7 @@ bool GQXJMHistoryJournal::HasRowOf(int32_t jobID) {
   try {
     std::lock_guard<std::recursive_mutex> hold(gLock);
     Load();
-    for (const std::string& name : gNames) {
-      if (JobOf(name) != jobID) continue;
-      if (gWritten.count(name) != 0) return true;
-      // Kept by an earlier engine: a row torn by a power loss does not count while its job's
-      // record stands in for it.
-      GQXCSoap::GQXCgSoapLogHistory row;
-      const Read read = ReadRow(GPathName(Folder(), GString::FromUTF8(name.c_str())), row);
-      if (read == Read::kRow && gWritten.size() < kMaxRowsInMemory) gWritten[name] = row;
-      return read != Read::kNotARow || !DropTorn(name);
-    }
+    return gRowOfJob.count(jobID) != 0;
   } catch (const GException&) {
   }
   return false;
@@ -411,6 +422,7 @@ void GQXJMHistoryJournal::Forget() {
   gNames.clear();
   gWritten.clear();
   gUnsynced.clear();
+  gRowOfJob.clear();
 }
 
 int GQXJMHistoryJournal::CountKept() {

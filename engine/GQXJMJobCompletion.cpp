@@ -780,7 +780,10 @@ void GQXJMInterface::CheckFinishedJobs() {
   for (const auto& each : std::map<int32_t, std::chrono::steady_clock::time_point>(mFinishedSeen)) {
     // The status on its way by the manager is given its time first.
     if (now - each.second < mFinishedRecordGrace) continue;
-    if (WasFinished(each.first) && !GQXJMHistoryJournal::HasRowOf(each.first)) {
+    if (GQXJMHistoryJournal::HasRowOf(each.first)) {
+      // Finished: the record stands in for the job's kept row until the logger took it, and the
+      // row's sender removes both.
+    } else if (WasFinished(each.first)) {
       GQXCFinishedJobs::Remove(each.first);
     } else {
       AdoptFinishedJob(each.first, nullptr);
