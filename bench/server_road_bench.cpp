@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -247,8 +248,11 @@ double SelfCpu() {
 }
 
 // The bare library processing of the same files, in this process, one after another; with a
-// folder for copies, the same files are also left there for other tools.
-Direct RunDirect(int count, const std::string& pdf = SmallPdf(), const std::string& copies = std::string()) {
+// folder for copies, the same files are also left there for other tools, and afterEach is called
+// with the copy of each file once it has been processed, outside the time and CPU counted: a tool
+// run there and the stand-in share whatever the shared machine does meanwhile.
+Direct RunDirect(int count, const std::string& pdf = SmallPdf(), const std::string& copies = std::string(),
+                 const std::function<void(const std::string&)>& afterEach = nullptr) {
   Direct result;
   TempFolder folder("qx-direct-bench");
   const std::string root = folder.Path();
@@ -271,10 +275,10 @@ Direct RunDirect(int count, const std::string& pdf = SmallPdf(), const std::stri
       for (const std::string& name : names) std::filesystem::copy_file(root + "/hf/in/" + name, copies + "/" + name);
     }
     result.ok = true;
-    const double cpu = SelfCpu();
-    const auto start = Clock::now();
     int32_t id = 0;
     for (const std::string& name : names) {
+      const double cpu = SelfCpu();
+      const auto start = Clock::now();
       GQXLPJob job;
       job.SetJobID(++id);
       job.SetHotFolderName(GString("Bench"));
@@ -283,9 +287,10 @@ Direct RunDirect(int count, const std::string& pdf = SmallPdf(), const std::stri
       job.GetProcessData().GQXCDataBasic::Assign(definition);
       GQXCJobStatusInfo info;
       if (lp->ProcessJob(job, info) != 4 || !info.mOriginalFileRemoved) result.ok = false;
+      result.wall += Since(start);
+      result.cpu += SelfCpu() - cpu;
+      if (afterEach && !copies.empty()) afterEach(copies + "/" + name);
     }
-    result.wall = Since(start);
-    result.cpu = SelfCpu() - cpu;
   }
   DestroyLPInterfaceLayer();
   GClearSpecialFolderPaths();
@@ -302,21 +307,25 @@ double ChildrenCpu() {
   return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
 }
 
+// Starts `qpdf --check` of the file, its output to /dev/null; false when it could not be started.
+bool SpawnQpdfCheck(const std::string& file) {
+  char* argv[] = {const_cast<char*>("qpdf"), const_cast<char*>("--check"), const_cast<char*>(file.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "qpdf", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0;
+}
+
 // `qpdf --check` of every file of the folder, `together` at a time (1: one after another): its
 // CPU time in all; negative when qpdf could not be run.
 double QpdfCheckCpu(const std::string& folder, int together = 1) {
   const double before = ChildrenCpu();
   int running = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string file = entry.path().string();
-    char* argv[] = {const_cast<char*>("qpdf"), const_cast<char*>("--check"), const_cast<char*>(file.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "qpdf", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    if (!SpawnQpdfCheck(entry.path().string())) {
       while (running-- > 0) wait(nullptr);
       return -1;
     }
@@ -547,10 +556,24 @@ int main() {
   }
   if (Phase("pages")) {
     TempFolder copies("qx-paged-copies");
-    const Direct direct = RunDirect(kPagedFiles, PagedPdf(kPagedPages), copies.Path() + "/files");
-    const double qpdf = QpdfCheckCpu(copies.Path() + "/files");
+    // Each file is checked by qpdf right after the stand-in processed it, so that a machine that
+    // slows down or speeds up meanwhile weighs on both alike.
+    double qpdf = 0;
+    bool qpdfRan = true;
+    const Direct direct =
+        RunDirect(kPagedFiles, PagedPdf(kPagedPages), copies.Path() + "/files", [&](const std::string& copy) {
+          const double before = ChildrenCpu();
+          if (!qpdfRan || !SpawnQpdfCheck(copy)) {
+            qpdfRan = false;
+            return;
+          }
+          wait(nullptr);
+          qpdf += ChildrenCpu() - before;
+        });
+    if (!qpdfRan) qpdf = -1;
     if (!direct.ok) return std::printf("FAILED: the stand-in's processing of 50 pages\n"), 1;
-    std::printf("%d PDFs of %d pages:\n", kPagedFiles, kPagedPages);
+    std::printf("%d PDFs of %d pages (each file through the stand-in, then through qpdf --check):\n", kPagedFiles,
+                kPagedPages);
     std::printf("  stand-in CPU %.3f s (%.3f s a file); qpdf --check CPU %.3f s (%.3f s a file); ratio %.2f (goal <= 1)\n",
                 direct.cpu, direct.cpu / kPagedFiles, qpdf, qpdf / kPagedFiles, qpdf > 0 ? direct.cpu / qpdf : -1.0);
     std::printf("  server: %.3f s from the first file out, stand-in sequential %.3f s: ratio %.2f (goal <= 0.3)\n",
