@@ -92,6 +92,16 @@ class HistoryJournalTest : public qxetest::JobManagerTest {
     manager->ReceiveJob(job, false);
     EmitStatus(Status(job.GetJobID(), GQXCJobStatus::kAccepted));
   }
+  // The engine starts again (after GQXJMStop) with a logger that takes every row, and looks at
+  // the finished jobs' records twice: once to see them, once past their grace.
+  void StartAgainWithTheLoggerTaking() {
+    GQXJMStart();
+    manager = GetJobManager();
+    manager->SetFinishedRecordGrace(std::chrono::milliseconds(0));
+    logger.Refuse(false);
+    manager->CheckFinishedJobs();
+    manager->CheckFinishedJobs();
+  }
 
   RefusingLogger logger;
   SoapLoopbackServer<RefusingLogger> loggerServer{logger};
@@ -176,12 +186,7 @@ TEST_F(HistoryJournalTest, AJobWhoseFinalStatusWasLostIsFinishedFromItsProcessor
   EmitStatus(Success(9));
   GQXCFinishedJobs::Write(kept, Success(9), GDateTime());
   GQXJMStop();
-  GQXJMStart();
-  manager = GetJobManager();
-  manager->SetFinishedRecordGrace(std::chrono::milliseconds(0));
-  logger.Refuse(false);
-  manager->CheckFinishedJobs();
-  manager->CheckFinishedJobs();
+  StartAgainWithTheLoggerTaking();
   EXPECT_EQ(logger.Entries(), (std::vector<std::string>{"running.pdf", "earlier.pdf", "record-only.pdf", "kept.pdf"}));
   EXPECT_FALSE(GQXCFinishedJobs::Exists(9));
   EXPECT_EQ(cleaned.messages.size(), 4u);
@@ -276,12 +281,7 @@ TEST_F(HistoryJournalTest, ARowTornByAPowerLossIsSetAsideAndItsJobFinishedAgainF
   const std::filesystem::path orphan = folder / "Row_000000000077_Job_77.qxh";
   { std::ofstream(orphan) << "<not a row"; }
 
-  GQXJMStart();
-  manager = GetJobManager();
-  manager->SetFinishedRecordGrace(std::chrono::milliseconds(0));
-  logger.Refuse(false);
-  manager->CheckFinishedJobs();
-  manager->CheckFinishedJobs();
+  StartAgainWithTheLoggerTaking();
   EXPECT_EQ(logger.Entries(), (std::vector<std::string>{"torn.pdf"}));
   EXPECT_FALSE(GQXCFinishedJobs::Exists(9));
   EXPECT_FALSE(std::filesystem::exists(rows[0]));
