@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <mutex>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/container/GTable.h"
 #include "base/error/GException.h"
@@ -92,13 +95,56 @@ void GQXCLogBackupFiles::Store(const GQXCDataString& message) {
   throw GSimpleException(kUniqueNameFailed);
 }
 
+namespace {
+const char kClaimSuffix[] = ".sending";
+
+// ".<leaf>.<process id>.sending": the claim of a replay in that process.
+GString ClaimLeaf(const GPathName& file) {
+  GString leaf(".");
+  leaf += file.GetLeafName();
+  leaf += GString(".");
+  leaf += GString(GGetProcessServices()->GetCurrentProcessID());
+  leaf += GString(kClaimSuffix);
+  return leaf;
+}
+
+// The back-up file's own name of a claim whose process has ended (killed while it sent the
+// message), or empty: such a claim is given back, so that its message is sent by the next replay
+// instead of lost.
+std::string AbandonedClaimOf(const std::string& leaf) {
+  const size_t suffix = sizeof kClaimSuffix - 1;
+  if (leaf.size() <= suffix + 1 || leaf[0] != '.' || leaf.compare(leaf.size() - suffix, suffix, kClaimSuffix) != 0)
+    return std::string();
+  std::string rest = leaf.substr(1, leaf.size() - suffix - 1);
+  const size_t dot = rest.rfind('.');
+  if (dot == std::string::npos || dot + 1 == rest.size()) return std::string();
+  const std::string digits = rest.substr(dot + 1);
+  if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return std::string();
+  if (GGetProcessServices()->IsProcessRunning(std::stoi(digits))) return std::string();
+  return rest.substr(0, dot);
+}
+}  // namespace
+
 void GQXCLogBackupFiles::List(GTable<GPathName>& files) {
   GPathName folder = GetFolder();
   if (!IsExistingFolder(folder)) return;
   GDirectoryIterator listing;
-  listing.Start(folder, GDirectoryIterator::kFiles, 0);
+  listing.Start(folder, GDirectoryIterator::kFiles | GDirectoryIterator::kHidden, 0);
   GPathName file;
-  while (listing.Next(file)) files.Append(file);
+  std::vector<std::pair<GPathName, GPathName>> abandoned;
+  while (listing.Next(file)) {
+    const GBuffer name = file.GetLeafName().ToUTF8();
+    const std::string leaf(name.Length() == 0 ? "" : name.CStr(), static_cast<size_t>(name.Length()));
+    if (leaf.empty() || leaf[0] != '.') {
+      files.Append(file);
+      continue;
+    }
+    const std::string own = AbandonedClaimOf(leaf);
+    if (!own.empty()) abandoned.emplace_back(file, GPathName(folder, GString::FromUTF8(own.c_str())));
+  }
+  // Given back after the listing, which must not meet them twice.
+  for (const auto& each : abandoned)
+    if (Unclaim(each.first, each.second)) files.Append(each.second);
 }
 
 bool GQXCLogBackupFiles::Read(const GPathName& file, GQXCDataString& message) {
@@ -120,9 +166,7 @@ bool GQXCLogBackupFiles::Remove(const GPathName& file) {
 }
 
 bool GQXCLogBackupFiles::Claim(const GPathName& file, GPathName& claimed) {
-  GString leaf(".");
-  leaf += file.GetLeafName();
-  leaf += GString(".sending");
+  const GString leaf = ClaimLeaf(file);
   GPathName path = file;
   try {
     GRename(path, leaf);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -153,6 +154,32 @@ TEST_F(BackupFilesTest, ThreadsAndProcessesLoggingAtOnceGetFilesOfTheirOwn) {
   qxctest::ScopedTransport up;
   EXPECT_TRUE(GQXCLogSupport::LogBackupEvents());
   EXPECT_EQ(static_cast<size_t>(4 * kPerWriter), up->Messages().size());
+}
+
+// A replay killed while it sent a message leaves the file under its claim: the next replay gives
+// back the claim of a process that has ended and sends the message, and leaves a live one's alone.
+TEST_F(BackupFilesTest, TheClaimOfAReplayWhoseProcessEndedIsSentByTheNextReplay) {
+  {
+    qxctest::ScopedTransport down(1);
+    GQXCLogSupport::Log(Numbered(1));
+    GQXCLogSupport::Log(Numbered(2));
+  }
+  std::vector<std::string> files = BackupFolderEntries();
+  ASSERT_EQ(2u, files.size());
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(ended, waitpid(ended, nullptr, 0));
+  const std::string abandoned = "." + files[0] + "." + std::to_string(ended) + ".sending";
+  const std::string live = "." + files[1] + "." + std::to_string(getpid()) + ".sending";
+  std::filesystem::rename(FilePath(files[0]), FilePath(abandoned));
+  std::filesystem::rename(FilePath(files[1]), FilePath(live));
+
+  qxctest::ScopedTransport up;
+  EXPECT_TRUE(GQXCLogSupport::LogBackupEvents());
+  ASSERT_EQ(1u, up->Messages().size());
+  EXPECT_EQ("40700017|file1.pdf|1", Describe(up->Messages()[0]));
+  EXPECT_EQ(std::vector<std::string>{live}, BackupFolderEntries());
 }
 
 TEST_F(BackupFilesTest, ReplayKeepsWhatItCannotReadAndGoesOnWithTheRest) {
