@@ -549,10 +549,15 @@ int main() {
                 (kBurstFiles - 1) / std::max(1e-9, burst.FromFirstOut()));
     std::printf("  outside the processors: %.2f ms CPU per job (goal <= 5); processors %.2f ms per job\n",
                 burst.outsideCpu * 1000 / kBurstFiles, (burst.cpu - burst.outsideCpu) * 1000 / kBurstFiles);
-    if (direct.ok)
+    if (direct.ok) {
       std::printf("  stand-in, sequential: %.2f ms CPU per job, %.1f files/s; server CPU / stand-in CPU %.2f\n",
                   direct.cpu * 1000 / kThroughputFiles, kThroughputFiles / direct.wall,
                   (burst.cpu / kBurstFiles) / (direct.cpu / kThroughputFiles));
+      // The shared machine's speed moves every CPU time here alike; against the stand-in's own cost
+      // in the same run, the server's cost outside the processors can be compared across runs.
+      std::printf("  outside the processors / stand-in CPU per job: %.2f\n",
+                  (burst.outsideCpu / kBurstFiles) / (direct.cpu / kThroughputFiles));
+    }
   }
   if (Phase("pages")) {
     TempFolder copies("qx-paged-copies");
