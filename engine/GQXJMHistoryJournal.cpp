@@ -110,7 +110,7 @@ Read ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
   }
 }
 
-void Forget(const std::string& name) {
+void ForgetRow(const std::string& name) {
   auto kept = std::find(gNames.begin(), gNames.end(), name);
   if (kept != gNames.end()) gNames.erase(kept);
   gWritten.erase(name);
@@ -132,7 +132,7 @@ bool DropTorn(std::string name) {
     GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << name << " not set aside: " << exception << std::endl;
     return false;
   }
-  Forget(name);
+  ForgetRow(name);
   return true;
 }
 
@@ -174,12 +174,12 @@ void Load() {
   std::sort(names.begin(), names.end());
   if (!names.empty()) gNextSequence = SequenceOf(names.back()) + 1;
   gNames.assign(names.begin(), names.end());
-  for (const std::string& name : names) gRowOfJob[JobOf(name)] = name;
   gListed = listed;
   // A row whose job's record is still there may have been kept without a sync and torn by a
   // power loss; one that does not read is set aside, and its job finished again from the record.
   for (const std::string& name : names) {
     const int32_t job = JobOf(name);
+    gRowOfJob[job] = name;
     if (job < 0 || !GQXCFinishedJobs::Exists(job)) continue;
     GQXCSoap::GQXCgSoapLogHistory row;
     const Read read = ReadRow(GPathName(folder, GString::FromUTF8(name.c_str())), row);
@@ -241,7 +241,7 @@ Outcome SendOne(std::string& after, int& left) {
       std::lock_guard<std::recursive_mutex> hold(gLock);
       if (!GFileExists(file)) {
         // Taken away by someone else: nothing is left to send.
-        Forget(name);
+        ForgetRow(name);
         return Outcome::kTaken;
       }
       if (read == Read::kNotARow && DropTorn(name)) return Outcome::kTaken;
@@ -276,7 +276,7 @@ Outcome SendOne(std::string& after, int& left) {
     // Sent again by the next engine and found identical by the logger.
     GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << file << " not removed: " << exception << std::endl;
   }
-  Forget(name);
+  ForgetRow(name);
   return Outcome::kTaken;
 }
 

@@ -780,13 +780,13 @@ void GQXJMInterface::CheckFinishedJobs() {
   for (const auto& each : std::map<int32_t, std::chrono::steady_clock::time_point>(mFinishedSeen)) {
     // The status on its way by the manager is given its time first.
     if (now - each.second < mFinishedRecordGrace) continue;
-    if (GQXJMHistoryJournal::HasRowOf(each.first)) {
-      // Finished: the record stands in for the job's kept row until the logger took it, and the
-      // row's sender removes both.
-    } else if (WasFinished(each.first)) {
-      GQXCFinishedJobs::Remove(each.first);
-    } else {
-      AdoptFinishedJob(each.first, nullptr);
+    // A record beside a kept row stands in for the row until the logger took it, and the row's
+    // sender removes both.
+    if (!GQXJMHistoryJournal::HasRowOf(each.first)) {
+      if (WasFinished(each.first))
+        GQXCFinishedJobs::Remove(each.first);
+      else
+        AdoptFinishedJob(each.first, nullptr);
     }
     mFinishedSeen.erase(each.first);
   }

@@ -19,16 +19,11 @@ thread_local bool tStoring = false;
 int GQXLogLocalTransport::LogMessage(const GQXCDataString& message) {
   const GQXCLogMessage event(GQXLogClock::GetNow(), message);
   if (!tStoring) {
-    tStoring = true;
-    bool stored = false;
-    try {
-      stored = GQXLogSoapServerStoreMessage(event);
-    } catch (...) {
-      tStoring = false;
-      throw;
-    }
-    tStoring = false;
-    return stored ? 0 : kNotStored;
+    struct Storing {
+      Storing() { tStoring = true; }
+      ~Storing() { tStoring = false; }
+    } storing;
+    return GQXLogSoapServerStoreMessage(event) ? 0 : kNotStored;
   }
   GQXCActivationQueue* queue = GetActivationQueue();
   if (queue == nullptr) return kNotStored;

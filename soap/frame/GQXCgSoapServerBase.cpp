@@ -106,7 +106,7 @@ GQXCgSoapServerBase::GQXCgSoapServerBase(const GBuffer& serviceName, const GBuff
       mMaxRequestBytes(kMaxRequestBytes),
       mReadiness(new GQXCReadySet) {
   mDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return Keep(job); });
-  mDispatcher->SetLinger(kKeptLingerMilliseconds, kMaxConnectionThreads / 4);
+  SetKeptLingerMilliseconds(kKeptLingerMilliseconds);
   mWholeRequestDispatcher->SetKeeper([this](GQXCgSoapConnection* job) { return Keep(job); });
 }
 
