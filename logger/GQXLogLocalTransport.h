@@ -7,8 +7,8 @@
 // taken in under the process lock, also before the logger's server runs.
 class GQXLogLocalTransport : public GQXCLogTransport {
  public:
-  // Returned when the event file cannot take the message yet: it goes to a back-up file.
-  static constexpr int kNotStored = -1;
+  // Returned when the process has no activation queue yet: the message goes to a back-up file.
+  static constexpr int kNoQueue = -1;
 
   int LogMessage(const GQXCDataString& message) override;
 };

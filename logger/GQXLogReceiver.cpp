@@ -166,14 +166,11 @@ void GQXLogReceiver::RemoveLogs(const GTable<int64_t>& ids) {
   if (mHistoryLog) mHistoryLog->RemoveLogs(ids);
 }
 
-// The held events are written before the history takes entries: a sender whose entry is taken
-// knows that every event it was answered for earlier is in the event file, also when the logger
-// ends right after.
 void GQXLogReceiver::ChangeFolder(const GPathName& folder) {
   const bool wasReady = mEventLog && mEventLog->IsReady();
+  if (mHistoryLog) mHistoryLog->ChangeFolder(folder);
   if (mEventLog) mEventLog->ChangeFolder(folder);
   WriteHeldEvents(wasReady);
-  if (mHistoryLog) mHistoryLog->ChangeFolder(folder);
 }
 
 void GQXLogReceiver::ChangeCleaningParameters(int eventDays, int historyDays) {

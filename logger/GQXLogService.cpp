@@ -120,16 +120,6 @@ void GQXLogSoapServerLogMessage(const GQXCLogMessage& event) {
   if (GQXLogReceiver* r = GetLogReceiver()) r->NewEventsAvailable(kGQXLogEventSignal, copy);
 }
 
-bool GQXLogSoapServerStoreMessage(const GQXCLogMessage& event) {
-  {
-    GCriticalSectionLock hold(GetProcessCriticalSection());
-    GQXLogReceiver* r = GetLogReceiver();
-    if (r == nullptr || !r->StoreEvent(event)) return false;
-  }
-  Enqueue(MakeFunctionRequest(&SpreadEventOnMain, event));
-  return true;
-}
-
 // The answer tells the engine that the entry is in the database: it keeps the entry and sends it
 // again until then, so an entry is stored before the answer (under the process lock, between two
 // of the main thread's ticks) and only the monitors' copies are left to the main thread. An entry

@@ -32,10 +32,7 @@ class GQXLogService : public GQXCSoap::LoggerService {
                     int& result) override;
 };
 
-// The main-thread ends of LogHistory and LogMessage: the receiver's intakes.
+// The main-thread ends of LogHistory and LogMessage: the receiver's intakes. LogMessage is also
+// where the logger's own central log ends (GQXLogLocalTransport).
 void GQXLogSoapServerLogHistory(const GQXCLogHistory& entry);
 void GQXLogSoapServerLogMessage(const GQXCLogMessage& event);
-// Where the logger's own central log ends (GQXLogLocalTransport), on any thread: the event is in
-// the event file when this returns true, as an event LogMessage answered; it reaches the monitors
-// and the mail from the main thread. False when the event file cannot take it yet.
-bool GQXLogSoapServerStoreMessage(const GQXCLogMessage& event);
