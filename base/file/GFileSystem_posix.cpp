@@ -74,7 +74,9 @@ int CopyContent(int from, int to) {
 }
 
 // The copy is written as a whole beside the target, so that the target name only ever shows a
-// complete copy. Keeps permissions and modification time.
+// complete copy. Keeps permissions and modification time. A copy whose name could not be synced
+// to the disk is taken away again and the failure returned: a move would otherwise remove its
+// source for a copy that a power loss may take.
 int CopyThroughTemp(const GPathName& from, const GPathName& to, bool replace) {
   GBuffer source = PPosixNativeBytes(from);
   GBuffer target = PPosixNativeBytes(to);
@@ -100,9 +102,14 @@ int CopyThroughTemp(const GPathName& from, const GPathName& to, bool replace) {
     return err;
   }
   const char* slash = std::strrchr(target.CStr(), '/');
+  const char* leaf = slash != nullptr ? slash + 1 : target.CStr();
+  struct stat copy {};
+  bool made = false;
   int err = PPosixWriteAtomically(
-      folder, slash != nullptr ? slash + 1 : target.CStr(),
+      folder, leaf,
       [&](int out) {
+        if (fstat(out, &copy) != 0) return errno;
+        made = true;
         int copied = CopyContent(in, out);
         if (copied == 0 && fchmod(out, status.st_mode & 07777) != 0) copied = errno;
         struct timespec times[2] = {status.st_atim, status.st_mtim};
@@ -111,6 +118,11 @@ int CopyThroughTemp(const GPathName& from, const GPathName& to, bool replace) {
       },
       0600, replace);
   close(in);
+  struct stat placed {};
+  // Only the copy made here goes: whatever else stands under the name meanwhile stays.
+  if (err != 0 && made && fstatat(folder.Fd(), leaf, &placed, AT_SYMLINK_NOFOLLOW) == 0 &&
+      placed.st_dev == copy.st_dev && placed.st_ino == copy.st_ino)
+    unlinkat(folder.Fd(), leaf, 0);
   return err;
 }
 
@@ -215,7 +227,8 @@ int PPosixFileSystem::Move(const GPathName& from, const GPathName& to, bool repl
     err = lstat(source.CStr(), &status) != 0 ? errno
           : S_ISLNK(status.st_mode)           ? CopyLink(source, to, replace)
                                               : CopyThroughTemp(from, to, replace);
-    // The copy is durable on the disk before the source goes.
+    // The copy is durable on the disk, its name included, before the source goes; a copy that is
+    // not has been taken away again and the source stays.
     if (err == 0 && unlink(source.CStr()) != 0) err = errno;
   }
   return err == 0 ? 0 : Win32(err);

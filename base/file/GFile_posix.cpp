@@ -7,6 +7,7 @@
 
 #include "base/error/GThrowHelpers.h"
 #include "base/file/GFile.h"
+#include "base/file/PPosixDurability.h"
 #include "base/file/PPosixSupport.h"
 #include "base/file/PPosixWriteAll.h"
 #include "base/string/GBuffer.h"
@@ -104,7 +105,8 @@ int64_t PPosixFileImp::GetHandleSize() {
 }
 
 void PPosixFileImp::SyncHandle() {
-  if (fsync(mHandle) != 0) ThrowErrno(errno);
+  const int err = PPosixSyncFile(mHandle);
+  if (err != 0) ThrowErrno(err);
 }
 
 int64_t PPosixFileImp::GetPathSize(const GPathName& path) {

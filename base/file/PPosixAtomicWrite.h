@@ -24,8 +24,10 @@ using PPosixFileWriter = std::function<int(int fd)>;
 // (its slot is taken); a save that finds the first slot free looks at no other. The temporary of
 // a save in progress is locked (flock) until it has its name, which tells the two apart.
 // Returns 0, or the errno value of the failure (EINVAL for a name that is not one plain entry,
-// EBUSY when sixteen saves of the name are in progress). Without sync neither the file nor the
-// folder is synced: the name still shows the old file or the whole new one to the running system.
+// EBUSY when sixteen saves of the name are in progress). A failed sync of the folder, once the file
+// has its name, is returned with the file left in place: the running system sees it, a power loss
+// may take it. Without sync neither the file nor the folder is synced: the name still shows the
+// old file or the whole new one to the running system.
 int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const PPosixFileWriter& writer,
                           unsigned mode, bool replace, bool sync = true);
 // The same with the bytes as the content.
@@ -50,7 +52,8 @@ int PPosixPlaceFile(int fromFolder, const char* from, int toFolder, const char* 
 int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
                             const std::vector<std::string>& spares, unsigned mode, bool replace,
                             bool syncFolder = true, bool syncBytes = true);
-// Syncs the folder's entries to the disk. Returns 0 or the errno value.
+// Syncs the folder's entries to the disk. Returns 0 or the errno value (EINVAL, where the file
+// system cannot sync a folder, counts as done).
 int PPosixSyncFolder(const PPosixFolderFd& folder);
 // Takes the name away as a deletion does, keeping the file under the first spare name not
 // taken; deletes it when every spare name is taken. Returns 0 or the errno value.

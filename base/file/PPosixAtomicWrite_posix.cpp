@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "base/file/PPosixDurability.h"
 #include "base/file/PPosixFolderFd.h"
 #include "base/file/PPosixWriteAll.h"
 
@@ -104,7 +105,16 @@ int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name,
     close(fd);
     throw;
   }
-  if (err == 0 && sync && fsync(fd) != 0) err = errno;
+  if (err == 0 && sync) err = PPosixSyncFile(fd);
+  if (err == 0 && !sync) {
+    // Only what a power loss would leave, when a test asks for it.
+    struct stat written {};
+    if (fstat(fd, &written) == 0) {
+      const size_t size = static_cast<size_t>(written.st_size);
+      const size_t kept = PPosixBytesThatReachTheFile(name, size);
+      if (kept < size && ftruncate(fd, static_cast<off_t>(kept)) != 0) err = errno;
+    }
+  }
   // Still open, so still locked: no other save can take the temporary for a leftover until it
   // has its name.
   if (err == 0) err = PPosixPlaceFile(dir, temporary.c_str(), dir, name.c_str(), replace);
@@ -112,10 +122,10 @@ int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name,
   // Closing releases the lock; after the sync it has nothing left to report.
   close(fd);
   if (err != 0) return err;
-  // The name reaches the disk with the folder. The file is in place whatever this reports, and
-  // some file systems cannot sync a folder at all.
-  if (sync) fsync(dir);
-  return 0;
+  // The name reaches the disk with the folder. A failure leaves the file in place (the running
+  // system sees it) and is returned all the same: a caller that needs the file to outlive a power
+  // loss, such as a move that removes its source next, must not go on as if it would.
+  return sync ? PPosixSyncFolderEntries(dir) : 0;
 }
 
 int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
@@ -141,20 +151,24 @@ int OpenSpare(int folder, const std::string& spare) {
   return -1;
 }
 
-int FillFrom(int fd, const void* data, size_t size, bool sync) {
+int FillFrom(int fd, const std::string& name, const void* data, size_t size, bool sync) {
   const char* bytes = static_cast<const char*>(data);
+  // Only what a power loss would leave of an unsynced fill, when a test asks for it: the spare
+  // keeps its earlier bytes beyond what reached it, and its earlier size.
+  const size_t reach = sync ? size : PPosixBytesThatReachTheFile(name, size);
   size_t done = 0;
-  while (done < size) {
-    const ssize_t n = pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
+  while (done < reach) {
+    const ssize_t n = pwrite(fd, bytes + done, reach - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return EIO;
     done += static_cast<size_t>(n);
   }
+  if (reach < size) return 0;
   while (ftruncate(fd, static_cast<off_t>(size)) != 0) {
     if (errno != EINTR) return errno;
   }
-  return !sync || fsync(fd) == 0 ? 0 : errno;
+  return sync ? PPosixSyncFile(fd) : 0;
 }
 }  // namespace
 
@@ -170,20 +184,20 @@ int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& nam
     if (!IsPlainName(spare) || spare == name) continue;
     const int fd = OpenSpare(dir, spare);
     if (fd < 0) continue;
-    int err = FillFrom(fd, data, size, syncBytes);
+    int err = FillFrom(fd, name, data, size, syncBytes);
     // Still locked while it gets its name: no other writer fills it meanwhile.
     if (err == 0) err = PPosixPlaceFile(dir, spare.c_str(), dir, name.c_str(), replace);
     close(fd);
     if (err != 0) return err;
-    if (syncFolder && syncBytes) fsync(dir);
-    return 0;
+    // As for a new file, a failure leaves the record in place and is returned.
+    return syncFolder && syncBytes ? PPosixSyncFolderEntries(dir) : 0;
   }
   return PPosixWriteAtomically(folder, name, data, size, mode, replace, syncBytes);
 }
 
 int PPosixSyncFolder(const PPosixFolderFd& folder) {
   if (folder.Fd() < 0) return EBADF;
-  return fsync(folder.Fd()) == 0 ? 0 : errno;
+  return PPosixSyncFolderEntries(folder.Fd());
 }
 
 int PPosixRetireToSpare(const PPosixFolderFd& folder, const std::string& name, const std::vector<std::string>& spares) {

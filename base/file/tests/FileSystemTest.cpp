@@ -10,6 +10,8 @@
 #include "base/file/GFileSystem.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/file/GVolume.h"
+#include "base/error/PWin32SystemException.h"
+#include "testing/DurabilityFaults.h"
 #include "testing/FileTest.h"
 #include "testing/TempFolder.h"
 #include "base/time/GDateTime.h"
@@ -209,6 +211,46 @@ TEST_F(FileTest, MoveAcrossFileSystemsCopiesSyncsThenRemoves) {
   EXPECT_FALSE(Exists("job.lnk"));
   EXPECT_TRUE(GIsAlias(moved));
   EXPECT_EQ(Path("job.pdf"), GResolveIfAlias(moved));
+}
+
+// A move across file systems removes its source only once the copy and its name are on the disk:
+// a sync that fails keeps the source and leaves no copy; a file system that cannot sync a folder
+// (EINVAL) does not hold the move up.
+TEST_F(FileTest, MoveAcrossFileSystemsKeepsItsSourceWhenTheCopyDoesNotReachTheDisk) {
+  struct stat here;
+  struct stat shm;
+  if (stat("/dev/shm", &shm) != 0 || stat(mRoot.c_str(), &here) != 0 || shm.st_dev == here.st_dev ||
+      access("/dev/shm", W_OK) != 0) {
+    GTEST_SKIP() << "no second file system to move to";
+  }
+  TempFolder otherFileSystem("qx-move", "/dev/shm");
+  ASSERT_FALSE(otherFileSystem.Path().empty());
+  const std::string target = otherFileSystem.File("moved");
+  struct Case {
+    const char* what;
+    bool folder;
+    int error;
+    bool moves;
+  } cases[] = {
+      {"the file's sync fails", false, EIO, false},
+      {"the folder's sync fails", true, EIO, false},
+      {"the folder cannot be synced at all", true, EINVAL, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(target);
+    WriteFile("job.pdf", "the original");
+    GPathName moved;
+    {
+      const DurabilityFaults faults = DurabilityFaults::FailingSyncs(c.folder, c.error);
+      EXPECT_EQ(c.moves ? 0 : GWin32ErrorFromErrno(c.error),
+                RaisedBy([&] { GMove(Path("job.pdf"), GPathName(target.c_str()), moved, false); }));
+    }
+    EXPECT_EQ(!c.moves, Exists("job.pdf"));
+    std::vector<std::string> there;
+    for (const auto& entry : std::filesystem::directory_iterator(target)) there.push_back(entry.path().filename());
+    EXPECT_EQ(c.moves ? std::vector<std::string>{"job.pdf"} : std::vector<std::string>{}, there);
+  }
 }
 
 TEST_F(FileTest, RenameKeepsAShortcutsExtensionAndNeverReplaces) {
