@@ -18,6 +18,7 @@
 #include "GQXCSoapH.h"
 #include "base/container/GTable.h"
 #include "base/debug/GQXCDebugStream.h"
+#include "base/digest/GMD5.h"
 #include "base/error/GException.h"
 #include "base/error/GThrowHelpers.h"
 #include "base/file/GDirectoryIterator.h"
@@ -48,9 +49,49 @@ GPathName Folder() { return GPathName(GGetSpecialFolderPath(kQXCFolderServer), G
 
 // A row the logger took leaves its file behind under one of these names, for the next row to
 // fill: rows come and go one a job, and a file made and deleted for each costs more than the row.
+// Only rows that carry their check fill them, so that a power loss that shows a spare's earlier
+// bytes under a new row's name always shows a row that tells it is another's.
 const std::vector<GString>& Spares() {
-  static const std::vector<GString> spares = GSpareNames(".qxh", 4);
+  static const std::vector<GString> spares = GSpareNames(".checked.qxh", 4);
   return spares;
+}
+
+// The spares of engines before the check, whose rows do not carry it: never filled again.
+bool IsUncheckedSpare(const std::string& name) {
+  static const std::vector<GString> earlier = GSpareNames(".qxh", 4);
+  for (const GString& spare : earlier)
+    if (name == std::string(spare.ToUTF8().CStr())) return true;
+  return false;
+}
+
+// Each row's file ends in "<!-- QXRow <sequence> Job <id> MD5 <digest of what comes before> -->",
+// an XML comment, so the file stays one XML record. A power loss can give a row's name to bytes
+// that are not the row (what a reused file held, part of the row): the row is then found to be
+// another's or torn when it is read. A row without the line was kept by an engine before it and
+// is read as it stands.
+const char kCheckOpening[] = "<!-- QXRow ";
+const char kCheckClosing[] = " -->\n";
+
+std::string DigestOf(const char* bytes, size_t size) {
+  GMD5Context context;
+  GMD5Init(context);
+  GMD5Update(context, bytes, static_cast<uint32_t>(size));
+  unsigned char digest[kGMD5DigestSize];
+  GMD5Final(digest, context);
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : digest) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 15];
+  }
+  return text;
+}
+
+std::string CheckLine(const std::string& xml, long long sequence, int32_t job) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%s%012lld Job %d MD5 %s%s", kCheckOpening, sequence, static_cast<int>(job),
+                DigestOf(xml.data(), xml.size()).c_str(), kCheckClosing);
+  return line;
 }
 
 std::string Utf8(const GString& text) {
@@ -96,6 +137,21 @@ std::unordered_map<int32_t, std::string> gRowOfJob;
 // What reading a row's file gave.
 enum class Read { kRow, kNotARow, kNotRead };
 
+// The row's text without its check line, or empty when the line tells that the text is not the
+// row of that name (another row's bytes, or torn). A text without the line is a row of an engine
+// before the check, taken as it stands.
+std::string CheckedText(const std::string& text, const std::string& name) {
+  const size_t at = text.rfind(kCheckOpening);
+  if (at == std::string::npos) return text;
+  const std::string xml = text.substr(0, at);
+  if (text.compare(at, std::string::npos, CheckLine(xml, SequenceOf(name), JobOf(name))) != 0) {
+    GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << name << " does not hold its own row: "
+                           << text.substr(at, 80) << std::endl;
+    return std::string();
+  }
+  return xml;
+}
+
 Read ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
   try {
     GFileInputStream in(file);
@@ -103,7 +159,7 @@ Read ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
     std::string text;
     GBuffer chunk;
     while (in.Read(chunk, 65536) > 0) text.append(chunk.CStr(), static_cast<size_t>(chunk.Length()));
-    std::istringstream xml(text);
+    std::istringstream xml(CheckedText(text, Utf8(file.GetLeafName())));
     return GQXCReadRecordXml(xml, row) ? Read::kRow : Read::kNotARow;
   } catch (const GException&) {
     return Read::kNotRead;
@@ -119,12 +175,13 @@ void ForgetRow(const std::string& name) {
   if (ofJob != gRowOfJob.end() && ofJob->second == name) gRowOfJob.erase(ofJob);
 }
 
-// A row kept without a sync that a power loss tore: its job's record of its end stands in for it,
-// and the job is finished again from that record. The file becomes a spare. Under gLock.
+// A row kept without a sync that a power loss tore or swapped for other bytes: its job's record of
+// its end stands in for it, and the job is finished again from that record. The file becomes a
+// spare. Under gLock.
 bool DropTorn(std::string name) {
   const int32_t job = JobOf(name);
   if (job < 0 || !GQXCFinishedJobs::Exists(job)) return false;
-  GQXCDebugStream::Get() << "GQXJMHistoryJournal: row " << name << " torn; job " << job
+  GQXCDebugStream::Get() << "GQXJMHistoryJournal: row " << name << " torn or not its own; job " << job
                          << " is finished again from its record" << std::endl;
   try {
     GRetireFileToSpare(Folder(), GString::FromUTF8(name.c_str()), Spares());
@@ -137,7 +194,7 @@ bool DropTorn(std::string name) {
 }
 
 // Lists the folder once: the kept rows, and the half-written rows an engine that was killed
-// left, which go.
+// left and the spares of an earlier engine, which go.
 void Load() {
   const GPathName folder = Folder();
   const std::string listed = Utf8(folder.GetInternalString());
@@ -157,6 +214,8 @@ void Load() {
     while (listing.Next(file)) {
       const std::string name = Utf8(file.GetLeafName());
       if (IsRowName(name)) names.push_back(name);
+      // Spares of an engine before the check go too, as nothing fills them again.
+      else if (IsUncheckedSpare(name)) halfWritten.push_back(file);
       // A row is written to ".<name>.<n>.tmp" and renamed: one found before this process wrote
       // a row is what an engine killed in the middle of the write left, and its job's row comes
       // again from the processor's record of the job's end.
@@ -367,7 +426,7 @@ std::unique_ptr<Sender> gSender;
 void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistory& row) {
   std::ostringstream xml;
   if (GQXCWriteRecordXml(row, xml, false) != SOAP_OK) throw GSimpleException(GException::kGeneralError);
-  const std::string text = xml.str();
+  std::string text = xml.str();
   const GPathName folder = Folder();
   ThrowIfRelativePath(folder);
   std::lock_guard<std::recursive_mutex> hold(gLock);
@@ -375,8 +434,10 @@ void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistor
   if (gNames.empty() && !IsExistingFolder(folder)) GCreateFolder(folder);
   char leaf[96];
   // The number is used up also when the write fails, so that a name in the way is not met again.
-  std::snprintf(leaf, sizeof leaf, "%s%012lld%s%d%s", kRowPrefix, gNextSequence++, kJobInfix, static_cast<int>(jobID),
+  const long long sequence = gNextSequence++;
+  std::snprintf(leaf, sizeof leaf, "%s%012lld%s%d%s", kRowPrefix, sequence, kJobInfix, static_cast<int>(jobID),
                 kExtension);
+  text += CheckLine(text, sequence, jobID);
   // A job its processor ended has that processor's record of its end on the disk until the logger
   // took the row, and a power loss is made good from there: the row needs no sync. Any other row
   // has its bytes synced here and its name by the sender before it goes (SyncNameOf).

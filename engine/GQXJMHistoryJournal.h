@@ -14,7 +14,9 @@ struct GQXCgSoapLogHistory;
 // a row survives the end of the engine or of the logger at any moment and is logged once.
 // A power loss: the row of a job that its processor ended is not synced, since the processor's
 // record of the job's end is on the disk and stays until the logger took the row, when both go
-// together; a row that a power loss tore is set aside and the job finished again from the record.
+// together. Each row names its job and its place in the journal, with a digest, so that a row
+// file that a power loss tore, or gave the bytes a reused file held before, is told from the row:
+// it is set aside and the job finished again from the record.
 // Any other row has its bytes synced as it is kept and its name before it goes.
 // Rows go out oldest first, one at a time. The file of a row the logger took stays as a hidden
 // spare that the next row fills, so that a row costs no new file and no deletion.

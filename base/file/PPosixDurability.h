@@ -27,8 +27,9 @@ enum class PPosixLostBytes {
 // Faults a test makes the layer meet, in the test's own process. No program sets them, and nothing
 // a program reads from outside (its command line, its environment, its files) reaches them.
 struct PPosixDurabilityFaults {
-  // The errno value a sync fails with, 0 to sync; folder tells a folder's sync from a file's.
-  std::function<int(bool folder)> syncError;
+  // The errno value the sync of the descriptor fails with, 0 to sync; folder tells a folder's
+  // sync from a file's.
+  std::function<int(int fd, bool folder)> syncError;
   // What of the bytes of an unsynced write reaches the file that the entry of that name gets.
   std::function<PPosixLostBytes(const std::string& name)> lostBytes;
 };

@@ -13,14 +13,14 @@ PPosixDurabilityFaults gFaults;
 // Read without the lock on every sync: the programs never set a fault.
 std::atomic<bool> gArmed{false};
 
-int InjectedSyncError(bool folder) {
+int InjectedSyncError(int fd, bool folder) {
   if (!gArmed.load(std::memory_order_acquire)) return 0;
-  std::function<int(bool)> fault;
+  std::function<int(int, bool)> fault;
   {
     std::lock_guard<std::mutex> hold(gFaultsLock);
     fault = gFaults.syncError;
   }
-  return fault ? fault(folder) : 0;
+  return fault ? fault(fd, folder) : 0;
 }
 
 int Sync(int fd) {
@@ -33,12 +33,12 @@ int Sync(int fd) {
 }  // namespace
 
 int PPosixSyncFile(int fd) {
-  const int injected = InjectedSyncError(false);
+  const int injected = InjectedSyncError(fd, false);
   return injected != 0 ? injected : Sync(fd);
 }
 
 int PPosixSyncFolderEntries(int folderFd) {
-  int err = InjectedSyncError(true);
+  int err = InjectedSyncError(folderFd, true);
   if (err == 0) err = Sync(folderFd);
   return err == EINVAL ? 0 : err;
 }

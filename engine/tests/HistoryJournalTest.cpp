@@ -14,11 +14,13 @@
 
 #include "GQXCSoapH.h"
 #include "base/file/GSpecialFolders.h"
+#include "base/file/PPosixDurability.h"
 #include "base/time/GDateTime.h"
 #include "common/hotfolder/GQXCCleanHotFolderData.h"
 #include "engine/GQXJMHistoryJournal.h"
 #include "engine/tests/JobManagerTestSupport.h"
 #include "soap/records/GQXCFinishedJobs.h"
+#include "testing/DurabilityFaults.h"
 
 namespace {
 
@@ -101,6 +103,27 @@ class HistoryJournalTest : public qxetest::JobManagerTest {
     logger.Refuse(false);
     manager->CheckFinishedJobs();
     manager->CheckFinishedJobs();
+  }
+
+  static std::filesystem::path RowsFolder() {
+    return Utf8(GGetSpecialFolderPath(kQXCFolderServer).GetInternalString()) + "/History In Progress";
+  }
+  // The kept row files of the job.
+  static std::vector<std::filesystem::path> RowFilesOf(int32_t id) {
+    std::vector<std::filesystem::path> rows;
+    const std::string tail = "_Job_" + std::to_string(id) + ".qxh";
+    for (const auto& entry : std::filesystem::directory_iterator(RowsFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("Row_", 0) == 0 && name.size() > tail.size() &&
+          name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+        rows.push_back(entry.path());
+    }
+    return rows;
+  }
+  int TimesLogged(const std::string& leaf) {
+    int times = 0;
+    for (const std::string& entry : logger.Entries()) times += entry == leaf ? 1 : 0;
+    return times;
   }
 
   RefusingLogger logger;
@@ -287,6 +310,94 @@ TEST_F(HistoryJournalTest, ARowTornByAPowerLossIsSetAsideAndItsJobFinishedAgainF
   EXPECT_FALSE(std::filesystem::exists(rows[0]));
   EXPECT_TRUE(std::filesystem::exists(orphan));
   EXPECT_TRUE(GQXJMHistoryJournal::HasRowOf(77));
+}
+
+}  // namespace
+
+namespace {
+
+// A row kept without a sync carries its job and its place in the journal, checked when it is read:
+// after a power loss that gave its name to bytes that are not the row (what the reused file held
+// before, part of the row, nothing), the row is set aside and its job finished again from its
+// processor's record. Rows an engine before the check kept are read as they stand.
+TEST_F(HistoryJournalTest, ARowAPowerLossSwappedOrTornIsFoundAndItsJobFinishedAgainFromItsRecord) {
+  struct Case {
+    const char* what;
+    bool throughSpare;  // else into a new file
+    PPosixLostBytes lost;
+  } cases[] = {
+      {"the reused file shows the row it held before", true, PPosixLostBytes::kAll},
+      {"the reused file shows half of each row", true, PPosixLostBytes::kHalf},
+      {"a new file shows nothing", false, PPosixLostBytes::kAll},
+      {"a new file shows half of the row", false, PPosixLostBytes::kHalf},
+  };
+  int32_t id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The row of a first job goes to the logger at once and leaves its file as a spare.
+    ++id;
+    const GQXCJobInfo first = LoggedJob(id, "first" + std::to_string(id) + ".pdf");
+    logger.Refuse(false);
+    Start(first);
+    GQXCFinishedJobs::Write(first, Success(id), GDateTime());
+    EmitStatus(Success(id));
+    ASSERT_EQ(TimesLogged(first.GetFileToProcess().GetLeafName().ToUTF8().CStr()), 1);
+    if (!c.throughSpare)
+      for (const auto& entry : std::filesystem::directory_iterator(RowsFolder()))
+        if (entry.path().filename().string().rfind(".Spare_", 0) == 0) std::filesystem::remove(entry.path());
+
+    // The second job's row is kept, without a sync since its processor's record stands in for it.
+    ++id;
+    const GQXCJobInfo second = LoggedJob(id, "secnd" + std::to_string(id) + ".pdf");
+    const std::string secondLeaf = second.GetFileToProcess().GetLeafName().ToUTF8().CStr();
+    logger.Refuse(true);
+    Start(second);
+    GQXCFinishedJobs::Write(second, Success(id), GDateTime());
+    {
+      PPosixDurabilityFaults faults;
+      const std::string secondRow = "_Job_" + std::to_string(id) + ".qxh";
+      faults.lostBytes = [&](const std::string& name) {
+        return name.find(secondRow) != std::string::npos ? c.lost : PPosixLostBytes::kNone;
+      };
+      const DurabilityFaults powerLoss(std::move(faults));
+      EmitStatus(Success(id));
+    }
+    ASSERT_EQ(RowFilesOf(id).size(), 1u);
+    GQXJMStop();
+    std::filesystem::remove(Utf8(second.GetFileToProcess().GetInternalString()));
+
+    StartAgainWithTheLoggerTaking();
+    EXPECT_EQ(TimesLogged(secondLeaf), 1);
+    EXPECT_EQ(TimesLogged(first.GetFileToProcess().GetLeafName().ToUTF8().CStr()), 1);
+    EXPECT_FALSE(GQXCFinishedJobs::Exists(id));
+    EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 0);
+  }
+
+  // A row kept by an engine before the check, beside one of its spares.
+  const GQXCJobInfo earlier = LoggedJob(++id, "earlier.pdf");
+  logger.Refuse(true);
+  Start(earlier);
+  GQXCFinishedJobs::Write(earlier, Success(id), GDateTime());
+  EmitStatus(Success(id));
+  GQXJMStop();
+  std::filesystem::remove(Utf8(earlier.GetFileToProcess().GetInternalString()));
+  ASSERT_EQ(RowFilesOf(id).size(), 1u);
+  const std::filesystem::path row = RowFilesOf(id)[0];
+  std::string text;
+  {
+    std::ifstream in(row);
+    std::getline(in, text, '\0');
+  }
+  const size_t check = text.rfind("<!-- QXRow ");
+  ASSERT_NE(check, std::string::npos);
+  { std::ofstream(row, std::ios::trunc) << text.substr(0, check); }
+  const std::filesystem::path oldSpare = RowsFolder() / ".Spare_0.qxh";
+  { std::ofstream(oldSpare) << text; }
+
+  StartAgainWithTheLoggerTaking();
+  EXPECT_EQ(TimesLogged("earlier.pdf"), 1);
+  EXPECT_FALSE(GQXCFinishedJobs::Exists(id));
+  EXPECT_FALSE(std::filesystem::exists(oldSpare));
 }
 
 }  // namespace
