@@ -45,8 +45,8 @@ int PPosixPlaceFile(int fromFolder, const char* from, int toFolder, const char* 
 // deleted later. Only a plain file of this user with no other link is taken for a spare, and it
 // is locked while it is filled, so two writers never fill one spare. A spare that could not be
 // filled (a full disk) stays a spare, never shows under the name, and the failure is returned.
-// Without a spare this is PPosixWriteAtomically. With syncFolder false a filled spare's new name
-// is not synced to the disk (its bytes are): the caller syncs the folder (PPosixSyncFolder) before
+// Without a spare this is PPosixWriteAtomically. With syncFolder false the record's new name is
+// not synced to the disk (its bytes are): the caller syncs the folder (PPosixSyncFolder) before
 // anything relies on the name surviving a power loss, once for any number of records. With
 // syncBytes false nothing is synced (syncFolder is then of no account).
 int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,

@@ -85,8 +85,10 @@ int PPosixPlaceFile(int fromFolder, const char* from, int toFolder, const char* 
   return 0;
 }
 
-int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const PPosixFileWriter& writer,
-                          unsigned mode, bool replace, bool sync) {
+namespace {
+// With syncFolder false the new name is left for the caller to sync.
+int WriteAtomically(const PPosixFolderFd& folder, const std::string& name, const PPosixFileWriter& writer,
+                    unsigned mode, bool replace, bool sync, bool syncFolder) {
   const int dir = folder.Fd();
   if (dir < 0) return EBADF;
   if (!IsPlainName(name)) return EINVAL;
@@ -125,7 +127,13 @@ int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name,
   // The name reaches the disk with the folder. A failure leaves the file in place (the running
   // system sees it) and is returned all the same: a caller that needs the file to outlive a power
   // loss, such as a move that removes its source next, must not go on as if it would.
-  return sync ? PPosixSyncFolderEntries(dir) : 0;
+  return sync && syncFolder ? PPosixSyncFolderEntries(dir) : 0;
+}
+}  // namespace
+
+int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const PPosixFileWriter& writer,
+                          unsigned mode, bool replace, bool sync) {
+  return WriteAtomically(folder, name, writer, mode, replace, sync, true);
 }
 
 int PPosixWriteAtomically(const PPosixFolderFd& folder, const std::string& name, const void* data, size_t size,
@@ -192,7 +200,9 @@ int PPosixWriteThroughSpare(const PPosixFolderFd& folder, const std::string& nam
     // As for a new file, a failure leaves the record in place and is returned.
     return syncFolder && syncBytes ? PPosixSyncFolderEntries(dir) : 0;
   }
-  return PPosixWriteAtomically(folder, name, data, size, mode, replace, syncBytes);
+  return WriteAtomically(
+      folder, name, [data, size](int fd) { return PPosixWriteAll(fd, data, size); }, mode, replace, syncBytes,
+      syncFolder);
 }
 
 int PPosixSyncFolder(const PPosixFolderFd& folder) {

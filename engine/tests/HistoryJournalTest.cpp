@@ -400,4 +400,22 @@ TEST_F(HistoryJournalTest, ARowAPowerLossSwappedOrTornIsFoundAndItsJobFinishedAg
   EXPECT_FALSE(std::filesystem::exists(oldSpare));
 }
 
+// The row of a job without its processor's record (one the engine ended itself) is synced: its
+// bytes as it is kept, its name before it goes. While the folder cannot be synced the row stays
+// kept and is not sent; it goes once the folder syncs again.
+TEST_F(HistoryJournalTest, ARowWhoseNameCannotReachTheDiskStaysKeptUntilItDoes) {
+  Start(LoggedJob(30, "unsynced.pdf"));
+  {
+    const DurabilityFaults failing = DurabilityFaults::FailingSyncs(true, EIO, RowsFolder().string());
+    EmitStatus(Success(30));
+    manager->CheckFinishedJobs();
+    EXPECT_EQ(TimesLogged("unsynced.pdf"), 0);
+    EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 1);
+    EXPECT_EQ(RowFilesOf(30).size(), 1u);
+  }
+  manager->CheckFinishedJobs();
+  EXPECT_EQ(TimesLogged("unsynced.pdf"), 1);
+  EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 0);
+}
+
 }  // namespace
