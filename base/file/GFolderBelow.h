@@ -56,3 +56,9 @@ class GFolderBelow {
   GPathName mPath;
   GPathName mStoppedAt;
 };
+
+// Moves the file into the held folder under the name as GMove does, never over an existing file.
+// A failure is raised naming the source as shown and the target by the held folder's named path,
+// not the path through the descriptor that the move took, so that a message tells where.
+void GMoveIntoHeldFolder(const GPathName& source, const GPathName& shownSource, const GFolderBelow& held,
+                         const GString& name, GPathName& outNewPath);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/error/GErrorContext.h"
 #include "base/error/GException.h"
+#include "base/error/PWin32SystemException.h"
 #include "base/file/GFileSystem.h"
 #include "base/file/PPosixSupport.h"
 
@@ -56,6 +58,7 @@ std::vector<std::string> Components(const std::string& path) {
 }
 
 constexpr int kMaxLinkHops = 40;
+constexpr int kMovingMessage = 40075;
 }  // namespace
 
 int GOpenFolderTrusted(const GPathName& folder, int& outError, GPathName& outStoppedAt, bool pathOnly) {
@@ -230,4 +233,16 @@ GPathName GFolderBelow::Via(const GString& name) const {
   GPathName folder = Via();
   if (folder.IsEmpty()) return folder;
   return GPathName(folder, name);
+}
+
+void GMoveIntoHeldFolder(const GPathName& source, const GPathName& shownSource, const GFolderBelow& held,
+                         const GString& name, GPathName& outNewPath) {
+  try {
+    GMove(source, held.Via(), name, outNewPath, false);
+  } catch (const PWin32SystemException& exception) {
+    const GPathName shownTarget(held.Path(), name);
+    GErrorContext::Scope scope(kMovingMessage, shownSource, shownTarget);
+    // Made anew under this frame, so that it carries these names.
+    throw PWin32SystemException(exception.GetWin32Error());
+  }
 }

@@ -121,6 +121,15 @@ GFolderBelow HoldFolder(const GQXLPJob& job, const GPathName& folder) {
   return held;
 }
 
+// The folder of a network job's local copy goes with the copy in it.
+void RemoveLocalCopy(const GPathName& copy) {
+  try {
+    GDeleteFolderTree(copy.GetParent(), -1, GDirectoryIterator::kFolders | GDirectoryIterator::kHidden);
+  } catch (const GException&) {
+    // A local copy folder left behind costs only space in the temporary folder.
+  }
+}
+
 // Whether the disk of the folder has no room left for the job's files.
 bool IsFullDisk(const GQXLPJob& job, const GPathName& folder) {
   if (folder.IsEmpty()) return false;
@@ -634,7 +643,9 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
       GPathName moved;
       GQXCJobFiles::Note(mJobCurrentJob.GetJobID(), GQXCJobFiles::kOriginal, GPathName(folder, name));
       try {
-        GMove(file, held.Via(), name, moved, false);
+        // Across file systems the original leaves the input folder only once its copy and the
+        // copy's name are on the disk; a failure names the folders as the operator knows them.
+        GMoveIntoHeldFolder(file, named, held, name, moved);
       } catch (const GException& exception) {
         // Still in the input folder, in a folder this account may not change: filed as a copy.
         // Any other failure leaves the original where it was, as before.
@@ -653,11 +664,7 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
       }
       statusInfo.mOriginal = GPathName(folder, moved.GetLeafName());
       if (!network.IsEmpty()) {
-        try {
-          GDeleteFolderTree(named.GetParent(), -1, GDirectoryIterator::kFolders | GDirectoryIterator::kHidden);
-        } catch (const GException&) {
-          // A local copy folder left behind costs only space in the temporary folder.
-        }
+        RemoveLocalCopy(named);
         GDeleteFile(network);
       }
     }
@@ -669,8 +676,11 @@ void GQXLPInterface::MoveOriginal(const GQXLPJob& job, int32_t base, const GDate
     message.AddPathName(named);
     message.AddString(text);
     LogEvent(message);
+    // The file on the network drive stays the job's original; its copy here would only be left.
+    if (!network.IsEmpty() && GSafeFileExists(network)) RemoveLocalCopy(named);
   }
 }
+
 
 bool GQXLPInterface::FileCopyOfOriginal(const GFolderBelow& held, const GPathName& folder, GString& name) {
   // The move may have copied across file systems and then failed to remove the original: that

@@ -8,6 +8,7 @@
 #include "base/file/GFileAttributes.h"
 #include "base/file/GFileKind.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/GFolderBelow.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/file/GVolume.h"
 #include "base/error/PWin32SystemException.h"
@@ -242,9 +243,19 @@ TEST_F(FileTest, MoveAcrossFileSystemsKeepsItsSourceWhenTheCopyDoesNotReachTheDi
     WriteFile("job.pdf", "the original");
     GPathName moved;
     {
+      // Through the folder held open, as the processors move originals; the failure names the
+      // folder, not the path through its descriptor.
+      const GFolderBelow held(GPathName(otherFileSystem.Path().c_str()), GPathName("moved"), true);
       const DurabilityFaults faults = DurabilityFaults::FailingSyncs(c.folder, c.error);
-      EXPECT_EQ(c.moves ? 0 : GWin32ErrorFromErrno(c.error),
-                RaisedBy([&] { GMove(Path("job.pdf"), GPathName(target.c_str()), moved, false); }));
+      const auto move = [&] { GMoveIntoHeldFolder(Path("job.pdf"), Path("job.pdf"), held, GString("job.pdf"), moved); };
+      if (c.moves) {
+        EXPECT_EQ(0, RaisedBy(move));
+      } else {
+        GString system;
+        GWin32SystemText(GWin32ErrorFromErrno(c.error), system);
+        PWin32SystemException::RemoveTrailingLineEnd(system);
+        EXPECT_EQ("Moving " + Native("job.pdf") + " to " + target + "/job.pdf: " + Utf8(system), DescriptionOf(move));
+      }
     }
     EXPECT_EQ(!c.moves, Exists("job.pdf"));
     std::vector<std::string> there;

@@ -39,11 +39,15 @@ class RecordingMessenger : public GQXLPMessenger {
     mCalls.push_back("processor status");
   }
   void SendSettingUpdateRequest(const GQXCSetting&) override {}
-  void LogEvent(const GQXCDataString& message) override { mEvents.push_back(message.GetStringID()); }
+  void LogEvent(const GQXCDataString& message) override {
+    mEvents.push_back(message.GetStringID());
+    mMessages.push_back(message);
+  }
 
   std::vector<GQXCJobStatus> mStatuses;
   std::vector<GQXLPJob> mValidated;
   std::vector<int> mEvents;
+  std::vector<GQXCDataString> mMessages;
   int mProcessorStatusCalls = 0;
   // The job statuses and processor statuses in the order they were sent.
   std::vector<std::string> mCalls;

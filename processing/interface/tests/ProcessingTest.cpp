@@ -12,11 +12,14 @@
 #include "base/signal/GReceiver.h"
 #include "common/job/GQXCJobFiles.h"
 #include "common/job/GQXCJobStatusInfo.h"
+#include "common/message/GQXCDataStringPathArg.h"
 #include "processing/interface/GQXLPException.h"
 #include "processing/interface/tests/InterfaceTestSupport.h"
 #include "processing/library/PdfLibDocument.h"
 #include "processing/messenger/GQXLPProgress.h"
+#include "testing/DurabilityFaults.h"
 #include "testing/SmallDisk.h"
+#include "testing/TempFolder.h"
 
 namespace {
 
@@ -152,6 +155,46 @@ TEST_F(ProcessingTest, AnOriginalIsNeverMovedOverAnExistingFile) {
   EXPECT_EQ(Utf8(info.mOriginal.GetLeafName()), filed[1]);
   EXPECT_TRUE(info.mOriginalFileRemoved);
   EXPECT_EQ(mMessenger->mEvents.end(), std::find(mMessenger->mEvents.begin(), mMessenger->mEvents.end(), 40700024));
+}
+
+// An original folder on another file system whose disk does not take the original's copy (its
+// sync or its name's sync fails): the original stays in the input folder, no copy is left in the
+// original folder, and the move's failure is the job's event.
+TEST_F(ProcessingTest, AnOriginalWhoseCopyDoesNotReachTheDiskStaysInTheInputFolder) {
+  struct stat here {};
+  struct stat shm {};
+  if (stat("/dev/shm", &shm) != 0 || stat(Native("").c_str(), &here) != 0 || shm.st_dev == here.st_dev ||
+      access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no second file system for the original folder";
+  TempFolder otherDisk("qx-originals", "/dev/shm");
+  ASSERT_FALSE(otherDisk.Path().empty());
+  GQXLPInterface& lp = Start();
+  int32_t id = 40;
+  for (const bool folderSync : {false, true}) {
+    SCOPED_TRACE(folderSync ? "the folder's sync fails" : "the file's sync fails");
+    const std::string leaf = "unsynced" + std::to_string(++id) + ".pdf";
+    WritePdf("in/" + leaf);
+    GQXLPJob job = HotFolderJob(id, leaf);
+    const std::string originals = otherDisk.File("orig");
+    std::filesystem::create_directories(originals);
+    job.GetProcessData().SetFolderPath(14, GPathName(originals.c_str()));
+    mMessenger->mMessages.clear();
+    GQXCJobStatusInfo info;
+    {
+      const DurabilityFaults failing = DurabilityFaults::FailingSyncs(folderSync, EIO, otherDisk.Path());
+      ASSERT_EQ(4, lp.ProcessJob(job, info));
+    }
+    EXPECT_TRUE(Exists("in/" + leaf));
+    EXPECT_FALSE(info.mOriginalFileRemoved);
+    EXPECT_TRUE(std::filesystem::is_empty(originals));
+    // The processed file is filed as its outcome asks.
+    EXPECT_TRUE(Exists("warn/out/" + leaf));
+    ASSERT_EQ(mMessenger->mMessages.size(), 1u);
+    const GQXCDataString& said = mMessenger->mMessages[0];
+    EXPECT_EQ(said.GetStringID(), 40700024);
+    ASSERT_NE(said.GetPathArgument(0), nullptr);
+    EXPECT_EQ(Utf8(said.GetPathArgument(0)->GetValue().GetInternalString()), Native("in/" + leaf));
+  }
 }
 
 // The job's folder reached through a link of another user (an input folder swapped for one since
