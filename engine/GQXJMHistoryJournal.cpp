@@ -72,25 +72,10 @@ bool IsUncheckedSpare(const std::string& name) {
 const char kCheckOpening[] = "<!-- QXRow ";
 const char kCheckClosing[] = " -->\n";
 
-std::string DigestOf(const char* bytes, size_t size) {
-  GMD5Context context;
-  GMD5Init(context);
-  GMD5Update(context, bytes, static_cast<uint32_t>(size));
-  unsigned char digest[kGMD5DigestSize];
-  GMD5Final(digest, context);
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char byte : digest) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 15];
-  }
-  return text;
-}
-
 std::string CheckLine(const std::string& xml, long long sequence, int32_t job) {
   char line[160];
   std::snprintf(line, sizeof line, "%s%012lld Job %d MD5 %s%s", kCheckOpening, sequence, static_cast<int>(job),
-                DigestOf(xml.data(), xml.size()).c_str(), kCheckClosing);
+                GMD5HexDigest(xml.data(), xml.size()).c_str(), kCheckClosing);
   return line;
 }
 

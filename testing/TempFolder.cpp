@@ -88,3 +88,12 @@ bool TempFolder::RemoveTree(const std::string& path) {
   }
   return lstat(path.c_str(), &status) != 0;
 }
+
+std::string TempFolder::OtherFileSystemThan(const std::string& path) {
+  struct stat here {};
+  struct stat shm {};
+  if (stat("/dev/shm", &shm) != 0 || stat(path.c_str(), &here) != 0 || shm.st_dev == here.st_dev ||
+      access("/dev/shm", W_OK) != 0)
+    return std::string();
+  return "/dev/shm";
+}

@@ -14,6 +14,10 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
+  // A folder to make a TempFolder in that lies on another file system than the path ("/dev/shm"
+  // where it is one and writable); empty when there is none, and the test skips.
+  static std::string OtherFileSystemThan(const std::string& path);
+
   const std::string& Path() const { return mPath; }
   std::string File(const std::string& name) const { return mPath + "/" + name; }
 

@@ -99,3 +99,25 @@ void GMD5Final(unsigned char digest[kGMD5DigestSize], GMD5Context& context) {
   for (int i = 0; i < 4; ++i) StoreLE(digest + 4 * i, context.state[i]);
   std::memset(&context, 0, sizeof context);
 }
+
+std::string GMD5HexDigest(const void* bytes, size_t count) {
+  GMD5Context context;
+  GMD5Init(context);
+  const unsigned char* next = static_cast<const unsigned char*>(bytes);
+  // The context counts in 32-bit steps.
+  while (count > 0) {
+    const uint32_t step = count > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(count);
+    GMD5Update(context, next, step);
+    next += step;
+    count -= step;
+  }
+  unsigned char digest[kGMD5DigestSize];
+  GMD5Final(digest, context);
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : digest) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 15];
+  }
+  return text;
+}

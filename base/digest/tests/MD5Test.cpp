@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,10 @@ TEST(MD5Test, RfcTestSuite) {
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.digest, StreamDigest(c.text)) << '"' << c.text << '"';
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.digest, StreamDigest(c.text)) << '"' << c.text << '"';
+    EXPECT_EQ(c.digest, GMD5HexDigest(c.text, std::strlen(c.text))) << '"' << c.text << '"';
+  }
 }
 
 TEST(MD5Test, PiecewiseUpdatesMatchOneUpdateAndFinalClearsTheContext) {

@@ -184,13 +184,9 @@ TEST_F(FileTest, MovingAFolderOrAMissingPathIsFileNotFound) {
 }
 
 TEST_F(FileTest, MoveAcrossFileSystemsCopiesSyncsThenRemoves) {
-  struct stat here;
-  struct stat shm;
-  if (stat("/dev/shm", &shm) != 0 || stat(mRoot.c_str(), &here) != 0 || shm.st_dev == here.st_dev ||
-      access("/dev/shm", W_OK) != 0) {
-    GTEST_SKIP() << "no second file system to move to";
-  }
-  TempFolder otherFileSystem("qx-move", "/dev/shm");
+  const std::string elsewhere = TempFolder::OtherFileSystemThan(mRoot);
+  if (elsewhere.empty()) GTEST_SKIP() << "no second file system to move to";
+  TempFolder otherFileSystem("qx-move", elsewhere);
   ASSERT_FALSE(otherFileSystem.Path().empty());
   std::string otherRoot = otherFileSystem.File("moved");
   GPathName other(otherRoot.c_str());
@@ -218,13 +214,9 @@ TEST_F(FileTest, MoveAcrossFileSystemsCopiesSyncsThenRemoves) {
 // a sync that fails keeps the source and leaves no copy; a file system that cannot sync a folder
 // (EINVAL) does not hold the move up.
 TEST_F(FileTest, MoveAcrossFileSystemsKeepsItsSourceWhenTheCopyDoesNotReachTheDisk) {
-  struct stat here;
-  struct stat shm;
-  if (stat("/dev/shm", &shm) != 0 || stat(mRoot.c_str(), &here) != 0 || shm.st_dev == here.st_dev ||
-      access("/dev/shm", W_OK) != 0) {
-    GTEST_SKIP() << "no second file system to move to";
-  }
-  TempFolder otherFileSystem("qx-move", "/dev/shm");
+  const std::string elsewhere = TempFolder::OtherFileSystemThan(mRoot);
+  if (elsewhere.empty()) GTEST_SKIP() << "no second file system to move to";
+  TempFolder otherFileSystem("qx-move", elsewhere);
   ASSERT_FALSE(otherFileSystem.Path().empty());
   const std::string target = otherFileSystem.File("moved");
   struct Case {

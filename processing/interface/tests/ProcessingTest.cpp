@@ -161,12 +161,9 @@ TEST_F(ProcessingTest, AnOriginalIsNeverMovedOverAnExistingFile) {
 // sync or its name's sync fails): the original stays in the input folder, no copy is left in the
 // original folder, and the move's failure is the job's event.
 TEST_F(ProcessingTest, AnOriginalWhoseCopyDoesNotReachTheDiskStaysInTheInputFolder) {
-  struct stat here {};
-  struct stat shm {};
-  if (stat("/dev/shm", &shm) != 0 || stat(Native("").c_str(), &here) != 0 || shm.st_dev == here.st_dev ||
-      access("/dev/shm", W_OK) != 0)
-    GTEST_SKIP() << "no second file system for the original folder";
-  TempFolder otherDisk("qx-originals", "/dev/shm");
+  const std::string elsewhere = TempFolder::OtherFileSystemThan(Native(""));
+  if (elsewhere.empty()) GTEST_SKIP() << "no second file system for the original folder";
+  TempFolder otherDisk("qx-originals", elsewhere);
   ASSERT_FALSE(otherDisk.Path().empty());
   GQXLPInterface& lp = Start();
   int32_t id = 40;
