@@ -403,7 +403,7 @@ TEST_F(HistoryJournalTest, ARowAPowerLossSwappedOrTornIsFoundAndItsJobFinishedAg
 // The row of a job without its processor's record (one the engine ended itself) is synced: its
 // bytes as it is kept, its name before it goes. While the folder cannot be synced the row stays
 // kept and is not sent; it goes once the folder syncs again.
-TEST_F(HistoryJournalTest, ARowWhoseNameCannotReachTheDiskStaysKeptUntilItDoes) {
+TEST_F(HistoryJournalTest, ARowOrARecordWhoseNameCannotReachTheDiskIsNotReliedOn) {
   Start(LoggedJob(30, "unsynced.pdf"));
   {
     const DurabilityFaults failing = DurabilityFaults::FailingSyncs(true, EIO, RowsFolder().string());
@@ -416,6 +416,16 @@ TEST_F(HistoryJournalTest, ARowWhoseNameCannotReachTheDiskStaysKeptUntilItDoes) 
   manager->CheckFinishedJobs();
   EXPECT_EQ(TimesLogged("unsynced.pdf"), 1);
   EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 0);
+
+  // Nor is a processor's record of a job's end whose name cannot reach the disk left standing: the
+  // row of its job would be kept without a sync, the record standing in for it.
+  const GQXCJobInfo job = LoggedJob(31, "unrecorded.pdf");
+  {
+    const DurabilityFaults failing =
+        DurabilityFaults::FailingSyncs(true, EIO, Utf8(GQXCFinishedJobs::GetFolder().GetInternalString()));
+    EXPECT_THROW(GQXCFinishedJobs::Write(job, Success(31), GDateTime()), GException);
+  }
+  EXPECT_FALSE(GQXCFinishedJobs::Exists(31));
 }
 
 }  // namespace

@@ -109,8 +109,19 @@ void GQXCFinishedJobs::Write(const GQXCJobInfo& job, const GQXCJobStatus& status
   ThrowIfRelativePath(folder);
   if (!IsExistingFolder(folder)) GCreateFolder(folder);
   const GPathName path = PathOf(status.mJobID);
-  GWriteFileThroughSpare(folder, path.GetLeafName(), GBuffer(text.data(), static_cast<int>(text.size())), Spares(),
-                         true);
+  try {
+    GWriteFileThroughSpare(folder, path.GetLeafName(), GBuffer(text.data(), static_cast<int>(text.size())), Spares(),
+                           true);
+  } catch (const GException&) {
+    // A record whose name could not be synced stands in place all the same, and the engine would
+    // take it for one on the disk and keep the job's history row without a sync of its own: it
+    // goes, and the row is synced.
+    try {
+      GRetireFileToSpare(folder, path.GetLeafName(), Spares());
+    } catch (const GException&) {
+    }
+    throw;
+  }
 }
 
 bool GQXCFinishedJobs::Read(const GPathName& file, GQXCJobInfo& job, GQXCJobStatus& status, GDateTime& started) {

@@ -19,7 +19,8 @@ class GQXCFinishedJobs {
  public:
   static GPathName GetFolder();
   static GPathName PathOf(int32_t jobID);
-  // GException when the file cannot be written.
+  // GException when the file cannot be written, or its name not synced to the disk: no file of the
+  // job is left then.
   static void Write(const GQXCJobInfo& job, const GQXCJobStatus& status, const GDateTime& started);
   // False for a file that is not one of these (it is left to the caller).
   static bool Read(const GPathName& file, GQXCJobInfo& job, GQXCJobStatus& status, GDateTime& started);
