@@ -275,7 +275,7 @@ bool MoveWaitingFile(const GPathName& waiting, const GPathName& final, const GQX
       return false;
     }
     GPathName moved;
-    GMove(waiting, held.Via(), waiting.GetLeafName(), moved, false);
+    GMoveIntoHeldFolder(waiting, waiting, held, waiting.GetLeafName(), moved);
     return true;
   } catch (const GException& exception) {
     LogAt(exception, trace, location);
