@@ -13,6 +13,7 @@
 #include "base/file/GSpareFiles.h"
 #include "base/file/PPosixAtomicWrite.h"
 #include "base/file/PPosixFolderFd.h"
+#include "testing/DurabilityFaults.h"
 #include "testing/FileTest.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
@@ -243,6 +244,43 @@ TEST_F(AtomicWriteTest, ASpareThatIsALinkOrHasAnotherNameIsPassedOver) {
   EXPECT_EQ("outside", ReadFile("outside.txt"));
   EXPECT_EQ("linked", ReadFile("dir/other"));
   EXPECT_TRUE(IsLink("dir/.s0"));
+}
+
+// A folder whose sync fails reports it, new file or filled spare: the record is in place for the
+// running system all the same. A file system that cannot sync a folder at all (EINVAL) fails
+// nothing; a file whose own sync fails never gets the name.
+TEST_F(AtomicWriteTest, AFailedSyncIsReportedAndAFolderThatCannotBeSyncedIsNot) {
+  PPosixFolderFd folder(Native("dir"));
+  const std::vector<std::string> spares = {".s0"};
+  struct Case {
+    const char* what;
+    bool throughSpare;
+    bool folderSync;
+    int error;
+    int reported;
+    bool named;
+  } cases[] = {
+      {"new file, folder sync fails", false, true, EIO, EIO, true},
+      {"spare, folder sync fails", true, true, EIO, EIO, true},
+      {"new file, folder cannot be synced", false, true, EINVAL, 0, true},
+      {"spare, folder cannot be synced", true, true, EINVAL, 0, true},
+      {"new file, file sync fails", false, false, EIO, EIO, false},
+      {"spare, file sync fails", true, false, EIO, EIO, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(Native("dir/r"));
+    if (c.throughSpare) WriteFile("dir/.s0", "an earlier record");
+    const std::string bytes = "record";
+    const DurabilityFaults faults = DurabilityFaults::FailingSyncs(c.folderSync, c.error);
+    EXPECT_EQ(c.reported, PPosixWriteThroughSpare(folder, "r", bytes.data(), bytes.size(), spares, 0644, false));
+    EXPECT_EQ(c.named, Exists("dir/r"));
+    if (c.named) {
+      EXPECT_EQ(bytes, ReadFile("dir/r"));
+    }
+    std::filesystem::remove(Native("dir/.s0"));
+  }
+  EXPECT_TRUE(Hidden().empty());
 }
 
 }  // namespace
