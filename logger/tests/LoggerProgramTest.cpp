@@ -86,7 +86,7 @@ class LoggerProgramTest : public LoggerTest {
 };
 
 // The test's calls are answered as soon as they are queued, so its quit can arrive while the
-// logger is still queuing the back-up files; enough of them make that likely.
+// logger still replays the back-up files; enough of them make that likely.
 TEST_F(LoggerProgramTest, BackupFilesAtStartBecomeEventsOnceAndTheSettingsAreKept) {
   std::vector<std::string> texts;
   for (int i = 1; i <= 40; ++i) texts.push_back("event" + std::to_string(i));
