@@ -14,6 +14,7 @@
 #include "common/init/GQXCCommonLayer.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
+#include "logger/GQXLogLocalTransport.h"
 #include "logger/GQXLogMonitorCalls.h"
 #include "logger/GQXLogSignals.h"
 #include "logger/GQXLogToFile.h"
@@ -185,7 +186,7 @@ void GQXLogReceiver::ChangeCleaningParameters(int eventDays, int historyDays) {
 // logger's next start.
 void GQXLogReceiver::WriteHeldEvents(bool wasReady) {
   if (wasReady || !mEventLog || !mEventLog->IsReady()) return;
-  GQXCLogSupport::LogBackupEvents();
+  GQXLogLocalTransport::ReplayBackupFiles();
 }
 
 void GQXLogReceiver::ChangeUnits(int unit) {

@@ -5,7 +5,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "base/thread/GCriticalSectionLock.h"
-#include "common/log/GQXCLogSupport.h"
+#include "logger/GQXLogLocalTransport.h"
 #include "logger/GQXLogReceiver.h"
 #include "logger/GQXLogService.h"
 #include "server/GQXCDebugDump.h"
@@ -48,13 +48,13 @@ void GQXLogRunner::OnStart() {
   }
   // Nothing else drains the folder while no monitor runs; the files go to the logger's own
   // intake through its central log, each claimed first so that no other replayer sends it too.
-  GQXCLogSupport::LogBackupEvents();
+  GQXLogLocalTransport::ReplayBackupFiles();
 }
 
 void GQXLogRunner::OnStop() {
   if (GQXCServiceLocator* locator = GetServiceLocator()) locator->ServiceStopped(GBuffer(kServiceName), GBuffer());
-  // A served call is answered once it is queued, so messages taken in before the quit (the
-  // back-up files drained at start among them) can still wait behind it. The server stops taking
+  // A served call is answered once it is queued, so messages taken in before the quit can still
+  // wait behind it. The server stops taking
   // more, and what is queued is written before the logger ends: an answered message is never lost.
   // The bound only keeps a request that queues another from holding the stop for good.
   StopServers();

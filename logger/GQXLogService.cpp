@@ -102,6 +102,19 @@ void SpreadEventOnMain(const GQXCLogMessage& event) {
   if (GQXLogReceiver* r = GetLogReceiver()) r->SpreadEvent(event);
 }
 
+// Under the process lock. Dated on arrival: the order of the logger's clock is the order of the
+// event list. False when the event file cannot take the event yet; true without a receiver, as
+// nothing could ever keep the event then.
+bool StoreOnArrival(const GQXCDataString& message, GQXCLogMessage& event) {
+  event = GQXCLogMessage(GQXLogClock::GetNow(), message);
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  if (debug.IsActive()) {
+    debug << "GQXLogSoapServer::LogMessage " << event.mDateTime << " " << event.mMessage.ToString() << "\n";
+  }
+  GQXLogReceiver* r = GetLogReceiver();
+  return r == nullptr || r->StoreEvent(event);
+}
+
 }  // namespace
 
 void GQXLogSoapServerLogHistory(const GQXCLogHistory& entry) {
@@ -118,6 +131,16 @@ void GQXLogSoapServerLogMessage(const GQXCLogMessage& event) {
   }
   GQXCLogMessage copy(event.mDateTime, event.mMessage);
   if (GQXLogReceiver* r = GetLogReceiver()) r->NewEventsAvailable(kGQXLogEventSignal, copy);
+}
+
+bool GQXLogSoapServerStoreMessage(const GQXCDataString& message) {
+  GQXCLogMessage event;
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    if (!StoreOnArrival(message, event)) return false;
+  }
+  Enqueue(MakeFunctionRequest(&SpreadEventOnMain, event));
+  return true;
 }
 
 // The answer tells the engine that the entry is in the database: it keeps the entry and sends it
@@ -156,20 +179,11 @@ int GQXLogService::LogMessage(const GQXCSoap::GQXCgSoapDataString& inMessage, in
                             nullptr);
   GQXCDataString message;
   SoapToDataString(inMessage, message);
-  bool kept = false;
   GQXCLogMessage event;
   {
     GCriticalSectionLock hold(GetProcessCriticalSection());
-    // Dated on arrival: the order of the logger's clock is the order of the event list.
-    event = GQXCLogMessage(GQXLogClock::GetNow(), message);
-    GQXCDebugStream& debug = GQXCDebugStream::Get();
-    if (debug.IsActive()) {
-      debug << "GQXLogSoapServer::LogMessage " << event.mDateTime << " " << event.mMessage.ToString() << "\n";
-    }
-    GQXLogReceiver* r = GetLogReceiver();
-    kept = r == nullptr || r->StoreEvent(event);
     // Under the lock, so that the file is there before the event file can become ready.
-    if (!kept) {
+    if (!StoreOnArrival(message, event)) {
       try {
         GQXCLogBackupFiles::Store(message);
       } catch (const GException&) {

@@ -2,6 +2,7 @@
 
 #include "GQXCSoapLoggerService.h"
 
+class GQXCDataString;
 class GQXCLogHistory;
 class GQXCLogMessage;
 
@@ -36,3 +37,7 @@ class GQXLogService : public GQXCSoap::LoggerService {
 // where the logger's own central log ends (GQXLogLocalTransport).
 void GQXLogSoapServerLogHistory(const GQXCLogHistory& entry);
 void GQXLogSoapServerLogMessage(const GQXCLogMessage& event);
+// The logger's own message stored as LogMessage stores one, dated and written under the process
+// lock; its copies for the monitors and the mail follow on the main thread. False when the event
+// file cannot take it yet. For the main thread's replay of the back-up files (GQXLogLocalTransport).
+bool GQXLogSoapServerStoreMessage(const GQXCDataString& message);

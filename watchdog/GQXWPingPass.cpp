@@ -23,6 +23,8 @@
 
 namespace {
 constexpr int32_t kEventRestarted = 40700031;
+constexpr int32_t kEventGivenUp = 40700065;
+constexpr int32_t kEventNoRestartAllowed = 40700066;
 
 // A call that fails for any reason (refused, timed out, a fault) is no answer.
 template <class Proxy>
@@ -39,6 +41,19 @@ GString Ascii(const GBuffer& bytes) { return GString(bytes, GEncoding::GetASCII(
 
 void AppendUnique(GTable<int32_t>& list, int32_t id) {
   if (list.Find(id) < 0) list.Append(id);
+}
+
+// The process reached its start limit: the record says so and how it is started again.
+void LogGivenUp(const GQXWWatchedProcess& process) {
+  const int minutes = process.GetMinutesUntilStartAllowed();
+  GQXCDataString event(minutes < 0 ? kEventNoRestartAllowed : kEventGivenUp);
+  event.AddStringID(process.GetProcessNameStringID());
+  if (minutes >= 0) {
+    event.AddInt32(process.GetMaxNumberOfRestarts());
+    event.AddInt32(process.GetResetRestartCountPeriod());
+    event.AddInt32(minutes);
+  }
+  GQXCLogSupport::Log(event);
 }
 }  // namespace
 
@@ -130,6 +145,7 @@ void GQXWProcessMonitor::CheckProcesses() {
 
   GTable<int32_t> waiting;
   GTable<int32_t> crashed;
+  GTable<GQXWWatchedProcess*> givenUp;
   bool servicesRemoved = false;
   const bool quitting = mStatus == kQuitting || mStatus == kQuittingBeforeRestart;
   GQXCRunningServices* table = GetRunningServices();
@@ -142,22 +158,30 @@ void GQXWProcessMonitor::CheckProcesses() {
       if (quitting || !process->AreServicesRegistered()) waiting.Append(process->GetProcessNameStringID());
       continue;
     }
-    if (!quitting && mStatus != kQuit && table != nullptr && table->RemoveServicesOfProcess(process->GetProcessID())) {
-      servicesRemoved = true;
-      crashed.Append(process->GetProcessNameStringID());
-    }
+    const int id = process->GetProcessNameStringID();
+    const bool ended =
+        !quitting && mStatus != kQuit && table != nullptr && table->RemoveServicesOfProcess(process->GetProcessID());
+    servicesRemoved = servicesRemoved || ended;
+    const bool wasGivenUp = process->IsGivenUp();
     if (process->IsFinished() || quitting) {
+      if (ended) crashed.Append(id);
       WriteComponentPID(name, instance, -1);
       if (mStatus == kQuitting || process->IsFinished()) {
         mWatchedProcesses.RemoveAt(i);
         delete process;
       }
     } else if (process->Start()) {
+      if (ended) crashed.Append(id);
       WriteComponentPID(name, instance, process->GetProcessID(), process->GetStartTime());
-      waiting.Append(process->GetProcessNameStringID());
+      waiting.Append(id);
+      // Its start count fell back: it runs again, and the monitors no longer show it in error.
+      if (wasGivenUp && !IsAnotherRowGivenUp(*process)) mStringIDsProcessesInError.Remove(id);
     } else {
       WriteComponentPID(name, instance, -1);
-      AppendUnique(mStringIDsProcessesInError, process->GetProcessNameStringID());
+      AppendUnique(mStringIDsProcessesInError, id);
+      // The "restarted" record would not be true: the record of the give-up stands in its place,
+      // once, and names how to start the process again.
+      if (!wasGivenUp) givenUp.Append(process);
     }
   }
 
@@ -187,4 +211,16 @@ void GQXWProcessMonitor::CheckProcesses() {
       GQXCLogSupport::Log(event);
     }
   }
+  // When the logger itself is given up on, the record waits in a back-up file, which the next
+  // logger replays.
+  for (const GQXWWatchedProcess* process : givenUp) LogGivenUp(*process);
+}
+
+bool GQXWProcessMonitor::IsAnotherRowGivenUp(const GQXWWatchedProcess& row) const {
+  for (const GQXWWatchedProcess* process : mWatchedProcesses) {
+    if (process != &row && process->IsGivenUp() &&
+        process->GetProcessNameStringID() == row.GetProcessNameStringID())
+      return true;
+  }
+  return false;
 }

@@ -124,6 +124,8 @@ class GQXWProcessMonitor {
   static void AddWatchdogPortArgument(GQXWWatchedProcess& process);
   // Drops the loaded entries of processes that are neither watched nor a running monitor.
   void RemoveStaleServices();
+  // Another row with the same display name (another processor) is given up on.
+  bool IsAnotherRowGivenUp(const GQXWWatchedProcess& row) const;
 
   int mStatus;
   GTable<int32_t> mProcessesNameStringIDsUI;

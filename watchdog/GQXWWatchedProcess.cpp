@@ -1,5 +1,7 @@
 #include "watchdog/GQXWWatchedProcess.h"
 
+#include <cmath>
+
 #include "base/error/GException.h"
 #include "base/file/GFileSystem.h"
 #include "common/log/GQXCLogSupport.h"
@@ -99,7 +101,8 @@ void GQXWWatchedProcess::AddArgument(const GString& argument) { mArgs.Append(arg
 bool GQXWWatchedProcess::Start() {
   // A new process starts with a clean record of Pings.
   PingAnswered();
-  if (mNumberOfStarts > mMaxNumberOfRestarts) return false;
+  mGivenUp = mNumberOfStarts > mMaxNumberOfRestarts;
+  if (mGivenUp) return false;
   if (!ExecutableExists(mExecutablePath)) {
     if (!mOptional) {
       GQXCDataString event(kEventFileMissing);
@@ -162,6 +165,14 @@ void GQXWWatchedProcess::PingAnswered() {
 void GQXWWatchedProcess::ResetStartCount() {
   mNumberOfStarts = 0;
   mTimeSinceFirstRestart.Reset();
+  mGivenUp = false;
+}
+
+int GQXWWatchedProcess::GetMinutesUntilStartAllowed() const {
+  // The clock runs from the first restart; without one it never lets the count fall back.
+  if (mNumberOfStarts < 2) return -1;
+  const double seconds = mResetRestartCountPeriod * 60.0 - mTimeSinceFirstRestart.GetSeconds();
+  return seconds <= 0.0 ? 0 : static_cast<int>(std::ceil(seconds / 60.0));
 }
 
 bool GQXWWatchedProcess::AreServicesRegistered() const {

@@ -41,6 +41,12 @@ class GQXWWatchedProcess {
   // False only when the start limit refuses the start. A missing executable ends the row
   // (finished) and counts as done; a failed creation is logged and counts against the limit.
   bool Start();
+  // The start limit refused the last start: the watchdog has given up on the process until its
+  // start count falls back (GetMinutesUntilStartAllowed) or is reset.
+  bool IsGivenUp() const { return mGivenUp; }
+  // Whole minutes, rounded up, until the start count falls back; -1 when it never falls back by
+  // itself, as when the limit allows no restart at all.
+  int GetMinutesUntilStartAllowed() const;
   // Lets the start count fall back once the reset period has passed since the first restart.
   bool IsRunning();
   // Ends the process; on success it is not started again.
@@ -105,6 +111,7 @@ class GQXWWatchedProcess {
   int mProcessID;
   GExternalProcess* mExternalProcess;
   int mPriority;
+  bool mGivenUp = false;
   int mFailedPings = 0;
   GStopwatch mFirstFailedPing;
 };

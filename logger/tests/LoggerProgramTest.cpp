@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -85,7 +86,7 @@ class LoggerProgramTest : public LoggerTest {
 };
 
 // The test's calls are answered as soon as they are queued, so its quit can arrive while the
-// logger is still queuing the back-up files; enough of them make that likely.
+// logger still replays the back-up files; enough of them make that likely.
 TEST_F(LoggerProgramTest, BackupFilesAtStartBecomeEventsOnceAndTheSettingsAreKept) {
   std::vector<std::string> texts;
   for (int i = 1; i <= 40; ++i) texts.push_back("event" + std::to_string(i));
@@ -178,6 +179,75 @@ TEST_F(LoggerProgramTest, AnAnsweredEntryOrEventOutlivesALoggerKilledRightAfterA
   EXPECT_EQ(1, Rows("kept.pdf"));
   ASSERT_EQ(SOAP_OK, Proxy()->Quit(answer));
   EXPECT_EQ(0, logger->WaitForExit());
+}
+
+// The back-up files a logger replays at its start go into the event file one by one, each file
+// removed only once its event is stored. Killed at any moment of that replay (once its first
+// file went, a quarter, half or all of those left), the logger loses no event: one it had not
+// stored is still in its file or in the claim of the killed replay, which the next replay gives
+// back, and one stored whose file was not removed yet is known again and stored once.
+TEST_F(LoggerProgramTest, ALoggerKilledWhileItReplaysBackupFilesLosesNoEventAndStoresEachOnce) {
+  // The event file knows its folder and age from the start, so the start's replay stores.
+  GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("EventPrefs"), GBuffer("LogFolder"), GString(LogFolder().c_str()));
+  GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("EventPrefs"), GBuffer("MaxDays"), GString("30"));
+  GPrefs::FlushAll();
+  // Enough files that the replay lasts a while and each kill lands in the middle of it.
+  constexpr size_t kEvents = 600;
+  {
+    qxctest::ScopedTransport down(1);
+    for (size_t i = 0; i < kEvents; ++i) {
+      GQXCDataString message(40700035);
+      message.AddString(GString(("replayed" + std::to_string(i) + "#").c_str()));
+      message.AddString(GString("Engine"));
+      GQXCLogSupport::Log(message);
+    }
+  }
+  ASSERT_EQ(kEvents, BackupFolderEntries().size());
+
+  for (const double share : {0.0, 0.25, 0.5, 1.0}) {
+    // Claims of a killed replay are files still to be sent, so every name counts.
+    const size_t left = BackupFolderEntries().size();
+    const size_t gone = std::max<size_t>(1, static_cast<size_t>(share * static_cast<double>(left)));
+    const size_t until = left > gone ? left - gone : 0;
+    GQXCFakeWatchdog watchdog;
+    std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+    ASSERT_TRUE(logger);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Looked at without a pause, so that the kill lands within a file or two of its moment.
+    while (BackupFolderEntries().size() > until && std::chrono::steady_clock::now() < deadline) {
+    }
+    logger->Kill();
+    ASSERT_LE(BackupFolderEntries().size(), until) << share;
+  }
+
+  GQXCFakeWatchdog watchdog;
+  std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+  ASSERT_TRUE(logger);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!BackupFolderEntries().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  int answer = 0;
+  ASSERT_EQ(SOAP_OK, Proxy()->Quit(answer));
+  EXPECT_EQ(0, logger->WaitForExit());
+  EXPECT_TRUE(BackupFolderEntries().empty());
+
+  std::string events;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(LogFolder(), ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("error.log", 0) == 0) events += ReadFile("logs/" + name);
+  }
+  size_t lost = 0;
+  size_t twice = 0;
+  for (size_t i = 0; i < kEvents; ++i) {
+    const std::string text = "Exception: replayed" + std::to_string(i) + "#, caught at Engine";
+    size_t count = 0;
+    for (size_t at = events.find(text); at != std::string::npos; at = events.find(text, at + 1)) ++count;
+    lost += count == 0;
+    twice += count > 1;
+  }
+  EXPECT_EQ(0u, lost) << "of " << kEvents;
+  EXPECT_EQ(0u, twice) << "of " << kEvents;
 }
 
 }  // namespace

@@ -35,9 +35,6 @@ constexpr int kTitle = 41000200;
 constexpr int kPauseTip = 41000210;
 constexpr int kResumeTip = 41000211;
 constexpr int kCancelTip = 41000212;
-constexpr int kAllRunning = 41000201;
-constexpr int kIs = 41000208;
-constexpr int kAre = 41000209;
 constexpr int kServerNotRunning = 41000206;
 
 std::u16string Text(int id) { return GauLocalizedString(id); }
@@ -285,43 +282,13 @@ void GQXMUMainProgressView::UpdateComponentStatus() {
   if (mStatus == nullptr) return;
   GTable<GString> names;
   const int state = mStatus->GetWatchdogStatus(names);
+  mLightImage = state == GQXMTComponentStatusTool::eOK ? "Statuslightgreen" : "Statuslightred";
   GString text;
-  if (state == GQXMTComponentStatusTool::eOK) {
-    mLightImage = "Statuslightgreen";
-    text = GGetString(kAllRunning);
-  } else {
-    mLightImage = "Statuslightred";
-    int id = 0;
-    switch (state) {
-      case GQXMTComponentStatusTool::eRecovering:
-        id = 41000203;
-        break;
-      case GQXMTComponentStatusTool::eStarting:
-        id = 41000204;
-        break;
-      case GQXMTComponentStatusTool::eWaiting:
-        id = 41000205;
-        break;
-      case GQXMTComponentStatusTool::eInternalError:
-        id = 41000202;
-        break;
-      case GQXMTComponentStatusTool::eWatchdogGone:
-        // The watchdog quits when the user stops the server: a state to report, not an error.
-        id = kServerNotRunning;
-        break;
-      default:
-        break;
-    }
-    if (id != 0) {
-      GString joined;
-      for (int i = 0; i < names.Count(); ++i) {
-        if (i > 0) joined += GString(", ");
-        joined += names[i];
-      }
-      text = GGetString(id);
-      text.Format(joined, GGetString(names.Count() == 1 ? kIs : kAre));
-    }
-  }
+  // The watchdog quits when the user stops the server: a state to report, not an error.
+  if (state == GQXMTComponentStatusTool::eWatchdogGone)
+    text = GGetString(kServerNotRunning);
+  else
+    mStatus->GetStatusText(text);
   ShowLight();
   if (mStatusText != nullptr) mStatusText->SetText(GStringToWString(text));
 }

@@ -19,6 +19,7 @@ constexpr int kFirstDisplayName = 40720400;
 constexpr int kIsText = 41000208;
 constexpr int kAreText = 41000209;
 constexpr int kFirstStatusText = 41000201;
+constexpr int kGivenUpHint = 41000207;
 
 void Line(const char* text, const GString& tail) {
   GString line(text);
@@ -70,6 +71,14 @@ void GQXMTComponentStatusTool::GetStatusText(GString& text) const {
   }
   text = GGetString(kFirstStatusText + mStatus);
   text.Format(joined, GGetString(names.Count() == 1 ? kIsText : kAreText));
+  // The watchdog reports processes in error only once it has given up on them: the line says how
+  // they run again.
+  if (mStatus == eInternalError) {
+    GString hint = GGetString(kGivenUpHint);
+    hint.Format(joined);
+    text += GString(". ");
+    text += hint;
+  }
 }
 
 void GQXMTComponentStatusTool::ServiceAdded(const GBuffer& serviceName, const GBuffer& instanceID) {

@@ -14,6 +14,7 @@ const GBuiltInString GQXMTStringTableInit[] = {
     {41000204, "Starting up: %1 %2 not running yet"},
     {41000205, "Shutting down: still waiting for %1"},
     {41000206, "The server is not running"},
+    {41000207, "The watchdog stopped restarting after too many restarts; restarting the server starts %1 again."},
     {41000208, "is"},
     {41000209, "are"},
     {41100318, "%1 < %2 >"},

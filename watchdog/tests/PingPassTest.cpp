@@ -13,15 +13,19 @@
 
 namespace {
 
-bool Logged(const std::string& part) {
+// The records waiting in back-up files that hold the part.
+int Count(const std::string& part) {
   GTable<GString> events;
   GQXCLogSupport::GetBackupEvents(events);
+  int count = 0;
   for (const GString& event : events) {
     const GBuffer bytes = event.ToUTF8();
-    if (std::string(bytes.Length() ? bytes.Data() : "", bytes.Length()).find(part) != std::string::npos) return true;
+    count += std::string(bytes.Length() ? bytes.Data() : "", bytes.Length()).find(part) != std::string::npos;
   }
-  return false;
+  return count;
 }
+
+bool Logged(const std::string& part) { return Count(part) > 0; }
 
 class PingPassTest : public ProcessMonitorFixture {};
 
@@ -40,6 +44,21 @@ TEST_F(PingPassTest, ProcessThatDiesIsRestartedUntilItsStartLimit) {
   EXPECT_EQ("-1", GetSession("QuarrixServerLogger PID"));
   EXPECT_FALSE(GetRunningServices()->Contains(GBuffer("Logger"), GBuffer()));
   EXPECT_TRUE(Logged("has restarted Quarrix Server Logger because of an unexpected problem"));
+}
+
+// Settings that allow no restart give a process up on its first end: the record says it is
+// started again only with the server, and nothing claims it was restarted.
+TEST_F(PingPassTest, ProcessThatMayNotBeRestartedIsGivenUpOnItsFirstEnd) {
+  OnlyRows({"QuarrixServerLogger"});
+  RunFake("QuarrixServerLogger", "Logger", "-dieafter 200");
+  SetMonitoring("MaxNumberOfRestarts", "0");
+  ASSERT_TRUE(PassUntil([&] { return Monitor().GetStringIDsProcessesInError().Count() > 0; }));
+  // Further passes keep refusing the start without another record.
+  PassUntil([] { return false; }, 1000);
+  EXPECT_EQ(1, mLocator.CountCalls("ServiceStarted"));
+  EXPECT_EQ(1, Count("does not restart Quarrix Server Logger, which ended: its settings allow it no restart "
+                     "(\"MaxNumberOfRestarts\" is 0). It is started again when the server is restarted"));
+  EXPECT_EQ(0, Count("has restarted"));
 }
 
 TEST_F(PingPassTest, ProcessThatStopsAnsweringPingIsKilledAndStartedAgain) {

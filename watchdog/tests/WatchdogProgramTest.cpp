@@ -22,9 +22,11 @@
 
 #include "GQXCSoapH.h"
 #include "WatchdogTestSupport.h"
+#include "base/container/GTable.h"
 #include "base/prefs/GPrefs.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "common/log/GQXCLogSupport.h"
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 
@@ -340,6 +342,57 @@ TEST_F(WatchdogProgramTest, ALogFolderTheSystemCannotExamineGetsAFaultAndTheWatc
   EXPECT_EQ(0, waitpid(pid, nullptr, WNOHANG));
   kill(pid, SIGINT);
   EXPECT_EQ(0, WaitForExit(pid));
+}
+
+// A program that keeps ending is given up on once it has used its restarts: the monitors are told
+// it is in error, and the central log says so once, with how it is started again. The logger is
+// the program here, so the record waits in a back-up file for the next logger to replay.
+TEST_F(WatchdogProgramTest, AProgramThatKeepsEndingIsGivenUpOnWithARecordAndAStatusInError) {
+  SwitchOffComponents();
+  ASSERT_TRUE(Start());
+  const GBuffer startup("StartupPreferences");
+  for (const auto& value : {std::make_pair(" Start", std::string("true")),
+                            std::make_pair(" ApplicationPath", std::string(QX_FAKE_COMPONENT)),
+                            std::make_pair(" ExtraArguments", "-n Logger -w " + std::to_string(mPort) + " -dieafter 300")})
+    GPrefs::SetString(GPrefs::kSystemLevel, startup, GBuffer((std::string("QuarrixServerLogger") + value.first).c_str()),
+                      GString(value.second.c_str()));
+  GPrefs::SetString(GPrefs::kSystemLevel, GBuffer("ProcessMonitoring"), GBuffer("MaxNumberOfRestarts"), GString("2"));
+  UseFreePorts("Logger");
+  GPrefs::FlushAll();
+  RecordingPeers monitor;
+  const int monitorPort = monitor.Add("Monitor", "m1");
+  ASSERT_GT(monitorPort, 0);
+  End();
+
+  const pid_t pid = Spawn({"-w", std::to_string(mPort)});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntilServing(mPort));
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Watchdog()->SetListenLocation("Monitor", "m1", "127.0.0.1", monitorPort,
+                                                   static_cast<int>(getpid()), unused));
+  const std::vector<int> inError{1, 0, 40720409};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (monitor.LastStatus() != inError && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(inError, monitor.LastStatus());
+  // A few more check passes, which keep refusing the start and say nothing more.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  kill(pid, SIGINT);
+  EXPECT_EQ(0, WaitForExit(pid));
+
+  GTable<GString> events;
+  GQXCLogSupport::GetBackupEvents(events);
+  std::vector<std::string> givenUp;
+  for (const GString& event : events) {
+    const GBuffer text = event.ToUTF8();
+    const std::string line(text.Length() > 0 ? text.Data() : "", static_cast<size_t>(text.Length()));
+    if (line.find("no longer restarts") != std::string::npos) givenUp.push_back(line);
+  }
+  ASSERT_EQ(1u, givenUp.size());
+  EXPECT_EQ(0u, givenUp[0].find("Quarrix Server Watchdog no longer restarts Quarrix Server Logger: it ended again "
+                                "after 2 restarts within 60 minutes. It is started again in 60 minutes, or at once "
+                                "when the server is restarted"))
+      << givenUp[0];
 }
 
 }  // namespace

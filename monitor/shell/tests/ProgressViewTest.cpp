@@ -122,7 +122,13 @@ TEST_F(ProgressViewTest, StatusLineNamesTheComponentsThatAreNotRunning) {
        {engine, logger},
        "Statuslightred",
        "Recovering: " + engineName + ", " + loggerName + " are not running"},
-      {1, false, {logger}, "Statuslightred", "Internal error: " + loggerName + " is not running"},
+      // In error: the watchdog gave up on it, and the line says how it runs again.
+      {1,
+       false,
+       {logger},
+       "Statuslightred",
+       "Internal error: " + loggerName + " is not running. The watchdog stopped restarting after too many restarts; "
+       "restarting the server starts " + loggerName + " again."},
       {0, false, {engine}, "Statuslightred", "Starting up: " + engineName + " is not running yet"},
       // The watchdog quit (the user stopped the server): a plain state, no error.
       {4, false, {}, "Statuslightred", "The server is not running"},

@@ -111,6 +111,12 @@ TEST_F(ProgressAndStatusTest, ComponentCountsFollowTheRunningServices) {
   GString text;
   status.GetStatusText(text);
   EXPECT_EQ("Recovering: Quarrix Server Engine is not running", Utf8(text));
+  // In error: the watchdog has given up on it, and the line says how it runs again.
+  status.WatchdogStatusChanged(1, false, engine);
+  status.GetStatusText(text);
+  EXPECT_EQ("Internal error: Quarrix Server Engine is not running. The watchdog stopped restarting after too many "
+            "restarts; restarting the server starts Quarrix Server Engine again.",
+            Utf8(text));
   status.WatchdogStatusChanged(4, false, GTable<int>());
   EXPECT_FALSE(status.IsComponentRunning(GQXMTComponentStatusTool::eEngine));
   GTable<GString> names;
