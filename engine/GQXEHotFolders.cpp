@@ -1,5 +1,7 @@
 #include "engine/GQXEHotFolders.h"
 
+#include "GQXCSoapH.h"
+
 #include <string>
 
 #include "base/debug/GQXCDebugStream.h"
@@ -29,8 +31,10 @@
 #include "engine/GQXEGlobals.h"
 #include "engine/GQXEHotFolderData.h"
 #include "engine/GQXEMethodRequests.h"
+#include "soap/convert/GQXCHotFolderConverters.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
+#include "soap/records/GQXCRecordXml.h"
 
 namespace {
 
@@ -212,6 +216,7 @@ void GQXEHotFolders::Load(const GPathName& file, const GString& id) {
     const int32_t priority = data->GetPriority();
     mHotFolders[Key(id)] = std::move(data);
     UpdateNumPriority(id, priority, 0, 0);
+    CountDefinitionBytes(id);
   } catch (const GException&) {
     GQXCDataString message(kMsgReadFile);
     message.AddString(id);
@@ -222,6 +227,8 @@ void GQXEHotFolders::Load(const GPathName& file, const GString& id) {
 
 void GQXEHotFolders::RemoveAll() {
   mHotFolders.clear();
+  mDefinitionBytes.clear();
+  mDefinitionBytesTotal = 0;
   mSortedTable.RemoveAll();
   mNumLowPriority = mNumNormalPriority = mNumHighPriority = 0;
 }
@@ -345,6 +352,22 @@ GQXEHotFolderData* GQXEHotFolders::Find(const GString& id) const {
   return found == mHotFolders.end() ? nullptr : found->second.get();
 }
 
+unsigned long long GQXEHotFolders::GetDefinitionBytes(const GString& id) const {
+  const auto found = mDefinitionBytes.find(Key(id));
+  return found == mDefinitionBytes.end() ? 0 : found->second;
+}
+
+void GQXEHotFolders::CountDefinitionBytes(const GString& id) {
+  const GQXEHotFolderData* data = Find(id);
+  if (data == nullptr) return;
+  GQXCSoap::GQXCgSoapDataExtended record;
+  DataExtendedToSoap(*data, record);
+  const unsigned long long bytes = GQXCRecordXmlBytes(record);
+  unsigned long long& counted = mDefinitionBytes[Key(id)];
+  mDefinitionBytesTotal = mDefinitionBytesTotal - counted + bytes;
+  counted = bytes;
+}
+
 bool GQXEHotFolders::AddHotFolder(const GQXCDataExtended& definition, GString& outID) {
   GQXEHotFolders* self = GetHotFolders();
   if (self == nullptr) return false;
@@ -370,6 +393,7 @@ bool GQXEHotFolders::AddHotFolderImpl(const GQXCDataExtended& definition, GStrin
   mHotFolders[Key(id)].reset(data);
   outID = id;
   data->Edit(definition, true);
+  CountDefinitionBytes(id);
   data->GetStatus();
   UpdateNumPriority(id, data->GetPriority(), 0, 0);
   mFlush = true;
@@ -395,6 +419,7 @@ void GQXEHotFolders::EditHotFolderImpl(const GString& id, const GQXCDataExtended
   if (data == nullptr) return;
   const int32_t oldPriority = data->GetPriority();
   data->Edit(definition, true);
+  CountDefinitionBytes(id);
   if (data->GetPriority() != oldPriority) UpdateNumPriority(id, data->GetPriority(), 2, oldPriority);
   GQXCHotFolderStatus status;
   data->GetHotFolderStatus(data->GetActive(), status);
@@ -423,6 +448,11 @@ void GQXEHotFolders::RemoveHotFolderImpl(const GString& id) {
   data->GetHotFolderStatus(false, status);
   Queue(new GQXEMethodRequest_E_CL_UpdateHotFolder(status));
   mHotFolders.erase(found);
+  const auto counted = mDefinitionBytes.find(Key(id));
+  if (counted != mDefinitionBytes.end()) {
+    mDefinitionBytesTotal -= counted->second;
+    mDefinitionBytes.erase(counted);
+  }
   mFlush = true;
   WriteHotFolderInfoFile();
   // Only a definition file of our own folder is deleted, with the files it kept back and why it

@@ -30,9 +30,11 @@ class GQXEHotFolders : public GReceiver<GQXCJobInfo>, public GReceiver<GString>,
   static constexpr const char* kInfoFileName = "HotFolderInfoFile.txt";
   // Bounds far beyond any real set-up, so that no caller can make every pass of the main loop, the
   // definitions folder or the monitors' lists grow without end: the hot folders one engine keeps,
-  // and the bytes of one definition as its file stores it.
+  // the bytes of one definition as its file stores it, and of all of them together. The engine
+  // holds a few copies of each definition, so the last bound is what keeps its memory in bounds.
   static constexpr int kMaxHotFolders = 1000;
   static constexpr unsigned long kMaxDefinitionBytes = 1024ul * 1024;
+  static constexpr unsigned long long kMaxAllDefinitionsBytes = 64ull * 1024 * 1024;
 
   // Reads the hot folders of the folder (the server's HotFolders folder when empty).
   explicit GQXEHotFolders(const GPathName& folder = GPathName());
@@ -86,6 +88,9 @@ class GQXEHotFolders : public GReceiver<GQXCJobInfo>, public GReceiver<GString>,
 
   GQXEHotFolderData* Find(const GString& id) const;
   int Count() const { return static_cast<int>(mHotFolders.size()); }
+  // The bytes the definition files take, of all hot folders and of one (0 when not known).
+  unsigned long long GetDefinitionBytes() const { return mDefinitionBytesTotal; }
+  unsigned long long GetDefinitionBytes(const GString& id) const;
   const GTable<GString>& GetSortedTable() const { return mSortedTable; }
   const GPathName& GetFolder() const { return mFolder; }
   bool IsFlushDue() const { return mFlush; }
@@ -105,6 +110,8 @@ class GQXEHotFolders : public GReceiver<GQXCJobInfo>, public GReceiver<GString>,
   void AddPriority(const GString& id, int32_t priority);
   void RemovePriority(const GString& id, int32_t priority);
   bool TryClass(int& cursor, int count, int offset, GQXCJobInfo& job);
+  // Takes the size of the hot folder's definition file as it is now.
+  void CountDefinitionBytes(const GString& id);
 
   GPathName mFolder;
   bool mFlush;
@@ -114,6 +121,8 @@ class GQXEHotFolders : public GReceiver<GQXCJobInfo>, public GReceiver<GString>,
   // Keyed by the id's UTF-8 bytes; GString keys would work, but the map's order then follows the
   // ids' texts, which makes the list file's order stable.
   std::map<std::string, std::unique_ptr<GQXEHotFolderData>> mHotFolders;
+  std::map<std::string, unsigned long long> mDefinitionBytes;
+  unsigned long long mDefinitionBytesTotal = 0;
   GTable<GString> mSortedTable;
   int mCursors[3];
   int mCheckCursor;

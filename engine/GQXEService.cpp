@@ -2,9 +2,8 @@
 // lock; the at-once part runs under the lock, one engine-core call per item, so the main thread
 // sees all or none of a list; the notifications are queued after the lock is left (only
 // InitializeHotFolderView queues while it holds the lock).
+#include <algorithm>
 #include <map>
-#include <ostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -45,35 +44,15 @@
 
 namespace {
 
-// Counts what is written to it and keeps nothing.
-class CountingBuffer : public std::streambuf {
- public:
-  unsigned long long Count() const { return mCount; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) ++mCount;
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char*, std::streamsize count) override {
-    mCount += static_cast<unsigned long long>(count);
-    return count;
-  }
-
- private:
-  unsigned long long mCount = 0;
-};
-
-// The bytes the definition takes in its file; a definition beyond the bound is refused with the
-// caller's fault text in outFault.
-bool DefinitionFits(const char* operation, const GQXCSoap::GQXCgSoapDataExtended& record, std::string& outFault) {
-  CountingBuffer counter;
-  std::ostream out(&counter);
-  GQXCWriteRecordXml(record, out, false);
-  if (counter.Count() <= GQXEHotFolders::kMaxDefinitionBytes) return true;
+// The bytes the definition takes in its file, added to outBytes; a definition beyond the bound is
+// refused with the caller's fault text in outFault.
+bool DefinitionFits(const char* operation, const GQXCSoap::GQXCgSoapDataExtended& record, unsigned long long& outBytes,
+                    std::string& outFault) {
+  const unsigned long long bytes = GQXCRecordXmlBytes(record);
+  outBytes += bytes;
+  if (bytes <= GQXEHotFolders::kMaxDefinitionBytes) return true;
   outFault = std::string(operation) + ": a hot folder's definition takes at most " +
-             std::to_string(GQXEHotFolders::kMaxDefinitionBytes) + " bytes; this one takes " +
-             std::to_string(counter.Count());
+             std::to_string(GQXEHotFolders::kMaxDefinitionBytes) + " bytes; this one takes " + std::to_string(bytes);
   return false;
 }
 
@@ -93,6 +72,20 @@ GQXCMethodRequest* TraceLine(const GString& text) {
 bool SettingsLocked() {
   const GQXEPreferences* preferences = GetEnginePreferences();
   return preferences != nullptr && !preferences->IsUnlockedFor(GQXCgSoapConnection::GetCallerUser());
+}
+
+// Whether the hot folders' definitions stay within their bound together once the new ones replace
+// those they stand for; otherwise the caller's fault text. Called under the process lock.
+bool AllDefinitionsFit(const char* operation, unsigned long long added, unsigned long long replaced,
+                       std::string& outFault) {
+  const GQXEHotFolders* kept = GetHotFolders();
+  const unsigned long long keptBytes = kept == nullptr ? 0 : kept->GetDefinitionBytes();
+  const unsigned long long total = keptBytes - std::min(keptBytes, replaced) + added;
+  if (total <= GQXEHotFolders::kMaxAllDefinitionsBytes) return true;
+  outFault = std::string(operation) + ": the hot folders' definitions take at most " +
+             std::to_string(GQXEHotFolders::kMaxAllDefinitionsBytes) + " bytes together; these would make " +
+             std::to_string(total);
+  return false;
 }
 
 std::string TooManyText(const char* operation) {
@@ -232,8 +225,9 @@ int GQXESoapService::AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> 
     std::string fault;
     if (inHotfolders.size() > static_cast<size_t>(GQXEHotFolders::kMaxHotFolders))
       return soap_senderfault(TooManyText("AddHotFolders").c_str(), nullptr);
+    unsigned long long added = 0;
     for (const GQXCSoap::GQXCgSoapDataExtended& record : inHotfolders)
-      if (!DefinitionFits("AddHotFolders", record, fault)) return soap_senderfault(fault.c_str(), nullptr);
+      if (!DefinitionFits("AddHotFolders", record, added, fault)) return soap_senderfault(fault.c_str(), nullptr);
     for (const GQXCSoap::GQXCgSoapDataExtended& record : inHotfolders) {
       GQXCDataExtended definition;
       SoapToDataExtended(record, definition);
@@ -248,6 +242,7 @@ int GQXESoapService::AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> 
       const GQXEHotFolders* kept = GetHotFolders();
       if (kept != nullptr && kept->Count() + definitions.Count() > GQXEHotFolders::kMaxHotFolders)
         return soap_senderfault(TooManyText("AddHotFolders").c_str(), nullptr);
+      if (!AllDefinitionsFit("AddHotFolders", added, 0, fault)) return soap_senderfault(fault.c_str(), nullptr);
       for (const GQXCDataExtended& definition : definitions) {
         GString id;
         if (GQXEHotFolders::AddHotFolder(definition, id)) ids.Append(id);
@@ -281,8 +276,9 @@ int GQXESoapService::EditHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedD
     // One edit per identity: the last record of an identity named twice wins.
     std::map<std::string, GQXCDataExtended> edits;
     std::string fault;
+    unsigned long long added = 0;
     for (const GQXCSoap::GQXCgSoapDataExtendedDictEntry& entry : inHotFolders)
-      if (!DefinitionFits("EditHotFolders", entry.mValue, fault)) return soap_senderfault(fault.c_str(), nullptr);
+      if (!DefinitionFits("EditHotFolders", entry.mValue, added, fault)) return soap_senderfault(fault.c_str(), nullptr);
     for (const GQXCSoap::GQXCgSoapDataExtendedDictEntry& entry : inHotFolders) {
       GQXCDataExtended definition;
       SoapToDataExtended(entry.mValue, definition);
@@ -294,6 +290,10 @@ int GQXESoapService::EditHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedD
     {
       GCriticalSectionLock hold(GetProcessCriticalSection());
       const bool locked = SettingsLocked();
+      unsigned long long replaced = 0;
+      if (const GQXEHotFolders* kept = GetHotFolders())
+        for (const auto& edit : edits) replaced += kept->GetDefinitionBytes(GQXCSoapText::ToString(edit.first));
+      if (!AllDefinitionsFit("EditHotFolders", added, replaced, fault)) return soap_senderfault(fault.c_str(), nullptr);
       for (auto& edit : edits) {
         const GString id = GQXCSoapText::ToString(edit.first);
         if (locked && !LimitToLockedChanges(id, edit.second)) continue;

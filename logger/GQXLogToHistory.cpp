@@ -1,11 +1,17 @@
 #include "logger/GQXLogToHistory.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 
 #include "base/debug/GQXCDebugStream.h"
+#include "base/error/GErrorContext.h"
 #include "base/error/GException.h"
+#include "base/error/PWin32SystemException.h"
 #include "base/file/GFileSystem.h"
+#include "base/file/PPosixSupport.h"
 #include "base/prefs/GPrefs.h"
 #include "base/signal/GLibrarySignals.h"
 #include "base/string/GString.h"
@@ -26,6 +32,30 @@ const char kLogFolder[] = "LogFolder";
 const char kLastFullWrite[] = "LastFullWrite";
 const char kDatabaseName[] = "history.db";
 const char kWriteAheadName[] = "history.db-wal";
+
+constexpr int kWinAccessDenied = 5;
+
+enum class Entry { kNone, kOwn, kForeign };
+
+// The entry itself, not what a link leads to: only a plain file of the logger's own user is the
+// logger's to move. The log folder may lie in a folder that other users can write.
+Entry EntryAt(const GPathName& path) {
+  struct stat status {};
+  if (::lstat(PPosixNativeBytes(path).CStr(), &status) != 0) return Entry::kNone;
+  return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() ? Entry::kOwn : Entry::kForeign;
+}
+
+// A link, a FIFO or another user's file under the history's name stays where it is: the central
+// log names it for the operator.
+void LogLeftInPlace(const GPathName& entry) {
+  GQXCDataString message;
+  {
+    GErrorContext::Scope scope(entry);
+    const PWin32SystemException denied(kWinAccessDenied);
+    GQXCLogSupport::ExceptionToDataString(denied, GString("GQXLogToHistory::ChangeFolder"), message);
+  }
+  GQXLogPostEvent(message);
+}
 
 GString PointerText(const void* pointer) {
   char text[32];
@@ -206,13 +236,19 @@ void GQXLogToHistory::ChangeFolder(const GPathName& folder) {
   try {
     const GPathName target(folder, GString(kDatabaseName));
     GCreateFolder(folder);
-    if (GFileExists(target)) {
+    const Entry there = EntryAt(target);
+    if (there == Entry::kForeign) {
+      // The history stays where it is rather than open what another user put there.
+      LogLeftInPlace(target);
+      return;
+    }
+    if (there == Entry::kOwn) {
       GPathName aside;
       GMakeUniquePath(GPathName(folder, GString("OldHistory_XXXXX")), false, aside);
       MoveDatabase(folder, aside);
     }
     mDatabase.Close();
-    if (!mFolder.IsEmpty() && GFileExists(GPathName(mFolder, GString(kDatabaseName)))) MoveDatabase(mFolder, folder);
+    if (!mFolder.IsEmpty()) MoveDatabase(mFolder, folder);
     mDatabase.Open(target);
     mFolder = folder;
     SavePreferences(kLogFolder);
@@ -225,10 +261,32 @@ void GQXLogToHistory::ChangeFolder(const GPathName& folder) {
 
 // The database file with its write-ahead log, which a closed database leaves behind only when
 // something else still had the file open: the rows in it belong to that file and to no other.
+// Only the logger's own files move; a foreign one is left in place and named, and the history goes
+// on in a new file. What was moved is looked at again where it landed, in case it was swapped
+// between the look and the move, and goes back if it is not the logger's own.
 void GQXLogToHistory::MoveDatabase(const GPathName& from, const GPathName& to) {
-  const GPathName log(from, GString(kWriteAheadName));
-  if (GFileExists(log)) GMove(log, to, false);
-  GMove(GPathName(from, GString(kDatabaseName)), to, false);
+  const GPathName file(from, GString(kDatabaseName));
+  const Entry database = EntryAt(file);
+  if (database == Entry::kNone) return;
+  if (database == Entry::kForeign) {
+    LogLeftInPlace(file);
+    return;
+  }
+  for (const char* name : {kWriteAheadName, kDatabaseName}) {
+    const GPathName source(from, GString(name));
+    const Entry entry = EntryAt(source);
+    if (entry == Entry::kNone) continue;
+    if (entry == Entry::kForeign) {
+      LogLeftInPlace(source);
+      continue;
+    }
+    GMove(source, to, false);
+    const GPathName landed(to, GString(name));
+    if (EntryAt(landed) == Entry::kForeign) {
+      GMove(landed, from, false);
+      LogLeftInPlace(source);
+    }
+  }
 }
 
 void GQXLogToHistory::SavePreferences(const char* key) {

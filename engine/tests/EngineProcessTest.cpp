@@ -425,6 +425,47 @@ std::vector<std::string> FilesHolding(const std::string& folder, const std::stri
 
 }  // namespace
 
+// One definition may take a megabyte and the engine holds a few copies of each, so the
+// definitions are bounded together too: one past that bound is refused with a fault that says so,
+// and a definition removed makes room again.
+TEST_F(EngineProcessTest, TheHotFoldersDefinitionsAreBoundedTogether) {
+  std::unique_ptr<ChildProgram> program;
+  const int port = StartedEngine(program);
+  ASSERT_GT(port, 0);
+  MakeFolder("in");
+  GQXCDataExtended definition;
+  definition.SetName(GString("wide"));
+  definition.SetInputFolderPath(Path("in"));
+  definition.SetDescription(GString(std::string(1000 * 1000, 'd').c_str()));
+  std::vector<GQXCSoap::GQXCgSoapDataExtended> added(1);
+  DataExtendedToSoap(definition, added[0]);
+  int unused = 0;
+  int accepted = 0;
+  std::string fault;
+  auto proxy = Proxy(port);
+  while (accepted < 100) {
+    if (proxy->AddHotFolders(added, unused) != SOAP_OK) {
+      fault = proxy->soap_fault_string() == nullptr ? "" : proxy->soap_fault_string();
+      break;
+    }
+    ++accepted;
+  }
+  // 64 MiB together: some sixty definitions of a megabyte each.
+  EXPECT_GE(accepted, 60);
+  EXPECT_LE(accepted, 67);
+  EXPECT_NE(std::string::npos, fault.find("AddHotFolders: the hot folders' definitions take at most 67108864 bytes together"))
+      << fault;
+
+  std::vector<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           Native("var/lib/quarrix/Corvane Prefs Folder/Quarrix Server/HotFolders")))
+    if (entry.path().extension() == ".cvnhf") ids.push_back(entry.path().filename().string());
+  ASSERT_EQ(static_cast<size_t>(accepted), ids.size());
+  ASSERT_EQ(SOAP_OK, proxy->RemoveHotFolders({ids.front()}, unused));
+  EXPECT_EQ(SOAP_OK, proxy->AddHotFolders(added, unused));
+  Quit(port, *program);
+}
+
 TEST_F(EngineProcessTest, TheSettingsLockIsKeptByTheEngineAndNoPasswordReachesAMonitorOrAFile) {
   CallLog log;
   FakeFolderInputMonitor fim(log);

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +150,56 @@ TEST_F(JobHistoryTest, AHistoryMovesWithTheRowsOfItsWriteAheadLog) {
   GQXLogDatabase again;
   again.Open(GPathName((mRoot + "/other/history.db").c_str()));
   EXPECT_EQ(3, again.CountEntries());
+}
+
+// The log folder may be moved into a folder that other users can write: what stands there under
+// the history's name and is not the logger's own plain file never moves into the logger's folder
+// nor is opened as the history; it is named in the log, and the history goes on.
+TEST_F(JobHistoryTest, OnlyTheLoggersOwnHistoryFileMovesAndTheHistoryGoesOn) {
+  const std::string elsewhere = mRoot + "/elsewhere.db";
+  WriteFile("elsewhere.db", "not a history");
+  struct Case {
+    const char* name;
+    // What is put under the name in the folder the history is in (true) or is moved to (false).
+    std::function<void(const std::string& path)> plant;
+    bool inCurrentFolder;
+  };
+  const Case cases[] = {
+      {"a link in place of the history", [&](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink(elsewhere, path);
+       }, true},
+      {"a FIFO in the folder moved to", [](const std::string& path) { ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600)); }, false},
+      {"a link in the folder moved to", [&](const std::string& path) { std::filesystem::create_symlink(elsewhere, path); }, false},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string current = mRoot + "/from" + std::to_string(round);
+    const std::string other = mRoot + "/to" + std::to_string(round++);
+    std::filesystem::create_directories(other);
+    mHistory->ChangeFolder(GPathName(current.c_str()));
+    ASSERT_GT(mHistory->GetDatabase().AddToDatabase(Entry("before", GDateTime(1, 3, 2024, 12, 0, 0, true))), 0);
+    const std::string planted = (c.inCurrentFolder ? current : other) + "/history.db";
+    c.plant(planted);
+    const size_t events = RaisedEvents().size();
+
+    mHistory->ChangeFolder(GPathName(other.c_str()));
+
+    struct stat status {};
+    ASSERT_EQ(0, ::lstat(planted.c_str(), &status));
+    EXPECT_FALSE(S_ISREG(status.st_mode)) << "the planted entry stays where it was";
+    ASSERT_EQ(events + 1, RaisedEvents().size());
+    GString text;
+    RaisedEvents().back().mMessage.GetReadableString(text);
+    EXPECT_NE(std::string::npos, Utf8(text).find("history.db")) << Utf8(text);
+    EXPECT_EQ("not a history", ReadFile("elsewhere.db"));
+    // The history still takes rows, in a plain file of its own.
+    EXPECT_GT(mHistory->GetDatabase().AddToDatabase(Entry("after", GDateTime(1, 3, 2024, 13, 0, 0, true))), 0);
+    const std::string open = (c.inCurrentFolder ? other : current) + "/history.db";
+    ASSERT_EQ(0, ::lstat(open.c_str(), &status)) << open;
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+  }
 }
 
 }  // namespace

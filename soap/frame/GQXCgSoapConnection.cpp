@@ -83,6 +83,13 @@ struct GQXCgSoapRequestGuard {
     return gResponse.load()(context, status, count);
   }
 
+  // Runs once the request is read, before the answer is made in the same buffer.
+  static int RequestRead(soap* context) {
+    GQXCgSoapConnection* served = tServed;
+    if (served != nullptr && served->GetContext() == context) served->KeepReadAhead(context);
+    return SOAP_OK;
+  }
+
   // Runs after each answered request: gSOAP's loop would wait on this thread for the client's
   // next request, which instead waits without a thread among the server's other connections.
   static int ServeLoop(soap* context) {
@@ -158,11 +165,28 @@ void GQXCgSoapConnection::InstallRequestGuard(soap* master) {
     master->fresponse = GQXCgSoapRequestGuard::Response;
   }
   master->fserveloop = GQXCgSoapRequestGuard::ServeLoop;
+  master->fpreparefinalrecv = GQXCgSoapRequestGuard::RequestRead;
 }
 
 void GQXCgSoapConnection::AllowKeeping(std::atomic<int>* keptCount, int maximum) {
   mKeptCount = keptCount;
   mMaxKept = maximum;
+}
+
+// Called before the answer is written: what gSOAP read beyond the request is still in its buffer.
+// The line end after a document is no request of its own.
+void GQXCgSoapConnection::KeepReadAhead(soap* context) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (context->bufidx < context->buflen && blank(context->buf[context->bufidx])) ++context->bufidx;
+  if (context->bufidx >= context->buflen) return;
+  // A chunked request's buffer holds chunk framing gSOAP has not undone: such a client gets its
+  // connection closed and sends its next request again on a new one.
+  if (context->keep_alive == 0 || (context->imode & SOAP_IO_CHUNK) != 0) {
+    context->keep_alive = 0;
+    return;
+  }
+  mReadAhead.assign(context->buf + context->bufidx, context->buflen - context->bufidx);
+  context->bufidx = context->buflen;
 }
 
 void GQXCgSoapConnection::OfferKeeping(soap* context) {
@@ -247,6 +271,13 @@ size_t GQXCgSoapConnection::Receive(soap* context, char* buffer, size_t size) {
   if (!Charge(mRead + size)) {
     Refuse(context);
     return 0;
+  }
+  if (!mReadAhead.empty()) {
+    const size_t taken = std::min(size, mReadAhead.size());
+    mReadAhead.copy(buffer, taken);
+    mReadAhead.erase(0, taken);
+    mRead += taken;
+    return taken;
   }
   using namespace std::chrono;
   context->errnum = 0;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <cstddef>
 #include <cstdint>
 
@@ -81,6 +82,10 @@ class GQXCgSoapConnection {
   // The kept connection is served again on the thread that answered it, under the limits it had:
   // its kept place is given back and the rate's clock starts with the new request.
   void ServeAgain();
+  // Whether bytes of the client's next request came with the last one (a client may send its
+  // next request before the answer). They are kept apart from the context, whose buffer the
+  // answer reuses, and read before the socket.
+  bool HasReadAhead() const { return !mReadAhead.empty(); }
 
  protected:
   // Called by the concrete job's destructor while the copy still exists: closes the connection
@@ -106,6 +111,7 @@ class GQXCgSoapConnection {
   friend struct GQXCgSoapRequestGuard;
   size_t Receive(soap* context, char* buffer, size_t size);
   void OfferKeeping(soap* context);
+  void KeepReadAhead(soap* context);
   void EndServing();
   int AdmitAnnounced(soap* context, uint64_t length);
   bool Charge(uint64_t total);
@@ -125,6 +131,7 @@ class GQXCgSoapConnection {
   bool mHoldsKeptPlace = false;
   bool mKept = false;
   bool mLive = true;
+  std::string mReadAhead;
 };
 
 // The job of one generated service class: the copy is made with the service's copy constructor,

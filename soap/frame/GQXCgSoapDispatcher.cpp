@@ -150,6 +150,9 @@ void GQXCgSoapDispatcher::Serve(GQXCgSoapConnection* job) {
 bool GQXCgSoapDispatcher::NextRequestCame(GQXCgSoapConnection* job) {
   {
     std::lock_guard<std::mutex> hold(mLock);
+    // A request read ahead never makes the socket readable: it is served now, whatever the
+    // load, or it would wait for an answer that the client has no reason to ask for again.
+    if (job->HasReadAhead()) return mLingerAllowed;
     if (!mLingerAllowed || mLingerMilliseconds <= 0 || static_cast<int>(mJobs.size()) >= mLingerBelow) return false;
     mLingering.insert(job);
   }

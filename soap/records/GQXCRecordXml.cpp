@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <ostream>
+#include <streambuf>
 
 #include "GQXCSoapH.h"
 #include "soap/schema/GQXCSoapNamespaces.h"
@@ -101,6 +102,25 @@ bool ReadPlain(std::istream& in, Record& record) {
   return GQXCReadRecordXml(in, PlainRecord<Record>::Get, &record);
 }
 
+// Counts what is written to it and keeps nothing.
+class CountingBuffer : public std::streambuf {
+ public:
+  unsigned long long Count() const { return mCount; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++mCount;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize count) override {
+    mCount += static_cast<unsigned long long>(count);
+    return count;
+  }
+
+ private:
+  unsigned long long mCount = 0;
+};
+
 }  // namespace
 
 int GQXCWriteRecordXml(const void* record, GQXCRecordSerializeFn serialize, GQXCRecordPutFn put,
@@ -125,6 +145,13 @@ bool GQXCReadRecordXml(std::istream& in, GQXCRecordGetFn get, void* record) {
   context->is = nullptr;
   ReleaseContext(context);
   return ok;
+}
+
+unsigned long long GQXCRecordXmlBytes(const GQXCgSoapDataExtended& record) {
+  CountingBuffer counter;
+  std::ostream out(&counter);
+  GQXCWriteRecordXml(record, out, false);
+  return counter.Count();
 }
 
 int GQXCWriteRecordXml(const GQXCgSoapDataExtended& record, std::ostream& out, bool indent) {

@@ -41,6 +41,8 @@ int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapProgressUpdateInfo& record, std:
 int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapJobStatus& record, std::ostream& out, bool indent);
 int GQXCWriteRecordXml(const GQXCSoap::GQXCgSoapLogHistory& record, std::ostream& out, bool indent);
 bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapDataExtended& record);
+// The bytes the record takes written without indentation, as a definition file holds it.
+unsigned long long GQXCRecordXmlBytes(const GQXCSoap::GQXCgSoapDataExtended& record);
 bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapJobInfo& record);
 bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapJobStatus& record);
 bool GQXCReadRecordXml(std::istream& in, GQXCSoap::GQXCgSoapLogHistory& record);

@@ -19,6 +19,9 @@ void PrepareContext(soap* context) {
   // Plain mode would drop the HTTP framing of our answers and refuse framed requests.
   soap_clr_imode(context, SOAP_ENC_PLAIN | SOAP_IO_KEEPALIVE);
   soap_clr_omode(context, SOAP_ENC_PLAIN | SOAP_IO_KEEPALIVE);
+  // The strings of the bindings hold UTF-8, which the messages declare: without this mode gSOAP
+  // takes each byte for a Latin-1 character on the way out and keeps only Latin-1 on the way in.
+  soap_set_mode(context, SOAP_C_UTFSTRING);
 }
 
 }  // namespace

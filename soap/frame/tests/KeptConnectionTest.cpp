@@ -206,6 +206,38 @@ TEST_F(KeptConnectionTest, ABareRequestsConnectionServesTheNextRequestsAndCloses
   ::close(fd);
 }
 
+// A client may send its next request before the answer to the last one, in the same write: the
+// second request waits in the server's buffer, not on the socket, and is answered in turn.
+TEST_F(KeptConnectionTest, RequestsSentInOneWriteAreEachAnsweredInTurn) {
+  auto server = StartServer(20000);
+  const int fd = Connect(server->GetPort());
+  ASSERT_GE(fd, 0);
+  const std::string framed = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n"
+                             "Content-Length: " + std::to_string(kPing.size()) + "\r\n\r\n" + kPing;
+  const std::string three = framed + framed + framed;
+  ASSERT_EQ(static_cast<ssize_t>(three.size()), ::send(fd, three.data(), three.size(), MSG_NOSIGNAL));
+  std::string answers;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto count = [&answers] {
+    int found = 0;
+    for (size_t at = answers.find("HTTP/1.1 200 OK"); at != std::string::npos; at = answers.find("HTTP/1.1 200 OK", at + 1))
+      ++found;
+    return found;
+  };
+  while (count() < 3 && std::chrono::steady_clock::now() < until) {
+    pollfd reading{fd, POLLIN, 0};
+    if (::poll(&reading, 1, 1000) != 1) continue;
+    char buffer[4096];
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    answers.append(buffer, static_cast<size_t>(got));
+  }
+  EXPECT_EQ(3, count()) << answers;
+  // The connection is still the client's after the last answer.
+  EXPECT_TRUE(Pinged(fd));
+  ::close(fd);
+}
+
 // The peer of the restart test, in a process of its own: serves until it is killed.
 TEST(KeptConnectionPeer, Serves) {
   const char* port = std::getenv("QX_TEST_KEPT_PEER_PORT");

@@ -32,6 +32,11 @@ class Watchdog : public WatchdogService {
     result = 0;
     return SOAP_OK;
   }
+  int GetConnectLocation(const std::string& service, const std::string&, GQXWgSoapGetConnectLocation& record) override {
+    record.mIPAddress = service;
+    record.mPortNumber = 1;
+    return SOAP_OK;
+  }
   std::string mCall;
 };
 
@@ -122,6 +127,35 @@ TEST(SoapTransportTest, MultiReferencedMemberReadsLikeAnInlineOne) {
             HttpBody(reply));
   server.Stop();
   EXPECT_EQ("Engine||127.0.0.1|50000|77", watchdog.mCall);
+}
+
+// The messages declare UTF-8, so a client that was not written here reads and writes the text as
+// UTF-8 bytes: a character is never widened byte by byte, nor is the text cut at the first one.
+TEST(SoapTransportTest, TextTravelsAsTheUtf8TheMessagesDeclareBothWays) {
+  const std::string name = "D\xC3\xABmo\xE2\x82\xAC";  // "Dëmo€"
+  Watchdog watchdog;
+  SoapLoopbackServer<Watchdog> server(watchdog);
+  ASSERT_GT(server.Port(), 0);
+
+  const std::string reply = RawExchange(
+      server.Port(), Bare("<GQXW:GetConnectLocation><inServiceName>" + name +
+                          "</inServiceName></GQXW:GetConnectLocation>"));
+  EXPECT_NE(std::string::npos, HttpBody(reply).find("<mIPAddress>" + name + "</mIPAddress>")) << reply;
+
+  WatchdogProxy proxy;
+  GQXCSoapWireTransport::PrepareClient(&proxy, ShortTimeouts());
+  SoapWireTap tap;
+  tap.Attach(&proxy);
+  int result = -1;
+  ASSERT_EQ(SOAP_OK, proxy.SetListenLocation(server.Endpoint().c_str(), nullptr, name, "", "127.0.0.1", 5, 6, result));
+  EXPECT_NE(std::string::npos, tap.sent.find("<inServiceName>" + name + "</inServiceName>")) << tap.sent;
+  GQXWgSoapGetConnectLocation record;
+  ASSERT_EQ(SOAP_OK, proxy.GetConnectLocation(server.Endpoint().c_str(), nullptr, name, "", record));
+  EXPECT_EQ(name, record.mIPAddress);
+  proxy.destroy();
+  soap_force_closesock(&proxy);
+  server.Stop();
+  EXPECT_EQ(name + "||127.0.0.1|5|6", watchdog.mCall);
 }
 
 TEST(SoapTransportTest, ProxySendsTheBareDocumentWhateverTheEndpointForm) {
