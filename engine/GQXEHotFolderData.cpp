@@ -532,9 +532,11 @@ int32_t GQXEHotFolderData::GetStatus() const {
 
 void GQXEHotFolderData::QueueUpdatePendingFiles() {
   // Files kept back as unmovable wait for nothing the user can do here: they are not counted.
+  // Counted from the few kept back, not from every pending file: this runs for every report.
   int32_t kept = 0;
-  for (const GPathName& file : mPendingFilesToProcess)
-    if (mUnmovableFiles.Contains(file) && !mFilesToIgnore.Contains(file)) ++kept;
+  GHashTableIterator<GPathName, FileIdentity> each(mUnmovableFiles);
+  while (each.Next())
+    if (mPendingIndex.Contains(each.Key()) && !mFilesToIgnore.Contains(each.Key())) ++kept;
   int32_t count = mPendingFilesToProcess.Count() + mFilesInProcess.Count() - mFilesToIgnore.Count() - kept;
   if (count < 0) count = 0;
   if (count == GetNrOfPendingFiles()) return;
