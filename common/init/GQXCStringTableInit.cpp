@@ -52,7 +52,7 @@ const GBuiltInString GQXCStringTableInit[] = {
     {40700062, "The file %1 is not taken from the input folder: %2. It stays where it was dropped and is taken once the server may read it."},
     {40700063, "The file %1 was not filed: the disk that holds %2 is full. It stays in the input folder and is processed again once the hot folder runs again."},
     {40700064, "The server may not read %1 more of the input folder's files either; they stay where they were dropped."},
-    {40700065, "The service %1 now listens on port %2 of %3."},
+    {40700067, "The service %1 now listens on port %2 of %3."},
     {40720000, "PDF Profile no longer exists"},
     {40720001, "Action List %1 no longer exists"},
     {40720002, "No Action List or PDF Profile selected"},

@@ -34,5 +34,5 @@ class GQXCCentralLog {
 
 // The frame's own messages.
 enum : int32_t {
-  kQXCMsgServiceListens = 40700065,  // "The service %1 now listens on port %2 of %3."
+  kQXCMsgServiceListens = 40700067,  // "The service %1 now listens on port %2 of %3."
 };

@@ -180,7 +180,7 @@ TEST_F(SoapServerTest, AServerProgramWaitsForItsTakenRangeSaysSoAndTakesTheFirst
   EXPECT_EQ(freed, server.GetPort());
   EXPECT_EQ(std::vector<int>{freed}, locator->mReportedPorts);
   // Said as the news it is, not as a fault.
-  EXPECT_NE(std::string::npos, log.Text().find("information 40700065 Cleaner " + std::to_string(freed) + " 127.0.0.1"))
+  EXPECT_NE(std::string::npos, log.Text().find("information 40700067 Cleaner " + std::to_string(freed) + " 127.0.0.1"))
       << log.Text();
   EXPECT_EQ(std::string::npos, log.Text().find("now listens")) << log.Text();
   EXPECT_TRUE(PingCleaner(freed));
