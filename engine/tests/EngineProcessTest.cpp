@@ -597,6 +597,9 @@ TEST_F(EngineProcessTest, ACallerOfAStalledEngineIsToldItIsBusyPastItsShareAndTh
   ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"first"}, unused));
   for (int i = 0; i < 200 && !fim.called; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(fim.called);
+  // Queued behind the held request: its file shows whether the loop ran meanwhile.
+  MakeFolder("dump");
+  ASSERT_EQ(SOAP_OK, Proxy(port)->DumpDebugInfo(Native("dump"), GQXCSoap::GQXCTriState(1), unused));
   const long before = ResidentKiB(program->GetPid());
   ASSERT_GT(before, 0);
 
@@ -623,15 +626,17 @@ TEST_F(EngineProcessTest, ACallerOfAStalledEngineIsToldItIsBusyPastItsShareAndTh
       }
     });
   for (std::thread& sender : senders) sender.join();
-  const bool stillHeld = std::chrono::steady_clock::now() - fim.calledAt < std::chrono::seconds(25);
+  const bool held = !Exists("dump/SupportInfo.log");
+  const bool timedOut = std::chrono::steady_clock::now() - fim.calledAt > std::chrono::seconds(25);
   const long after = ResidentKiB(program->GetPid());
   EXPECT_EQ(0, other.load()) << otherFault;
   EXPECT_EQ(calls, taken + busy + other);
-  // The engine gives up on the held call after its own 30 s time-out, and then works again: the
-  // share is exact only while the loop was held for sure.
-  // The request of RemoveHotFolders that waits behind the held one counts among the caller's.
-  if (stillHeld) {
-    EXPECT_LE(share - 2, taken.load());
+  // The engine gives up on the held call after its own 30 s time-out, and then works again: on a
+  // machine that slow the share cannot be told. Else the loop must have been held throughout.
+  ASSERT_TRUE(held || timedOut) << "the main loop ran during the flood: the test needs another way to hold it";
+  if (held) {
+    // The requests of RemoveHotFolders and DumpDebugInfo waiting behind the held one count too.
+    EXPECT_LE(share - 3, taken.load());
     EXPECT_GE(share, taken.load());
     EXPECT_EQ(calls - taken, busy.load());
   }
