@@ -116,6 +116,13 @@ bool StatEntry(const GPathName& file, GQXEHotFolderData::FileIdentity& out, bool
   return true;
 }
 
+// Whether nothing stands at the path: the file was taken away, moved out of the input folder, or
+// never was. A file that cannot be examined for another reason is still there to be waited for.
+bool IsGone(const GPathName& file) {
+  struct stat status {};
+  return ::lstat(PPosixNativeBytes(file).CStr(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 // The size a pending file's wait goes by and the entry's identity, from one look when the entry
 // is a plain file; the size of a link is its target's, as the file gives it. GException when the
 // size cannot be had.
@@ -525,9 +532,11 @@ int32_t GQXEHotFolderData::GetStatus() const {
 
 void GQXEHotFolderData::QueueUpdatePendingFiles() {
   // Files kept back as unmovable wait for nothing the user can do here: they are not counted.
+  // Counted from the few kept back, not from every pending file: this runs for every report.
   int32_t kept = 0;
-  for (const GPathName& file : mPendingFilesToProcess)
-    if (mUnmovableFiles.Contains(file) && !mFilesToIgnore.Contains(file)) ++kept;
+  GHashTableIterator<GPathName, FileIdentity> each(mUnmovableFiles);
+  while (each.Next())
+    if (mPendingIndex.Contains(each.Key()) && !mFilesToIgnore.Contains(each.Key())) ++kept;
   int32_t count = mPendingFilesToProcess.Count() + mFilesInProcess.Count() - mFilesToIgnore.Count() - kept;
   if (count < 0) count = 0;
   if (count == GetNrOfPendingFiles()) return;
@@ -565,13 +574,29 @@ void GQXEHotFolderData::SetPendingFiles(const FileUpdateData& updates) {
     // file reported again that is pending or in process already (a restarted folder input monitor
     // reports every file anew) stands once as well.
     mFilesUnknownToMonitor.Remove(file);
-    if (mFilesToIgnore.Contains(file))
+    if (mFilesToIgnore.Contains(file)) {
       mFilesToIgnore.Remove(file);
-    else if (!mFilesInProcess.Contains(file) && !mPendingFilesToProcess.Contains(file))
-      mPendingFilesToProcess.Append(file);
+    } else if (!mFilesInProcess.Contains(file) && !mPendingIndex.Contains(file)) {
+      // A report may come long after the look that made it (a main loop held up meanwhile), or
+      // name a file that never was: a missing file is not waited for, where it would be looked
+      // at again on every pass. Should it come, the folder input monitor reports it anew.
+      if (IsGone(file)) {
+        GQXCDebugStream::Get() << "GQXEHotFolderData " << mLeaf << ": " << file
+                               << " is no longer there and is not waited for" << std::endl;
+        continue;
+      }
+      AppendPending(file);
+    }
     RecordFileSize(file);
   }
   for (int i = 0; i < updates.mDeletedFiles.Count(); ++i) {
+    // Only a file the hot folder holds needs its deletion kept: one it never took (or dropped as
+    // missing) would otherwise cancel its next real arrival.
+    if (!mPendingIndex.Contains(updates.mDeletedFiles[i]) && !mFilesInProcess.Contains(updates.mDeletedFiles[i])) {
+      ForgetUnmovableFile(updates.mDeletedFiles[i]);
+      ForgetUnreadableFile(updates.mDeletedFiles[i]);
+      continue;
+    }
     mFilesToIgnore.Insert(updates.mDeletedFiles[i], 1);
     // Gone from the input folder: a file dropped there again later is a new one.
     ForgetUnmovableFile(updates.mDeletedFiles[i]);
@@ -593,7 +618,7 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
       ForgetUnreadableFile(file);
       mFileSizeRecords.Remove(file);
       ForgetUnmovableFile(file);
-      mPendingFilesToProcess.RemoveAt(index);
+      RemovePendingAt(index);
       continue;
     }
     if (const FileIdentity* kept = mUnmovableFiles.Find(file)) {
@@ -627,7 +652,7 @@ void GQXEHotFolderData::GetNextProcessingFile(GPathName& out) {
             mHandedOut.Insert(file, identity);
           else
             mHandedOut.Remove(file);
-          mPendingFilesToProcess.RemoveAt(index);
+          RemovePendingAt(index);
           break;
         }
       }
@@ -739,9 +764,19 @@ void GQXEHotFolderData::RemoveFromFilesInProcess(const GPathName& file) {
     mFilesUnknownToMonitor.Remove(file);
   else if (mFilesToIgnore.Contains(file))
     mFilesToIgnore.Remove(file);
-  else if (!mPendingFilesToProcess.Contains(file))
-    mPendingFilesToProcess.Append(file);
+  else if (!mPendingIndex.Contains(file))
+    AppendPending(file);
   DumpProcessInfo("RemoveFromFilesInProcess end");
+}
+
+void GQXEHotFolderData::AppendPending(const GPathName& file) {
+  mPendingFilesToProcess.Append(file);
+  mPendingIndex.Insert(file, 1);
+}
+
+void GQXEHotFolderData::RemovePendingAt(int index) {
+  mPendingIndex.Remove(mPendingFilesToProcess[index]);
+  mPendingFilesToProcess.RemoveAt(index);
 }
 
 void GQXEHotFolderData::DumpProcessInfo(const char* where) const {
@@ -766,10 +801,12 @@ void GQXEHotFolderData::CancelJob(GQXCJobInfo job) {
   mHandedOut.Remove(file);
   mFilesUnknownToMonitor.Remove(file);
   mPendingFilesToProcess.Insert(0, file);
+  mPendingIndex.Insert(file, 1);
 }
 
 void GQXEHotFolderData::ClearPendingFiles() {
   mPendingFilesToProcess.RemoveAll();
+  mPendingIndex.RemoveAll();
   mFilesToIgnore.RemoveAll();
   // The folder input monitor that comes next knows none of the files in process until it reports
   // them.

@@ -333,12 +333,18 @@ class GQXEHotFolderData : public GQXCDataExtended {
   void ForgetUnreadableFile(const GPathName& file);
   // Tells the monitors of this hot folder's definition and state again.
   void SendMonitorUpdate();
+  // The pending files and their index, changed together.
+  void AppendPending(const GPathName& file);
+  void RemovePendingAt(int index);
 
   std::unique_ptr<GPrefsFile> mDefinitionFile;
   GString mLeaf;
   bool mPreferOSCalls;
   uint32_t mDataDidChange;
   GTable<GPathName> mPendingFilesToProcess;
+  // The same files, for the look-up every reported file needs: a burst of reports made it
+  // quadratic in the table.
+  GHashTable<GPathName, uint8_t> mPendingIndex;
   GHashTable<GPathName, uint8_t> mFilesToIgnore;
   GHashTable<GPathName, FileSizeRecord> mFileSizeRecords;
   GHashTable<GPathName, uint8_t> mFilesInProcess;

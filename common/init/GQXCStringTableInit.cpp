@@ -54,6 +54,7 @@ const GBuiltInString GQXCStringTableInit[] = {
     {40700064, "The server may not read %1 more of the input folder's files either; they stay where they were dropped."},
     {40700065, "Quarrix Server Watchdog no longer restarts %1: it ended again after %2 restarts within %3 minutes. It is started again in %4 minutes, or at once when the server is restarted (stop the server and start it again)."},
     {40700066, "Quarrix Server Watchdog does not restart %1, which ended: its settings allow it no restart (\"MaxNumberOfRestarts\" is 0). It is started again when the server is restarted (stop the server and start it again)."},
+    {40700067, "The service %1 now listens on port %2 of %3."},
     {40720000, "PDF Profile no longer exists"},
     {40720001, "Action List %1 no longer exists"},
     {40720002, "No Action List or PDF Profile selected"},

@@ -23,6 +23,8 @@
 #include "common/settings/GQXCPreferences.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
 #include "soap/convert/GQXCSettingsConverters.h"
+#include "base/memory/GMemoryPoisoning.h"
+#include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "soap/wire/testing/SoapLoopback.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -128,24 +130,36 @@ class HangingLibProcessor : public GQXCSoap::LibProcessorService {
   std::atomic<bool> released{false};
 };
 
-// Holds its first RemoveJobFolders call until released (at most 20 s), so that the engine's tick
-// that sends it lasts as long as the test needs.
+// Holds its first RemoveJobFolders call until released (at most holdSeconds), so that the
+// engine's tick that sends it lasts as long as the test needs.
 class SlowFolderInputMonitor : public GQXCSoap::FolderInputMonitorService {
  public:
   explicit SlowFolderInputMonitor(CallLog& log) : mLog(log) {}
   int RemoveJobFolders(std::vector<std::string> inJobIDs, int&) override {
     if (!called.exchange(true)) {
-      for (int i = 0; i < 200 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      calledAt = std::chrono::steady_clock::now();
+      for (int i = 0; i < holdSeconds * 10 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     for (const std::string& id : inJobIDs) mLog.Add("FIM RemoveJobFolders " + id);
     return SOAP_OK;
   }
   std::atomic<bool> called{false};
   std::atomic<bool> released{false};
+  int holdSeconds = 20;
+  std::chrono::steady_clock::time_point calledAt;
 
  private:
   CallLog& mLog;
 };
+
+// The resident memory of the process, in KiB (0 when it cannot be read).
+long ResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
 
 class EngineProcessTest : public qxctest::ServerRootTest {
  protected:
@@ -584,4 +598,107 @@ TEST_F(EngineProcessTest, TheSettingsLockIsKeptByTheEngineAndNoPasswordReachesAM
   EXPECT_EQ(std::string::npos, report.find("secret"));
   for (const char* secret : {"mail-secret", "lock-secret"})
     EXPECT_TRUE(FilesHolding(getenv("QX_ROOT"), secret).empty()) << secret;
+}
+
+namespace {
+
+// The folder input monitor's report of one file, as a flood of them names files that are not there.
+int ReportMissingFile(GQXEProxy& proxy, int n, std::string& fault) {
+  GQXCSoap::GQXCgSoapFileUpdates update;
+  update.mUID = "nowhere";
+  update.mNewFiles.push_back("/nonexistent/in/" + std::to_string(n) + ".pdf");
+  int unused = 0;
+  const int result = proxy.NotifyChangedFolders({update}, unused);
+  const GBuffer text = GQXCSoapText::FaultText(&proxy).ToUTF8();
+  fault.assign(text.Length() == 0 ? "" : text.CStr(), static_cast<size_t>(text.Length()));
+  return result;
+}
+
+}  // namespace
+
+// While the main loop is held up by a peer, one caller's calls are taken up to its share of the
+// activation queue and then answered with the busy fault: nothing it sends is taken without being
+// queued, the engine's memory stays near its level, and once the loop runs again it takes calls.
+TEST_F(EngineProcessTest, ACallerOfAStalledEngineIsToldItIsBusyPastItsShareAndTheMemoryStaysNearItsLevel) {
+  CallLog log;
+  SlowFolderInputMonitor fim(log);
+  fim.holdSeconds = 120;
+  SoapLoopbackServer<SlowFolderInputMonitor> fimServer(fim);
+  std::unique_ptr<ChildProgram> program;
+  const int port = StartedEngine(program);
+  ASSERT_GT(port, 0);
+  PushRunningServices(port, {{"FolderInputMonitor", "", fimServer.Port()}});
+  // The level before: the engine has served calls and run their requests.
+  {
+    auto proxy = Proxy(port);
+    std::string fault;
+    for (int n = 0; n < 200; ++n) ASSERT_EQ(SOAP_OK, ReportMissingFile(*proxy, n, fault)) << fault;
+  }
+  int unused = 0;
+  ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"first"}, unused));
+  for (int i = 0; i < 200 && !fim.called; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fim.called);
+  // Queued behind the held request: its file shows whether the loop ran meanwhile.
+  MakeFolder("dump");
+  ASSERT_EQ(SOAP_OK, Proxy(port)->DumpDebugInfo(Native("dump"), GQXCSoap::GQXCTriState(1), unused));
+  const long before = ResidentKiB(program->GetPid());
+  ASSERT_GT(before, 0);
+
+  const int share = static_cast<int>(GQXCActivationQueue::kCallerLimit);
+  const int calls = share + 2000;
+  std::atomic<int> next{0}, taken{0}, busy{0}, other{0};
+  std::mutex faultLock;
+  std::string otherFault;
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 4; ++t)
+    senders.emplace_back([&] {
+      auto proxy = Proxy(port);
+      std::string fault;
+      for (int n = next++; n < calls; n = next++) {
+        if (ReportMissingFile(*proxy, n, fault) == SOAP_OK) {
+          ++taken;
+        } else if (fault.find("the server is busy") != std::string::npos) {
+          ++busy;
+        } else {
+          ++other;
+          std::lock_guard<std::mutex> hold(faultLock);
+          otherFault = fault;
+        }
+      }
+    });
+  for (std::thread& sender : senders) sender.join();
+  const bool held = !Exists("dump/SupportInfo.log");
+  const bool timedOut = std::chrono::steady_clock::now() - fim.calledAt > std::chrono::seconds(25);
+  const long after = ResidentKiB(program->GetPid());
+  EXPECT_EQ(0, other.load()) << otherFault;
+  EXPECT_EQ(calls, taken + busy + other);
+  // The engine gives up on the held call after its own 30 s time-out, and then works again: on a
+  // machine that slow the share cannot be told. Else the loop must have been held throughout.
+  ASSERT_TRUE(held || timedOut) << "the main loop ran during the flood: the test needs another way to hold it";
+  if (held) {
+    // The requests of RemoveHotFolders and DumpDebugInfo waiting behind the held one count too.
+    EXPECT_LE(share - 3, taken.load());
+    EXPECT_GE(share, taken.load());
+    EXPECT_EQ(calls - taken, busy.load());
+  }
+  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+  ASSERT_EQ(SOAP_OK, Proxy(port)->Ping(pong));
+  EXPECT_EQ(GQXCSoap::eGQXCgSoapControl_Pong, pong);
+#ifndef QX_ADDRESS_SANITIZER
+  // The sanitizer keeps freed memory in quarantine: the bound is for the real program.
+  EXPECT_LE(after, 2 * before) << "before " << before << " KiB";
+#else
+  (void)after;
+#endif
+
+  fim.released = true;
+  auto proxy = Proxy(port);
+  std::string fault;
+  int result = SOAP_FAULT;
+  for (int i = 0; i < 1200 && result != SOAP_OK; ++i) {
+    result = ReportMissingFile(*proxy, calls, fault);
+    if (result != SOAP_OK) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(SOAP_OK, result) << fault;
+  Quit(port, *program);
 }

@@ -198,9 +198,8 @@ TEST_F(HotFolderStateTest, TheNextFileIsStableFreeAndNotDeleted) {
   EXPECT_EQ(folder->FindFileSizeRecord(deleted), nullptr);
   EXPECT_TRUE(folder->IsFileInProcess(ready));
 
-  // A finished job whose file is still there is pending again, at the end; a missing file stays
-  // pending without being taken. A relative path (as any path not below the input folder) is
-  // never taken in.
+  // A finished job whose file is still there is pending again, at the end. A missing file, a
+  // relative path and any path not below the input folder are never taken in.
   folder->RemoveFromFilesInProcess(ready);
   EXPECT_FALSE(folder->IsFileInProcess(ready));
   const GPathName missing = Path("in/x/missing.pdf");
@@ -212,8 +211,31 @@ TEST_F(HotFolderStateTest, TheNextFileIsStableFreeAndNotDeleted) {
   EXPECT_EQ(next, ready);
   folder->GetNextProcessingFile(next);
   EXPECT_TRUE(next.IsEmpty());
+  EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 0);
+}
+
+// A report can come long after the look that made it, or name files that never were: what is
+// not there is not waited for, and its deletion reported later must not cancel its real arrival.
+TEST_F(HotFolderStateTest, AMissingFileIsNotWaitedForAndComesInWhenItArrives) {
+  InputFile("x", "plain.pdf");
+  const GPathName missing = Path("in/x/missing.pdf");
+  const GPathName belowAFile = Path("in/x/plain.pdf/inner.pdf");
+  Report({missing, belowAFile}, {});
+  EXPECT_EQ(folder->GetPendingFilesToProcess().Count(), 0);
+  EXPECT_EQ(folder->FindFileSizeRecord(missing), nullptr);
+  EXPECT_EQ(folder->GetNrOfPendingFiles(), 0);
+  EXPECT_EQ(QueuedPendingCounts(), 0);
+
+  Report({}, {missing});
+  EXPECT_FALSE(folder->IsFileToIgnore(missing));
+  const GPathName arrived = InputFile("x", "missing.pdf");
+  Report({arrived}, {});
   ASSERT_EQ(folder->GetPendingFilesToProcess().Count(), 1);
-  EXPECT_EQ(folder->GetPendingFilesToProcess()[0], missing);
+  EXPECT_EQ(folder->GetNrOfPendingFiles(), 1);
+  clock.Advance(20);
+  GPathName next;
+  folder->GetNextProcessingFile(next);
+  EXPECT_EQ(next, arrived);
 }
 
 // The engine's side of the test below, run as a user of its own: another user's file of mode

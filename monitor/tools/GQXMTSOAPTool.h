@@ -100,8 +100,8 @@ class GQXMTSOAPTool : public GQXMTToolBase, public GReceiver<GEmptyMessage> {
   // For tests: the clock of StartServer's limit (null: the steady clock).
   void SetClock(Clock clock) { mClock = clock; }
 
-  // The tick: lends the process lock out for 10 ms, runs at most one queued callback, delivers
-  // the parked notifications newest first.
+  // The tick: lends the process lock out for 10 ms, runs the callbacks queued by then (within
+  // kTickBudgetMs; the rest at the next tick), delivers the parked notifications newest first.
   void Receive(int number, GEmptyMessage& message) override;
 
   // --- Notifications ------------------------------------------------------------------------

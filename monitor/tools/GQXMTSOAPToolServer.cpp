@@ -11,6 +11,7 @@
 #include "monitor/tools/GQXMTMonitorService.h"
 #include "monitor/tools/GQXMTSOAPTool.h"
 #include "monitor/tools/GQXMTSoapListener.h"
+#include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCDebugOutput.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCScheduler.h"
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int kTickWindowMs = 10;
+// What one tick spends on queued callbacks at most, so that the window repaints and takes input
+// while a backlog (the pushes of a minute the monitor was stopped) is worked off.
+constexpr int kTickBudgetMs = 100;
 constexpr int kStartRetryMs = 10;
 constexpr int kNoThreads = 40253;
 
@@ -128,7 +132,14 @@ void GQXMTSOAPTool::Receive(int number, GEmptyMessage&) {
   std::this_thread::sleep_for(std::chrono::milliseconds(kTickWindowMs));
   lock.Enter();
   mNotifyAtOnce = true;
-  GQXCScheduler::HandlePendingRequest();
+  // Every callback that waits is applied now: one per tick left the views of a monitor that was
+  // held up a minute behind the server for longer than that. Those queued meanwhile wait for the
+  // next tick, so that a caller that never stops cannot keep the tick from ending.
+  if (GQXCActivationQueue* queue = GetActivationQueue()) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTickBudgetMs);
+    for (std::size_t waiting = queue->Count(); waiting > 0 && std::chrono::steady_clock::now() < end; --waiting)
+      GQXCScheduler::HandlePendingRequest();
+  }
   while (mParked.Count() > 0) {
     const std::pair<int, GQXMTToolBase*> parked = mParked.Last();
     mParked.RemoveAt(mParked.Count() - 1);

@@ -2,6 +2,7 @@
 
 #include "base/string/GString.h"
 #include "common/log/GQXCLogSupport.h"
+#include "common/message/GQXCDataString.h"
 
 void GQXCLogSupportSink::LogException(const GException& exception, const GString& location) {
   GQXCLogSupport::LogException(exception, location);
@@ -9,6 +10,12 @@ void GQXCLogSupportSink::LogException(const GException& exception, const GString
 
 void GQXCLogSupportSink::LogIllegalValue(const GString& location, const GString& parameter, int value) {
   GQXCLogSupport::LogIllegalValue(location, parameter, value);
+}
+
+void GQXCLogSupportSink::LogInformation(int32_t messageID, const std::vector<GString>& arguments) {
+  GQXCDataString message(messageID);
+  for (const GString& argument : arguments) message.AddString(argument);
+  GQXCLogSupport::Log(message);
 }
 
 void GQXCLogSupportSink::Install() {

@@ -8,6 +8,7 @@
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLoopWake.h"
 #include "soap/frame/GQXCOwnedPtr.h"
+#include "soap/frame/GQXCgSoapConnection.h"
 
 namespace {
 
@@ -23,7 +24,34 @@ unsigned Threshold(double factor, unsigned capacity) {
 GQXCActivationQueue::GQXCActivationQueue(unsigned capacity) : mCapacity(capacity), mLevel(eGreen) {}
 
 GQXCActivationQueue::~GQXCActivationQueue() {
-  for (GQXCMethodRequest* request : mRequests) delete request;
+  for (const Entry& entry : mRequests) delete entry.request;
+}
+
+bool GQXCActivationQueue::AdmitServed(long caller) {
+  switch (GQXCgSoapConnection::GetQueueAdmission()) {
+    case GQXCgSoapConnection::kAdmitted:
+      return true;
+    case GQXCgSoapConnection::kRefusedBusy:
+      return false;
+    default:
+      break;
+  }
+  const auto found = mServedByCaller.find(caller);
+  const unsigned callers = found == mServedByCaller.end() ? 0 : found->second;
+  const bool admitted = mServed < kServedLimit && callers < kCallerLimit;
+  GQXCgSoapConnection::SetQueueAdmission(admitted);
+  if (admitted == mRefusing) {
+    mRefusing = !admitted;
+    GString line(admitted ? "Request stack takes served calls again: " : "Request stack refuses served calls: ");
+    line += GString(static_cast<long long>(mServed));
+    line += GString(" queued by callers, ");
+    line += GString(static_cast<long long>(callers));
+    line += GString(" by user ");
+    line += GString(static_cast<long long>(caller));
+    line += GString("\n");
+    GQXCDebugOutput::Write(line);
+  }
+  return admitted;
 }
 
 void GQXCActivationQueue::Enqueue(GQXCMethodRequest* request) {
@@ -31,12 +59,29 @@ void GQXCActivationQueue::Enqueue(GQXCMethodRequest* request) {
   {
     GCriticalSectionLock hold(mLock);
     try {
+      const long caller = GQXCgSoapConnection::GetQueueAdmission() == GQXCgSoapConnection::kNotServing
+                              ? -1
+                              : GQXCgSoapConnection::GetCallerUser();
+      if (caller >= 0 && !AdmitServed(caller)) {
+        delete request;
+        return;
+      }
       UpdateLevel(static_cast<unsigned>(mRequests.size()));
-      mRequests.push_back(request);
+      mRequests.push_back(Entry{request, caller});
     } catch (...) {
       // The queue owns the request from the call on, also when it cannot keep it.
       delete request;
       throw;
+    }
+    if (mRequests.back().caller >= 0) {
+      // Counted once it is queued; a count that cannot be kept leaves the request queued and
+      // uncounted rather than counted twice.
+      try {
+        ++mServedByCaller[mRequests.back().caller];
+        ++mServed;
+      } catch (...) {
+        mRequests.back().caller = -1;
+      }
     }
   }
   // The main loop sleeps until there is work; a request for another queue (the engine's retry
@@ -54,9 +99,20 @@ bool GQXCActivationQueue::Dequeue(GQXCMethodRequest*& request) {
     request = nullptr;
     return false;
   }
-  request = mRequests.front();
+  const Entry entry = mRequests.front();
   mRequests.pop_front();
+  request = entry.request;
+  if (entry.caller >= 0) {
+    --mServed;
+    const auto found = mServedByCaller.find(entry.caller);
+    if (found != mServedByCaller.end() && --found->second == 0) mServedByCaller.erase(found);
+  }
   return true;
+}
+
+std::size_t GQXCActivationQueue::CountServed() const {
+  GCriticalSectionLock hold(mLock);
+  return mServed;
 }
 
 int GQXCActivationQueue::GetLevel() const {

@@ -33,6 +33,16 @@ void GQXCCentralLog::LogException(const GException& exception, const GString& lo
   GQXCDebugOutput::WriteAt(0, line);
 }
 
+void GQXCCentralLog::LogInformation(int32_t messageID, const std::vector<GString>& arguments, const GString& text) {
+  if (GQXCCentralLogSink* sink = gSink) {
+    sink->LogInformation(messageID, arguments);
+    return;
+  }
+  GString line(text);
+  line += GString("\n");
+  GQXCDebugOutput::WriteAt(0, line);
+}
+
 void GQXCCentralLog::LogIllegalValue(const GString& location, const GString& parameter, int value) {
   if (GQXCCentralLogSink* sink = gSink) {
     sink->LogIllegalValue(location, parameter, value);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class GException;
 class GString;
 
@@ -11,6 +14,9 @@ class GQXCCentralLogSink {
   virtual void LogException(const GException& exception, const GString& location) = 0;
   // Message 40700018: an enumeration or selector value that the component cannot handle.
   virtual void LogIllegalValue(const GString& location, const GString& parameter, int value) = 0;
+  // A message that reports no fault (a service that found a free port at last): the string id
+  // and its text arguments, in order.
+  virtual void LogInformation(int32_t messageID, const std::vector<GString>& arguments) = 0;
 };
 
 // The frame's way into the central log function, which the process installs at start-up. Until
@@ -22,4 +28,11 @@ class GQXCCentralLog {
 
   static void LogException(const GException& exception, const GString& location);
   static void LogIllegalValue(const GString& location, const GString& parameter, int value);
+  // Without a sink, the text goes to the debug output instead.
+  static void LogInformation(int32_t messageID, const std::vector<GString>& arguments, const GString& text);
+};
+
+// The frame's own messages.
+enum : int32_t {
+  kQXCMsgServiceListens = 40700067,  // "The service %1 now listens on port %2 of %3."
 };

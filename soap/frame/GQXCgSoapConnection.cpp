@@ -75,6 +75,12 @@ struct GQXCgSoapRequestGuard {
     GQXCgSoapConnection* served = tServed;
     // A fault ends the connection: its client drops it anyway.
     if (served != nullptr && served->GetContext() == context) {
+      // The operation's work was not queued: an answer without a fault would tell its caller
+      // that it was, and the caller would not call again.
+      if (status == SOAP_OK && served->mQueueAdmission == GQXCgSoapConnection::kRefusedBusy) {
+        context->keep_alive = 0;
+        return soap_receiver_fault(context, GQXCgSoapConnection::kBusyFault, nullptr);
+      }
       if (status == SOAP_OK)
         served->OfferKeeping(context);
       else
@@ -132,8 +138,21 @@ bool GQXCgSoapConnection::IsCallerProcess(int processID) {
   return GQXCPeerCheck::IsPeerProcess(processID, tCallerSocket, tCallerUser);
 }
 
+const char GQXCgSoapConnection::kBusyFault[] =
+    "the server is busy: too many requests wait for its main thread; call again later";
+
+GQXCgSoapConnection::QueueAdmission GQXCgSoapConnection::GetQueueAdmission() {
+  return tServed == nullptr ? kNotServing : tServed->mQueueAdmission;
+}
+
+void GQXCgSoapConnection::SetQueueAdmission(bool admitted) {
+  if (tServed != nullptr) tServed->mQueueAdmission = admitted ? kAdmitted : kRefusedBusy;
+}
+
 GQXCgSoapConnection::ServingScope::ServingScope(GQXCgSoapConnection& connection)
     : mPreviousUser(tCallerUser), mPreviousSocket(tCallerSocket), mPrevious(tServed) {
+  // Each request served decides anew whether it may queue work.
+  connection.mQueueAdmission = kUndecided;
   tCallerUser = connection.GetPeerUser();
   tCallerSocket = connection.GetPeerSocket();
   tServed = &connection;

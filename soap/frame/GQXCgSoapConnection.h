@@ -57,6 +57,16 @@ class GQXCgSoapConnection {
   // the peer's socket); false on a thread that serves none.
   static bool IsCallerProcess(int processID);
 
+  // Whether the request the calling thread serves may queue work for the main thread. The first
+  // request it queues decides for the whole call, so that a call is refused whole or taken whole:
+  // a caller retries a refused call without finding half of it done.
+  enum QueueAdmission { kNotServing, kUndecided, kAdmitted, kRefusedBusy };
+  static QueueAdmission GetQueueAdmission();
+  // Records the decision for the request being served (nothing on a thread that serves none).
+  // Refused, the answer becomes the receiver fault kBusyFault, whatever the operation returns.
+  static void SetQueueAdmission(bool admitted);
+  static const char kBusyFault[];
+
   // The limits for reading, and when the request's first byte was seen (the rate's clock).
   void SetRequestLimits(const RequestLimits& limits, std::chrono::steady_clock::time_point firstByte);
   // Whether the request was refused for want of room (and answered with 503).
@@ -132,6 +142,7 @@ class GQXCgSoapConnection {
   bool mKept = false;
   bool mLive = true;
   std::string mReadAhead;
+  QueueAdmission mQueueAdmission = kUndecided;
 };
 
 // The job of one generated service class: the copy is made with the service's copy constructor,

@@ -197,9 +197,15 @@ void GQXCgSoapServerBase::Start() {
     if (mStopRequested) throw GQXCSoapException(reason.c_str());
     waitSeconds = std::min(waitSeconds * 2, static_cast<int>(kLongestRangeWaitSeconds));
   }
-  if (waiting)
-    ReportRangeWait("The service " + Text(Ascii(mServiceName)) + " now listens on port " + std::to_string(mPort) +
-                    " of " + kLoopback + ".");
+  if (waiting) {
+    // The wait is over: news, not a fault, and the log says it as such.
+    const GString service = Ascii(mServiceName);
+    const std::string text =
+        "The service " + Text(service) + " now listens on port " + std::to_string(mPort) + " of " + kLoopback + ".";
+    GQXCDebugOutput::Write(GString::FromUTF8((text + "\n").c_str()));
+    GQXCCentralLog::LogInformation(kQXCMsgServiceListens, {service, GString(mPort), GString(kLoopback)},
+                                   GString::FromUTF8(text.c_str()));
+  }
 
   GString line("The Service ");
   line += Ascii(mServiceName);

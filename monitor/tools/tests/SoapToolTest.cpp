@@ -164,7 +164,7 @@ TEST_F(SoapToolTest, StartServerGivesUpOnASilentWatchdogWithinItsLimit) {
   EXPECT_FALSE(Soap().IsServerStarted());
 }
 
-TEST_F(SoapToolTest, CallbacksRunOnePerTickAndParkedNotificationsComeNewestFirst) {
+TEST_F(SoapToolTest, ATickRunsEveryQueuedCallbackAndParkedNotificationsComeNewestFirst) {
   FakePeer<FakeWatchdog> watchdog(std::make_shared<FakeWatchdog>(&mCalls), mWatchdogPort);
   const int port = StartCallbacks();
   ASSERT_GT(port, 0);
@@ -182,8 +182,10 @@ TEST_F(SoapToolTest, CallbacksRunOnePerTickAndParkedNotificationsComeNewestFirst
   EXPECT_NE(std::string::npos, reply.find("SOAP-ENV:Client")) << reply;
   EXPECT_NE(std::string::npos, reply.find("Method 'GQXE:RemoveHotFolders' not implemented")) << reply;
 
-  // A burst of status pushes is answered at once and applied one per tick, in order.
-  for (int id = 1; id <= 3; ++id) {
+  // A burst of status pushes is answered at once and applied all at the next tick, in order (a
+  // tick that the machine's load stretched past its budget leaves the rest to the one after).
+  const int burst = 21;
+  for (int id = 1; id <= burst; ++id) {
     GQXCSoap::GQXCgSoapJobStatus status{};
     status.mJobID = static_cast<unsigned>(id);
     status.mJobName = "job" + std::to_string(id);
@@ -194,11 +196,9 @@ TEST_F(SoapToolTest, CallbacksRunOnePerTickAndParkedNotificationsComeNewestFirst
   GQXMTProgressMgrTool& progress = *GetMonitorTools()->mProgressMgrTool;
   EXPECT_EQ(0, progress.GetRowCount());
   GEmptyMessage tick = false;
-  Soap().Receive(kRepeaterSignal, tick);
-  EXPECT_EQ(1, progress.GetRowCount());
-  ASSERT_TRUE(Pump([&] { return progress.GetRowCount() == 3; }));
-  EXPECT_EQ(1, progress.GetJobID(0));
-  EXPECT_EQ(3, progress.GetJobID(2));
+  for (int ticks = 0; ticks < 3 && progress.GetRowCount() < burst; ++ticks) Soap().Receive(kRepeaterSignal, tick);
+  ASSERT_EQ(burst, progress.GetRowCount());
+  for (int row = 0; row < burst; ++row) EXPECT_EQ(row + 1, progress.GetJobID(row));
 
   // Two notifications raised while the lock is lent out: delivered after the tick's request,
   // the later one first.

@@ -113,6 +113,16 @@ TEST(ActivationQueueLevelsTest, CapacityTwoThousandEntersYellowAboveTwoThousandQ
   EXPECT_EQ(GQXCActivationQueue::eOrange, queue.GetLevel());
 }
 
+// The bound is for the work of served calls: what the process queues itself (its job statuses,
+// its retries) is never refused, however long the queue is.
+TEST(ActivationQueueLevelsTest, TheProcessOwnRequestsPassEveryLimit) {
+  GQXCActivationQueue queue(20);
+  Fill(queue, static_cast<int>(GQXCActivationQueue::kServedLimit) + 1);
+  EXPECT_EQ(GQXCActivationQueue::kServedLimit + 1, queue.Count());
+  EXPECT_EQ(0u, queue.CountServed());
+  Drain(queue);
+}
+
 TEST(ActivationQueueLevelsTest, QueueIsFirstInFirstOutAndDeletesWhatWasNeverRun) {
   std::vector<std::string> log;
   {

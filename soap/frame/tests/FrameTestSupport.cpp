@@ -46,3 +46,8 @@ void CentralLogRecorder::LogIllegalValue(const GString& location, const GString&
   codes.push_back(value);
   locations.push_back(Utf8(location));
 }
+
+void CentralLogRecorder::LogInformation(int32_t messageID, const std::vector<GString>&) {
+  codes.push_back(messageID);
+  locations.emplace_back();
+}

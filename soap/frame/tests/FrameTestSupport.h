@@ -36,6 +36,7 @@ class CentralLogRecorder : public GQXCCentralLogSink {
   ~CentralLogRecorder() override;
   void LogException(const GException& exception, const GString& location) override;
   void LogIllegalValue(const GString& location, const GString& parameter, int value) override;
+  void LogInformation(int32_t messageID, const std::vector<GString>& arguments) override;
 
   std::vector<int> codes;
   std::vector<std::string> locations;

@@ -128,6 +128,12 @@ class RecordingCentralLog : public GQXCCentralLogSink {
     mText += Utf8(text) + " @ " + Utf8(location) + "\n";
   }
   void LogIllegalValue(const GString&, const GString&, int) override {}
+  void LogInformation(int32_t messageID, const std::vector<GString>& arguments) override {
+    std::string text = "information " + std::to_string(messageID);
+    for (const GString& argument : arguments) text += " " + Utf8(argument);
+    std::lock_guard<std::mutex> hold(mLock);
+    mText += text + "\n";
+  }
   std::string Text() {
     std::lock_guard<std::mutex> hold(mLock);
     return mText;
@@ -173,7 +179,10 @@ TEST_F(SoapServerTest, AServerProgramWaitsForItsTakenRangeSaysSoAndTakesTheFirst
   EXPECT_FALSE(failed);
   EXPECT_EQ(freed, server.GetPort());
   EXPECT_EQ(std::vector<int>{freed}, locator->mReportedPorts);
-  EXPECT_NE(std::string::npos, log.Text().find("now listens on port " + std::to_string(freed))) << log.Text();
+  // Said as the news it is, not as a fault.
+  EXPECT_NE(std::string::npos, log.Text().find("information 40700067 Cleaner " + std::to_string(freed) + " 127.0.0.1"))
+      << log.Text();
+  EXPECT_EQ(std::string::npos, log.Text().find("now listens")) << log.Text();
   EXPECT_TRUE(PingCleaner(freed));
   server.Stop();
   GQXCgSoapServerBase::SetKeepTryingTakenRange(false);
