@@ -6,10 +6,9 @@
 #include "base/container/GTable.h"
 #include "base/error/GException.h"
 #include "base/net/GMailSender.h"
-#include "base/net/GNetServices.h"
 
 GMailOutbox::GMailOutbox(size_t capacity)
-    : mCapacity(capacity > 0 ? capacity : 1), mNetStarted(GNetInitialize()), mThread([this] { Run(); }) {}
+    : mCapacity(capacity > 0 ? capacity : 1), mThread([this] { Run(); }) {}
 
 GMailOutbox::~GMailOutbox() {
   {
@@ -18,7 +17,6 @@ GMailOutbox::~GMailOutbox() {
   }
   mChanged.notify_all();
   mThread.join();
-  if (mNetStarted) GNetTerminate();
 }
 
 bool GMailOutbox::Post(GOutgoingMail mail) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/net/GNetServices.h"
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
@@ -60,7 +61,7 @@ class GMailOutbox {
   static void SendOne(const GOutgoingMail& mail);
 
   const size_t mCapacity;
-  const bool mNetStarted;
+  const GNetServicesHold mNetServices;
   mutable std::mutex mLock;
   std::condition_variable mChanged;
   std::deque<GOutgoingMail> mMails;

@@ -259,7 +259,7 @@ TEST_F(SmtpClientTest, NamesCannotAddHeadersOrRecipients) {
 }
 
 TEST_F(SmtpClientTest, FailuresGiveFalseAndTheStepsErrorText) {
-  SmtpSink sink({"", false, "nobody@example.test"});
+  SmtpSink sink({"", false, "nobody@example.test", "", false});
   struct Row {
     std::function<void(Mail&)> change;
     std::string errorText;
