@@ -7,8 +7,7 @@
 #include "base/error/GException.h"
 #include "base/net/GMailSender.h"
 
-GMailOutbox::GMailOutbox(size_t capacity)
-    : mCapacity(capacity > 0 ? capacity : 1), mThread([this] { Run(); }) {}
+GMailOutbox::GMailOutbox(size_t capacity) : mCapacity(capacity > 0 ? capacity : 1), mThread([this] { Run(); }) {}
 
 GMailOutbox::~GMailOutbox() {
   {

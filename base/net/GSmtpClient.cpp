@@ -1,5 +1,7 @@
 #include "base/net/GSmtpClient.h"
 
+#include <string>
+
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
 #include "base/locale/GLocalization.h"
@@ -112,7 +114,16 @@ bool GSmtpClient::SendMail(const GBuffer& server, int port, const GString& recip
   mSink.BeginProgress(progress, headers.Length() + size);
   if (progress != nullptr) progress->SetText(GGetString(kGMailSendingMessage));
   const int sent = mSink.Do(kNetKitSmtpSend);
+  // A server that refused says why in its last reply (a rejected recipient, a login it wants or
+  // denies): the administrator reads that reason in the error text.
+  const char* reply = sent != 0 ? mSink.LastReply() : nullptr;
+  const std::string refusal = reply != nullptr ? reply : "";
   mSink.FinishProgress();
   mSink.Do(kNetKitSmtpDisconnect);
-  return Step(sent, 0);
+  if (Step(sent, 0)) return true;
+  if (!refusal.empty()) {
+    mErrorText += GString(": ");
+    mErrorText += GString::FromUTF8(refusal.c_str(), static_cast<int>(refusal.size()));
+  }
+  return false;
 }
