@@ -13,6 +13,7 @@ GMailOutbox::~GMailOutbox() {
   {
     std::lock_guard<std::mutex> hold(mLock);
     mStop = true;
+    if (mCurrent != nullptr) mCurrent->Abort();
   }
   mChanged.notify_all();
   mThread.join();
@@ -71,9 +72,26 @@ void GMailOutbox::SendOne(const GOutgoingMail& mail) {
     for (const GPathName& file : mail.attachments) attachments.Append(file);
     GMailSender sender;
     sender.SetCredentials(mail.userName, mail.password);
-    sent = sender.SendMail(mail.server, mail.port, mail.recipientAddress, mail.recipientName, mail.senderAddress,
-                           mail.senderName, mail.subject, mail.text, attachments, mail.messageFileName, nullptr);
-    if (!sent) error = sender.GetErrorText();
+    bool stopping = false;
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      stopping = mStop;
+      mCurrent = &sender;
+    }
+    struct Forget {
+      GMailOutbox& outbox;
+      ~Forget() {
+        std::lock_guard<std::mutex> hold(outbox.mLock);
+        outbox.mCurrent = nullptr;
+      }
+    } forget{*this};
+    if (stopping) {
+      error = GetStoppedText();
+    } else {
+      sent = sender.SendMail(mail.server, mail.port, mail.recipientAddress, mail.recipientName, mail.senderAddress,
+                             mail.senderName, mail.subject, mail.text, attachments, mail.messageFileName, nullptr);
+      if (!sent) error = sender.GetErrorText();
+    }
   } catch (const GException& exception) {
     exception.GetDescription(error);
     sent = false;

@@ -13,6 +13,8 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 
+class GMailSender;
+
 // One mail as GMailSender takes it, with what is to happen once it went out or failed.
 struct GOutgoingMail {
   GBuffer server;
@@ -41,8 +43,9 @@ class GMailOutbox {
  public:
   // capacity: the mails that may wait, besides the one being sent (at least 1).
   explicit GMailOutbox(size_t capacity);
-  // Waits for the mail at hand (bounded by the network kit's time-outs); the mails still waiting
-  // are not sent: their done runs with sent false and GetStoppedText.
+  // Interrupts the mail at hand (it fails) and waits for its done; the mails still waiting are not
+  // sent: their done runs with sent false and GetStoppedText. A silent mail server so delays no
+  // process's stop.
   ~GMailOutbox();
   GMailOutbox(const GMailOutbox&) = delete;
   GMailOutbox& operator=(const GMailOutbox&) = delete;
@@ -58,7 +61,7 @@ class GMailOutbox {
 
  private:
   void Run();
-  static void SendOne(const GOutgoingMail& mail);
+  void SendOne(const GOutgoingMail& mail);
 
   const size_t mCapacity;
   const GNetServicesHold mNetServices;
@@ -67,6 +70,8 @@ class GMailOutbox {
   std::deque<GOutgoingMail> mMails;
   bool mSending = false;
   bool mStop = false;
+  // The sender of the mail at hand, for the stop to interrupt; guarded by mLock.
+  GMailSender* mCurrent = nullptr;
   // Last: the thread starts once everything it uses is made.
   std::thread mThread;
 };

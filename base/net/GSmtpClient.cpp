@@ -77,6 +77,9 @@ GString GSmtpClient::SenderText(const GString& address, const GString& name) {
   return mailbox;
 }
 
+// The kit takes an abort from any thread while a transfer runs.
+void GSmtpClient::Abort() { NetKitAbort(mSink.Handle()); }
+
 bool GSmtpClient::Step(int kitError, int contextId) {
   if (kitError == 0) return true;
   mErrorText = contextId != 0 ? GGetString(contextId) : GString();
