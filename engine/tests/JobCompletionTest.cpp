@@ -361,53 +361,6 @@ TEST_F(JobCompletionTest, AFinalStatusOfAnUnknownJobRemovesOnlyItsFilesInTheMail
 
 namespace {
 
-std::string Base64Decode(const std::string& text) {
-  static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  int bits = 0;
-  unsigned value = 0;
-  for (char c : text) {
-    const size_t digit = digits.find(c);
-    if (digit == std::string::npos) continue;  // line breaks and padding
-    value = (value << 6) | static_cast<unsigned>(digit);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xFF);
-    }
-  }
-  return out;
-}
-
-// What a notification mail says: its subject, its text and the names of its attachments.
-struct Mail {
-  std::string subject;
-  std::string text;
-  std::vector<std::string> attachments;
-};
-
-Mail Read(const std::string& data) {
-  Mail mail;
-  const std::string subjectAt = "Subject: =?UTF-8?B?";
-  size_t at = data.find(subjectAt);
-  if (at != std::string::npos) {
-    at += subjectAt.size();
-    mail.subject = Base64Decode(data.substr(at, data.find("?=", at) - at));
-  }
-  const std::string textAt = "Content-Transfer-Encoding: base64\r\n\r\n";
-  at = data.find(textAt);
-  if (at != std::string::npos) {
-    at += textAt.size();
-    mail.text = Base64Decode(data.substr(at, data.find("\r\n\r\n", at) - at));
-  }
-  const std::string nameAt = "filename=\"=?UTF-8?B?";
-  for (at = data.find(nameAt); at != std::string::npos; at = data.find(nameAt, at)) {
-    at += nameAt.size();
-    mail.attachments.push_back(Base64Decode(data.substr(at, data.find("?=", at) - at)));
-  }
-  return mail;
-}
-
 // The notification mail of a finished job: whether it is due, what its variables become, which
 // waiting files it carries, and that the files that waited for it reach their folders whether or
 // not it goes out.
@@ -499,7 +452,7 @@ TEST_F(NotificationMailTest, ADueMailCarriesItsVariablesAndOnlyTheAttachmentsWit
   const SmtpSink::Session session = sink.Sessions()[0];
   EXPECT_TRUE(session.delivered);
   EXPECT_EQ(session.recipients, std::vector<std::string>{"prepress@example.test"});
-  const Mail mail = Read(session.data);
+  const SmtpMailContent mail = ReadSmtpMail(session.data);
   EXPECT_EQ(mail.subject, "HF: 2 warnings");
   EXPECT_EQ(mail.text, "Ann Smith, done.pdf has 0 errors and 1 fixes (sub).");
   // The 600 KB file is above the 500 KB limit; the report goes.

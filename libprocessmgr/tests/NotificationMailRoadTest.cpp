@@ -49,35 +49,6 @@ std::string Scrambled(const std::string& clear) {
   return out;
 }
 
-// What a mail says: its subject and text decoded, the names of its attachments.
-struct Mail {
-  std::string subject;
-  std::string text;
-  std::vector<std::string> attachments;
-};
-
-Mail Read(const std::string& data) {
-  Mail mail;
-  const std::string subjectAt = "Subject: =?UTF-8?B?";
-  size_t at = data.find(subjectAt);
-  if (at != std::string::npos) {
-    at += subjectAt.size();
-    mail.subject = Base64Decode(data.substr(at, data.find("?=", at) - at));
-  }
-  const std::string textAt = "Content-Transfer-Encoding: base64\r\n\r\n";
-  at = data.find(textAt);
-  if (at != std::string::npos) {
-    at += textAt.size();
-    mail.text = Base64Decode(data.substr(at, data.find("\r\n\r\n", at) - at));
-  }
-  const std::string nameAt = "filename=\"=?UTF-8?B?";
-  for (at = data.find(nameAt); at != std::string::npos; at = data.find(nameAt, at)) {
-    at += nameAt.size();
-    mail.attachments.push_back(Base64Decode(data.substr(at, data.find("?=", at) - at)));
-  }
-  return mail;
-}
-
 class NotificationMailRoadTest : public ::testing::Test, public qxroad::Server {
  protected:
   void SetUp() override { ASSERT_TRUE(Open()); }
@@ -203,7 +174,7 @@ TEST_F(NotificationMailRoadTest, EveryOutcomeMailsTheHotFolderOnceAndItsFilesAre
     EXPECT_TRUE(session.delivered);
     EXPECT_EQ(session.recipients, std::vector<std::string>{kRecipient});
     EXPECT_EQ(session.mailFrom, "server@example.test");
-    const Mail mail = Read(session.data);
+    const SmtpMailContent mail = ReadSmtpMail(session.data);
     std::string kind;
     for (const auto& each : expected)
       if (mail.text.rfind(each.first, 0) == 0) kind = each.first;

@@ -152,3 +152,25 @@ void SmtpSink::Serve(LoopbackConnection& connection) {
   }
   record();
 }
+
+SmtpMailContent ReadSmtpMail(const std::string& data) {
+  SmtpMailContent mail;
+  const std::string subjectAt = "Subject: =?UTF-8?B?";
+  size_t at = data.find(subjectAt);
+  if (at != std::string::npos) {
+    at += subjectAt.size();
+    mail.subject = Base64Decode(data.substr(at, data.find("?=", at) - at));
+  }
+  const std::string textAt = "Content-Transfer-Encoding: base64\r\n\r\n";
+  at = data.find(textAt);
+  if (at != std::string::npos) {
+    at += textAt.size();
+    mail.text = Base64Decode(data.substr(at, data.find("\r\n\r\n", at) - at));
+  }
+  const std::string nameAt = "filename=\"=?UTF-8?B?";
+  for (at = data.find(nameAt); at != std::string::npos; at = data.find(nameAt, at)) {
+    at += nameAt.size();
+    mail.attachments.push_back(Base64Decode(data.substr(at, data.find("?=", at) - at)));
+  }
+  return mail;
+}

@@ -47,3 +47,12 @@ class SmtpSink {
   std::vector<Session> mSessions;
   std::unique_ptr<LoopbackServer> mServer;
 };
+
+// What a mail composed by the system says: its subject and first text part decoded, and the file
+// names of its attachments, in order.
+struct SmtpMailContent {
+  std::string subject;
+  std::string text;
+  std::vector<std::string> attachments;
+};
+SmtpMailContent ReadSmtpMail(const std::string& data);
