@@ -189,16 +189,19 @@ TEST_F(NotificationMailRoadTest, EveryOutcomeMailsTheHotFolderOnceAndItsFilesAre
     } else {
       EXPECT_NE(mail.text.find("|" + expected.at(kind).second + "|Preflight resulted in "), std::string::npos)
           << mail.text;
-      // The report waited for the mail, went with it and was filed after it.
-      bool report = false;
-      for (const std::string& name : mail.attachments) {
-        if (name.find(".pdf") == std::string::npos) continue;
-        bool found = false;
-        for (const std::string& each : filed) found = found || fs::path(each).filename() == name;
-        EXPECT_TRUE(found) << name << " not filed\n" << Listing(filed);
-        report = report || name.find(kind) != std::string::npos;
+      // The processed file and the PDF report waited for the mail, went with it and were filed
+      // after it, where the job's outcome puts them.
+      std::vector<std::string> waited;
+      for (const std::string& each : filed) {
+        const bool output = each.rfind(kind + "/out/", 0) == 0;
+        const bool report = each.rfind(kind + "/reports/", 0) == 0 && fs::path(each).extension() == ".pdf";
+        if (output || report) waited.push_back(fs::path(each).filename().string());
       }
-      EXPECT_TRUE(report) << ::testing::PrintToString(mail.attachments);
+      std::vector<std::string> attached = mail.attachments;
+      std::sort(attached.begin(), attached.end());
+      std::sort(waited.begin(), waited.end());
+      EXPECT_FALSE(attached.empty());
+      EXPECT_EQ(attached, waited) << Listing(filed);
     }
   }
   for (const Kind& kind : kinds) EXPECT_EQ(mailsPerKind[kind.outcome], 1) << kind.outcome;
