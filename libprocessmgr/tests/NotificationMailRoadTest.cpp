@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,6 +226,8 @@ const FailureCase kFailures[] = {
     {"AuthenticationRequired", {"PLAIN LOGIN", false, "", "secret", false}, "", "", false, "530 5.7.0 authentication"},
     {"WrongPassword", {"PLAIN LOGIN", false, "", "secret", false}, "qx", "guess", false, "535 5.7.8 authentication"},
 };
+
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
 
 class MailFailureRoadTest : public NotificationMailRoadTest, public ::testing::WithParamInterface<FailureCase> {};
 
