@@ -262,8 +262,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MailFailureRoadTest, ::testing::ValuesIn(kFailur
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // A mail server that takes the connection and never answers holds up the job whose mail it holds,
-// and no other: a job of another hot folder is filed while the mail waits, and the waiting job's
-// report stays in the mail folder until its mail has failed.
+// and no other: a job of another hot folder is filed while the mail waits, the waiting job's
+// report stays in the mail folder until its mail has failed, and the server's stop does not wait
+// for the mail.
 TEST_F(NotificationMailRoadTest, ASilentMailServerHoldsUpOnlyTheJobWhoseMailItHolds) {
   SmtpSink::Options silentOptions;
   silentOptions.silent = true;
@@ -286,7 +287,17 @@ TEST_F(NotificationMailRoadTest, ASilentMailServerHoldsUpOnlyTheJobWhoseMailItHo
   // The job whose mail waits still has its report waiting in the mail folder.
   EXPECT_FALSE(WaitingForMail().empty()) << Listing(Outcomes("HF"));
 
+  // A stop does not wait for the silent server, and loses nothing: the report waits on.
+  const auto stopping = std::chrono::steady_clock::now();
+  StopServer();
+  EXPECT_TRUE(WaitFor([&] { return ProgramPids("").empty(); }, 60));
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(25));
+  EXPECT_FALSE(WaitingForMail().empty());
+
+  // Started again with the mail server gone, the engine finishes the job from its processor's
+  // record: the mail fails, the report is filed.
   silent.reset();
+  ASSERT_TRUE(StartServer());
   std::string log;
   EXPECT_TRUE(WaitFor(
       [&] {
