@@ -7,6 +7,7 @@
 #include "base/file/GSpecialFolders.h"
 #include "base/locale/GLanguageRegistry.h"
 #include "base/locale/GLocalization.h"
+#include "base/net/GNetServices.h"
 #include "base/path/GPathName.h"
 #include "base/startup/GLibraryStartup.h"
 #include "base/string/GBuffer.h"
@@ -210,9 +211,13 @@ int GQXEMain::main(int argc, const char* const* argv) {
   if (commandLine.IsUpgrade()) {
     exitCode = Upgrade();
   } else {
+    // The notification mails of finished jobs need the network services for the engine's whole
+    // run; the job manager's mail outbox is gone before they end.
+    const bool netStarted = GNetInitialize();
     if (Startup(commandLine.GetWatchdogPort())) RunLoop();
     GQXJMStop();
     FinalizeApplication();
+    if (netStarted) GNetTerminate();
   }
   GLibraryShutdown();
   return exitCode;

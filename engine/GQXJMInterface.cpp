@@ -18,6 +18,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/file/GFileSystem.h"
+#include "base/net/GMailOutbox.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/holder/GAutoPtr.h"
 #include "base/signal/GSignal.h"

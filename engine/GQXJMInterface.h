@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "base/container/GHashTable.h"
@@ -16,6 +18,7 @@
 #include "common/job/GQXCJobStatus.h"
 #include "common/settings/GQXCSmtpSettings.h"
 
+class GMailOutbox;
 class GQXCDumpStream;
 
 // One job as the job manager keeps it from its arrival until it is finished.
@@ -90,7 +93,16 @@ class GQXJMInterface {
   void SetSmtpSettings(const GQXCSmtpSettings& settings);
   void SetQuarantineFolder(const GPathName& folder) { mQuarantineFolder = folder; }
 
-  void SendNotification(int32_t jobID);
+  // Posts the notification mail of a finished job when one is due and gives true then: the job
+  // waits for its mail (MailDone), other jobs do not. False when no mail is due or it could not be
+  // posted (reported already); the files that waited for it are in place then.
+  bool SendNotification(int32_t jobID);
+  // The mail of a job went out or failed: its waiting files move and the job is finished.
+  void MailDone(int32_t jobID);
+  // The mails that may wait for the mail server besides the one being sent; one more fails at
+  // once with the cause in the central log.
+  static constexpr size_t kMailQueueCapacity = 64;
+  size_t GetMailingJobCount() const { return mMailingJobs.size(); }
   // Keeps the job's history row in the history journal (sent when the job is done with).
   void LogHistory(int32_t jobID, const GPathName& quarantineFolder);
 
@@ -142,6 +154,8 @@ class GQXJMInterface {
   void FinishGuarded(int32_t jobID, const GQXCJobStatus& status, bool& originalMoved, bool& notFiled);
   // The end of a job in the table, whatever told of it.
   void Finish(const GQXCJobStatus& status);
+  // The steps of a job's end after its mail.
+  void Complete(int32_t jobID);
   // True when the job's end was handled (finished, or dropped as a job that runs again); the
   // received status, when given, is the one that came over the wire.
   bool AdoptFinishedJob(int32_t jobID, const GQXCJobStatus* received);
@@ -165,6 +179,10 @@ class GQXJMInterface {
   // The processors' records of finished jobs and when this engine first saw each.
   std::map<int32_t, std::chrono::steady_clock::time_point> mFinishedSeen;
   std::chrono::milliseconds mFinishedRecordGrace{kFinishedRecordGrace};
+  // The jobs whose notification mail is on its way; they finish when it went out or failed.
+  std::set<int32_t> mMailingJobs;
+  // Last: destroyed first, while everything its mails report to still stands.
+  std::unique_ptr<GMailOutbox> mOutbox;
 };
 
 // The transit file of a job on its way to a processor ("JobsInTransit/Job_<id>.qxj"). A job

@@ -18,7 +18,7 @@
 #include "base/file/GFolderRemoval.h"
 #include "base/holder/GAutoPtr.h"
 #include "base/locale/GLocalization.h"
-#include "base/net/GMailSender.h"
+#include "base/net/GMailOutbox.h"
 #include "base/prefs/GPrefs.h"
 #include "base/signal/GSignal.h"
 #include "base/system/GSystem.h"
@@ -31,12 +31,14 @@
 #include "common/variables/GQXCEmailVariableMgr.h"
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEHotFolders.h"
+#include "engine/GQXEServedOperation.h"
 #include "engine/GQXJMFileManager.h"
 #include "engine/GQXJMHistoryJournal.h"
 #include "processing/interface/GQXLPInterface.h"
 #include "engine/GQXJMInterface.h"
 #include "engine/GQXLPSMessenger.h"
 #include "soap/convert/GQXCJobConverters.h"
+#include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXLogProxy.h"
@@ -223,36 +225,39 @@ void FillVariables(const PrivateJobInfo& entry, GQXCEmailVariableMgr& variables)
   variables.SetVariableValue(GQXCEmailVariableMgr::kServerName, computer);
 }
 
-bool SendNotificationMail(const GQXCSmtpSettings& smtp, const PrivateJobInfo& entry, GQXCEmailVariableMgr& variables,
-                          const GTable<GPathName>& attachments) {
+// The notification mail as the outbox takes it: the hot folder's subject and message resolved,
+// from the job's user to the hot folder's notification address.
+GOutgoingMail NotificationMail(const GQXCSmtpSettings& smtp, const PrivateJobInfo& entry,
+                               GQXCEmailVariableMgr& variables, const GTable<GPathName>& attachments) {
   const GQXCDataBasic& definition = entry.mJobInfo.GetProcessData();
   const GQXCEmailConfig& config = definition.GetEmailConfig();
-  GString subject;
-  GString message;
-  variables.Substitute(config.GetSubject(), subject);
-  variables.Substitute(config.GetMessage(), message);
-  GString error;
-  try {
-    GMailSender sender;
-    sender.SetCredentials(smtp.GetSmtpUserName(), smtp.GetSmtpPassword());
-    if (sender.SendMail(smtp.GetSmtpServerName().ToUTF8(), smtp.GetSmtpServerPort(),
-                        definition.GetNotificationEmailAddress(), definition.GetNotificationEmailName(),
-                        entry.mJobInfo.GetUserInfoEmail(), GGetString(kMsgServerName), subject, message, attachments,
-                        GString("QuarrixServerMail"), nullptr))
-      return true;
-    error = sender.GetErrorText();
-  } catch (const GException& exception) {
-    exception.GetDescription(error);
-  }
-  GQXCDebugStream::Get() << "++ GQXJMInterface: error sending mail: " << error << "   Subject: " << subject
-                         << "   Message: " << message << std::endl;
+  GOutgoingMail mail;
+  mail.server = smtp.GetSmtpServerName().ToUTF8();
+  mail.port = smtp.GetSmtpServerPort();
+  mail.userName = smtp.GetSmtpUserName();
+  mail.password = smtp.GetSmtpPassword();
+  mail.recipientAddress = definition.GetNotificationEmailAddress();
+  mail.recipientName = definition.GetNotificationEmailName();
+  mail.senderAddress = entry.mJobInfo.GetUserInfoEmail();
+  mail.senderName = GGetString(kMsgServerName);
+  variables.Substitute(config.GetSubject(), mail.subject);
+  variables.Substitute(config.GetMessage(), mail.text);
+  for (const GPathName& file : attachments) mail.attachments.push_back(file);
+  mail.messageFileName = GString("QuarrixServerMail");
+  return mail;
+}
+
+// Also called on the mail outbox's thread: the debug stream and the central log take lines from
+// any thread.
+void ReportMailFailure(const GString& configuredSubject, const GOutgoingMail& mail, const GString& error) {
+  GQXCDebugStream::Get() << "++ GQXJMInterface: error sending mail: " << error << "   Subject: " << mail.subject
+                         << "   Message: " << mail.text << std::endl;
   GQXCDataString failure(kMsgMailFailed);
-  failure.AddString(config.GetSubject());
-  failure.AddString(definition.GetNotificationEmailAddress());
+  failure.AddString(configuredSubject);
+  failure.AddString(mail.recipientAddress);
   failure.AddString(error);
   failure.AddStringID(kMsgProcessManager);
   GQXCLogSupport::Log(failure);
-  return false;
 }
 
 // Moves a waiting file to where the processor meant it to end; only from the server's mail
@@ -314,6 +319,11 @@ int64_t FileSize(const GPathName& path) {
 }
 
 GPathName Relative(const GPathName& path, const GPathName& folder) { return path.MakeRelative(folder); }
+
+// The end of a job's notification mail, on the main thread; nothing once the job manager has gone.
+void GQXJMMailDone(int32_t jobID) {
+  if (GQXJMInterface* manager = GetJobManager()) manager->MailDone(jobID);
+}
 
 }  // namespace
 
@@ -438,9 +448,31 @@ void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
 
 void GQXJMInterface::Finish(const GQXCJobStatus& status) {
   const int32_t id = status.mJobID;
+  if (mMailingJobs.count(id) != 0) {
+    GQXCDebugStream::Get() << "++ JobManager: final status of job " << id
+                           << " again while its notification mail goes out" << std::endl;
+    return;
+  }
   // The job's processor may take jobs again; this job is no longer its.
   if (GQXLPSMessenger* jobs = GetLibProcessScheduler()) jobs->ForgetJob(id);
   mRunningJobs.Find(id)->mJobStatus = status;
+  bool waits = false;
+  try {
+    waits = SendNotification(id);
+  } catch (const GException& exception) {
+    // A mail that cannot go out must not keep the job from being finished.
+    LogAt(exception, "++ JobManager: Exception while sending the notification.", "GQXJMInterface::JobFinished");
+  }
+  if (waits) {
+    // The job goes on once its mail went out or failed (MailDone); its processor is free now.
+    Emit<GEmptyMessage>(GQXCEnums::eQXM_RequestFreeSlotCount, false);
+    return;
+  }
+  Complete(id);
+}
+
+void GQXJMInterface::Complete(int32_t id) {
+  const GQXCJobStatus status(mRunningJobs.Find(id)->mJobStatus);
   const GQXCJobStatusInfo& r = status.mStatusInfo;
   bool originalMoved = false;
   bool notFiled = false;
@@ -478,13 +510,6 @@ void GQXJMInterface::Finish(const GQXCJobStatus& status) {
 
 void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool& originalMoved, bool& notFiled) {
   const GQXCJobStatusInfo& r = status.mStatusInfo;
-  try {
-    SendNotification(id);
-  } catch (const GException& exception) {
-    // A mail that cannot go out must not keep the job from being finished.
-    LogAt(exception, "++ JobManager: Exception while sending the notification.", "GQXJMInterface::JobFinished");
-  }
-
   const PrivateJobInfo entry(*mRunningJobs.Find(id));
   const GString& hotFolder = entry.mJobInfo.GetHotFolderID();
   const GPathName fullDisk = FullDiskOfUnfiledJob(entry.mJobInfo, status);
@@ -600,13 +625,13 @@ void GQXJMInterface::FinishGuarded(int32_t id, const GQXCJobStatus& status, bool
   }
 }
 
-void GQXJMInterface::SendNotification(int32_t jobID) {
+bool GQXJMInterface::SendNotification(int32_t jobID) {
   PrivateJobInfo* found = mRunningJobs.Find(jobID);
-  if (found == nullptr) return;
+  if (found == nullptr) return false;
   if (!IsMailDue(found->mJobInfo.GetProcessData(), found->mJobStatus.mStatusInfo)) {
     // Files that waited for a mail that is not due still belong where the processor meant them.
     MoveWaitingFiles(*found);
-    return;
+    return false;
   }
   // A copy: the views and the mail are called while the entry's table may change.
   const PrivateJobInfo entry(*found);
@@ -629,8 +654,41 @@ void GQXJMInterface::SendNotification(int32_t jobID) {
     if (file->IsEmpty() || !GQXJMFileManager::IsInMailTemp(*file)) continue;
     if (!config.GetDoNotAttachIfSize() || FileSize(*file) / 1024 < config.GetMaxAttachSizeKB()) attachments.Append(*file);
   }
-  SendNotificationMail(mSmtpSettings, entry, variables, attachments);
+  GOutgoingMail mail = NotificationMail(mSmtpSettings, entry, variables, attachments);
+  const GString configuredSubject = config.GetSubject();
+  // The mail server is talked to off the main thread: a silent one holds up only this job (and
+  // the mails behind it), never the other jobs, the main loop or the process lock.
+  GOutgoingMail report(mail);
+  mail.done = [jobID, configuredSubject, report](bool sent, const GString& error) {
+    if (!sent) ReportMailFailure(configuredSubject, report, error);
+    try {
+      GQXEEnqueue(MakeFunctionRequest(&GQXJMMailDone, jobID));
+    } catch (const GException& exception) {
+      // The engine is ending: the processor's record of the job's end finishes it at the next
+      // start, and the files that waited for the mail wait until then.
+      GQXCDebugStream::Get() << "++ JobManager: the end of the mail of job " << jobID
+                             << " could not be queued: " << exception << std::endl;
+    } catch (...) {
+    }
+  };
+  if (mOutbox == nullptr) mOutbox.reset(new GMailOutbox(kMailQueueCapacity));
+  if (mOutbox->Post(mail)) {
+    mMailingJobs.insert(jobID);
+    return true;
+  }
+  ReportMailFailure(configuredSubject, mail, GMailOutbox::GetFullText(kMailQueueCapacity));
   MoveWaitingFiles(entry);
+  return false;
+}
+
+void GQXJMInterface::MailDone(int32_t jobID) {
+  if (mMailingJobs.erase(jobID) == 0) return;
+  PrivateJobInfo* found = mRunningJobs.Find(jobID);
+  if (found == nullptr) return;
+  // Whether or not the mail went out, the files that waited for it go where the processor meant
+  // them, and only then does the job go on.
+  MoveWaitingFiles(*found);
+  Complete(jobID);
 }
 
 void GQXJMInterface::LogHistory(int32_t jobID, const GPathName& quarantineFolder) {

@@ -8,7 +8,7 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/locale/GLocalization.h"
-#include "base/net/GMailSender.h"
+#include "base/net/GMailOutbox.h"
 #include "base/path/GPathName.h"
 #include "base/signal/GLibrarySignals.h"
 #include "base/string/GBuffer.h"
@@ -65,6 +65,31 @@ void GQXLogToMail::AddToErrorCache(const GQXCLogMessage& event) {
   mErrorCache.emplace_back(event.mMessage, 1);
 }
 
+bool GQXLogToMail::IsMailing() const { return mMailState.load() == kMailPending; }
+
+void GQXLogToMail::TakeBackFailedMail() {
+  const int state = mMailState.load();
+  if (state == kNoMail || state == kMailPending) return;
+  if (state == kMailFailed) {
+    // The older events first, with their counts added to those seen since.
+    std::vector<std::pair<GQXCDataString, int>> merged;
+    merged.swap(mSending);
+    for (const auto& entry : mErrorCache) {
+      bool counted = false;
+      for (auto& old : merged) {
+        if (!old.first.Equals(entry.first)) continue;
+        old.second += entry.second;
+        counted = true;
+        break;
+      }
+      if (!counted) merged.push_back(entry);
+    }
+    mErrorCache.swap(merged);
+  }
+  mSending.clear();
+  mMailState = kNoMail;
+}
+
 void GQXLogToMail::SetLanguage(const GString& language) {
   mLanguage = language;
   mLanguageInit = true;
@@ -87,6 +112,7 @@ void GQXLogToMail::SetSettings(const GQXCSmtpSettings& settings) {
 
 void GQXLogToMail::Receive(int number, GEmptyMessage&) {
   if (number != kRepeaterSignal) return;
+  TakeBackFailedMail();
   const GDateTime now = GQXLogClock::GetNow();
   if (std::fabs(now.SecondsBetween(mLastTryMailTime)) <= kSecondsBetweenMails) return;
   mLastTryMailTime = now;
@@ -97,7 +123,9 @@ void GQXLogToMail::Receive(int number, GEmptyMessage&) {
                               "preferences yet! \n";
     return;
   }
-  if (SendCache()) mErrorCache.clear();
+  // One mail at a time: while one is on its way the events wait for the next period.
+  if (IsMailing()) return;
+  SendCache();
 }
 
 GString GQXLogToMail::ComposeBody() const {
@@ -123,26 +151,42 @@ GString GQXLogToMail::ComposeSubject() const {
   return subject;
 }
 
-bool GQXLogToMail::SendCache() {
-  try {
-    GMailSender sender;
-    sender.SetCredentials(mSettings.GetSmtpUserName(), mSettings.GetSmtpPassword());
+void GQXLogToMail::SendCache() {
+  GOutgoingMail mail;
+  {
     LanguageScope language(mLanguage);
-    const GTable<GPathName> attachments;
-    const bool sent = sender.SendMail(mSettings.GetSmtpServerName().ToUTF8(), mSettings.GetSmtpServerPort(), mToAddress,
-                                      GGetString(kMsgRecipientName), mFromAddress, GGetString(kMsgSenderName),
-                                      ComposeSubject(), ComposeBody(), attachments, GString("QuarrixServerMail"),
-                                      nullptr);
+    mail.server = mSettings.GetSmtpServerName().ToUTF8();
+    mail.port = mSettings.GetSmtpServerPort();
+    mail.userName = mSettings.GetSmtpUserName();
+    mail.password = mSettings.GetSmtpPassword();
+    mail.recipientAddress = mToAddress;
+    mail.recipientName = GGetString(kMsgRecipientName);
+    mail.senderAddress = mFromAddress;
+    mail.senderName = GGetString(kMsgSenderName);
+    mail.subject = ComposeSubject();
+    mail.text = ComposeBody();
+    mail.messageFileName = GString("QuarrixServerMail");
+  }
+  mail.done = [this](bool sent, const GString& error) {
     if (!sent) {
       GQXCDebugStream::Get() << GQXLogClock::GetNow() << " - GQXLogToMail::Log(): Didn't succeed sending mail! ("
-                             << sender.GetErrorText() << ")\n";
+                             << error << ")\n";
     }
-    return sent;
+    mMailState = sent ? kMailSent : kMailFailed;
+  };
+  try {
+    if (mOutbox == nullptr) mOutbox.reset(new GMailOutbox(1));
+    mSending.swap(mErrorCache);
+    mErrorCache.clear();
+    mMailState = kMailPending;
+    if (mOutbox->Post(std::move(mail))) return;
+    mMailState = kMailFailed;
   } catch (const GException& exception) {
+    mMailState = kMailFailed;
     GQXCDebugStream::Get() << GQXLogClock::GetNow() << " - GQXLogToMail::Log(): Didn't succeed sending mail! ("
                            << exception << ")\n";
   }
-  return false;
+  TakeBackFailedMail();
 }
 
 void GQXLogToMail::PrintStatus(GQXCDumpStream& out) const {

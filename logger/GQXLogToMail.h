@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -9,12 +11,15 @@
 #include "common/message/GQXCDataString.h"
 #include "common/settings/GQXCSmtpSettings.h"
 
+class GMailOutbox;
 class GQXCDumpStream;
 class GQXCLogMessage;
 
 // Mails the administrator the special events of the last period, each distinct message once with
 // its count, at most once every 900 seconds and only once the language, both addresses and the
-// SMTP settings have arrived. Main thread only.
+// SMTP settings have arrived. Main thread only; the mail itself goes out on an outbox thread, so
+// that a mail server that does not answer holds up neither the main loop nor the process lock.
+// Events of a mail that failed are counted into the next one.
 class GQXLogToMail : public GReceiver<GEmptyMessage> {
  public:
   static constexpr int kSecondsBetweenMails = 900;
@@ -38,12 +43,17 @@ class GQXLogToMail : public GReceiver<GEmptyMessage> {
 
   // The counted messages, in the order they were first seen.
   const std::vector<std::pair<GQXCDataString, int>>& GetErrorCache() const { return mErrorCache; }
+  // A mail is on its way to the mail server.
+  bool IsMailing() const;
   // The body and subject the next mail would carry.
   GString ComposeBody() const;
   GString ComposeSubject() const;
 
  private:
-  bool SendCache();
+  // Posts the counted events; they leave the cache until the mail's outcome is known.
+  void SendCache();
+  // On the main thread: the events of a mail that failed go back into the cache.
+  void TakeBackFailedMail();
 
   GQXCSmtpSettings mSettings;
   GString mFromAddress;
@@ -56,4 +66,10 @@ class GQXLogToMail : public GReceiver<GEmptyMessage> {
   bool mLanguageInit;
   std::vector<std::pair<GQXCDataString, int>> mErrorCache;
   GDateTime mLastTryMailTime;
+  // The events of the mail on its way, and its outcome as the outbox's thread tells it.
+  std::vector<std::pair<GQXCDataString, int>> mSending;
+  enum { kNoMail, kMailPending, kMailSent, kMailFailed };
+  std::atomic<int> mMailState{kNoMail};
+  // Last: destroyed first, while the state its mail reports to still stands.
+  std::unique_ptr<GMailOutbox> mOutbox;
 };

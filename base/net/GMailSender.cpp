@@ -23,3 +23,5 @@ bool GMailSender::SendMail(const GBuffer& server, int port, const GString& recip
 }
 
 const GString& GMailSender::GetErrorText() const { return mClient->GetErrorText(); }
+
+void GMailSender::Abort() { mClient->Abort(); }

@@ -24,6 +24,8 @@ class GMailSender {
                 const GString& senderAddress, const GString& senderName, const GString& subject, const GString& text,
                 const GTable<GPathName>& attachments, const GString& messageFileName, GProgressReport* progress);
   const GString& GetErrorText() const;
+  // From another thread: a SendMail in progress ends soon, as failed.
+  void Abort();
 
  private:
   GSmtpClientBase* mClient;

@@ -6,12 +6,17 @@
 #include "base/startup/GLibraryStartup.h"
 #include "platform/netkit/NetKit.h"
 
+#include <mutex>
+
 namespace {
+// Holders start and end the services from more than one thread.
+std::mutex gStartLock;
 int gStartCount = 0;
 bool gKitBound = false;
 }  // namespace
 
 bool GNetInitialize() {
+  std::lock_guard<std::mutex> hold(gStartLock);
   if (gStartCount++ > 0) return true;
   GLibraryStartup();
   GRegisterNetStringTables();
@@ -21,6 +26,7 @@ bool GNetInitialize() {
 }
 
 void GNetTerminate() {
+  std::lock_guard<std::mutex> hold(gStartLock);
   if (gStartCount == 0) return;
   if (--gStartCount > 0) return;
   GNetComponentFactory::Set(nullptr);

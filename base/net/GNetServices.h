@@ -11,6 +11,22 @@ class GString;
 // and holders must be gone before the last GNetTerminate.
 bool GNetInitialize();
 void GNetTerminate();
+
+// One counted start of the network services for the holder's life, so that a component that
+// needs them (a mail outbox, an update check) works wherever it is used; the programs' own start
+// keeps them running in between, so the library is not started for every use.
+class GNetServicesHold {
+ public:
+  GNetServicesHold() : mStarted(GNetInitialize()) {}
+  ~GNetServicesHold() {
+    if (mStarted) GNetTerminate();
+  }
+  GNetServicesHold(const GNetServicesHold&) = delete;
+  GNetServicesHold& operator=(const GNetServicesHold&) = delete;
+
+ private:
+  const bool mStarted;
+};
 bool GNetIsKitBound();
 // GNException 10111147 when the kit is not bound; the first step of every wrapper construction.
 void GNetCheckKitBound();

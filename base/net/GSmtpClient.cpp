@@ -1,5 +1,7 @@
 #include "base/net/GSmtpClient.h"
 
+#include <string>
+
 #include "base/container/GTable.h"
 #include "base/encoding/GEncoding.h"
 #include "base/locale/GLocalization.h"
@@ -75,6 +77,9 @@ GString GSmtpClient::SenderText(const GString& address, const GString& name) {
   return mailbox;
 }
 
+// The kit takes an abort from any thread while a transfer runs.
+void GSmtpClient::Abort() { NetKitAbort(mSink.Handle()); }
+
 bool GSmtpClient::Step(int kitError, int contextId) {
   if (kitError == 0) return true;
   mErrorText = contextId != 0 ? GGetString(contextId) : GString();
@@ -112,7 +117,16 @@ bool GSmtpClient::SendMail(const GBuffer& server, int port, const GString& recip
   mSink.BeginProgress(progress, headers.Length() + size);
   if (progress != nullptr) progress->SetText(GGetString(kGMailSendingMessage));
   const int sent = mSink.Do(kNetKitSmtpSend);
+  // A server that refused says why in its last reply (a rejected recipient, a login it wants or
+  // denies): the administrator reads that reason in the error text.
+  const char* reply = sent != 0 ? mSink.LastReply() : nullptr;
+  const std::string refusal = reply != nullptr ? reply : "";
   mSink.FinishProgress();
   mSink.Do(kNetKitSmtpDisconnect);
-  return Step(sent, 0);
+  if (Step(sent, 0)) return true;
+  if (!refusal.empty()) {
+    mErrorText += GString(": ");
+    mErrorText += GString::FromUTF8(refusal.c_str(), static_cast<int>(refusal.size()));
+  }
+  return false;
 }

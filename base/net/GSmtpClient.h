@@ -24,6 +24,7 @@ class GSmtpClient : public GSmtpClientBase {
                 const GString& text, const GTable<GPathName>& attachments, const GString& messageFileName,
                 GProgressReport* progress) override;
   const GString& GetErrorText() const override { return mErrorText; }
+  void Abort() override;
 
   // The recipient as the kit takes it: the address alone, or the name immediately followed by
   // the address in angle brackets.

@@ -25,4 +25,7 @@ class GSmtpClientBase {
                         const GString& messageFileName, GProgressReport* progress) = 0;
   // The error text of the last SendMail.
   virtual const GString& GetErrorText() const = 0;
+  // From another thread: a SendMail in progress ends soon, as failed. A client that cannot be
+  // interrupted runs to its time-outs.
+  virtual void Abort() {}
 };

@@ -2,13 +2,14 @@
 // with its mail to a loopback SMTP sink, and the settings the engine sends.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "CleanerTestSupport.h"
-#include "base/net/GNetServices.h"
 #include "base/prefs/GPrefs.h"
 #include "base/string/GBuffer.h"
 #include "base/system/GProgramIdentity.h"
@@ -29,23 +30,30 @@ class UpdateNotificationTest : public CleanerTest {
   void SetUp() override {
     CleanerTest::SetUp();
     setenv("TMPDIR", mRoot.c_str(), 1);
-    GNetInitialize();
     GVersionInfo::Set(GVersionInfo::CreateFromBuild(GGetProgramIdentity()));
-    GLSetUpdateCheckNotifier(new GQXCLUpdateMailer);
+    mMailer = new GQXCLUpdateMailer;
+    GLSetUpdateCheckNotifier(mMailer);
   }
   void TearDown() override {
     GLSetUpdateCheckNotifier(nullptr);
     GVersionInfo::Set(nullptr);
-    GNetTerminate();
     unsetenv("TMPDIR");
     CleanerTest::TearDown();
   }
+
+  GQXCLUpdateMailer* mMailer = nullptr;
 
   static void SetPref(const char* group, const char* key, const std::string& value) {
     GPrefs::SetString(GPrefs::kUserLevel, GBuffer(group), GBuffer(key), GString(value.c_str()));
   }
   static std::string Pref(const char* key) {
     return Utf8(GPrefs::GetString(GBuffer(GLUpdateCheckPrefs::kGroup), GBuffer(key)));
+  }
+  // The update mails go out on the mailer's own thread.
+  void AwaitMails() {
+    for (int i = 0; i < 24000 && mMailer->GetPendingMails() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(mMailer->GetPendingMails(), 0u);
   }
   void UseMailSink(const SmtpSink& sink) {
     SetPref(kGQXCLUpdateMailGroup, kGQXCLSmtpServerName, "127.0.0.1");
@@ -71,6 +79,7 @@ TEST_F(UpdateNotificationTest, ADueCheckPostsTheIdentityAndMailsANewerBuildOnce)
 
   // The defaults: weekly checks since 1980, daily reminders: the first run checks at once.
   GQXCLRunUpdateChecker();
+  AwaitMails();
   const std::vector<HttpRequest> requests = server.Requests();
   ASSERT_EQ(1u, requests.size());
   EXPECT_EQ("POST", requests[0].method);
@@ -101,6 +110,7 @@ TEST_F(UpdateNotificationTest, ADueCheckPostsTheIdentityAndMailsANewerBuildOnce)
 
   // Checked and reminded a moment ago: the next hour's run asks nobody.
   GQXCLRunUpdateChecker();
+  AwaitMails();
   EXPECT_EQ(1u, server.Requests().size());
   EXPECT_EQ(1u, sink.Sessions().size());
 }
@@ -115,6 +125,7 @@ TEST_F(UpdateNotificationTest, WithoutAServerNothingIsAskedAndAnUpToDateAnswerMa
 
   SetPref(GLUpdateCheckPrefs::kGroup, GLUpdateCheckPrefs::kServer, "http://127.0.0.1:" + std::to_string(server.Port()));
   GQXCLRunUpdateChecker();
+  AwaitMails();
   EXPECT_EQ(1u, server.Requests().size());
   EXPECT_TRUE(sink.Sessions().empty());
   EXPECT_EQ("false", Pref(GLUpdateCheckPrefs::kUpdateIsAvailable));

@@ -9,6 +9,7 @@
 #include "base/file/GFileSystem.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/locale/GLocalization.h"
+#include "base/net/GNetServices.h"
 #include "base/net/GWebPostSender.h"
 #include "base/net/GWebPosterBase.h"
 #include "base/stream/GByteSource.h"
@@ -96,6 +97,7 @@ bool GLUpdateCheckRequest::Run(GString& error) {
     return false;
   }
   try {
+    const GNetServicesHold network;
     GWebPostSender sender;
     sender.SetURL(GetURL());
     GTable<GNetFormField> fields;

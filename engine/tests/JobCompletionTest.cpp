@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file/GFileSystem.h"
@@ -15,10 +18,11 @@
 #include "base/prefs/GPrefs.h"
 #include "common/hotfolder/GQXCCleanHotFolderData.h"
 #include "common/init/GQXCCommonLayer.h"
-#include "base/net/GNetServices.h"
 #include "engine/GQXLPSMessenger.h"
 #include "engine/tests/JobManagerTestSupport.h"
 #include "platform/netkit/testing/SmtpSink.h"
+#include "soap/frame/GQXCActivationQueue.h"
+#include "soap/frame/GQXCScheduler.h"
 #include "testing/FreePort.h"
 #include "testing/SmallDisk.h"
 
@@ -357,68 +361,32 @@ TEST_F(JobCompletionTest, AFinalStatusOfAnUnknownJobRemovesOnlyItsFilesInTheMail
 
 namespace {
 
-std::string Base64Decode(const std::string& text) {
-  static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  int bits = 0;
-  unsigned value = 0;
-  for (char c : text) {
-    const size_t digit = digits.find(c);
-    if (digit == std::string::npos) continue;  // line breaks and padding
-    value = (value << 6) | static_cast<unsigned>(digit);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xFF);
-    }
-  }
-  return out;
-}
-
-// What a notification mail says: its subject, its text and the names of its attachments.
-struct Mail {
-  std::string subject;
-  std::string text;
-  std::vector<std::string> attachments;
-};
-
-Mail Read(const std::string& data) {
-  Mail mail;
-  const std::string subjectAt = "Subject: =?UTF-8?B?";
-  size_t at = data.find(subjectAt);
-  if (at != std::string::npos) {
-    at += subjectAt.size();
-    mail.subject = Base64Decode(data.substr(at, data.find("?=", at) - at));
-  }
-  const std::string textAt = "Content-Transfer-Encoding: base64\r\n\r\n";
-  at = data.find(textAt);
-  if (at != std::string::npos) {
-    at += textAt.size();
-    mail.text = Base64Decode(data.substr(at, data.find("\r\n\r\n", at) - at));
-  }
-  const std::string nameAt = "filename=\"=?UTF-8?B?";
-  for (at = data.find(nameAt); at != std::string::npos; at = data.find(nameAt, at)) {
-    at += nameAt.size();
-    mail.attachments.push_back(Base64Decode(data.substr(at, data.find("?=", at) - at)));
-  }
-  return mail;
-}
-
 // The notification mail of a finished job: whether it is due, what its variables become, which
 // waiting files it carries, and that the files that waited for it reach their folders whether or
 // not it goes out.
 class NotificationMailTest : public JobCompletionTest {
  protected:
-  // The mail client as the engine program starts it; its message file goes to the test's root.
+  // The mail's message file goes to the test's root.
   void SetUp() override {
     JobCompletionTest::SetUp();
     setenv("TMPDIR", mRoot.c_str(), 1);
-    GNetInitialize();
   }
   void TearDown() override {
-    GNetTerminate();
     unsetenv("TMPDIR");
     JobCompletionTest::TearDown();
+  }
+  // The mails go out on the job manager's own thread; a job finishes on the main thread, from the
+  // queued request, once its mail went out or failed.
+  void AwaitMails() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (manager->GetMailingJobCount() > 0 && std::chrono::steady_clock::now() < end) {
+      if (GetActivationQueue()->Count() > 0) {
+        GQXCScheduler::HandlePendingRequest();
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    ASSERT_EQ(manager->GetMailingJobCount(), 0u);
   }
   GQXCJobInfo MailJob(int32_t id, const std::string& leaf) {
     GQXCJobInfo job = Job(id, leaf);
@@ -476,6 +444,7 @@ TEST_F(NotificationMailTest, ADueMailCarriesItsVariablesAndOnlyTheAttachmentsWit
   job.GetProcessData().SetDocumentGeneratedWarning(true);
   Start(job);
   EmitStatus(WarningWithWaitingFiles(1));
+  AwaitMails();
 
   std::string loggedText;
   for (const GQXCDataString& message : log->Messages()) loggedText += qxctest::Describe(message) + "\n";
@@ -483,7 +452,7 @@ TEST_F(NotificationMailTest, ADueMailCarriesItsVariablesAndOnlyTheAttachmentsWit
   const SmtpSink::Session session = sink.Sessions()[0];
   EXPECT_TRUE(session.delivered);
   EXPECT_EQ(session.recipients, std::vector<std::string>{"prepress@example.test"});
-  const Mail mail = Read(session.data);
+  const SmtpMailContent mail = ReadSmtpMail(session.data);
   EXPECT_EQ(mail.subject, "HF: 2 warnings");
   EXPECT_EQ(mail.text, "Ann Smith, done.pdf has 0 errors and 1 fixes (sub).");
   // The 600 KB file is above the 500 KB limit; the report goes.
@@ -526,6 +495,7 @@ TEST_F(NotificationMailTest, AMailIsSentOnlyForWhatTheHotFolderAsksFor) {
     MakeFolder("out/HF/sub");
     MakeFolder("out/HF/log");
     EmitStatus(status);
+    AwaitMails();
     EXPECT_EQ(sink.Sessions().size(), before + (row.due ? 1u : 0u));
     // Due or not, the waiting files reach the folders the processor meant for them.
     ExpectWaitingFilesInPlace();
@@ -539,6 +509,7 @@ TEST_F(NotificationMailTest, AMailIsSentOnlyForWhatTheHotFolderAsksFor) {
   GQXCJobStatus none = Status(id, GQXCJobStatus::kJobDone);
   none.mStatusInfo.mProcessIsSuccess = GQXCJobStatusInfo::kOn;
   EmitStatus(none);
+  AwaitMails();
   EXPECT_EQ(sink.Sessions().size(), before);
 }
 
@@ -553,6 +524,7 @@ TEST_F(NotificationMailTest, AMailServerThatCannotBeReachedIsLoggedAndTheJobStil
   job.GetProcessData().SetHistoryLogging(2);
   Start(job);
   EmitStatus(WarningWithWaitingFiles(1));
+  AwaitMails();
 
   const std::vector<GQXCDataString> messages = log->Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -565,6 +537,49 @@ TEST_F(NotificationMailTest, AMailServerThatCannotBeReachedIsLoggedAndTheJobStil
   EXPECT_EQ(manager->GetJobs().Find(1), nullptr);
   loggerServer.Stop();
   EXPECT_EQ(logger.entries, (std::vector<std::string>{"in.pdf -> done.pdf"}));
+}
+
+TEST_F(NotificationMailTest, ASilentMailServerHoldsUpOnlyItsJobAndAFullQueueFailsAtOnce) {
+  auto silent = std::make_unique<SmtpSink>(SmtpSink::Options{"", false, "", "", true});
+  UseMailServer(silent->Port());
+  GQXCJobInfo waiting = MailJob(1, "in.pdf");
+  waiting.GetProcessData().SetDocumentGeneratedWarning(true);
+  Start(waiting);
+  EmitStatus(WarningWithWaitingFiles(1));
+  // The job waits for its mail: its files stay in the mail folder, it stays listed.
+  EXPECT_NE(manager->GetJobs().Find(1), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(Native("out/HF/sub/done.pdf")));
+  // A job that asks for no mail is not held up by the one that waits.
+  Start(Job(2, "other.pdf"));
+  EmitStatus(Success(2));
+  EXPECT_EQ(manager->GetJobs().Find(2), nullptr);
+
+  // One mail at the server, the queue full behind it: the next mail fails at once.
+  for (int i = 0; i < 12000 && silent->Sessions().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(silent->Sessions().size(), 1u);
+  const int32_t full = 3 + static_cast<int32_t>(GQXJMInterface::kMailQueueCapacity);
+  for (int32_t id = 3; id <= full; ++id) {
+    GQXCJobInfo job = MailJob(id, "in" + std::to_string(id) + ".pdf");
+    job.GetProcessData().SetDocumentGeneratedWarning(true);
+    Start(job);
+    GQXCJobStatus status = Success(id);
+    status.mStatusInfo.mNbWarnings = 1;
+    EmitStatus(status);
+  }
+  EXPECT_EQ(manager->GetJobs().Find(full), nullptr);
+  EXPECT_NE(manager->GetJobs().Find(full - 1), nullptr);
+  std::vector<std::string> failures;
+  for (const GQXCDataString& message : log->Messages()) failures.push_back(qxctest::Describe(message));
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("the mail queue is full"), std::string::npos) << failures[0];
+
+  // The server goes away: every waiting mail fails, each job finishes with its files in place.
+  silent.reset();
+  AwaitMails();
+  ExpectWaitingFilesInPlace();
+  EXPECT_EQ(manager->GetJobs().Count(), 0);
+  const std::vector<int> logged = log->Ids();
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), 40700012), full - 1);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LoggerTestSupport.h"
 #include "base/container/GTable.h"
 #include "base/ipc/GIPCFolder.h"
-#include "base/net/GNetServices.h"
 #include "base/signal/GLibrarySignals.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/settings/GQXCSmtpSettings.h"
@@ -58,8 +59,7 @@ std::string MailText(const std::string& data) {
   return Base64Decode(data.substr(from, data.find("\r\n\r\n", from) - from));
 }
 
-// The receiver with its three sinks, as the logger runs it, with the network services up for the
-// mailer and the logger's own central log.
+// The receiver with its three sinks, as the logger runs it, with the logger's own central log.
 class ReceiverTest : public LoggerTest {
  protected:
   void SetUp() override {
@@ -67,7 +67,6 @@ class ReceiverTest : public LoggerTest {
     const std::string ipc = mRoot + "/ipc";
     mkdir(ipc.c_str(), 0700);
     setenv(GIPCFolder::kEnvironmentVariable, ipc.c_str(), 1);
-    ASSERT_TRUE(GNetInitialize());
     SetLogReceiver(new GQXLogReceiver);
     mReceiver = GetLogReceiver();
     mReceiver->ChangeCleaningParameters(30, 90);
@@ -76,7 +75,6 @@ class ReceiverTest : public LoggerTest {
   void TearDown() override {
     GQXCLogSupport::SetTransport(nullptr);
     SetLogReceiver(nullptr);
-    GNetTerminate();
     unsetenv(GIPCFolder::kEnvironmentVariable);
     LoggerTest::TearDown();
   }
@@ -156,6 +154,10 @@ TEST_F(ReceiverTest, CountedEventsGoOutInOneMailAfterTheSettingsArrive) {
   EXPECT_TRUE(sink.Sessions().empty());  // within 900 s of the last try
   mClock.Advance(2);
   Tick();
+  // The mail goes out on the mailer's own thread.
+  for (int i = 0; i < 24000 && mReceiver->GetMailLog()->IsMailing(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(mReceiver->GetMailLog()->IsMailing());
   const auto sessions = sink.Sessions();
   ASSERT_EQ(1u, sessions.size());
   EXPECT_EQ("qx@example.test", sessions[0].mailFrom);
@@ -164,6 +166,36 @@ TEST_F(ReceiverTest, CountedEventsGoOutInOneMailAfterTheSettingsArrive) {
             MailText(sessions[0].data));
   EXPECT_NE(std::string::npos, sessions[0].data.find("\r\nTo: Quarrix Server Administrator <admin@example.test>"));
   EXPECT_TRUE(mReceiver->GetMailLog()->GetErrorCache().empty());
+}
+
+TEST_F(ReceiverTest, TheEventsOfAMailThatFailedGoOutWithTheNextOne) {
+  mReceiver->ChangeLogEmail(GString("admin@example.test"));
+  GQXCSmtpSettings settings;
+  settings.SetSmtpServerName(GString("127.0.0.1"));
+  settings.SetSmtpServerPort(LoopbackServer::UnusedPort());
+  mReceiver->ChangeLogMailSettings(settings);
+  mReceiver->ChangeUserInformation(GString("qx@example.test"));
+  mReceiver->ChangeLogLanguage(GString("enUS"));
+  GQXCLogMessage often(mClock.Now(), Message(40700035, "often"));
+  for (int i = 0; i < 2; ++i) mReceiver->NewEventsAvailable(19, often);
+  auto await = [this] {
+    for (int i = 0; i < 24000 && mReceiver->GetMailLog()->IsMailing(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
+  mClock.Advance(901);
+  Tick();
+  await();
+  // Seen while the failed mail was on its way or after it: counted together with its events.
+  mReceiver->NewEventsAvailable(19, often);
+  SmtpSink sink;
+  settings.SetSmtpServerPort(sink.Port());
+  mReceiver->ChangeLogMailSettings(settings);
+  mClock.Advance(901);
+  Tick();
+  await();
+  const auto sessions = sink.Sessions();
+  ASSERT_EQ(1u, sessions.size());
+  EXPECT_EQ("Exception: often, caught at Engine (3x)\n", MailText(sessions[0].data));
 }
 
 TEST_F(ReceiverTest, WithoutAnAddressEventsAreNotMailed) {

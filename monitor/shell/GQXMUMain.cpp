@@ -15,6 +15,7 @@
 #include "base/ipc/GIPMutexBase.h"
 #include "base/locale/GLanguageRegistry.h"
 #include "base/locale/GLocalization.h"
+#include "base/net/GNetServices.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GPrefsFile.h"
 #include "base/process/GProcess.h"
@@ -239,6 +240,9 @@ void GQXMUMain::InitializeBasics() {
   Debug("GQXMUMain::InitializeBasics");
   try {
     GLibraryStartup();
+    // The update check, the test mail of the hot folder editor and the help's web pages use the
+    // network services for the monitor's whole run.
+    GNetInitialize();
     GQXMURegisterStringTable();
     GVersionInfo::Set(GVersionInfo::CreateFromBuild(GGetProgramIdentity()));
     Debug("GQXMUMain::InitializeBasics done");
@@ -254,6 +258,7 @@ void GQXMUMain::FinalizeBasics() {
   ReleaseSingleInstance();
   SetSingleUIReceiver(nullptr);
   GVersionInfo::Set(nullptr);
+  GNetTerminate();
   GLibraryShutdown();
 }
 

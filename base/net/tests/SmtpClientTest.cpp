@@ -259,7 +259,7 @@ TEST_F(SmtpClientTest, NamesCannotAddHeadersOrRecipients) {
 }
 
 TEST_F(SmtpClientTest, FailuresGiveFalseAndTheStepsErrorText) {
-  SmtpSink sink({"", false, "nobody@example.test"});
+  SmtpSink sink({"", false, "nobody@example.test", "", false});
   struct Row {
     std::function<void(Mail&)> change;
     std::string errorText;
@@ -270,7 +270,8 @@ TEST_F(SmtpClientTest, FailuresGiveFalseAndTheStepsErrorText) {
       {[](Mail& m) { m.server = "bad host"; }, "The server name is invalid"},
       {[](Mail& m) { m.senderAddress = "q x@example.test"; }, "Please specify a sender (from)"},
       {[](Mail& m) { m.recipientAddress = ""; }, "Please specify a recipient"},
-      {[](Mail& m) { m.recipientAddress = "nobody@example.test"; }, "SMTP protocol error"},
+      {[](Mail& m) { m.recipientAddress = "nobody@example.test"; },
+       "SMTP protocol error: 550 5.1.1 no such user here"},
       {[](Mail& m) { m.port = LoopbackServer::UnusedPort(); }, "Connection refused"},
   };
   GMailSender sender;

@@ -9,7 +9,6 @@
 
 #include "base/file/GSpecialFolders.h"
 #include "base/locale/GLocalization.h"
-#include "base/net/GNetServices.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GMemoryPrefsStore.h"
 #include "base/prefs/GPrefs.h"
@@ -17,13 +16,15 @@
 #include "base/system/GVersionInfo.h"
 #include "common/update/GLUpdateCheck.h"
 #include "gui/testing/NimUITestDialogImps.h"
+#include "monitor/shell/GQXMUMain.h"
 #include "monitor/widgets/GabStartup.h"
 #include "monitor/widgets/GabUpdateCheckDialog.h"
 
 void ShellTestFixture::SetUp() {
   NimUITestFixture::SetUp();
   GabStartup();
-  GNetInitialize();
+  // The monitor's own start of its basics, the network services among them.
+  GQXMUMain::InitializeBasics();
   GPrefs::RegisterLevel(GPrefs::kUserLevel, new GMemoryPrefsStore, true);
   GPrefs::RegisterLevel(GPrefs::kDefaultsLevel, new GMemoryPrefsStore, true);
   GVersionInfo::Set(new GVersionInfo("Corvane Quarrix Server", "Quarrix Server", "QuarrixServer", "QXS", "QXMU", "QXS",
@@ -53,7 +54,7 @@ void ShellTestFixture::TearDown() {
   GVersionInfo::Set(nullptr);
   GLocalization::SetLanguage(GString("enUS"));
   GPrefs::Shutdown();
-  GNetTerminate();
+  GQXMUMain::FinalizeBasics();
   GabShutdown();
 }
 

@@ -31,7 +31,7 @@ std::vector<SmtpSink::Session> SmtpSink::Sessions() const {
 }
 
 bool SmtpSink::Authenticate(LoopbackConnection& connection, const std::string& arguments,
-                            Session& session) {
+                            Session& session, bool& authenticated) {
   const size_t blank = arguments.find(' ');
   const std::string mechanism = Upper(arguments.substr(0, blank));
   std::string initial = blank == std::string::npos ? "" : arguments.substr(blank + 1);
@@ -58,6 +58,10 @@ bool SmtpSink::Authenticate(LoopbackConnection& connection, const std::string& a
   } else {
     return connection.Send("504 5.5.4 mechanism not supported\r\n");
   }
+  if (!mOptions.password.empty() && session.authPassword != mOptions.password) {
+    return connection.Send("535 5.7.8 authentication credentials invalid\r\n");
+  }
+  authenticated = true;
   return connection.Send("235 2.7.0 authenticated\r\n");
 }
 
@@ -75,7 +79,13 @@ void SmtpSink::Serve(LoopbackConnection& connection) {
     std::lock_guard<std::mutex> lock(mMutex);
     mSessions[index] = session;
   };
+  if (mOptions.silent) {
+    connection.WaitForClose(24 * 3600 * 1000);
+    record();
+    return;
+  }
   connection.Send("220 sink.test ESMTP\r\n");
+  bool authenticated = false;
   std::string line;
   while (connection.ReadLine(line)) {
     const size_t blank = line.find(' ');
@@ -95,9 +105,11 @@ void SmtpSink::Serve(LoopbackConnection& connection) {
       session.startTlsRequested = true;
       reply = "454 4.7.0 TLS not available\r\n";
     } else if (verb == "AUTH") {
-      if (!Authenticate(connection, arguments, session)) break;
+      if (!Authenticate(connection, arguments, session, authenticated)) break;
       record();
       continue;
+    } else if (verb == "MAIL" && !mOptions.password.empty() && !authenticated) {
+      reply = "530 5.7.0 authentication required\r\n";
     } else if (verb == "MAIL") {
       session.mailFrom = AngleContent(arguments);
       reply = "250 2.1.0 ok\r\n";
@@ -139,4 +151,26 @@ void SmtpSink::Serve(LoopbackConnection& connection) {
     if (!connection.Send(reply)) break;
   }
   record();
+}
+
+SmtpMailContent ReadSmtpMail(const std::string& data) {
+  SmtpMailContent mail;
+  const std::string subjectAt = "Subject: =?UTF-8?B?";
+  size_t at = data.find(subjectAt);
+  if (at != std::string::npos) {
+    at += subjectAt.size();
+    mail.subject = Base64Decode(data.substr(at, data.find("?=", at) - at));
+  }
+  const std::string textAt = "Content-Transfer-Encoding: base64\r\n\r\n";
+  at = data.find(textAt);
+  if (at != std::string::npos) {
+    at += textAt.size();
+    mail.text = Base64Decode(data.substr(at, data.find("\r\n\r\n", at) - at));
+  }
+  const std::string nameAt = "filename=\"=?UTF-8?B?";
+  for (at = data.find(nameAt); at != std::string::npos; at = data.find(nameAt, at)) {
+    at += nameAt.size();
+    mail.attachments.push_back(Base64Decode(data.substr(at, data.find("?=", at) - at)));
+  }
+  return mail;
 }
