@@ -19,6 +19,7 @@
 #include "engine/GQXJMHistoryJournal.h"
 #include "engine/tests/JobManagerTestSupport.h"
 #include "soap/records/GQXCFinishedJobs.h"
+#include "testing/SmallDisk.h"
 
 namespace {
 
@@ -287,6 +288,55 @@ TEST_F(HistoryJournalTest, ARowTornByAPowerLossIsSetAsideAndItsJobFinishedAgainF
   EXPECT_FALSE(std::filesystem::exists(rows[0]));
   EXPECT_TRUE(std::filesystem::exists(orphan));
   EXPECT_TRUE(GQXJMHistoryJournal::HasRowOf(77));
+}
+
+// A full data disk: rows that find no room in the journal, or that the logger refuses with its own
+// folder's disk full, wait and are sent once there is room, in order and once each; meanwhile the
+// jobs' hot folder is stopped in words that name the full disk.
+TEST_F(HistoryJournalTest, RowsWithoutRoomWaitStopTheHotFolderNamingTheDiskAndAreSentOnceThereIsRoom) {
+  const std::string server = Utf8(GGetSpecialFolderPath(kQXCFolderServer).GetInternalString());
+  GetPreferences()->SetLogFolder(GPathName(GString::FromUTF8((server + "/LogFolder").c_str())));
+  int32_t id = 0;
+  for (const char* full : {"/History In Progress", "/LogFolder"}) {
+    SCOPED_TRACE(full);
+    const std::string folder = server + full;
+    SmallDisk disk(folder, 256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+    disk.Fill("filler");
+    qxctest::ScopedTransport log;
+    SignalRecorder<GString> stopped(GQXCEnums::eQXM_TooManyFailedJobs);
+    // A logger whose database's disk is full refuses what it cannot store.
+    logger.Refuse(std::string(full) == "/LogFolder");
+    const size_t before = logger.Entries().size();
+    std::vector<std::string> leaves;
+    for (int job = 0; job < 2; ++job) {
+      leaves.push_back("job" + std::to_string(++id) + ".pdf");
+      const GQXCJobInfo finished = LoggedJob(id, leaves.back());
+      Start(finished);
+      GQXCFinishedJobs::Write(finished, Success(id), GDateTime());
+      EmitStatus(Success(id));
+      manager->CheckFinishedJobs();
+      EXPECT_TRUE(GQXJMHistoryJournal::HasRowOf(id));
+      // The record of the job's end stands in for the row on the disk while it waits.
+      EXPECT_TRUE(GQXCFinishedJobs::Exists(id));
+    }
+    EXPECT_EQ(logger.Entries().size(), before);
+    std::vector<std::string> why;
+    for (const GQXCDataString& message : log->Messages())
+      if (message.GetStringID() == 40700061) why.push_back(qxctest::Describe(message));
+    ASSERT_FALSE(why.empty());
+    EXPECT_EQ(why.front(), "40700061|HF|" + folder);
+    EXPECT_EQ(stopped.messages.size(), why.size());
+
+    std::filesystem::remove(folder + "/filler");
+    logger.Refuse(false);
+    manager->CheckFinishedJobs();
+    manager->CheckFinishedJobs();
+    const std::vector<std::string> entries = logger.Entries();
+    EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<long>(before), entries.end()), leaves);
+    EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 0);
+    EXPECT_FALSE(GQXCFinishedJobs::Exists(id));
+  }
 }
 
 }  // namespace
