@@ -96,7 +96,7 @@ std::unordered_map<int32_t, std::string> gRowOfJob;
 // they wait here and go into the folder, in order, once there is room. Their jobs' records of
 // their ends stand in for them on the disk meanwhile, as for a row kept without a sync.
 struct HeldRow {
-  int32_t job;
+  int32_t job = -1;
   std::string text;
   GQXCSoap::GQXCgSoapLogHistory row;
 };
@@ -249,6 +249,26 @@ void KeepHeld() {
   }
 }
 
+// Calls the logger with the row; true when it took it. Whether it refused the row is noted.
+bool Deliver(const GQXCSoap::GQXCgSoapLogHistory& row, int left) {
+  GQXCProxyManager* proxies = GetProxyManager();
+  GAutoPtr<GQXLogProxy> proxy;
+  if (proxies != nullptr) proxy = proxies->GetLoggerProxy();
+  int ignored = 0;
+  const int sent = proxy.Get() == nullptr ? SOAP_EOF : proxy->LogHistory(row, ignored);
+  {
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    // A fault the logger sent, as opposed to no answer (a time-out, a closed connection).
+    gRefused = sent == SOAP_SVR_FAULT || sent == SOAP_CLI_FAULT || sent == SOAP_FAULT;
+  }
+  if (sent == SOAP_OK) return true;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  debug << "++ JobManager: Exception while trying to send GQXCLogServices::LogHistory ";
+  if (proxy.Get() != nullptr) debug << GQXCSoapText::FaultText(proxy.Get());
+  debug << "; " << left << " rows kept" << std::endl;
+  return false;
+}
+
 // What became of one row.
 enum class Outcome { kTaken, kNoneLeft, kNotTaken };
 
@@ -292,26 +312,11 @@ Outcome SendOne(std::string& after, int& left) {
       return Outcome::kTaken;
     }
   }
-  GQXCProxyManager* proxies = GetProxyManager();
-  if (proxies == nullptr) return Outcome::kNotTaken;
+  if (GetProxyManager() == nullptr) return Outcome::kNotTaken;
   // A synced row's name reaches the disk before it goes, once for all rows kept by then; a row
   // kept without a sync has its job's record on the disk instead.
   if (!unsynced) SyncNameOf(name);
-  GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
-  int ignored = 0;
-  const int sent = proxy.Get() == nullptr ? SOAP_EOF : proxy->LogHistory(row, ignored);
-  {
-    std::lock_guard<std::recursive_mutex> hold(gLock);
-    // A fault the logger sent, as opposed to no answer (a time-out, a closed connection).
-    gRefused = sent == SOAP_SVR_FAULT || sent == SOAP_CLI_FAULT || sent == SOAP_FAULT;
-  }
-  if (sent != SOAP_OK) {
-    GQXCDebugStream& debug = GQXCDebugStream::Get();
-    debug << "++ JobManager: Exception while trying to send GQXCLogServices::LogHistory ";
-    if (proxy.Get() != nullptr) debug << GQXCSoapText::FaultText(proxy.Get());
-    debug << "; " << left << " rows kept" << std::endl;
-    return Outcome::kNotTaken;
-  }
+  if (!Deliver(row, left)) return Outcome::kNotTaken;
   // The logger has the row: the record of the job's end that its processor kept, which stood in
   // for the row, goes with it. Both under the lock, so that whoever holds the journal and finds
   // the record finds the row too, and the job is not finished a second time.
@@ -325,6 +330,26 @@ Outcome SendOne(std::string& after, int& left) {
     GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << file << " not removed: " << exception << std::endl;
   }
   ForgetRow(name);
+  return Outcome::kTaken;
+}
+
+// Sends the oldest row that waits in memory for room in the folder: a logger that has room takes
+// it from there. Its job's record goes with it, under the lock, as for a kept row. Should the row
+// have gone into the folder meanwhile, it is sent again from there, and the logger, which finds
+// it identical, stores it once.
+Outcome SendHeld() {
+  HeldRow next;
+  int left = 0;
+  {
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    if (gHeld.empty()) return Outcome::kNoneLeft;
+    next = gHeld.front();
+    left = static_cast<int>(gHeld.size());
+  }
+  if (!Deliver(next.row, left)) return Outcome::kNotTaken;
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  if (!gHeld.empty() && gHeld.front().job == next.job && gHeld.front().text == next.text) gHeld.pop_front();
+  if (next.job >= 0 && gRowOfJob.count(next.job) == 0) GQXCFinishedJobs::Remove(next.job);
   return Outcome::kTaken;
 }
 
@@ -349,6 +374,8 @@ Outcome SendRows(int maxRows, std::string& after) {
     Outcome outcome;
     try {
       outcome = SendOne(after, left);
+      // The rows without room are newer than every kept one.
+      if (outcome == Outcome::kNoneLeft) outcome = SendHeld();
     } catch (const GException& exception) {
       GQXCDebugStream::Get() << "GQXJMHistoryJournal: the kept rows cannot be sent: " << exception << std::endl;
       return Outcome::kNotTaken;

@@ -290,24 +290,33 @@ TEST_F(HistoryJournalTest, ARowTornByAPowerLossIsSetAsideAndItsJobFinishedAgainF
   EXPECT_TRUE(GQXJMHistoryJournal::HasRowOf(77));
 }
 
-// A full data disk: rows that find no room in the journal, or that the logger refuses with its own
-// folder's disk full, wait and are sent once there is room, in order and once each; meanwhile the
-// jobs' hot folder is stopped in words that name the full disk.
+// A full data disk: rows that find no room in the journal wait in memory, and go from there to a
+// logger that takes them; rows the logger refuses with its own folder's disk full stay kept. Every
+// row reaches the logger once, in order, at the latest once there is room; meanwhile the jobs' hot
+// folder is stopped in words that name the full disk.
 TEST_F(HistoryJournalTest, RowsWithoutRoomWaitStopTheHotFolderNamingTheDiskAndAreSentOnceThereIsRoom) {
   const std::string server = Utf8(GGetSpecialFolderPath(kQXCFolderServer).GetInternalString());
   GetPreferences()->SetLogFolder(GPathName(GString::FromUTF8((server + "/LogFolder").c_str())));
+  const struct {
+    const char* full;
+    // A logger whose database's disk is full refuses what it cannot store.
+    bool loggerRefuses;
+  } rows[] = {{"/History In Progress", false}, {"/History In Progress", true}, {"/LogFolder", true}};
   int32_t id = 0;
-  for (const char* full : {"/History In Progress", "/LogFolder"}) {
-    SCOPED_TRACE(full);
-    const std::string folder = server + full;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.full) + (row.loggerRefuses ? ", the logger refusing" : ""));
+    const std::string folder = server + row.full;
     SmallDisk disk(folder, 256 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
     disk.Fill("filler");
     qxctest::ScopedTransport log;
     SignalRecorder<GString> stopped(GQXCEnums::eQXM_TooManyFailedJobs);
-    // A logger whose database's disk is full refuses what it cannot store.
-    logger.Refuse(std::string(full) == "/LogFolder");
+    logger.Refuse(row.loggerRefuses);
     const size_t before = logger.Entries().size();
+    auto sent = [&] {
+      const std::vector<std::string> entries = logger.Entries();
+      return std::vector<std::string>(entries.begin() + static_cast<long>(before), entries.end());
+    };
     std::vector<std::string> leaves;
     for (int job = 0; job < 2; ++job) {
       leaves.push_back("job" + std::to_string(++id) + ".pdf");
@@ -316,11 +325,11 @@ TEST_F(HistoryJournalTest, RowsWithoutRoomWaitStopTheHotFolderNamingTheDiskAndAr
       GQXCFinishedJobs::Write(finished, Success(id), GDateTime());
       EmitStatus(Success(id));
       manager->CheckFinishedJobs();
-      EXPECT_TRUE(GQXJMHistoryJournal::HasRowOf(id));
-      // The record of the job's end stands in for the row on the disk while it waits.
-      EXPECT_TRUE(GQXCFinishedJobs::Exists(id));
+      // A row that waits has its job's record on the disk in its stead.
+      EXPECT_EQ(GQXJMHistoryJournal::HasRowOf(id), row.loggerRefuses);
+      EXPECT_EQ(GQXCFinishedJobs::Exists(id), row.loggerRefuses);
     }
-    EXPECT_EQ(logger.Entries().size(), before);
+    EXPECT_EQ(sent(), row.loggerRefuses ? std::vector<std::string>{} : leaves);
     std::vector<std::string> why;
     for (const GQXCDataString& message : log->Messages())
       if (message.GetStringID() == 40700061) why.push_back(qxctest::Describe(message));
@@ -332,8 +341,7 @@ TEST_F(HistoryJournalTest, RowsWithoutRoomWaitStopTheHotFolderNamingTheDiskAndAr
     logger.Refuse(false);
     manager->CheckFinishedJobs();
     manager->CheckFinishedJobs();
-    const std::vector<std::string> entries = logger.Entries();
-    EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<long>(before), entries.end()), leaves);
+    EXPECT_EQ(sent(), leaves);
     EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 0);
     EXPECT_FALSE(GQXCFinishedJobs::Exists(id));
   }
