@@ -118,6 +118,18 @@ constexpr size_t kMaxRowsInMemory = 256;
 std::set<std::string> gUnsynced;
 // The kept row of each job, by its job.
 std::unordered_map<int32_t, std::string> gRowOfJob;
+// Rows the folder had no room for (its disk full), oldest first, in the form they are written in:
+// they wait here and go into the folder, in order, once there is room. Their jobs' records of
+// their ends stand in for them on the disk meanwhile, as for a row kept without a sync.
+struct HeldRow {
+  int32_t job = -1;
+  std::string text;
+  GQXCSoap::GQXCgSoapLogHistory row;
+};
+std::deque<HeldRow> gHeld;
+// Whether the logger answered the last row sent with a refusal (it could not store it) rather
+// than taking it or not answering at all.
+bool gRefused = false;
 
 // What reading a row's file gave.
 enum class Read { kRow, kNotARow, kNotRead };
@@ -251,6 +263,58 @@ void SyncNameOf(const std::string& name) {
   gSyncedThrough = std::max(gSyncedThrough, upTo);
 }
 
+// Writes the row into the folder as the newest kept row. Under gLock; GException when it cannot.
+void WriteRow(int32_t jobID, const std::string& xml, const GQXCSoap::GQXCgSoapLogHistory& row) {
+  const GPathName folder = Folder();
+  if (gNames.empty() && !IsExistingFolder(folder)) GCreateFolder(folder);
+  char leaf[96];
+  // The number is used up also when the write fails, so that a name in the way is not met again.
+  const long long sequence = gNextSequence++;
+  std::snprintf(leaf, sizeof leaf, "%s%012lld%s%d%s", kRowPrefix, sequence, kJobInfix, static_cast<int>(jobID),
+                kExtension);
+  const std::string text = xml + CheckLine(xml, sequence, jobID);
+  // A job its processor ended has that processor's record of its end on the disk until the logger
+  // took the row, and a power loss is made good from there: the row needs no sync. Any other row
+  // has its bytes synced here and its name by the sender before it goes (SyncNameOf).
+  const bool backed = jobID >= 0 && GQXCFinishedJobs::Exists(jobID);
+  GWriteFileThroughSpare(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), Spares(), false,
+                         backed ? GSpareSync::kNone : GSpareSync::kBytes);
+  gNames.push_back(leaf);
+  gRowOfJob[jobID] = leaf;
+  if (backed) gUnsynced.insert(leaf);
+  if (gWritten.size() < kMaxRowsInMemory) gWritten[leaf] = row;
+}
+
+// Writes the held rows into the folder, oldest first; GException from the first that still finds
+// no room, which stays held with those after it. Under gLock.
+void KeepHeld() {
+  while (!gHeld.empty()) {
+    Load();
+    WriteRow(gHeld.front().job, gHeld.front().text, gHeld.front().row);
+    gHeld.pop_front();
+  }
+}
+
+// Calls the logger with the row; true when it took it. Whether it refused the row is noted.
+bool Deliver(const GQXCSoap::GQXCgSoapLogHistory& row, int left) {
+  GQXCProxyManager* proxies = GetProxyManager();
+  GAutoPtr<GQXLogProxy> proxy;
+  if (proxies != nullptr) proxy = proxies->GetLoggerProxy();
+  int ignored = 0;
+  const int sent = proxy.Get() == nullptr ? SOAP_EOF : proxy->LogHistory(row, ignored);
+  {
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    // A fault the logger sent, as opposed to no answer (a time-out, a closed connection).
+    gRefused = sent == SOAP_SVR_FAULT || sent == SOAP_CLI_FAULT || sent == SOAP_FAULT;
+  }
+  if (sent == SOAP_OK) return true;
+  GQXCDebugStream& debug = GQXCDebugStream::Get();
+  debug << "++ JobManager: Exception while trying to send GQXCLogServices::LogHistory ";
+  if (proxy.Get() != nullptr) debug << GQXCSoapText::FaultText(proxy.Get());
+  debug << "; " << left << " rows kept" << std::endl;
+  return false;
+}
+
 // What became of one row.
 enum class Outcome { kTaken, kNoneLeft, kNotTaken };
 
@@ -294,20 +358,11 @@ Outcome SendOne(std::string& after, int& left) {
       return Outcome::kTaken;
     }
   }
-  GQXCProxyManager* proxies = GetProxyManager();
-  if (proxies == nullptr) return Outcome::kNotTaken;
+  if (GetProxyManager() == nullptr) return Outcome::kNotTaken;
   // A synced row's name reaches the disk before it goes, once for all rows kept by then; a row
   // kept without a sync has its job's record on the disk instead.
   if (!unsynced) SyncNameOf(name);
-  GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
-  int ignored = 0;
-  if (proxy.Get() == nullptr || proxy->LogHistory(row, ignored) != SOAP_OK) {
-    GQXCDebugStream& debug = GQXCDebugStream::Get();
-    debug << "++ JobManager: Exception while trying to send GQXCLogServices::LogHistory ";
-    if (proxy.Get() != nullptr) debug << GQXCSoapText::FaultText(proxy.Get());
-    debug << "; " << left << " rows kept" << std::endl;
-    return Outcome::kNotTaken;
-  }
+  if (!Deliver(row, left)) return Outcome::kNotTaken;
   // The logger has the row: the record of the job's end that its processor kept, which stood in
   // for the row, goes with it. Both under the lock, so that whoever holds the journal and finds
   // the record finds the row too, and the job is not finished a second time.
@@ -324,17 +379,49 @@ Outcome SendOne(std::string& after, int& left) {
   return Outcome::kTaken;
 }
 
+// Sends the oldest row that waits in memory for room in the folder: a logger that has room takes
+// it from there. Its job's record goes with it, under the lock, as for a kept row. Should the row
+// have gone into the folder meanwhile, it is sent again from there, and the logger, which finds
+// it identical, stores it once.
+Outcome SendHeld() {
+  HeldRow next;
+  int left = 0;
+  {
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    if (gHeld.empty()) return Outcome::kNoneLeft;
+    next = gHeld.front();
+    left = static_cast<int>(gHeld.size());
+  }
+  if (!Deliver(next.row, left)) return Outcome::kNotTaken;
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  if (!gHeld.empty() && gHeld.front().job == next.job && gHeld.front().text == next.text) gHeld.pop_front();
+  if (next.job >= 0 && gRowOfJob.count(next.job) == 0) GQXCFinishedJobs::Remove(next.job);
+  return Outcome::kTaken;
+}
+
 // One sender at a time: a row goes once, and the rows go in the order kept.
 std::mutex gSending;
 
 // Sends up to maxRows rows after `after` (see SendOne).
 Outcome SendRows(int maxRows, std::string& after) {
   std::lock_guard<std::mutex> sending(gSending);
+  {
+    // The held rows are newer than the kept ones: they go into the folder first and out after.
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    try {
+      KeepHeld();
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << gHeld.size() << " rows wait for room: " << exception
+                             << std::endl;
+    }
+  }
   int left = 0;
   for (int sent = 0; sent < maxRows; ++sent) {
     Outcome outcome;
     try {
       outcome = SendOne(after, left);
+      // The rows without room are newer than every kept one.
+      if (outcome == Outcome::kNoneLeft) outcome = SendHeld();
     } catch (const GException& exception) {
       GQXCDebugStream::Get() << "GQXJMHistoryJournal: the kept rows cannot be sent: " << exception << std::endl;
       return Outcome::kNotTaken;
@@ -411,33 +498,18 @@ std::unique_ptr<Sender> gSender;
 void GQXJMHistoryJournal::Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistory& row) {
   std::ostringstream xml;
   if (GQXCWriteRecordXml(row, xml, false) != SOAP_OK) throw GSimpleException(GException::kGeneralError);
-  std::string text = xml.str();
-  const GPathName folder = Folder();
-  ThrowIfRelativePath(folder);
+  ThrowIfRelativePath(Folder());
   std::lock_guard<std::recursive_mutex> hold(gLock);
-  Load();
-  if (gNames.empty() && !IsExistingFolder(folder)) GCreateFolder(folder);
-  char leaf[96];
-  // The number is used up also when the write fails, so that a name in the way is not met again.
-  const long long sequence = gNextSequence++;
-  std::snprintf(leaf, sizeof leaf, "%s%012lld%s%d%s", kRowPrefix, sequence, kJobInfix, static_cast<int>(jobID),
-                kExtension);
-  text += CheckLine(text, sequence, jobID);
-  // A job its processor ended has that processor's record of its end on the disk until the logger
-  // took the row, and a power loss is made good from there: the row needs no sync. Any other row
-  // has its bytes synced here and its name by the sender before it goes (SyncNameOf).
-  const bool backed = jobID >= 0 && GQXCFinishedJobs::Exists(jobID);
-  GWriteFileThroughSpare(folder, GString(leaf), GBuffer(text.data(), static_cast<int>(text.size())), Spares(), false,
-                         backed ? GSpareSync::kNone : GSpareSync::kBytes);
-  gNames.push_back(leaf);
-  gRowOfJob[jobID] = leaf;
-  if (backed) gUnsynced.insert(leaf);
-  if (gWritten.size() < kMaxRowsInMemory) gWritten[leaf] = row;
+  // Behind rows that wait for room a row waits too: the rows go out in the order kept.
+  gHeld.push_back(HeldRow{jobID, xml.str(), row});
+  KeepHeld();
 }
 
 bool GQXJMHistoryJournal::SendKept(int maxRows) {
   std::string after;
-  return SendRows(maxRows, after) == Outcome::kNoneLeft;
+  if (SendRows(maxRows, after) != Outcome::kNoneLeft) return false;
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  return gHeld.empty();
 }
 
 void GQXJMHistoryJournal::Send() {
@@ -455,6 +527,8 @@ void GQXJMHistoryJournal::SetSendsInBackground(bool background) {
 bool GQXJMHistoryJournal::HasRowOf(int32_t jobID) {
   try {
     std::lock_guard<std::recursive_mutex> hold(gLock);
+    for (const HeldRow& held : gHeld)
+      if (held.job == jobID) return true;
     Load();
     return gRowOfJob.count(jobID) != 0;
   } catch (const GException&) {
@@ -464,6 +538,16 @@ bool GQXJMHistoryJournal::HasRowOf(int32_t jobID) {
 
 void GQXJMHistoryJournal::Forget() {
   std::lock_guard<std::recursive_mutex> hold(gLock);
+  // A last chance for the rows that wait for room; those left go with this process, and their
+  // jobs are finished again by the next engine from their processors' records.
+  try {
+    KeepHeld();
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXJMHistoryJournal: " << gHeld.size() << " rows found no room and are given up: "
+                           << exception << std::endl;
+  }
+  gHeld.clear();
+  gRefused = false;
   gListed.clear();
   gNames.clear();
   gWritten.clear();
@@ -475,10 +559,23 @@ int GQXJMHistoryJournal::CountKept() {
   try {
     std::lock_guard<std::recursive_mutex> hold(gLock);
     Load();
-    return static_cast<int>(gNames.size());
+    return static_cast<int>(gNames.size() + gHeld.size());
   } catch (const GException&) {
-    return 0;
+    std::lock_guard<std::recursive_mutex> hold(gLock);
+    return static_cast<int>(gHeld.size());
   }
 }
+
+int GQXJMHistoryJournal::CountHeld() {
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  return static_cast<int>(gHeld.size());
+}
+
+bool GQXJMHistoryJournal::IsRefused() {
+  std::lock_guard<std::recursive_mutex> hold(gLock);
+  return gRefused;
+}
+
+GPathName GQXJMHistoryJournal::GetFolder() { return Folder(); }
 
 std::unique_lock<std::recursive_mutex> GQXJMHistoryJournal::Hold() { return std::unique_lock<std::recursive_mutex>(gLock); }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <mutex>
 
+class GPathName;
+
 namespace GQXCSoap {
 struct GQXCgSoapLogHistory;
 }
@@ -26,7 +28,9 @@ struct GQXCgSoapLogHistory;
 // journal's state is guarded by one lock, which a sending thread never holds across the call.
 class GQXJMHistoryJournal {
  public:
-  // GException when the row cannot be written.
+  // GException when the row could not go into the folder (its disk full, for one): the row then
+  // waits in memory, with the rows kept after it, and goes into the folder, oldest first, as soon
+  // as a send finds room. Also when the row cannot be written out at all; it is not kept then.
   static void Keep(int32_t jobID, const GQXCSoap::GQXCgSoapLogHistory& row);
   // Sends the kept rows, oldest first, until one is not taken (at most maxRows in one call);
   // true when none is left. On the caller's thread, also with a sender running.
@@ -37,12 +41,21 @@ class GQXJMHistoryJournal {
   // for the next start.
   static void SetSendsInBackground(bool background);
   // Whether a row of the job is kept (the job was finished by this or an earlier engine). A row
-  // on its way to the logger counts as kept until the logger took it; a torn row whose job's
-  // record stands in for it is set aside and does not count.
+  // on its way to the logger counts as kept until the logger took it, and so does one that waits
+  // for room; a torn row whose job's record stands in for it is set aside and does not count.
   static bool HasRowOf(int32_t jobID);
+  // The rows kept, those that wait in memory for room among them.
   static int CountKept();
+  // The rows that wait in memory for room in the folder.
+  static int CountHeld();
+  // Whether the logger answered the last row sent with a refusal: it could not store it (its
+  // database's disk full, for one), as opposed to taking it or not being reached.
+  static bool IsRefused();
+  // The folder of the kept rows.
+  static GPathName GetFolder();
   // What is kept is read from the folder again at the next use, as the next engine reads it: at
-  // the job manager's end, once the sender has ended.
+  // the job manager's end, once the sender has ended. Rows that still find no room are given up
+  // then; their jobs' records stand in for them.
   static void Forget();
   // While held, no row is taken up for sending nor given up: a caller that finds a job's record
   // of its end and then no row of the job knows that the row did not leave in between.

@@ -105,6 +105,10 @@ class GQXJMInterface {
   size_t GetMailingJobCount() const { return mMailingJobs.size(); }
   // Keeps the job's history row in the history journal (sent when the job is done with).
   void LogHistory(int32_t jobID, const GPathName& quarantineFolder);
+  // While history rows find no room on the server's data disk (the journal's or the logger's),
+  // stops every running hot folder, the job's own among them, naming that disk: the rows wait
+  // in memory and are kept once there is room, and no further job adds to them meanwhile.
+  void StopForFullDataDisk(const GQXCJobInfo* job);
 
   // Every few seconds on the main thread: sends the history rows the logger has not taken yet,
   // and finishes the jobs whose processors recorded their end while their final statuses were

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -28,8 +29,11 @@
 #include "common/job/GQXCLogHistory.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
+#include "common/settings/GQXCPreferences.h"
 #include "common/variables/GQXCEmailVariableMgr.h"
 #include "engine/GQXCEnums.h"
+#include "engine/GQXEGlobals.h"
+#include "engine/GQXEHotFolderData.h"
 #include "engine/GQXEHotFolders.h"
 #include "engine/GQXEServedOperation.h"
 #include "engine/GQXJMFileManager.h"
@@ -41,7 +45,6 @@
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCSoapText.h"
-#include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXMUProxy.h"
 #include "soap/records/GQXCFinishedJobs.h"
 
@@ -73,6 +76,12 @@ constexpr int32_t kLibraryWriteError = 3005;
 // The folder types leave 15 out.
 constexpr int32_t kNoFolderType = 15;
 
+// A disk with less room than kFullDiskBytes; false when the folder's disk cannot be asked.
+bool IsDiskFull(const GPathName& folder, int64_t needed = kFullDiskBytes) {
+  const int64_t free = GGetFreeDiskSpace(folder);
+  return free >= 0 && free < needed;
+}
+
 // The first of the job's hot folder folders and the quarantine folder whose disk is full; empty
 // when none is.
 GPathName FullDiskOf(const GQXCJobInfo& job, const GPathName& quarantine, int64_t fileSize) {
@@ -84,10 +93,8 @@ GPathName FullDiskOf(const GQXCJobInfo& job, const GPathName& quarantine, int64_
     if (!folder.IsEmpty()) folders.Append(folder);
   }
   if (!quarantine.IsEmpty()) folders.Append(quarantine);
-  for (const GPathName& folder : folders) {
-    const int64_t free = GGetFreeDiskSpace(folder);
-    if (free >= 0 && free < needed) return folder;
-  }
+  for (const GPathName& folder : folders)
+    if (IsDiskFull(folder, needed)) return folder;
   return GPathName();
 }
 
@@ -737,20 +744,46 @@ void GQXJMInterface::LogHistory(int32_t jobID, const GPathName& quarantineFolder
   history.mMinorPDFVersion = r.mMinorPDFVersion;
   GQXCSoap::GQXCgSoapLogHistory wire;
   LogHistoryToSoap(history, wire);
+  // Sent from the journal once the job is done with (JobFinished). A row the journal has no room
+  // for waits in its memory, as rows the logger refuses wait in the journal: while either is for
+  // a full disk the hot folders stop, so that no further job adds to them, and the stop says why.
   try {
-    // Sent from the journal once the job is done with (JobFinished).
     GQXJMHistoryJournal::Keep(jobID, wire);
-    return;
   } catch (const GException& exception) {
-    LogAt(exception, "++ JobManager: the history row could not be kept; it is sent once.", "GQXJMInterface::LogHistory");
+    if (!IsDiskFull(GQXJMHistoryJournal::GetFolder()))
+      LogAt(exception, "++ JobManager: the history row could not be kept in the journal's folder.",
+            "GQXJMInterface::LogHistory");
   }
-  GQXCProxyManager* proxies = GetProxyManager();
-  if (proxies == nullptr) return;
-  GAutoPtr<GQXLogProxy> proxy = proxies->GetLoggerProxy();
-  int ignored = 0;
-  if (proxy->LogHistory(wire, ignored) != SOAP_OK)
-    GQXCDebugStream::Get() << "++ JobManager: Exception while trying to send GQXCLogServices::LogHistory "
-                           << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+  StopForFullDataDisk(&job);
+}
+
+void GQXJMInterface::StopForFullDataDisk(const GQXCJobInfo* job) {
+  GPathName full;
+  if (GQXJMHistoryJournal::CountHeld() > 0 && IsDiskFull(GQXJMHistoryJournal::GetFolder())) {
+    full = GQXJMHistoryJournal::GetFolder();
+  } else if (GQXJMHistoryJournal::IsRefused()) {
+    const GQXCPreferences* preferences = GetPreferences();
+    if (preferences != nullptr && IsDiskFull(preferences->GetLogFolder())) full = preferences->GetLogFolder();
+  }
+  if (full.IsEmpty()) return;
+  std::vector<std::pair<GString, GString>> hotFolders;
+  if (job != nullptr) hotFolders.emplace_back(job->GetHotFolderID(), job->GetHotFolderName());
+  if (const GQXEHotFolders* all = GetHotFolders()) {
+    for (const GString& id : all->GetSortedTable())
+      if (const GQXEHotFolderData* data = all->Find(id)) hotFolders.emplace_back(id, data->GetName());
+  }
+  for (const auto& hotFolder : hotFolders) {
+    // Said once per stop, as for a full outcome disk.
+    if (!GQXEHotFolders::IsActive(hotFolder.first)) continue;
+    GQXCDataString stopped(kMsgDiskFull);
+    stopped.AddString(hotFolder.second);
+    stopped.AddPathName(full);
+    GQXEHotFolders::SetStopReason(hotFolder.first, stopped);
+    Emit<GString>(GQXCEnums::eQXM_TooManyFailedJobs, hotFolder.first);
+    GQXCLogSupport::Log(stopped);
+    GQXCDebugStream::Get() << "++ JobManager: hot folder " << hotFolder.second << " stopped: the disk of " << full
+                           << " has no room for history rows" << std::endl;
+  }
 }
 
 bool GQXJMInterface::WasFinished(int32_t jobID) const {
@@ -825,6 +858,9 @@ bool GQXJMInterface::AdoptFinishedJob(int32_t jobID, const GQXCJobStatus* receiv
 
 void GQXJMInterface::CheckFinishedJobs() {
   if (GQXJMHistoryJournal::CountKept() != 0) GQXJMHistoryJournal::Send();
+  // The logger's refusals are heard on the journal's sender, and a hot folder enabled again while
+  // rows still wait for room is stopped again here.
+  StopForFullDataDisk(nullptr);
   GTable<GPathName> files;
   GTable<int32_t> ids;
   GQXCFinishedJobs::List(files, ids);

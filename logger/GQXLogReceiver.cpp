@@ -9,6 +9,7 @@
 #include "base/file/GFileSystem.h"
 #include "base/file/GSpecialFolders.h"
 #include "base/path/GPathName.h"
+#include "base/signal/GLibrarySignals.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "common/init/GQXCCommonLayer.h"
@@ -80,11 +81,13 @@ GQXLogReceiver::GQXLogReceiver() : mMustMail(false) {
   }
   GReceiver<GQXCLogMessage>::Subscribe(kGQXLogEventSignal);
   GReceiver<GQXCLogHistory>::Subscribe(kGQXLogHistorySignal);
+  GReceiver<GEmptyMessage>::Subscribe(kRepeaterSignal);
 }
 
 GQXLogReceiver::~GQXLogReceiver() {
   GReceiver<GQXCLogMessage>::UnsubscribeAll();
   GReceiver<GQXCLogHistory>::UnsubscribeAll();
+  GReceiver<GEmptyMessage>::UnsubscribeAll();
   mEventLog.reset();
   mHistoryLog.reset();
   mMailLog.reset();
@@ -99,6 +102,10 @@ void GQXLogReceiver::NewEventsAvailable(int number, GQXCLogMessage& event) {
   GTable<GBuffer> monitors;
   GQXLogMonitorCalls::GetRunningMonitors(monitors);
   for (int i = 0; i < monitors.Count(); ++i) GQXLogMonitorCalls::NewEventsAvailable(monitors[i]);
+}
+
+void GQXLogReceiver::Receive(int number, GEmptyMessage&) {
+  if (number == kRepeaterSignal && mEventLog && mEventLog->GetUnwrittenCount() > 0) mEventLog->WriteUnwritten();
 }
 
 bool GQXLogReceiver::StoreEvent(const GQXCLogMessage& event) {

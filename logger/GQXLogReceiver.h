@@ -25,7 +25,9 @@ class GTable;
 // mailer), tells every running monitor that events arrived, and passes the settings of the
 // service's Change operations on. A sink that cannot be made is left out for the life of the
 // process. Main thread only (the service's Subscribe and count under the process lock).
-class GQXLogReceiver : public GReceiver<GQXCLogMessage>, public GReceiver<GQXCLogHistory> {
+class GQXLogReceiver : public GReceiver<GQXCLogMessage>,
+                       public GReceiver<GQXCLogHistory>,
+                       public GReceiver<GEmptyMessage> {
  public:
   GQXLogReceiver();
   ~GQXLogReceiver() override;
@@ -36,6 +38,9 @@ class GQXLogReceiver : public GReceiver<GQXCLogMessage>, public GReceiver<GQXCLo
   void ReceiveHistory(int number, GQXCLogHistory& entry);
   void Receive(int number, GQXCLogMessage& event) override { NewEventsAvailable(number, event); }
   void Receive(int number, GQXCLogHistory& entry) override { ReceiveHistory(number, entry); }
+  // The main loop's second: records that waited for room are written once there is room, also
+  // while no further event comes.
+  void Receive(int number, GEmptyMessage& message) override;
   void LogHistories(const GTable<GQXCLogHistory>& entries);
 
   // The intakes in two halves, for the service, which answers its caller only once an entry or

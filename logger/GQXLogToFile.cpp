@@ -17,6 +17,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "common/job/GQXCLogHistory.h"
+#include "common/log/GQXCLogBackupFiles.h"
 #include "common/log/GQXCLogSupport.h"
 #include "logger/GQXLogClock.h"
 #include "logger/GQXLogDatabase.h"
@@ -101,6 +102,23 @@ GQXLogToFile::GQXLogToFile(int64_t maxSize)
   }
   if (GPrefs::Contains(group, GBuffer(kMaxSize))) mMaxSize = GPrefs::GetInteger(group, GBuffer(kMaxSize));
   ReadEventsFrom(mFolder);
+}
+
+GQXLogToFile::~GQXLogToFile() {
+  if (mUnwritten.Count() > 0) WriteUnwritten();
+  GTable<GQXCLogMessage> left;
+  left.CopyFrom(mUnwritten);
+  for (int i = 0; i < mWaiting.Count(); ++i) left.Append(mWaiting[i]);
+  int kept = 0;
+  for (int i = 0; i < left.Count(); ++i) {
+    try {
+      GQXCLogBackupFiles::Store(left[i].mMessage);
+      ++kept;
+    } catch (const GException& exception) {
+      GQXCDebugStream::Get() << "GQXLogToFile: an event not written is lost: " << exception << "\n";
+    }
+  }
+  if (kept > 0) GQXCDebugStream::Get() << "GQXLogToFile: " << kept << " events left in back-up files\n";
 }
 
 bool GQXLogToFile::IsSameEvent(const GQXCLogMessage& a, const GQXCLogMessage& b) {

@@ -26,6 +26,9 @@ class GQXLogToFile {
   static constexpr int kMaxUnwrittenEvents = 10000;
 
   explicit GQXLogToFile(int64_t maxSize);
+  // What is still not written (for want of room, or of the folder and the age) goes into back-up
+  // files of the central log, which the next start replays.
+  ~GQXLogToFile();
   GQXLogToFile(const GQXLogToFile&) = delete;
   GQXLogToFile& operator=(const GQXLogToFile&) = delete;
 
@@ -53,6 +56,9 @@ class GQXLogToFile {
   bool IsReady() const { return mFolderInit && mMaxDaysInit; }
   // Events whose records wait for room on the disk.
   int GetUnwrittenCount() const { return mUnwritten.Count(); }
+  // Appends the records not written yet, oldest first, up to the first that fails: called by the
+  // logger's timer as well as by each new event, so that room coming back is used at once.
+  void WriteUnwritten();
 
   static bool IsSameEvent(const GQXCLogMessage& a, const GQXCLogMessage& b);
   // One record of the file: date, stored message, tab, byte length, tab, English text, CR.
@@ -62,8 +68,6 @@ class GQXLogToFile {
   bool IsKnown(const GQXCLogMessage& event) const;
   bool IsTooOld(const GQXCLogMessage& event, const GDateTime& now) const;
   void LogWaitingEvents();
-  // Appends the records not written yet, oldest first, up to the first that fails.
-  void WriteUnwritten();
   void SaveValue(const char* key, const GString& value);
 
   bool mFolderInit;

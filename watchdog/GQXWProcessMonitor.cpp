@@ -6,6 +6,7 @@
 
 #include "GQXCSoapH.h"
 #include "base/container/GHashTable.h"
+#include "base/debug/GQXCDebugStream.h"
 #include "base/encoding/GEncoding.h"
 #include "base/error/GException.h"
 #include "base/path/GPathName.h"
@@ -145,8 +146,16 @@ void StoreLoadedEntry(void* target, const GString& key, const GString& value) {
 
 GPrefsStore* SessionStore() { return GPrefs::GetLevel(GQXWPreferences::kSessionLevel); }
 
+// The session file only lets a watchdog that starts again adopt the processes of this one: a
+// disk too full to take it must not end the watchdog, and with it every process it watches.
 void SaveSessionStore() {
-  if (GPrefsStore* store = SessionStore()) store->Flush();
+  GPrefsStore* store = SessionStore();
+  if (store == nullptr) return;
+  try {
+    store->Flush();
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXWProcessMonitor: the session file could not be saved: " << exception << std::endl;
+  }
 }
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "engine/tests/JobManagerTestSupport.h"
 #include "soap/records/GQXCFinishedJobs.h"
 #include "testing/DurabilityFaults.h"
+#include "testing/SmallDisk.h"
 
 namespace {
 
@@ -310,6 +311,63 @@ TEST_F(HistoryJournalTest, ARowTornByAPowerLossIsSetAsideAndItsJobFinishedAgainF
   EXPECT_FALSE(std::filesystem::exists(rows[0]));
   EXPECT_TRUE(std::filesystem::exists(orphan));
   EXPECT_TRUE(GQXJMHistoryJournal::HasRowOf(77));
+}
+
+// A full data disk: rows that find no room in the journal wait in memory, and go from there to a
+// logger that takes them; rows the logger refuses with its own folder's disk full stay kept. Every
+// row reaches the logger once, in order, at the latest once there is room; meanwhile the jobs' hot
+// folder is stopped in words that name the full disk.
+TEST_F(HistoryJournalTest, RowsWithoutRoomWaitStopTheHotFolderNamingTheDiskAndAreSentOnceThereIsRoom) {
+  const std::string server = Utf8(GGetSpecialFolderPath(kQXCFolderServer).GetInternalString());
+  GetPreferences()->SetLogFolder(GPathName(GString::FromUTF8((server + "/LogFolder").c_str())));
+  const struct {
+    const char* full;
+    // A logger whose database's disk is full refuses what it cannot store.
+    bool loggerRefuses;
+  } rows[] = {{"/History In Progress", false}, {"/History In Progress", true}, {"/LogFolder", true}};
+  int32_t id = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.full) + (row.loggerRefuses ? ", the logger refusing" : ""));
+    const std::string folder = server + row.full;
+    SmallDisk disk(folder, 256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+    disk.Fill("filler");
+    qxctest::ScopedTransport log;
+    SignalRecorder<GString> stopped(GQXCEnums::eQXM_TooManyFailedJobs);
+    logger.Refuse(row.loggerRefuses);
+    const size_t before = logger.Entries().size();
+    auto sent = [&] {
+      const std::vector<std::string> entries = logger.Entries();
+      return std::vector<std::string>(entries.begin() + static_cast<long>(before), entries.end());
+    };
+    std::vector<std::string> leaves;
+    for (int job = 0; job < 2; ++job) {
+      leaves.push_back("job" + std::to_string(++id) + ".pdf");
+      const GQXCJobInfo finished = LoggedJob(id, leaves.back());
+      Start(finished);
+      GQXCFinishedJobs::Write(finished, Success(id), GDateTime());
+      EmitStatus(Success(id));
+      manager->CheckFinishedJobs();
+      // A row that waits has its job's record on the disk in its stead.
+      EXPECT_EQ(GQXJMHistoryJournal::HasRowOf(id), row.loggerRefuses);
+      EXPECT_EQ(GQXCFinishedJobs::Exists(id), row.loggerRefuses);
+    }
+    EXPECT_EQ(sent(), row.loggerRefuses ? std::vector<std::string>{} : leaves);
+    std::vector<std::string> why;
+    for (const GQXCDataString& message : log->Messages())
+      if (message.GetStringID() == 40700061) why.push_back(qxctest::Describe(message));
+    ASSERT_FALSE(why.empty());
+    EXPECT_EQ(why.front(), "40700061|HF|" + folder);
+    EXPECT_EQ(stopped.messages.size(), why.size());
+
+    std::filesystem::remove(folder + "/filler");
+    logger.Refuse(false);
+    manager->CheckFinishedJobs();
+    manager->CheckFinishedJobs();
+    EXPECT_EQ(sent(), leaves);
+    EXPECT_EQ(GQXJMHistoryJournal::CountKept(), 0);
+    EXPECT_FALSE(GQXCFinishedJobs::Exists(id));
+  }
 }
 
 }  // namespace

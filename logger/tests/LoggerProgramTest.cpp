@@ -28,6 +28,7 @@
 #include "testing/ChildProcessGuard.h"
 #include "testing/ChildProgram.h"
 #include "testing/FreePort.h"
+#include "testing/SmallDisk.h"
 
 namespace {
 
@@ -248,6 +249,75 @@ TEST_F(LoggerProgramTest, ALoggerKilledWhileItReplaysBackupFilesLosesNoEventAndS
   }
   EXPECT_EQ(0u, lost) << "of " << kEvents;
   EXPECT_EQ(0u, twice) << "of " << kEvents;
+}
+
+// Events that find no room in the event folder wait in the logger's memory: they are written as
+// soon as there is room, with no further event to carry them, and those still waiting when the
+// logger stops are kept in back-up files that its next start writes.
+TEST_F(LoggerProgramTest, EventsWithoutRoomAreWrittenOnceThereIsRoomAndOutliveAStop) {
+  SmallDisk disk(LogFolder(), 2 * 1024 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+  auto send = [&](const std::string& what) {
+    GQXCDataString message(40700035);
+    message.AddString(GString(what.c_str()));
+    message.AddString(GString("Engine"));
+    GQXCSoap::GQXCgSoapDataString event;
+    DataStringToSoap(message, event);
+    int answer = 0;
+    return Proxy()->LogMessage(event, answer);
+  };
+  auto times = [&](const std::string& what) {
+    const std::string events = ReadFile("logs/error.log");
+    const std::string text = "Exception: " + what + ", caught at Engine";
+    int count = 0;
+    for (size_t at = events.find(text); at != std::string::npos; at = events.find(text, at + 1)) ++count;
+    return count;
+  };
+  auto waitFor = [&](const std::string& what) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (times(what) == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return times(what);
+  };
+  const std::string filler = LogFolder() + "/filler";
+  // Longer than a page: the slack of the event file's last page cannot take it.
+  const std::string held = "held, then room " + std::string(6000, 'x');
+  const std::string stopped = "held over a stop " + std::string(6000, 'x');
+  {
+    GQXCFakeWatchdog watchdog;
+    std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+    ASSERT_TRUE(logger);
+    int answer = 0;
+    ASSERT_EQ(SOAP_OK, Proxy()->ChangeCleaningParameters(30, 90, answer));
+    ASSERT_EQ(SOAP_OK, Proxy()->ChangeFolder(LogFolder(), answer));
+    ASSERT_EQ(SOAP_OK, send("with room"));
+    ASSERT_EQ(1, waitFor("with room"));
+
+    disk.Fill("filler");
+    ASSERT_EQ(SOAP_OK, send(held));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(0, times(held));
+    std::filesystem::remove(filler);
+    EXPECT_EQ(1, waitFor(held));
+
+    disk.Fill("filler");
+    ASSERT_EQ(SOAP_OK, send(stopped));
+    ASSERT_EQ(SOAP_OK, Proxy()->Quit(answer));
+    EXPECT_EQ(0, logger->WaitForExit());
+  }
+  EXPECT_EQ(0, times(stopped));
+  EXPECT_EQ(1u, BackupFolderEntries().size());
+  std::filesystem::remove(filler);
+
+  GQXCFakeWatchdog watchdog;
+  std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+  ASSERT_TRUE(logger);
+  EXPECT_EQ(1, waitFor(stopped));
+  int answer = 0;
+  ASSERT_EQ(SOAP_OK, Proxy()->Quit(answer));
+  EXPECT_EQ(0, logger->WaitForExit());
+  EXPECT_TRUE(BackupFolderEntries().empty());
+  for (const std::string& what : {std::string("with room"), held, stopped}) EXPECT_EQ(1, times(what)) << what;
 }
 
 }  // namespace

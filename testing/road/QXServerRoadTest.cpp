@@ -1,6 +1,7 @@
 #include "testing/road/QXServerRoadTest.h"
 
 #include <dirent.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -348,6 +349,30 @@ std::string CentralLog(const std::string& root) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored))
     if (entry.path().filename().string().rfind("error.log", 0) == 0) text += ReadAll(entry.path().string());
   return text;
+}
+
+std::map<std::string, int> HistoryRowsPerFile(const std::string& root) {
+  std::map<std::string, int> rows;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored)) {
+    if (entry.path().filename() != "history.db") continue;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      sqlite3_stmt* query = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT InputJobName, COUNT(*) FROM History_Log GROUP BY InputJobName;", -1, &query,
+                             nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW) {
+          const unsigned char* name = sqlite3_column_text(query, 0);
+          rows[name != nullptr ? reinterpret_cast<const char*>(name) : ""] = sqlite3_column_int(query, 1);
+        }
+      }
+      sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    break;
+  }
+  return rows;
 }
 
 }  // namespace qxroad

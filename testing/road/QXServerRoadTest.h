@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,5 +109,8 @@ std::string OnePagePdf(int width = 595);
 // The central log below a server's root: "error.log" and its roll-overs, wherever the logger
 // keeps them, one after another.
 std::string CentralLog(const std::string& root);
+
+// Rows of the logger's history database below the root, per input file name; empty without one.
+std::map<std::string, int> HistoryRowsPerFile(const std::string& root);
 
 }  // namespace qxroad

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -266,6 +267,73 @@ TEST_F(MonitorRoadTest, AHotFolderStoppedByAFullDiskSaysSoInTheListUntilItIsEnab
       << RowStatus(manager, 0) << " " << FirstError(manager, 0);
   EXPECT_TRUE(Pump([&] { return fs::exists(mRoot + "/hf/HF/success/original/doc.pdf"); }, 180))
       << Listing(Outcomes("HF")) << EngineDump();
+  EXPECT_EQ("OK", RowStatus(manager, 0)) << FirstError(manager, 0);
+  manager.StopUse();
+}
+
+// The server's data folder (the journal of history rows, the central log and the history
+// database) on a disk that fills while files are dropped: the hot folder stops and the list says
+// that the data disk is full, no job's row is lost, the central log gets the stop as soon as
+// there is room again, and once the hot folder is enabled again every file is filed with one row.
+TEST_F(MonitorRoadTest, AFullDataDiskStopsTheHotFolderSaysSoAndLosesNoHistoryRow) {
+  constexpr int kFiles = 30;
+  const std::string data = Utf8(GGetSpecialFolderPath(33).GetInternalString()) + "/Quarrix Server";
+  // The small disk goes where the data folder is, with the preferences already written there.
+  fs::rename(data, data + ".before");
+  SmallDisk disk(data, 8 * 1024 * 1024);
+  if (!disk.Mounted()) {
+    fs::rename(data + ".before", data);
+    GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+  }
+  fs::copy(data + ".before", data, fs::copy_options::recursive);
+  fs::remove_all(data + ".before");
+  StartServerAndMonitor();
+  AddHotFolder("HF", [](GQXCDataExtended& d) { d.SetHistoryLogging(2); });
+  GQXMTHotFolderMgrTool& manager = *GetHotFolderMgrTool();
+  manager.StartUse();
+  ASSERT_TRUE(Pump([&] { return manager.GetCount() == 1 && RowStatus(manager, 0) == "OK"; }))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0);
+  disk.Fill("filler");
+  auto leaf = [](int i) { return "doc" + std::to_string(i) + ".pdf"; };
+  for (int i = 0; i < kFiles; ++i) {
+    std::ofstream(mRoot + "/hf/HF/.staged", std::ios::binary) << qxroad::OnePagePdf(500 + i);
+    fs::rename(mRoot + "/hf/HF/.staged", InputFolder("HF") + "/" + leaf(i));
+  }
+
+  const std::string stopped = "The hot folder HF has been stopped: the disk that holds " + data + "/";
+  ASSERT_TRUE(Pump([&] { return RowStatus(manager, 0) == "ErrorStop"; }, 180))
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump();
+  const std::string why = FirstError(manager, 0);
+  EXPECT_EQ(0u, why.find(stopped)) << why;
+  EXPECT_NE(std::string::npos, why.find(" is full. ")) << why;
+
+  // Room again: the stop reaches the central log by itself, before anything else happens.
+  fs::remove(data + "/filler");
+  EXPECT_TRUE(Pump([&] { return qxroad::CentralLog(data).find(stopped) != std::string::npos; }, 60))
+      << qxroad::CentralLog(data);
+  EXPECT_EQ("ErrorStop", RowStatus(manager, 0));
+
+  std::unique_ptr<Editor> enabled(manager.OpenEditor(0));
+  enabled->SetActive(true);
+  GString error;
+  ASSERT_TRUE(manager.SubmitEditor(enabled.get(), error)) << Utf8(error);
+  std::map<std::string, int> rows;
+  int found = 0;
+  EXPECT_TRUE(Pump(
+      [&] {
+        rows = qxroad::HistoryRowsPerFile(data);
+        found = 0;
+        for (const auto& each : rows) found += each.second;
+        return found >= kFiles;
+      },
+      300))
+      << found << " history rows of " << kFiles << "\n"
+      << Listing(Outcomes("HF")) << EngineDump();
+  for (int i = 0; i < kFiles; ++i) {
+    EXPECT_EQ(1, rows[leaf(i)]) << leaf(i);
+    EXPECT_FALSE(fs::exists(InputFolder("HF") + "/" + leaf(i))) << leaf(i);
+  }
+  EXPECT_EQ(kFiles, found);
   EXPECT_EQ("OK", RowStatus(manager, 0)) << FirstError(manager, 0);
   manager.StopUse();
 }
