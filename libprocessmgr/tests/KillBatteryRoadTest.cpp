@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
 
 #include "libprocessmgr/tests/ServerLoadSupport.h"
 
@@ -85,31 +84,14 @@ std::string OutcomeOfRow(const std::string& preflightStatus, int critical, int n
 // The outcome each history row tells, per input file name, one entry per row.
 std::map<std::string, std::vector<std::string>> RowOutcomesPerFile(const std::string& root) {
   std::map<std::string, std::vector<std::string>> outcomes;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored)) {
-    if (entry.path().filename() != "history.db") continue;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 2000);
-      sqlite3_stmt* query = nullptr;
-      if (sqlite3_prepare_v2(db,
-                             "SELECT InputJobName, PreflightStatus, NbCriticalFailures, NbFailures, NbErrors, "
-                             "NbWarnings, NbFixes FROM History_Log;",
-                             -1, &query, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(query) == SQLITE_ROW) {
-          const unsigned char* name = sqlite3_column_text(query, 0);
-          const unsigned char* status = sqlite3_column_text(query, 1);
-          outcomes[name != nullptr ? reinterpret_cast<const char*>(name) : ""].push_back(OutcomeOfRow(
-              status != nullptr ? reinterpret_cast<const char*>(status) : "", sqlite3_column_int(query, 2),
-              sqlite3_column_int(query, 3), sqlite3_column_int(query, 4), sqlite3_column_int(query, 5),
-              sqlite3_column_int(query, 6)));
-        }
-      }
-      sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    break;
-  }
+  ForEachHistoryRow(root,
+                    "SELECT InputJobName, PreflightStatus, NbCriticalFailures, NbFailures, NbErrors, NbWarnings, "
+                    "NbFixes FROM History_Log;",
+                    [&](sqlite3_stmt* row) {
+                      outcomes[TextColumn(row, 0)].push_back(OutcomeOfRow(
+                          TextColumn(row, 1), sqlite3_column_int(row, 2), sqlite3_column_int(row, 3),
+                          sqlite3_column_int(row, 4), sqlite3_column_int(row, 5), sqlite3_column_int(row, 6)));
+                    });
   return outcomes;
 }
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -25,26 +24,18 @@
 #include <vector>
 
 #include "GQXCSoapH.h"
-#include "base/encoding/GEncoding.h"
-#include "base/file/GSpecialFolders.h"
-#include "base/path/GPathName.h"
-#include "base/prefs/GPrefsFile.h"
-#include "base/string/GBuffer.h"
-#include "base/string/GString.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "processing/testing/LibraryTestSupport.h"
 #include "soap/frame/GQXJMProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "libprocessmgr/tests/ServerLoadSupport.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
 
 using qxroad::ServerRoadTest;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using loadroad::ReadAll;
 
 // One IPv4 connection of the kernel's table, with the bytes waiting to be read at its end.
 struct Connection {
@@ -94,13 +85,7 @@ class ManagerKillRoadTest : public ServerRoadTest {
     setenv("QX_PDFLIB_PAGE_DELAY_MS", "150", 1);
     mOpenLog = mRoot + "/opened.log";
     setenv("QX_PDFLIB_OPEN_LOG", mOpenLog.c_str(), 1);
-    const std::string folder =
-        reinterpret_cast<const char*>(GGetSpecialFolderPath(33).GetInternalString().ToUTF8().CStr()) +
-        std::string("/Quarrix Server");
-    GPrefsFile prefs(GPathName(GString::FromUTF8((folder + "/QuarrixServerEngine8.sprefs").c_str())),
-                     GEncoding::GetUnicode());
-    prefs.SetValue(GBuffer("General"), GBuffer("ProcessingDelay"), GString("1"));
-    prefs.Save();
+    SetEngineSetting("General", "ProcessingDelay", "1");
   }
   void TearDown() override {
     // Nothing of this server stays stopped: the guard must be able to end it.
@@ -145,32 +130,14 @@ class ManagerKillRoadTest : public ServerRoadTest {
     return 0;
   }
 
-  // Rows of the history per input file: the output name and the critical failures of each.
+  // Rows of the history of the file: the output name and the critical failures of each.
   std::vector<std::pair<std::string, int>> HistoryRowsOf(const std::string& leaf) {
     std::vector<std::pair<std::string, int>> rows;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot, ignored)) {
-      if (entry.path().filename() != "history.db") continue;
-      sqlite3* db = nullptr;
-      if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* query = nullptr;
-        // The names are read as text, whatever their storage class.
-        if (sqlite3_prepare_v2(db, "SELECT InputJobName, OutputJobName, NbCriticalFailures FROM History_Log;", -1,
-                               &query, nullptr) == SQLITE_OK) {
-          while (sqlite3_step(query) == SQLITE_ROW) {
-            const unsigned char* input = sqlite3_column_text(query, 0);
-            const unsigned char* output = sqlite3_column_text(query, 1);
-            if (input == nullptr || leaf != reinterpret_cast<const char*>(input)) continue;
-            rows.emplace_back(output != nullptr ? reinterpret_cast<const char*>(output) : "",
-                              sqlite3_column_int(query, 2));
-          }
-        }
-        sqlite3_finalize(query);
-      }
-      sqlite3_close(db);
-      break;
-    }
+    loadroad::ForEachHistoryRow(mRoot, "SELECT InputJobName, OutputJobName, NbCriticalFailures FROM History_Log;",
+                                [&](sqlite3_stmt* row) {
+                                  if (loadroad::TextColumn(row, 0) == leaf)
+                                    rows.emplace_back(loadroad::TextColumn(row, 1), sqlite3_column_int(row, 2));
+                                });
     return rows;
   }
 

@@ -33,14 +33,8 @@ class ServerIntakeRoadTest : public qxroad::ServerRoadTest {
   // every second and a file is taken after a second without change.
   void SetUp() override {
     qxroad::ServerRoadTest::SetUp();
-    const GBuffer folder = GGetSpecialFolderPath(33).GetInternalString().ToUTF8();
-    const std::string prefs = std::string(folder.CStr(), static_cast<size_t>(folder.Length())) + "/Quarrix Server";
-    std::filesystem::create_directories(prefs);
-    GPrefsFile file(GPathName(GString::FromUTF8((prefs + "/QuarrixServerEngine8.sprefs").c_str())),
-                    GEncoding::GetUnicode());
-    file.SetValue(GBuffer("General"), GBuffer("ProcessingDelay"), GString("1"));
-    file.SetValue(GBuffer("General"), GBuffer("FoldersTimeCheck"), GString("1"));
-    file.Save();
+    SetEngineSetting("General", "ProcessingDelay", "1");
+    SetEngineSetting("General", "FoldersTimeCheck", "1");
   }
 
   std::string HotFolderFile(const std::string& relative) const { return mRoot + "/hf/HF/" + relative; }

@@ -46,9 +46,10 @@ inline std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Rows of the logger's history database below the root, per input file name; empty without one.
-inline std::map<std::string, int> HistoryRowsPerFile(const std::string& root) {
-  std::map<std::string, int> rows;
+// Each row the query selects from the logger's history database below the root, wherever the
+// logger keeps it; nothing without one. The row's columns are read through the statement.
+template <class Row>
+void ForEachHistoryRow(const std::string& root, const char* select, Row row) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored)) {
     if (entry.path().filename() != "history.db") continue;
@@ -56,18 +57,26 @@ inline std::map<std::string, int> HistoryRowsPerFile(const std::string& root) {
     if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
       sqlite3_busy_timeout(db, 2000);
       sqlite3_stmt* query = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT InputJobName, COUNT(*) FROM History_Log GROUP BY InputJobName;", -1, &query,
-                             nullptr) == SQLITE_OK) {
-        while (sqlite3_step(query) == SQLITE_ROW) {
-          const unsigned char* name = sqlite3_column_text(query, 0);
-          rows[name != nullptr ? reinterpret_cast<const char*>(name) : ""] = sqlite3_column_int(query, 1);
-        }
-      }
+      if (sqlite3_prepare_v2(db, select, -1, &query, nullptr) == SQLITE_OK)
+        while (sqlite3_step(query) == SQLITE_ROW) row(query);
       sqlite3_finalize(query);
     }
     sqlite3_close(db);
-    break;
+    return;
   }
+}
+
+// A text column as text, whatever its storage class; empty for NULL.
+inline std::string TextColumn(sqlite3_stmt* query, int column) {
+  const unsigned char* text = sqlite3_column_text(query, column);
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+// Rows of the logger's history database below the root, per input file name; empty without one.
+inline std::map<std::string, int> HistoryRowsPerFile(const std::string& root) {
+  std::map<std::string, int> rows;
+  ForEachHistoryRow(root, "SELECT InputJobName, COUNT(*) FROM History_Log GROUP BY InputJobName;",
+                    [&](sqlite3_stmt* query) { rows[TextColumn(query, 0)] = sqlite3_column_int(query, 1); });
   return rows;
 }
 
@@ -142,10 +151,7 @@ class LoadRoadTest : public ::testing::Test, public qxroad::Server {
     ASSERT_TRUE(Open(kProcessors));
     // Files appear whole (moved in from a staging folder): a short wait for a stable size keeps
     // the test fast.
-    const std::string folder = Utf8(GGetSpecialFolderPath(33).GetInternalString()) + "/Quarrix Server";
-    GPrefsFile prefs(Path(folder + "/QuarrixServerEngine8.sprefs"), GEncoding::GetUnicode());
-    prefs.SetValue(GBuffer("General"), GBuffer("ProcessingDelay"), GString("1"));
-    prefs.Save();
+    SetEngineSetting("General", "ProcessingDelay", "1");
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(WaitFor([&] { return FreeProcessors().size() == static_cast<size_t>(kProcessors); }, 120))
         << ManagerDump();
@@ -195,23 +201,10 @@ class LoadRoadTest : public ::testing::Test, public qxroad::Server {
 
   // Rows of the logger's history database, wherever the logger keeps it; -1 without one.
   int HistoryRows() {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot, ignored)) {
-      if (entry.path().filename() != "history.db") continue;
-      sqlite3* db = nullptr;
-      int rows = -1;
-      if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* count = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM History_Log;", -1, &count, nullptr) == SQLITE_OK &&
-            sqlite3_step(count) == SQLITE_ROW)
-          rows = sqlite3_column_int(count, 0);
-        sqlite3_finalize(count);
-      }
-      sqlite3_close(db);
-      return rows;
-    }
-    return -1;
+    int rows = -1;
+    ForEachHistoryRow(mRoot, "SELECT COUNT(*) FROM History_Log;",
+                      [&](sqlite3_stmt* count) { rows = sqlite3_column_int(count, 0); });
+    return rows;
   }
 
   // The job manager's own account of its jobs: the entries of its job table, from its status dump.

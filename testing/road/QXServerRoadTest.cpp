@@ -166,6 +166,14 @@ void Server::WritePreferences(int processors) {
   monitorPrefs.Save();
 }
 
+void Server::SetEngineSetting(const std::string& group, const std::string& key, const std::string& value) {
+  const std::string folder = Text(GGetSpecialFolderPath(33).GetInternalString()) + "/Quarrix Server";
+  std::filesystem::create_directories(folder);
+  GPrefsFile prefs(Path(folder + "/QuarrixServerEngine8.sprefs"), GEncoding::GetUnicode());
+  prefs.SetValue(GBuffer(group.c_str()), GBuffer(key.c_str()), GString::FromUTF8(value.c_str()));
+  prefs.Save();
+}
+
 void Server::ReserveMonitorPort() {
   GPrefs::SetString(GPrefs::kUserLevel, GBuffer("ServiceLocations"), GBuffer("Monitor PortRange"), MonitorPortRange());
 }

@@ -35,6 +35,8 @@ class Server {
   // Stops the server and ends every process it left; the environment is put back.
   void Close();
 
+  // Sets one key of the engine's preferences (QuarrixServerEngine8.sprefs), before the start.
+  void SetEngineSetting(const std::string& group, const std::string& key, const std::string& value);
   // Starts the watchdog, which starts the rest.
   bool StartServer();
   // Waits until a processor is a free slot of the manager (the server can take a job).
