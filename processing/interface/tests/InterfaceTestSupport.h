@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,8 +41,16 @@ class RecordingMessenger : public GQXLPMessenger {
   }
   void SendSettingUpdateRequest(const GQXCSetting&) override {}
   void LogEvent(const GQXCDataString& message) override { mEvents.push_back(message.GetStringID()); }
+  bool FindFinishedJob(int32_t jobID, GQXCJobStatus& status) override {
+    const auto kept = mKept.find(jobID);
+    if (kept == mKept.end()) return false;
+    status = kept->second;
+    return true;
+  }
 
   std::vector<GQXCJobStatus> mStatuses;
+  // The ends kept for jobs, as a processor keeps them on disk.
+  std::map<int32_t, GQXCJobStatus> mKept;
   std::vector<GQXLPJob> mValidated;
   std::vector<int> mEvents;
   int mProcessorStatusCalls = 0;
