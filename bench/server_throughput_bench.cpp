@@ -159,15 +159,7 @@ void BM_Burst(benchmark::State& state) {
     return;
   }
   // Files appear whole, so a short wait for a stable size is enough.
-  {
-    const std::string folder =
-        reinterpret_cast<const char*>(GGetSpecialFolderPath(33).GetInternalString().ToUTF8().CStr()) +
-        std::string("/Quarrix Server");
-    GPrefsFile prefs(GPathName(GString::FromUTF8((folder + "/QuarrixServerEngine8.sprefs").c_str())),
-                     GEncoding::GetUnicode());
-    prefs.SetValue(GBuffer("General"), GBuffer("ProcessingDelay"), GString("1"));
-    prefs.Save();
-  }
+  server.SetEngineSetting("General", "ProcessingDelay", "1");
   if (!server.StartServer() ||
       !qxroad::Server::WaitFor([&] { return server.FreeProcessors().size() == 4; }, 120) ||
       !server.AddHotFolder("Bench", {}, error)) {

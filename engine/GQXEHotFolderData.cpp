@@ -938,8 +938,15 @@ void GQXEHotFolderData::Deactivate() {
 }
 
 bool GQXEHotFolderData::CanProcess() {
+  // The state is asked first, also of a stopped hot folder: asking runs a configuration check
+  // that is due.
+  const bool usable = IsConfigurationUsable();
+  return GetActive() && usable;
+}
+
+bool GQXEHotFolderData::IsConfigurationUsable() {
   const int32_t state = GetStatus();
-  return GetActive() && (state == kStateOK || state == kStateWarning);
+  return state == kStateOK || state == kStateWarning;
 }
 
 const GTable<GPathName>& GQXEHotFolderData::GetEffectiveFontFolders() {
@@ -970,7 +977,7 @@ const GQXCColorManagementSettings& GQXEHotFolderData::GetEffectiveColorManagemen
 void GQXEHotFolderData::GetJobFolderData(JobFolderData& out) {
   out.mUID = mLeaf;
   out.mPath = GetInputFolderPath();
-  out.mActive = GetActive();
+  out.mActive = true;
   out.mSubFolderHandling = GetSubFolderHandling();
   out.mCanProcess = CanProcess();
   out.mPreferOSCalls = mPreferOSCalls;

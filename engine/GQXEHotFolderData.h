@@ -231,6 +231,8 @@ class GQXEHotFolderData : public GQXCDataExtended {
   void SendHotFolderUpdate(bool force);
   void Deactivate();
   bool CanProcess();
+  // Its configuration may be used (checked OK or with warnings), whether or not it is stopped.
+  bool IsConfigurationUsable();
 
   // File-size stability.
   void RecordFileSize(const GPathName& file);
@@ -253,7 +255,9 @@ class GQXEHotFolderData : public GQXCDataExtended {
   void MarkFontsChanged() { mDataDidChange |= kChangeCheck | kChangeFonts; }
   void MarkColorSettingsChanged() { mDataDidChange |= kChangeCheck | kChangeColor; }
 
-  // The job folder the folder input monitor watches for this hot folder.
+  // The job folder the folder input monitor watches for this hot folder. A stopped hot folder's
+  // input folder is watched as well (Active in the record), so that the files waiting there are
+  // counted among its pending files; none is handed out while it is stopped (CanProcess).
   void GetJobFolderData(JobFolderData& out);
   // What the cleaner knows of this hot folder.
   void GetHotFolderStatus(bool enabled, GQXCHotFolderStatus& out) const;

@@ -623,7 +623,8 @@ void GQXEHotFolders::GetHotFoldersReadyForProcess(GTable<JobFolderData>& outData
   try {
     for (const auto& entry : self->mHotFolders) {
       GQXEHotFolderData& data = *entry.second;
-      if (!data.CanProcess() || !data.GetActive()) continue;
+      // A stopped hot folder's files are listed too, and counted while they wait.
+      if (!data.IsConfigurationUsable()) continue;
       JobFolderData folder;
       data.GetJobFolderData(folder);
       outData.Append(folder);

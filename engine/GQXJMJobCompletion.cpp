@@ -872,8 +872,12 @@ void GQXJMInterface::CheckFinishedJobs() {
   }
   mFinishedSeen.swap(seen);
   for (const auto& each : std::map<int32_t, std::chrono::steady_clock::time_point>(mFinishedSeen)) {
-    // The status on its way by the manager is given its time first.
+    // The status on its way by the manager is given its time first; a job whose send has not
+    // landed yet is first told to the job manager as taken.
     if (now - each.second < mFinishedRecordGrace) continue;
+    if (const GQXLPSMessenger* scheduler = GetLibProcessScheduler();
+        scheduler != nullptr && scheduler->IsSending(each.first))
+      continue;
     // A record beside a kept row stands in for the row until the logger took it, and the row's
     // sender removes both.
     if (!GQXJMHistoryJournal::HasRowOf(each.first)) {

@@ -18,6 +18,7 @@
 #include "engine/GQXEServedOperation.h"
 #include "engine/GQXEWorker.h"
 #include "engine/GQXLPSSoapCalls.h"
+#include "soap/records/GQXCFinishedJobs.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpStream.h"
@@ -42,8 +43,8 @@ class GQXLPSDump : public GQXCDebugDump {
 };
 
 // The outcome of a background send, on the main thread; nothing once the messenger has gone.
-void GQXLPSSendFinished(int32_t jobID, bool sent) {
-  if (GQXLPSMessenger* messenger = gMessenger.load()) messenger->SendFinished(jobID, sent);
+void GQXLPSSendFinished(int32_t jobID, int outcome) {
+  if (GQXLPSMessenger* messenger = gMessenger.load()) messenger->SendFinished(jobID, outcome);
 }
 
 // A progress subscription that did not reach the manager is sent again from the engine's retry
@@ -117,9 +118,9 @@ class GQXLPSMessenger::Sender {
   using Worker = GQXEWorker<std::pair<GQXCJobInfo, GBuffer>>;
 
   static void Send(const std::pair<GQXCJobInfo, GBuffer>& next) {
-    bool sent = false;
+    int sent = static_cast<int>(GQXLPSSoapCalls::JobSend::kRefused);
     try {
-      sent = GQXLPSSoapCalls::SendJobToProcess(next.first, next.second);
+      sent = static_cast<int>(GQXLPSSoapCalls::SendJobToProcess(next.first, next.second));
     } catch (const GException& exception) {
       GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed: " << exception
                              << std::endl;
@@ -267,6 +268,7 @@ void GQXLPSMessenger::AskFreeProcessors() {
 void GQXLPSMessenger::FreeListArrived(int32_t ask, const GTable<GBuffer>& free) {
   if (ask != mAsks) return;
   mAskOut = false;
+  SettleDoubts(&free, ask);
   mKnownFree.RemoveAll();
   for (const GBuffer& processor : free) {
     const auto changed = mChangedAt.find(std::string(processor.CStr(), processor.Length()));
@@ -298,10 +300,70 @@ bool GQXLPSMessenger::HoldWhileSending(const GQXCJobStatus& status) {
   const auto flight = mFlights.find(status.mJobID);
   if (flight == mFlights.end()) return false;
   flight->second.held.push_back(status);
+  // Only the processor the job went to runs it: the job was taken. It lands from the queue, as
+  // every send's outcome does, not inside the emission of this status.
+  if (flight->second.doubt) {
+    try {
+      GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, status.mJobID,
+                                      static_cast<int>(GQXLPSSoapCalls::JobSend::kTaken)));
+    } catch (const GException& exception) {
+      // The engine is ending; until then the processor's record settles it.
+      GQXCDebugStream::Get() << "GQXLPSMessenger: job " << status.mJobID << " could not be settled: " << exception
+                             << std::endl;
+    }
+  }
   return true;
 }
 
-void GQXLPSMessenger::SendFinished(int32_t jobID, bool sent) {
+bool GQXLPSMessenger::IsInDoubt(int32_t jobID) const {
+  const auto found = mFlights.find(jobID);
+  return found != mFlights.end() && found->second.doubt;
+}
+
+void GQXLPSMessenger::SendFinished(int32_t jobID, int outcome) {
+  const auto found = mFlights.find(jobID);
+  if (found == mFlights.end()) return;
+  if (outcome == static_cast<int>(GQXLPSSoapCalls::JobSend::kUnknown)) {
+    if (found->second.doubt) return;
+    // Sent again now, the job could run twice: it stays its processor's, which counts as busy,
+    // until the processor tells whether it runs the job.
+    found->second.doubt = true;
+    found->second.doubtAsk = mAsks;
+    GQXCDebugStream::Get() << "GQXLPSMessenger: not known whether " << found->second.processor << " took job "
+                           << jobID << "; it stays that processor's until the processor tells" << std::endl;
+    if (!found->second.held.empty()) {
+      Land(jobID, true);
+      return;
+    }
+    SettleDoubts(nullptr, 0);
+    return;
+  }
+  Land(jobID, outcome == static_cast<int>(GQXLPSSoapCalls::JobSend::kTaken));
+}
+
+void GQXLPSMessenger::SettleDoubts(const GTable<GBuffer>* free, int32_t ask) {
+  std::vector<std::pair<int32_t, bool>> settled;
+  bool left = false;
+  for (const auto& flight : mFlights) {
+    if (!flight.second.doubt) continue;
+    // The processor keeps the record of a job it ended before it takes the next one, so a free
+    // processor without the job's record never ran the job.
+    if (GQXCFinishedJobs::Exists(flight.first))
+      settled.emplace_back(flight.first, true);
+    else if (free != nullptr && ask > flight.second.doubtAsk && free->Contains(flight.second.processor))
+      settled.emplace_back(flight.first, false);
+    else
+      left = true;
+  }
+  for (const auto& each : settled) {
+    GQXCDebugStream::Get() << "GQXLPSMessenger: job " << each.first << (each.second ? " was" : " was not")
+                           << " taken by its processor" << std::endl;
+    Land(each.first, each.second);
+  }
+  if (left) GQXLPSAskFreeSlotsSoon();
+}
+
+void GQXLPSMessenger::Land(int32_t jobID, bool sent) {
   const auto found = mFlights.find(jobID);
   if (found == mFlights.end()) return;
   // Taken apart before the entry goes; the previous last job is copied only when it is put back.
@@ -471,7 +533,9 @@ bool GQXLPSMessenger::ScheduleJob(const GQXCJobInfo& job) {
     GQXCDebugStream::Get() << "GQXLPSMessenger: no free processor for job " << job.GetJobID() << std::endl;
     return false;
   }
-  if (!GQXLPSSoapCalls::SendJobToProcess(job, processor)) {
+  // Without a sender thread the job is sent again only as refused; the engine program sends in
+  // the background, where a send whose outcome is not known is settled first.
+  if (GQXLPSSoapCalls::SendJobToProcess(job, processor) != GQXLPSSoapCalls::JobSend::kTaken) {
     // The list was wrong about this one: the next job asks the manager.
     mKnownFree.RemoveAll();
     GQXLPSAskFreeSlotsSoon();

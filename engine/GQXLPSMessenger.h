@@ -74,10 +74,16 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   // A status of a job whose send has not come back yet waits until it has, so that the job
   // manager learns that its job was taken before anything of the job's run; true when held.
   bool HoldWhileSending(const GQXCJobStatus& status);
-  // On the main thread: the outcome of a background send. Accepted or Rejected goes to the job
-  // manager, then the statuses held meanwhile; a job that was not taken leaves its processor's
-  // entries as they were.
-  void SendFinished(int32_t jobID, bool sent);
+  // On the main thread: the outcome of a background send (a GQXLPSSoapCalls::JobSend). Accepted or
+  // Rejected goes to the job manager, then the statuses held meanwhile; a job that was not taken
+  // leaves its processor's entries as they were. A send whose outcome is not known (the manager
+  // ended, or lost its call to the processor, after the job may have reached the processor) keeps
+  // the job on its way to that processor until the processor tells: a status of the job's run, or
+  // its record of the job's end, makes the job taken; the processor listed as free by the manager
+  // after that, with no record of the job, makes it refused and the job goes out again. So a job
+  // that a processor took is never handed out a second time.
+  void SendFinished(int32_t jobID, int outcome);
+  bool IsInDoubt(int32_t jobID) const;
   bool IsSending(int32_t jobID) const { return mFlights.count(jobID) != 0; }
   // On the main thread: the free processors the manager answered to the ask of that number,
   // made on the asking thread (background sends on). Processors given a job, or whose job came
@@ -95,6 +101,12 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   void AskFreeProcessors();
   void Changed(const GBuffer& processor) { mChangedAt[std::string(processor.CStr(), processor.Length())] = mAsks; }
 
+  // The jobs whose sends are in doubt, settled by what the free processors and the processors'
+  // records of finished jobs tell; asks again soon while any is left.
+  void SettleDoubts(const GTable<GBuffer>* free, int32_t ask);
+  // The end of a flight: Accepted or Rejected to the job manager, then the statuses held.
+  void Land(int32_t jobID, bool taken);
+
   // A job on its way to its processor.
   struct Flight {
     GBuffer processor;
@@ -104,6 +116,10 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
     GQXCJobInfo previousLast;
     bool abort = false;
     std::vector<GQXCJobStatus> held;
+    // The send came back without telling whether the processor took the job; only a free list of
+    // an ask after doubtAsk tells that the processor does not run it.
+    bool doubt = false;
+    int32_t doubtAsk = 0;
   };
   std::map<int32_t, Flight> mFlights;
   // The progress subscription the processors must have, once a view has asked for one.

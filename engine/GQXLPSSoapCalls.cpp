@@ -1,5 +1,6 @@
 #include "engine/GQXLPSSoapCalls.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -40,21 +41,29 @@ void GQXLPSSoapCalls::SendGetFreeProcessorIDs(GTable<GBuffer>& outIDs) {
   for (const std::string& id : answer) outIDs.Append(GQXCSoapText::ToName(id));
 }
 
-bool GQXLPSSoapCalls::SendJobToProcess(const GQXCJobInfo& job, const GBuffer& processorID) {
+GQXLPSSoapCalls::JobSend GQXLPSSoapCalls::SendJobToProcess(const GQXCJobInfo& job, const GBuffer& processorID) {
   GAutoPtr<GQXLPMProxy> proxy = Proxy();
-  if (proxy.Get() == nullptr) return false;
+  if (proxy.Get() == nullptr) return JobSend::kRefused;
   GQXCSoap::GQXCgSoapJobInfo wire;
   JobInfoToSoap(job, wire);
   GQXCSoap::GQXLCEnums_Status status = GQXCSoap::eGQXLCEnums_Status_CommunicationsError;
   const int result = proxy->SendJobToProcess(wire, GQXCSoapText::FromName(processorID), status);
-  if (!Succeeded(proxy.Get(), "SendJobToProcess", result)) return false;
+  if (!Succeeded(proxy.Get(), "SendJobToProcess", result)) {
+    // A manager that could not be reached at all passed nothing on; one that broke off later (it
+    // ended while the processor answered it) may have passed the job on.
+    return proxy->errnum == ECONNREFUSED ? JobSend::kRefused : JobSend::kUnknown;
+  }
   GQXCDebugStream::Get() << "GQXLPSSoapCalls::SendJobToProcess: job " << job.GetJobID() << " to "
                          << processorID << " answered " << static_cast<int>(status)
                          << std::endl;
   // Only a processor that took the job runs it and reports its end. One that refused it (busy after
   // all, between the question for free processors and this send) never will: the job must wait
-  // for the next free slot rather than stay in process for good.
-  return status == GQXCSoap::eGQXLCEnums_Status_Received;
+  // for the next free slot rather than stay in process for good. A manager that lost its call to
+  // the processor cannot tell whether the processor took the job.
+  if (status == GQXCSoap::eGQXLCEnums_Status_Received) return JobSend::kTaken;
+  if (status == GQXCSoap::eGQXLCEnums_Status_NoResponse || status == GQXCSoap::eGQXLCEnums_Status_CommunicationsError)
+    return JobSend::kUnknown;
+  return JobSend::kRefused;
 }
 
 void GQXLPSSoapCalls::SendAbortJob(const GBuffer& processorID, uint32_t jobID) {

@@ -14,9 +14,17 @@ class GQXCSetting;
 namespace GQXLPSSoapCalls {
 // The free processors in the manager's order; empty when the call fails.
 void SendGetFreeProcessorIDs(GTable<GBuffer>& outIDs);
-// False when the call fails or the manager answers NoResponse or CommunicationsError; a processor
-// that rejects the job still counts as sent (its rejection comes back as a job status).
-bool SendJobToProcess(const GQXCJobInfo& job, const GBuffer& processorID);
+// What became of a job sent to a processor through the manager.
+enum class JobSend {
+  // The processor took the job.
+  kTaken,
+  // Nobody took it: no manager to call, or the processor refused it.
+  kRefused,
+  // Not known: the call broke off, or the manager lost its call to the processor, after the job
+  // may have reached the processor; it may run the job or may never have seen it.
+  kUnknown,
+};
+JobSend SendJobToProcess(const GQXCJobInfo& job, const GBuffer& processorID);
 void SendAbortJob(const GBuffer& processorID, uint32_t jobID);
 bool SendProgressInterval(const GQXCProgressUpdateInfo& info);
 bool SendSettingChanged(const GQXCSetting& setting);

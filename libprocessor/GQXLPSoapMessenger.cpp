@@ -8,6 +8,7 @@
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/time/GDateTime.h"
+#include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCValidateConfig.h"
 #include "common/log/GQXCLogSupport.h"
@@ -268,6 +269,20 @@ void GQXLPSoapMessenger::KeepFinishedJob(const GQXLPJob& job, const GQXCJobStatu
     // The status still goes out; only its copy for a lost delivery is missing.
     Log(true) << "KeepFinishedJob: the final status of job " << status.mJobID << " could not be kept: " << exception
               << std::endl;
+  }
+}
+
+bool GQXLPSoapMessenger::FindFinishedJob(int32_t jobID, GQXCJobStatus& status) {
+  try {
+    if (!GQXCFinishedJobs::Exists(jobID)) return false;
+    GQXCJobInfo job;
+    GDateTime started;
+    return GQXCFinishedJobs::Read(GQXCFinishedJobs::PathOf(jobID), job, status, started) && job.GetJobID() == jobID &&
+           status.mJobID == jobID;
+  } catch (const GException& exception) {
+    // Unreadable, it tells nothing: the job runs.
+    Log(true) << "FindFinishedJob: the kept end of job " << jobID << " could not be read: " << exception << std::endl;
+    return false;
   }
 }
 

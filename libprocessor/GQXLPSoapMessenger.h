@@ -41,6 +41,7 @@ class GQXLPSoapMessenger : public GQXLPMessenger, public GQXCgSoapServer<GQXLPLi
 
   void SendJobStatus(const GQXCJobStatus& status) override;
   void KeepFinishedJob(const GQXLPJob& job, const GQXCJobStatus& status, const GDateTime& started) override;
+  bool FindFinishedJob(int32_t jobID, GQXCJobStatus& status) override;
   void SendConfigurationStatus(const GQXLPJob& job) override;
   void SendProcessorStatus() override;
   void SendSettingUpdateRequest(const GQXCSetting& setting) override;

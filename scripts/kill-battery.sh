@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs the kill battery (libprocessmgr's KillBatteryTest: the whole server under a mixed load while
 # each of its programs is killed in turn) a number of times in a row, default 10, and prints per
-# run the history rows expected and found, the files and the seconds. Each run's central log
+# run the history rows expected and found, the files whose files lie in another outcome's folders
+# than theirs (misfiled), the history rows that tell another outcome than the file's (wrong_rows),
+# the files the library opened more than once (run_twice), the files and the seconds. A run with
+# any of these counts above 0 fails. Each run's central log
 # (error.log and its roll-overs) and test output are kept in <out>/run-<n>.
 #
 #   scripts/kill-battery.sh [runs]
@@ -24,7 +27,8 @@ export QX_KILL_BATTERY_FILES="${QX_KILL_BATTERY_FILES:-300}"
 field() { sed -n "s/.*[[:space:]]$1=\([^[:space:]]*\).*/\1/p" <<<"$2"; }
 
 misses=0
-printf '%-4s %-14s %-11s %-6s %-8s %s\n' run rows_expected rows_found files seconds result
+printf '%-4s %-14s %-11s %-9s %-11s %-10s %-6s %-8s %s\n' run rows_expected rows_found misfiled wrong_rows run_twice \
+  files seconds result
 for n in $(seq 1 "$runs"); do
   dir="$out/run-$n"
   rm -rf "$dir"
@@ -37,7 +41,8 @@ for n in $(seq 1 "$runs"); do
     result="MISS (see $dir/test.log)"
     misses=$((misses + 1))
   fi
-  printf '%-4s %-14s %-11s %-6s %-8s %s\n' "$n" "$(field rows_expected "$line")" "$(field rows_found "$line")" \
+  printf '%-4s %-14s %-11s %-9s %-11s %-10s %-6s %-8s %s\n' "$n" "$(field rows_expected "$line")" \
+    "$(field rows_found "$line")" "$(field misfiled "$line")" "$(field wrong_rows "$line")" "$(field run_twice "$line")" \
     "$(field files "$line")" "$(field seconds "$line")" "$result"
 done
 echo "$((runs - misses)) of $runs runs without a miss; central logs and output in $out"

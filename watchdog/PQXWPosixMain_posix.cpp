@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/error/PWin32SystemException.h"
+#include "base/file/GFileSystem.h"
 #include "base/path/GPathName.h"
 #include "base/process/GProcess.h"
 #include "base/startup/GLibraryStartup.h"
@@ -48,9 +50,48 @@ class LibraryScope {
 
 // The trace line keeps its established text, which support searches for, whatever the class is
 // called here.
-void TraceCommandFailure(const char* method, const GException& exception) {
+// Why a command word failed, in words: the service manager's numbers have no system text here.
+std::string CommandFailureText(const GException& exception) {
+  if (exception.GetCode() == PWin32SystemException::kCode) {
+    switch (static_cast<const PWin32SystemException&>(exception).GetWin32Error()) {
+      case 1073:
+        return "the service is installed already";
+      case 1060:
+        return "the service is not installed";
+      case 5:
+        return "this account may not change the service (run it as root or with sudo)";
+      case 123:
+        return "the program's path cannot be named in a service unit";
+      case 1057:
+        return "the installing user's account cannot be told";
+      case 1053:
+        return "systemctl reported a failure";
+      default:
+        break;
+    }
+  }
+  GString why;
+  exception.GetDescription(why);
+  if (why.IsEmpty()) return "error " + std::to_string(exception.GetCode());
+  return reinterpret_cast<const char*>(why.ToUTF8().CStr());
+}
+
+// A command word is typed by an administrator, who sees no debug stream: what failed, on which
+// unit, and why goes to standard error as well.
+void TraceCommandFailure(const char* method, const char* word, const GException& exception) {
   GQXCDebugStream::Get() << "catch( GException& inException ) in PQXWWin32Main::" << method << "\n\t" << exception
                          << "\n";
+  const GPathName unit = GQXCGetWatchdogUnitPath();
+  std::string why = CommandFailureText(exception);
+  const GPathName folder = unit.GetParent();
+  // Where systemd is not installed (a root of its own without "etc/systemd/system"), the unit
+  // has no folder to go to; installing makes none, as systemd would never read it there.
+  if (!GFolderExists(folder))
+    why = "the folder " + std::string(reinterpret_cast<const char*>(folder.GetNativePath().ToUTF8().CStr())) +
+          " does not exist (" + why + ")";
+  std::fprintf(stderr, "Watchdog error: \"%s\" failed for the service unit %s: %s\n", word,
+               reinterpret_cast<const char*>(unit.GetNativePath().ToUTF8().CStr()), why.c_str());
+  std::fflush(stderr);
 }
 
 // The service's runner: the watchdog's loop with the service's finished test.
@@ -97,7 +138,7 @@ bool PQXWPosixMain::SvcInstall() {
     InstallWatchdogService(program);
     return true;
   } catch (const GException& e) {
-    TraceCommandFailure("SvcInstall", e);
+    TraceCommandFailure("SvcInstall", "install", e);
   }
   return false;
 }
@@ -109,7 +150,7 @@ bool PQXWPosixMain::SvcUninstall() {
     UninstallWatchdogService();
     return true;
   } catch (const GException& e) {
-    TraceCommandFailure("SvcUninstall", e);
+    TraceCommandFailure("SvcUninstall", "uninstall", e);
   }
   return false;
 }
@@ -121,7 +162,7 @@ bool PQXWPosixMain::SvcStartService(int argumentCount, const char* const* argume
     StartWatchdogService(argumentCount, arguments);
     return true;
   } catch (const GException& e) {
-    TraceCommandFailure("SvcStartService", e);
+    TraceCommandFailure("SvcStartService", "startservice", e);
   }
   return false;
 }

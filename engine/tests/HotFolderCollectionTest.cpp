@@ -10,8 +10,10 @@
 #include "base/signal/GLibrarySignals.h"
 #include "base/signal/GSignal.h"
 #include "common/hotfolder/FileUpdateData.h"
+#include "common/hotfolder/JobFolderData.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "common/job/GQXCJobInfo.h"
+#include "engine/GQXCEnums.h"
 #include "engine/GQXEApplication.h"
 #include "engine/GQXEHotFolderData.h"
 #include "engine/GQXEHotFolders.h"
@@ -175,6 +177,37 @@ TEST_F(HotFolderCollectionTest, SizeChecksRunOnlyWhenMoreThanTheirPeriodHasPasse
   clock.Advance(1);
   GSignal<GEmptyMessage>::Get(kIdleSignal)->Emit(tick);
   EXPECT_EQ(folder->FindFileSizeRecord(file)->mLookedAt, clock.Seconds());
+}
+
+}  // namespace
+
+namespace {
+
+// A stopped hot folder's input folder is still given to the folder input monitor, so that the
+// files waiting there are counted (the list's Files In Queue); none of them is handed out until
+// the hot folder runs again.
+TEST_F(HotFolderCollectionTest, AStoppedHotFolderCountsTheFilesWaitingInItAndHandsOutNone) {
+  const GString running = Add("A", 50);
+  const GString stopped = Add("B", 50);
+  GString id = stopped;
+  GSignal<GString>::Get(GQXCEnums::eQXM_TooManyFailedJobs)->Emit(id);
+  GQXEHotFolderData* folder = GetHotFolders()->Find(stopped);
+  ASSERT_FALSE(folder->GetActive());
+
+  GTable<JobFolderData> watched;
+  GQXEHotFolders::GetHotFoldersReadyForProcess(watched);
+  ASSERT_EQ(watched.Count(), 2);
+  for (const JobFolderData& each : watched) {
+    EXPECT_TRUE(each.mActive) << Utf8(each.mUID);
+    EXPECT_EQ(each.mCanProcess, each.mUID == running) << Utf8(each.mUID);
+  }
+
+  Drop("B", 100);
+  clock.Advance(20);
+  EXPECT_EQ(folder->GetNrOfPendingFiles(), 100);
+  EXPECT_EQ(NextJobs(1), (std::vector<std::string>{"-"}));
+  folder->SetActive(true);
+  EXPECT_EQ(NextJobs(1), (std::vector<std::string>{"B"}));
 }
 
 }  // namespace

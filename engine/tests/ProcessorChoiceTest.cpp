@@ -348,4 +348,55 @@ TEST_F(BackgroundSendTest, AJobThatDidNotArriveLeavesItsProcessorAsItWasAndAnAbo
   EXPECT_EQ(processes.aborted, (std::vector<std::string>{"p1:3"}));
 }
 
+// A send that comes back without telling whether the processor took the job (the manager lost its
+// call to the processor, or ended) is not sent again: the job stays its processor's, which takes
+// nothing else, until a status of the job's run makes it taken, or the processor is listed free
+// afterwards, with no record of the job's end, which makes it refused.
+TEST_F(BackgroundSendTest, AJobWhoseSendEndedInDoubtStaysItsProcessorsUntilTheProcessorTells) {
+  SignalRecorder<GQXCJobStatus> statuses(GQXCEnums::eQXM_JobStatus);
+  const auto outcome = [&] {
+    ASSERT_TRUE(AnswerQueued());
+    GQXCScheduler::HandlePendingRequest();
+  };
+  processes.free = {"p1"};
+  AskFreeSlots();
+  processes.answer = GQXCSoap::eGQXLCEnums_Status_NoResponse;
+  Schedule(1);
+  outcome();
+  EXPECT_TRUE(scheduler.IsInDoubt(1));
+  EXPECT_TRUE(statuses.messages.empty());
+  // Neither sent again nor another job sent to its processor meanwhile.
+  Schedule(1);
+  Schedule(2);
+  EXPECT_EQ(processes.sent, (std::vector<std::string>{"p1:1"}));
+  ASSERT_EQ(statuses.messages.size(), 1u);
+  EXPECT_EQ(statuses.messages[0].mJobID, 2);
+  EXPECT_EQ(statuses.messages[0].mStatus, GQXCJobStatus::kRejected);
+  statuses.messages.clear();
+
+  GQXCJobStatus running;
+  running.mJobID = 1;
+  running.mStatus = GQXCJobStatus::kProcessingDoc;
+  EXPECT_TRUE(scheduler.HoldWhileSending(running));
+  outcome();
+  EXPECT_FALSE(scheduler.IsSending(1));
+  ASSERT_EQ(statuses.messages.size(), 2u);
+  EXPECT_EQ(statuses.messages[0].mStatus, GQXCJobStatus::kAccepted);
+  EXPECT_EQ(statuses.messages[1].mStatus, GQXCJobStatus::kProcessingDoc);
+  GBuffer processor;
+  EXPECT_TRUE(scheduler.FindProcessorOfJob(1, processor));
+  statuses.messages.clear();
+
+  // Job 3 in doubt too: the processor listed free by the next ask never took it.
+  Schedule(3);
+  outcome();
+  ASSERT_TRUE(scheduler.IsInDoubt(3));
+  AskFreeSlots();
+  EXPECT_FALSE(scheduler.IsSending(3));
+  ASSERT_FALSE(statuses.messages.empty());
+  EXPECT_EQ(statuses.messages[0].mJobID, 3);
+  EXPECT_EQ(statuses.messages[0].mStatus, GQXCJobStatus::kRejected);
+  EXPECT_FALSE(scheduler.FindProcessorOfJob(3, processor));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,7 +53,9 @@ bool SendAll(int socket, const char* data, size_t size) {
 
 // One request on a fresh connection, framed with its length; the body is written while the answer
 // is read, as a server may answer before it has read all of it. The answer is what arrived until
-// the server closed, or empty when nothing came within the seconds.
+// the server closed, or empty when nothing came within the seconds. The writer connects and
+// writes at once: a server rightly closes a connection that stays silent for two seconds, which a
+// writer thread started only after the connection (late, on a loaded machine) would find closed.
 std::string Exchange(int port, const std::string& ns, const Body& body, int seconds) {
   const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
   if (socket < 0) return std::string();
@@ -60,20 +63,21 @@ std::string Exchange(int port, const std::string& ns, const Body& body, int seco
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(socket);
-    return std::string();
-  }
   const std::string start = EnvelopeStart(ns) + body.head;
   const std::string end = body.tail + kEnvelopeEnd;
   const size_t length = start.size() + body.fillBytes + end.size();
+  const std::string header = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n"
+                             "Content-Length: " +
+                             std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+  std::string chunk;
+  while (!body.pattern.empty() && chunk.size() < 64 * 1024) chunk += body.pattern;
+  std::promise<bool> connected;
+  std::future<bool> isConnected = connected.get_future();
   std::thread writer([&] {
-    const std::string header = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n"
-                               "Content-Length: " +
-                               std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+    const bool made = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    connected.set_value(made);
+    if (!made) return;
     if (!SendAll(socket, header.data(), header.size()) || !SendAll(socket, start.data(), start.size())) return;
-    std::string chunk;
-    while (!body.pattern.empty() && chunk.size() < 64 * 1024) chunk += body.pattern;
     for (size_t left = body.fillBytes; left > 0;) {
       const size_t part = std::min(left, chunk.size());
       if (!SendAll(socket, chunk.data(), part)) return;
@@ -81,6 +85,11 @@ std::string Exchange(int port, const std::string& ns, const Body& body, int seco
     }
     SendAll(socket, end.data(), end.size());
   });
+  if (!isConnected.get()) {
+    writer.join();
+    ::close(socket);
+    return std::string();
+  }
   std::string answer;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   char buffer[16384];

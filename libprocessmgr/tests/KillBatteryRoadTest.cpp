@@ -2,9 +2,10 @@
 // programs is killed in turn (SIGKILL), as jobs finish, and started again by the watchdog: the
 // logger, the engine, the library process manager, a busy library processor, the cleaner and the
 // folder input monitor. Nothing is lost and nothing is doubled: every file lies in the folders of
-// exactly one outcome, the history holds exactly one row per file, no record of the central log is
-// torn, no outcome folder holds an empty or partial file, the input folder is empty and the hot
-// folder still takes files. scripts/kill-battery.sh runs it in a loop.
+// exactly one outcome (its processed file, reports and original alike), the history holds exactly
+// one row per file and that row tells the file's outcome, the library opened no file twice, no
+// record of the central log is torn, no outcome folder holds an empty or partial file, the input
+// folder is empty and the hot folder still takes files. scripts/kill-battery.sh runs it in a loop.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,8 +17,11 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
 
 #include "libprocessmgr/tests/ServerLoadSupport.h"
 
@@ -63,8 +67,70 @@ bool IsWholeRecord(const std::string& record) {
   return false;
 }
 
+// The outcome a history row tells, by the same order of findings that files a job: a critical
+// failure before an error, an error before a non-critical failure, then warnings, then fixes.
+std::string OutcomeOfRow(const std::string& preflightStatus, int critical, int noncritical, int errors, int warnings,
+                         int fixes) {
+  if (preflightStatus.find("40720627") != std::string::npos) return "nonpdf";
+  if (critical > 0) return "failure";
+  if (errors > 0) return "error";
+  if (noncritical > 0) return "noncritical";
+  if (warnings > 0) return "warning";
+  if (fixes > 0) return "fix";
+  if (critical < 0) return "no result";
+  return "success";
+}
+
+// The outcome each history row tells, per input file name, one entry per row.
+std::map<std::string, std::vector<std::string>> RowOutcomesPerFile(const std::string& root) {
+  std::map<std::string, std::vector<std::string>> outcomes;
+  ForEachHistoryRow(root,
+                    "SELECT InputJobName, PreflightStatus, NbCriticalFailures, NbFailures, NbErrors, NbWarnings, "
+                    "NbFixes FROM History_Log;",
+                    [&](sqlite3_stmt* row) {
+                      outcomes[TextColumn(row, 0)].push_back(OutcomeOfRow(
+                          TextColumn(row, 1), sqlite3_column_int(row, 2), sqlite3_column_int(row, 3),
+                          sqlite3_column_int(row, 4), sqlite3_column_int(row, 5), sqlite3_column_int(row, 6)));
+                    });
+  return outcomes;
+}
+
 class KillBatteryTest : public LoadRoadTest {
  protected:
+  // Every document the library opens is counted, over every processor of the server.
+  void SetUp() override {
+    mOpenLog = mFolder.Path() + "/opened.log";
+    setenv("QX_PDFLIB_OPEN_LOG", mOpenLog.c_str(), 1);
+    LoadRoadTest::SetUp();
+  }
+  void TearDown() override {
+    LoadRoadTest::TearDown();
+    unsetenv("QX_PDFLIB_OPEN_LOG");
+  }
+
+  // How often the library opened each file.
+  std::map<std::string, int> Opened() {
+    std::map<std::string, int> times;
+    std::istringstream lines(ReadAll(mOpenLog));
+    for (std::string line; std::getline(lines, line);) ++times[line];
+    return times;
+  }
+
+  // The outcome folders that hold anything of each dropped file (its processed file, its reports
+  // or its original), by the "k<number>_" every name of the file's job begins with.
+  std::map<std::string, std::set<std::string>> OutcomesOfEachFile() {
+    std::map<std::string, std::set<std::string>> found;
+    for (const std::string& each : Outcomes("HF")) {
+      const std::string leaf = each.substr(each.rfind('/') + 1);
+      const size_t underscore = leaf.find('_');
+      if (leaf.rfind("k", 0) != 0 || underscore == std::string::npos) continue;
+      found[leaf.substr(0, underscore + 1)].insert(each.substr(0, each.find('/')));
+    }
+    return found;
+  }
+
+  std::string mOpenLog;
+
   // The files of the central log: "error.log" and its roll-overs, wherever the logger keeps them.
   std::vector<std::string> EventFiles() {
     std::vector<std::string> files;
@@ -209,6 +275,22 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
   std::vector<std::string> left;
   EXPECT_TRUE(WaitFor([&] { return (left = FilesLeftInInput()).empty(); }, 60)) << ::testing::PrintToString(left);
 
+  // Nothing of a file lies in the folders of another outcome (a second run's failure reports
+  // beside a success, say); a quarantined file left nothing in any.
+  const std::map<std::string, std::set<std::string>> filed = OutcomesOfEachFile();
+  int misfiled = 0;
+  for (const auto& file : expected) {
+    const std::string prefix = file.first.substr(0, file.first.find('_') + 1);
+    const auto in = filed.find(prefix);
+    const std::set<std::string> folders = in != filed.end() ? in->second : std::set<std::string>();
+    const bool quarantine = std::find(quarantined.begin(), quarantined.end(), file.first) != quarantined.end();
+    const std::set<std::string> wanted = quarantine ? std::set<std::string>() : std::set<std::string>{file.second};
+    if (folders != wanted) {
+      ++misfiled;
+      ADD_FAILURE() << file.first << " has files in " << ::testing::PrintToString(folders) << "; killed " << kills;
+    }
+  }
+
   std::map<std::string, int> rows;
   int found = 0;
   EXPECT_TRUE(WaitFor([&] {
@@ -218,6 +300,26 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
     return found >= count;
   }, 90)) << found << " history rows of " << count;
   for (const auto& file : expected) EXPECT_EQ(rows[file.first], 1) << file.first << "; killed " << kills;
+  // Each row tells the outcome its file was filed under; a quarantined file's row is no success.
+  int wrongRows = 0;
+  const std::map<std::string, std::vector<std::string>> told = RowOutcomesPerFile(mRoot);
+  for (const auto& file : expected) {
+    const auto row = told.find(file.first);
+    if (row == told.end()) continue;
+    const bool quarantine = std::find(quarantined.begin(), quarantined.end(), file.first) != quarantined.end();
+    for (const std::string& outcome : row->second) {
+      if (quarantine ? outcome != "success" : outcome == file.second) continue;
+      ++wrongRows;
+      ADD_FAILURE() << file.first << " has a row of " << outcome << "; killed " << kills;
+    }
+  }
+  // No file was run twice.
+  int runTwice = 0;
+  for (const auto& each : Opened()) {
+    if (each.second <= 1) continue;
+    ++runTwice;
+    ADD_FAILURE() << each.first << " was opened " << each.second << " times; killed " << kills;
+  }
   for (const auto& each : rows)
     EXPECT_TRUE(expected.count(each.first) != 0) << each.first << " has " << each.second << " rows";
 
@@ -246,8 +348,10 @@ TEST_F(KillBatteryTest, EveryProgramKilledInTurnLosesAndDoublesNothing) {
       << "the hot folder took no file after the kills\n" << EngineDump();
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  std::printf("KILL-BATTERY rows_expected=%d rows_found=%d files=%d seconds=%.0f quarantined=%d kills=%s\n", count,
-              found, count, seconds, static_cast<int>(quarantined.size()), kills.c_str());
+  std::printf(
+      "KILL-BATTERY rows_expected=%d rows_found=%d files=%d seconds=%.0f quarantined=%d misfiled=%d wrong_rows=%d "
+      "run_twice=%d kills=%s\n",
+      count, found, count, seconds, static_cast<int>(quarantined.size()), misfiled, wrongRows, runTwice, kills.c_str());
   std::fflush(stdout);
   RecordProperty("rows_found", found);
   KeepEventFiles();

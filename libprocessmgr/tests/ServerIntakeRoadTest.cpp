@@ -17,6 +17,7 @@
 #include "base/prefs/GPrefsFile.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "common/hotfolder/GQXCDataExtended.h"
 #include "processing/testing/LibraryTestSupport.h"
 #include "testing/road/QXServerRoadTest.h"
 
@@ -33,14 +34,8 @@ class ServerIntakeRoadTest : public qxroad::ServerRoadTest {
   // every second and a file is taken after a second without change.
   void SetUp() override {
     qxroad::ServerRoadTest::SetUp();
-    const GBuffer folder = GGetSpecialFolderPath(33).GetInternalString().ToUTF8();
-    const std::string prefs = std::string(folder.CStr(), static_cast<size_t>(folder.Length())) + "/Quarrix Server";
-    std::filesystem::create_directories(prefs);
-    GPrefsFile file(GPathName(GString::FromUTF8((prefs + "/QuarrixServerEngine8.sprefs").c_str())),
-                    GEncoding::GetUnicode());
-    file.SetValue(GBuffer("General"), GBuffer("ProcessingDelay"), GString("1"));
-    file.SetValue(GBuffer("General"), GBuffer("FoldersTimeCheck"), GString("1"));
-    file.Save();
+    SetEngineSetting("General", "ProcessingDelay", "1");
+    SetEngineSetting("General", "FoldersTimeCheck", "1");
   }
 
   std::string HotFolderFile(const std::string& relative) const { return mRoot + "/hf/HF/" + relative; }
@@ -103,6 +98,46 @@ TEST_F(ServerIntakeRoadTest, AWriterPausingLongerThanTheDelayHasItsFileProcessed
       << Listing(outcomes);
   EXPECT_EQ(ReadAll(HotFolderFile("success/original/slow.pdf")), pdf);
   EXPECT_FALSE(std::filesystem::exists(InputFolder("HF") + "/slow.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+// The files the engine holds as pending for the one hot folder, from the latest of its status
+// dumps (the dump file keeps every dump asked for).
+size_t PendingFiles(const std::string& dump) {
+  const size_t from = dump.rfind("mPendingFilesToProcess = ");
+  const size_t to = dump.find("\nmFilesToIgnore", from);
+  if (from == std::string::npos || to == std::string::npos) return 0;
+  const std::string list = dump.substr(from, to - from);
+  return static_cast<size_t>(std::count(list.begin(), list.end(), '\t'));
+}
+
+// A stopped hot folder takes no file, yet the files waiting in it are among its pending files,
+// which the monitor's list shows as its Files In Queue.
+TEST_F(ServerIntakeRoadTest, TheFilesWaitingInAStoppedHotFolderAreCountedAndNoneIsTaken) {
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  AddHotFolder("HF", [](GQXCDataExtended& d) { d.SetActive(false); });
+  const std::string staging = mRoot + "/staging";
+  std::filesystem::create_directories(staging);
+  const std::string pdf = lptest::MinimalPdf(std::vector<lptest::PageSize>(1, lptest::kA4));
+  constexpr int kFiles = 100;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string leaf = "w" + std::to_string(i) + ".pdf";
+    std::ofstream(staging + "/" + leaf, std::ios::binary) << pdf;
+    std::filesystem::rename(staging + "/" + leaf, InputFolder("HF") + "/" + leaf);
+  }
+  size_t pending = 0;
+  EXPECT_TRUE(WaitFor([&] { return (pending = PendingFiles(EngineDump())) == kFiles; }, 120))
+      << pending << " pending\n" << EngineDump();
+  // Past the processing delay and more: still none taken.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_TRUE(Outcomes("HF").empty()) << Listing(Outcomes("HF"));
+  size_t waiting = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(InputFolder("HF"))) waiting += entry.is_regular_file();
+  EXPECT_EQ(waiting, static_cast<size_t>(kFiles));
 }
 
 }  // namespace

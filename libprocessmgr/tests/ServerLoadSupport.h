@@ -46,7 +46,9 @@ inline std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+using qxroad::ForEachHistoryRow;
 using qxroad::HistoryRowsPerFile;
+using qxroad::TextColumn;
 
 // The kinds of file of the load, each with the outcome folder it must reach under the profile of
 // the test: the page count and page size decide the preflight's findings.
@@ -119,10 +121,7 @@ class LoadRoadTest : public ::testing::Test, public qxroad::Server {
     ASSERT_TRUE(Open(kProcessors));
     // Files appear whole (moved in from a staging folder): a short wait for a stable size keeps
     // the test fast.
-    const std::string folder = Utf8(GGetSpecialFolderPath(33).GetInternalString()) + "/Quarrix Server";
-    GPrefsFile prefs(Path(folder + "/QuarrixServerEngine8.sprefs"), GEncoding::GetUnicode());
-    prefs.SetValue(GBuffer("General"), GBuffer("ProcessingDelay"), GString("1"));
-    prefs.Save();
+    SetEngineSetting("General", "ProcessingDelay", "1");
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(WaitFor([&] { return FreeProcessors().size() == static_cast<size_t>(kProcessors); }, 120))
         << ManagerDump();
@@ -172,23 +171,10 @@ class LoadRoadTest : public ::testing::Test, public qxroad::Server {
 
   // Rows of the logger's history database, wherever the logger keeps it; -1 without one.
   int HistoryRows() {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot, ignored)) {
-      if (entry.path().filename() != "history.db") continue;
-      sqlite3* db = nullptr;
-      int rows = -1;
-      if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* count = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM History_Log;", -1, &count, nullptr) == SQLITE_OK &&
-            sqlite3_step(count) == SQLITE_ROW)
-          rows = sqlite3_column_int(count, 0);
-        sqlite3_finalize(count);
-      }
-      sqlite3_close(db);
-      return rows;
-    }
-    return -1;
+    int rows = -1;
+    ForEachHistoryRow(mRoot, "SELECT COUNT(*) FROM History_Log;",
+                      [&](sqlite3_stmt* count) { rows = sqlite3_column_int(count, 0); });
+    return rows;
   }
 
   // The job manager's own account of its jobs: the entries of its job table, from its status dump.

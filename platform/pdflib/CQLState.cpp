@@ -7,6 +7,9 @@
 #include <cstring>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace cql {
 namespace {
 
@@ -208,6 +211,7 @@ void CQLState::ReadForcedFromEnvironment() {
   if (const char* delay = std::getenv("QX_PDFLIB_PAGE_DELAY_MS")) mPageDelayMilliseconds = std::max(0, std::atoi(delay));
   if (const char* delay = std::getenv("QX_PDFLIB_SILENT_DELAY_MS"))
     mSilentDelayMilliseconds = std::max(0, std::atoi(delay));
+  if (const char* log = std::getenv("QX_PDFLIB_OPEN_LOG")) mOpenLog = log;
   const char* value = std::getenv("QX_PDFLIB_FORCED_RESULTS");
   if (value == nullptr) return;
   std::stringstream in(value);
@@ -222,6 +226,17 @@ void CQLState::ReadForcedFromEnvironment() {
     const int32_t times = star == std::string::npos ? 0 : std::atoi(rest.substr(star + 1).c_str());
     SetForced(name.c_str(), code, times);
   }
+}
+
+void CQLState::LogOpen(const std::string& path) const {
+  if (mOpenLog.empty()) return;
+  const std::string line = path.substr(path.rfind('/') + 1) + "\n";
+  // One short write in append mode: the lines of processors that open at the same time never mix.
+  const int fd = ::open(mOpenLog.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  const ssize_t written = ::write(fd, line.data(), line.size());
+  (void)written;
+  ::close(fd);
 }
 
 }  // namespace cql

@@ -84,6 +84,11 @@ class CQLState {
   // QX_PDFLIB_SILENT_DELAY_MS: processing waits this long before its first page without calling
   // the progress callback, as a library caught in a loop that never reports does.
   int mSilentDelayMilliseconds = 0;
+  // QX_PDFLIB_OPEN_LOG: every document the library is asked to open appends its file's leaf name
+  // and a line end to this file, also when the open fails, so that a test counts the runs of each
+  // file over every processor of a server.
+  std::string mOpenLog;
+  void LogOpen(const std::string& path) const;
 
   bool mInitialised = false;
   std::string mTempFolder, mResourceFolder, mDefaultTemplate, mNetworkKitFolder;

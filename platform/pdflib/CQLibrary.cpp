@@ -295,6 +295,7 @@ CQL_Result CQL_CreatePdfHandle(CQL_OpenParams* params) {
     if (params->document == nullptr) return CQL_ERR_INVALID_ARGUMENT;
     std::string path, jobName, jobComment;
     if ((r = cql::ReadPath(params->file, path))) return r;
+    lib.LogOpen(path);
     if (params->texts) {
       if ((r = CheckBlock(params->texts))) return r;
       if ((r = cql::ReadOptionalText(params->texts->jobName, jobName))) return r;

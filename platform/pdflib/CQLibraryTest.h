@@ -8,7 +8,8 @@
  * ("*n" limits the forced code to the next n calls). A process that never sets either pays one
  * relaxed atomic load per call. QX_PDFLIB_PAGE_DELAY_MS="200" makes processing wait that long
  * after each page, so that a test can act in the middle of a job; QX_PDFLIB_SILENT_DELAY_MS makes
- * it wait that long before the first page without calling back at all.
+ * it wait that long before the first page without calling back at all; QX_PDFLIB_OPEN_LOG names a
+ * file to which every document asked to be opened appends its leaf name, one a line.
  */
 #ifndef QX_PLATFORM_PDFLIB_CQLIBRARYTEST_H
 #define QX_PLATFORM_PDFLIB_CQLIBRARYTEST_H

@@ -155,6 +155,18 @@ bool GQXLPProccessJobHandler::HandleJob() {
       if (GQXLPMessenger* messenger = GetLPMessenger()) messenger->SendProcessorStatus();
     }
   } release{*this};
+  // A job handed out again after a processor ended it (its end was lost on the way, and the
+  // engine sent it once more) has its file filed already: it is not run again, and its kept end
+  // goes out once more, as this processor's, which the engine now takes it from.
+  GQXCJobStatus kept;
+  GQXLPMessenger* keeper = GetLPMessenger();
+  if (keeper != nullptr && keeper->FindFinishedJob(job.GetJobID(), kept)) {
+    GQXCDebugStream::Get() << "GQXLPProccessJobHandler: " << GDateTime() << ": job " << job.GetJobID()
+                           << " ended before; its kept end is sent again" << std::endl;
+    if (lpInterface != nullptr) kept.mStatusInfo.mProcessorID = lpInterface->GetProcessorID().ToUTF8();
+    keeper->SendJobStatus(kept);
+    return true;
+  }
   if (lpInterface != nullptr) {
     JobWatch watch(job, lpInterface->GetProcessorID(), started);
     result = lpInterface->ProcessJob(job, status.mStatusInfo);

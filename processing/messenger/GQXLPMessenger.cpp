@@ -16,6 +16,8 @@ GQXLPMessenger::~GQXLPMessenger() = default;
 
 void GQXLPMessenger::KeepFinishedJob(const GQXLPJob&, const GQXCJobStatus&, const GDateTime&) {}
 
+bool GQXLPMessenger::FindFinishedJob(int32_t, GQXCJobStatus&) { return false; }
+
 void GQXLPMessenger::LogLibraryEvent(int32_t code) { LogEvent(GQXCDataString(kLibraryMessageBase + code)); }
 
 GQXLPMessenger* GetLPMessenger() { return sMessenger.load(); }

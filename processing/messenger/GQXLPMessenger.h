@@ -30,6 +30,9 @@ class GQXLPMessenger {
   // Keeps the final status of a job on disk before it is sent, so that a status lost on its way
   // still reaches the engine; nothing where no engine is behind the messenger.
   virtual void KeepFinishedJob(const GQXLPJob& job, const GQXCJobStatus& status, const GDateTime& started);
+  // The final status kept for the job by the processor that ended it (this one or another); false
+  // when none is kept, and always where no engine is behind the messenger.
+  virtual bool FindFinishedJob(int32_t jobID, GQXCJobStatus& status);
 
   // Sends the text of a library code, message 10000000 + code, as an event.
   void LogLibraryEvent(int32_t code);

@@ -167,6 +167,14 @@ void Server::WritePreferences(int processors) {
   monitorPrefs.Save();
 }
 
+void Server::SetEngineSetting(const std::string& group, const std::string& key, const std::string& value) {
+  const std::string folder = Text(GGetSpecialFolderPath(33).GetInternalString()) + "/Quarrix Server";
+  std::filesystem::create_directories(folder);
+  GPrefsFile prefs(Path(folder + "/QuarrixServerEngine8.sprefs"), GEncoding::GetUnicode());
+  prefs.SetValue(GBuffer(group.c_str()), GBuffer(key.c_str()), GString::FromUTF8(value.c_str()));
+  prefs.Save();
+}
+
 void Server::ReserveMonitorPort() {
   GPrefs::SetString(GPrefs::kUserLevel, GBuffer("ServiceLocations"), GBuffer("Monitor PortRange"), MonitorPortRange());
 }
@@ -353,25 +361,8 @@ std::string CentralLog(const std::string& root) {
 
 std::map<std::string, int> HistoryRowsPerFile(const std::string& root) {
   std::map<std::string, int> rows;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored)) {
-    if (entry.path().filename() != "history.db") continue;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 2000);
-      sqlite3_stmt* query = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT InputJobName, COUNT(*) FROM History_Log GROUP BY InputJobName;", -1, &query,
-                             nullptr) == SQLITE_OK) {
-        while (sqlite3_step(query) == SQLITE_ROW) {
-          const unsigned char* name = sqlite3_column_text(query, 0);
-          rows[name != nullptr ? reinterpret_cast<const char*>(name) : ""] = sqlite3_column_int(query, 1);
-        }
-      }
-      sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    break;
-  }
+  ForEachHistoryRow(root, "SELECT InputJobName, COUNT(*) FROM History_Log GROUP BY InputJobName;",
+                    [&](sqlite3_stmt* query) { rows[TextColumn(query, 0)] = sqlite3_column_int(query, 1); });
   return rows;
 }
 

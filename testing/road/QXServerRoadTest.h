@@ -6,8 +6,10 @@
 // dropped as a slow copy would write them, and the outcome folders are listed.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/types.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +38,8 @@ class Server {
   // Stops the server and ends every process it left; the environment is put back.
   void Close();
 
+  // Sets one key of the engine's preferences (QuarrixServerEngine8.sprefs), before the start.
+  void SetEngineSetting(const std::string& group, const std::string& key, const std::string& value);
   // Starts the watchdog, which starts the rest.
   bool StartServer();
   // Waits until a processor is a free slot of the manager (the server can take a job).
@@ -109,6 +113,32 @@ std::string OnePagePdf(int width = 595);
 // The central log below a server's root: "error.log" and its roll-overs, wherever the logger
 // keeps them, one after another.
 std::string CentralLog(const std::string& root);
+
+// Each row the query selects from the logger's history database below the root, wherever the
+// logger keeps it; nothing without one. The row's columns are read through the statement.
+template <class Row>
+void ForEachHistoryRow(const std::string& root, const char* select, Row row) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored)) {
+    if (entry.path().filename() != "history.db") continue;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      sqlite3_stmt* query = nullptr;
+      if (sqlite3_prepare_v2(db, select, -1, &query, nullptr) == SQLITE_OK)
+        while (sqlite3_step(query) == SQLITE_ROW) row(query);
+      sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return;
+  }
+}
+
+// A text column as text, whatever its storage class; empty for NULL.
+inline std::string TextColumn(sqlite3_stmt* query, int column) {
+  const unsigned char* text = sqlite3_column_text(query, column);
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
 
 // Rows of the logger's history database below the root, per input file name; empty without one.
 std::map<std::string, int> HistoryRowsPerFile(const std::string& root);

@@ -191,6 +191,35 @@ TEST_F(WatchdogProgramTest, CommandWordsInstallStartAndRemoveTheService) {
             ReadFile(mRoot->File("calls")));
 }
 
+// A command word that fails says so on standard error, naming the unit and why: a root without
+// the unit folder, or a unit that is not there.
+TEST_F(WatchdogProgramTest, AFailedCommandWordTellsWhyOnStandardError) {
+  struct Case {
+    const char* word;
+    bool unitFolder;
+    const char* why;
+  };
+  const Case cases[] = {{"install", false, " does not exist ("},
+                        {"uninstall", true, "the service is not installed"},
+                        {"startservice", true, "the service is not installed"}};
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    if (c.unitFolder)
+      std::filesystem::create_directories(mUnitFolder, ignored);
+    else
+      std::filesystem::remove_all(mUnitFolder, ignored);
+    const std::string errors = mRoot->File(std::string(c.word) + ".err");
+    EXPECT_EQ(1, WaitForExit(Spawn({c.word}, errors))) << c.word;
+    const std::string text = ReadFile(errors);
+    EXPECT_NE(text.find(std::string("Watchdog error: \"") + c.word + "\" failed for the service unit " + UnitPath() +
+                        ": "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(c.why), std::string::npos) << text;
+    EXPECT_FALSE(UnitExists()) << c.word;
+  }
+}
+
 TEST_F(WatchdogProgramTest, TheUnitStartsTheProgramItWasInstalledFrom) {
   ASSERT_EQ(0, RunProgram({"install"}));
   EXPECT_NE(std::string::npos, ReadFile(UnitPath()).find("ExecStart=\"" + WatchdogProgram() + "\"\n"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,8 +44,16 @@ class RecordingMessenger : public GQXLPMessenger {
     mEvents.push_back(message.GetStringID());
     mMessages.push_back(message);
   }
+  bool FindFinishedJob(int32_t jobID, GQXCJobStatus& status) override {
+    const auto kept = mKept.find(jobID);
+    if (kept == mKept.end()) return false;
+    status = kept->second;
+    return true;
+  }
 
   std::vector<GQXCJobStatus> mStatuses;
+  // The ends kept for jobs, as a processor keeps them on disk.
+  std::map<int32_t, GQXCJobStatus> mKept;
   std::vector<GQXLPJob> mValidated;
   std::vector<int> mEvents;
   std::vector<GQXCDataString> mMessages;

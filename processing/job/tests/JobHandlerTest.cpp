@@ -54,6 +54,31 @@ TEST_F(JobHandlerTest, AProcessingInstanceHoldsOneJobAndLogsOnlyWhatItTook) {
   EXPECT_NE(std::string::npos, Utf8(dump).find("mProgressUpdateInfo = <QXElement"));
 }
 
+// A job a processor ended before, handed out again after its end was lost on the way, is not run
+// again: its kept end goes out once more, as this processor's.
+TEST_F(JobHandlerTest, AJobEndedBeforeIsNotRunAgainAndItsKeptEndGoesOutAsThisProcessors) {
+  Start("p1");
+  GQXCJobStatus kept;
+  kept.mJobID = 8;
+  kept.mStatus = GQXCJobStatus::kJobDone;
+  kept.mStatusInfo.mProcessIsSuccess = GQXCJobStatusInfo::kOn;
+  kept.mStatusInfo.mNbPages = 2;
+  kept.mStatusInfo.mProcessorID = GBuffer("p2");
+  mMessenger->mKept[8] = kept;
+  GQXLPJobHandler& handler = *GetLPJobHandler();
+  ASSERT_TRUE(handler.AddJob(Job(8, "in/doc.pdf")));
+  mMessenger->mCalls.clear();
+  EXPECT_TRUE(handler.HandleJob());
+  EXPECT_EQ(mMessenger->mCalls, (std::vector<std::string>{"status", "processor status"}));
+  ASSERT_EQ(1u, mMessenger->mStatuses.size());
+  const GQXCJobStatus& sent = mMessenger->mStatuses[0];
+  EXPECT_EQ(sent.mJobID, 8);
+  EXPECT_EQ(sent.mStatus, GQXCJobStatus::kJobDone);
+  EXPECT_EQ(sent.mStatusInfo.mNbPages, 2);
+  EXPECT_EQ(sent.mStatusInfo.mProcessorID, GBuffer("p1"));
+  EXPECT_TRUE(handler.CanAccept());
+}
+
 TEST_F(JobHandlerTest, AJobLogFolderThatCannotBeWrittenDoesNotRefuseTheJob) {
   Start("p1");
   GetLPJobHandler()->SetJobLogFolder(Path("missing/joblog/file.txt/x"));
