@@ -23,6 +23,7 @@
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
+#include "watchdog/GQXWOutbox.h"
 #include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWServiceLocator.h"
 
@@ -152,6 +153,7 @@ bool StartWatchdogApplication(const GTable<GString>& given) {
   GPrefs::FlushAll();
   CreateProxyManager();
   GetProxyManager()->SetTimeout(kProxyTimeout);
+  SetWatchdogOutbox(new GQXWOutbox);
   // From here on the central log reaches the logger; while it is not up, messages wait in
   // back-up files.
   GQXCLoggerLogTransport::Install();
@@ -159,6 +161,8 @@ bool StartWatchdogApplication(const GTable<GString>& given) {
 }
 
 void EndWatchdogApplication() {
+  // The last calls (the monitors' status Quit) go out before the proxies' globals go.
+  SetWatchdogOutbox(nullptr);
   GQXCLoggerLogTransport::Remove();
   SetRunningServices(nullptr);
   SetServiceLocator(nullptr);

@@ -178,8 +178,11 @@ void GQXWProcessMonitor::CheckProcesses() {
   }
 
   // Entries of processes the watchdog does not watch (the monitors') go as soon as their process
-  // ends; pushing the table drops them from every component's copy.
-  if (!GQXWServiceLocator::DropEndedEntries() && servicesRemoved) GQXWServiceLocator::SendServiceStatusUpdates();
+  // ends, or once they have not answered for a minute; pushing the table drops them from every
+  // component's copy.
+  const bool silentRemoved = RemoveSilentMonitors() && !quitting;
+  if (!GQXWServiceLocator::DropEndedEntries() && (servicesRemoved || silentRemoved))
+    GQXWServiceLocator::SendServiceStatusUpdates();
   if (servicesRemoved) {
     for (int32_t id : crashed) {
       GQXCDataString event(kEventRestarted);

@@ -5,6 +5,7 @@
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCScheduler.h"
 #include "watchdog/GQXWGlobals.h"
+#include "watchdog/GQXWOutbox.h"
 #include "watchdog/GQXWSoapCalls.h"
 #include "watchdog/GQXWSoapServer.h"
 #include "watchdog/GQXWProcessMonitor.h"
@@ -54,6 +55,7 @@ void GQXWRunner::Tick() {
     if (GQXWProcessMonitor* monitor = GetProcessMonitor()) monitor->CheckProcesses();
   }
   GQXCScheduler::HandlePendingRequest();
+  if (GQXWOutbox* outbox = GetWatchdogOutbox()) outbox->RunReports();
 }
 
 bool GQXWRunner::IsQuitRequested() { return GQXCMainLoop::IsQuitRequested() || IsFinished(); }

@@ -29,22 +29,21 @@ namespace {
 
 // "%1 failed (%2)"
 constexpr int32_t kFailedEvent = 40331000;
+// "Sending the new number of concurrent files to one or more UIs"
+constexpr int32_t kSendingConcurrentFiles = 40900010;
 
 bool IsRunning(const GQXCRunningServices& services, const char* name) {
   return services.Contains(GBuffer(name), GBuffer());
 }
 
-void TraceFailure(const GString& text, soap* proxy) {
-  GQXCDebugStream::Get() << text << GQXCSoapText::FaultText(proxy) << std::endl;
-}
-
-// A component that hangs must not hold up the quit of the others: the process monitor ends it when
-// it has not quit in time.
+// A component that hangs does not hold up the quit of the others, each of which has a worker of
+// its own: the process monitor ends it when it has not quit in time.
 template <class Proxy>
-void Quit(GAutoPtr<Proxy> proxy, const GString& failure) {
-  GQXWLimitCallTime(*proxy);
-  int unused = 0;
-  if (proxy->Quit(unused) != SOAP_OK) TraceFailure(failure, proxy.Get());
+void Quit(const char* serviceName, const GBuffer& instanceID, GAutoPtr<Proxy> proxy, const GString& failure) {
+  GQXWPostCall(GBuffer(serviceName), instanceID, GQXWOutbox::kQuit, std::move(proxy), failure, 0, [](Proxy& made) {
+    int unused = 0;
+    return made.Quit(unused);
+  });
 }
 
 GQXCSoap::GQXCWatchdogEnums_WatchdogStatus StatusToSoap(int status) {
@@ -84,12 +83,15 @@ void SendQuitMessagesToAllComponents() {
   GQXCRunningServices* services = GetRunningServices();
   GQXCProxyManager* proxies = GetProxyManager();
   if (services != nullptr && proxies != nullptr) {
+    const GBuffer none;
     if (IsRunning(*services, GQXCServiceNames::kEngine))
-      Quit(proxies->GetEngineProxy(), "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for engine: ");
+      Quit(GQXCServiceNames::kEngine, none, proxies->GetEngineProxy(),
+           "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for engine: ");
     if (IsRunning(*services, GQXCServiceNames::kCleaner))
-      Quit(proxies->GetCleanerProxy(), "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for cleaner: ");
+      Quit(GQXCServiceNames::kCleaner, none, proxies->GetCleanerProxy(),
+           "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for cleaner: ");
     if (IsRunning(*services, GQXCServiceNames::kFolderInputMonitor))
-      Quit(proxies->GetFolderInputMonitorProxy(),
+      Quit(GQXCServiceNames::kFolderInputMonitor, none, proxies->GetFolderInputMonitorProxy(),
            "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for folder input monitor: ");
     GTable<GBuffer> processors;
     services->GetInstanceIDs(GBuffer(GQXCServiceNames::kLibProcessor), processors);
@@ -97,33 +99,36 @@ void SendQuitMessagesToAllComponents() {
       GString failure("GQXWSoapCalls::SendQuitMessagesToAllComponents: error for lib processor ");
       failure += GString::FromUTF8(processors[i].CStr(), processors[i].Length());
       failure += GString(":");
-      Quit(proxies->GetLibProcessorProxy(processors[i]), failure);
+      Quit(GQXCServiceNames::kLibProcessor, processors[i], proxies->GetLibProcessorProxy(processors[i]), failure);
     }
     if (IsRunning(*services, GQXCServiceNames::kLibProcessManager))
-      Quit(proxies->GetLibProcessManagerProxy(),
+      Quit(GQXCServiceNames::kLibProcessManager, none, proxies->GetLibProcessManagerProxy(),
            "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for lib process manager: ");
     if (IsRunning(*services, GQXCServiceNames::kLogger))
-      Quit(proxies->GetLoggerProxy(), "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for logger: ");
+      Quit(GQXCServiceNames::kLogger, none, proxies->GetLoggerProxy(),
+           "GQXWSoapCalls::SendQuitMessagesToAllComponents: error for logger: ");
   }
   trace << "GQXWSoapCalls::SendQuitMessagesToAllComponents stop:" << GDateTime() << std::endl;
 }
 
-bool SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, int typeProcesses,
+void SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, int typeProcesses,
                                         const GTable<int32_t>& processNameStringIDs) {
   GQXCProxyManager* proxies = GetProxyManager();
-  if (proxies == nullptr) return false;
-  GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(instanceID);
-  GQXWLimitCallTime(*proxy);
+  if (proxies == nullptr) return;
   std::vector<int> ids;
   ids.reserve(processNameStringIDs.Count());
   for (int i = 0; i < processNameStringIDs.Count(); ++i) ids.push_back(processNameStringIDs[i]);
   const GQXCSoap::GQXCWatchdogEnums_TypeProcesses type =
       typeProcesses == 0 ? GQXCSoap::eGQXCWatchdogEnums_TypeProcesses_ProcessesInError
                          : GQXCSoap::eGQXCWatchdogEnums_TypeProcesses_ProcessesWaitingFor;
-  int unused = 0;
-  if (proxy->UpdateWatchdogStatus(StatusToSoap(status), type, ids, unused) == SOAP_OK) return true;
-  TraceFailure(GString("GQXWSoapCalls::SendWatchdogStatusUpdatesToMonitor: error: "), proxy.Get());
-  return false;
+  const GQXCSoap::GQXCWatchdogEnums_WatchdogStatus wireStatus = StatusToSoap(status);
+  GQXWPostCall(GBuffer(GQXCServiceNames::kMonitor), instanceID, GQXWOutbox::kWatchdogStatus,
+               proxies->GetMonitorProxy(instanceID),
+               GString("GQXWSoapCalls::SendWatchdogStatusUpdatesToMonitor: error: "), 0,
+               [wireStatus, type, ids](GQXMUProxy& proxy) {
+                 int unused = 0;
+                 return proxy.UpdateWatchdogStatus(wireStatus, type, ids, unused);
+               });
 }
 
 void SendWatchdogStatusUpdatesToMonitors(int status, int typeProcesses, const GTable<int32_t>& processNameStringIDs) {
@@ -136,6 +141,37 @@ void SendWatchdogStatusUpdatesToMonitors(int status, int typeProcesses, const GT
   services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
   for (int i = 0; i < monitors.Count(); ++i)
     SendWatchdogStatusUpdatesToMonitor(monitors[i], status, typeProcesses, processNameStringIDs);
+}
+
+void SendConcurrentFilesToMonitor(const GBuffer& instanceID, int count) {
+  GQXCProxyManager* proxies = GetProxyManager();
+  if (proxies == nullptr) return;
+  GQXWPostCall(GBuffer(GQXCServiceNames::kMonitor), instanceID, GQXWOutbox::kConcurrentFiles,
+               proxies->GetMonitorProxy(instanceID), GString("Failed: "), kSendingConcurrentFiles,
+               [count](GQXMUProxy& proxy) {
+                 int unused = 0;
+                 return proxy.UpdateConcurrentFiles(count, unused);
+               });
+}
+
+bool RemoveSilentMonitors() {
+  GQXWOutbox* outbox = GetWatchdogOutbox();
+  GQXCRunningServices* services = GetRunningServices();
+  if (outbox == nullptr || services == nullptr) return false;
+  const GBuffer monitor(GQXCServiceNames::kMonitor);
+  GTable<GBuffer> monitors;
+  services->GetInstanceIDs(monitor, monitors);
+  bool removed = false;
+  for (const GBuffer& instanceID : monitors) {
+    const std::string peer = GQXWOutbox::PeerOf(monitor, instanceID);
+    if (outbox->SecondsSetAside(peer) < kGQXWSilentMonitorSeconds) continue;
+    GQXCDebugStream::Get() << "GQXWSoapCalls: the monitor " << instanceID << " has not answered for "
+                           << kGQXWSilentMonitorSeconds << " seconds and leaves the table" << std::endl;
+    outbox->Forget(peer);
+    services->Remove(monitor, instanceID);
+    removed = true;
+  }
+  return removed;
 }
 
 void WriteFailedEvent(int32_t whatStringID, const GString& faultText) {

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -25,6 +26,7 @@
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 #include "watchdog/GQXWGlobals.h"
+#include "watchdog/GQXWOutbox.h"
 #include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWProcessMonitor.h"
 #include "watchdog/GQXWServiceLocator.h"
@@ -45,6 +47,17 @@ class WatchdogServiceTest : public WatchdogTest {
     auto proxy = std::make_unique<GQXWProxy>();
     proxy->SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", mPort));
     return proxy;
+  }
+
+  // Waits until the calls posted so far have been made.
+  static bool CallsMade() {
+    GQXWOutbox* outbox = GetWatchdogOutbox();
+    return outbox != nullptr && outbox->WaitUntilIdle(20.0);
+  }
+  // The calls in an order of their own: peers are called side by side.
+  static Calls Sorted(Calls calls) {
+    std::sort(calls.begin(), calls.end());
+    return calls;
   }
 
   // Waits until the condition holds (checked under the process lock); false after 20 s.
@@ -145,7 +158,7 @@ TEST_F(WatchdogServiceTest, EveryComponentReceivesTheTableWhenItChanges) {
   EXPECT_TRUE(known) << ReadFile(dumps.File("FakeComponentStatusInfo.log"));
 }
 
-TEST_F(WatchdogServiceTest, PushesGoToEveryComponentInOrderPastAFailure) {
+TEST_F(WatchdogServiceTest, PushesGoToEveryComponentPastAFailure) {
   RecordingPeers peers;
   for (const char* name : {"LibProcessManager", "Cleaner", "Logger", "FolderInputMonitor"}) peers.Add(name);
   peers.Add("Engine", "", true);
@@ -155,11 +168,12 @@ TEST_F(WatchdogServiceTest, PushesGoToEveryComponentInOrderPastAFailure) {
     GCriticalSectionLock hold(GetProcessCriticalSection());
     GQXWServiceLocator::SendServiceStatusUpdates();
   }
-  EXPECT_EQ((Calls{"Engine UpdateRunningServices", "Logger UpdateRunningServices",
-                   "FolderInputMonitor UpdateRunningServices", "Cleaner UpdateRunningServices",
-                   "Monitor:m1 UpdateRunningServices", "LibProcessManager UpdateRunningServices",
-                   "LibProcessor:p1 UpdateRunningServices"}),
-            peers.Calls());
+  ASSERT_TRUE(CallsMade());
+  EXPECT_EQ(Sorted({"Engine UpdateRunningServices", "Logger UpdateRunningServices",
+                    "FolderInputMonitor UpdateRunningServices", "Cleaner UpdateRunningServices",
+                    "Monitor:m1 UpdateRunningServices", "LibProcessManager UpdateRunningServices",
+                    "LibProcessor:p1 UpdateRunningServices"}),
+            Sorted(peers.Calls()));
 }
 
 TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
@@ -170,6 +184,11 @@ TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
   {
     GCriticalSectionLock hold(GetProcessCriticalSection());
     locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, first.GetPid());
+  }
+  // A push still waiting when the next is posted is replaced by it.
+  ASSERT_TRUE(CallsMade());
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
     locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, Self());
     GQXCRunningService entry;
     ASSERT_TRUE(GetRunningServices()->Find(GBuffer("Logger"), GBuffer(), entry));
@@ -178,10 +197,11 @@ TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
     locator->ServiceStopped(GBuffer("Logger"), GBuffer());
     EXPECT_FALSE(IsRegistered("Logger"));
   }
+  ASSERT_TRUE(CallsMade());
   EXPECT_EQ((Calls{"Logger UpdateRunningServices", "Logger UpdateRunningServices"}), peers.Calls());
 }
 
-TEST_F(WatchdogServiceTest, QuitGoesToRunningComponentsInTheirOrder) {
+TEST_F(WatchdogServiceTest, QuitGoesToEveryRunningComponent) {
   const struct {
     std::vector<std::string> running;
     Calls quits;
@@ -206,8 +226,9 @@ TEST_F(WatchdogServiceTest, QuitGoesToRunningComponentsInTheirOrder) {
       GCriticalSectionLock hold(GetProcessCriticalSection());
       SendQuitMessagesToAllComponents();
     }
+    ASSERT_TRUE(CallsMade());
     // The monitors are not asked to quit.
-    EXPECT_EQ(each.quits, peers.Calls());
+    EXPECT_EQ(Sorted(each.quits), Sorted(peers.Calls()));
   }
 }
 
@@ -223,8 +244,11 @@ TEST_F(WatchdogServiceTest, MonitorsAreToldTheStatusAndAnUnknownStatusGoesAsRunn
     std::vector<int> sent;
   } cases[] = {{3, 1, {3, 1, 40720401, 40720408}}, {9, 0, {1, 0, 40720401, 40720408}}, {0, 5, {0, 1, 40720401, 40720408}}};
   for (const auto& each : cases) {
-    GCriticalSectionLock hold(GetProcessCriticalSection());
-    SendWatchdogStatusUpdatesToMonitors(each.status, each.type, ids);
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      SendWatchdogStatusUpdatesToMonitors(each.status, each.type, ids);
+    }
+    ASSERT_TRUE(CallsMade());
     EXPECT_EQ(each.sent, peers.LastStatus()) << each.status;
   }
 }
@@ -240,7 +264,8 @@ TEST_F(WatchdogServiceTest, SetPreferencesStoresTheLanguagesAndTellsTheMonitors)
   prefs.mUserLanguage = "deDE";
   prefs.mEngineLanguage = "frFR";
   prefs.mNumberOfConcurrentFilesToProcess = 7;
-  // A monitor that comes up may be greeted with the number already; only what follows counts.
+  // A monitor that comes up is greeted with the number; only what follows counts.
+  ASSERT_TRUE(CallsMade());
   const size_t before = peers.CallsWith("UpdateConcurrentFiles").size();
   int unused = 0;
   ASSERT_EQ(SOAP_OK, Watchdog()->SetPreferences(prefs, unused));
@@ -471,12 +496,19 @@ TEST_F(WatchdogServiceTest, AServiceThatStopsWhileTheWatchdogQuitsLeavesWithoutA
   RecordingPeers peers;
   peers.Add("Logger");
   peers.Add("Engine");
-  GCriticalSectionLock hold(GetProcessCriticalSection());
-  GetProcessMonitor()->Quit();
-  EXPECT_EQ((Calls{"Engine Quit", "Logger Quit"}), peers.Calls());
-  GetServiceLocator()->ServiceStopped(GBuffer("Engine"), GBuffer());
-  EXPECT_FALSE(IsRegistered("Engine"));
-  EXPECT_EQ((Calls{"Engine Quit", "Logger Quit"}), peers.Calls());
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GetProcessMonitor()->Quit();
+  }
+  ASSERT_TRUE(CallsMade());
+  EXPECT_EQ(Sorted({"Engine Quit", "Logger Quit"}), Sorted(peers.Calls()));
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GetServiceLocator()->ServiceStopped(GBuffer("Engine"), GBuffer());
+    EXPECT_FALSE(IsRegistered("Engine"));
+  }
+  ASSERT_TRUE(CallsMade());
+  EXPECT_EQ(Sorted({"Engine Quit", "Logger Quit"}), Sorted(peers.Calls()));
 }
 
 TEST_F(WatchdogServiceTest, DumpDebugInfoWritesTheStatusIntoTheGivenFolder) {
