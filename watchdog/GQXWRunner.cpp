@@ -5,7 +5,6 @@
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCScheduler.h"
 #include "watchdog/GQXWGlobals.h"
-#include "watchdog/GQXWOutbox.h"
 #include "watchdog/GQXWSoapCalls.h"
 #include "watchdog/GQXWSoapServer.h"
 #include "watchdog/GQXWProcessMonitor.h"
@@ -42,7 +41,7 @@ GQXWRunner::GQXWRunner()
 
 GQXWRunner::~GQXWRunner() {
   try {
-    SendWatchdogStatusUpdatesToMonitors(kStatusQuit, kProcessesInError, GTable<int32_t>());
+    SendLastStatusToMonitors(kStatusQuit, kProcessesInError);
   } catch (const GException&) {
   }
   ClearSingletons();
@@ -55,7 +54,7 @@ void GQXWRunner::Tick() {
     if (GQXWProcessMonitor* monitor = GetProcessMonitor()) monitor->CheckProcesses();
   }
   GQXCScheduler::HandlePendingRequest();
-  if (GQXWOutbox* outbox = GetWatchdogOutbox()) outbox->RunReports();
+  GQXWRunReports();
 }
 
 bool GQXWRunner::IsQuitRequested() { return GQXCMainLoop::IsQuitRequested() || IsFinished(); }

@@ -68,7 +68,7 @@ void Trace(const char* operation, const GBuffer& serviceName, const GBuffer& ins
 template <class Proxy>
 void Push(const char* serviceName, const GBuffer& instanceID, GAutoPtr<Proxy> proxy,
           const std::shared_ptr<const GQXCRunningServicesWire>& wire, const GString& failure) {
-  GQXWPostCall(GBuffer(serviceName), instanceID, GQXWOutbox::kRunningServices, std::move(proxy), failure, 0,
+  GQXWPostCall(GBuffer(serviceName), instanceID, "UpdateRunningServices", std::move(proxy), failure, 0,
                [wire](Proxy& made) {
                  int unused = 0;
                  return made.UpdateRunningServices(*wire, unused);
@@ -192,7 +192,6 @@ bool GQXWServiceLocator::ServiceStoppedFor(long callerUser, const GBuffer& servi
   if (!MayChangeEntry(serviceName, instanceID, callerUser)) return false;
   mProcesses.erase(HandleKey(serviceName, instanceID));
   if (GQXCRunningServices* services = GetRunningServices()) services->Remove(serviceName, instanceID);
-  if (GQXWOutbox* outbox = GetWatchdogOutbox()) outbox->Forget(GQXWOutbox::PeerOf(serviceName, instanceID));
   if (!IsQuitting()) SendServiceStatusUpdates();
   return true;
 }
@@ -352,8 +351,7 @@ bool GQXWServiceLocator::RemoveEndedEntries() {
     GQXCDebugStream::Get() << "GQXWServiceLocator: the process of " << key.GetServiceName() << " "
                            << key.GetInstanceID() << " has ended" << std::endl;
     services->Remove(key.GetServiceName(), key.GetInstanceID());
-    if (GQXWOutbox* outbox = GetWatchdogOutbox())
-      outbox->Forget(GQXWOutbox::PeerOf(key.GetServiceName(), key.GetInstanceID()));
+    if (GQXCOutbox* outbox = GetWatchdogOutbox()) outbox->Forget(GQXWPeerName(key.GetServiceName(), key.GetInstanceID()));
   }
   return ended.Count() > 0;
 }

@@ -1,5 +1,11 @@
 #include "watchdog/GQXWSoapCalls.h"
 
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -15,6 +21,7 @@
 #include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXCServiceNames.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXEProxy.h"
@@ -32,6 +39,25 @@ constexpr int32_t kFailedEvent = 40331000;
 // "Sending the new number of concurrent files to one or more UIs"
 constexpr int32_t kSendingConcurrentFiles = 40900010;
 
+// The keys of the calls: a newer call of a key replaces an older one not yet sent.
+const char kQuitKey[] = "Quit";
+const char kStatusKey[] = "UpdateWatchdogStatus";
+const char kConcurrentFilesKey[] = "UpdateConcurrentFiles";
+
+GQXCOutbox* gOutbox = nullptr;
+
+// The reports of the outbox's workers, for the main thread. Never freed: a worker left to end
+// by itself after the outbox's end may still report.
+struct Reports {
+  std::mutex lock;
+  std::vector<std::array<std::string, 2>> traces;
+  std::vector<std::pair<int32_t, std::string>> events;
+};
+Reports& PendingReports() {
+  static Reports* reports = new Reports;
+  return *reports;
+}
+
 bool IsRunning(const GQXCRunningServices& services, const char* name) {
   return services.Contains(GBuffer(name), GBuffer());
 }
@@ -40,7 +66,7 @@ bool IsRunning(const GQXCRunningServices& services, const char* name) {
 // its own: the process monitor ends it when it has not quit in time.
 template <class Proxy>
 void Quit(const char* serviceName, const GBuffer& instanceID, GAutoPtr<Proxy> proxy, const GString& failure) {
-  GQXWPostCall(GBuffer(serviceName), instanceID, GQXWOutbox::kQuit, std::move(proxy), failure, 0, [](Proxy& made) {
+  GQXWPostCall(GBuffer(serviceName), instanceID, kQuitKey, std::move(proxy), failure, 0, [](Proxy& made) {
     int unused = 0;
     return made.Quit(unused);
   });
@@ -112,7 +138,7 @@ void SendQuitMessagesToAllComponents() {
 }
 
 void SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, int typeProcesses,
-                                        const GTable<int32_t>& processNameStringIDs) {
+                                        const GTable<int32_t>& processNameStringIDs, GQXCOutbox::Done done) {
   GQXCProxyManager* proxies = GetProxyManager();
   if (proxies == nullptr) return;
   std::vector<int> ids;
@@ -122,13 +148,13 @@ void SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, i
       typeProcesses == 0 ? GQXCSoap::eGQXCWatchdogEnums_TypeProcesses_ProcessesInError
                          : GQXCSoap::eGQXCWatchdogEnums_TypeProcesses_ProcessesWaitingFor;
   const GQXCSoap::GQXCWatchdogEnums_WatchdogStatus wireStatus = StatusToSoap(status);
-  GQXWPostCall(GBuffer(GQXCServiceNames::kMonitor), instanceID, GQXWOutbox::kWatchdogStatus,
-               proxies->GetMonitorProxy(instanceID),
+  GQXWPostCall(GBuffer(GQXCServiceNames::kMonitor), instanceID, kStatusKey, proxies->GetMonitorProxy(instanceID),
                GString("GQXWSoapCalls::SendWatchdogStatusUpdatesToMonitor: error: "), 0,
                [wireStatus, type, ids](GQXMUProxy& proxy) {
                  int unused = 0;
                  return proxy.UpdateWatchdogStatus(wireStatus, type, ids, unused);
-               });
+               },
+               std::move(done));
 }
 
 void SendWatchdogStatusUpdatesToMonitors(int status, int typeProcesses, const GTable<int32_t>& processNameStringIDs) {
@@ -146,7 +172,7 @@ void SendWatchdogStatusUpdatesToMonitors(int status, int typeProcesses, const GT
 void SendConcurrentFilesToMonitor(const GBuffer& instanceID, int count) {
   GQXCProxyManager* proxies = GetProxyManager();
   if (proxies == nullptr) return;
-  GQXWPostCall(GBuffer(GQXCServiceNames::kMonitor), instanceID, GQXWOutbox::kConcurrentFiles,
+  GQXWPostCall(GBuffer(GQXCServiceNames::kMonitor), instanceID, kConcurrentFilesKey,
                proxies->GetMonitorProxy(instanceID), GString("Failed: "), kSendingConcurrentFiles,
                [count](GQXMUProxy& proxy) {
                  int unused = 0;
@@ -154,8 +180,31 @@ void SendConcurrentFilesToMonitor(const GBuffer& instanceID, int count) {
                });
 }
 
+void SendLastStatusToMonitors(int status, int typeProcesses) {
+  GQXWServiceLocator::DropEndedEntries();
+  GQXCRunningServices* services = GetRunningServices();
+  if (services == nullptr) return;
+  GTable<GBuffer> monitors;
+  services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
+  struct Count {
+    std::mutex lock;
+    std::condition_variable done;
+    int left = 0;
+  };
+  auto count = std::make_shared<Count>();
+  count->left = monitors.Count();
+  for (const GBuffer& instanceID : monitors)
+    SendWatchdogStatusUpdatesToMonitor(instanceID, status, typeProcesses, GTable<int32_t>(), [count](GQXCOutbox::Outcome) {
+      std::lock_guard<std::mutex> hold(count->lock);
+      --count->left;
+      count->done.notify_all();
+    });
+  std::unique_lock<std::mutex> hold(count->lock);
+  count->done.wait_for(hold, std::chrono::duration<double>(kGQXWLastStatusSeconds), [&count] { return count->left <= 0; });
+}
+
 bool RemoveSilentMonitors() {
-  GQXWOutbox* outbox = GetWatchdogOutbox();
+  GQXCOutbox* outbox = GetWatchdogOutbox();
   GQXCRunningServices* services = GetRunningServices();
   if (outbox == nullptr || services == nullptr) return false;
   const GBuffer monitor(GQXCServiceNames::kMonitor);
@@ -163,8 +212,8 @@ bool RemoveSilentMonitors() {
   services->GetInstanceIDs(monitor, monitors);
   bool removed = false;
   for (const GBuffer& instanceID : monitors) {
-    const std::string peer = GQXWOutbox::PeerOf(monitor, instanceID);
-    if (outbox->SecondsSetAside(peer) < kGQXWSilentMonitorSeconds) continue;
+    const std::string peer = GQXWPeerName(monitor, instanceID);
+    if (outbox->SilentFor(peer) < std::chrono::seconds(kGQXWSilentMonitorSeconds)) continue;
     GQXCDebugStream::Get() << "GQXWSoapCalls: the monitor " << instanceID << " has not answered for "
                            << kGQXWSilentMonitorSeconds << " seconds and leaves the table" << std::endl;
     outbox->Forget(peer);
@@ -172,6 +221,48 @@ bool RemoveSilentMonitors() {
     removed = true;
   }
   return removed;
+}
+
+GQXCOutbox* GetWatchdogOutbox() { return gOutbox; }
+
+void SetWatchdogOutbox(GQXCOutbox* outbox) {
+  if (outbox == gOutbox) return;
+  GQXCOutbox* old = gOutbox;
+  gOutbox = outbox;
+  delete old;
+}
+
+std::string GQXWPeerName(const GBuffer& serviceName, const GBuffer& instanceID) {
+  std::string peer(serviceName.IsEmpty() ? "" : serviceName.Data(), static_cast<size_t>(serviceName.Length()));
+  peer += '\n';
+  peer.append(instanceID.IsEmpty() ? "" : instanceID.Data(), static_cast<size_t>(instanceID.Length()));
+  return peer;
+}
+
+void GQXWQueueReport(const std::string& trace, int32_t eventStringID, const std::string& fault) {
+  Reports& reports = PendingReports();
+  {
+    std::lock_guard<std::mutex> hold(reports.lock);
+    if (eventStringID != 0)
+      reports.events.emplace_back(eventStringID, fault);
+    else
+      reports.traces.push_back({trace, fault});
+  }
+  GQXCScheduler::WakeMainThread();
+}
+
+void GQXWRunReports() {
+  Reports& reports = PendingReports();
+  std::vector<std::array<std::string, 2>> traces;
+  std::vector<std::pair<int32_t, std::string>> events;
+  {
+    std::lock_guard<std::mutex> hold(reports.lock);
+    traces.swap(reports.traces);
+    events.swap(reports.events);
+  }
+  for (const auto& trace : traces) GQXCDebugStream::Get() << trace[0].c_str() << std::endl;
+  for (const auto& event : events)
+    WriteFailedEvent(event.first, GString::FromUTF8(event.second.c_str(), static_cast<int>(event.second.size())));
 }
 
 void WriteFailedEvent(int32_t whatStringID, const GString& faultText) {

@@ -10,7 +10,7 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "soap/frame/GQXCSoapText.h"
-#include "watchdog/GQXWOutbox.h"
+#include "soap/frame/GQXCOutbox.h"
 
 // The watchdog's outgoing calls to the other processes, through fresh proxies made on the main
 // thread and sent by the outbox, so the main thread never waits for a peer. A failed call is
@@ -29,34 +29,47 @@ void GQXWLimitCallTime(Proxy& proxy, int seconds = kGQXWCallTimeoutSeconds) {
   proxy.connect_timeout = proxy.recv_timeout = proxy.send_timeout = seconds;
 }
 
+// The watchdog's outbox, made with the proxy manager at start-up (null before and after): one
+// worker per peer, so the main thread, which holds the process lock that the locator's answers,
+// the check pass and a stop all need, never waits for a peer.
+GQXCOutbox* GetWatchdogOutbox();
+void SetWatchdogOutbox(GQXCOutbox* outbox);
+// The outbox's name of a service's peer.
+std::string GQXWPeerName(const GBuffer& serviceName, const GBuffer& instanceID);
+// What a call reports (a trace line; with an event id also event 40331000 with the fault text)
+// waits here for the main thread, which writes it at its next pass (GQXWRunReports).
+void GQXWQueueReport(const std::string& trace, int32_t eventStringID, const std::string& fault);
+void GQXWRunReports();
+
 // Sends one call to the service's peer through the watchdog's outbox (in place, when there is
-// none): send(proxy) makes the call and gives gSOAP's result. A failure is traced with the text
-// and the fault; with an event id it is also reported as event 40331000.
+// none). send(proxy) makes the call and gives gSOAP's result. Of each key only the newest call
+// waits: a newer table or status replaces an older one not yet sent. A peer that could not be
+// reached or did not answer in time is set aside until it answers again; a fault is an answer. A
+// failure is traced with the text and the fault; with an event id it is also event 40331000.
 template <class Proxy, class Send>
-void GQXWPostCall(const GBuffer& serviceName, const GBuffer& instanceID, GQXWOutbox::Kind kind,
-                  GAutoPtr<Proxy> made, const GString& failure, int32_t eventStringID, Send send) {
+void GQXWPostCall(const GBuffer& serviceName, const GBuffer& instanceID, const char* key, GAutoPtr<Proxy> made,
+                  const GString& failure, int32_t eventStringID, Send send,
+                  GQXCOutbox::Done done = GQXCOutbox::Done()) {
   if (made.Get() == nullptr) return;
   GQXWLimitCallTime(*made);
   std::shared_ptr<Proxy> proxy(made.Release());
   const GBuffer failureBytes = failure.ToUTF8();
   std::string trace(failureBytes.IsEmpty() ? "" : failureBytes.Data(), static_cast<size_t>(failureBytes.Length()));
-  GQXWOutbox::Call call = [proxy, trace, eventStringID, send]() {
-    GQXWOutbox::Outcome outcome;
+  GQXCOutbox::Call call = [proxy, trace, eventStringID, send]() {
     const int result = send(*proxy);
-    if (result == 0) return outcome;
-    // Refused, cut off or no reply in time; any other result came from the peer.
-    outcome.answered = result != -1 && result != 28;
+    if (result == 0) return true;
     const GBuffer fault = GQXCSoapText::FaultText(proxy.get()).ToUTF8();
-    outcome.fault.assign(fault.IsEmpty() ? "" : fault.Data(), static_cast<size_t>(fault.Length()));
-    outcome.trace = trace + outcome.fault;
-    outcome.eventStringID = eventStringID;
-    return outcome;
+    const std::string faultText(fault.IsEmpty() ? "" : fault.Data(), static_cast<size_t>(fault.Length()));
+    GQXWQueueReport(trace + faultText, eventStringID, faultText);
+    // Refused, cut off or no reply in time (SOAP_EOF, SOAP_TCP_ERROR); anything else came from the peer.
+    return result != -1 && result != 28;
   };
-  if (GQXWOutbox* outbox = GetWatchdogOutbox()) {
-    outbox->Post(GQXWOutbox::PeerOf(serviceName, instanceID), kind, std::move(call));
+  if (GQXCOutbox* outbox = GetWatchdogOutbox()) {
+    outbox->Post(GQXWPeerName(serviceName, instanceID), key, std::move(call), std::move(done));
     return;
   }
-  GQXWOutbox::Report(call());
+  const bool taken = call();
+  if (done) done(taken ? GQXCOutbox::kTaken : GQXCOutbox::kFailed);
 }
 
 // Asks every running component to quit: engine, cleaner, folder input monitor, each library
@@ -66,9 +79,14 @@ void SendQuitMessagesToAllComponents();
 // ids of the processes concerned. A status outside 0 to 4 goes as Running; a kind other than 0
 // as ProcessesWaitingFor.
 void SendWatchdogStatusUpdatesToMonitor(const GBuffer& instanceID, int status, int typeProcesses,
-                                        const GTable<int32_t>& processNameStringIDs);
+                                        const GTable<int32_t>& processNameStringIDs,
+                                        GQXCOutbox::Done done = GQXCOutbox::Done());
 // The same to every monitor instance of the running-services table, in table order.
 void SendWatchdogStatusUpdatesToMonitors(int status, int typeProcesses, const GTable<int32_t>& processNameStringIDs);
+// The last status, Quit, to every monitor: waits at most kGQXWLastStatusSeconds for the calls,
+// so a monitor that does not answer holds up the watchdog's end no longer.
+void SendLastStatusToMonitors(int status, int typeProcesses);
+constexpr double kGQXWLastStatusSeconds = 2.0;
 // Tells one monitor instance the number of concurrent files; a failure is event 40331000 with
 // 40900010 ("Sending the new number of concurrent files to one or more UIs").
 void SendConcurrentFilesToMonitor(const GBuffer& instanceID, int count);

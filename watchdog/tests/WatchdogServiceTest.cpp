@@ -26,7 +26,6 @@
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 #include "watchdog/GQXWGlobals.h"
-#include "watchdog/GQXWOutbox.h"
 #include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWProcessMonitor.h"
 #include "watchdog/GQXWServiceLocator.h"
@@ -49,10 +48,14 @@ class WatchdogServiceTest : public WatchdogTest {
     return proxy;
   }
 
-  // Waits until the calls posted so far have been made.
-  static bool CallsMade() {
-    GQXWOutbox* outbox = GetWatchdogOutbox();
-    return outbox != nullptr && outbox->WaitUntilIdle(20.0);
+  // Waits until the peers have received that many calls, which the watchdog's outbox makes on
+  // workers of their own.
+  static bool CallsMade(const RecordingPeers& peers, size_t count) {
+    for (int i = 0; i < 2000 && peers.Calls().size() < count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Long enough for a call too many to show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return peers.Calls().size() == count;
   }
   // The calls in an order of their own: peers are called side by side.
   static Calls Sorted(Calls calls) {
@@ -168,7 +171,7 @@ TEST_F(WatchdogServiceTest, PushesGoToEveryComponentPastAFailure) {
     GCriticalSectionLock hold(GetProcessCriticalSection());
     GQXWServiceLocator::SendServiceStatusUpdates();
   }
-  ASSERT_TRUE(CallsMade());
+  EXPECT_TRUE(CallsMade(peers, 7));
   EXPECT_EQ(Sorted({"Engine UpdateRunningServices", "Logger UpdateRunningServices",
                     "FolderInputMonitor UpdateRunningServices", "Cleaner UpdateRunningServices",
                     "Monitor:m1 UpdateRunningServices", "LibProcessManager UpdateRunningServices",
@@ -186,7 +189,7 @@ TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
     locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, first.GetPid());
   }
   // A push still waiting when the next is posted is replaced by it.
-  ASSERT_TRUE(CallsMade());
+  ASSERT_TRUE(CallsMade(peers, 1));
   {
     GCriticalSectionLock hold(GetProcessCriticalSection());
     locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, Self());
@@ -197,7 +200,7 @@ TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
     locator->ServiceStopped(GBuffer("Logger"), GBuffer());
     EXPECT_FALSE(IsRegistered("Logger"));
   }
-  ASSERT_TRUE(CallsMade());
+  EXPECT_TRUE(CallsMade(peers, 2));
   EXPECT_EQ((Calls{"Logger UpdateRunningServices", "Logger UpdateRunningServices"}), peers.Calls());
 }
 
@@ -226,7 +229,7 @@ TEST_F(WatchdogServiceTest, QuitGoesToEveryRunningComponent) {
       GCriticalSectionLock hold(GetProcessCriticalSection());
       SendQuitMessagesToAllComponents();
     }
-    ASSERT_TRUE(CallsMade());
+    EXPECT_TRUE(CallsMade(peers, each.quits.size()));
     // The monitors are not asked to quit.
     EXPECT_EQ(Sorted(each.quits), Sorted(peers.Calls()));
   }
@@ -248,7 +251,8 @@ TEST_F(WatchdogServiceTest, MonitorsAreToldTheStatusAndAnUnknownStatusGoesAsRunn
       GCriticalSectionLock hold(GetProcessCriticalSection());
       SendWatchdogStatusUpdatesToMonitors(each.status, each.type, ids);
     }
-    ASSERT_TRUE(CallsMade());
+    for (int i = 0; i < 2000 && peers.LastStatus() != each.sent; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(each.sent, peers.LastStatus()) << each.status;
   }
 }
@@ -265,8 +269,8 @@ TEST_F(WatchdogServiceTest, SetPreferencesStoresTheLanguagesAndTellsTheMonitors)
   prefs.mEngineLanguage = "frFR";
   prefs.mNumberOfConcurrentFilesToProcess = 7;
   // A monitor that comes up is greeted with the number; only what follows counts.
-  ASSERT_TRUE(CallsMade());
-  const size_t before = peers.CallsWith("UpdateConcurrentFiles").size();
+  ASSERT_TRUE(Eventually([&] { return peers.CallsWith("UpdateConcurrentFiles").size() == 2; }));
+  const size_t before = 2;
   int unused = 0;
   ASSERT_EQ(SOAP_OK, Watchdog()->SetPreferences(prefs, unused));
   // The failing monitor did not keep the other from being told.
@@ -500,14 +504,14 @@ TEST_F(WatchdogServiceTest, AServiceThatStopsWhileTheWatchdogQuitsLeavesWithoutA
     GCriticalSectionLock hold(GetProcessCriticalSection());
     GetProcessMonitor()->Quit();
   }
-  ASSERT_TRUE(CallsMade());
+  EXPECT_TRUE(CallsMade(peers, 2));
   EXPECT_EQ(Sorted({"Engine Quit", "Logger Quit"}), Sorted(peers.Calls()));
   {
     GCriticalSectionLock hold(GetProcessCriticalSection());
     GetServiceLocator()->ServiceStopped(GBuffer("Engine"), GBuffer());
     EXPECT_FALSE(IsRegistered("Engine"));
   }
-  ASSERT_TRUE(CallsMade());
+  EXPECT_TRUE(CallsMade(peers, 2));
   EXPECT_EQ(Sorted({"Engine Quit", "Logger Quit"}), Sorted(peers.Calls()));
 }
 
