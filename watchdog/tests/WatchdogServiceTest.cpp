@@ -1,6 +1,9 @@
 // The watchdog's served operations and outgoing calls on loopback: the locator operations for a
 // real component program, the running-services pushes, the quit order and SetPreferences.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -255,6 +258,45 @@ TEST_F(WatchdogServiceTest, MonitorsAreToldTheStatusAndAnUnknownStatusGoesAsRunn
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(each.sent, peers.LastStatus()) << each.status;
   }
+}
+
+// A monitor that takes connections and never answers (a program of an allowed caller, a monitor
+// that hangs) is set aside at its first call and leaves the table after a minute; one that answers
+// stays.
+TEST_F(WatchdogServiceTest, AMonitorThatDoesNotAnswerForAMinuteLeavesTheTable) {
+  StartRunner();
+  RecordingPeers peers;
+  peers.Add("Monitor", "answers");
+  // Listens, and never takes a connection: every call waits for its time-out.
+  const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  ASSERT_EQ(0, listen(silent, 64));
+  ASSERT_EQ(0, getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length));
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GetServiceLocator()->SetListenLocation(GBuffer("Monitor"), GBuffer("silent"), GString("127.0.0.1"),
+                                           ntohs(address.sin_port), Self());
+  }
+  const auto registered = std::chrono::steady_clock::now();
+  bool gone = false;
+  while (!gone && std::chrono::steady_clock::now() - registered < std::chrono::seconds(120)) {
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      gone = !GetRunningServices()->Contains(GBuffer("Monitor"), GBuffer("silent"));
+    }
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - registered).count();
+  close(silent);
+  EXPECT_TRUE(gone);
+  EXPECT_GE(seconds, kGQXWSilentMonitorSeconds - 1.0);
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  EXPECT_TRUE(GetRunningServices()->Contains(GBuffer("Monitor"), GBuffer("answers")));
 }
 
 TEST_F(WatchdogServiceTest, SetPreferencesStoresTheLanguagesAndTellsTheMonitors) {
