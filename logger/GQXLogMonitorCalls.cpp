@@ -1,5 +1,6 @@
 #include "logger/GQXLogMonitorCalls.h"
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ namespace {
 constexpr int kCallTimeoutSeconds = 5;
 
 GQXCOutbox* gOutbox = nullptr;
+// Cleared at the outbox's end: a call the end left to finish by itself traces nothing, as the
+// process may be tearing down what a trace needs.
+std::atomic<bool> gOpen{false};
 
 void TraceFailure(const char* context, const GBuffer& instanceID, const GString& fault) {
   GQXCDebugStream::Get() << context << "to " << instanceID << ":" << fault << "\n";
@@ -54,15 +58,16 @@ void WithProxy(const GBuffer& instanceID, const char* context, const char* key, 
     made->connect_timeout = made->recv_timeout = made->send_timeout = kCallTimeoutSeconds;
     std::shared_ptr<GQXMUProxy> proxy(made.Release());
     const GBuffer monitor(instanceID);
-    GQXCOutbox::Call send = [proxy, monitor, context, call]() {
+    const bool inPlace = gOutbox == nullptr;
+    GQXCOutbox::Call send = [proxy, monitor, context, call, inPlace]() {
       int answer = 0;
       const int result = call(*proxy, answer);
       if (result == SOAP_OK) return true;
-      TraceFailure(context, monitor, GQXCSoapText::FaultText(proxy.get()));
+      if (inPlace || gOpen) TraceFailure(context, monitor, GQXCSoapText::FaultText(proxy.get()));
       // A fault is an answer; a monitor that cannot be reached or does not answer is set aside.
       return result != SOAP_EOF && result != SOAP_TCP_ERROR;
     };
-    if (gOutbox == nullptr) {
+    if (inPlace) {
       send();
       return;
     }
@@ -125,9 +130,11 @@ void ReceiveLastSpecialEventsDate(const GBuffer& instanceID, const GDateTime& da
 
 void OpenOutbox() {
   if (gOutbox == nullptr) gOutbox = new GQXCOutbox;
+  gOpen = true;
 }
 
 void CloseOutbox() {
+  gOpen = false;
   GQXCOutbox* outbox = gOutbox;
   gOutbox = nullptr;
   delete outbox;

@@ -1,6 +1,7 @@
 #include "watchdog/GQXWSoapCalls.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -45,6 +46,7 @@ const char kStatusKey[] = "UpdateWatchdogStatus";
 const char kConcurrentFilesKey[] = "UpdateConcurrentFiles";
 
 GQXCOutbox* gOutbox = nullptr;
+std::atomic<bool> gOutboxOpen{false};
 
 // The reports of the outbox's workers, for the main thread. Never freed: a worker left to end
 // by itself after the outbox's end may still report.
@@ -229,8 +231,12 @@ void SetWatchdogOutbox(GQXCOutbox* outbox) {
   if (outbox == gOutbox) return;
   GQXCOutbox* old = gOutbox;
   gOutbox = outbox;
+  gOutboxOpen = false;
   delete old;
+  gOutboxOpen = outbox != nullptr;
 }
+
+bool GQXWIsOutboxOpen() { return gOutboxOpen; }
 
 std::string GQXWPeerName(const GBuffer& serviceName, const GBuffer& instanceID) {
   std::string peer(serviceName.IsEmpty() ? "" : serviceName.Data(), static_cast<size_t>(serviceName.Length()));

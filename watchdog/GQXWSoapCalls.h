@@ -40,6 +40,9 @@ std::string GQXWPeerName(const GBuffer& serviceName, const GBuffer& instanceID);
 // waits here for the main thread, which writes it at its next pass (GQXWRunReports).
 void GQXWQueueReport(const std::string& trace, int32_t eventStringID, const std::string& fault);
 void GQXWRunReports();
+// False once the outbox has ended: a call its end left to finish by itself reports nothing, as
+// the process may be tearing down what a report needs.
+bool GQXWIsOutboxOpen();
 
 // Sends one call to the service's peer through the watchdog's outbox (in place, when there is
 // none). send(proxy) makes the call and gives gSOAP's result. Of each key only the newest call
@@ -56,13 +59,16 @@ void GQXWPostCall(const GBuffer& serviceName, const GBuffer& instanceID, const c
   const GBuffer failureBytes = failure.ToUTF8();
   std::string trace(failureBytes.IsEmpty() ? "" : failureBytes.Data(), static_cast<size_t>(failureBytes.Length()));
   GQXCOutbox::Call call = [proxy, trace, eventStringID, send]() {
+    // Refused, cut off or no reply in time (SOAP_EOF, SOAP_TCP_ERROR) is no answer; anything else
+    // came from the peer.
     const int result = send(*proxy);
     if (result == 0) return true;
+    const bool answered = result != -1 && result != 28;
+    if (!GQXWIsOutboxOpen()) return answered;
     const GBuffer fault = GQXCSoapText::FaultText(proxy.get()).ToUTF8();
     const std::string faultText(fault.IsEmpty() ? "" : fault.Data(), static_cast<size_t>(fault.Length()));
     GQXWQueueReport(trace + faultText, eventStringID, faultText);
-    // Refused, cut off or no reply in time (SOAP_EOF, SOAP_TCP_ERROR); anything else came from the peer.
-    return result != -1 && result != 28;
+    return answered;
   };
   if (GQXCOutbox* outbox = GetWatchdogOutbox()) {
     outbox->Post(GQXWPeerName(serviceName, instanceID), key, std::move(call), std::move(done));
