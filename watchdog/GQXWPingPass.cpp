@@ -31,8 +31,8 @@
 namespace {
 constexpr int32_t kEventRestarted = 40700031;
 
-// One Ping of a service, made later (on the outbox's worker); true when it was answered. A call
-// that fails for any reason (refused, timed out, a fault) is no answer.
+// A call that fails for any reason (refused, timed out, a fault) is no answer.
+// One Ping of a service, made later on the outbox's worker: true when it was answered.
 using Pinger = std::function<bool()>;
 
 template <class Proxy>
@@ -84,12 +84,6 @@ bool PingAll(const std::vector<Pinger>& pingers) {
   return true;
 }
 
-GString Ascii(const GBuffer& bytes) { return GString(bytes, GEncoding::GetASCII()); }
-
-void AppendUnique(GTable<int32_t>& list, int32_t id) {
-  if (list.Find(id) < 0) list.Append(id);
-}
-
 // How the Pings of one process went, from the outbox's worker to the main thread.
 struct PingResult {
   std::string peer;
@@ -108,6 +102,12 @@ PingResults& Results() {
 
 std::string PingPeer(const GQXWWatchedProcess& process) {
   return "Ping " + GQXWPeerName(process.GetProcessName(), process.GetInstanceID());
+}
+
+GString Ascii(const GBuffer& bytes) { return GString(bytes, GEncoding::GetASCII()); }
+
+void AppendUnique(GTable<int32_t>& list, int32_t id) {
+  if (list.Find(id) < 0) list.Append(id);
 }
 }  // namespace
 

@@ -122,17 +122,17 @@ class GQXWProcessMonitor {
   class ServicesSaver;
   class MonitorGreeter;
 
+  // What the Pings of the process told: counted, and a process that has not answered too often
+  // is killed.
+  void PingAnswered(GQXWWatchedProcess& process, bool answered);
+  // The outcomes of the Pings that came back since the last pass.
+  void TakePingResults();
   void AppendRow(GQXWWatchedProcess* process);
   // A watchdog that serves on another port than 50700 tells each server it starts where to find
   // it, so that none of them reaches for a watchdog on 50700 that is not this one.
   static void AddWatchdogPortArgument(GQXWWatchedProcess& process);
   // Drops the loaded entries of processes that are neither watched nor a running monitor.
   void RemoveStaleServices();
-  // What the Pings of the process told: counted, and a process that has not answered too often
-  // is killed.
-  void PingAnswered(GQXWWatchedProcess& process, bool answered);
-  // The outcomes of the Pings that came back since the last pass.
-  void TakePingResults();
 
   int mStatus;
   GTable<int32_t> mProcessesNameStringIDsUI;
