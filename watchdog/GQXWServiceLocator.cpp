@@ -351,7 +351,8 @@ bool GQXWServiceLocator::RemoveEndedEntries() {
     GQXCDebugStream::Get() << "GQXWServiceLocator: the process of " << key.GetServiceName() << " "
                            << key.GetInstanceID() << " has ended" << std::endl;
     services->Remove(key.GetServiceName(), key.GetInstanceID());
-    if (GQXCOutbox* outbox = GetWatchdogOutbox()) outbox->Forget(GQXWPeerName(key.GetServiceName(), key.GetInstanceID()));
+    if (GQXCOutbox* outbox = GetWatchdogOutbox())
+      outbox->Forget(GQXWPeerName(key.GetServiceName(), key.GetInstanceID()));
   }
   return ended.Count() > 0;
 }

@@ -194,15 +194,25 @@ void SendLastStatusToMonitors(int status, int typeProcesses) {
     int left = 0;
   };
   auto count = std::make_shared<Count>();
-  count->left = monitors.Count();
-  for (const GBuffer& instanceID : monitors)
-    SendWatchdogStatusUpdatesToMonitor(instanceID, status, typeProcesses, GTable<int32_t>(), [count](GQXCOutbox::Outcome) {
+  GQXCOutbox* outbox = GetWatchdogOutbox();
+  const GBuffer monitor(GQXCServiceNames::kMonitor);
+  for (const GBuffer& instanceID : monitors) {
+    // One that has not answered its last call would only hold up the end.
+    if (outbox != nullptr && outbox->IsSetAside(GQXWPeerName(monitor, instanceID))) continue;
+    {
       std::lock_guard<std::mutex> hold(count->lock);
-      --count->left;
-      count->done.notify_all();
-    });
+      ++count->left;
+    }
+    SendWatchdogStatusUpdatesToMonitor(instanceID, status, typeProcesses, GTable<int32_t>(),
+                                       [count](GQXCOutbox::Outcome) {
+                                         std::lock_guard<std::mutex> hold(count->lock);
+                                         --count->left;
+                                         count->done.notify_all();
+                                       });
+  }
   std::unique_lock<std::mutex> hold(count->lock);
-  count->done.wait_for(hold, std::chrono::duration<double>(kGQXWLastStatusSeconds), [&count] { return count->left <= 0; });
+  count->done.wait_for(hold, std::chrono::duration<double>(kGQXWLastStatusSeconds),
+                       [&count] { return count->left <= 0; });
 }
 
 bool RemoveSilentMonitors() {

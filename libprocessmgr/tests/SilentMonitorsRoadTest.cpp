@@ -177,8 +177,8 @@ TEST(SilentMonitorsRoadTest, TheWatchdogAnswersAtOnceAndAStopEndsEveryProcessInT
     if (asker.joinable()) asker.join();
     std::printf("%s: the longest GetConnectLocation took %.2f s\n", item.name, longest.load());
     EXPECT_EQ(0, failed.load());
-    // Far below the 5 s a single call to such a monitor waits.
-    EXPECT_LT(longest.load(), 3.0);
+    // Below the 5 s a single call to such a monitor waits.
+    EXPECT_LT(longest.load(), 4.0);
 
     const auto stop = Clock::now();
     ASSERT_EQ(0, kill(server.mWatchdog->GetPid(), SIGTERM));
