@@ -1,7 +1,4 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +27,7 @@
 #include "testing/ChildProcessGuard.h"
 #include "testing/ChildProgram.h"
 #include "testing/FreePort.h"
+#include "testing/SilentListener.h"
 
 namespace {
 
@@ -92,15 +90,8 @@ class LoggerProgramTest : public LoggerTest {
 // it, so the events are stored and a quit ends the logger at once. Before, each event held the
 // loop for the monitor's 30 s time-out.
 TEST_F(LoggerProgramTest, AMonitorThatNeverAnswersHoldsUpNeitherTheEventsNorTheQuit) {
-  const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(silent, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address));
-  ASSERT_EQ(0, listen(silent, 64));
-  ASSERT_EQ(0, getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length));
+  SilentListener silent;
+  ASSERT_GT(silent.Port(), 0);
 
   GQXCFakeWatchdog watchdog;
   std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
@@ -119,7 +110,7 @@ TEST_F(LoggerProgramTest, AMonitorThatNeverAnswersHoldsUpNeitherTheEventsNorTheQ
   GQXCRunningServicesMap table;
   GQXCRunningService monitor;
   monitor.mProcessID = static_cast<int>(getpid());
-  monitor.mCurrentPort = ntohs(address.sin_port);
+  monitor.mCurrentPort = silent.Port();
   monitor.mIPAddress = GString("127.0.0.1");
   table.Insert(GQXCServiceKey(GBuffer("Monitor"), GBuffer("silent")), monitor);
   GQXCRunningServicesWire wire;
@@ -143,7 +134,6 @@ TEST_F(LoggerProgramTest, AMonitorThatNeverAnswersHoldsUpNeitherTheEventsNorTheQ
   ASSERT_EQ(SOAP_OK, Proxy()->Quit(answer));
   // The end waits at most 2 s for the calls under way to the monitor.
   EXPECT_EQ(0, logger->WaitForExit(20000));
-  close(silent);
 }
 
 // The test's calls are answered as soon as they are queued, so its quit can arrive while the

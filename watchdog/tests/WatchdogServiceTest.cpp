@@ -1,9 +1,6 @@
 // The watchdog's served operations and outgoing calls on loopback: the locator operations for a
 // real component program, the running-services pushes, the quit order and SetPreferences.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +25,7 @@
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/SilentListener.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWProcessMonitor.h"
@@ -268,19 +266,12 @@ TEST_F(WatchdogServiceTest, AMonitorThatDoesNotAnswerForAMinuteLeavesTheTable) {
   RecordingPeers peers;
   peers.Add("Monitor", "answers");
   // Listens, and never takes a connection: every call waits for its time-out.
-  const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(silent, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address));
-  ASSERT_EQ(0, listen(silent, 64));
-  ASSERT_EQ(0, getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length));
+  SilentListener silent;
+  ASSERT_GT(silent.Port(), 0);
   {
     GCriticalSectionLock hold(GetProcessCriticalSection());
     GetServiceLocator()->SetListenLocation(GBuffer("Monitor"), GBuffer("silent"), GString("127.0.0.1"),
-                                           ntohs(address.sin_port), Self());
+                                           silent.Port(), Self());
   }
   const auto registered = std::chrono::steady_clock::now();
   bool gone = false;
@@ -292,7 +283,6 @@ TEST_F(WatchdogServiceTest, AMonitorThatDoesNotAnswerForAMinuteLeavesTheTable) {
     if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - registered).count();
-  close(silent);
   EXPECT_TRUE(gone);
   EXPECT_GE(seconds, kGQXWSilentMonitorSeconds - 1.0);
   GCriticalSectionLock hold(GetProcessCriticalSection());
