@@ -20,6 +20,7 @@
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
 #include "logger/GQXLogLocalTransport.h"
+#include "logger/GQXLogMonitorCalls.h"
 #include "logger/GQXLogReceiver.h"
 #include "logger/GQXLogRunner.h"
 #include "server/GQXCPrivateFiles.h"
@@ -114,6 +115,7 @@ int GQXLogMain::main(int argc, const char* const* argv) {
 void GQXLogMain::InitializeApplication() {
   GQXCInitCommonLayer(0);
   CreateProxyManager();
+  GQXLogMonitorCalls::OpenOutbox();
   // Every process's frame reports reach the central log; inside the logger the transport is
   // replaced below by the local one.
   GQXCLoggerLogTransport::Install();
@@ -134,6 +136,7 @@ void GQXLogMain::InitializeApplication() {
 }
 
 void GQXLogMain::FinalizeApplication() {
+  GQXLogMonitorCalls::CloseOutbox();
   GQXCLoggerLogTransport::Remove();
   if (GQXCRunningServices* services = GetRunningServices()) {
     if (gListener != nullptr) services->RemoveObserver(gListener);

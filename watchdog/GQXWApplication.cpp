@@ -21,10 +21,12 @@
 #include "common/init/GQXCCommonLayer.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
 #include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCOutbox.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
 #include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWServiceLocator.h"
+#include "watchdog/GQXWSoapCalls.h"
 
 namespace {
 
@@ -152,6 +154,7 @@ bool StartWatchdogApplication(const GTable<GString>& given) {
   GPrefs::FlushAll();
   CreateProxyManager();
   GetProxyManager()->SetTimeout(kProxyTimeout);
+  SetWatchdogOutbox(new GQXCOutbox);
   // From here on the central log reaches the logger; while it is not up, messages wait in
   // back-up files.
   GQXCLoggerLogTransport::Install();
@@ -159,6 +162,8 @@ bool StartWatchdogApplication(const GTable<GString>& given) {
 }
 
 void EndWatchdogApplication() {
+  // The last calls (the monitors' status Quit) go out before the proxies' globals go.
+  SetWatchdogOutbox(nullptr);
   GQXCLoggerLogTransport::Remove();
   SetRunningServices(nullptr);
   SetServiceLocator(nullptr);

@@ -1,4 +1,10 @@
 // The process monitor's periodic check pass and the ping pass at its beginning.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "GQXCSoapH.h"
 #include "base/encoding/GEncoding.h"
 #include "base/holder/GAutoPtr.h"
@@ -9,6 +15,7 @@
 #include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCRunningServices.h"
+#include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXEProxy.h"
 #include "soap/frame/GQXFIMProxy.h"
 #include "soap/frame/GQXJMProxy.h"
@@ -27,15 +34,77 @@ constexpr int32_t kEventGivenUp = 40700065;
 constexpr int32_t kEventNoRestartAllowed = 40700066;
 
 // A call that fails for any reason (refused, timed out, a fault) is no answer.
+// One Ping of a service, made later on the outbox's worker: true when it was answered.
+using Pinger = std::function<bool()>;
+
 template <class Proxy>
-bool Answers(GAutoPtr<Proxy> proxy, int timeoutSeconds) {
-  if (proxy.Get() == nullptr) return false;
-  if (timeoutSeconds > 0) GQXWLimitCallTime(*proxy, timeoutSeconds);
-  GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
-  return proxy->Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong;
+void AddPinger(std::vector<Pinger>& pingers, GAutoPtr<Proxy> made, int timeoutSeconds) {
+  if (made.Get() == nullptr) {
+    pingers.emplace_back([] { return false; });
+    return;
+  }
+  if (timeoutSeconds > 0) GQXWLimitCallTime(*made, timeoutSeconds);
+  std::shared_ptr<Proxy> proxy(made.Release());
+  pingers.emplace_back([proxy] {
+    GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
+    return proxy->Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong;
+  });
 }
 
 bool Is(const GBuffer& name, const char* wanted) { return GBufferEqual(name, GBuffer(wanted)); }
+
+// The Pings of every service of the process, with proxies made now (on the main thread, which
+// owns the running-services table); none for a process that serves nothing to ask.
+std::vector<Pinger> PingersOf(const GBuffer& processName, const GBuffer& instanceID, int t) {
+  std::vector<Pinger> pingers;
+  GQXCProxyManager* manager = GetProxyManager();
+  if (manager == nullptr) {
+    pingers.emplace_back([] { return false; });
+    return pingers;
+  }
+  if (Is(processName, GQXWProcessMonitor::kCleaner)) {
+    AddPinger(pingers, manager->GetCleanerProxy(), t);
+  } else if (Is(processName, GQXWProcessMonitor::kEngine)) {
+    AddPinger(pingers, manager->GetEngineProxy(), t);
+    AddPinger(pingers, manager->GetJobManagerProxy(), t);
+    AddPinger(pingers, manager->GetLibProcessSchedulerProxy(), t);
+  } else if (Is(processName, GQXWProcessMonitor::kFolderInputMonitor)) {
+    AddPinger(pingers, manager->GetFolderInputMonitorProxy(), t);
+  } else if (Is(processName, GQXWProcessMonitor::kLibProcessMgr)) {
+    AddPinger(pingers, manager->GetLibProcessManagerProxy(), t);
+  } else if (Is(processName, GQXWProcessMonitor::kLibProcessor)) {
+    AddPinger(pingers, manager->GetLibProcessorProxy(instanceID), t);
+  } else if (Is(processName, GQXWProcessMonitor::kLogger)) {
+    AddPinger(pingers, manager->GetLoggerProxy(), t);
+  }
+  return pingers;
+}
+
+bool PingAll(const std::vector<Pinger>& pingers) {
+  for (const Pinger& ping : pingers)
+    if (!ping()) return false;
+  return true;
+}
+
+// How the Pings of one process went, from the outbox's worker to the main thread.
+struct PingResult {
+  std::string peer;
+  int processID;
+  GQXCOutbox::Outcome outcome;
+};
+struct PingResults {
+  std::mutex lock;
+  std::vector<PingResult> results;
+};
+// Never freed: a worker left to end by itself after the outbox's end may still report.
+PingResults& Results() {
+  static PingResults* results = new PingResults;
+  return *results;
+}
+
+std::string PingPeer(const GQXWWatchedProcess& process) {
+  return "Ping " + GQXWPeerName(process.GetProcessName(), process.GetInstanceID());
+}
 
 GString Ascii(const GBuffer& bytes) { return GString(bytes, GEncoding::GetASCII()); }
 
@@ -58,55 +127,82 @@ void LogGivenUp(const GQXWWatchedProcess& process) {
 }  // namespace
 
 bool PingComponent(const GBuffer& processName, const GBuffer& instanceID, int timeoutSeconds) {
-  GQXCProxyManager* manager = GetProxyManager();
-  const int t = timeoutSeconds;
-  if (Is(processName, GQXWProcessMonitor::kCleaner)) return manager && Answers(manager->GetCleanerProxy(), t);
-  if (Is(processName, GQXWProcessMonitor::kEngine))
-    return manager && Answers(manager->GetEngineProxy(), t) && Answers(manager->GetJobManagerProxy(), t) &&
-           Answers(manager->GetLibProcessSchedulerProxy(), t);
-  if (Is(processName, GQXWProcessMonitor::kFolderInputMonitor))
-    return manager && Answers(manager->GetFolderInputMonitorProxy(), t);
-  if (Is(processName, GQXWProcessMonitor::kLibProcessMgr))
-    return manager && Answers(manager->GetLibProcessManagerProxy(), t);
-  if (Is(processName, GQXWProcessMonitor::kLibProcessor))
-    return manager && Answers(manager->GetLibProcessorProxy(instanceID), t);
-  if (Is(processName, GQXWProcessMonitor::kLogger)) return manager && Answers(manager->GetLoggerProxy(), t);
-  // The site script and anything else serve nothing to ask.
-  return true;
+  return PingAll(PingersOf(processName, instanceID, timeoutSeconds));
+}
+
+void GQXWProcessMonitor::PingAnswered(GQXWWatchedProcess& process, bool answered) {
+  if (answered) {
+    process.PingAnswered();
+    return;
+  }
+  const int failed = process.CountFailedPing();
+  {
+    GString line("GQXWProcessMonitor::PingProcesses: ");
+    line += Ascii(process.GetProcessName());
+    line += GString(" ");
+    line += Ascii(process.GetInstanceID());
+    line += GString(" did not pong (");
+    line += GString(failed);
+    line += GString(" in a row)\n");
+    GQXCDebugOutput::Write(line);
+  }
+  if (failed < kFailedPingsBeforeRestart || process.GetSecondsSinceFirstFailedPing() < mPingFailureWindow) return;
+  if (!process.Kill()) {
+    GString line("GQXWProcessMonitor::PingProcesses: could not end ");
+    line += Ascii(process.GetProcessName());
+    line += GString(" ");
+    line += Ascii(process.GetInstanceID());
+    line += GString(" although it doesn't pong\n");
+    GQXCDebugOutput::Write(line);
+  }
+}
+
+void GQXWProcessMonitor::TakePingResults() {
+  std::vector<PingResult> results;
+  {
+    PingResults& pending = Results();
+    std::lock_guard<std::mutex> hold(pending.lock);
+    results.swap(pending.results);
+  }
+  for (const PingResult& result : results) {
+    mPingsOut.erase(result.peer);
+    // A Ping that was not made (the outbox ended) or whose process has been replaced since
+    // says nothing of the process the row has now.
+    if (result.outcome != GQXCOutbox::kTaken && result.outcome != GQXCOutbox::kFailed) continue;
+    for (GQXWWatchedProcess* process : mWatchedProcesses)
+      if (PingPeer(*process) == result.peer && process->GetProcessID() == result.processID)
+        PingAnswered(*process, result.outcome == GQXCOutbox::kTaken);
+  }
 }
 
 void GQXWProcessMonitor::PingProcesses() {
+  TakePingResults();
   // While quitting, the quit's own time limit deals with a process that does not answer; a Ping
   // would only hold up the quit.
   if (mPingInterval <= 0 || mPingStopwatch.GetSeconds() <= mPingInterval || IsQuitting()) return;
+  GQXCOutbox* outbox = GetWatchdogOutbox();
   for (GQXWWatchedProcess* process : mWatchedProcesses) {
     if (!process->AreServicesRegistered()) continue;
-    // A hung process holds the main thread for as long as its Ping waits: the ping's time-out
-    // is short, and three failures over the failure window still tell a slow process from a hung one.
-    if (PingComponent(process->GetProcessName(), process->GetInstanceID(), kPingTimeoutSeconds)) {
-      process->PingAnswered();
+    std::vector<Pinger> pingers = PingersOf(process->GetProcessName(), process->GetInstanceID(), kPingTimeoutSeconds);
+    if (outbox == nullptr) {
+      PingAnswered(*process, PingAll(pingers));
       continue;
     }
-    const int failed = process->CountFailedPing();
-    {
-      GString line("GQXWProcessMonitor::PingProcesses: ");
-      line += Ascii(process->GetProcessName());
-      line += GString(" ");
-      line += Ascii(process->GetInstanceID());
-      line += GString(" did not pong (");
-      line += GString(failed);
-      line += GString(" in a row)\n");
-      GQXCDebugOutput::Write(line);
-    }
-    if (failed < kFailedPingsBeforeRestart || process->GetSecondsSinceFirstFailedPing() < mPingFailureWindow) continue;
-    if (!process->Kill()) {
-      GString line("GQXWProcessMonitor::PingProcesses: could not end ");
-      line += Ascii(process->GetProcessName());
-      line += GString(" ");
-      line += Ascii(process->GetInstanceID());
-      line += GString(" although it doesn't pong\n");
-      GQXCDebugOutput::Write(line);
-    }
+    // The Pings go on a worker of the process's own, so a hung process holds up neither the main
+    // thread nor the Pings of the others; a process whose Ping is still out is not asked again.
+    const std::string peer = PingPeer(*process);
+    if (!mPingsOut.insert(peer).second) continue;
+    const int processID = process->GetProcessID();
+    outbox->Post(
+        peer, "Ping", [pingers] { return PingAll(pingers); },
+        [peer, processID](GQXCOutbox::Outcome outcome) {
+          PingResults& pending = Results();
+          {
+            std::lock_guard<std::mutex> hold(pending.lock);
+            pending.results.push_back(PingResult{peer, processID, outcome});
+          }
+          GQXCScheduler::WakeMainThread();
+        });
   }
   mPingStopwatch.Restart();
 }
@@ -202,8 +298,11 @@ void GQXWProcessMonitor::CheckProcesses() {
   }
 
   // Entries of processes the watchdog does not watch (the monitors') go as soon as their process
-  // ends; pushing the table drops them from every component's copy.
-  if (!GQXWServiceLocator::DropEndedEntries() && servicesRemoved) GQXWServiceLocator::SendServiceStatusUpdates();
+  // ends, or once they have not answered for a minute; pushing the table drops them from every
+  // component's copy.
+  const bool silentRemoved = RemoveSilentMonitors() && !quitting;
+  if (!GQXWServiceLocator::DropEndedEntries() && (servicesRemoved || silentRemoved))
+    GQXWServiceLocator::SendServiceStatusUpdates();
   if (servicesRemoved) {
     for (int32_t id : crashed) {
       GQXCDataString event(kEventRestarted);

@@ -24,7 +24,6 @@ namespace {
 using namespace GQXWPreferences;
 
 // "Sending the new number of concurrent files to one or more UIs"
-constexpr int32_t kSendingConcurrentFiles = 40900010;
 
 const GBuffer& ProcessMonitoring() {
   static const GBuffer group(kGroupProcessMonitoring);
@@ -111,32 +110,21 @@ GString GetUserLanguage() {
   return language;
 }
 
-bool SetWatchdogPreferences(const GBuffer& userName, const GString& userLanguage, const GString& language,
+void SetWatchdogPreferences(const GBuffer& userName, const GString& userLanguage, const GString& language,
                             int numberOfLibProcessors) {
   SetUserLanguage(GString::FromUTF8(userName.CStr(), userName.Length()), userLanguage);
   SetGeneralLanguage(language);
   GPrefs::SetString(GPrefs::kSystemLevel, ProcessMonitoring(), GBuffer(kKeyNumberOfLibProcessors),
                     GString(numberOfLibProcessors));
   GPrefs::FlushAll();
-  return SendConcurrentFilesToMonitors(numberOfLibProcessors);
+  SendConcurrentFilesToMonitors(numberOfLibProcessors);
 }
 
-bool SendConcurrentFilesToMonitors(int count) {
+void SendConcurrentFilesToMonitors(int count) {
   GQXCRunningServices* services = GetRunningServices();
-  GQXCProxyManager* proxies = GetProxyManager();
-  if (services == nullptr || proxies == nullptr) return true;
+  if (services == nullptr) return;
   GQXWServiceLocator::DropEndedEntries();
   GTable<GBuffer> monitors;
   services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
-  bool allTook = true;
-  for (int i = 0; i < monitors.Count(); ++i) {
-    GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitors[i]);
-    GQXWLimitCallTime(*proxy);
-    int unused = 0;
-    if (proxy->UpdateConcurrentFiles(count, unused) != SOAP_OK) {
-      WriteFailedEvent(kSendingConcurrentFiles, GQXCSoapText::FaultText(proxy.Get()));
-      allTook = false;
-    }
-  }
-  return allTook;
+  for (int i = 0; i < monitors.Count(); ++i) SendConcurrentFilesToMonitor(monitors[i], count);
 }

@@ -57,8 +57,9 @@ GString GetUserLanguage();
 
 // What the monitor's SetPreferences asks: the languages and the number of library processors,
 // which takes effect at the next start of the watchdog; the number is passed on to every
-// running monitor as the number of concurrent files. True when every monitor took it.
-bool SetWatchdogPreferences(const GBuffer& userName, const GString& userLanguage, const GString& language,
+// running monitor as the number of concurrent files.
+void SetWatchdogPreferences(const GBuffer& userName, const GString& userLanguage, const GString& language,
                             int numberOfLibProcessors);
-// True when every running monitor took the number (true without monitors).
-bool SendConcurrentFilesToMonitors(int count);
+// Sends the number to every running monitor; a monitor that does not take it is reported by
+// event 40331000.
+void SendConcurrentFilesToMonitors(int count);

@@ -38,7 +38,6 @@
 
 namespace {
 constexpr int32_t kEventCannotAddProcess = 40700009;
-constexpr int32_t kSendingConcurrentFiles = 40900010;
 
 constexpr int32_t kEngineStringID = 40720401;
 constexpr int32_t kCleanerStringID = 40720402;
@@ -180,13 +179,7 @@ class GQXWProcessMonitor::MonitorGreeter : public GQXCRunningServicesObserver {
     try {
       SendWatchdogStatusUpdatesToMonitor(instanceID, mMonitor.mStatus, mMonitor.mTypeProcessesUI,
                                          mMonitor.mProcessesNameStringIDsUI);
-      GQXCProxyManager* manager = GetProxyManager();
-      if (manager == nullptr) return;
-      GAutoPtr<GQXMUProxy> proxy = manager->GetMonitorProxy(instanceID);
-      GQXWLimitCallTime(*proxy);
-      int unused = 0;
-      if (proxy->UpdateConcurrentFiles(::GetNumberOfLibProcessors(), unused) != SOAP_OK)
-        WriteFailedEvent(kSendingConcurrentFiles, GQXCSoapText::FaultText(proxy->GetContext()));
+      SendConcurrentFilesToMonitor(instanceID, ::GetNumberOfLibProcessors());
     } catch (const GException&) {
       // A monitor that cannot be told now asks again when it registers anew.
     }

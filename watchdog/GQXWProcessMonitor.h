@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "base/container/GTable.h"
 #include "base/string/GBuffer.h"
@@ -93,6 +95,8 @@ class GQXWProcessMonitor {
   // so that the check pass restarts it, only once kFailedPingsBeforeRestart Pings in a row have
   // failed and the first of them lies the ping failure window back: a process whose connection
   // threads are busy for a while is slow, not hung.
+  // The Pings go through the outbox, a worker per process, and their outcome is taken at the
+  // next pass, so a process that hangs holds up neither the main thread nor the Pings of others.
   void PingProcesses();
   static constexpr int kFailedPingsBeforeRestart = 3;
   // How long a Ping of the ping pass waits for its answer.
@@ -118,6 +122,11 @@ class GQXWProcessMonitor {
   class ServicesSaver;
   class MonitorGreeter;
 
+  // What the Pings of the process told: counted, and a process that has not answered too often
+  // is killed.
+  void PingAnswered(GQXWWatchedProcess& process, bool answered);
+  // The outcomes of the Pings that came back since the last pass.
+  void TakePingResults();
   void AppendRow(GQXWWatchedProcess* process);
   // A watchdog that serves on another port than 50700 tells each server it starts where to find
   // it, so that none of them reaches for a watchdog on 50700 that is not this one.
@@ -138,6 +147,8 @@ class GQXWProcessMonitor {
   int mPingInterval;
   int mPingFailureWindow;
   int mNumberOfLibProcessors;
+  // The outbox's names of the processes whose Pings are out.
+  std::set<std::string> mPingsOut;
   // Observers of the running-services table, added in the construction and removed with the
   // monitor.
   ServicesSaver* mServicesSaver;

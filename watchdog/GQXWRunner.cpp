@@ -41,7 +41,7 @@ GQXWRunner::GQXWRunner()
 
 GQXWRunner::~GQXWRunner() {
   try {
-    SendWatchdogStatusUpdatesToMonitors(kStatusQuit, kProcessesInError, GTable<int32_t>());
+    SendLastStatusToMonitors(kStatusQuit, kProcessesInError);
   } catch (const GException&) {
   }
   ClearSingletons();
@@ -54,6 +54,7 @@ void GQXWRunner::Tick() {
     if (GQXWProcessMonitor* monitor = GetProcessMonitor()) monitor->CheckProcesses();
   }
   GQXCScheduler::HandlePendingRequest();
+  GQXWRunReports();
 }
 
 bool GQXWRunner::IsQuitRequested() { return GQXCMainLoop::IsQuitRequested() || IsFinished(); }

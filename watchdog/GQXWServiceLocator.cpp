@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "GQXCSoapH.h"
@@ -63,12 +64,15 @@ void Trace(const char* operation, const GBuffer& serviceName, const GBuffer& ins
   GQXCDebugStream::Get() << operation << " " << serviceName << " " << instanceID << std::endl;
 }
 
+// The table as it is now: a push still waiting for a peer is replaced by the next one.
 template <class Proxy>
-void Push(GAutoPtr<Proxy> proxy, const GQXCRunningServicesWire& wire, const GString& failure) {
-  GQXWLimitCallTime(*proxy);
-  int unused = 0;
-  if (proxy->UpdateRunningServices(wire, unused) != SOAP_OK)
-    GQXCDebugStream::Get() << failure << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+void Push(const char* serviceName, const GBuffer& instanceID, GAutoPtr<Proxy> proxy,
+          const std::shared_ptr<const GQXCRunningServicesWire>& wire, const GString& failure) {
+  GQXWPostCall(GBuffer(serviceName), instanceID, "UpdateRunningServices", std::move(proxy), failure, 0,
+               [wire](Proxy& made) {
+                 int unused = 0;
+                 return made.UpdateRunningServices(*wire, unused);
+               });
 }
 
 GString InstanceFailure(const char* text, const GBuffer& instanceID) {
@@ -347,6 +351,8 @@ bool GQXWServiceLocator::RemoveEndedEntries() {
     GQXCDebugStream::Get() << "GQXWServiceLocator: the process of " << key.GetServiceName() << " "
                            << key.GetInstanceID() << " has ended" << std::endl;
     services->Remove(key.GetServiceName(), key.GetInstanceID());
+    if (GQXCOutbox* outbox = GetWatchdogOutbox())
+      outbox->Forget(GQXWPeerName(key.GetServiceName(), key.GetInstanceID()));
   }
   return ended.Count() > 0;
 }
@@ -373,30 +379,33 @@ void GQXWServiceLocator::SendServiceStatusUpdates() {
   GQXCRunningServices* services = GetRunningServices();
   GQXCProxyManager* proxies = GetProxyManager();
   if (services == nullptr || proxies == nullptr) return;
-  GQXCRunningServicesWire wire;
-  GQXCRunningServices::RunningServicesToSoap(services->GetServices(), wire);
+  auto wire = std::make_shared<GQXCRunningServicesWire>();
+  GQXCRunningServices::RunningServicesToSoap(services->GetServices(), *wire);
+  const std::shared_ptr<const GQXCRunningServicesWire> table = wire;
   const GBuffer none;
   const char* const prefix = "GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents for ";
   auto failure = [prefix](const char* name) { return GStringConcat(GString(prefix), GString(name)); };
   if (services->Contains(GBuffer(GQXCServiceNames::kEngine), none))
-    Push(proxies->GetEngineProxy(), wire, failure("Engine "));
+    Push(GQXCServiceNames::kEngine, none, proxies->GetEngineProxy(), table, failure("Engine "));
   if (services->Contains(GBuffer(GQXCServiceNames::kLogger), none))
-    Push(proxies->GetLoggerProxy(), wire, failure("Logger "));
+    Push(GQXCServiceNames::kLogger, none, proxies->GetLoggerProxy(), table, failure("Logger "));
   if (services->Contains(GBuffer(GQXCServiceNames::kFolderInputMonitor), none))
-    Push(proxies->GetFolderInputMonitorProxy(), wire, failure("FolderInputMonitor "));
+    Push(GQXCServiceNames::kFolderInputMonitor, none, proxies->GetFolderInputMonitorProxy(), table,
+         failure("FolderInputMonitor "));
   if (services->Contains(GBuffer(GQXCServiceNames::kCleaner), none))
-    Push(proxies->GetCleanerProxy(), wire, failure("Cleaner "));
+    Push(GQXCServiceNames::kCleaner, none, proxies->GetCleanerProxy(), table, failure("Cleaner "));
   GTable<GBuffer> monitors;
   services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
   for (int i = 0; i < monitors.Count(); ++i)
-    Push(proxies->GetMonitorProxy(monitors[i]), wire,
+    Push(GQXCServiceNames::kMonitor, monitors[i], proxies->GetMonitorProxy(monitors[i]), table,
          InstanceFailure("GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents for MonitorUI ", monitors[i]));
   if (services->Contains(GBuffer(GQXCServiceNames::kLibProcessManager), none))
-    Push(proxies->GetLibProcessManagerProxy(), wire, failure("LibProcessMgr "));
+    Push(GQXCServiceNames::kLibProcessManager, none, proxies->GetLibProcessManagerProxy(), table,
+         failure("LibProcessMgr "));
   GTable<GBuffer> processors;
   services->GetInstanceIDs(GBuffer(GQXCServiceNames::kLibProcessor), processors);
   for (int i = 0; i < processors.Count(); ++i)
-    Push(proxies->GetLibProcessorProxy(processors[i]), wire,
+    Push(GQXCServiceNames::kLibProcessor, processors[i], proxies->GetLibProcessorProxy(processors[i]), table,
          InstanceFailure("GQXWSoapCalls::SendServiceStatusUpdatesToAllComponents for LibProcessor ", processors[i]));
 }
 

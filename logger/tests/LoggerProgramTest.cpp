@@ -29,6 +29,7 @@
 #include "testing/ChildProgram.h"
 #include "testing/FreePort.h"
 #include "testing/SmallDisk.h"
+#include "testing/SilentListener.h"
 
 namespace {
 
@@ -85,6 +86,57 @@ class LoggerProgramTest : public LoggerTest {
 
   ChildProcessGuard mChildren;
 };
+
+// A monitor that takes connections and never answers (a program of an allowed caller, a monitor
+// that hangs or is stopped) is told of every new event; the logger's main loop does not wait for
+// it, so the events are stored and a quit ends the logger at once. Before, each event held the
+// loop for the monitor's 30 s time-out.
+TEST_F(LoggerProgramTest, AMonitorThatNeverAnswersHoldsUpNeitherTheEventsNorTheQuit) {
+  SilentListener silent;
+  ASSERT_GT(silent.Port(), 0);
+
+  GQXCFakeWatchdog watchdog;
+  std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+  ASSERT_TRUE(logger);
+  int answer = 0;
+  ASSERT_EQ(SOAP_OK, Proxy()->ChangeCleaningParameters(30, 90, answer));
+  ASSERT_EQ(SOAP_OK, Proxy()->ChangeFolder(LogFolder(), answer));
+  // The changes are queued; an entry is taken once the history has its folder.
+  GQXCSoap::GQXCgSoapLogHistory entry;
+  LogHistoryToSoap(Entry("first.pdf", GDateTime()), entry);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int history = -1;
+  while ((history = Proxy()->LogHistory(entry, answer)) != SOAP_OK && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(SOAP_OK, history);
+  GQXCRunningServicesMap table;
+  GQXCRunningService monitor;
+  monitor.mProcessID = static_cast<int>(getpid());
+  monitor.mCurrentPort = silent.Port();
+  monitor.mIPAddress = GString("127.0.0.1");
+  table.Insert(GQXCServiceKey(GBuffer("Monitor"), GBuffer("silent")), monitor);
+  GQXCRunningServicesWire wire;
+  GQXCRunningServices::RunningServicesToSoap(table, wire);
+  ASSERT_EQ(SOAP_OK, Proxy()->UpdateRunningServices(wire, answer));
+  for (const char* what : {"first", "second", "third"}) {
+    GQXCDataString message(40700035);
+    message.AddString(GString(what));
+    message.AddString(GString("Engine"));
+    GQXCSoap::GQXCgSoapDataString event;
+    DataStringToSoap(message, event);
+    ASSERT_EQ(SOAP_OK, Proxy()->LogMessage(event, answer));
+  }
+  // Generous bounds, which only a loop held up by the monitor misses.
+  bool stored = false;
+  for (int i = 0; i < 200 && !stored; ++i) {
+    stored = ReadFile("logs/error.log").find("third") != std::string::npos;
+    if (!stored) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(stored);
+  ASSERT_EQ(SOAP_OK, Proxy()->Quit(answer));
+  // The end waits at most 2 s for the calls under way to the monitor.
+  EXPECT_EQ(0, logger->WaitForExit(20000));
+}
 
 // The test's calls are answered as soon as they are queued, so its quit can arrive while the
 // logger still replays the back-up files; enough of them make that likely.

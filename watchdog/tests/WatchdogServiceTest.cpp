@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -24,6 +25,7 @@
 #include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/SilentListener.h"
 #include "watchdog/GQXWGlobals.h"
 #include "watchdog/GQXWPreferences.h"
 #include "watchdog/GQXWProcessMonitor.h"
@@ -45,6 +47,21 @@ class WatchdogServiceTest : public WatchdogTest {
     auto proxy = std::make_unique<GQXWProxy>();
     proxy->SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", mPort));
     return proxy;
+  }
+
+  // Waits until the peers have received that many calls, which the watchdog's outbox makes on
+  // workers of their own.
+  static bool CallsMade(const RecordingPeers& peers, size_t count) {
+    for (int i = 0; i < 2000 && peers.Calls().size() < count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Long enough for a call too many to show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return peers.Calls().size() == count;
+  }
+  // The calls in an order of their own: peers are called side by side.
+  static Calls Sorted(Calls calls) {
+    std::sort(calls.begin(), calls.end());
+    return calls;
   }
 
   // Waits until the condition holds (checked under the process lock); false after 20 s.
@@ -145,7 +162,7 @@ TEST_F(WatchdogServiceTest, EveryComponentReceivesTheTableWhenItChanges) {
   EXPECT_TRUE(known) << ReadFile(dumps.File("FakeComponentStatusInfo.log"));
 }
 
-TEST_F(WatchdogServiceTest, PushesGoToEveryComponentInOrderPastAFailure) {
+TEST_F(WatchdogServiceTest, PushesGoToEveryComponentPastAFailure) {
   RecordingPeers peers;
   for (const char* name : {"LibProcessManager", "Cleaner", "Logger", "FolderInputMonitor"}) peers.Add(name);
   peers.Add("Engine", "", true);
@@ -155,11 +172,12 @@ TEST_F(WatchdogServiceTest, PushesGoToEveryComponentInOrderPastAFailure) {
     GCriticalSectionLock hold(GetProcessCriticalSection());
     GQXWServiceLocator::SendServiceStatusUpdates();
   }
-  EXPECT_EQ((Calls{"Engine UpdateRunningServices", "Logger UpdateRunningServices",
-                   "FolderInputMonitor UpdateRunningServices", "Cleaner UpdateRunningServices",
-                   "Monitor:m1 UpdateRunningServices", "LibProcessManager UpdateRunningServices",
-                   "LibProcessor:p1 UpdateRunningServices"}),
-            peers.Calls());
+  EXPECT_TRUE(CallsMade(peers, 7));
+  EXPECT_EQ(Sorted({"Engine UpdateRunningServices", "Logger UpdateRunningServices",
+                    "FolderInputMonitor UpdateRunningServices", "Cleaner UpdateRunningServices",
+                    "Monitor:m1 UpdateRunningServices", "LibProcessManager UpdateRunningServices",
+                    "LibProcessor:p1 UpdateRunningServices"}),
+            Sorted(peers.Calls()));
 }
 
 TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
@@ -170,6 +188,11 @@ TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
   {
     GCriticalSectionLock hold(GetProcessCriticalSection());
     locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, first.GetPid());
+  }
+  // A push still waiting when the next is posted is replaced by it.
+  ASSERT_TRUE(CallsMade(peers, 1));
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
     locator->SetListenLocation(GBuffer("Logger"), GBuffer(), GString("127.0.0.1"), port, Self());
     GQXCRunningService entry;
     ASSERT_TRUE(GetRunningServices()->Find(GBuffer("Logger"), GBuffer(), entry));
@@ -178,10 +201,11 @@ TEST_F(WatchdogServiceTest, ListeningAgainReplacesTheEntryAndPushesAgain) {
     locator->ServiceStopped(GBuffer("Logger"), GBuffer());
     EXPECT_FALSE(IsRegistered("Logger"));
   }
+  EXPECT_TRUE(CallsMade(peers, 2));
   EXPECT_EQ((Calls{"Logger UpdateRunningServices", "Logger UpdateRunningServices"}), peers.Calls());
 }
 
-TEST_F(WatchdogServiceTest, QuitGoesToRunningComponentsInTheirOrder) {
+TEST_F(WatchdogServiceTest, QuitGoesToEveryRunningComponent) {
   const struct {
     std::vector<std::string> running;
     Calls quits;
@@ -206,8 +230,9 @@ TEST_F(WatchdogServiceTest, QuitGoesToRunningComponentsInTheirOrder) {
       GCriticalSectionLock hold(GetProcessCriticalSection());
       SendQuitMessagesToAllComponents();
     }
+    EXPECT_TRUE(CallsMade(peers, each.quits.size()));
     // The monitors are not asked to quit.
-    EXPECT_EQ(each.quits, peers.Calls());
+    EXPECT_EQ(Sorted(each.quits), Sorted(peers.Calls()));
   }
 }
 
@@ -223,10 +248,45 @@ TEST_F(WatchdogServiceTest, MonitorsAreToldTheStatusAndAnUnknownStatusGoesAsRunn
     std::vector<int> sent;
   } cases[] = {{3, 1, {3, 1, 40720401, 40720408}}, {9, 0, {1, 0, 40720401, 40720408}}, {0, 5, {0, 1, 40720401, 40720408}}};
   for (const auto& each : cases) {
-    GCriticalSectionLock hold(GetProcessCriticalSection());
-    SendWatchdogStatusUpdatesToMonitors(each.status, each.type, ids);
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      SendWatchdogStatusUpdatesToMonitors(each.status, each.type, ids);
+    }
+    for (int i = 0; i < 2000 && peers.LastStatus() != each.sent; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(each.sent, peers.LastStatus()) << each.status;
   }
+}
+
+// A monitor that takes connections and never answers (a program of an allowed caller, a monitor
+// that hangs) is set aside at its first call and leaves the table after a minute; one that answers
+// stays.
+TEST_F(WatchdogServiceTest, AMonitorThatDoesNotAnswerForAMinuteLeavesTheTable) {
+  StartRunner();
+  RecordingPeers peers;
+  peers.Add("Monitor", "answers");
+  // Listens, and never takes a connection: every call waits for its time-out.
+  SilentListener silent;
+  ASSERT_GT(silent.Port(), 0);
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GetServiceLocator()->SetListenLocation(GBuffer("Monitor"), GBuffer("silent"), GString("127.0.0.1"),
+                                           silent.Port(), Self());
+  }
+  const auto registered = std::chrono::steady_clock::now();
+  bool gone = false;
+  while (!gone && std::chrono::steady_clock::now() - registered < std::chrono::seconds(120)) {
+    {
+      GCriticalSectionLock hold(GetProcessCriticalSection());
+      gone = !GetRunningServices()->Contains(GBuffer("Monitor"), GBuffer("silent"));
+    }
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - registered).count();
+  EXPECT_TRUE(gone);
+  EXPECT_GE(seconds, kGQXWSilentMonitorSeconds - 1.0);
+  GCriticalSectionLock hold(GetProcessCriticalSection());
+  EXPECT_TRUE(GetRunningServices()->Contains(GBuffer("Monitor"), GBuffer("answers")));
 }
 
 TEST_F(WatchdogServiceTest, SetPreferencesStoresTheLanguagesAndTellsTheMonitors) {
@@ -240,8 +300,9 @@ TEST_F(WatchdogServiceTest, SetPreferencesStoresTheLanguagesAndTellsTheMonitors)
   prefs.mUserLanguage = "deDE";
   prefs.mEngineLanguage = "frFR";
   prefs.mNumberOfConcurrentFilesToProcess = 7;
-  // A monitor that comes up may be greeted with the number already; only what follows counts.
-  const size_t before = peers.CallsWith("UpdateConcurrentFiles").size();
+  // A monitor that comes up is greeted with the number; only what follows counts.
+  ASSERT_TRUE(Eventually([&] { return peers.CallsWith("UpdateConcurrentFiles").size() == 2; }));
+  const size_t before = 2;
   int unused = 0;
   ASSERT_EQ(SOAP_OK, Watchdog()->SetPreferences(prefs, unused));
   // The failing monitor did not keep the other from being told.
@@ -471,12 +532,19 @@ TEST_F(WatchdogServiceTest, AServiceThatStopsWhileTheWatchdogQuitsLeavesWithoutA
   RecordingPeers peers;
   peers.Add("Logger");
   peers.Add("Engine");
-  GCriticalSectionLock hold(GetProcessCriticalSection());
-  GetProcessMonitor()->Quit();
-  EXPECT_EQ((Calls{"Engine Quit", "Logger Quit"}), peers.Calls());
-  GetServiceLocator()->ServiceStopped(GBuffer("Engine"), GBuffer());
-  EXPECT_FALSE(IsRegistered("Engine"));
-  EXPECT_EQ((Calls{"Engine Quit", "Logger Quit"}), peers.Calls());
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GetProcessMonitor()->Quit();
+  }
+  EXPECT_TRUE(CallsMade(peers, 2));
+  EXPECT_EQ(Sorted({"Engine Quit", "Logger Quit"}), Sorted(peers.Calls()));
+  {
+    GCriticalSectionLock hold(GetProcessCriticalSection());
+    GetServiceLocator()->ServiceStopped(GBuffer("Engine"), GBuffer());
+    EXPECT_FALSE(IsRegistered("Engine"));
+  }
+  EXPECT_TRUE(CallsMade(peers, 2));
+  EXPECT_EQ(Sorted({"Engine Quit", "Logger Quit"}), Sorted(peers.Calls()));
 }
 
 TEST_F(WatchdogServiceTest, DumpDebugInfoWritesTheStatusIntoTheGivenFolder) {
