@@ -21,6 +21,7 @@
 #include "base/time/GDateTime.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "common/job/GQXCJobFiles.h"
+#include "common/job/GQXCJobFolders.h"
 #include "common/job/GQXCJobStatusInfo.h"
 #include "common/message/GQXCDataString.h"
 #include "processing/interface/GQXLPConfigurationCalls.h"
@@ -41,12 +42,8 @@ constexpr int32_t kMsgRemoveFailed = 40700028;
 constexpr int32_t kMsgNotProcessed = 40700048;
 constexpr int32_t kMsgOriginalKept = 40700049;
 constexpr int32_t kMsgNotFiledDiskFull = 40700063;
-// A disk with less room than this (and than twice the job's file) counts as full.
-constexpr int64_t kFullDiskBytes = 1048576;
 // A closing code above this says the library is damaged: the process ends after the job.
 constexpr int32_t kDamagedLibraryCode = 8002;
-// The folder types leave this one out.
-constexpr int32_t kNoFolderType = 15;
 // Tries at a free name before the name is used as it stands.
 constexpr int kMaxNameTries = 1000;
 
@@ -76,40 +73,12 @@ void LogEvent(const GQXCDataString& message) {
   if (GQXLPMessenger* messenger = GetLPMessenger()) messenger->LogEvent(message);
 }
 
-// The hot folder's input folder: the job's file's folder without the sub-folder the job came from.
-GPathName InputFolderOf(const GQXLPJob& job) {
-  GString folder = job.GetFileToProcess().GetParent().GetInternalString();
-  GString below = job.GetBaseInputLocation().GetInternalString();
-  while (!below.IsEmpty() && below.UnitAt(below.UnitLength() - 1) == u'/') below.EraseChars(below.UnitLength() - 1, 1);
-  if (!below.IsEmpty() && below.UnitAt(0) != u'/' && !(below == GString("."))) {
-    GString tail("/");
-    tail += below;
-    const int at = folder.UnitLength() - tail.UnitLength();
-    if (at > 0 && folder.Mid(at) == tail) folder = folder.Mid(0, at);
-  }
-  return GPathName(folder);
-}
-
-// The hot folder's own folder a folder of the job lies in: the deepest of its folders that is the
-// folder or holds it; empty when it lies in none.
-GPathName JobRootOf(const GQXLPJob& job, const GPathName& folder) {
-  GPathName best;
-  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
-    if (type == kNoFolderType) continue;
-    const GPathName& root = job.GetFolderPath(type);
-    if (root.IsEmpty() || !root.IsAbsolute()) continue;
-    if (!folder.Compare(root) && !folder.IsUnder(root)) continue;
-    if (best.IsEmpty() || root.IsUnder(best)) best = root;
-  }
-  return best;
-}
-
 // The folder a file of the job is written or moved into, held open and made where missing.
 // Below the hot folder's own folder no link is followed, also one swapped in while the file is
 // written: the file goes through the held folder (Via). A folder that cannot be held is logged
 // with the link that stopped it, and nothing is written there.
 GFolderBelow HoldFolder(const GQXLPJob& job, const GPathName& folder) {
-  const GPathName root = JobRootOf(job, folder);
+  const GPathName root = GQXCJobFolders::RootOf(job, folder);
   GFolderBelow held = GFolderBelow::Under(root.IsEmpty() ? folder : root, folder, true);
   if (!held.IsOpen()) {
     GQXCDataString message(kMsgCreateFolderFailed);
@@ -138,8 +107,7 @@ bool IsFullDisk(const GQXLPJob& job, const GPathName& folder) {
     size = GFile(job.GetFileToProcess()).GetSize();
   } catch (const GException&) {
   }
-  const int64_t free = GGetFreeDiskSpace(folder);
-  return free >= 0 && free < std::max<int64_t>(kFullDiskBytes, 2 * size);
+  return GQXCJobFolders::IsFullDisk(folder, size);
 }
 
 // Removes what the job has written into its outcome folders and clears their paths.
@@ -197,7 +165,7 @@ int32_t GQXLPInterface::ProcessDocument() {
   const GPathName& file = mJobCurrentJob.GetFileToProcess();
   GQXLPInputFile input;
   int32_t code = 0;
-  const GPathName inputFolder = InputFolderOf(mJobCurrentJob);
+  const GPathName inputFolder = GQXCJobFolders::InputFolderOf(mJobCurrentJob);
   mInputFolder.reset(new GFolderBelow(GFolderBelow::Under(inputFolder, file.GetParent(), false)));
   GQXLPInputFile::Verdict verdict = GQXLPInputFile::kNotChecked;
   if (mInputFolder->IsOpen()) {
