@@ -60,7 +60,6 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   void AddWaitingJobRequest(GQXCMethodRequest* request);
   // Works out again when the waiting job requests run (new pending files came).
   void ScheduleWaitingJobRequests();
-  size_t GetWaitingJobRequestCount() const { return mWaitingJobs.size(); }
   static constexpr double kWaitingJobLook = 1.0;
   GQXCActivationQueue& GetRetryQueue() { return *mRetryQueue; }
 

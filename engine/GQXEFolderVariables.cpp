@@ -8,16 +8,12 @@
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/GUTF8String.h"
 
 namespace {
 
 constexpr int kSharedPreferencesFolder = 33;
 constexpr int kResourcesFolder = 11;
-
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
-}
 
 GPathName UnderRoot(const char* path) {
   GPathName root;
@@ -40,7 +36,7 @@ GPathName UserColorFolder() {
 std::vector<std::pair<std::string, std::string>> Variables() {
   std::vector<std::pair<std::string, std::string>> table;
   auto add = [&table](const char* name, const GPathName& folder) {
-    if (!folder.IsEmpty()) table.emplace_back(name, Utf8(folder.GetInternalString()));
+    if (!folder.IsEmpty()) table.emplace_back(name, GUTF8String(folder.GetInternalString()));
   };
   add("%CorvaneGlobalPreferences%", GGetSpecialFolderPath(kSharedPreferencesFolder));
   add("%CorvaneResourceFolder%", GGetSpecialFolderPath(kResourcesFolder));
@@ -59,7 +55,7 @@ bool LeadsWith(const std::string& text, const std::string& folder) {
 }  // namespace
 
 GString GQXEFolderVariables::Substitute(const GPathName& path) {
-  const std::string text = Utf8(path.GetInternalString());
+  const std::string text = GUTF8String(path.GetInternalString());
   // The longest matching folder wins, so a colour folder inside the resource folder keeps its
   // own variable.
   const std::pair<std::string, std::string>* best = nullptr;
@@ -72,7 +68,7 @@ GString GQXEFolderVariables::Substitute(const GPathName& path) {
 }
 
 GPathName GQXEFolderVariables::Expand(const GString& value) {
-  const std::string text = Utf8(value);
+  const std::string text = GUTF8String(value);
   for (const auto& entry : Variables()) {
     if (text.compare(0, entry.first.size(), entry.first) != 0) continue;
     const std::string result = entry.second + text.substr(entry.first.size());

@@ -48,8 +48,6 @@ constexpr int32_t kMsgWriteFailed = 40700011;
 constexpr int32_t kMsgResourceUnavailable = 40700036;
 constexpr int32_t kMsgNotReadable = 40700062;
 constexpr int32_t kMsgMoreNotReadable = 40700064;
-// The folder types leave 15 out.
-constexpr int32_t kNoFolderType = 15;
 constexpr int kDefaultTimeFileSizeZero = 3600;
 constexpr int kDefaultNumberFileSizeChecked = 10;
 constexpr int kDefaultProcessingDelay = 10;
@@ -987,7 +985,7 @@ void GQXEHotFolderData::GetJobFolderData(JobFolderData& out) {
 void GQXEHotFolderData::GetHotFolderStatus(bool enabled, GQXCHotFolderStatus& out) const {
   GTable<GPathName> folders;
   for (int32_t type = 0; type < GQXCHotFolderStatus::kFolderCount; ++type)
-    folders.Append(type == GQXCHotFolderStatus::kNoFolderType ? GPathName() : GetFolderPath(type));
+    folders.Append(type == kNoFolderType ? GPathName() : GetFolderPath(type));
   out.SetHotFolders(folders);
   out.SetHotFolderID(mLeaf);
   out.SetEnabled(enabled);

@@ -272,14 +272,10 @@ class GQXEHotFolderData : public GQXCDataExtended {
   GPathName GetStopReasonPath() const;
 
   uint32_t GetChangeMask() const { return mDataDidChange; }
-  int32_t GetConfigStatus() const { return mConfigStatus; }
-  int32_t GetNewStatus() const { return mNewStatus; }
   void SetNewStatus(int32_t status) { mNewStatus = status; }
   const GTable<GPathName>& GetPendingFilesToProcess() const { return mPendingFilesToProcess; }
   bool IsFileToIgnore(const GPathName& file) const { return mFilesToIgnore.Contains(file); }
   bool IsFileInProcess(const GPathName& file) const { return mFilesInProcess.Contains(file); }
-  int GetFilesToIgnoreCount() const { return mFilesToIgnore.Count(); }
-  int GetFilesInProcessCount() const { return mFilesInProcess.Count(); }
   // The hot folder's block in the engine's status dump.
   void WriteHotFolderState(GQXCDumpStream& out) const;
   const FileSizeRecord* FindFileSizeRecord(const GPathName& file) const { return mFileSizeRecords.Find(file); }

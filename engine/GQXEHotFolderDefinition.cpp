@@ -8,6 +8,7 @@
 #include "base/prefs/GPrefsFile.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/GUTF8String.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/settings/GQXCEmailConfig.h"
 #include "engine/GQXEFolderVariables.h"
@@ -28,16 +29,11 @@ const char* const kMutators = "Mutators";
 const char* const kReports = "Reports";
 const char* const kNaming = "NamingConventions";
 
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
-}
-
 GString Text(const std::string& utf8) { return GString::FromUTF8(utf8.data(), static_cast<int>(utf8.size())); }
 
 // Leading blanks, one sign and the digits that follow; 0 without digits.
 int32_t ParseInt(const GString& text) {
-  const std::string s = Utf8(text);
+  const std::string s = GUTF8String(text);
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   bool negative = false;
@@ -64,7 +60,7 @@ GString ToText(const EnumText* table, int count, int32_t value, const char* loca
 
 int32_t ToValue(const EnumText* table, int count, const GString& text, const char* location, const char* parameter,
                 int32_t fallback) {
-  const std::string s = Utf8(text);
+  const std::string s = GUTF8String(text);
   for (int i = 0; i < count; ++i)
     if (s == table[i].text) return table[i].value;
   GString where("GQXEHotFolderData::");
@@ -105,7 +101,7 @@ class Store {
   GString Get(const char* group, const std::string& key) const {
     return mStore.GetValue(GBuffer(group), GBuffer(key.c_str()));
   }
-  bool GetBool(const char* group, const std::string& key) const { return Utf8(Get(group, key)) == "true"; }
+  bool GetBool(const char* group, const std::string& key) const { return GUTF8String(Get(group, key)) == "true"; }
   int32_t GetInt(const char* group, const std::string& key) const { return ParseInt(Get(group, key)); }
   GPathName GetPath(const char* group, const std::string& key) const {
     return GQXEFolderVariables::Expand(Get(group, key));

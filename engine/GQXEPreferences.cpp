@@ -12,6 +12,7 @@
 #include "base/prefs/GPrefs.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/GUTF8String.h"
 #include "base/system/GVersionInfo.h"
 #include "base/text/GScrambleOutputStream.h"
 #include "base/time/GDateTime.h"
@@ -107,11 +108,6 @@ int32_t TextToEnum(const EnumText (&table)[N], const GString& text, const char* 
   message.AddString(text);
   GQXCLogSupport::Log(message);
   return fallback;
-}
-
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
 }
 
 // The reason never holds a secret: only paths and what went wrong.
@@ -401,7 +397,7 @@ GString GQXEPreferences::Unscramble(const GString& stored) {
 
 GString GQXEPreferences::ReadSecret(const char* group, const char* key, bool& outOldForm) {
   outOldForm = false;
-  const std::string stored = Utf8(ReadText(group, key));
+  const std::string stored = GUTF8String(ReadText(group, key));
   if (stored.empty()) return GString();
   if (!GQXESecretBox::IsSealed(stored)) {
     try {
@@ -426,7 +422,7 @@ GString GQXEPreferences::ReadSecret(const char* group, const char* key, bool& ou
 void GQXEPreferences::StoreSecret(const char* group, const char* key, const GString& value) {
   std::string sealed;
   std::string error;
-  if (!mSecrets.Seal(SecretName(group, key), Utf8(value), sealed, error)) {
+  if (!mSecrets.Seal(SecretName(group, key), GUTF8String(value), sealed, error)) {
     LogSecretTrouble(error + " (" + SecretName(group, key) + ")", "GQXEPreferences::StoreSecret");
     return;
   }
@@ -442,8 +438,8 @@ GString GQXEPreferences::GetLockState() const {
 
 bool GQXEPreferences::CheckLockPassword(const GString& password, long user) {
   if (mLockPassword.IsEmpty()) return true;
-  const std::string typed = Utf8(password);
-  const std::string real = Utf8(mLockPassword);
+  const std::string typed = GUTF8String(password);
+  const std::string real = GUTF8String(mLockPassword);
   // Compared in time that does not depend on where the texts differ (real is not empty here).
   unsigned char difference = typed.size() == real.size() ? 0 : 1;
   for (size_t i = 0; i < typed.size(); ++i) difference |= static_cast<unsigned char>(typed[i] ^ real[i % real.size()]);

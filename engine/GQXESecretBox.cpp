@@ -11,6 +11,9 @@
 #include <cstring>
 #include <utility>
 
+#include "base/file/PPosixAtomicWrite.h"
+#include "base/file/PPosixFolderFd.h"
+#include "base/file/PPosixWriteAll.h"
 #include "base/path/GPathName.h"
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
@@ -72,35 +75,28 @@ bool FromHex(const char* text, size_t length, std::string& out) {
   return true;
 }
 
-// Writes the key into a file of its own first and links it into place, so the key file is
+// Puts the key in place as a whole through the base library's atomic write, so the key file is
 // either absent or complete, and a key another engine made at the same moment is never replaced.
+// The key never leaves this frame but into the file.
 bool MakeKeyFile(const std::string& path, std::string& outError) {
   unsigned char key[kKeySize];
   if (!Random(key, sizeof key)) {
     outError = Reason("no random bytes for the key file", path, errno);
     return false;
   }
-  const std::string temporary = path + ".new." + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    outError = Reason("cannot make the key file", temporary, errno);
-    return false;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const PPosixFolderFd directory(folder);
+  int error = directory.Fd() < 0 ? errno : 0;
+  if (error == 0) {
+    // Readable by its owner only, whatever the umask leaves of the mode it is made with.
+    const auto fill = [&key](int fd) { return fchmod(fd, 0600) == 0 ? PPosixWriteAll(fd, key, sizeof key) : errno; };
+    error = PPosixWriteAtomically(directory, name, fill, 0600, false);
   }
-  bool written = fchmod(fd, 0600) == 0 && write(fd, key, sizeof key) == static_cast<ssize_t>(sizeof key) &&
-                 fsync(fd) == 0;
-  const int writeError = errno;
   std::memset(key, 0, sizeof key);
-  written = close(fd) == 0 && written;
-  if (!written) {
-    unlink(temporary.c_str());
-    outError = Reason("cannot write the key file", temporary, writeError);
-    return false;
-  }
-  const bool linked = link(temporary.c_str(), path.c_str()) == 0;
-  const int linkError = errno;
-  unlink(temporary.c_str());
-  if (!linked && linkError != EEXIST) {
-    outError = Reason("cannot put the key file in place", path, linkError);
+  if (error != 0 && error != EEXIST) {
+    outError = Reason("cannot make the key file", path, error);
     return false;
   }
   return true;

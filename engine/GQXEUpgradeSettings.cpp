@@ -8,6 +8,7 @@
 #include "base/prefs/GPrefsFile.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/GUTF8String.h"
 #include "base/text/GTextEscaping.h"
 #include "common/hotfolder/GQXCDataBasic.h"
 #include "common/hotfolder/GQXCDataExtended.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int kResourcesFolder = 11;
 constexpr const char* kMonitorGroup = "Quarrix Server Monitor Local Prefs";
-
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
-}
 
 void WriteFlag(GPrefsFile& file, const char* key, int32_t flag) {
   if (flag == 1) return;
@@ -77,8 +73,8 @@ void ResolveDefaultCMYKProfile(const GString& stored, GQXEProfileGetter getter, 
   } else {
     path = GPathName(stored);
   }
-  const std::string leaf = Utf8(path.GetLeafName());
-  if (leaf.rfind("Generic Corvane", 0) == 0 && Utf8(path.GetParent().GetLeafName()) == "ICC") {
+  const std::string leaf = GUTF8String(path.GetLeafName());
+  if (leaf.rfind("Generic Corvane", 0) == 0 && GUTF8String(path.GetParent().GetLeafName()) == "ICC") {
     GPathName moved(GGetSpecialFolderPath(kResourcesFolder), GString("ICC"));
     moved.AppendString(path.GetLeafName());
     path = moved;

@@ -25,6 +25,7 @@
 #include "base/file/GDirectoryIterator.h"
 #include "base/process/GProcessServices.h"
 #include "common/job/GQXCJobFiles.h"
+#include "common/job/GQXCJobFolders.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/log/GQXCLogSupport.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr int kBadFileName = 40004;
 constexpr int32_t kMsgCreateFolderFailed = 40700023;
-// The folder types leave 15 out.
-constexpr int32_t kNoFolderType = 15;
 constexpr double kSupportTextLifetime = 3600;
 
 struct SupportCache {
@@ -70,26 +69,12 @@ bool IsOverSizeLimit(const GPathName& file) {
 
 // The first of the two that exists and may be moved from where it is.
 GPathName Source(const GPathName& final, const GPathName& waiting, const GQXCJobInfo& job) {
-  if (Exists(final) && GQXJMFileManager::IsInJobFolders(final, job)) return final;
+  if (Exists(final) && GQXCJobFolders::Holds(job, final)) return final;
   if (Exists(waiting) && GQXJMFileManager::IsInMailTemp(waiting)) return waiting;
   return GPathName();
 }
 
 GString Reason(const GQXCJobStatus& status) { return GQXJMFileManager::ReasonText(status); }
-
-// The hot folder's input folder of a job: its file's folder without the sub-folder it came from.
-GPathName InputFolderOf(const GQXCJobInfo& job) {
-  GString folder = job.GetFileToProcess().GetParent().GetInternalString();
-  GString below = job.GetBaseInputLocation().GetInternalString();
-  while (!below.IsEmpty() && below.UnitAt(below.UnitLength() - 1) == u'/') below.EraseChars(below.UnitLength() - 1, 1);
-  if (!below.IsEmpty() && below.UnitAt(0) != u'/' && !(below == GString("."))) {
-    GString tail("/");
-    tail += below;
-    const int at = folder.UnitLength() - tail.UnitLength();
-    if (at > 0 && folder.Mid(at) == tail) folder = folder.Mid(0, at);
-  }
-  return GPathName(folder);
-}
 
 // Gathers what a processor that died noted of the job: a name it had taken in an outcome folder
 // and not yet written is removed, a file it had written there goes into the quarantine folder, so
@@ -111,8 +96,7 @@ void RemoveDeadWritersTemporaries(const GPathName& folder, const GQXCJobInfo& jo
       const std::string name(leaf.Length() == 0 ? "" : leaf.CStr(), static_cast<size_t>(leaf.Length()));
       if (name.compare(0, sizeof kPrefix - 1, kPrefix) != 0) continue;
       const int writer = std::atoi(name.c_str() + sizeof kPrefix - 1);
-      if (writer > 0 && !services->IsProcessRunning(writer) && !GIsLink(file) &&
-          GQXJMFileManager::IsInJobFolders(file, job))
+      if (writer > 0 && !services->IsProcessRunning(writer) && !GIsLink(file) && GQXCJobFolders::Holds(job, file))
         dead.Append(file);
     }
   } catch (const GException& exception) {
@@ -130,7 +114,7 @@ GPathName GatherLeftFiles(const GQXCJobInfo& job, const GPathName& into) {
   for (const GQXCJobFiles::Entry& entry : entries) {
     const GPathName& path = entry.mPath;
     // Only from the job's own folders: the list is the processor's word, not a licence.
-    if (!Exists(path) || GIsLink(path) || !GQXJMFileManager::IsInJobFolders(path, job)) continue;
+    if (!Exists(path) || GIsLink(path) || !GQXCJobFolders::Holds(job, path)) continue;
     try {
       if (entry.mKind == GQXCJobFiles::kOriginal) {
         original = path;
@@ -183,28 +167,6 @@ const GString& GQXJMFileManager::GetSupportText() {
 }
 
 void GQXJMFileManager::ResetSupportText() { Cache() = SupportCache(); }
-
-bool GQXJMFileManager::IsInJobFolders(const GPathName& path, const GQXCJobInfo& job) {
-  if (path.IsEmpty() || path.IsRelative()) return false;
-  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
-    if (type == kNoFolderType) continue;
-    const GPathName& folder = job.GetProcessData().GetFolderPath(type);
-    if (!folder.IsEmpty() && folder.IsAbsolute() && path.IsUnder(folder)) return true;
-  }
-  return false;
-}
-
-GPathName GQXJMFileManager::JobFolderOf(const GPathName& path, const GQXCJobInfo& job) {
-  GPathName best;
-  if (path.IsEmpty() || path.IsRelative()) return best;
-  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
-    if (type == kNoFolderType) continue;
-    const GPathName& folder = job.GetProcessData().GetFolderPath(type);
-    if (folder.IsEmpty() || !folder.IsAbsolute() || !path.IsUnder(folder)) continue;
-    if (best.IsEmpty() || folder.IsUnder(best)) best = folder;
-  }
-  return best;
-}
 
 bool GQXJMFileManager::IsInMailTemp(const GPathName& path) {
   const GPathName folder = GGetSpecialFolderPath(kQXCFolderMailTemp);
@@ -300,13 +262,15 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
 
   try {
     GPathName input = job.GetFileToProcess();
-    if (!Exists(input)) input = latent ? leftOriginal : IsInJobFolders(r.mOriginal, job) ? r.mOriginal : GPathName();
+    if (!Exists(input))
+      input = latent ? leftOriginal : GQXCJobFolders::Holds(job, r.mOriginal) ? r.mOriginal : GPathName();
     // The job's own file is moved through its folder held from the input folder: a folder on its
     // path swapped for another user's link is not followed, and the file then stays.
     std::unique_ptr<GFolderBelow> inputFolder;
     GPathName from = input;
     if (input == job.GetFileToProcess()) {
-      inputFolder.reset(new GFolderBelow(GFolderBelow::Under(InputFolderOf(job), input.GetParent(), false)));
+      inputFolder.reset(
+          new GFolderBelow(GFolderBelow::Under(GQXCJobFolders::InputFolderOf(job), input.GetParent(), false)));
       if (inputFolder->IsOpen()) {
         from = inputFolder->Via(input.GetLeafName());
       } else if (inputFolder->StoppedAtLink()) {
@@ -329,7 +293,7 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
       // A file that cannot be taken out of the input folder (a folder of another user) stays
       // there; the copy the processor filed of it stands in for it here.
       if (!outOriginalMoved && input == job.GetFileToProcess() && Exists(r.mOriginal) &&
-          IsInJobFolders(r.mOriginal, job))
+          GQXCJobFolders::Holds(job, r.mOriginal))
         moveInto(r.mOriginal, r.mOriginal);
     }
   } catch (const GException& exception) {
@@ -368,7 +332,8 @@ bool GQXJMFileManager::QuarantineJob(const PrivateJobInfo& entry, const GQXCJobS
 
   try {
     const GPathName pdfReport = Source(r.mReportPDF, r.mReportPDFTemp, job);
-    const GPathName xmlReport = Exists(r.mReportXML) && IsInJobFolders(r.mReportXML, job) ? r.mReportXML : GPathName();
+    const GPathName xmlReport =
+        Exists(r.mReportXML) && GQXCJobFolders::Holds(job, r.mReportXML) ? r.mReportXML : GPathName();
     // Next to the job record, where the support staff look first.
     if (!pdfReport.IsEmpty()) GMove(pdfReport, into, false);
     if (!xmlReport.IsEmpty()) GMove(xmlReport, into, false);

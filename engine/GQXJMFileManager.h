@@ -28,11 +28,6 @@ class GQXJMFileManager {
   static const GString& GetSupportText();
   static void ResetSupportText();
 
-  // A path that lies in one of the job's output, log or original folders.
-  static bool IsInJobFolders(const GPathName& path, const GQXCJobInfo& job);
-  // The deepest of the job's hot folder folders that is the path's folder or holds it; empty when
-  // the path lies in none of them.
-  static GPathName JobFolderOf(const GPathName& path, const GQXCJobInfo& job);
   // A path that lies in the server's folder of files waiting for a notification mail.
   static bool IsInMailTemp(const GPathName& path);
 };

@@ -30,6 +30,7 @@
 #include "base/stream/GFileInputStream.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/GUTF8String.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCSoapText.h"
@@ -77,11 +78,6 @@ std::string CheckLine(const std::string& xml, long long sequence, int32_t job) {
   std::snprintf(line, sizeof line, "%s%012lld Job %d MD5 %s%s", kCheckOpening, sequence, static_cast<int>(job),
                 GMD5HexDigest(xml.data(), xml.size()).c_str(), kCheckClosing);
   return line;
-}
-
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.Length() == 0 ? "" : bytes.CStr(), static_cast<size_t>(bytes.Length()));
 }
 
 bool IsRowName(const std::string& name) {
@@ -156,7 +152,7 @@ Read ReadRow(const GPathName& file, GQXCSoap::GQXCgSoapLogHistory& row) {
     std::string text;
     GBuffer chunk;
     while (in.Read(chunk, 65536) > 0) text.append(chunk.CStr(), static_cast<size_t>(chunk.Length()));
-    std::istringstream xml(CheckedText(text, Utf8(file.GetLeafName())));
+    std::istringstream xml(CheckedText(text, GUTF8String(file.GetLeafName())));
     return GQXCReadRecordXml(xml, row) ? Read::kRow : Read::kNotARow;
   } catch (const GException&) {
     return Read::kNotRead;
@@ -194,7 +190,7 @@ bool DropTorn(std::string name) {
 // left and the spares of an earlier engine, which go.
 void Load() {
   const GPathName folder = Folder();
-  const std::string listed = Utf8(folder.GetInternalString());
+  const std::string listed = GUTF8String(folder.GetInternalString());
   if (listed == gListed) return;
   gNames.clear();
   gWritten.clear();
@@ -209,7 +205,7 @@ void Load() {
     GPathName file;
     std::vector<GPathName> halfWritten;
     while (listing.Next(file)) {
-      const std::string name = Utf8(file.GetLeafName());
+      const std::string name = GUTF8String(file.GetLeafName());
       if (IsRowName(name)) names.push_back(name);
       // Spares of an engine before the check go too, as nothing fills them again.
       else if (IsUncheckedSpare(name)) halfWritten.push_back(file);

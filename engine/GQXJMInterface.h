@@ -131,12 +131,10 @@ class GQXJMInterface {
   const GHashTable<int32_t, PrivateJobInfo>& GetJobs() const { return mRunningJobs; }
   const GTable<int32_t>& GetPendingJobs() const { return mPendingJobs; }
   const GTable<int32_t>& GetRejectedJobs() const { return mRejectedJobs; }
-  const GTable<int32_t>& GetPausedJobs() const { return mPausedJobs; }
   int32_t GetJobsSentToEngine() const { return mJobsSentToEngine; }
   bool IsPaused() const { return mPaused; }
   const GTable<GBuffer>& GetRegisteredUIs() const { return mRegisteredUIs; }
   const GHashTable<GString, FailedJobCounter>& GetFailedJobs() const { return mFailedJobs; }
-  const GPathName& GetQuarantineFolder() const { return mQuarantineFolder; }
   const GQXCSmtpSettings& GetSmtpSettings() const { return mSmtpSettings; }
 
   // The failure of a job that is quarantined, counted for its hot folder before any file moves.

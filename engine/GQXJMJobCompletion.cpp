@@ -26,6 +26,7 @@
 #include "base/system/GVersionInfo.h"
 #include "common/hotfolder/GQXCCleanHotFolderData.h"
 #include "common/job/GQXCJobFiles.h"
+#include "common/job/GQXCJobFolders.h"
 #include "common/job/GQXCLogHistory.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
@@ -68,33 +69,17 @@ constexpr int32_t kMsgPreflightStatusBase = 41105000;
 constexpr int32_t kTriStateOn = 2;
 constexpr int32_t kMsgHotFolderStopped = 40700060;
 constexpr int32_t kMsgDiskFull = 40700061;
-// A disk with less room than this (and than twice the failed file) counts as full: no job's files
-// fit on it any more.
-constexpr int64_t kFullDiskBytes = 1048576;
 // The library's code for an output file that cannot be written.
 constexpr int32_t kLibraryWriteError = 3005;
-// The folder types leave 15 out.
-constexpr int32_t kNoFolderType = 15;
-
-// A disk with less room than kFullDiskBytes; false when the folder's disk cannot be asked.
-bool IsDiskFull(const GPathName& folder, int64_t needed = kFullDiskBytes) {
-  const int64_t free = GGetFreeDiskSpace(folder);
-  return free >= 0 && free < needed;
-}
 
 // The first of the job's hot folder folders and the quarantine folder whose disk is full; empty
 // when none is.
 GPathName FullDiskOf(const GQXCJobInfo& job, const GPathName& quarantine, int64_t fileSize) {
-  const int64_t needed = std::max<int64_t>(kFullDiskBytes, 2 * fileSize);
   GTable<GPathName> folders;
-  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
-    if (type == kNoFolderType) continue;
-    const GPathName& folder = job.GetProcessData().GetFolderPath(type);
-    if (!folder.IsEmpty()) folders.Append(folder);
-  }
+  GQXCJobFolders::FoldersOf(job.GetProcessData(), folders);
   if (!quarantine.IsEmpty()) folders.Append(quarantine);
   for (const GPathName& folder : folders)
-    if (IsDiskFull(folder, needed)) return folder;
+    if (GQXCJobFolders::IsFullDisk(folder, fileSize)) return folder;
   return GPathName();
 }
 
@@ -273,14 +258,14 @@ bool MoveWaitingFile(const GPathName& waiting, const GPathName& final, const GQX
                      const char* location) {
   if (waiting.IsEmpty()) return true;
   try {
-    if (!GQXJMFileManager::IsInMailTemp(waiting) || !GQXJMFileManager::IsInJobFolders(final, job)) {
+    if (!GQXJMFileManager::IsInMailTemp(waiting) || !GQXCJobFolders::Holds(job, final)) {
       GQXCDebugStream::Get() << trace << " refused: " << waiting << " -> " << final << std::endl;
       return false;
     }
     // Below the hot folder's own folder no link is followed: a kept sub-folder swapped for a link
     // since the processor wrote there holds the file back in the mail folder.
     const GFolderBelow held =
-        GFolderBelow::Under(GQXJMFileManager::JobFolderOf(final, job), final.GetParent(), true);
+        GFolderBelow::Under(GQXCJobFolders::RootOf(job, final.GetParent()), final.GetParent(), true);
     if (!held.IsOpen()) {
       GQXCDebugStream::Get() << trace << " refused: " << final.GetParent() << " cannot be held (" << held.Error()
                              << ")" << std::endl;
@@ -750,7 +735,7 @@ void GQXJMInterface::LogHistory(int32_t jobID, const GPathName& quarantineFolder
   try {
     GQXJMHistoryJournal::Keep(jobID, wire);
   } catch (const GException& exception) {
-    if (!IsDiskFull(GQXJMHistoryJournal::GetFolder()))
+    if (!GQXCJobFolders::IsFullDisk(GQXJMHistoryJournal::GetFolder(), 0))
       LogAt(exception, "++ JobManager: the history row could not be kept in the journal's folder.",
             "GQXJMInterface::LogHistory");
   }
@@ -759,11 +744,12 @@ void GQXJMInterface::LogHistory(int32_t jobID, const GPathName& quarantineFolder
 
 void GQXJMInterface::StopForFullDataDisk(const GQXCJobInfo* job) {
   GPathName full;
-  if (GQXJMHistoryJournal::CountHeld() > 0 && IsDiskFull(GQXJMHistoryJournal::GetFolder())) {
+  if (GQXJMHistoryJournal::CountHeld() > 0 && GQXCJobFolders::IsFullDisk(GQXJMHistoryJournal::GetFolder(), 0)) {
     full = GQXJMHistoryJournal::GetFolder();
   } else if (GQXJMHistoryJournal::IsRefused()) {
     const GQXCPreferences* preferences = GetPreferences();
-    if (preferences != nullptr && IsDiskFull(preferences->GetLogFolder())) full = preferences->GetLogFolder();
+    if (preferences != nullptr && GQXCJobFolders::IsFullDisk(preferences->GetLogFolder(), 0))
+      full = preferences->GetLogFolder();
   }
   if (full.IsEmpty()) return;
   std::vector<std::pair<GString, GString>> hotFolders;

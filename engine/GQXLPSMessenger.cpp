@@ -103,9 +103,9 @@ void GQXLPSResendProgressInterval() {
 
 // Sends jobs to their processors, each processor's in the order they were given, on a thread per
 // processor: a processor slow to answer (stopped, swapped out) holds up only its own job, and jobs
-// for the other free processors go out side by side. Jobs not sent when the engine stops keep
-// their transit records, from which the next start takes them up. Posted from the main thread
-// only.
+// for the other free processors go out side by side. Jobs not sent when the engine stops are
+// dropped with it: their transit records stay where they are and nothing reads them back, and
+// their files are still where the hot folders found them. Posted from the main thread only.
 class GQXLPSMessenger::Sender {
  public:
   void Post(const GQXCJobInfo& job, const GBuffer& processor) {
@@ -130,8 +130,8 @@ class GQXLPSMessenger::Sender {
     try {
       GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, next.first.GetJobID(), sent));
     } catch (const GException& exception) {
-      // Only a queue past its emergency level refuses: the engine is ending, and the job's
-      // transit record takes it up at the next start.
+      // The queue keeps every request the engine queues itself, past its emergency level too:
+      // only a request that cannot be made or kept (no memory left) ends here, untold.
       GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
                              << " could not be queued: " << exception << std::endl;
     } catch (...) {

@@ -133,7 +133,6 @@ class GQXLPMProcessManager {
   const GTable<GBuffer>& GetStatusUpdates() const { return mStatusUpdates; }
   const GTable<GQXCSetting>& GetSettingUpdates() const { return mSettingUpdate; }
   const GPathName& GetTempPath() const { return mTempPath; }
-  const GQXCProgressUpdateInfo& GetProgressInterval() const { return mProgressInterval; }
   bool HasStatus(const GBuffer& instanceID) const { return mStatus.Contains(instanceID); }
 
  private:

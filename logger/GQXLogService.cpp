@@ -117,13 +117,6 @@ bool StoreOnArrival(const GQXCDataString& message, GQXCLogMessage& event) {
 
 }  // namespace
 
-void GQXLogSoapServerLogHistory(const GQXCLogHistory& entry) {
-  GQXCDebugStream::Get() << "GQXLogSoapServer::LogHistory " << GQXLogClock::GetNow() << " " << entry.mInputFileName
-                         << " " << entry.mHotFolderName << "\n";
-  GQXCLogHistory copy(entry);
-  if (GQXLogReceiver* r = GetLogReceiver()) r->ReceiveHistory(kGQXLogHistorySignal, copy);
-}
-
 void GQXLogSoapServerLogMessage(const GQXCLogMessage& event) {
   GQXCDebugStream& debug = GQXCDebugStream::Get();
   if (debug.IsActive()) {

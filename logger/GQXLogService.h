@@ -33,9 +33,8 @@ class GQXLogService : public GQXCSoap::LoggerService {
                     int& result) override;
 };
 
-// The main-thread ends of LogHistory and LogMessage: the receiver's intakes. LogMessage is also
-// where the logger's own central log ends (GQXLogLocalTransport).
-void GQXLogSoapServerLogHistory(const GQXCLogHistory& entry);
+// The main-thread end of LogMessage: the receiver's intake, and where the logger's own central log
+// ends (GQXLogLocalTransport).
 void GQXLogSoapServerLogMessage(const GQXCLogMessage& event);
 // The logger's own message stored as LogMessage stores one, dated and written under the process
 // lock; its copies for the monitors and the mail follow on the main thread. False when the event

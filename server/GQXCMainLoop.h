@@ -59,7 +59,6 @@ class GQXCMainLoop {
   // around the work that touches shared state (the library processor runs its jobs unlocked).
   void SetLockFlag(bool lock) { mLockFlag = lock; }
   bool GetLockFlag() const { return mLockFlag; }
-  int GetServerCount() const { return mServers.Count(); }
   int GetStartedCount() const { return mStartedCount; }
 
  private:

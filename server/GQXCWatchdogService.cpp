@@ -8,6 +8,7 @@
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/GUTF8String.h"
 #include "server/PPosixWatchdogService.h"
 
 const char kGQXCWatchdogServiceName[] = "Corvane Quarrix Server Watchdog";
@@ -24,15 +25,10 @@ constexpr int kErrorInvalidServiceAccount = 1057;
 const char kDefaultSystemctl[] = "/usr/bin/systemctl";
 constexpr int kStopTimeoutSeconds = 180;
 
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
-}
-
 std::string UnitFolder() {
   GPathName root;
   GGetRootFolder(root);
-  std::string folder = Utf8(root.GetNativePath());
+  std::string folder = GUTF8String(root.GetNativePath());
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   return folder + "/etc/systemd/system";
 }
@@ -222,7 +218,7 @@ GPathName GQXCGetWatchdogUnitPath() {
 }
 
 void InstallWatchdogService(const GPathName& executablePath) {
-  const std::string program = Utf8(executablePath.GetNativePath());
+  const std::string program = GUTF8String(executablePath.GetNativePath());
   if (executablePath.IsRelative() || !IsUsableProgramPath(program)) {
     throw PWin32SystemException(kErrorInvalidName);
   }

@@ -15,6 +15,7 @@
 #include "base/stream/GOutputStream.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/GUTF8String.h"
 
 namespace {
 // Writes to the descriptor that the unique name was created with, so that nobody can slip another
@@ -47,21 +48,17 @@ class DescriptorStream : public GOutputStream {
   int64_t mSize = 0;
 };
 
-std::string Utf8(const GString& text) {
-  GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
-}
 }  // namespace
 
 GMailMessageFile::GMailMessageFile(const GPathName& folder, const GString& name) {
   ThrowIfRelativePath(folder);
   GErrorContext::Scope scope(folder);
   if (!GFolderExists(folder)) GCreateFolder(folder);
-  std::string leaf = Utf8(name);
+  std::string leaf = GUTF8String(name);
   for (char& c : leaf) {
     if (c == '/') c = '_';
   }
-  std::string pattern = Utf8(folder.GetNativePath()) + "/" + leaf + "XXXXXX.msg";
+  std::string pattern = GUTF8String(folder.GetNativePath()) + "/" + leaf + "XXXXXX.msg";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back(0);
   // O_EXCL (implied) refuses an existing name, a symbolic link included; the mode is 0600.

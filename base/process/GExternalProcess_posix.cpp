@@ -22,6 +22,7 @@
 #include "base/process/PPosixExternalProcessImp.h"
 #include "base/process/PPosixProcess.h"
 #include "base/string/GString.h"
+#include "base/string/GUTF8String.h"
 #include "base/system/PPosixProcFS.h"
 
 namespace {
@@ -30,14 +31,9 @@ constexpr int kFileNotFound = 2;
 // uninterruptible wait is left to end later.
 constexpr int kKillWaitMilliseconds = 5000;
 
-std::string Utf8(const GString& text) {
-  GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
-}
-
 bool IsRegularFile(const GPathName& path) {
   struct stat info;
-  return stat(Utf8(path.GetNativePath()).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return stat(GUTF8String(path.GetNativePath()).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool EndsWith(const std::string& text, const char* tail) {
@@ -96,7 +92,7 @@ bool RunsAsThisUser(int pid) {
 // resolved, so the path given is resolved the same way before the two are compared.
 bool RunsExecutable(int pid, const GPathName& executablePath) {
   char resolved[PATH_MAX];
-  if (realpath(Utf8(executablePath.GetNativePath()).c_str(), resolved) == nullptr) return false;
+  if (realpath(GUTF8String(executablePath.GetNativePath()).c_str(), resolved) == nullptr) return false;
   char link[64];
   std::snprintf(link, sizeof link, "/proc/%d/exe", pid);
   std::string running;
@@ -159,7 +155,7 @@ bool PPosixExternalProcessImp::Start(const GPathName& path, const GTable<GString
   if (!IsRegularFile(path)) return false;
   GTable<GString> argv;
   GPathName program = path;
-  if (EndsWith(Utf8(path.GetNativePath()), ".sh")) {
+  if (EndsWith(GUTF8String(path.GetNativePath()), ".sh")) {
     // A site script need not be executable; the shell reads it.
     program = GPathName("/bin/sh");
     argv.Append(GString("/bin/sh"));

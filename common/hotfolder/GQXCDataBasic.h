@@ -48,6 +48,8 @@ class GQXCDataBasic {
     kInputFolder = 21
   };
   static constexpr int kOutputFolderCount = 20;
+  // The one number below kOutputFolderCount that names no folder: non-PDF files have no output.
+  static constexpr int32_t kNoFolderType = 15;
 
   GQXCDataBasic();
   GQXCDataBasic(const GQXCDataBasic& other);

@@ -1,5 +1,6 @@
 #include "common/hotfolder/GQXCHotFolderStatus.h"
 
+#include "common/hotfolder/GQXCDataBasic.h"
 #include "common/log/GQXCLogSupport.h"
 
 namespace {
@@ -31,7 +32,7 @@ GQXCHotFolderStatus::~GQXCHotFolderStatus() = default;
 
 void GQXCHotFolderStatus::SetHotFolders(const GTable<GPathName>& paths) {
   for (int32_t type = 0; type < kFolderCount; ++type) {
-    const bool given = type < paths.Count() && type != kNoFolderType;
+    const bool given = type < paths.Count() && type != GQXCDataBasic::kNoFolderType;
     mHotFolders[type] = given ? paths[type] : GPathName();
   }
 }
@@ -49,7 +50,7 @@ void GQXCHotFolderStatus::SetFolderPath(int32_t folderType, const GPathName& pat
     GQXCLogSupport::LogIllegalValue("GQXCHotFolderStatus::SetFolderPath", "inFolder", folderType);
     return;
   }
-  if (folderType != kNoFolderType) mHotFolders[folderType] = path;
+  if (folderType != GQXCDataBasic::kNoFolderType) mHotFolders[folderType] = path;
 }
 
 bool GQXCHotFolderStatus::Equals(const GQXCHotFolderStatus& other) const {

@@ -12,7 +12,6 @@
 class GQXCHotFolderStatus {
  public:
   static constexpr int32_t kFolderCount = 21;
-  static constexpr int32_t kNoFolderType = 15;
 
   GQXCHotFolderStatus();
   GQXCHotFolderStatus(const GQXCHotFolderStatus& other);

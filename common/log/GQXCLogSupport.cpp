@@ -263,8 +263,6 @@ void GQXCLogSupport::SetTransport(GQXCLogTransport* transport) {
   }
 }
 
-bool GQXCLogSupport::HasTransport() { return CurrentTransport() != nullptr; }
-
 // A message that can go neither to the logger nor into a back-up file (a full disk) is kept in
 // memory and delivered, in order, by the next call or replay that can.
 void GQXCLogSupport::Log(const GQXCDataString& message) {

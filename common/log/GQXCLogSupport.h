@@ -43,5 +43,4 @@ class GQXCLogSupport {
   // The process's transport to the logger (taken over; the previous one is deleted once no call
   // uses it any more). Without one every message goes to a back-up file.
   static void SetTransport(GQXCLogTransport* transport);
-  static bool HasTransport();
 };

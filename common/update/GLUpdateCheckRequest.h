@@ -36,7 +36,6 @@ class GLUpdateCheckRequest {
   virtual void BuildFields(GTable<GNetFormField>& fields) const;
   virtual void ReadReply();
 
-  const GPathName& GetReplyPath() const { return mReplyPath; }
   // The address posted to: the server with "https://" when it names no scheme, then the path.
   GString GetURL() const;
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/GQXESecretBox.h"
@@ -75,6 +76,35 @@ TEST_F(SecretBoxTest, AKeyFileOthersCanReadOrALinkIsRefusedAndLeftAlone) {
     EXPECT_FALSE(box.Prepare(error));
     EXPECT_NE(std::string::npos, error.find("32 bytes")) << error;
   }
+}
+
+TEST_F(SecretBoxTest, TheKeyFileIsMadeWholeForItsOwnerOnlyAndAnExistingOneIsKept) {
+  std::string error;
+  // A umask that would leave the owner without the right to read is overruled.
+  const mode_t previous = umask(0377);
+  {
+    GQXESecretBox box(KeyPath());
+    EXPECT_TRUE(box.Prepare(error)) << error;
+  }
+  umask(previous);
+  struct stat status {};
+  ASSERT_EQ(0, stat(KeyPath().c_str(), &status));
+  EXPECT_EQ(0600u, status.st_mode & 07777);
+  EXPECT_EQ(32, status.st_size);
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+    EXPECT_EQ(KeyPath(), entry.path().string()) << "no temporary is left beside the key";
+    ++entries;
+  }
+  EXPECT_EQ(1, entries);
+
+  std::filesystem::remove(KeyPath());
+  std::ofstream(KeyPath()) << std::string(32, 'k');
+  chmod(KeyPath().c_str(), 0600);
+  GQXESecretBox box(KeyPath());
+  EXPECT_TRUE(box.Prepare(error)) << error;
+  std::ifstream kept(KeyPath());
+  EXPECT_EQ(std::string(32, 'k'), std::string(std::istreambuf_iterator<char>(kept), {}));
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace {
 
 using Settings = GQXCColorManagementSettings;
 
-constexpr int kNoFolderType = 15;
 constexpr int kIccSearchDepth = 2;
 
 void Line(const GString& text) {

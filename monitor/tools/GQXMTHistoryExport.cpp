@@ -10,6 +10,7 @@
 #include "base/path/GPathName.h"
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
+#include "base/string/GUTF8String.h"
 #include "base/time/GDateTime.h"
 #include "common/job/GQXCLogHistory.h"
 #include "monitor/tools/GQXMTHistoryFilter.h"
@@ -63,12 +64,7 @@ enum Name : int {
   eBaseString
 };
 
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
-}
-
-std::string N(int id) { return Utf8(GGetString(id)); }
+std::string N(int id) { return GUTF8String(GGetString(id)); }
 
 std::string Number(int value) { return std::to_string(value); }
 
@@ -137,31 +133,31 @@ Xml::Element* TextElement(int name, const std::string& text) {
 Xml::Element* FileElement(const GQXCLogHistory& entry, const std::string& language) {
   Xml::Element* file = new Xml::Element(N(eFile));
   Xml::Element* info = new Xml::Element(N(eProcessingInfo));
-  info->appendChild(TextElement(eInputJobName, Utf8(entry.mInputFileName)));
-  info->appendChild(TextElement(eOutputJobName, Utf8(entry.mOutputFileName)));
-  info->appendChild(TextElement(eHotFolderName, Utf8(entry.mHotFolderName)));
-  info->appendChild(TextElement(eInputSubfolder, Utf8(entry.mInputSubFolder)));
-  info->appendChild(TextElement(eStartProcessing, Utf8(FormatIsoDateTime(entry.mStartProcessing))));
-  info->appendChild(TextElement(eStopProcessing, Utf8(FormatIsoDateTime(entry.mEndProcessing))));
-  info->appendChild(TextElement(eProcessingTime, Utf8(FormatIsoDuration(entry.mSecondsProcessing))));
-  info->appendChild(TextElement(ePreflightStatus, Utf8(entry.mPreflightStatus.ToString())));
+  info->appendChild(TextElement(eInputJobName, GUTF8String(entry.mInputFileName)));
+  info->appendChild(TextElement(eOutputJobName, GUTF8String(entry.mOutputFileName)));
+  info->appendChild(TextElement(eHotFolderName, GUTF8String(entry.mHotFolderName)));
+  info->appendChild(TextElement(eInputSubfolder, GUTF8String(entry.mInputSubFolder)));
+  info->appendChild(TextElement(eStartProcessing, GUTF8String(FormatIsoDateTime(entry.mStartProcessing))));
+  info->appendChild(TextElement(eStopProcessing, GUTF8String(FormatIsoDateTime(entry.mEndProcessing))));
+  info->appendChild(TextElement(eProcessingTime, GUTF8String(FormatIsoDuration(entry.mSecondsProcessing))));
+  info->appendChild(TextElement(ePreflightStatus, GUTF8String(entry.mPreflightStatus.ToString())));
   Xml::Element* events = new Xml::Element(N(eSpecialEvents));
   for (const GQXCLogHistory::MessagePair& event : entry.mSpecialEvents) {
     Xml::Element* one = new Xml::Element(N(eSpecialEvent));
-    one->appendChild(TextElement(eType, Utf8(event.first.ToString())));
-    one->appendChild(TextElement(eDetails, Utf8(event.second.ToString())));
+    one->appendChild(TextElement(eType, GUTF8String(event.first.ToString())));
+    one->appendChild(TextElement(eDetails, GUTF8String(event.second.ToString())));
     events->appendChild(one);
   }
   info->appendChild(events);
   file->appendChild(info);
 
   Xml::Element* pdf = new Xml::Element(N(ePDFInfo));
-  pdf->appendChild(TextElement(eTitle, Utf8(entry.mTitle)));
-  pdf->appendChild(TextElement(eAuthor, Utf8(entry.mAuthor)));
-  pdf->appendChild(TextElement(eSubject, Utf8(entry.mSubject)));
-  pdf->appendChild(TextElement(eKeywords, Utf8(entry.mKeywords)));
-  pdf->appendChild(TextElement(eCreator, Utf8(entry.mCreator)));
-  pdf->appendChild(TextElement(eProducer, Utf8(entry.mProducer)));
+  pdf->appendChild(TextElement(eTitle, GUTF8String(entry.mTitle)));
+  pdf->appendChild(TextElement(eAuthor, GUTF8String(entry.mAuthor)));
+  pdf->appendChild(TextElement(eSubject, GUTF8String(entry.mSubject)));
+  pdf->appendChild(TextElement(eKeywords, GUTF8String(entry.mKeywords)));
+  pdf->appendChild(TextElement(eCreator, GUTF8String(entry.mCreator)));
+  pdf->appendChild(TextElement(eProducer, GUTF8String(entry.mProducer)));
   pdf->appendChild(TextElement(eMajorPDFVersion, Number(entry.mMajorPDFVersion)));
   pdf->appendChild(TextElement(eMinorPDFVersion, Number(entry.mMinorPDFVersion)));
   pdf->appendChild(TextElement(eNrPages, Number(entry.mNrPages)));
@@ -179,9 +175,9 @@ Xml::Element* FileElement(const GQXCLogHistory& entry, const std::string& langua
     one->setAttribute(N(eTypeAttribute), "???");
     Xml::Element* text = new Xml::Element(N(ePreflightResultEntryMessage));
     text->setAttribute(N(eLanguage), language);
-    text->appendChild(TextElement(eMessage, Utf8(message.second.ToString())));
+    text->appendChild(TextElement(eMessage, GUTF8String(message.second.ToString())));
     Xml::Element* context = new Xml::Element(N(eStringContext));
-    context->appendChild(TextElement(eBaseString, Utf8(GGetString(message.second.GetStringID()))));
+    context->appendChild(TextElement(eBaseString, GUTF8String(GGetString(message.second.GetStringID()))));
     text->appendChild(context);
     one->appendChild(text);
     result->appendChild(one);
@@ -287,7 +283,7 @@ void ExportHistory(GQXMTHistoryStore& store, const GPathName& path, int kind) {
   if (kind == 0) {
     GString code;
     GLocalization::GetCurrentLanguageCode(code);
-    const std::string language = Utf8(code);
+    const std::string language = GUTF8String(code);
     Xml::Element* root = new Xml::Element(N(eFiles));
     while (reader.Next(entry)) root->appendChild(FileElement(entry, language));
     Xml::Document document(root, new HistoryDtd);

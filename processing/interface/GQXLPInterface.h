@@ -109,6 +109,19 @@ class GQXLPInterface {
   bool ReserveName(const GPathName& folder, GString& name);
   // The saved output opens with every page and every stream decodes; otherwise logs why.
   bool OutputIsSound(const GPathName& target);
+  // The steps of SaveResults, in their order.
+  struct SaveState;
+  void ReadReportCounts(SaveState& save);
+  // The outcome, the naming time, the mail copies wanted and the files to save.
+  void ChooseWhatIsSaved(SaveState& save);
+  // The folder in "MailTemp" for the copies the notification mail attaches.
+  void MakeMailCopyFolder(SaveState& save);
+  void SaveOutput(SaveState& save);
+  void SaveReportPDF(SaveState& save);
+  void SaveReportXML(SaveState& save);
+  void GatherStatistics(GQXCJobStatusInfo& statusInfo);
+  void CloseHandles(SaveState& save);
+  void UnfileForFullDisk(SaveState& save);
   void MoveOriginal(const GQXLPJob& job, int32_t base, const GDateTime& namingDate, const GPathName& chosenFolder,
                     const GString& chosenName, GQXCJobStatusInfo& statusInfo);
   // An original that could not be moved out of the input folder (a sub-folder of another user

@@ -21,6 +21,7 @@
 #include "base/time/GDateTime.h"
 #include "common/init/GQXCCommonLayer.h"
 #include "common/job/GQXCJobFiles.h"
+#include "common/job/GQXCJobFolders.h"
 #include "common/job/GQXCJobStatusInfo.h"
 #include "common/message/GQXCDataString.h"
 #include "processing/interface/GQXLPConfigurationCalls.h"
@@ -41,12 +42,8 @@ constexpr int32_t kMsgRemoveFailed = 40700028;
 constexpr int32_t kMsgNotProcessed = 40700048;
 constexpr int32_t kMsgOriginalKept = 40700049;
 constexpr int32_t kMsgNotFiledDiskFull = 40700063;
-// A disk with less room than this (and than twice the job's file) counts as full.
-constexpr int64_t kFullDiskBytes = 1048576;
 // A closing code above this says the library is damaged: the process ends after the job.
 constexpr int32_t kDamagedLibraryCode = 8002;
-// The folder types leave this one out.
-constexpr int32_t kNoFolderType = 15;
 // Tries at a free name before the name is used as it stands.
 constexpr int kMaxNameTries = 1000;
 
@@ -76,40 +73,12 @@ void LogEvent(const GQXCDataString& message) {
   if (GQXLPMessenger* messenger = GetLPMessenger()) messenger->LogEvent(message);
 }
 
-// The hot folder's input folder: the job's file's folder without the sub-folder the job came from.
-GPathName InputFolderOf(const GQXLPJob& job) {
-  GString folder = job.GetFileToProcess().GetParent().GetInternalString();
-  GString below = job.GetBaseInputLocation().GetInternalString();
-  while (!below.IsEmpty() && below.UnitAt(below.UnitLength() - 1) == u'/') below.EraseChars(below.UnitLength() - 1, 1);
-  if (!below.IsEmpty() && below.UnitAt(0) != u'/' && !(below == GString("."))) {
-    GString tail("/");
-    tail += below;
-    const int at = folder.UnitLength() - tail.UnitLength();
-    if (at > 0 && folder.Mid(at) == tail) folder = folder.Mid(0, at);
-  }
-  return GPathName(folder);
-}
-
-// The hot folder's own folder a folder of the job lies in: the deepest of its folders that is the
-// folder or holds it; empty when it lies in none.
-GPathName JobRootOf(const GQXLPJob& job, const GPathName& folder) {
-  GPathName best;
-  for (int32_t type = 0; type <= GQXCDataBasic::kOutputFolderCount; ++type) {
-    if (type == kNoFolderType) continue;
-    const GPathName& root = job.GetFolderPath(type);
-    if (root.IsEmpty() || !root.IsAbsolute()) continue;
-    if (!folder.Compare(root) && !folder.IsUnder(root)) continue;
-    if (best.IsEmpty() || root.IsUnder(best)) best = root;
-  }
-  return best;
-}
-
 // The folder a file of the job is written or moved into, held open and made where missing.
 // Below the hot folder's own folder no link is followed, also one swapped in while the file is
 // written: the file goes through the held folder (Via). A folder that cannot be held is logged
 // with the link that stopped it, and nothing is written there.
 GFolderBelow HoldFolder(const GQXLPJob& job, const GPathName& folder) {
-  const GPathName root = JobRootOf(job, folder);
+  const GPathName root = GQXCJobFolders::RootOf(job, folder);
   GFolderBelow held = GFolderBelow::Under(root.IsEmpty() ? folder : root, folder, true);
   if (!held.IsOpen()) {
     GQXCDataString message(kMsgCreateFolderFailed);
@@ -138,8 +107,7 @@ bool IsFullDisk(const GQXLPJob& job, const GPathName& folder) {
     size = GFile(job.GetFileToProcess()).GetSize();
   } catch (const GException&) {
   }
-  const int64_t free = GGetFreeDiskSpace(folder);
-  return free >= 0 && free < std::max<int64_t>(kFullDiskBytes, 2 * size);
+  return GQXCJobFolders::IsFullDisk(folder, size);
 }
 
 // Removes what the job has written into its outcome folders and clears their paths.
@@ -197,7 +165,7 @@ int32_t GQXLPInterface::ProcessDocument() {
   const GPathName& file = mJobCurrentJob.GetFileToProcess();
   GQXLPInputFile input;
   int32_t code = 0;
-  const GPathName inputFolder = InputFolderOf(mJobCurrentJob);
+  const GPathName inputFolder = GQXCJobFolders::InputFolderOf(mJobCurrentJob);
   mInputFolder.reset(new GFolderBelow(GFolderBelow::Under(inputFolder, file.GetParent(), false)));
   GQXLPInputFile::Verdict verdict = GQXLPInputFile::kNotChecked;
   if (mInputFolder->IsOpen()) {
@@ -263,220 +231,274 @@ int32_t GQXLPInterface::SavePdfReport(GQXLPJob& job, const GPathName& target) {
   return PdfLibSaveReport(&mReport, target);
 }
 
+// What one job's saving carries from step to step.
+struct GQXLPInterface::SaveState {
+  SaveState(const GQXLPJob& job, int32_t code, GQXCJobStatusInfo& statusInfo)
+      : mJob(job), mCode(code), mStatusInfo(statusInfo) {}
+
+  // Notes a name taken in an outcome folder, so that the engine can gather or remove what this job
+  // left there should this process die before it reports.
+  void NoteReserved(int i, GQXCJobFiles::Kind kind) const {
+    if (mNames.mReserved[i]) GQXCJobFiles::Note(mJob.GetJobID(), kind, GPathName(mNames.mFolder[i], mNames.mName[i]));
+  }
+
+  const GQXLPJob& mJob;
+  const int32_t mCode;
+  GQXCJobStatusInfo& mStatusInfo;
+  PdfLibReportStats mStats;
+  // The merged code of the library calls, checked once at the end.
+  int32_t mKept = 0;
+  // The outcome the files go to: a failure instead when the saved output turns out damaged.
+  int32_t mFiled = 0;
+  GDateTime mNamingDate;
+  bool mTempOutput = false;
+  bool mTempReport = false;
+  bool mSaveOutput = false;
+  bool mSavePdfReport = false;
+  bool mSaveXmlReport = false;
+  GPathName mTempRoot;
+  JobNames mNames;
+  // The folder of the first file that could not be written.
+  GPathName mUnwritten;
+};
+
 void GQXLPInterface::SaveResults(const GQXLPJob& job, int32_t code, GQXCJobStatusInfo& statusInfo) {
+  SaveState save(job, code, statusInfo);
+  ReadReportCounts(save);
+  ChooseWhatIsSaved(save);
+  MakeMailCopyFolder(save);
+  ChooseNames(job, save.mNamingDate, save.mFiled, save.mSaveOutput, save.mSavePdfReport, save.mSaveXmlReport,
+              save.mNames);
+  if (save.mSaveOutput) SaveOutput(save);
+  if (code < 2000 && save.mSavePdfReport && !job.GetLinkLocation().IsEmpty()) {
+    Debug(mProcessorID) << "Relinking report. " << std::endl;
+    save.mKept = GQXLPMergeCode(save.mKept, PdfLibResetReportLinks(&mDocument, &mReport, job.GetLinkLocation()));
+  }
+  const bool reportFolderSet = !job.GetFolderPath(save.mFiled + 1).IsEmpty();
+  if (save.mSavePdfReport && reportFolderSet) SaveReportPDF(save);
+  if (save.mSaveXmlReport && reportFolderSet) SaveReportXML(save);
+  if (mDocument != 0) GatherStatistics(statusInfo);
+  // Both handles are closed before the original is touched, so the library no longer holds it.
+  CloseHandles(save);
+  if (save.mKept >= 2000 && IsFullDisk(job, save.mUnwritten)) {
+    UnfileForFullDisk(save);
+  } else {
+    MoveOriginal(job, save.mFiled, save.mNamingDate, save.mNames.mFolder[kNameOriginal],
+                 save.mNames.mName[kNameOriginal], statusInfo);
+  }
+  CheckLibraryResult(save.mKept);
+}
+
+void GQXLPInterface::ReadReportCounts(SaveState& save) {
+  GQXCJobStatusInfo& statusInfo = save.mStatusInfo;
   Debug(mProcessorID) << "Starting to save the results by getting report info. " << std::endl;
-  statusInfo.mNonPDF = GQXLPIsNonPDFCode(code);
+  statusInfo.mNonPDF = GQXLPIsNonPDFCode(save.mCode);
   if (!mInputRefusal.IsEmpty()) statusInfo.mLastErrorDescription = mInputRefusal;
   // Every name taken in an outcome folder is noted before the library writes it, so that the
   // engine can gather or remove what this job left there should this process die meanwhile.
-  GQXCJobFiles::Begin(job.GetJobID(), job.GetFileToProcess());
+  GQXCJobFiles::Begin(save.mJob.GetJobID(), save.mJob.GetFileToProcess());
   statusInfo.mProgressStep = GQXCJobStatusInfo::kExtractLoggingInformation;
-  PdfLibReportStats stats;
-  int32_t kept = PdfLibGetReportStats(&mReport, stats);
-  if (kept > 2000) stats.mFailures = 1;
+  PdfLibReportStats& stats = save.mStats;
+  save.mKept = PdfLibGetReportStats(&mReport, stats);
+  if (save.mKept > 2000) stats.mFailures = 1;
   statusInfo.mNbErrors = stats.mErrors;
   statusInfo.mNbWarnings = stats.mWarnings;
   statusInfo.mNbFixes = stats.mFixes;
   statusInfo.mNbFailures = stats.mFailures;
   statusInfo.mNbNonCritFailures = stats.mNonCriticalFailures;
+}
 
-  const int32_t base = GQXLPOutcomeBase(code, statusInfo.mNonPDF, stats);
-  const GDateTime namingDate;
-  const GQXCDataBasic& data = job.GetProcessData();
+void GQXLPInterface::ChooseWhatIsSaved(SaveState& save) {
+  const PdfLibReportStats& stats = save.mStats;
+  const int32_t base = GQXLPOutcomeBase(save.mCode, save.mStatusInfo.mNonPDF, stats);
+  save.mNamingDate = GDateTime();
+  const GQXCDataBasic& data = save.mJob.GetProcessData();
   const bool notify = (base == kSuccess && data.GetDocumentIsSuccessfullyProcessed()) ||
                       (stats.mWarnings > 0 && data.GetDocumentGeneratedWarning()) ||
                       (stats.mErrors > 0 && data.GetDocumentGeneratedError()) ||
                       (stats.mNonCriticalFailures > 0 && data.GetDocumentGeneratedNonCritFail()) ||
                       (stats.mFailures > 0 && data.GetDocumentGeneratedCritFail()) ||
                       (stats.mFixes > 0 && data.GetDocumentGeneratedFixes());
-  const bool notifyReport = notify || (statusInfo.mNonPDF && data.GetDocumentWasNonPDF());
-  bool tempOutput = data.GetEmailConfig().GetAttachPdfFile() && notify;
-  bool tempReport = data.GetEmailConfig().GetAttachPreflightReport() && notifyReport;
+  const bool notifyReport = notify || (save.mStatusInfo.mNonPDF && data.GetDocumentWasNonPDF());
+  save.mTempOutput = data.GetEmailConfig().GetAttachPdfFile() && notify;
+  save.mTempReport = data.GetEmailConfig().GetAttachPreflightReport() && notifyReport;
 
-  // The outcome the files go to: a failure instead when the saved output turns out damaged.
-  int32_t filed = base;
+  save.mFiled = base;
   const int32_t format = data.GetReportOutputFormat();
-  const bool savePdfReport = (format & GQXCDataBasic::kReportPDF) != 0 && !job.GetFolderPath(filed + 1).IsEmpty();
-  const bool saveXmlReport = (format & GQXCDataBasic::kReportXML) != 0 && !job.GetFolderPath(filed + 1).IsEmpty();
-  const bool saveOutput = code < 2000 && !job.GetFolderPath(filed).IsEmpty();
+  const bool reportFolderSet = !save.mJob.GetFolderPath(save.mFiled + 1).IsEmpty();
+  save.mSavePdfReport = (format & GQXCDataBasic::kReportPDF) != 0 && reportFolderSet;
+  save.mSaveXmlReport = (format & GQXCDataBasic::kReportXML) != 0 && reportFolderSet;
+  save.mSaveOutput = save.mCode < 2000 && !save.mJob.GetFolderPath(save.mFiled).IsEmpty();
+}
 
-  GPathName tempRoot;
-  if ((tempOutput && code < 2000) || (tempReport && (format & GQXCDataBasic::kReportPDF) != 0)) {
-    Debug(mProcessorID) << "Creating a temp location. " << std::endl;
-    GString pattern = mProcessorID;
-    pattern += GString("_XXXXX");
-    const GPathName templatePath(GGetSpecialFolderPath(kQXCFolderMailTemp), pattern);
-    try {
-      GMakeUniquePath(templatePath, false, tempRoot);
-    } catch (const GException& exception) {
-      GQXCDataString message(kMsgCreateFolderFailed);
-      message.AddPathName(templatePath);
-      message.AddString(DescriptionOf(exception));
-      LogEvent(message);
-      // Without the mail copies the files go only where the hot folder says.
-      tempRoot = GPathName();
-      tempOutput = false;
-      tempReport = false;
-    }
+void GQXLPInterface::MakeMailCopyFolder(SaveState& save) {
+  const bool pdfReport = (save.mJob.GetProcessData().GetReportOutputFormat() & GQXCDataBasic::kReportPDF) != 0;
+  if (!(save.mTempOutput && save.mCode < 2000) && !(save.mTempReport && pdfReport)) return;
+  Debug(mProcessorID) << "Creating a temp location. " << std::endl;
+  GString pattern = mProcessorID;
+  pattern += GString("_XXXXX");
+  const GPathName templatePath(GGetSpecialFolderPath(kQXCFolderMailTemp), pattern);
+  try {
+    GMakeUniquePath(templatePath, false, save.mTempRoot);
+  } catch (const GException& exception) {
+    GQXCDataString message(kMsgCreateFolderFailed);
+    message.AddPathName(templatePath);
+    message.AddString(DescriptionOf(exception));
+    LogEvent(message);
+    // Without the mail copies the files go only where the hot folder says.
+    save.mTempRoot = GPathName();
+    save.mTempOutput = false;
+    save.mTempReport = false;
   }
+}
 
-  JobNames names;
-  ChooseNames(job, namingDate, filed, saveOutput, savePdfReport, saveXmlReport, names);
-  // The folder of the first file that could not be written.
-  GPathName unwritten;
-  auto noteReserved = [&](int i, GQXCJobFiles::Kind kind) {
-    if (names.mReserved[i]) GQXCJobFiles::Note(job.GetJobID(), kind, GPathName(names.mFolder[i], names.mName[i]));
-  };
-
-  if (saveOutput) {
-    statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingResult;
-    const GPathName outputFolder = job.GetFolderPath(filed);
-    GPathName& folder = names.mFolder[kNameOutput];
-    GString& name = names.mName[kNameOutput];
-    // The name is taken with an empty file of our own just before the library writes over it, so
-    // no file that someone else put there in the meantime is ever replaced.
-    if (!tempOutput) {
-      const GString chosen = name;
+void GQXLPInterface::SaveOutput(SaveState& save) {
+  const GQXLPJob& job = save.mJob;
+  GQXCJobStatusInfo& statusInfo = save.mStatusInfo;
+  JobNames& names = save.mNames;
+  statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingResult;
+  const GPathName outputFolder = job.GetFolderPath(save.mFiled);
+  GPathName& folder = names.mFolder[kNameOutput];
+  GString& name = names.mName[kNameOutput];
+  // The name is taken with an empty file of our own just before the library writes over it, so
+  // no file that someone else put there in the meantime is ever replaced.
+  if (!save.mTempOutput) {
+    const GString chosen = name;
+    names.mReserved[kNameOutput] = ReserveName(folder, name);
+    save.NoteReserved(kNameOutput, GQXCJobFiles::kProcessed);
+    if (!(name == chosen)) {
+      // Another job of the same name took it in the meantime: the whole set moves on together.
+      ReleaseNames(names, kNameOutput);
+      ChooseNames(job, save.mNamingDate, save.mFiled, save.mSaveOutput, save.mSavePdfReport, save.mSaveXmlReport,
+                  names);
       names.mReserved[kNameOutput] = ReserveName(folder, name);
-      noteReserved(kNameOutput, GQXCJobFiles::kProcessed);
-      if (!(name == chosen)) {
-        // Another job of the same name took it in the meantime: the whole set moves on together.
-        ReleaseNames(names, kNameOutput);
-        ChooseNames(job, namingDate, filed, saveOutput, savePdfReport, saveXmlReport, names);
-        names.mReserved[kNameOutput] = ReserveName(folder, name);
-        noteReserved(kNameOutput, GQXCJobFiles::kProcessed);
-      }
-    }
-    const GPathName named = tempOutput ? GPathName(GPathName(tempRoot, GString("Result")), name) : GPathName(folder, name);
-    const GFolderBelow held = HoldFolder(job, named.GetParent());
-    const GPathName target = held.Via(name);
-    int32_t result = held.IsOpen() ? PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb())
-                                   : CQL_ERR_FILE_WRITE;
-    Debug(mProcessorID) << "Saving the output: " << result << std::endl;
-    if (result < 2000 && !OutputIsSound(target)) {
-      // A damaged output is never filed as a sound one: it goes, and the job's files go to the
-      // failure folders as those of a document that could not be saved.
-      result = 0;
-      GTryDeleteFile(target);
-      stats.mFailures = stats.mFailures > 0 ? stats.mFailures : 1;
-      statusInfo.mNbFailures = stats.mFailures;
-      filed = kFailure;
-      ReleaseNames(names);
-      ChooseNames(job, namingDate, filed, false, savePdfReport, saveXmlReport, names);
-    } else {
-      kept = GQXLPMergeCode(kept, result);
-      if (result < 2000) {
-        statusInfo.mResult = GPathName(folder, name);
-        statusInfo.mResultParent = outputFolder;
-        if (tempOutput) statusInfo.mResultTemp = named;
-      } else {
-        ReleaseNames(names, kNameOutput);
-        if (unwritten.IsEmpty()) unwritten = named.GetParent();
-      }
+      save.NoteReserved(kNameOutput, GQXCJobFiles::kProcessed);
     }
   }
-  const GPathName& reportFolder = job.GetFolderPath(filed + 1);
-
-  if (code < 2000 && savePdfReport && !job.GetLinkLocation().IsEmpty()) {
-    Debug(mProcessorID) << "Relinking report. " << std::endl;
-    kept = GQXLPMergeCode(kept, PdfLibResetReportLinks(&mDocument, &mReport, job.GetLinkLocation()));
+  const GPathName named =
+      save.mTempOutput ? GPathName(GPathName(save.mTempRoot, GString("Result")), name) : GPathName(folder, name);
+  const GFolderBelow held = HoldFolder(job, named.GetParent());
+  const GPathName target = held.Via(name);
+  int32_t result = held.IsOpen() ? PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb())
+                                 : CQL_ERR_FILE_WRITE;
+  Debug(mProcessorID) << "Saving the output: " << result << std::endl;
+  if (result < 2000 && !OutputIsSound(target)) {
+    // A damaged output is never filed as a sound one: it goes, and the job's files go to the
+    // failure folders as those of a document that could not be saved.
+    result = 0;
+    GTryDeleteFile(target);
+    save.mStats.mFailures = save.mStats.mFailures > 0 ? save.mStats.mFailures : 1;
+    statusInfo.mNbFailures = save.mStats.mFailures;
+    save.mFiled = kFailure;
+    ReleaseNames(names);
+    ChooseNames(job, save.mNamingDate, save.mFiled, false, save.mSavePdfReport, save.mSaveXmlReport, names);
+    return;
   }
-
-  if (savePdfReport && !reportFolder.IsEmpty()) {
-    statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportPDF;
-    GPathName& folder = names.mFolder[kNamePdfReport];
-    GString& name = names.mName[kNamePdfReport];
-    if (!tempReport) names.mReserved[kNamePdfReport] = ReserveName(folder, name);
-    noteReserved(kNamePdfReport, GQXCJobFiles::kReport);
-    const GPathName named = tempReport ? GPathName(GPathName(tempRoot, GString("Report")), name) : GPathName(folder, name);
-    const GFolderBelow held = HoldFolder(job, named.GetParent());
-    const int32_t result = held.IsOpen() ? SavePdfReport(mJobCurrentJob, held.Via(name)) : CQL_ERR_FILE_WRITE;
-    Debug(mProcessorID) << "Saving PDF report: " << result << std::endl;
-    kept = GQXLPMergeCode(kept, result);
-    if (result < 2000) {
-      statusInfo.mReportPDF = GPathName(folder, name);
-      statusInfo.mReportParent = reportFolder;
-      if (tempReport) statusInfo.mReportPDFTemp = named;
-    } else {
-      ReleaseNames(names, kNamePdfReport);
-      if (unwritten.IsEmpty()) unwritten = named.GetParent();
-    }
+  save.mKept = GQXLPMergeCode(save.mKept, result);
+  if (result < 2000) {
+    statusInfo.mResult = GPathName(folder, name);
+    statusInfo.mResultParent = outputFolder;
+    if (save.mTempOutput) statusInfo.mResultTemp = named;
+  } else {
+    ReleaseNames(names, kNameOutput);
+    if (save.mUnwritten.IsEmpty()) save.mUnwritten = named.GetParent();
   }
+}
 
-  if (saveXmlReport && !reportFolder.IsEmpty()) {
-    statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportXML;
-    GPathName& folder = names.mFolder[kNameXmlReport];
-    GString& name = names.mName[kNameXmlReport];
-    names.mReserved[kNameXmlReport] = ReserveName(folder, name);
-    noteReserved(kNameXmlReport, GQXCJobFiles::kReport);
-    const GPathName target(folder, name);
-    const GFolderBelow held = HoldFolder(job, folder);
-    const int32_t result = held.IsOpen() ? PdfLibExportXMLReport(&mReport, held.Via(name)) : CQL_ERR_FILE_WRITE;
-    Debug(mProcessorID) << "Saving XML report:" << result << std::endl;
-    kept = GQXLPMergeCode(kept, result);
-    if (result < 2000) {
-      statusInfo.mReportXML = target;
-      statusInfo.mReportParent = reportFolder;
-    } else {
-      ReleaseNames(names, kNameXmlReport);
-      if (unwritten.IsEmpty()) unwritten = folder;
-    }
+void GQXLPInterface::SaveReportPDF(SaveState& save) {
+  GQXCJobStatusInfo& statusInfo = save.mStatusInfo;
+  JobNames& names = save.mNames;
+  statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportPDF;
+  GPathName& folder = names.mFolder[kNamePdfReport];
+  GString& name = names.mName[kNamePdfReport];
+  if (!save.mTempReport) names.mReserved[kNamePdfReport] = ReserveName(folder, name);
+  save.NoteReserved(kNamePdfReport, GQXCJobFiles::kReport);
+  const GPathName named =
+      save.mTempReport ? GPathName(GPathName(save.mTempRoot, GString("Report")), name) : GPathName(folder, name);
+  const GFolderBelow held = HoldFolder(save.mJob, named.GetParent());
+  const int32_t result = held.IsOpen() ? SavePdfReport(mJobCurrentJob, held.Via(name)) : CQL_ERR_FILE_WRITE;
+  Debug(mProcessorID) << "Saving PDF report: " << result << std::endl;
+  save.mKept = GQXLPMergeCode(save.mKept, result);
+  if (result < 2000) {
+    statusInfo.mReportPDF = GPathName(folder, name);
+    statusInfo.mReportParent = save.mJob.GetFolderPath(save.mFiled + 1);
+    if (save.mTempReport) statusInfo.mReportPDFTemp = named;
+  } else {
+    ReleaseNames(names, kNamePdfReport);
+    if (save.mUnwritten.IsEmpty()) save.mUnwritten = named.GetParent();
   }
+}
 
-  if (mDocument != 0) {
-    Debug(mProcessorID) << "Assembling some information for the statistics: " << std::endl;
-    statusInfo.mProgressStep = GQXCJobStatusInfo::kExtractLoggingInformation;
-    int32_t pages = 0;
-    PdfLibGetPageCount(&mDocument, pages);
-    statusInfo.mNbPages = pages;
-    PdfLibDocumentInfo info;
-    PdfLibGetDocumentInfo(&mDocument, info);
-    statusInfo.mTitle = info.mTitle;
-    statusInfo.mAuthor = info.mAuthor;
-    statusInfo.mSubject = info.mSubject;
-    statusInfo.mKeywords = info.mKeywords;
-    statusInfo.mCreator = info.mCreator;
-    statusInfo.mProducer = info.mProducer;
-    statusInfo.mMajorPDFVersion = info.mMajorVersion;
-    statusInfo.mMinorPDFVersion = info.mMinorVersion;
-    int32_t state = 0;
-    const int32_t result = PdfLibGetPreflightStatus(&mDocument, state);
-    Debug(mProcessorID) << "Getting preflight status " << result << std::endl;
-    if (result < 2000) statusInfo.mPreflightStatus = TranslateDocumentState(state);
+void GQXLPInterface::SaveReportXML(SaveState& save) {
+  GQXCJobStatusInfo& statusInfo = save.mStatusInfo;
+  JobNames& names = save.mNames;
+  statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportXML;
+  GPathName& folder = names.mFolder[kNameXmlReport];
+  GString& name = names.mName[kNameXmlReport];
+  names.mReserved[kNameXmlReport] = ReserveName(folder, name);
+  save.NoteReserved(kNameXmlReport, GQXCJobFiles::kReport);
+  const GPathName target(folder, name);
+  const GFolderBelow held = HoldFolder(save.mJob, folder);
+  const int32_t result = held.IsOpen() ? PdfLibExportXMLReport(&mReport, held.Via(name)) : CQL_ERR_FILE_WRITE;
+  Debug(mProcessorID) << "Saving XML report:" << result << std::endl;
+  save.mKept = GQXLPMergeCode(save.mKept, result);
+  if (result < 2000) {
+    statusInfo.mReportXML = target;
+    statusInfo.mReportParent = save.mJob.GetFolderPath(save.mFiled + 1);
+  } else {
+    ReleaseNames(names, kNameXmlReport);
+    if (save.mUnwritten.IsEmpty()) save.mUnwritten = folder;
   }
+}
 
-  // Both handles are closed before the original is touched, so the library no longer holds it.
+void GQXLPInterface::GatherStatistics(GQXCJobStatusInfo& statusInfo) {
+  Debug(mProcessorID) << "Assembling some information for the statistics: " << std::endl;
+  statusInfo.mProgressStep = GQXCJobStatusInfo::kExtractLoggingInformation;
+  int32_t pages = 0;
+  PdfLibGetPageCount(&mDocument, pages);
+  statusInfo.mNbPages = pages;
+  PdfLibDocumentInfo info;
+  PdfLibGetDocumentInfo(&mDocument, info);
+  statusInfo.mTitle = info.mTitle;
+  statusInfo.mAuthor = info.mAuthor;
+  statusInfo.mSubject = info.mSubject;
+  statusInfo.mKeywords = info.mKeywords;
+  statusInfo.mCreator = info.mCreator;
+  statusInfo.mProducer = info.mProducer;
+  statusInfo.mMajorPDFVersion = info.mMajorVersion;
+  statusInfo.mMinorPDFVersion = info.mMinorVersion;
+  int32_t state = 0;
+  const int32_t result = PdfLibGetPreflightStatus(&mDocument, state);
+  Debug(mProcessorID) << "Getting preflight status " << result << std::endl;
+  if (result < 2000) statusInfo.mPreflightStatus = TranslateDocumentState(state);
+}
+
+void GQXLPInterface::CloseHandles(SaveState& save) {
   if (mReport != 0) {
-    kept = GQXLPMergeCode(kept, PdfLibDeleteReportHandle(&mReport));
+    save.mKept = GQXLPMergeCode(save.mKept, PdfLibDeleteReportHandle(&mReport));
     mReport = 0;
   }
-  Debug(mProcessorID) << "Closing report handle " << kept << std::endl;
+  Debug(mProcessorID) << "Closing report handle " << save.mKept << std::endl;
   if (mDocument != 0) {
     const int32_t result = PdfLibDeletePdfHandle(&mDocument);
     mDocument = 0;
     Debug(mProcessorID) << "Closing document handle: " << result << std::endl;
     if (result > kDamagedLibraryCode) GQXLPEmitQuitSignal();
-    kept = GQXLPMergeCode(kept, result);
+    save.mKept = GQXLPMergeCode(save.mKept, result);
   }
-
-  if (kept >= 2000 && IsFullDisk(job, unwritten)) {
-    // A disk without room files nothing of the job: what was written goes again and the original
-    // stays in the input folder, so the job can run once more when there is room, in one piece.
-    UnfileResults(job, statusInfo);
-    ReleaseNames(names);
-    GQXCDataString message(kMsgNotFiledDiskFull);
-    message.AddPathName(job.GetFileToProcess());
-    message.AddPathName(unwritten);
-    LogEvent(message);
-    Debug(mProcessorID) << "The disk of " << unwritten << " is full: nothing of the job is filed." << std::endl;
-    CheckLibraryResult(kept);
-    return;
-  }
-  MoveOriginal(job, filed, namingDate, names.mFolder[kNameOriginal], names.mName[kNameOriginal], statusInfo);
-  CheckLibraryResult(kept);
 }
 
-
+void GQXLPInterface::UnfileForFullDisk(SaveState& save) {
+  // A disk without room files nothing of the job: what was written goes again and the original
+  // stays in the input folder, so the job can run once more when there is room, in one piece.
+  UnfileResults(save.mJob, save.mStatusInfo);
+  ReleaseNames(save.mNames);
+  GQXCDataString message(kMsgNotFiledDiskFull);
+  message.AddPathName(save.mJob.GetFileToProcess());
+  message.AddPathName(save.mUnwritten);
+  LogEvent(message);
+  Debug(mProcessorID) << "The disk of " << save.mUnwritten << " is full: nothing of the job is filed." << std::endl;
+}
 
 void GQXLPInterface::ChooseNames(const GQXLPJob& job, const GDateTime& namingDate, int32_t base, bool output,
                                  bool pdfReport, bool xmlReport, JobNames& names) {

@@ -72,6 +72,6 @@ bool GQXLPJobHandler::AddJob(const GQXLPJob& job) {
   return true;
 }
 
-GQXLPJobHandlerLock::GQXLPJobHandlerLock() { GetGQXCGlobals().GetProcessLock().Enter(); }
+GQXLPJobHandlerLock::GQXLPJobHandlerLock() { GQXLPJobHandler::LockLPJobHandlers(); }
 
-GQXLPJobHandlerLock::~GQXLPJobHandlerLock() { GetGQXCGlobals().GetProcessLock().Leave(); }
+GQXLPJobHandlerLock::~GQXLPJobHandlerLock() { GQXLPJobHandler::UnlockLPJobHandlers(); }

@@ -35,14 +35,16 @@ class GQXLPJobHandler {
   const GPathName& GetJobLogFolder() const { return mJobLogFolder; }
 
  protected:
+  // The process's global lock; taken for a scope through GQXLPJobHandlerLock.
   static void LockLPJobHandlers();
   static void UnlockLPJobHandlers();
+  friend class GQXLPJobHandlerLock;
 
  private:
   GPathName mJobLogFolder;
 };
 
-// Holds the process's global lock for a scope.
+// Holds the handlers' lock for a scope.
 class GQXLPJobHandlerLock {
  public:
   GQXLPJobHandlerLock();

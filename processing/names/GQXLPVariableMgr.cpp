@@ -5,6 +5,7 @@
 #include "base/file/GFileSystem.h"
 #include "base/file/GFolderBelow.h"
 #include "base/path/GPathName.h"
+#include "base/string/GUTF8String.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/message/GQXCDataString.h"
 #include "common/message/GQXCMessageIds.h"
@@ -34,14 +35,9 @@ GString SubfolderText(const GPathName& baseInputLocation) {
 constexpr int kMaxNameBytes = 255;
 constexpr int32_t kMsgNameShortened = 40700047;
 
-std::string Utf8(const GString& text) {
-  const GBuffer bytes = text.ToUTF8();
-  return std::string(bytes.Data() == nullptr ? "" : bytes.Data(), static_cast<size_t>(bytes.Length()));
-}
-
 GString FromUtf8(const std::string& text) { return GString::FromUTF8(text.c_str(), static_cast<int>(text.size())); }
 
-int Utf8Bytes(const GString& text) { return static_cast<int>(Utf8(text).size()); }
+int Utf8Bytes(const GString& text) { return static_cast<int>(GUTF8String(text).size()); }
 
 // The first bytes of the text, at most limit of them, never ending inside a character.
 std::string CutUtf8(const std::string& text, size_t limit) {
@@ -139,7 +135,7 @@ void GQXLPVariableMgr::GetResolvedPathName(const GQXCJobInfo& job, const GDateTi
   const GString asExpanded = outFileName;
   int excess = Utf8Bytes(outFileName) - kMaxNameBytes;
   if (excess > 0) {
-    std::string document = Utf8(stem);
+    std::string document = GUTF8String(stem);
     while (excess > 0 && !document.empty()) {
       const std::string shorter = CutUtf8(document, document.size() > static_cast<size_t>(excess)
                                                         ? document.size() - static_cast<size_t>(excess)
@@ -157,7 +153,7 @@ void GQXLPVariableMgr::GetResolvedPathName(const GQXCJobInfo& job, const GDateTi
       const GString nameExtension = GPathName(outFileName).GetExtension();
       const GString ending = nameExtension.IsEmpty() ? GString() : Concat(GString("."), nameExtension);
       const int keep = Utf8Bytes(outFileName) - Utf8Bytes(ending);
-      outFileName = FitName(FromUtf8(Utf8(outFileName).substr(0, static_cast<size_t>(keep))), ending);
+      outFileName = FitName(FromUtf8(GUTF8String(outFileName).substr(0, static_cast<size_t>(keep))), ending);
     }
   }
   mDocumentName = Concat(stem, addition);
@@ -221,7 +217,7 @@ void GQXLPVariableMgr::LogShortened(const GString& longName, const GString& shor
 
 GString GQXLPVariableMgr::FitName(const GString& base, const GString& ending) {
   const int room = kMaxNameBytes - Utf8Bytes(ending);
-  const std::string bytes = Utf8(base);
+  const std::string bytes = GUTF8String(base);
   if (static_cast<int>(bytes.size()) <= room) return Concat(base, ending);
   return Concat(FromUtf8(CutUtf8(bytes, room > 0 ? static_cast<size_t>(room) : 0)), ending);
 }

@@ -40,7 +40,6 @@ class GQXCPrefsServiceLocator : public GQXCServiceLocator {
   bool GetProxyLocation(const GBuffer& serviceName, const GBuffer& instanceID, GString& ipAddress, int& port) const;
 
   GPrefsStore* GetSettingsStore() const { return mSettings; }
-  GPrefsStore* GetSessionStore() const { return mSession; }
 
   // service name + part + (" " + instance id when there is one).
   static GBuffer MakeKey(const GBuffer& serviceName, const char* part, const GBuffer& instanceID);

@@ -29,8 +29,6 @@ class GQXCSoapServiceLocator : public GQXCServiceLocator {
   // A failed call is ignored.
   void ServiceStopped(const GBuffer& serviceName, const GBuffer& instanceID) override;
 
-  const GBuffer& GetWatchdogServiceName() const { return mWatchdogServiceName; }
-  const GString& GetWatchdogAddress() const { return mWatchdogAddress; }
   int GetWatchdogPort() const { return mWatchdogPort; }
 
  private:

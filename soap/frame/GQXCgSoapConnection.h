@@ -69,9 +69,6 @@ class GQXCgSoapConnection {
 
   // The limits for reading, and when the request's first byte was seen (the rate's clock).
   void SetRequestLimits(const RequestLimits& limits, std::chrono::steady_clock::time_point firstByte);
-  // Whether the request was refused for want of room (and answered with 503).
-  bool WasRefused() const { return mRefused; }
-  uint64_t GetBytesRead() const { return mRead; }
 
   // Puts the budget, rate and idle checks into a server context's reading, and the choice whether
   // an answered connection is kept for the client's next request into its answering; the copies

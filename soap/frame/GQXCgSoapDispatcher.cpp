@@ -124,10 +124,8 @@ void GQXCgSoapDispatcher::Work() {
 void GQXCgSoapDispatcher::Serve(GQXCgSoapConnection* job) {
   bool kept = false;
   for (;;) {
-    try {
-      GQXCgSoapWorker(*job);
-    } catch (const GException&) {
-    }
+    // Raises nothing: whatever serving the request raises ends the process there.
+    GQXCgSoapWorker(*job);
     kept = job->TakeKept();
     if (!kept || !NextRequestCame(job)) break;
     job->ServeAgain();

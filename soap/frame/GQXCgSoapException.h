@@ -16,7 +16,6 @@ class GQXCgSoapException : public GQXCSoapException {
 
   const GString& GetMessage() const override { return mMessage; }
   int GetError() const { return mError; }
-  const GString& GetFaultText() const { return mText; }
 
  private:
   int mError;

@@ -98,7 +98,6 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
 
   const GBuffer& GetServiceName() const { return mServiceName; }
   const GBuffer& GetInstanceID() const { return mInstanceID; }
-  const GString& GetAddress() const { return mAddress; }
   int GetPort() const { return mPort; }
   bool IsRunning() const { return mRunning; }
   // The largest request the server reads, in bytes (kMaxRequestBytes unless set); set before Start.

@@ -46,7 +46,9 @@ GBuffer RelativePathKey(int folderType) {
   return key;
 }
 
-bool IsFolderType(int folderType) { return folderType >= 0 && folderType <= 21 && folderType != 15; }
+bool IsFolderType(int folderType) {
+  return folderType >= 0 && folderType <= 21 && folderType != GQXCDataBasic::kNoFolderType;
+}
 
 // Copies one profile slot into the colour folder; the slot then holds the copy's path relative to
 // the export folder. A slot that cannot be copied is emptied: its path would name a file of the
