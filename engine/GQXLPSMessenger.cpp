@@ -16,9 +16,9 @@
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEApplication.h"
 #include "engine/GQXEServedOperation.h"
-#include "engine/GQXEWorker.h"
 #include "engine/GQXLPSSoapCalls.h"
 #include "soap/frame/GQXCFunctionRequest.h"
+#include "soap/frame/GQXCOutbox.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpStream.h"
 
@@ -100,56 +100,54 @@ void GQXLPSResendProgressInterval() {
   if (messenger != nullptr && !messenger->ResendProgressInterval()) GQXLPSRetryProgressInterval();
 }
 
-// Sends jobs to their processors, each processor's in the order they were given, on a thread per
-// processor: a processor slow to answer (stopped, swapped out) holds up only its own job, and jobs
-// for the other free processors go out side by side. Jobs not sent when the engine stops keep
-// their transit records, from which the next start takes them up. Posted from the main thread
-// only.
+// Sends jobs to their processors, each processor's in the order they were given, on the outbox's
+// worker of that processor: a processor slow to answer (stopped, swapped out) holds up only its
+// own job, and jobs for the other free processors go out side by side. The free processors are
+// asked for on a worker of their own, one ask after the other. Every outcome comes back to the
+// main thread as a queued request. Jobs not sent when the engine stops keep their transit
+// records, from which the next start takes them up. Posted from the main thread only.
 class GQXLPSMessenger::Sender {
  public:
   void Post(const GQXCJobInfo& job, const GBuffer& processor) {
-    std::unique_ptr<Worker>& worker = mWorkers[std::string(processor.CStr(), static_cast<size_t>(processor.Length()))];
-    if (worker == nullptr) worker.reset(new Worker(&Sender::Send, false));
-    worker->Post(std::make_pair(job, processor));
+    mOutbox.Post(std::string(processor.CStr(), static_cast<size_t>(processor.Length())), std::string(),
+                 [job, processor] {
+                   Send(job, processor);
+                   return true;
+                 });
+  }
+  void Ask(int32_t number) {
+    // Not a processor's id: those are letters and digits.
+    mOutbox.Post("free processors", std::string(), [number] {
+      AskNow(number);
+      return true;
+    });
   }
 
  private:
-  using Worker = GQXEWorker<std::pair<GQXCJobInfo, GBuffer>>;
-
-  static void Send(const std::pair<GQXCJobInfo, GBuffer>& next) {
+  static void Send(const GQXCJobInfo& job, const GBuffer& processor) {
     bool sent = false;
     try {
-      sent = GQXLPSSoapCalls::SendJobToProcess(next.first, next.second);
+      sent = GQXLPSSoapCalls::SendJobToProcess(job, processor);
     } catch (const GException& exception) {
-      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed: " << exception
+      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << job.GetJobID() << " failed: " << exception
                              << std::endl;
     } catch (...) {
-      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed" << std::endl;
+      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << job.GetJobID() << " failed" << std::endl;
     }
     try {
-      GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, next.first.GetJobID(), sent));
+      GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, job.GetJobID(), sent));
     } catch (const GException& exception) {
       // Only a queue past its emergency level refuses: the engine is ending, and the job's
       // transit record takes it up at the next start.
-      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
+      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << job.GetJobID()
                              << " could not be queued: " << exception << std::endl;
     } catch (...) {
-      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
-                             << " could not be queued" << std::endl;
+      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << job.GetJobID() << " could not be queued"
+                             << std::endl;
     }
   }
 
-  std::map<std::string, std::unique_ptr<Worker>> mWorkers;
-};
-
-// Asks the manager for its free processors off the main thread, one ask after the other; the
-// answer comes back to the main thread as a queued request.
-class GQXLPSMessenger::Asker {
- public:
-  void Ask(int32_t number) { mWorker.Post(number); }
-
- private:
-  static void Do(const int32_t& number) {
+  static void AskNow(int32_t number) {
     GTable<GBuffer> free;
     try {
       GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
@@ -166,7 +164,8 @@ class GQXLPSMessenger::Asker {
     }
   }
 
-  GQXEWorker<int32_t> mWorker{&Asker::Do, false};
+  // A job that failed to reach one processor says nothing of the next job for it.
+  GQXCOutbox mOutbox{false};
 };
 
 GQXLPSMessenger* GetLibProcessScheduler() { return gMessenger.load(); }
@@ -185,7 +184,6 @@ GQXLPSMessenger::GQXLPSMessenger() : mLastJobs(7), mJobProcessors(7) {
 GQXLPSMessenger::~GQXLPSMessenger() {
   GQXLPSMessenger* self = this;
   gMessenger.compare_exchange_strong(self, nullptr);
-  mAsker.reset();
   mSender.reset();
   GReceiver<GQXCProgressUpdateInfo>::Unsubscribe(GQXCEnums::eQXM_ProgressInterval);
   GReceiver<uint32_t>::Unsubscribe(GQXCEnums::eQXM_AbortJob);
@@ -197,7 +195,7 @@ GQXLPSMessenger::~GQXLPSMessenger() {
 
 void GQXLPSMessenger::Receive(int number, GEmptyMessage& message) {
   if (number == GQXCEnums::eQXM_RequestFreeSlotCount) {
-    if (mAsker != nullptr) {
+    if (mSender != nullptr) {
       AskFreeProcessors();
       return;
     }
@@ -244,9 +242,7 @@ void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
 
 void GQXLPSMessenger::SetSendsInBackground(bool background) {
   if (background && mSender == nullptr) mSender.reset(new Sender);
-  if (background && mAsker == nullptr) mAsker.reset(new Asker);
   if (!background) {
-    mAsker.reset();
     mSender.reset();
     mAskOut = mAskAgain = false;
   }
@@ -261,7 +257,7 @@ void GQXLPSMessenger::AskFreeProcessors() {
   mAskOut = true;
   mAskAgain = false;
   mAskOutSince = now;
-  mAsker->Ask(++mAsks);
+  mSender->Ask(++mAsks);
 }
 
 void GQXLPSMessenger::FreeListArrived(int32_t ask, const GTable<GBuffer>& free) {

@@ -109,10 +109,9 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   // The progress subscription the processors must have, once a view has asked for one.
   GQXCProgressUpdateInfo mProgress;
   bool mHasProgress = false;
+  // The calls of background sends and asks.
   class Sender;
   std::unique_ptr<Sender> mSender;
-  class Asker;
-  std::unique_ptr<Asker> mAsker;
   // The number of the last ask that went out; whether it is still out, since when, and whether
   // another is wanted once it is in.
   int32_t mAsks = 0;
