@@ -88,6 +88,7 @@ void GQXEApplication::Tick() {
   if (mChecksFinishedJobs && mFinishedJobsCheck.IsDue(*this)) {
     if (GQXJMInterface* jobs = GetJobManager()) {
       try {
+        jobs->DropSilentViews();
         jobs->CheckFinishedJobs();
       } catch (const GException& exception) {
         GQXCCentralLog::LogException(exception, GString("GQXJMInterface::CheckFinishedJobs"));

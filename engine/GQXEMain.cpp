@@ -21,6 +21,7 @@
 #include "engine/GQXEApplication.h"
 #include "engine/GQXEGlobals.h"
 #include "engine/GQXEHotFolders.h"
+#include "engine/GQXEOutbox.h"
 #include "engine/GQXEPreferences.h"
 #include "engine/GQXESupportInfo.h"
 #include "engine/GQXEUpgrade.h"
@@ -122,6 +123,8 @@ bool Startup(int watchdogPort) {
     GQXJMSetTransitFilesInBackground(true);
     // The main loop never waits for the logger to take a finished job's history row.
     GQXJMHistoryJournal::SetSendsInBackground(true);
+    // The main loop holds the process lock: it never waits for a peer itself.
+    SetEngineOutbox(true);
     SetServiceLocator(
         new GQXCSoapServiceLocator(GBuffer(GQXCServiceNames::kWatchDog), GString("127.0.0.1"), watchdogPort));
     return true;
@@ -211,6 +214,7 @@ int GQXEMain::main(int argc, const char* const* argv) {
     exitCode = Upgrade();
   } else {
     if (Startup(commandLine.GetWatchdogPort())) RunLoop();
+    SetEngineOutbox(false);
     GQXJMStop();
     FinalizeApplication();
   }
