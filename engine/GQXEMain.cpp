@@ -118,6 +118,9 @@ bool Startup(int watchdogPort) {
     GQXCLoggerLogTransport::Install();
     // Someone holding every port of the range keeps this component waiting, not down for good.
     GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
+    // ...while its other services and its main loop go on: a held range of one service must not
+    // hold up the jobs nor the operations of the others.
+    GQXCgSoapServerBase::SetTriesTakenRangeInBackground(true);
     GQXEMain::InitializeApplication();
     GQXJMStart();
     GQXJMSetTransitFilesInBackground(true);

@@ -58,6 +58,7 @@ std::string BindFailure(int port, int error) {
 }
 
 std::atomic<bool> sKeepTrying{false};
+std::atomic<bool> sTriesInBackground{false};
 
 bool KeepTrying() { return sKeepTrying.load(); }
 
@@ -118,7 +119,7 @@ GQXCgSoapServerBase::~GQXCgSoapServerBase() {
 }
 
 void GQXCgSoapServerBase::Shutdown() {
-  if (mRunning || mAcceptThread.joinable()) Stop();
+  if (mRunning || mAcceptThread.joinable() || mRangeThread.joinable()) Stop();
   mDispatcher->ShutdownAndWait();
   mWholeRequestDispatcher->ShutdownAndWait();
 }
@@ -145,59 +146,99 @@ void GQXCgSoapServerBase::Start() {
     mAddress = GString(kLoopback);
   }
 
-  const int32_t ports = range.Count();
-  bool waiting = false;
-  int waitSeconds = kFirstRangeWaitSeconds;
-  for (;;) {
-    int32_t previous = startPort - 1;
-    bool allTaken = true;
-    for (int32_t tries = 0; tries < ports && !mRunning; ++tries) {
-      int32_t port = range.Next(previous);
-      if (port == previous) port = FirstValue(range);
-      WaitForAcceptThread();
-      {
-        std::lock_guard<std::mutex> hold(mParkLock);
-        delete mParked;
-        mParked = nullptr;
-        mAcceptEnded = false;
-        mBindError = 0;
-        mParkChanged.notify_all();
-      }
-      try {
-        mAcceptThread = std::thread([this, port] { RunAcceptThread(port); });
-      } catch (const std::system_error&) {
-        throw GSimpleException(GQXCgSoapDispatcher::kNoThreadResources);
-      }
+  std::string reason;
+  if (TryRange(range, startPort, reason)) {
+    Listening(false);
+    return;
+  }
+  if (!sTriesInBackground) {
+    int waitSeconds = kFirstRangeWaitSeconds;
+    for (;;) {
       std::unique_lock<std::mutex> hold(mParkLock);
-      mParkChanged.wait(hold, [this] { return mRunning || mParked != nullptr || mAcceptEnded; });
-      if (mRunning) mPort = port;
-      if (!mRunning && mBindError != EADDRINUSE) allTaken = false;
-      previous = port;
+      mParkChanged.wait_for(hold, std::chrono::seconds(waitSeconds), [this] { return mStopRequested.load(); });
+      if (mStopRequested) throw GQXCSoapException(reason.c_str());
+      hold.unlock();
+      waitSeconds = std::min(waitSeconds * 2, static_cast<int>(kLongestRangeWaitSeconds));
+      if (TryRange(range, startPort, reason)) break;
     }
-    if (mRunning) break;
+    Listening(true);
+    return;
+  }
+  // The process goes on without this service meanwhile; the repeater signal is taken on the
+  // main thread, where the signals live.
+  Subscribe(kRepeaterSignal);
+  mSubscribed = true;
+  mRangeThread = std::thread([this, range, startPort, reason]() mutable {
+    int waitSeconds = kFirstRangeWaitSeconds;
+    try {
+      for (;;) {
+        std::unique_lock<std::mutex> hold(mParkLock);
+        mParkChanged.wait_for(hold, std::chrono::seconds(waitSeconds), [this] { return mStopRequested.load(); });
+        if (mStopRequested) return;
+        hold.unlock();
+        waitSeconds = std::min(waitSeconds * 2, static_cast<int>(kLongestRangeWaitSeconds));
+        if (TryRange(range, startPort, reason)) break;
+      }
+      Listening(true);
+      if (mOnLateStart) mOnLateStart(*this);
+    } catch (const GException& exception) {
+      // Nothing to raise to: the service stays away, as a failed start leaves it.
+      if (!mStopRequested) GQXCCentralLog::LogException(exception, GString("GQXCgSoapServer::Start"));
+    } catch (...) {
+    }
+  });
+}
+
+bool GQXCgSoapServerBase::TryRange(const GRangeList& range, int startPort, std::string& reason) {
+  const int32_t ports = range.Count();
+  int32_t previous = startPort - 1;
+  bool allTaken = true;
+  for (int32_t tries = 0; tries < ports && !mRunning; ++tries) {
+    int32_t port = range.Next(previous);
+    if (port == previous) port = FirstValue(range);
     WaitForAcceptThread();
-    // Whoever starts the process must learn why it cannot serve: the last port's reason.
-    std::string reason;
     {
       std::lock_guard<std::mutex> hold(mParkLock);
-      if (mParked != nullptr) reason = Text(mParked->GetMessage());
+      delete mParked;
+      mParked = nullptr;
+      mAcceptEnded = false;
+      mBindError = 0;
+      mParkChanged.notify_all();
     }
-    if (reason.empty()) throw GQXCSoapException();
-    if (ports > 1)
-      reason = "None of the " + std::to_string(ports) + " ports of " + Text(Ascii(mServiceName)) +
-               " is free; the last: " + reason;
-    if (!allTaken || ports <= 0 || !KeepTrying() || mStopRequested) throw GQXCSoapException(reason.c_str());
-    if (!waiting) {
-      // Said once; the ports are tried again quietly until one is free.
-      ReportRangeWait(reason + " " + Text(Ascii(mServiceName)) + " tries again every few seconds.");
-      waiting = true;
+    try {
+      mAcceptThread = std::thread([this, port] { RunAcceptThread(port); });
+    } catch (const std::system_error&) {
+      throw GSimpleException(GQXCgSoapDispatcher::kNoThreadResources);
     }
     std::unique_lock<std::mutex> hold(mParkLock);
-    mParkChanged.wait_for(hold, std::chrono::seconds(waitSeconds), [this] { return mStopRequested.load(); });
-    if (mStopRequested) throw GQXCSoapException(reason.c_str());
-    waitSeconds = std::min(waitSeconds * 2, static_cast<int>(kLongestRangeWaitSeconds));
+    mParkChanged.wait(hold, [this] { return mRunning || mParked != nullptr || mAcceptEnded; });
+    if (mRunning) mPort = port;
+    if (!mRunning && mBindError != EADDRINUSE) allTaken = false;
+    previous = port;
   }
-  if (waiting)
+  if (mRunning) return true;
+  WaitForAcceptThread();
+  // Whoever starts the process must learn why it cannot serve: the last port's reason.
+  reason.clear();
+  {
+    std::lock_guard<std::mutex> hold(mParkLock);
+    if (mParked != nullptr) reason = Text(mParked->GetMessage());
+  }
+  if (reason.empty()) throw GQXCSoapException();
+  if (ports > 1)
+    reason = "None of the " + std::to_string(ports) + " ports of " + Text(Ascii(mServiceName)) +
+             " is free; the last: " + reason;
+  if (!allTaken || ports <= 0 || !KeepTrying() || mStopRequested) throw GQXCSoapException(reason.c_str());
+  if (!mReportedWait) {
+    // Said once; the ports are tried again quietly until one is free.
+    ReportRangeWait(reason + " " + Text(Ascii(mServiceName)) + " tries again every few seconds.");
+    mReportedWait = true;
+  }
+  return false;
+}
+
+void GQXCgSoapServerBase::Listening(bool waited) {
+  if (waited)
     ReportRangeWait("The service " + Text(Ascii(mServiceName)) + " now listens on port " + std::to_string(mPort) +
                     " of " + kLoopback + ".");
 
@@ -221,12 +262,22 @@ void GQXCgSoapServerBase::Start() {
     WaitForAcceptThread();
     throw;
   }
-  Subscribe(kRepeaterSignal);
-  mSubscribed = true;
+  if (!mSubscribed) {
+    Subscribe(kRepeaterSignal);
+    mSubscribed = true;
+  }
+  mListening = true;
 }
 
+void GQXCgSoapServerBase::SetTriesTakenRangeInBackground(bool background) { sTriesInBackground = background; }
+
 void GQXCgSoapServerBase::Stop() {
-  mStopRequested = true;
+  {
+    std::lock_guard<std::mutex> hold(mParkLock);
+    mStopRequested = true;
+    mParkChanged.notify_all();
+  }
+  if (mRangeThread.joinable()) mRangeThread.join();
   WakeAcceptThread();
   WaitForAcceptThread();
   mDispatcher->AllowLinger(false);

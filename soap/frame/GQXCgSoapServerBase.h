@@ -3,8 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,7 @@ class GQXCgSoapConnection;
 class GQXCgSoapDispatcher;
 class GQXCSoapException;
 class GQXCReadySet;
+class GRangeList;
 
 // The SOAP server of one service of this process, apart from the generated service class that
 // GQXCgSoapServer adds. Start asks the process's locator where the service may listen, binds the
@@ -84,6 +87,14 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   // set; the components the watchdog starts set it, while the watchdog and the desktop program
   // fail at once instead).
   static void SetKeepTryingTakenRange(bool keep);
+  // With this set as well, a server whose range is taken returns from Start at once and goes on
+  // trying on a thread of its own, so that the process's main loop and its other services run
+  // meanwhile (a process with several services); once it listens it tells the locator and calls
+  // the late-start callback on that thread. Off, Start waits for a port itself.
+  static void SetTriesTakenRangeInBackground(bool background);
+  void SetOnLateStart(std::function<void(GQXCgSoapServerBase&)> started) { mOnLateStart = std::move(started); }
+  // Whether the server listens and the locator knows its port.
+  bool IsListening() const { return mListening; }
   // Seconds between two tries of a taken range: the first wait, doubled up to the longest.
   static constexpr int kFirstRangeWaitSeconds = 1;
   static constexpr int kLongestRangeWaitSeconds = 5;
@@ -134,6 +145,11 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   void Shutdown();
 
  private:
+  // True once a port of the range is bound; false when every port is taken and keeping on is
+  // set (with the reason); raises otherwise.
+  bool TryRange(const GRangeList& range, int startPort, std::string& reason);
+  // The port is bound: said where it must be, and given to the locator.
+  void Listening(bool waited);
   void RunAcceptThread(int port);
   void AcceptLoop(int port);
   struct Waiting;
@@ -153,6 +169,11 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   GQXCgSoapDispatcher* mDispatcher;
   GQXCgSoapDispatcher* mWholeRequestDispatcher;
   std::thread mAcceptThread;
+  // Tries a taken range while the process goes on (SetTriesTakenRangeInBackground).
+  std::thread mRangeThread;
+  std::function<void(GQXCgSoapServerBase&)> mOnLateStart;
+  std::atomic<bool> mListening{false};
+  bool mReportedWait = false;
   std::atomic<bool> mRunning;
   std::atomic<bool> mStopRequested;
   bool mSubscribed;
