@@ -1,6 +1,7 @@
 #include "engine/GQXLPSMessenger.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -115,6 +116,9 @@ class GQXLPSMessenger::Sender {
                    return true;
                  });
   }
+  // A call to the manager itself (an abort, the progress subscription, a setting), in the order
+  // they were asked for.
+  void Call(std::function<bool()> call) { mOutbox.Post("manager", std::string(), std::move(call)); }
   void Ask(int32_t number) {
     // Not a processor's id: those are letters and digits.
     mOutbox.Post("free processors", std::string(), [number] {
@@ -228,8 +232,15 @@ void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
   }
   if (mSender != nullptr) {
     GBuffer processor;
-    if (PickProcessor(job, processor)) {
+    if (TakeKnownFree(job, processor)) {
+      mKnownFree.Remove(processor);
       SendInBackground(job, processor);
+      return;
+    }
+    if (!IsKnownFreeFresh()) {
+      // The main thread never asks the manager itself: the job waits for the answer to an ask.
+      mWaitingForFree.push_back(job);
+      AskFreeProcessors();
       return;
     }
     GQXCDebugStream::Get() << "GQXLPSMessenger: no free processor for job " << job.GetJobID() << std::endl;
@@ -270,8 +281,17 @@ void GQXLPSMessenger::FreeListArrived(int32_t ask, const GTable<GBuffer>& free) 
   }
   mKnownFreeAt = std::chrono::steady_clock::now();
   int32_t count = mKnownFree.Count();
+  // The jobs that waited for this answer are still the job manager's pending jobs, which it
+  // counts against the free slots: the count is the answer's.
+  std::vector<GQXCJobInfo> waiting;
+  waiting.swap(mWaitingForFree);
+  for (GQXCJobInfo& job : waiting) Receive(GQXCEnums::eQXM_ScheduleJob, job);
   if (mAskAgain) AskFreeProcessors();
   GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(count);
+}
+
+bool GQXLPSMessenger::IsKnownFreeFresh() const {
+  return std::chrono::steady_clock::now() - mKnownFreeAt < std::chrono::milliseconds(kFreeListTrustMilliseconds);
 }
 
 // The job counts as its processor's from now on, so that nothing else is sent there and an abort
@@ -313,7 +333,7 @@ void GQXLPSMessenger::SendFinished(int32_t jobID, bool sent) {
   mFlights.erase(found);
   Changed(processor);
   if (sent) {
-    if (abort) GQXLPSSoapCalls::SendAbortJob(processor, static_cast<uint32_t>(jobID));
+    if (abort) SendAbort(processor, static_cast<uint32_t>(jobID));
   } else {
     const GBuffer* recorded = mJobProcessors.Find(jobID);
     if (recorded != nullptr && *recorded == processor) mJobProcessors.Remove(jobID);
@@ -351,8 +371,41 @@ void GQXLPSMessenger::Receive(int number, GQXCProgressUpdateInfo& info) {
   if (!ResendProgressInterval()) GQXLPSRetryProgressInterval();
 }
 
+void GQXLPSMessenger::SendAbort(const GBuffer& processor, uint32_t jobID) {
+  if (mSender == nullptr) {
+    GQXLPSSoapCalls::SendAbortJob(processor, jobID);
+    return;
+  }
+  mSender->Call([processor, jobID] {
+    GQXLPSSoapCalls::SendAbortJob(processor, jobID);
+    return true;
+  });
+}
+
 bool GQXLPSMessenger::ResendProgressInterval() {
   if (!mHasProgress) return true;
+  if (mSender != nullptr) {
+    // A subscription that does not arrive is sent again from the main thread's retry queue.
+    const GQXCProgressUpdateInfo progress = mProgress;
+    mSender->Call([progress] {
+      bool sent = false;
+      try {
+        sent = GQXLPSSoapCalls::SendProgressInterval(progress);
+      } catch (const GException& exception) {
+        GQXCDebugStream::Get() << "GQXLPSMessenger: the progress subscription did not reach the manager: "
+                               << exception << std::endl;
+      }
+      if (!sent) {
+        try {
+          GQXEEnqueue(MakeFunctionRequest(&GQXLPSRetryProgressInterval));
+        } catch (...) {
+          // The engine is ending.
+        }
+      }
+      return sent;
+    });
+    return true;
+  }
   try {
     return GQXLPSSoapCalls::SendProgressInterval(mProgress);
   } catch (const GException& exception) {
@@ -374,7 +427,7 @@ void GQXLPSMessenger::Receive(int number, uint32_t& jobID) {
     return;
   }
   GBuffer processor;
-  if (FindProcessorOfJob(static_cast<int32_t>(jobID), processor)) GQXLPSSoapCalls::SendAbortJob(processor, jobID);
+  if (FindProcessorOfJob(static_cast<int32_t>(jobID), processor)) SendAbort(processor, jobID);
 }
 
 void GQXLPSMessenger::Receive(int number, GQXCJobStatus& status) {
@@ -390,9 +443,16 @@ void GQXLPSMessenger::Receive(int number, GPathName& folder) {
     GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GPathName)", "inSignalID", number);
     return;
   }
-  if (!GQXLPSSoapCalls::SendSettingChanged(GQXCSetting(GQXCSetting::kTempFolder, folder)))
+  auto send = [folder] {
+    if (GQXLPSSoapCalls::SendSettingChanged(GQXCSetting(GQXCSetting::kTempFolder, folder))) return true;
     GQXCDebugStream::Get() << "GQXLPSMessenger: the temp folder did not reach the library process manager"
                            << std::endl;
+    return false;
+  };
+  if (mSender != nullptr)
+    mSender->Call(send);
+  else
+    send();
 }
 
 int GQXLPSMessenger::ConfigurationDistance(const GQXCJobInfo& job, const GQXCJobInfo& last) {

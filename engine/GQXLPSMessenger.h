@@ -89,6 +89,9 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   bool TakeKnownFree(const GQXCJobInfo& job, GBuffer& outProcessorID);
   bool PickProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID);
   bool IsProcessorSending(const GBuffer& processor) const;
+  // Whether the free processors were answered within kFreeListTrustMilliseconds.
+  bool IsKnownFreeFresh() const;
+  void SendAbort(const GBuffer& processor, uint32_t jobID);
   void SendInBackground(const GQXCJobInfo& job, const GBuffer& processor);
   // With background sends: the free processors are asked for on a thread of their own, one ask
   // at a time; a wish to ask while one is out is one more ask once its answer is in.
@@ -106,6 +109,8 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
     std::vector<GQXCJobStatus> held;
   };
   std::map<int32_t, Flight> mFlights;
+  // With background sends: jobs that wait for the answer to an ask for the free processors.
+  std::vector<GQXCJobInfo> mWaitingForFree;
   // The progress subscription the processors must have, once a view has asked for one.
   GQXCProgressUpdateInfo mProgress;
   bool mHasProgress = false;
