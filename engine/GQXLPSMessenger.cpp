@@ -244,6 +244,7 @@ void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
       return;
     }
     GQXCDebugStream::Get() << "GQXLPSMessenger: no free processor for job " << job.GetJobID() << std::endl;
+    mAbortWhenSent.erase(job.GetJobID());
     status.mStatus = GQXCJobStatus::kRejected;
   } else {
     status.mStatus = ScheduleJob(job) ? GQXCJobStatus::kAccepted : GQXCJobStatus::kRejected;
@@ -307,6 +308,7 @@ void GQXLPSMessenger::SendInBackground(const GQXCJobInfo& job, const GBuffer& pr
   mLastJobs.Insert(processor, job);
   mJobProcessors.Insert(id, processor);
   Changed(processor);
+  flight.abort = mAbortWhenSent.erase(id) != 0;
   mSender->Post(job, processor);
 }
 
@@ -339,6 +341,7 @@ void GQXLPSMessenger::SendFinished(int32_t jobID, bool sent) {
     if (recorded != nullptr && *recorded == processor) mJobProcessors.Remove(jobID);
     // The list was wrong about this one: the next job asks the manager.
     mKnownFree.RemoveAll();
+    mKnownFreeAt = std::chrono::steady_clock::time_point();
     GQXLPSAskFreeSlotsSoon();
   }
   GQXCJobStatus status;
@@ -420,10 +423,15 @@ void GQXLPSMessenger::Receive(int number, uint32_t& jobID) {
     GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, UInt32)", "inSignalID", number);
     return;
   }
-  // A job still on its way is aborted once its processor has it.
+  // A job still on its way, or waiting for a free processor, is aborted once its processor has it.
   const auto flight = mFlights.find(static_cast<int32_t>(jobID));
   if (flight != mFlights.end()) {
     flight->second.abort = true;
+    return;
+  }
+  for (const GQXCJobInfo& waiting : mWaitingForFree) {
+    if (waiting.GetJobID() != static_cast<int32_t>(jobID)) continue;
+    mAbortWhenSent.insert(waiting.GetJobID());
     return;
   }
   GBuffer processor;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "base/container/GHashTable.h"
@@ -111,6 +112,8 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   std::map<int32_t, Flight> mFlights;
   // With background sends: jobs that wait for the answer to an ask for the free processors.
   std::vector<GQXCJobInfo> mWaitingForFree;
+  // Of those, the jobs aborted meanwhile: they are aborted once their processor has them.
+  std::set<int32_t> mAbortWhenSent;
   // The progress subscription the processors must have, once a view has asked for one.
   GQXCProgressUpdateInfo mProgress;
   bool mHasProgress = false;
