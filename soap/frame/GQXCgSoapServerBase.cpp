@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -127,6 +128,57 @@ void GQXCgSoapServerBase::Shutdown() {
 void GQXCgSoapServerBase::SetKeepTryingTakenRange(bool keep) { sKeepTrying = keep; }
 
 void GQXCgSoapServerBase::Start() {
+  if (!sTriesInBackground) {
+    StartNow();
+    return;
+  }
+  // The repeater signal is taken on the main thread, where the signals live.
+  Subscribe(kRepeaterSignal);
+  mSubscribed = true;
+  {
+    std::lock_guard<std::mutex> hold(mStartLock);
+    mStartState = kStartTrying;
+    mStartFailure = nullptr;
+  }
+  mRangeThread = std::thread([this] {
+    try {
+      StartNow();
+      std::lock_guard<std::mutex> hold(mStartLock);
+      mLate = mStartState == kStartWaiting;
+      mStartState = kStartDone;
+      mStartChanged.notify_all();
+    } catch (...) {
+      std::lock_guard<std::mutex> hold(mStartLock);
+      mLate = false;
+      if (mStartState == kStartTrying) mStartFailure = std::current_exception();
+      mStartState = kStartFailed;
+      mStartChanged.notify_all();
+      // A service that failed after Start returned stays away, as a failed start leaves it.
+      if (mStartFailure == nullptr && !mStopRequested)
+        GQXCDebugOutput::Write(GString("GQXCgSoapServer: a service whose ports were taken did not start\n"));
+      return;
+    }
+    if (mLate && mOnLateStart) mOnLateStart(*this);
+  });
+  std::unique_lock<std::mutex> hold(mStartLock);
+  mStartChanged.wait(hold, [this] { return mStartState != kStartTrying; });
+  if (mStartState != kStartFailed) return;
+  const std::exception_ptr failure = mStartFailure;
+  hold.unlock();
+  mRangeThread.join();
+  Unsubscribe(kRepeaterSignal);
+  mSubscribed = false;
+  std::rethrow_exception(failure);
+}
+
+void GQXCgSoapServerBase::NotifyWaiting() {
+  std::lock_guard<std::mutex> hold(mStartLock);
+  if (mStartState != kStartTrying) return;
+  mStartState = kStartWaiting;
+  mStartChanged.notify_all();
+}
+
+void GQXCgSoapServerBase::StartNow() {
   GQXCServerMemory::Configure();
   GRangeList range;
   int startPort = -1;
@@ -146,99 +198,60 @@ void GQXCgSoapServerBase::Start() {
     mAddress = GString(kLoopback);
   }
 
-  std::string reason;
-  if (TryRange(range, startPort, reason)) {
-    Listening(false);
-    return;
-  }
-  if (!sTriesInBackground) {
-    int waitSeconds = kFirstRangeWaitSeconds;
-    for (;;) {
-      std::unique_lock<std::mutex> hold(mParkLock);
-      mParkChanged.wait_for(hold, std::chrono::seconds(waitSeconds), [this] { return mStopRequested.load(); });
-      if (mStopRequested) throw GQXCSoapException(reason.c_str());
-      hold.unlock();
-      waitSeconds = std::min(waitSeconds * 2, static_cast<int>(kLongestRangeWaitSeconds));
-      if (TryRange(range, startPort, reason)) break;
-    }
-    Listening(true);
-    return;
-  }
-  // The process goes on without this service meanwhile; the repeater signal is taken on the
-  // main thread, where the signals live.
-  Subscribe(kRepeaterSignal);
-  mSubscribed = true;
-  mRangeThread = std::thread([this, range, startPort, reason]() mutable {
-    int waitSeconds = kFirstRangeWaitSeconds;
-    try {
-      for (;;) {
-        std::unique_lock<std::mutex> hold(mParkLock);
-        mParkChanged.wait_for(hold, std::chrono::seconds(waitSeconds), [this] { return mStopRequested.load(); });
-        if (mStopRequested) return;
-        hold.unlock();
-        waitSeconds = std::min(waitSeconds * 2, static_cast<int>(kLongestRangeWaitSeconds));
-        if (TryRange(range, startPort, reason)) break;
-      }
-      Listening(true);
-      if (mOnLateStart) mOnLateStart(*this);
-    } catch (const GException& exception) {
-      // Nothing to raise to: the service stays away, as a failed start leaves it.
-      if (!mStopRequested) GQXCCentralLog::LogException(exception, GString("GQXCgSoapServer::Start"));
-    } catch (...) {
-    }
-  });
-}
-
-bool GQXCgSoapServerBase::TryRange(const GRangeList& range, int startPort, std::string& reason) {
   const int32_t ports = range.Count();
-  int32_t previous = startPort - 1;
-  bool allTaken = true;
-  for (int32_t tries = 0; tries < ports && !mRunning; ++tries) {
-    int32_t port = range.Next(previous);
-    if (port == previous) port = FirstValue(range);
+  bool waiting = false;
+  int waitSeconds = kFirstRangeWaitSeconds;
+  for (;;) {
+    int32_t previous = startPort - 1;
+    bool allTaken = true;
+    for (int32_t tries = 0; tries < ports && !mRunning; ++tries) {
+      int32_t port = range.Next(previous);
+      if (port == previous) port = FirstValue(range);
+      WaitForAcceptThread();
+      {
+        std::lock_guard<std::mutex> hold(mParkLock);
+        delete mParked;
+        mParked = nullptr;
+        mAcceptEnded = false;
+        mBindError = 0;
+        mParkChanged.notify_all();
+      }
+      try {
+        mAcceptThread = std::thread([this, port] { RunAcceptThread(port); });
+      } catch (const std::system_error&) {
+        throw GSimpleException(GQXCgSoapDispatcher::kNoThreadResources);
+      }
+      std::unique_lock<std::mutex> hold(mParkLock);
+      mParkChanged.wait(hold, [this] { return mRunning || mParked != nullptr || mAcceptEnded; });
+      if (mRunning) mPort = port;
+      if (!mRunning && mBindError != EADDRINUSE) allTaken = false;
+      previous = port;
+    }
+    if (mRunning) break;
     WaitForAcceptThread();
+    // Whoever starts the process must learn why it cannot serve: the last port's reason.
+    std::string reason;
     {
       std::lock_guard<std::mutex> hold(mParkLock);
-      delete mParked;
-      mParked = nullptr;
-      mAcceptEnded = false;
-      mBindError = 0;
-      mParkChanged.notify_all();
+      if (mParked != nullptr) reason = Text(mParked->GetMessage());
     }
-    try {
-      mAcceptThread = std::thread([this, port] { RunAcceptThread(port); });
-    } catch (const std::system_error&) {
-      throw GSimpleException(GQXCgSoapDispatcher::kNoThreadResources);
+    if (reason.empty()) throw GQXCSoapException();
+    if (ports > 1)
+      reason = "None of the " + std::to_string(ports) + " ports of " + Text(Ascii(mServiceName)) +
+               " is free; the last: " + reason;
+    if (!allTaken || ports <= 0 || !KeepTrying() || mStopRequested) throw GQXCSoapException(reason.c_str());
+    if (!waiting) {
+      // Said once; the ports are tried again quietly until one is free.
+      ReportRangeWait(reason + " " + Text(Ascii(mServiceName)) + " tries again every few seconds.");
+      waiting = true;
+      NotifyWaiting();
     }
     std::unique_lock<std::mutex> hold(mParkLock);
-    mParkChanged.wait(hold, [this] { return mRunning || mParked != nullptr || mAcceptEnded; });
-    if (mRunning) mPort = port;
-    if (!mRunning && mBindError != EADDRINUSE) allTaken = false;
-    previous = port;
+    mParkChanged.wait_for(hold, std::chrono::seconds(waitSeconds), [this] { return mStopRequested.load(); });
+    if (mStopRequested) throw GQXCSoapException(reason.c_str());
+    waitSeconds = std::min(waitSeconds * 2, static_cast<int>(kLongestRangeWaitSeconds));
   }
-  if (mRunning) return true;
-  WaitForAcceptThread();
-  // Whoever starts the process must learn why it cannot serve: the last port's reason.
-  reason.clear();
-  {
-    std::lock_guard<std::mutex> hold(mParkLock);
-    if (mParked != nullptr) reason = Text(mParked->GetMessage());
-  }
-  if (reason.empty()) throw GQXCSoapException();
-  if (ports > 1)
-    reason = "None of the " + std::to_string(ports) + " ports of " + Text(Ascii(mServiceName)) +
-             " is free; the last: " + reason;
-  if (!allTaken || ports <= 0 || !KeepTrying() || mStopRequested) throw GQXCSoapException(reason.c_str());
-  if (!mReportedWait) {
-    // Said once; the ports are tried again quietly until one is free.
-    ReportRangeWait(reason + " " + Text(Ascii(mServiceName)) + " tries again every few seconds.");
-    mReportedWait = true;
-  }
-  return false;
-}
-
-void GQXCgSoapServerBase::Listening(bool waited) {
-  if (waited)
+  if (waiting)
     ReportRangeWait("The service " + Text(Ascii(mServiceName)) + " now listens on port " + std::to_string(mPort) +
                     " of " + kLoopback + ".");
 
@@ -273,11 +286,12 @@ void GQXCgSoapServerBase::SetTriesTakenRangeInBackground(bool background) { sTri
 
 void GQXCgSoapServerBase::Stop() {
   {
+    // A start still trying a taken range waits on this.
     std::lock_guard<std::mutex> hold(mParkLock);
     mStopRequested = true;
     mParkChanged.notify_all();
   }
-  if (mRangeThread.joinable()) mRangeThread.join();
+  if (mRangeThread.joinable() && mRangeThread.get_id() != std::this_thread::get_id()) mRangeThread.join();
   WakeAcceptThread();
   WaitForAcceptThread();
   mDispatcher->AllowLinger(false);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,6 @@ class GQXCgSoapConnection;
 class GQXCgSoapDispatcher;
 class GQXCSoapException;
 class GQXCReadySet;
-class GRangeList;
 
 // The SOAP server of one service of this process, apart from the generated service class that
 // GQXCgSoapServer adds. Start asks the process's locator where the service may listen, binds the
@@ -145,11 +145,10 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   void Shutdown();
 
  private:
-  // True once a port of the range is bound; false when every port is taken and keeping on is
-  // set (with the reason); raises otherwise.
-  bool TryRange(const GRangeList& range, int startPort, std::string& reason);
-  // The port is bound: said where it must be, and given to the locator.
-  void Listening(bool waited);
+  // The start itself, on the calling thread: it returns once a port is bound.
+  void StartNow();
+  // Every port is taken and the start keeps trying: a start in the background returns now.
+  void NotifyWaiting();
   void RunAcceptThread(int port);
   void AcceptLoop(int port);
   struct Waiting;
@@ -173,7 +172,14 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   std::thread mRangeThread;
   std::function<void(GQXCgSoapServerBase&)> mOnLateStart;
   std::atomic<bool> mListening{false};
-  bool mReportedWait = false;
+  // How a start in the background stands, for the Start that waits for it to bind or to wait.
+  enum StartState { kStartTrying, kStartWaiting, kStartDone, kStartFailed };
+  std::mutex mStartLock;
+  std::condition_variable mStartChanged;
+  StartState mStartState = kStartDone;
+  std::exception_ptr mStartFailure;
+  // The start bound its port after Start returned.
+  bool mLate = false;
   std::atomic<bool> mRunning;
   std::atomic<bool> mStopRequested;
   bool mSubscribed;
