@@ -94,6 +94,12 @@ void SendPausedAfterStatuses(const GBuffer& view) {
   if (GQXJMInterface* jobs = GetJobManager()) jobs->SendPausedState(view);
 }
 
+// The view's monitor answers again after it was set aside: what it missed meanwhile (calls
+// dropped) is made good by the whole picture.
+void ResendViewAfterSilence(const GBuffer& view) {
+  if (GQXJMInterface* jobs = GetJobManager()) jobs->ResendView(view);
+}
+
 }  // namespace
 
 // One call to a view's callback service, on the outbox's worker of that monitor in the program
@@ -105,8 +111,19 @@ void GQXJMInterface::CallView(const GBuffer& view, const std::string& key, const
   auto make = [view, operation, traceView, logLocation, call]() {
     GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
     if (!proxy) return false;
+    GQXCOutbox* outbox = GetEngineOutbox();
+    const bool wasSetAside = outbox != nullptr && outbox->IsSetAside(GQXEMonitorPeer(view));
     const int result = call(*proxy);
-    if (result == SOAP_OK) return true;
+    if (result == SOAP_OK) {
+      if (wasSetAside) {
+        try {
+          GQXEEnqueue(MakeFunctionRequest(&ResendViewAfterSilence, view));
+        } catch (...) {
+          // The engine is ending.
+        }
+      }
+      return true;
+    }
     TraceFailure(operation, traceView ? &view : nullptr, proxy.Get());
     if (logLocation != nullptr)
       GQXCLogSupport::LogException(GQXCgSoapException(result, proxy.Get()), GString(logLocation));
@@ -292,6 +309,13 @@ void GQXJMInterface::SendPaused(const GBuffer& view, bool paused) {
 
 void GQXJMInterface::SendPausedState(const GBuffer& view) {
   if (mRegisteredUIs.Find(view) >= 0) SendPaused(view, mPaused);
+}
+
+void GQXJMInterface::ResendView(const GBuffer& view) {
+  if (mRegisteredUIs.Find(view) < 0) return;
+  SendJobList(view, true);
+  SendStatuses(view, StatusesInProgress(false), kStatusKey);
+  SendPaused(view, mPaused);
 }
 
 void GQXJMInterface::RegisterProgressView(uint32_t fraction, uint32_t interval, const GBuffer& instanceID,

@@ -91,6 +91,10 @@ class GQXJMInterface {
   void SetPaused(bool paused);
   // Tells a registered view whether jobs are paused now.
   void SendPausedState(const GBuffer& view);
+  // Sends a registered view the list of the jobs in progress (as the only ones), their statuses
+  // and whether jobs are paused: for a view whose monitor answers again after calls to it were
+  // dropped.
+  void ResendView(const GBuffer& view);
   // A view whose monitor has not taken a call for this long is no longer registered: the statuses
   // of every job are sent to every view, and one that never answers would cost that for good.
   static constexpr std::chrono::seconds kSilentViewDrop{60};
