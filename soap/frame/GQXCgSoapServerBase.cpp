@@ -736,7 +736,9 @@ void GQXCgSoapServerBase::Receive(int number, GEmptyMessage&) {
   std::unique_ptr<GQXCSoapException> parked;
   {
     std::lock_guard<std::mutex> hold(mParkLock);
-    if (mParked == nullptr) return;
+    // Until the server listens, what its accept threads park is why a port could not be had,
+    // which its start (trying a taken range in the background) reads itself.
+    if (mParked == nullptr || !mListening) return;
     parked.reset(mParked);
     mParked = nullptr;
     ++mTakenCount;
