@@ -132,17 +132,17 @@ bool CallMonitors(GQXESoapNotification id, Call call, const std::string& key) {
   bool taken = false;
   for (int i = 0; i < monitors.Count(); ++i) {
     const GBuffer monitor = monitors[i];
-    taken = GQXECallPeer(GQXEMonitorPeer(monitor), key, [id, monitor, call] {
-              GQXCProxyManager* proxies = GetProxyManager();
-              if (proxies == nullptr) return false;
-              GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitor);
-              int unused = 0;
-              if (call(*proxy, unused) == SOAP_OK) return true;
-              GQXCDebugStream::Get() << Name(id) << " failed for a monitor: " << GQXCSoapText::FaultText(proxy.Get())
-                                     << std::endl;
-              return false;
-            }) ||
-            taken;
+    auto each = [id, monitor, call] {
+      GQXCProxyManager* proxies = GetProxyManager();
+      if (proxies == nullptr) return false;
+      GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitor);
+      int unused = 0;
+      if (call(*proxy, unused) == SOAP_OK) return true;
+      GQXCDebugStream::Get() << Name(id) << " failed for a monitor: " << GQXCSoapText::FaultText(proxy.Get())
+                             << std::endl;
+      return false;
+    };
+    if (GQXECallPeer(GQXEMonitorPeer(monitor), key, each)) taken = true;
   }
   return taken;
 }
@@ -245,8 +245,8 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
     }
     case eSN_E_FIM_FoldersTimeCheck: {
       const auto seconds = p.GetFoldersTimeCheck();
-      return CallFolderInputMonitor(
-          id, [=](GQXFIMProxy& proxy, int& out) { return proxy.FoldersTimeCheck(seconds, out); });
+      return CallFolderInputMonitor(id,
+                                    [=](GQXFIMProxy& proxy, int& out) { return proxy.FoldersTimeCheck(seconds, out); });
     }
     case eSN_E_LM_LogFolder: {
       const std::string folder = GQXCSoapText::FromString(p.GetLogFolder().GetInternalString());
@@ -272,9 +272,8 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
     case eSN_E_LM_LogCleaningParameters: {
       const auto events = p.GetEventsDeleteDaysValue();
       const auto history = p.GetHistoryDeleteDaysValue();
-      return CallLogger(id, [=](GQXLogProxy& proxy, int& out) {
-        return proxy.ChangeCleaningParameters(events, history, out);
-      });
+      return CallLogger(
+          id, [=](GQXLogProxy& proxy, int& out) { return proxy.ChangeCleaningParameters(events, history, out); });
     }
     case eSN_E_LM_UserInformation: {
       GQXCSoap::GQXCgSoapUserInformation wire;

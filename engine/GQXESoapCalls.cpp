@@ -108,14 +108,14 @@ bool GQXESoapCalls::SendHotFoldersToMonitors(const GTable<GQXCDataExtended>& def
   bool all = true;
   for (int i = 0; i < monitors.Count(); ++i) {
     const GBuffer monitor = monitors[i];
-    all = GQXECallPeer(GQXEMonitorPeer(monitor), std::string(), [wire, monitor] {
-            GQXCProxyManager* proxies = GetProxyManager();
-            if (proxies == nullptr) return false;
-            GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitor);
-            int unused = 0;
-            return CheckProxyCall(proxy.Get(), kMsgSendingHotFolders, proxy->UpdateHotFolders(*wire, unused));
-          }) &&
-          all;
+    auto each = [wire, monitor] {
+      GQXCProxyManager* proxies = GetProxyManager();
+      if (proxies == nullptr) return false;
+      GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitor);
+      int unused = 0;
+      return CheckProxyCall(proxy.Get(), kMsgSendingHotFolders, proxy->UpdateHotFolders(*wire, unused));
+    };
+    if (!GQXECallPeer(GQXEMonitorPeer(monitor), std::string(), each)) all = false;
   }
   return all;
 }

@@ -278,12 +278,13 @@ void GQXJMInterface::SendStatuses(const GBuffer& view, const std::vector<GQXCJob
                                   std::function<void(bool)> taken) {
   auto wire = std::make_shared<std::vector<GQXCSoap::GQXCgSoapJobStatus>>(statuses.size());
   for (size_t i = 0; i < statuses.size(); ++i) JobStatusToSoap(statuses[i], (*wire)[i]);
-  CallView(view, key, "UpdateJobStatus", taken == nullptr, nullptr,
-           [wire](GQXMUProxy& proxy) {
-             int ignored = 0;
-             return proxy.UpdateJobStatus(*wire, ignored);
-           },
-           taken);
+  CallView(
+      view, key, "UpdateJobStatus", taken == nullptr, nullptr,
+      [wire](GQXMUProxy& proxy) {
+        int ignored = 0;
+        return proxy.UpdateJobStatus(*wire, ignored);
+      },
+      taken);
 }
 
 void GQXJMInterface::SendJobList(const GBuffer& view, bool onlyJobs) {
@@ -367,8 +368,8 @@ void GQXJMInterface::DropSilentViews() {
   for (const GBuffer& view : views) {
     const std::string peer = GQXEMonitorPeer(view);
     if (mRegisteredUIs.Find(view) < 0 || outbox->SilentFor(peer) < kSilentViewDrop) continue;
-    GQXCDebugStream::Get() << "++ JobManager: the view " << view << " has not answered for "
-                           << kSilentViewDrop.count() << " s; it is dropped" << std::endl;
+    GQXCDebugStream::Get() << "++ JobManager: the view " << view << " has not answered for " << kSilentViewDrop.count()
+                           << " s; it is dropped" << std::endl;
     while (mRegisteredUIs.Find(view) >= 0) UnregisterProgressView(view);
     // As an unregistration: the processors need report no progress for it.
     Emit<GQXCProgressUpdateInfo>(GQXCEnums::eQXM_ProgressInterval, GQXCProgressUpdateInfo(-1.0, 0, view));

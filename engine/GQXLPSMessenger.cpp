@@ -395,8 +395,8 @@ bool GQXLPSMessenger::ResendProgressInterval() {
       try {
         sent = GQXLPSSoapCalls::SendProgressInterval(progress);
       } catch (const GException& exception) {
-        GQXCDebugStream::Get() << "GQXLPSMessenger: the progress subscription did not reach the manager: "
-                               << exception << std::endl;
+        GQXCDebugStream::Get() << "GQXLPSMessenger: the progress subscription did not reach the manager: " << exception
+                               << std::endl;
       }
       if (!sent) {
         try {
