@@ -56,6 +56,20 @@ void Aim(Proxy& proxy, int port) {
   proxy.connect_timeout = proxy.recv_timeout = proxy.send_timeout = 10;
 }
 
+// A monitor's callback service that takes the job manager's calls and says on its output when it
+// is given the whole list of the jobs in progress.
+class AnsweringMonitor : public GQXCSoap::MonitorService {
+ public:
+  int UpdateJobs(std::vector<GQXCSoap::GQXCgSoapJobDataDictEntry>, bool inAreOnlyJobs, int&) override {
+    if (inAreOnlyJobs) std::cout << "whole job list" << std::endl;
+    return SOAP_OK;
+  }
+  int UpdateJobStatus(std::vector<GQXCSoap::GQXCgSoapJobStatus>, int&) override { return SOAP_OK; }
+  int RemoveJobs(std::vector<unsigned int>, int&) override { return SOAP_OK; }
+  int JobsPaused(int&) override { return SOAP_OK; }
+  int JobsResumed(int&) override { return SOAP_OK; }
+};
+
 // The monitor's side, as a process of its own: "<watchdog port> <job manager port> <instance id>
 // <silent|answers>". It registers its callback service with the watchdog and its progress view
 // with the job manager, then either takes every connection and never answers, or answers every
@@ -69,13 +83,15 @@ TEST(PeerStallRoadChild, Monitor) {
   std::string instance;
   std::string mode;
   in >> watchdogPort >> jobManagerPort >> instance >> mode;
-  std::unique_ptr<GQXCSoap::MonitorService> service;
-  std::unique_ptr<SoapLoopbackServer<GQXCSoap::MonitorService>> answering;
+  // Continued, it answers calls whose callers have given up: a closed connection must not end it.
+  signal(SIGPIPE, SIG_IGN);
+  std::unique_ptr<AnsweringMonitor> service;
+  std::unique_ptr<SoapLoopbackServer<AnsweringMonitor>> answering;
   int port = -1;
   int listener = -1;
   if (mode == "answers") {
-    service.reset(new GQXCSoap::MonitorService);
-    answering.reset(new SoapLoopbackServer<GQXCSoap::MonitorService>(*service));
+    service.reset(new AnsweringMonitor);
+    answering.reset(new SoapLoopbackServer<AnsweringMonitor>(*service));
     port = answering->Port();
   } else {
     for (int tries = 0; tries < 20 && listener < 0; ++tries) listener = ListenOnLoopback(port = FreePort(), 64);
@@ -115,13 +131,15 @@ struct Case {
   bool rangeHeld;
   // The silent monitor's progress view is dropped once it has taken no call for a minute.
   bool viewDropped;
+  // The stopped monitor, continued once calls to it have failed, is sent the whole picture.
+  bool viewResent;
 };
 
 const Case kCases[] = {
-    {"SilentMonitor", 1, 0, false, true},
-    {"StoppedMonitor", 0, 1, false, false},
-    {"FourSilentMonitors", 4, 0, false, false},
-    {"JobManagerRangeHeld", 0, 0, true, false},
+    {"SilentMonitor", 1, 0, false, true, false},
+    {"StoppedMonitor", 0, 1, false, false, true},
+    {"FourSilentMonitors", 4, 0, false, false, false},
+    {"JobManagerRangeHeld", 0, 0, true, false, false},
 };
 
 class PeerStallRoadTest : public qxroad::ServerRoadTest, public ::testing::WithParamInterface<Case> {
@@ -194,8 +212,8 @@ class PeerStallRoadTest : public qxroad::ServerRoadTest, public ::testing::WithP
   // A monitor of its own process, registered; false when it did not get there.
   bool StartMonitor(const std::string& mode, int number) {
     const std::string instance = "stall-" + std::to_string(number) + "-" + std::to_string(getpid());
-    const std::string spec = std::to_string(mWatchdogPort) + " " + std::to_string(mJobManagerPort) + " " + instance +
-                             " " + mode;
+    const std::string spec =
+        std::to_string(mWatchdogPort) + " " + std::to_string(mJobManagerPort) + " " + instance + " " + mode;
     setenv(kMonitorVariable, spec.c_str(), 1);
     mMonitors.emplace_back(new ChildProgram({"/proc/self/exe", "--gtest_filter=PeerStallRoadChild.Monitor"}));
     unsetenv(kMonitorVariable);
@@ -228,6 +246,7 @@ TEST_P(PeerStallRoadTest, AJobTheMainLoopAndTheStopTakeNoLongerThanWithoutTheFau
   StartServer();
   ASSERT_TRUE(WaitUntilReady());
   AddHotFolder("HF");
+  const std::vector<pid_t> started = ProgramPids("QuarrixServerEngine");
   // The same job without a faulty peer; with the range held from the start there is none, and a
   // job alone takes a few seconds.
   double baseline = 5.0;
@@ -239,6 +258,9 @@ TEST_P(PeerStallRoadTest, AJobTheMainLoopAndTheStopTakeNoLongerThanWithoutTheFau
   for (int i = 0; i < c.silent; ++i) ASSERT_TRUE(StartMonitor("silent", ++number));
   for (int i = 0; i < c.stopped; ++i) {
     ASSERT_TRUE(StartMonitor("answers", ++number));
+    // The registration's own list has arrived before the monitor stops.
+    std::string line;
+    ASSERT_TRUE(mMonitors.back()->WaitForLine("whole job list", line, 60000));
     ASSERT_EQ(0, kill(mMonitors.back()->GetPid(), SIGSTOP));
   }
 
@@ -270,6 +292,13 @@ TEST_P(PeerStallRoadTest, AJobTheMainLoopAndTheStopTakeNoLongerThanWithoutTheFau
         },
         60));
   }
+  if (c.viewResent) {
+    // The first call to it waits out its time-out (30 s), which sets the monitor aside.
+    std::this_thread::sleep_for(std::chrono::seconds(35));
+    ASSERT_EQ(0, kill(mMonitors.back()->GetPid(), SIGCONT));
+    std::string line;
+    EXPECT_TRUE(mMonitors.back()->WaitForLine("whole job list", line, 60000));
+  }
   if (c.viewDropped) {
     EXPECT_NE(std::string::npos, RegisteredViews().find("stall-"));
     std::string views;
@@ -284,37 +313,48 @@ TEST_P(PeerStallRoadTest, AJobTheMainLoopAndTheStopTakeNoLongerThanWithoutTheFau
         << views;
   }
 
-  // A stop ends the engine, whatever the monitors do, and with it every process of the server.
-  const auto stop = Clock::now();
+  // The engine's stop, asked for as the watchdog asks, ends it whatever the monitors do.
   const std::vector<pid_t> engines = ProgramPids("QuarrixServerEngine");
+  ASSERT_EQ(1u, engines.size());
+  const auto quit = Clock::now();
+  {
+    GQXEProxy engine;
+    Aim(engine, mEnginePort);
+    int ignored = 0;
+    ASSERT_EQ(SOAP_OK, engine.Quit(ignored));
+  }
+  const bool engineEnded = WaitFor(
+      [&] {
+        const std::vector<pid_t> now = ProgramPids("QuarrixServerEngine");
+        return std::find(now.begin(), now.end(), engines[0]) == now.end();
+      },
+      60);
+  const double engineStop = Seconds(Clock::now() - quit);
+
+  // The whole server's stop, for the record: the other programs' calls to the monitors are theirs.
+  const auto stop = Clock::now();
   ASSERT_EQ(0, kill(mWatchdog->GetPid(), SIGTERM));
-  double engineEnded = -1.0;
-  std::vector<pid_t> left;
   WaitFor(
       [&] {
-        left = ProgramPids("");
+        std::vector<pid_t> left = ProgramPids("");
         for (const auto& monitor : mMonitors)
-          for (auto pid = left.begin(); pid != left.end();)
-            pid = *pid == monitor->GetPid() ? left.erase(pid) : pid + 1;
-        if (engineEnded < 0.0 && !engines.empty() &&
-            std::find(left.begin(), left.end(), engines[0]) == left.end())
-          engineEnded = Seconds(Clock::now() - stop);
+          left.erase(std::remove(left.begin(), left.end(), monitor->GetPid()), left.end());
         return left.empty();
       },
       60);
-  const double stopped = Seconds(Clock::now() - stop);
   std::cout << c.name << ": job " << job << " s (without the faulty peer " << baseline << " s), queued requests "
-            << answered << " s at most, the engine ended " << engineEnded << " s and the server " << stopped
-            << " s after the stop" << std::endl;
+            << answered << " s at most, the engine's stop " << engineStop << " s, the server's "
+            << Seconds(Clock::now() - stop) << " s" << std::endl;
 
   // Generous bounds: only a stall breaks them.
   EXPECT_GT(job, 0.0) << Listing(Outcomes("HF"));
   EXPECT_LT(job, baseline + 15.0);
   EXPECT_GT(answered, 0.0);
   EXPECT_LT(answered, 10.0);
-  ASSERT_EQ(1u, engines.size());
-  EXPECT_GT(engineEnded, 0.0);
-  EXPECT_LT(engineEnded, 25.0);
+  // The engine ran through, never ended and started again by the watchdog.
+  EXPECT_EQ(started, engines);
+  EXPECT_TRUE(engineEnded);
+  EXPECT_LT(engineStop, 15.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, PeerStallRoadTest, ::testing::ValuesIn(kCases),
