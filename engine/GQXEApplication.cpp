@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/debug/GQXCDebugStream.h"
@@ -59,7 +60,10 @@ GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQ
     scheduler->SetSendsInBackground(true);
     mServers.push_back(scheduler);
     mServers.push_back(new GQXJMSoapServer);
-    for (GQXCgSoapServerBase* server : mServers) AddServer(server);
+    for (GQXCgSoapServerBase* server : mServers) {
+      AddServer(server);
+      server->SetOnLateStart([this](GQXCgSoapServerBase& started) { AnnounceLate(started); });
+    }
   }
 }
 
@@ -88,6 +92,7 @@ void GQXEApplication::Tick() {
   if (mChecksFinishedJobs && mFinishedJobsCheck.IsDue(*this)) {
     if (GQXJMInterface* jobs = GetJobManager()) {
       try {
+        jobs->DropSilentViews();
         jobs->CheckFinishedJobs();
       } catch (const GException& exception) {
         GQXCCentralLog::LogException(exception, GString("GQXJMInterface::CheckFinishedJobs"));
@@ -98,33 +103,54 @@ void GQXEApplication::Tick() {
 
 // The servers already told the locator where they listen; a failed announcement leaves the
 // watchdog to find a service by that, so it neither stops the engine nor costs the other
-// services theirs.
+// services theirs. A service whose range was taken is announced once it listens.
 void GQXEApplication::OnStart() {
-  GQXCServiceLocator* locator = GetServiceLocator();
-  if (locator == nullptr) return;
-  for (GQXCgSoapServerBase* server : mServers) {
-    try {
-      locator->ServiceStarted(server->GetServiceName(), server->GetInstanceID(), server->GetPort());
-    } catch (const GException& exception) {
-      GQXCDebugStream::Get() << "GQXEApplication: ServiceStarted failed " << exception << "\n";
-    }
+  std::vector<GQXCgSoapServerBase*> now;
+  {
+    std::lock_guard<std::mutex> hold(mAnnounceLock);
+    mAnnouncing = true;
+    for (GQXCgSoapServerBase* server : mServers)
+      if (server->IsListening() && mAnnounced.insert(server).second) now.push_back(server);
   }
+  for (GQXCgSoapServerBase* server : now) Announce(*server, true);
   // The manager reports free processors when they change, so an engine that starts after them
   // (restarted by the watchdog) would wait for a report that never comes: it asks once itself.
   GEmptyMessage ask;
   GSignal<GEmptyMessage>::Get(GQXCEnums::eQXM_RequestFreeSlotCount)->Emit(ask);
 }
 
-void GQXEApplication::OnStop() {
+void GQXEApplication::AnnounceLate(GQXCgSoapServerBase& server) {
+  {
+    std::lock_guard<std::mutex> hold(mAnnounceLock);
+    if (!mAnnouncing || !mAnnounced.insert(&server).second) return;
+  }
+  Announce(server, true);
+}
+
+void GQXEApplication::Announce(GQXCgSoapServerBase& server, bool started) {
   GQXCServiceLocator* locator = GetServiceLocator();
   if (locator == nullptr) return;
-  for (auto server = mServers.rbegin(); server != mServers.rend(); ++server) {
-    try {
-      locator->ServiceStopped((*server)->GetServiceName(), (*server)->GetInstanceID());
-    } catch (const GException& exception) {
-      GQXCDebugStream::Get() << "GQXEApplication: ServiceStopped failed " << exception << "\n";
-    }
+  try {
+    if (started)
+      locator->ServiceStarted(server.GetServiceName(), server.GetInstanceID(), server.GetPort());
+    else
+      locator->ServiceStopped(server.GetServiceName(), server.GetInstanceID());
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXEApplication: " << (started ? "ServiceStarted" : "ServiceStopped") << " failed "
+                           << exception << "\n";
   }
+}
+
+void GQXEApplication::OnStop() {
+  std::vector<GQXCgSoapServerBase*> announced;
+  {
+    std::lock_guard<std::mutex> hold(mAnnounceLock);
+    mAnnouncing = false;
+    for (auto server = mServers.rbegin(); server != mServers.rend(); ++server)
+      if (mAnnounced.count(*server) != 0) announced.push_back(*server);
+    mAnnounced.clear();
+  }
+  for (GQXCgSoapServerBase* server : announced) Announce(*server, false);
 }
 
 void GQXEApplication::DrainRetryQueue() {

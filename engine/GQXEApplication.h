@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "base/container/GTable.h"
@@ -78,12 +80,19 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   static bool SendSoapMessage(GQXESoapNotification id, const GQXCHotFolderStatus& status);
 
  private:
+  // A service whose range was taken when the loop started, once it listens (on its own thread).
+  void AnnounceLate(GQXCgSoapServerBase& server);
+  void Announce(GQXCgSoapServerBase& server, bool started);
   void DrainRetryQueue();
   void RunWaitingJobRequests();
 
   std::unique_ptr<GQXCActivationQueue> mRetryQueue;
   // The loop owns them; kept in start order for the announcements.
   std::vector<GQXCgSoapServerBase*> mServers;
+  // The services announced to the locator, while announcing is on (from the start to the stop).
+  std::mutex mAnnounceLock;
+  std::set<GQXCgSoapServerBase*> mAnnounced;
+  bool mAnnouncing = false;
   // Watches the running-services table for the life of the application.
   std::unique_ptr<GQXEServiceSynchronizer> mSynchronizer;
   // Changed by served operations under the process lock, read on the main thread.

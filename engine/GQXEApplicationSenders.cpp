@@ -18,6 +18,7 @@
 #include "engine/GQXEApplication.h"
 #include "engine/GQXEGlobals.h"
 #include "engine/GQXEHotFolders.h"
+#include "engine/GQXEOutbox.h"
 #include "engine/GQXEPreferences.h"
 #include "engine/GQXESoapCalls.h"
 #include "soap/convert/GQXCFolderConverters.h"
@@ -80,23 +81,49 @@ std::vector<std::string> WireIDs(const GTable<GString>& ids) {
   return out;
 }
 
-// One call on a fresh proxy of a single peer; the fault goes to the debug log.
+// The notifications that read the engine's state of the moment, or carry the newest payload of one
+// hot folder: a newer one of the same key stands for one not yet sent.
+std::string KeyOf(GQXESoapNotification id, const GString& hotFolderID = GString()) {
+  switch (id) {
+    case eSN_E_UI_UpdatePendingFiles:
+    case eSN_E_Cleaner_UpdateHotfolder: {
+      const GBuffer bytes = hotFolderID.ToUTF8();
+      return std::string(Name(id)) + "/" + std::string(bytes.CStr(), static_cast<size_t>(bytes.Length()));
+    }
+    case eSN_E_UI_RemoveHotFolders:
+    case eSN_E_FIM_UpdateJobFolder:
+    case eSN_E_FIM_RemoveJobFolder:
+    case eSN_E_Cleaner_AddProcessedFile:
+      return std::string();
+    default:
+      return Name(id);
+  }
+}
+
+// One call on a fresh proxy of a single peer, made where GQXECallPeer makes it: the call owns
+// copies of what it sends. The fault goes to the debug log.
 template <class Proxy, class Call>
-bool CallPeer(GQXESoapNotification id, const char* service, GAutoPtr<Proxy> (GQXCProxyManager::*make)(), Call call) {
+bool CallPeer(GQXESoapNotification id, const char* service, GAutoPtr<Proxy> (GQXCProxyManager::*make)(), Call call,
+              const std::string& key) {
   if (!IsRunning(service)) {
     GQXCDebugStream::Get() << Name(id) << ": " << service << " is not running" << std::endl;
     return false;
   }
-  GAutoPtr<Proxy> proxy = (GetProxyManager()->*make)();
-  int unused = 0;
-  if (call(*proxy, unused) == SOAP_OK) return true;
-  GQXCDebugStream::Get() << Name(id) << " failed: " << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
-  return false;
+  return GQXECallPeer(GQXEServicePeer(service), key, [id, make, call] {
+    GQXCProxyManager* proxies = GetProxyManager();
+    if (proxies == nullptr) return false;
+    GAutoPtr<Proxy> proxy = (proxies->*make)();
+    int unused = 0;
+    if (call(*proxy, unused) == SOAP_OK) return true;
+    GQXCDebugStream::Get() << Name(id) << " failed: " << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+    return false;
+  });
 }
 
-// One call on every running monitor; true when at least one took it.
+// One call on every running monitor; true when at least one took it (each posted call counts as
+// taken here; their outcome decides whether the notification is retried).
 template <class Call>
-bool CallMonitors(GQXESoapNotification id, Call call) {
+bool CallMonitors(GQXESoapNotification id, Call call, const std::string& key) {
   GQXCRunningServices* services = GetRunningServices();
   GQXCProxyManager* proxies = GetProxyManager();
   if (services == nullptr || proxies == nullptr) return false;
@@ -104,32 +131,46 @@ bool CallMonitors(GQXESoapNotification id, Call call) {
   services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
   bool taken = false;
   for (int i = 0; i < monitors.Count(); ++i) {
-    GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitors[i]);
-    int unused = 0;
-    if (call(*proxy, unused) == SOAP_OK) {
-      taken = true;
-    } else {
+    const GBuffer monitor = monitors[i];
+    auto each = [id, monitor, call] {
+      GQXCProxyManager* proxies = GetProxyManager();
+      if (proxies == nullptr) return false;
+      GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitor);
+      int unused = 0;
+      if (call(*proxy, unused) == SOAP_OK) return true;
       GQXCDebugStream::Get() << Name(id) << " failed for a monitor: " << GQXCSoapText::FaultText(proxy.Get())
                              << std::endl;
-    }
+      return false;
+    };
+    if (GQXECallPeer(GQXEMonitorPeer(monitor), key, each)) taken = true;
   }
   return taken;
 }
 
 template <class Call>
 bool CallLogger(GQXESoapNotification id, Call call) {
-  return CallPeer<GQXLogProxy>(id, GQXCServiceNames::kLogger, &GQXCProxyManager::GetLoggerProxy, call);
+  return CallPeer<GQXLogProxy>(id, GQXCServiceNames::kLogger, &GQXCProxyManager::GetLoggerProxy, call, KeyOf(id));
+}
+
+template <class Call>
+bool CallCleaner(GQXESoapNotification id, Call call, const std::string& key) {
+  return CallPeer<GQXCLProxy>(id, GQXCServiceNames::kCleaner, &GQXCProxyManager::GetCleanerProxy, call, key);
 }
 
 template <class Call>
 bool CallCleaner(GQXESoapNotification id, Call call) {
-  return CallPeer<GQXCLProxy>(id, GQXCServiceNames::kCleaner, &GQXCProxyManager::GetCleanerProxy, call);
+  return CallCleaner(id, call, KeyOf(id));
 }
 
 template <class Call>
 bool CallFolderInputMonitor(GQXESoapNotification id, Call call) {
   return CallPeer<GQXFIMProxy>(id, GQXCServiceNames::kFolderInputMonitor, &GQXCProxyManager::GetFolderInputMonitorProxy,
-                               call);
+                               call, KeyOf(id));
+}
+
+template <class Call>
+bool CallMonitors(GQXESoapNotification id, Call call) {
+  return CallMonitors(id, call, KeyOf(id));
 }
 
 GString LogonName() {
@@ -146,7 +187,7 @@ bool SendLastChecks() {
   const GBuffer lastNotification("LastUpdateNotification");
   const GBuffer firstAttempt("FirstAttempt");
   if (!GPrefs::Contains(group, lastCheck) && !GPrefs::Contains(group, lastNotification)) return false;
-  auto date = [&](const GBuffer& key) {
+  auto date = [=](const GBuffer& key) {
     GDateTime value;
     const GBuffer text = GPrefs::GetString(group, key).ToUTF8();
     value.ParsePdfDate(text);
@@ -157,7 +198,7 @@ bool SendLastChecks() {
   const struct tm check = date(lastCheck);
   const struct tm notification = date(lastNotification);
   const struct tm first = date(firstAttempt);
-  return CallCleaner(eSN_E_UM_LastChecks, [&](GQXCLProxy& proxy, int& out) {
+  return CallCleaner(eSN_E_UM_LastChecks, [=](GQXCLProxy& proxy, int& out) {
     return proxy.ChangeLastCheckDate(check, notification, first, out);
   });
 }
@@ -168,7 +209,7 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
   GQXCDebugStream::Get() << "GQXEApplication::SendSoapMessage " << Name(id) << std::endl;
   if (id == eSN_E_UI_SetProcessorLogonName) {
     const std::string name = Wire(LogonName());
-    return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.UpdateProcessControler(name, out); });
+    return CallMonitors(id, [=](GQXMUProxy& proxy, int& out) { return proxy.UpdateProcessControler(name, out); });
   }
   if (id == eSN_E_UI_SetLockPassword) {
     // The monitors learn whether a password is set, never the password: the engine checks it.
@@ -176,7 +217,7 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
     const std::string state = engine != nullptr ? Wire(engine->GetLockState())
                               : GetLockPassword().IsEmpty() ? std::string()
                                                             : Wire(GQXCPasswordSetMarker());
-    return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.SetPassword(state, out); });
+    return CallMonitors(id, [=](GQXMUProxy& proxy, int& out) { return proxy.SetPassword(state, out); });
   }
   if (id == eSN_E_FIM_SetJobFolders) {
     GTable<JobFolderData> folders;
@@ -185,7 +226,7 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
     std::vector<GQXCSoap::GQXCgSoapJobFolderData> wire;
     GQXESoapCalls::ToJobFolderDataVector(folders, wire);
     return CallFolderInputMonitor(
-        id, [&](GQXFIMProxy& proxy, int& out) { return proxy.UpdateJobFolders(wire, false, out); });
+        id, [=](GQXFIMProxy& proxy, int& out) { return proxy.UpdateJobFolders(wire, false, out); });
   }
   if (id == eSN_E_UM_LastChecks) return SendLastChecks();
 
@@ -200,64 +241,68 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
       if (!shown.GetSmtpPassword().IsEmpty()) shown.SetSmtpPassword(GQXCPasswordSetMarker());
       GQXCSoap::GQXCgSoapPreferences wire;
       PreferencesToSoap(shown, wire);
-      return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.SetPreferences(wire, out); });
+      return CallMonitors(id, [=](GQXMUProxy& proxy, int& out) { return proxy.SetPreferences(wire, out); });
     }
-    case eSN_E_FIM_FoldersTimeCheck:
-      return CallFolderInputMonitor(
-          id, [&](GQXFIMProxy& proxy, int& out) { return proxy.FoldersTimeCheck(p.GetFoldersTimeCheck(), out); });
+    case eSN_E_FIM_FoldersTimeCheck: {
+      const auto seconds = p.GetFoldersTimeCheck();
+      return CallFolderInputMonitor(id,
+                                    [=](GQXFIMProxy& proxy, int& out) { return proxy.FoldersTimeCheck(seconds, out); });
+    }
     case eSN_E_LM_LogFolder: {
       const std::string folder = GQXCSoapText::FromString(p.GetLogFolder().GetInternalString());
-      return CallLogger(id, [&](GQXLogProxy& proxy, int& out) { return proxy.ChangeFolder(folder, out); });
+      return CallLogger(id, [=](GQXLogProxy& proxy, int& out) { return proxy.ChangeFolder(folder, out); });
     }
     case eSN_E_LM_MeasurementUnit: {
       const auto unit = static_cast<GQXCSoap::GUnitSupport_Unit>(SoapToEnumUnit(p.GetMeasurementUnit()));
-      return CallLogger(id, [&](GQXLogProxy& proxy, int& out) { return proxy.ChangeUnits(unit, out); });
+      return CallLogger(id, [=](GQXLogProxy& proxy, int& out) { return proxy.ChangeUnits(unit, out); });
     }
     case eSN_E_LM_Language: {
       const std::string language = Wire(p.GetLanguage());
-      return CallLogger(id, [&](GQXLogProxy& proxy, int& out) { return proxy.ChangeLogLanguage(language, out); });
+      return CallLogger(id, [=](GQXLogProxy& proxy, int& out) { return proxy.ChangeLogLanguage(language, out); });
     }
     case eSN_E_LM_SmtpSettings: {
       GQXCSoap::GQXCgSoapSmtpSettings wire;
       SmtpSettingsToSoap(p.GetSmtpSettings(), wire);
-      return CallLogger(id, [&](GQXLogProxy& proxy, int& out) { return proxy.ChangeLogMailSettings(wire, out); });
+      return CallLogger(id, [=](GQXLogProxy& proxy, int& out) { return proxy.ChangeLogMailSettings(wire, out); });
     }
     case eSN_E_LM_AdminEmailAddress: {
       const std::string address = Wire(p.GetAdminEmailAddress());
-      return CallLogger(id, [&](GQXLogProxy& proxy, int& out) { return proxy.ChangeLogEmail(address, out); });
+      return CallLogger(id, [=](GQXLogProxy& proxy, int& out) { return proxy.ChangeLogEmail(address, out); });
     }
-    case eSN_E_LM_LogCleaningParameters:
-      return CallLogger(id, [&](GQXLogProxy& proxy, int& out) {
-        return proxy.ChangeCleaningParameters(p.GetEventsDeleteDaysValue(), p.GetHistoryDeleteDaysValue(), out);
-      });
+    case eSN_E_LM_LogCleaningParameters: {
+      const auto events = p.GetEventsDeleteDaysValue();
+      const auto history = p.GetHistoryDeleteDaysValue();
+      return CallLogger(
+          id, [=](GQXLogProxy& proxy, int& out) { return proxy.ChangeCleaningParameters(events, history, out); });
+    }
     case eSN_E_LM_UserInformation: {
       GQXCSoap::GQXCgSoapUserInformation wire;
       UserInformationToSoap(p, wire);
-      return CallLogger(id, [&](GQXLogProxy& proxy, int& out) { return proxy.ChangeUserInformation(wire, out); });
+      return CallLogger(id, [=](GQXLogProxy& proxy, int& out) { return proxy.ChangeUserInformation(wire, out); });
     }
     case eSN_E_Cleaner_NotifyChangedCleanerSettings: {
       GQXCSoap::GQXCgSoapCleanUpData wire;
       CleanUpDataToSoap(p.GetCleanUpData(), wire);
       return CallCleaner(id,
-                         [&](GQXCLProxy& proxy, int& out) { return proxy.NotifyChangedCleanerSettings(wire, out); });
+                         [=](GQXCLProxy& proxy, int& out) { return proxy.NotifyChangedCleanerSettings(wire, out); });
     }
     case eSN_E_UM_SmtpSettings: {
       GQXCSoap::GQXCgSoapSmtpSettings wire;
       SmtpSettingsToSoap(p.GetSmtpSettings(), wire);
-      return CallCleaner(id, [&](GQXCLProxy& proxy, int& out) { return proxy.ChangeSmtpSettings(wire, out); });
+      return CallCleaner(id, [=](GQXCLProxy& proxy, int& out) { return proxy.ChangeSmtpSettings(wire, out); });
     }
     case eSN_E_UM_ApplicationUpdateNotification: {
       GQXCSoap::GQXCgSoapAppUpdateSettings wire;
       AppUpdateSettingsToSoap(p.GetAppUpdateSettings(), wire);
-      return CallCleaner(id, [&](GQXCLProxy& proxy, int& out) { return proxy.ChangeUpdateSettings(wire, out); });
+      return CallCleaner(id, [=](GQXCLProxy& proxy, int& out) { return proxy.ChangeUpdateSettings(wire, out); });
     }
     case eSN_E_UM_AdminEmailAddress: {
       const std::string address = Wire(p.GetAdminEmailAddress());
-      return CallCleaner(id, [&](GQXCLProxy& proxy, int& out) { return proxy.ChangeUpdateEmail(address, out); });
+      return CallCleaner(id, [=](GQXCLProxy& proxy, int& out) { return proxy.ChangeUpdateEmail(address, out); });
     }
     case eSN_E_UM_UserInformation: {
       const std::string address = Wire(p.GetUserInfoEmail());
-      return CallCleaner(id, [&](GQXCLProxy& proxy, int& out) { return proxy.ChangeFromEmail(address, out); });
+      return CallCleaner(id, [=](GQXCLProxy& proxy, int& out) { return proxy.ChangeFromEmail(address, out); });
     }
     default:
       GQXCDebugStream::Get() << "GQXEApplication::SendSoapMessage: " << Name(id) << " needs its payload" << std::endl;
@@ -268,7 +313,9 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id) {
 bool GQXEApplication::SendSoapMessage(GQXESoapNotification id, const GString& hotFolderID, int32_t count) {
   if (id != eSN_E_UI_UpdatePendingFiles) return false;
   const std::string wireID = Wire(hotFolderID);
-  return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.UpdatePendingFiles(wireID, count, out); });
+  return CallMonitors(
+      id, [=](GQXMUProxy& proxy, int& out) { return proxy.UpdatePendingFiles(wireID, count, out); },
+      KeyOf(id, hotFolderID));
 }
 
 bool GQXEApplication::SendSoapMessage(GQXESoapNotification id, const GTable<JobFolderData>& folders, bool force) {
@@ -276,15 +323,15 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id, const GTable<JobF
   std::vector<GQXCSoap::GQXCgSoapJobFolderData> wire;
   GQXESoapCalls::ToJobFolderDataVector(folders, wire);
   return CallFolderInputMonitor(id,
-                                [&](GQXFIMProxy& proxy, int& out) { return proxy.UpdateJobFolders(wire, force, out); });
+                                [=](GQXFIMProxy& proxy, int& out) { return proxy.UpdateJobFolders(wire, force, out); });
 }
 
 bool GQXEApplication::SendSoapMessage(GQXESoapNotification id, const GTable<GString>& hotFolderIDs) {
   const std::vector<std::string> wire = WireIDs(hotFolderIDs);
   if (id == eSN_E_UI_RemoveHotFolders)
-    return CallMonitors(id, [&](GQXMUProxy& proxy, int& out) { return proxy.RemoveHotFolders(wire, out); });
+    return CallMonitors(id, [=](GQXMUProxy& proxy, int& out) { return proxy.RemoveHotFolders(wire, out); });
   if (id == eSN_E_FIM_RemoveJobFolder)
-    return CallFolderInputMonitor(id, [&](GQXFIMProxy& proxy, int& out) { return proxy.RemoveJobFolders(wire, out); });
+    return CallFolderInputMonitor(id, [=](GQXFIMProxy& proxy, int& out) { return proxy.RemoveJobFolders(wire, out); });
   return false;
 }
 
@@ -292,12 +339,14 @@ bool GQXEApplication::SendSoapMessage(GQXESoapNotification id, const GQXCCleanHo
   if (id != eSN_E_Cleaner_AddProcessedFile) return false;
   GQXCSoap::GQXCgSoapCleanHotFolderData wire;
   CleanHotFolderDataToSoap(data, wire);
-  return CallCleaner(id, [&](GQXCLProxy& proxy, int& out) { return proxy.AddCleanHotFolderData(wire, out); });
+  return CallCleaner(id, [=](GQXCLProxy& proxy, int& out) { return proxy.AddCleanHotFolderData(wire, out); });
 }
 
 bool GQXEApplication::SendSoapMessage(GQXESoapNotification id, const GQXCHotFolderStatus& status) {
   if (id != eSN_E_Cleaner_UpdateHotfolder) return false;
   GQXCSoap::GQXCgSoapHotFolderStatus wire;
   HotFolderStatusToSoap(status, wire);
-  return CallCleaner(id, [&](GQXCLProxy& proxy, int& out) { return proxy.UpdateHotFolder(wire, out); });
+  return CallCleaner(
+      id, [=](GQXCLProxy& proxy, int& out) { return proxy.UpdateHotFolder(wire, out); },
+      KeyOf(id, status.GetHotFolderID()));
 }

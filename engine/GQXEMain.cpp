@@ -22,6 +22,7 @@
 #include "engine/GQXEApplication.h"
 #include "engine/GQXEGlobals.h"
 #include "engine/GQXEHotFolders.h"
+#include "engine/GQXEOutbox.h"
 #include "engine/GQXEPreferences.h"
 #include "engine/GQXESupportInfo.h"
 #include "engine/GQXEUpgrade.h"
@@ -118,11 +119,16 @@ bool Startup(int watchdogPort) {
     GQXCLoggerLogTransport::Install();
     // Someone holding every port of the range keeps this component waiting, not down for good.
     GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
+    // ...while its other services and its main loop go on: a held range of one service must not
+    // hold up the jobs nor the operations of the others.
+    GQXCgSoapServerBase::SetTriesTakenRangeInBackground(true);
     GQXEMain::InitializeApplication();
     GQXJMStart();
     GQXJMSetTransitFilesInBackground(true);
     // The main loop never waits for the logger to take a finished job's history row.
     GQXJMHistoryJournal::SetSendsInBackground(true);
+    // The main loop holds the process lock: it never waits for a peer itself.
+    SetEngineOutbox(true);
     SetServiceLocator(
         new GQXCSoapServiceLocator(GBuffer(GQXCServiceNames::kWatchDog), GString("127.0.0.1"), watchdogPort));
     return true;
@@ -215,6 +221,7 @@ int GQXEMain::main(int argc, const char* const* argv) {
     // run; the job manager's mail outbox is gone before they end.
     const bool netStarted = GNetInitialize();
     if (Startup(commandLine.GetWatchdogPort())) RunLoop();
+    SetEngineOutbox(false);
     GQXJMStop();
     FinalizeApplication();
     if (netStarted) GNetTerminate();

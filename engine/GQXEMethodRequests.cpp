@@ -17,6 +17,7 @@
 #include "engine/GQXEApplication.h"
 #include "engine/GQXEGlobals.h"
 #include "engine/GQXEHotFolders.h"
+#include "engine/GQXEOutbox.h"
 #include "engine/GQXESoapCalls.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCRunningServices.h"
@@ -100,7 +101,15 @@ void SetEngineApplicationAlive(bool alive) { gApplicationAlive.store(alive); }
 
 void GQXENotificationRequest::Run() {
   if (!Guard()) return;
-  if (!Send()) Retry(Copy());
+  if (GetEngineOutbox() == nullptr) {
+    if (!Send()) Retry(Copy());
+    return;
+  }
+  // The calls are made on the outbox's workers; how they went brings the copy back when none was
+  // taken.
+  GQXEPostedNotification posted(Copy());
+  const bool sent = Send();
+  if (!posted.Posted() && !sent) Retry(posted.TakeRetry());
 }
 
 template <int Sender, int ViewGuard>

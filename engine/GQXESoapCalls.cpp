@@ -1,5 +1,7 @@
 #include "engine/GQXESoapCalls.h"
 
+#include <memory>
+
 #include "GQXCSoapH.h"
 #include "base/debug/GQXCDebugStream.h"
 #include "base/holder/GAutoPtr.h"
@@ -11,6 +13,7 @@
 #include "common/hotfolder/JobFolderData.h"
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
+#include "engine/GQXEOutbox.h"
 #include "soap/convert/GQXCFolderConverters.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -58,25 +61,34 @@ bool GQXESoapCalls::SendLanguageToCleaner() {
   if (!IsCleanerRunning()) return false;
   GString code;
   GLocalization::GetCurrentLanguageCode(code);
-  GAutoPtr<GQXCLProxy> proxy = GetProxyManager()->GetCleanerProxy();
-  int unused = 0;
-  if (proxy->ChangeLanguage(GQXCSoapText::FromString(code), unused) == SOAP_OK) return true;
-  GQXCDebugStream::Get() << "GQXESoapCalls::SendLanguageToCleaner failed: " << GQXCSoapText::FaultText(proxy.Get())
-                         << std::endl;
-  return false;
+  const std::string wire = GQXCSoapText::FromString(code);
+  return GQXECallPeer(GQXEServicePeer(GQXCServiceNames::kCleaner), "GQXESoapCalls::SendLanguageToCleaner", [wire] {
+    GQXCProxyManager* proxies = GetProxyManager();
+    if (proxies == nullptr) return false;
+    GAutoPtr<GQXCLProxy> proxy = proxies->GetCleanerProxy();
+    int unused = 0;
+    if (proxy->ChangeLanguage(wire, unused) == SOAP_OK) return true;
+    GQXCDebugStream::Get() << "GQXESoapCalls::SendLanguageToCleaner failed: " << GQXCSoapText::FaultText(proxy.Get())
+                           << std::endl;
+    return false;
+  });
 }
 
 bool GQXESoapCalls::SendSetHotFoldersToCleaner(const GTable<GQXCHotFolderStatus>& statuses) {
   GQXCDebugStream::Get() << "GQXESoapCalls::SendSetHotFoldersToCleaner" << std::endl;
   if (!IsCleanerRunning()) return false;
-  std::vector<GQXCSoap::GQXCgSoapHotFolderStatus> wire;
-  ToHotFolderStatusVector(statuses, wire);
-  GAutoPtr<GQXCLProxy> proxy = GetProxyManager()->GetCleanerProxy();
-  int unused = 0;
-  if (proxy->SetHotFolders(wire, unused) == SOAP_OK) return true;
-  GQXCDebugStream::Get() << "GQXESoapCalls::SendSetHotFoldersToCleaner failed: " << GQXCSoapText::FaultText(proxy.Get())
-                         << std::endl;
-  return false;
+  auto wire = std::make_shared<std::vector<GQXCSoap::GQXCgSoapHotFolderStatus>>();
+  ToHotFolderStatusVector(statuses, *wire);
+  return GQXECallPeer(GQXEServicePeer(GQXCServiceNames::kCleaner), "GQXESoapCalls::SendSetHotFoldersToCleaner", [wire] {
+    GQXCProxyManager* proxies = GetProxyManager();
+    if (proxies == nullptr) return false;
+    GAutoPtr<GQXCLProxy> proxy = proxies->GetCleanerProxy();
+    int unused = 0;
+    if (proxy->SetHotFolders(*wire, unused) == SOAP_OK) return true;
+    GQXCDebugStream::Get() << "GQXESoapCalls::SendSetHotFoldersToCleaner failed: "
+                           << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
+    return false;
+  });
 }
 
 bool GQXESoapCalls::SendHotFoldersToMonitors(const GTable<GQXCDataExtended>& definitions, const GTable<GString>& ids) {
@@ -86,18 +98,24 @@ bool GQXESoapCalls::SendHotFoldersToMonitors(const GTable<GQXCDataExtended>& def
   GTable<GBuffer> monitors;
   services->GetInstanceIDs(GBuffer(GQXCServiceNames::kMonitor), monitors);
   if (monitors.Count() == 0) return true;
-  std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry> wire;
+  auto wire = std::make_shared<std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry>>();
   for (int i = 0; i < definitions.Count() && i < ids.Count(); ++i) {
     GQXCSoap::GQXCgSoapDataExtendedDictEntry entry;
     entry.mKey = GQXCSoapText::FromString(ids[i]);
     DataExtendedToSoap(definitions[i], entry.mValue);
-    wire.push_back(entry);
+    wire->push_back(entry);
   }
   bool all = true;
   for (int i = 0; i < monitors.Count(); ++i) {
-    GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitors[i]);
-    int unused = 0;
-    all = CheckProxyCall(proxy.Get(), kMsgSendingHotFolders, proxy->UpdateHotFolders(wire, unused)) && all;
+    const GBuffer monitor = monitors[i];
+    auto each = [wire, monitor] {
+      GQXCProxyManager* proxies = GetProxyManager();
+      if (proxies == nullptr) return false;
+      GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(monitor);
+      int unused = 0;
+      return CheckProxyCall(proxy.Get(), kMsgSendingHotFolders, proxy->UpdateHotFolders(*wire, unused));
+    };
+    if (!GQXECallPeer(GQXEMonitorPeer(monitor), std::string(), each)) all = false;
   }
   return all;
 }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,7 @@
 #include "common/log/GQXCLogSupport.h"
 #include "common/message/GQXCDataString.h"
 #include "engine/GQXCEnums.h"
+#include "engine/GQXEOutbox.h"
 #include "engine/GQXEServedOperation.h"
 #include "engine/GQXJMHistoryJournal.h"
 #include "engine/GQXJMReceiver.h"
@@ -39,6 +41,7 @@
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCJobInfoConverters.h"
 #include "soap/frame/GQXCFunctionRequest.h"
+#include "soap/frame/GQXCOutbox.h"
 #include "soap/frame/GQXCProxyManager.h"
 #include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXCgSoapException.h"
@@ -86,6 +89,59 @@ void JobDataEntry(const PrivateJobInfo& entry, int32_t jobID, std::vector<GQXCSo
 }
 
 bool ContainsID(const GTable<int32_t>& ids, int32_t id) { return ids.Find(id) >= 0; }
+
+// The view was sent the statuses of a registration: it is told next whether jobs are paused.
+void SendPausedAfterStatuses(const GBuffer& view) {
+  if (GQXJMInterface* jobs = GetJobManager()) jobs->SendPausedState(view);
+}
+
+// The view's monitor answers again after it was set aside: what it missed meanwhile (calls
+// dropped) is made good by the whole picture.
+void ResendViewAfterSilence(const GBuffer& view) {
+  if (GQXJMInterface* jobs = GetJobManager()) jobs->ResendView(view);
+}
+
+}  // namespace
+
+// One call to a view's callback service, on the outbox's worker of that monitor in the program
+// (so that a monitor that hangs holds up only its own calls), else at once. A failed call is
+// traced with the operation (and the view when traceView), and logged when logLocation is given.
+void GQXJMInterface::CallView(const GBuffer& view, const std::string& key, const char* operation, bool traceView,
+                              const char* logLocation, std::function<int(GQXMUProxy&)> call,
+                              std::function<void(bool)> taken) {
+  auto make = [view, operation, traceView, logLocation, call]() {
+    GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
+    if (!proxy) return false;
+    GQXCOutbox* outbox = GetEngineOutbox();
+    const bool wasSetAside = outbox != nullptr && outbox->IsSetAside(GQXEMonitorPeer(view));
+    const int result = call(*proxy);
+    if (result == SOAP_OK) {
+      if (wasSetAside) {
+        try {
+          GQXEEnqueue(MakeFunctionRequest(&ResendViewAfterSilence, view));
+        } catch (...) {
+          // The engine is ending.
+        }
+      }
+      return true;
+    }
+    TraceFailure(operation, traceView ? &view : nullptr, proxy.Get());
+    if (logLocation != nullptr)
+      GQXCLogSupport::LogException(GQXCgSoapException(result, proxy.Get()), GString(logLocation));
+    return false;
+  };
+  GQXCOutbox* outbox = GetEngineOutbox();
+  if (outbox == nullptr) {
+    const bool made = make();
+    if (taken) taken(made);
+    return;
+  }
+  GQXCOutbox::Done done;
+  if (taken) done = [taken](GQXCOutbox::Outcome outcome) { taken(outcome == GQXCOutbox::kTaken); };
+  outbox->Post(GQXEMonitorPeer(view), key, make, done);
+}
+
+namespace {
 
 class GQXJMDump : public GQXCDebugDump {
  public:
@@ -186,19 +242,15 @@ void GQXJMInterface::StatusUpdate(const GQXCJobStatus& status) {
     }
     const GQXCJobInfo job(entry.mJobInfo);
     if (mRegisteredUIs.Count() > 0) {
-      std::vector<GQXCSoap::GQXCgSoapJobDataDictEntry> jobs;
-      JobDataEntry(entry, id, jobs);
+      auto jobs = std::make_shared<std::vector<GQXCSoap::GQXCgSoapJobDataDictEntry>>();
+      JobDataEntry(entry, id, *jobs);
       GTable<GBuffer> views;
       views.CopyFrom(mRegisteredUIs);
-      for (const GBuffer& view : views) {
-        GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
-        if (!proxy) continue;
-        int ignored = 0;
-        const int result = proxy->UpdateJobs(jobs, false, ignored);
-        if (result == SOAP_OK) continue;
-        TraceFailure("UpdateJobs", &view, proxy.Get());
-        GQXCLogSupport::LogException(GQXCgSoapException(result, proxy.Get()), GString("GQXJMInterface::StatusUpdate"));
-      }
+      for (const GBuffer& view : views)
+        CallView(view, std::string(), "UpdateJobs", true, "GQXJMInterface::StatusUpdate", [jobs](GQXMUProxy& proxy) {
+          int ignored = 0;
+          return proxy.UpdateJobs(*jobs, false, ignored);
+        });
     }
     mPendingJobs.Remove(id);
     GQXJMRemoveJobInTransit(job);
@@ -208,7 +260,7 @@ void GQXJMInterface::StatusUpdate(const GQXCJobStatus& status) {
   const std::vector<GQXCJobStatus> statuses = StatusesInProgress(true);
   GTable<GBuffer> views;
   views.CopyFrom(mRegisteredUIs);
-  for (const GBuffer& view : views) SendStatuses(view, statuses, "GQXJMInterface::StatusUpdate");
+  for (const GBuffer& view : views) SendStatuses(view, statuses, kStatusKey);
 }
 
 std::vector<GQXCJobStatus> GQXJMInterface::StatusesInProgress(bool fillSteps) {
@@ -223,35 +275,49 @@ std::vector<GQXCJobStatus> GQXJMInterface::StatusesInProgress(bool fillSteps) {
   return statuses;
 }
 
-void GQXJMInterface::SendStatuses(const GBuffer& view, const std::vector<GQXCJobStatus>& statuses, const char*) {
-  GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
-  if (!proxy) return;
-  std::vector<GQXCSoap::GQXCgSoapJobStatus> wire(statuses.size());
-  for (size_t i = 0; i < statuses.size(); ++i) JobStatusToSoap(statuses[i], wire[i]);
-  int ignored = 0;
-  if (proxy->UpdateJobStatus(wire, ignored) != SOAP_OK) TraceFailure("UpdateJobStatus", &view, proxy.Get());
+void GQXJMInterface::SendStatuses(const GBuffer& view, const std::vector<GQXCJobStatus>& statuses, const char* key,
+                                  std::function<void(bool)> taken) {
+  auto wire = std::make_shared<std::vector<GQXCSoap::GQXCgSoapJobStatus>>(statuses.size());
+  for (size_t i = 0; i < statuses.size(); ++i) JobStatusToSoap(statuses[i], (*wire)[i]);
+  CallView(
+      view, key, "UpdateJobStatus", taken == nullptr, nullptr,
+      [wire](GQXMUProxy& proxy) {
+        int ignored = 0;
+        return proxy.UpdateJobStatus(*wire, ignored);
+      },
+      taken);
 }
 
 void GQXJMInterface::SendJobList(const GBuffer& view, bool onlyJobs) {
-  std::vector<GQXCSoap::GQXCgSoapJobDataDictEntry> jobs;
+  auto jobs = std::make_shared<std::vector<GQXCSoap::GQXCgSoapJobDataDictEntry>>();
   for (int slot = 0; slot < mRunningJobs.Capacity(); ++slot) {
     if (!mRunningJobs.IsSlotOccupied(slot)) continue;
     const PrivateJobInfo& entry = mRunningJobs.SlotValue(slot);
-    if (entry.mJobInProgress) JobDataEntry(entry, mRunningJobs.SlotKey(slot), jobs);
+    if (entry.mJobInProgress) JobDataEntry(entry, mRunningJobs.SlotKey(slot), *jobs);
   }
-  GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
-  if (!proxy) return;
-  int ignored = 0;
-  const int result = proxy->UpdateJobs(jobs, onlyJobs, ignored);
-  if (result != SOAP_OK) TraceFailure("UpdateJobs", &view, proxy.Get());
+  // A whole list stands for an older whole list that was not sent yet.
+  CallView(view, onlyJobs ? "jobs" : "", "UpdateJobs", true, nullptr, [jobs, onlyJobs](GQXMUProxy& proxy) {
+    int ignored = 0;
+    return proxy.UpdateJobs(*jobs, onlyJobs, ignored);
+  });
 }
 
 void GQXJMInterface::SendPaused(const GBuffer& view, bool paused) {
-  GAutoPtr<GQXMUProxy> proxy = MonitorProxy(view);
-  if (!proxy) return;
-  int ignored = 0;
-  const int result = paused ? proxy->JobsPaused(ignored) : proxy->JobsResumed(ignored);
-  if (result != SOAP_OK) TraceFailure(paused ? "JobsPaused" : "JobsResumed", nullptr, proxy.Get());
+  CallView(view, "paused", paused ? "JobsPaused" : "JobsResumed", false, nullptr, [paused](GQXMUProxy& proxy) {
+    int ignored = 0;
+    return paused ? proxy.JobsPaused(ignored) : proxy.JobsResumed(ignored);
+  });
+}
+
+void GQXJMInterface::SendPausedState(const GBuffer& view) {
+  if (mRegisteredUIs.Find(view) >= 0) SendPaused(view, mPaused);
+}
+
+void GQXJMInterface::ResendView(const GBuffer& view) {
+  if (mRegisteredUIs.Find(view) < 0) return;
+  SendJobList(view, true);
+  SendStatuses(view, StatusesInProgress(false), kStatusKey);
+  SendPaused(view, mPaused);
 }
 
 void GQXJMInterface::RegisterProgressView(uint32_t fraction, uint32_t interval, const GBuffer& instanceID,
@@ -275,19 +341,41 @@ void GQXJMInterface::RegisterProgressView(uint32_t fraction, uint32_t interval, 
   views.CopyFrom(mRegisteredUIs);
   for (const GBuffer& view : views) SendJobList(view, true);
   SendJobList(instanceID, true);
-  GAutoPtr<GQXMUProxy> proxy = MonitorProxy(instanceID);
-  if (proxy) {
-    const std::vector<GQXCJobStatus> statuses = StatusesInProgress(false);
-    std::vector<GQXCSoap::GQXCgSoapJobStatus> wire(statuses.size());
-    for (size_t i = 0; i < statuses.size(); ++i) JobStatusToSoap(statuses[i], wire[i]);
-    int ignored = 0;
-    if (proxy->UpdateJobStatus(wire, ignored) == SOAP_OK)
-      SendPaused(instanceID, mPaused);
-    else
-      TraceFailure("UpdateJobStatus", nullptr, proxy.Get());
-  }
+  // Whether jobs are paused follows the statuses only once the view took them; in the program it
+  // is asked on the main thread then, so that it tells the state of that moment.
+  const bool inBackground = GetEngineOutbox() != nullptr;
+  const bool paused = mPaused;
+  SendStatuses(instanceID, StatusesInProgress(false), kStatusKey, [instanceID, inBackground, paused](bool taken) {
+    if (!taken) return;
+    if (!inBackground) {
+      if (GQXJMInterface* jobs = GetJobManager()) jobs->SendPaused(instanceID, paused);
+      return;
+    }
+    try {
+      GQXEEnqueue(MakeFunctionRequest(&SendPausedAfterStatuses, instanceID));
+    } catch (...) {
+      // The engine is ending.
+    }
+  });
   mRegisteredUIs.Append(instanceID);
   mRegisteredUsers.push_back(user);
+}
+
+void GQXJMInterface::DropSilentViews() {
+  GQXCOutbox* outbox = GetEngineOutbox();
+  if (outbox == nullptr) return;
+  GTable<GBuffer> views;
+  views.CopyFrom(mRegisteredUIs);
+  for (const GBuffer& view : views) {
+    const std::string peer = GQXEMonitorPeer(view);
+    if (mRegisteredUIs.Find(view) < 0 || outbox->SilentFor(peer) < kSilentViewDrop) continue;
+    GQXCDebugStream::Get() << "++ JobManager: the view " << view << " has not answered for " << kSilentViewDrop.count()
+                           << " s; it is dropped" << std::endl;
+    while (mRegisteredUIs.Find(view) >= 0) UnregisterProgressView(view);
+    // As an unregistration: the processors need report no progress for it.
+    Emit<GQXCProgressUpdateInfo>(GQXCEnums::eQXM_ProgressInterval, GQXCProgressUpdateInfo(-1.0, 0, view));
+    outbox->Forget(peer);
+  }
 }
 
 void GQXJMInterface::UnregisterProgressView(const GBuffer& instanceID) {

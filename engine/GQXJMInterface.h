@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "base/container/GHashTable.h"
@@ -20,6 +22,7 @@
 
 class GMailOutbox;
 class GQXCDumpStream;
+class GQXMUProxy;
 
 // One job as the job manager keeps it from its arrival until it is finished.
 struct PrivateJobInfo {
@@ -89,6 +92,17 @@ class GQXJMInterface {
   void RegisterProgressView(uint32_t fraction, uint32_t interval, const GBuffer& instanceID, long user = -1);
   void UnregisterProgressView(const GBuffer& instanceID);
   void SetPaused(bool paused);
+  // Tells a registered view whether jobs are paused now.
+  void SendPausedState(const GBuffer& view);
+  // Sends a registered view the list of the jobs in progress (as the only ones), their statuses
+  // and whether jobs are paused: for a view whose monitor answers again after calls to it were
+  // dropped.
+  void ResendView(const GBuffer& view);
+  // A view whose monitor has not taken a call for this long is no longer registered: the statuses
+  // of every job are sent to every view, and one that never answers would cost that for good.
+  static constexpr std::chrono::seconds kSilentViewDrop{60};
+  // In the program, on the main thread every few seconds.
+  void DropSilentViews();
   void JobStarted(int32_t jobID);
   void SetSmtpSettings(const GQXCSmtpSettings& settings);
   void SetQuarantineFolder(const GPathName& folder) { mQuarantineFolder = folder; }
@@ -145,8 +159,16 @@ class GQXJMInterface {
   void DiscardUnknownJob(const GQXCJobStatus& status);
   void SendRemoveJobs(int32_t id);
   PrivateJobInfo& Entry(const GQXCJobInfo& job);
+  void CallView(const GBuffer& view, const std::string& key, const char* operation, bool traceView,
+                const char* logLocation, std::function<int(GQXMUProxy&)> call,
+                std::function<void(bool)> taken = nullptr);
   void SendJobList(const GBuffer& view, bool onlyJobs);
-  void SendStatuses(const GBuffer& view, const std::vector<GQXCJobStatus>& statuses, const char* location);
+  // The key: a list sent under a key stands for an older one of the same key not sent yet (kStatusKey
+  // for the statuses of every job in progress); empty, the list is always sent. taken, when given,
+  // learns whether the view took the list.
+  static constexpr const char* kStatusKey = "status";
+  void SendStatuses(const GBuffer& view, const std::vector<GQXCJobStatus>& statuses, const char* key,
+                    std::function<void(bool)> taken = nullptr);
   std::vector<GQXCJobStatus> StatusesInProgress(bool fillSteps);
   void SendPaused(const GBuffer& view, bool paused);
   void RemoveFromViews(int32_t jobID);

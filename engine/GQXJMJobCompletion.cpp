@@ -394,15 +394,11 @@ void GQXJMInterface::SendRemoveJobs(int32_t id) {
   GTable<GBuffer> views;
   views.CopyFrom(mRegisteredUIs);
   const std::vector<unsigned int> ids{static_cast<unsigned int>(id)};
-  for (const GBuffer& view : views) {
-    GQXCProxyManager* proxies = GetProxyManager();
-    if (proxies == nullptr) break;
-    GAutoPtr<GQXMUProxy> proxy = proxies->GetMonitorProxy(view);
-    int ignored = 0;
-    if (proxy->RemoveJobs(ids, ignored) != SOAP_OK)
-      GQXCDebugStream::Get() << "++ JobManager: Exception while trying to send GQXCMonitorServices::RemoveJobs to UI "
-                             << view << " " << GQXCSoapText::FaultText(proxy.Get()) << std::endl;
-  }
+  for (const GBuffer& view : views)
+    CallView(view, std::string(), "RemoveJobs", true, nullptr, [ids](GQXMUProxy& proxy) {
+      int ignored = 0;
+      return proxy.RemoveJobs(ids, ignored);
+    });
 }
 
 void GQXJMInterface::JobFinished(const GQXCJobStatus& status) {
@@ -636,7 +632,7 @@ bool GQXJMInterface::SendNotification(int32_t jobID) {
     const std::vector<GQXCJobStatus> statuses{mailing};
     GTable<GBuffer> views;
     views.CopyFrom(mRegisteredUIs);
-    for (const GBuffer& view : views) SendStatuses(view, statuses, "GQXJMInterface::SendNotification");
+    for (const GBuffer& view : views) SendStatuses(view, statuses, "");
   }
   GQXCEmailVariableMgr variables;
   FillVariables(entry, variables);

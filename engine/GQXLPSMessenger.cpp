@@ -1,6 +1,7 @@
 #include "engine/GQXLPSMessenger.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,10 +17,10 @@
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEApplication.h"
 #include "engine/GQXEServedOperation.h"
-#include "engine/GQXEWorker.h"
 #include "engine/GQXLPSSoapCalls.h"
 #include "soap/records/GQXCFinishedJobs.h"
 #include "soap/frame/GQXCFunctionRequest.h"
+#include "soap/frame/GQXCOutbox.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpStream.h"
 
@@ -101,56 +102,58 @@ void GQXLPSResendProgressInterval() {
   if (messenger != nullptr && !messenger->ResendProgressInterval()) GQXLPSRetryProgressInterval();
 }
 
-// Sends jobs to their processors, each processor's in the order they were given, on a thread per
-// processor: a processor slow to answer (stopped, swapped out) holds up only its own job, and jobs
-// for the other free processors go out side by side. Jobs not sent when the engine stops are
-// dropped with it: their transit records stay where they are and nothing reads them back, and
-// their files are still where the hot folders found them. Posted from the main thread only.
+// Sends jobs to their processors, each processor's in the order they were given, on the outbox's
+// worker of that processor: a processor slow to answer (stopped, swapped out) holds up only its
+// own job, and jobs for the other free processors go out side by side. The free processors are
+// asked for on a worker of their own, one ask after the other. Every outcome comes back to the
+// main thread as a queued request. Jobs not sent when the engine stops are dropped with it: their
+// transit records stay where they are and nothing reads them back, and their files are still
+// where the hot folders found them. Posted from the main thread only.
 class GQXLPSMessenger::Sender {
  public:
   void Post(const GQXCJobInfo& job, const GBuffer& processor) {
-    std::unique_ptr<Worker>& worker = mWorkers[std::string(processor.CStr(), static_cast<size_t>(processor.Length()))];
-    if (worker == nullptr) worker.reset(new Worker(&Sender::Send, false));
-    worker->Post(std::make_pair(job, processor));
+    mOutbox.Post(std::string(processor.CStr(), static_cast<size_t>(processor.Length())), std::string(),
+                 [job, processor] {
+                   Send(job, processor);
+                   return true;
+                 });
+  }
+  // A call to the manager itself (an abort, the progress subscription, a setting), in the order
+  // they were asked for.
+  void Call(std::function<bool()> call) { mOutbox.Post("manager", std::string(), std::move(call)); }
+  void Ask(int32_t number) {
+    // Not a processor's id: those are letters and digits.
+    mOutbox.Post("free processors", std::string(), [number] {
+      AskNow(number);
+      return true;
+    });
   }
 
  private:
-  using Worker = GQXEWorker<std::pair<GQXCJobInfo, GBuffer>>;
-
-  static void Send(const std::pair<GQXCJobInfo, GBuffer>& next) {
+  static void Send(const GQXCJobInfo& job, const GBuffer& processor) {
     int sent = static_cast<int>(GQXLPSSoapCalls::JobSend::kRefused);
     try {
-      sent = static_cast<int>(GQXLPSSoapCalls::SendJobToProcess(next.first, next.second));
+      sent = static_cast<int>(GQXLPSSoapCalls::SendJobToProcess(job, processor));
     } catch (const GException& exception) {
-      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed: " << exception
+      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << job.GetJobID() << " failed: " << exception
                              << std::endl;
     } catch (...) {
-      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << next.first.GetJobID() << " failed" << std::endl;
+      GQXCDebugStream::Get() << "GQXLPSMessenger: sending job " << job.GetJobID() << " failed" << std::endl;
     }
     try {
-      GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, next.first.GetJobID(), sent));
+      GQXEEnqueue(MakeFunctionRequest(&GQXLPSSendFinished, job.GetJobID(), sent));
     } catch (const GException& exception) {
       // The queue keeps every request the engine queues itself, past its emergency level too:
       // only a request that cannot be made or kept (no memory left) ends here, untold.
-      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
+      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << job.GetJobID()
                              << " could not be queued: " << exception << std::endl;
     } catch (...) {
-      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << next.first.GetJobID()
-                             << " could not be queued" << std::endl;
+      GQXCDebugStream::Get() << "GQXLPSMessenger: the outcome of job " << job.GetJobID() << " could not be queued"
+                             << std::endl;
     }
   }
 
-  std::map<std::string, std::unique_ptr<Worker>> mWorkers;
-};
-
-// Asks the manager for its free processors off the main thread, one ask after the other; the
-// answer comes back to the main thread as a queued request.
-class GQXLPSMessenger::Asker {
- public:
-  void Ask(int32_t number) { mWorker.Post(number); }
-
- private:
-  static void Do(const int32_t& number) {
+  static void AskNow(int32_t number) {
     GTable<GBuffer> free;
     try {
       GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
@@ -167,7 +170,8 @@ class GQXLPSMessenger::Asker {
     }
   }
 
-  GQXEWorker<int32_t> mWorker{&Asker::Do, false};
+  // A job that failed to reach one processor says nothing of the next job for it.
+  GQXCOutbox mOutbox{false};
 };
 
 GQXLPSMessenger* GetLibProcessScheduler() { return gMessenger.load(); }
@@ -186,7 +190,6 @@ GQXLPSMessenger::GQXLPSMessenger() : mLastJobs(7), mJobProcessors(7) {
 GQXLPSMessenger::~GQXLPSMessenger() {
   GQXLPSMessenger* self = this;
   gMessenger.compare_exchange_strong(self, nullptr);
-  mAsker.reset();
   mSender.reset();
   GReceiver<GQXCProgressUpdateInfo>::Unsubscribe(GQXCEnums::eQXM_ProgressInterval);
   GReceiver<uint32_t>::Unsubscribe(GQXCEnums::eQXM_AbortJob);
@@ -198,7 +201,7 @@ GQXLPSMessenger::~GQXLPSMessenger() {
 
 void GQXLPSMessenger::Receive(int number, GEmptyMessage& message) {
   if (number == GQXCEnums::eQXM_RequestFreeSlotCount) {
-    if (mAsker != nullptr) {
+    if (mSender != nullptr) {
       AskFreeProcessors();
       return;
     }
@@ -231,11 +234,19 @@ void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
   }
   if (mSender != nullptr) {
     GBuffer processor;
-    if (PickProcessor(job, processor)) {
+    if (TakeKnownFree(job, processor)) {
+      mKnownFree.Remove(processor);
       SendInBackground(job, processor);
       return;
     }
+    if (!IsKnownFreeFresh()) {
+      // The main thread never asks the manager itself: the job waits for the answer to an ask.
+      mWaitingForFree.push_back(job);
+      AskFreeProcessors();
+      return;
+    }
     GQXCDebugStream::Get() << "GQXLPSMessenger: no free processor for job " << job.GetJobID() << std::endl;
+    mAbortWhenSent.erase(job.GetJobID());
     status.mStatus = GQXCJobStatus::kRejected;
   } else {
     status.mStatus = ScheduleJob(job) ? GQXCJobStatus::kAccepted : GQXCJobStatus::kRejected;
@@ -245,9 +256,7 @@ void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
 
 void GQXLPSMessenger::SetSendsInBackground(bool background) {
   if (background && mSender == nullptr) mSender.reset(new Sender);
-  if (background && mAsker == nullptr) mAsker.reset(new Asker);
   if (!background) {
-    mAsker.reset();
     mSender.reset();
     mAskOut = mAskAgain = false;
   }
@@ -262,7 +271,7 @@ void GQXLPSMessenger::AskFreeProcessors() {
   mAskOut = true;
   mAskAgain = false;
   mAskOutSince = now;
-  mAsker->Ask(++mAsks);
+  mSender->Ask(++mAsks);
 }
 
 void GQXLPSMessenger::FreeListArrived(int32_t ask, const GTable<GBuffer>& free) {
@@ -276,8 +285,17 @@ void GQXLPSMessenger::FreeListArrived(int32_t ask, const GTable<GBuffer>& free) 
   }
   mKnownFreeAt = std::chrono::steady_clock::now();
   int32_t count = mKnownFree.Count();
+  // The jobs that waited for this answer are still the job manager's pending jobs, which it
+  // counts against the free slots: the count is the answer's.
+  std::vector<GQXCJobInfo> waiting;
+  waiting.swap(mWaitingForFree);
+  for (GQXCJobInfo& job : waiting) Receive(GQXCEnums::eQXM_ScheduleJob, job);
   if (mAskAgain) AskFreeProcessors();
   GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(count);
+}
+
+bool GQXLPSMessenger::IsKnownFreeFresh() const {
+  return std::chrono::steady_clock::now() - mKnownFreeAt < std::chrono::milliseconds(kFreeListTrustMilliseconds);
 }
 
 // The job counts as its processor's from now on, so that nothing else is sent there and an abort
@@ -293,6 +311,7 @@ void GQXLPSMessenger::SendInBackground(const GQXCJobInfo& job, const GBuffer& pr
   mLastJobs.Insert(processor, job);
   mJobProcessors.Insert(id, processor);
   Changed(processor);
+  flight.abort = mAbortWhenSent.erase(id) != 0;
   mSender->Post(job, processor);
 }
 
@@ -379,12 +398,13 @@ void GQXLPSMessenger::Land(int32_t jobID, bool sent) {
   mFlights.erase(found);
   Changed(processor);
   if (sent) {
-    if (abort) GQXLPSSoapCalls::SendAbortJob(processor, static_cast<uint32_t>(jobID));
+    if (abort) SendAbort(processor, static_cast<uint32_t>(jobID));
   } else {
     const GBuffer* recorded = mJobProcessors.Find(jobID);
     if (recorded != nullptr && *recorded == processor) mJobProcessors.Remove(jobID);
     // The list was wrong about this one: the next job asks the manager.
     mKnownFree.RemoveAll();
+    mKnownFreeAt = std::chrono::steady_clock::time_point();
     GQXLPSAskFreeSlotsSoon();
   }
   GQXCJobStatus status;
@@ -417,8 +437,41 @@ void GQXLPSMessenger::Receive(int number, GQXCProgressUpdateInfo& info) {
   if (!ResendProgressInterval()) GQXLPSRetryProgressInterval();
 }
 
+void GQXLPSMessenger::SendAbort(const GBuffer& processor, uint32_t jobID) {
+  if (mSender == nullptr) {
+    GQXLPSSoapCalls::SendAbortJob(processor, jobID);
+    return;
+  }
+  mSender->Call([processor, jobID] {
+    GQXLPSSoapCalls::SendAbortJob(processor, jobID);
+    return true;
+  });
+}
+
 bool GQXLPSMessenger::ResendProgressInterval() {
   if (!mHasProgress) return true;
+  if (mSender != nullptr) {
+    // A subscription that does not arrive is sent again from the main thread's retry queue.
+    const GQXCProgressUpdateInfo progress = mProgress;
+    mSender->Call([progress] {
+      bool sent = false;
+      try {
+        sent = GQXLPSSoapCalls::SendProgressInterval(progress);
+      } catch (const GException& exception) {
+        GQXCDebugStream::Get() << "GQXLPSMessenger: the progress subscription did not reach the manager: " << exception
+                               << std::endl;
+      }
+      if (!sent) {
+        try {
+          GQXEEnqueue(MakeFunctionRequest(&GQXLPSRetryProgressInterval));
+        } catch (...) {
+          // The engine is ending.
+        }
+      }
+      return sent;
+    });
+    return true;
+  }
   try {
     return GQXLPSSoapCalls::SendProgressInterval(mProgress);
   } catch (const GException& exception) {
@@ -433,14 +486,19 @@ void GQXLPSMessenger::Receive(int number, uint32_t& jobID) {
     GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, UInt32)", "inSignalID", number);
     return;
   }
-  // A job still on its way is aborted once its processor has it.
+  // A job still on its way, or waiting for a free processor, is aborted once its processor has it.
   const auto flight = mFlights.find(static_cast<int32_t>(jobID));
   if (flight != mFlights.end()) {
     flight->second.abort = true;
     return;
   }
+  for (const GQXCJobInfo& waiting : mWaitingForFree) {
+    if (waiting.GetJobID() != static_cast<int32_t>(jobID)) continue;
+    mAbortWhenSent.insert(waiting.GetJobID());
+    return;
+  }
   GBuffer processor;
-  if (FindProcessorOfJob(static_cast<int32_t>(jobID), processor)) GQXLPSSoapCalls::SendAbortJob(processor, jobID);
+  if (FindProcessorOfJob(static_cast<int32_t>(jobID), processor)) SendAbort(processor, jobID);
 }
 
 void GQXLPSMessenger::Receive(int number, GQXCJobStatus& status) {
@@ -456,9 +514,16 @@ void GQXLPSMessenger::Receive(int number, GPathName& folder) {
     GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GPathName)", "inSignalID", number);
     return;
   }
-  if (!GQXLPSSoapCalls::SendSettingChanged(GQXCSetting(GQXCSetting::kTempFolder, folder)))
+  auto send = [folder] {
+    if (GQXLPSSoapCalls::SendSettingChanged(GQXCSetting(GQXCSetting::kTempFolder, folder))) return true;
     GQXCDebugStream::Get() << "GQXLPSMessenger: the temp folder did not reach the library process manager"
                            << std::endl;
+    return false;
+  };
+  if (mSender != nullptr)
+    mSender->Call(send);
+  else
+    send();
 }
 
 int GQXLPSMessenger::ConfigurationDistance(const GQXCJobInfo& job, const GQXCJobInfo& last) {

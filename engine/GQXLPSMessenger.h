@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "base/container/GHashTable.h"
@@ -95,6 +96,9 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   bool TakeKnownFree(const GQXCJobInfo& job, GBuffer& outProcessorID);
   bool PickProcessor(const GQXCJobInfo& job, GBuffer& outProcessorID);
   bool IsProcessorSending(const GBuffer& processor) const;
+  // Whether the free processors were answered within kFreeListTrustMilliseconds.
+  bool IsKnownFreeFresh() const;
+  void SendAbort(const GBuffer& processor, uint32_t jobID);
   void SendInBackground(const GQXCJobInfo& job, const GBuffer& processor);
   // With background sends: the free processors are asked for on a thread of their own, one ask
   // at a time; a wish to ask while one is out is one more ask once its answer is in.
@@ -122,13 +126,16 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
     int32_t doubtAsk = 0;
   };
   std::map<int32_t, Flight> mFlights;
+  // With background sends: jobs that wait for the answer to an ask for the free processors.
+  std::vector<GQXCJobInfo> mWaitingForFree;
+  // Of those, the jobs aborted meanwhile: they are aborted once their processor has them.
+  std::set<int32_t> mAbortWhenSent;
   // The progress subscription the processors must have, once a view has asked for one.
   GQXCProgressUpdateInfo mProgress;
   bool mHasProgress = false;
+  // The calls of background sends and asks.
   class Sender;
   std::unique_ptr<Sender> mSender;
-  class Asker;
-  std::unique_ptr<Asker> mAsker;
   // The number of the last ask that went out; whether it is still out, since when, and whether
   // another is wanted once it is in.
   int32_t mAsks = 0;

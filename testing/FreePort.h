@@ -9,6 +9,11 @@
 // none is left.
 int FreePort();
 
+// A socket listening on 127.0.0.1:port (with SO_REUSEADDR, as the servers' own: connections of
+// an ended process may linger on the port), as a squatter's or a silent peer's would; -1 when
+// the port cannot be had.
+int ListenOnLoopback(int port, int backlog);
+
 // Reserves the port for this process among the test programs of this user: false while another
 // living process holds it. Reserved ports are those FreePort hands out.
 bool ReserveTestPort(int port);

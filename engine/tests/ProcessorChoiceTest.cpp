@@ -256,7 +256,7 @@ class BackgroundSendTest : public ProcessorChoiceTest {
   }
 };
 
-TEST_F(BackgroundSendTest, TheFreeListIsAskedOffTheMainThreadOnceAtATimeAndLeavesOutProcessorsGivenAJobMeanwhile) {
+TEST_F(BackgroundSendTest, TheFreeListIsAskedOffTheMainThreadOnceAtATimeAndAJobWaitsForItsAnswer) {
   SignalRecorder<int32_t> counts(GQXCEnums::eQXM_FreeSlotCount);
   processes.free = {"p1", "p2", "p3"};
   GEmptyMessage none = false;
@@ -265,20 +265,24 @@ TEST_F(BackgroundSendTest, TheFreeListIsAskedOffTheMainThreadOnceAtATimeAndLeave
   ASSERT_TRUE(AnswerQueued());
   EXPECT_EQ(FreeQuestions(), 1);
   EXPECT_TRUE(counts.messages.empty());
-  // A job handed out meanwhile (asking the manager itself, as no list is known yet).
+  // A job handed out meanwhile waits for that answer: the main thread never asks itself.
   Schedule(1);
   GBuffer chosen;
+  EXPECT_FALSE(scheduler.FindProcessorOfJob(1, chosen));
+  EXPECT_EQ(FreeQuestions(), 1);
+  GQXCScheduler::HandlePendingRequest();
   ASSERT_TRUE(scheduler.FindProcessorOfJob(1, chosen));
   {
     std::lock_guard<std::mutex> hold(processes.lock);
     processes.free.erase(std::find(processes.free.begin(), processes.free.end(), std::string(chosen.CStr())));
   }
   ASSERT_TRUE(RunOutcomes(1));
-  // The answer may predate that job: its processor is left out of the count; the wishes to ask
-  // made meanwhile are one more question, whose answer counts as the manager says.
+  // The answer counts as the manager gave it (the job is still the job manager's pending one);
+  // the wishes to ask made meanwhile are one more question, whose answer counts as the manager
+  // says.
   while (counts.messages.size() < 2 && AnswerQueued()) GQXCScheduler::HandlePendingRequest();
-  EXPECT_EQ(counts.messages, (std::vector<int32_t>{2, 2}));
-  EXPECT_EQ(FreeQuestions(), 3);
+  EXPECT_EQ(counts.messages, (std::vector<int32_t>{3, 2}));
+  EXPECT_EQ(FreeQuestions(), 2);
 }
 
 TEST_F(BackgroundSendTest, NFreeProcessorsGetNJobsInOnePassAndEachOutcomeComesBeforeItsJobsStatuses) {
@@ -289,10 +293,9 @@ TEST_F(BackgroundSendTest, NFreeProcessorsGetNJobsInOnePassAndEachOutcomeComesBe
   for (int32_t id = 1; id <= 3; ++id) Schedule(id);
   EXPECT_TRUE(statuses.messages.empty());
   EXPECT_EQ(processes.freeQuestions, 1);
-  // A fourth job asks, and finds no processor free: those with a job on its way are not free,
-  // whatever the manager says.
+  // A fourth job finds the answer just given used up: it is refused without a second question.
   Schedule(4);
-  EXPECT_EQ(processes.freeQuestions, 2);
+  EXPECT_EQ(processes.freeQuestions, 1);
   ASSERT_EQ(statuses.messages.size(), 1u);
   EXPECT_EQ(statuses.messages[0].mJobID, 4);
   EXPECT_EQ(statuses.messages[0].mStatus, GQXCJobStatus::kRejected);
@@ -330,6 +333,7 @@ TEST_F(BackgroundSendTest, AJobThatDidNotArriveLeavesItsProcessorAsItWasAndAnAbo
   Run("p1", Job(1, "first"));
   processes.free = {"p1"};
   processes.answer = GQXCSoap::eGQXLCEnums_Status_Rejected;
+  AskFreeSlots();
   Schedule(2);
   ASSERT_TRUE(RunOutcomes(2));
   ASSERT_EQ(statuses.messages.size(), 1u);
@@ -338,14 +342,25 @@ TEST_F(BackgroundSendTest, AJobThatDidNotArriveLeavesItsProcessorAsItWasAndAnAbo
   EXPECT_FALSE(scheduler.FindProcessorOfJob(2, processor));
   EXPECT_EQ(scheduler.GetLastJobs().Find(GBuffer("p1"))->GetJobID(), 1);
 
-  // An abort given while the job travels reaches its processor after the job, not before.
+  // The refusal makes the next job ask the manager again; an abort given while the job waits for
+  // the answer, and while it travels, reaches its processor after the job, not before.
   processes.answer = GQXCSoap::eGQXLCEnums_Status_Received;
   Schedule(3);
   uint32_t abort = 3;
   GSignal<uint32_t>::Get(GQXCEnums::eQXM_AbortJob)->Emit(abort);
+  ASSERT_TRUE(AnswerQueued());
+  GQXCScheduler::HandlePendingRequest();
   ASSERT_TRUE(RunOutcomes(3));
   EXPECT_EQ(processes.sent.back(), "p1:3");
-  EXPECT_EQ(processes.aborted, (std::vector<std::string>{"p1:3"}));
+  // The abort goes to the manager on a worker of its own.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> aborted;
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::lock_guard<std::mutex> hold(processes.lock);
+    aborted = processes.aborted;
+  } while (aborted.empty() && std::chrono::steady_clock::now() < until);
+  EXPECT_EQ(aborted, (std::vector<std::string>{"p1:3"}));
 }
 
 // A send that comes back without telling whether the processor took the job (the manager lost its

@@ -18,6 +18,7 @@
 #include "GQXCSoapH.h"
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
+#include "testing/FreePort.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -40,21 +41,7 @@ std::string CentralLog(const std::string& root) {
 }
 
 // A socket listening on 127.0.0.1:port, as a squatter's would; -1 when the port is not free.
-int Squat(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const int on = 1;
-  // As the server's own sockets do: connections of the ended process may linger on the port.
-  if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
-    if (fd >= 0) close(fd);
-    return -1;
-  }
-  return fd;
-}
+int Squat(int port) { return ListenOnLoopback(port, 4); }
 
 // The messages a process kept in back-up files because the logger could not be reached.
 std::string LogsInProgress(const std::string& root) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -58,6 +59,7 @@ std::string BindFailure(int port, int error) {
 }
 
 std::atomic<bool> sKeepTrying{false};
+std::atomic<bool> sTriesInBackground{false};
 
 bool KeepTrying() { return sKeepTrying.load(); }
 
@@ -118,7 +120,7 @@ GQXCgSoapServerBase::~GQXCgSoapServerBase() {
 }
 
 void GQXCgSoapServerBase::Shutdown() {
-  if (mRunning || mAcceptThread.joinable()) Stop();
+  if (mRunning || mAcceptThread.joinable() || mRangeThread.joinable()) Stop();
   mDispatcher->ShutdownAndWait();
   mWholeRequestDispatcher->ShutdownAndWait();
 }
@@ -126,6 +128,57 @@ void GQXCgSoapServerBase::Shutdown() {
 void GQXCgSoapServerBase::SetKeepTryingTakenRange(bool keep) { sKeepTrying = keep; }
 
 void GQXCgSoapServerBase::Start() {
+  if (!sTriesInBackground) {
+    StartNow();
+    return;
+  }
+  // The repeater signal is taken on the main thread, where the signals live.
+  Subscribe(kRepeaterSignal);
+  mSubscribed = true;
+  {
+    std::lock_guard<std::mutex> hold(mStartLock);
+    mStartState = kStartTrying;
+    mStartFailure = nullptr;
+  }
+  mRangeThread = std::thread([this] {
+    try {
+      StartNow();
+      std::lock_guard<std::mutex> hold(mStartLock);
+      mLate = mStartState == kStartWaiting;
+      mStartState = kStartDone;
+      mStartChanged.notify_all();
+    } catch (...) {
+      std::lock_guard<std::mutex> hold(mStartLock);
+      mLate = false;
+      if (mStartState == kStartTrying) mStartFailure = std::current_exception();
+      mStartState = kStartFailed;
+      mStartChanged.notify_all();
+      // A service that failed after Start returned stays away, as a failed start leaves it.
+      if (mStartFailure == nullptr && !mStopRequested)
+        GQXCDebugOutput::Write(GString("GQXCgSoapServer: a service whose ports were taken did not start\n"));
+      return;
+    }
+    if (mLate && mOnLateStart) mOnLateStart(*this);
+  });
+  std::unique_lock<std::mutex> hold(mStartLock);
+  mStartChanged.wait(hold, [this] { return mStartState != kStartTrying; });
+  if (mStartState != kStartFailed) return;
+  const std::exception_ptr failure = mStartFailure;
+  hold.unlock();
+  mRangeThread.join();
+  Unsubscribe(kRepeaterSignal);
+  mSubscribed = false;
+  std::rethrow_exception(failure);
+}
+
+void GQXCgSoapServerBase::NotifyWaiting() {
+  std::lock_guard<std::mutex> hold(mStartLock);
+  if (mStartState != kStartTrying) return;
+  mStartState = kStartWaiting;
+  mStartChanged.notify_all();
+}
+
+void GQXCgSoapServerBase::StartNow() {
   GQXCServerMemory::Configure();
   GRangeList range;
   int startPort = -1;
@@ -191,6 +244,7 @@ void GQXCgSoapServerBase::Start() {
       // Said once; the ports are tried again quietly until one is free.
       ReportRangeWait(reason + " " + Text(Ascii(mServiceName)) + " tries again every few seconds.");
       waiting = true;
+      NotifyWaiting();
     }
     std::unique_lock<std::mutex> hold(mParkLock);
     mParkChanged.wait_for(hold, std::chrono::seconds(waitSeconds), [this] { return mStopRequested.load(); });
@@ -227,12 +281,23 @@ void GQXCgSoapServerBase::Start() {
     WaitForAcceptThread();
     throw;
   }
-  Subscribe(kRepeaterSignal);
-  mSubscribed = true;
+  if (!mSubscribed) {
+    Subscribe(kRepeaterSignal);
+    mSubscribed = true;
+  }
+  mListening = true;
 }
 
+void GQXCgSoapServerBase::SetTriesTakenRangeInBackground(bool background) { sTriesInBackground = background; }
+
 void GQXCgSoapServerBase::Stop() {
-  mStopRequested = true;
+  {
+    // A start still trying a taken range waits on this.
+    std::lock_guard<std::mutex> hold(mParkLock);
+    mStopRequested = true;
+    mParkChanged.notify_all();
+  }
+  if (mRangeThread.joinable() && mRangeThread.get_id() != std::this_thread::get_id()) mRangeThread.join();
   WakeAcceptThread();
   WaitForAcceptThread();
   mDispatcher->AllowLinger(false);
@@ -677,7 +742,9 @@ void GQXCgSoapServerBase::Receive(int number, GEmptyMessage&) {
   std::unique_ptr<GQXCSoapException> parked;
   {
     std::lock_guard<std::mutex> hold(mParkLock);
-    if (mParked == nullptr) return;
+    // Until the server listens, what its accept threads park is why a port could not be had,
+    // which its start (trying a taken range in the background) reads itself.
+    if (mParked == nullptr || !mListening) return;
     parked.reset(mParked);
     mParked = nullptr;
     ++mTakenCount;

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -84,6 +87,14 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   // set; the components the watchdog starts set it, while the watchdog and the desktop program
   // fail at once instead).
   static void SetKeepTryingTakenRange(bool keep);
+  // With this set as well, a server whose range is taken returns from Start at once and goes on
+  // trying on a thread of its own, so that the process's main loop and its other services run
+  // meanwhile (a process with several services); once it listens it tells the locator and calls
+  // the late-start callback on that thread. Off, Start waits for a port itself.
+  static void SetTriesTakenRangeInBackground(bool background);
+  void SetOnLateStart(std::function<void(GQXCgSoapServerBase&)> started) { mOnLateStart = std::move(started); }
+  // Whether the server listens and the locator knows its port.
+  bool IsListening() const { return mListening; }
   // Seconds between two tries of a taken range: the first wait, doubled up to the longest.
   static constexpr int kFirstRangeWaitSeconds = 1;
   static constexpr int kLongestRangeWaitSeconds = 5;
@@ -133,6 +144,10 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   void Shutdown();
 
  private:
+  // The start itself, on the calling thread: it returns once a port is bound.
+  void StartNow();
+  // Every port is taken and the start keeps trying: a start in the background returns now.
+  void NotifyWaiting();
   void RunAcceptThread(int port);
   void AcceptLoop(int port);
   struct Waiting;
@@ -152,6 +167,18 @@ class GQXCgSoapServerBase : public GQXCServer, public GReceiver<GEmptyMessage> {
   GQXCgSoapDispatcher* mDispatcher;
   GQXCgSoapDispatcher* mWholeRequestDispatcher;
   std::thread mAcceptThread;
+  // Tries a taken range while the process goes on (SetTriesTakenRangeInBackground).
+  std::thread mRangeThread;
+  std::function<void(GQXCgSoapServerBase&)> mOnLateStart;
+  std::atomic<bool> mListening{false};
+  // How a start in the background stands, for the Start that waits for it to bind or to wait.
+  enum StartState { kStartTrying, kStartWaiting, kStartDone, kStartFailed };
+  std::mutex mStartLock;
+  std::condition_variable mStartChanged;
+  StartState mStartState = kStartDone;
+  std::exception_ptr mStartFailure;
+  // The start bound its port after Start returned.
+  bool mLate = false;
   std::atomic<bool> mRunning;
   std::atomic<bool> mStopRequested;
   bool mSubscribed;
