@@ -402,7 +402,9 @@ TEST_F(BackgroundSendTest, AJobWhoseSendEndedInDoubtStaysItsProcessorsUntilThePr
   EXPECT_TRUE(scheduler.FindProcessorOfJob(1, processor));
   statuses.messages.clear();
 
-  // Job 3 in doubt too: the processor listed free by the next ask never took it.
+  // Job 3 in doubt too: the processor listed free by the next ask never took it. The answer that
+  // sent job 1 is used up, so job 3 goes out on a new one.
+  AskFreeSlots();
   Schedule(3);
   outcome();
   ASSERT_TRUE(scheduler.IsInDoubt(3));
