@@ -245,7 +245,9 @@ TEST_P(MailFailureRoadTest, FilesTheJobAndNamesTheCause) {
   EXPECT_TRUE(WaitFor(
       [&] {
         log = qxroad::CentralLog(mRoot);
-        return !PlaceOf("HF", "warning.pdf").empty() && log.find("failed to send an e-mail") != std::string::npos;
+        // The processed file and the report wait for the mail's end, which comes after its record.
+        return !PlaceOf("HF", "warning.pdf").empty() && WaitingForMail().empty() &&
+               log.find("failed to send an e-mail") != std::string::npos;
       },
       180))
       << log << Listing(Outcomes("HF")) << EngineDump();
