@@ -89,11 +89,13 @@ struct GQXCgSoapRequestGuard {
     return gResponse.load()(context, status, count);
   }
 
-  // Runs once the request is read, before the answer is made in the same buffer.
+  // Runs once the request is read, before its operation runs and before the answer is made in the
+  // same buffer.
   static int RequestRead(soap* context) {
     GQXCgSoapConnection* served = tServed;
-    if (served != nullptr && served->GetContext() == context) served->KeepReadAhead(context);
-    return SOAP_OK;
+    if (served == nullptr || served->GetContext() != context) return SOAP_OK;
+    served->KeepReadAhead(context);
+    return served->CheckRequest(context);
   }
 
   // Runs after each answered request: gSOAP's loop would wait on this thread for the client's
@@ -208,6 +210,14 @@ void GQXCgSoapConnection::KeepReadAhead(soap* context) {
   context->bufidx = context->buflen;
 }
 
+int GQXCgSoapConnection::CheckRequest(soap* context) {
+  const std::string fault = mCheck.Fault();
+  mCheck = GQXCXmlCheck();
+  if (fault.empty()) return SOAP_OK;
+  Trace("refused: not well-formed", mSocket, mRead);
+  return soap_sender_fault(context, fault.c_str(), nullptr);
+}
+
 void GQXCgSoapConnection::OfferKeeping(soap* context) {
   if (context->keep_alive == 0 || mHoldsKeptPlace) return;
   if (mKeptCount == nullptr || mRefused) {
@@ -295,6 +305,7 @@ size_t GQXCgSoapConnection::Receive(soap* context, char* buffer, size_t size) {
     const size_t taken = std::min(size, mReadAhead.size());
     mReadAhead.copy(buffer, taken);
     mReadAhead.erase(0, taken);
+    mCheck.Feed(buffer, taken);
     mRead += taken;
     return taken;
   }
@@ -304,6 +315,7 @@ size_t GQXCgSoapConnection::Receive(soap* context, char* buffer, size_t size) {
     const long got = GQXCServerSocket::ReceiveArrived(context->socket, buffer, size);
     if (got >= 0) {
       mRead += static_cast<uint64_t>(got);
+      mCheck.Feed(buffer, static_cast<size_t>(got));
       return static_cast<size_t>(got);
     }
     if (got == GQXCServerSocket::kFailed) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "soap/frame/GQXCXmlCheck.h"
+
 struct soap;
 
 // One accepted connection: an owned copy of the service object that carries the accepted socket
@@ -119,6 +121,9 @@ class GQXCgSoapConnection {
   size_t Receive(soap* context, char* buffer, size_t size);
   void OfferKeeping(soap* context);
   void KeepReadAhead(soap* context);
+  // The client's fault when the request just read is not well-formed; SOAP_OK otherwise. The next
+  // request is checked afresh.
+  int CheckRequest(soap* context);
   void EndServing();
   int AdmitAnnounced(soap* context, uint64_t length);
   bool Charge(uint64_t total);
@@ -139,6 +144,7 @@ class GQXCgSoapConnection {
   bool mKept = false;
   bool mLive = true;
   std::string mReadAhead;
+  GQXCXmlCheck mCheck;
   QueueAdmission mQueueAdmission = kUndecided;
 };
 

@@ -150,6 +150,34 @@ std::string Framed(const std::string& body, size_t announced) {
          std::to_string(announced) + "\r\n\r\n" + body;
 }
 
+// What the frame cannot read as a call is answered with a fault that blames the client, never
+// closed without a word nor run as if it were whole.
+TEST_F(ServerLimitsTest, AMalformedRequestGetsAClientFaultAndIsNotRun) {
+  auto server = StartServer(CleanerServer::kMaxRequestBytes);
+  std::string envelope = SoapEnvelope("<GQXCL:Ping/>");
+  const std::string head = envelope.substr(0, envelope.find("<SOAP-ENV:Body"));
+  const struct {
+    const char* name;
+    std::string request;
+  } cases[] = {
+      {"another root", "<?xml version=\"1.0\"?>\n<Ping/>\r\n"},
+      {"envelope without body", head + "</SOAP-ENV:Envelope>\r\n"},
+      {"mismatched end tag", SoapEnvelope("<GQXCL:Ping></GQXCL:Pong>")},
+      {"invalid UTF-8", PingCarrying("<pad>a\xC3\x28" "b</pad>")},
+      {"framed, mismatched end tag", Framed(PingCarrying("<pad></dap>"), PingCarrying("<pad></dap>").size())},
+  };
+  for (const auto& each : cases) {
+    const std::string reply = RawExchange(server->GetPort(), each.request);
+    EXPECT_EQ(0u, reply.find("HTTP/1.1 500")) << each.name << ": " << reply.substr(0, 600);
+    EXPECT_NE(std::string::npos, reply.find("<faultcode>SOAP-ENV:Client</faultcode>")) << each.name << ": " << reply;
+    EXPECT_EQ(std::string::npos, reply.find("PingResponse")) << each.name;
+    EXPECT_TRUE(PingWithin(server->GetPort(), 10)) << each.name;
+  }
+  // The same requests well-formed are answered.
+  EXPECT_NE(std::string::npos, RawExchange(server->GetPort(), PingCarrying("<pad>a\xC3\xA9" "b</pad>")).find("PingResponse"));
+}
+
+
 // The process's request budget set for one test and given back after it.
 class BudgetScope {
  public:
