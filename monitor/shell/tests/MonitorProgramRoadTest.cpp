@@ -106,6 +106,9 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
  protected:
   void SetUp() override {
     PGtkTestDisplay::UseScreenSize(mScreenWidth, mScreenHeight);
+    // Windows get a title bar and borders from a real window manager, as on a user's desktop: the
+    // frame, not only the content, must fit the work area.
+    ASSERT_TRUE(PGtkTestDisplay::UseWindowManager(true)) << PGtkTestDisplay::GetError();
     PGtkTestDisplay::UsePanel(mPanel);
     ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
     ServerRoadTest::SetUp();
