@@ -233,7 +233,7 @@ NimUIRect PGtkWindowImp::ContentInWindow() const {
 
 NimUIRect PGtkWindowImp::GetContentRect() const { return mContentRect; }
 
-NimUIRect PGtkWindowImp::GetDecoration() const {
+NimUIRect PGtkWindowImp::GetDecoration(bool roundUp) const {
   if (mGtkWindow == nullptr) return NimUIRect{};
   // The window manager tells the thickness of its decoration on the window itself
   // (_NET_FRAME_EXTENTS: left, right, top, bottom), in the screen's pixels. Measuring the frame
@@ -252,9 +252,13 @@ NimUIRect PGtkWindowImp::GetDecoration() const {
     NimUIRect decoration;
     if (told) {
       const long* sides = reinterpret_cast<const long*>(data);
-      const int scale = std::max(1, gdk_window_get_scale_factor(gdkWindow));
-      decoration = NimUIRect{static_cast<int32_t>(sides[2] / scale), static_cast<int32_t>(sides[0] / scale),
-                             static_cast<int32_t>(sides[3] / scale), static_cast<int32_t>(sides[1] / scale)};
+      // At a scale above 1 a side may not be a whole number of GTK's units. Where the frame must fit
+      // the work area it counts as the next one, or the frame would reach a pixel beyond it.
+      const long scale = std::max(1, gdk_window_get_scale_factor(gdkWindow));
+      const auto units = [&](long pixels) {
+        return static_cast<int32_t>(roundUp ? (pixels + scale - 1) / scale : pixels / scale);
+      };
+      decoration = NimUIRect{units(sides[2]), units(sides[0]), units(sides[3]), units(sides[1])};
     }
     g_free(data);
     if (told) return decoration;
@@ -308,7 +312,10 @@ bool PGtkWindowImp::LargestFit(const NimUIRect& content, int32_t* width, int32_t
   gdk_monitor_get_workarea(monitor, &area);
   if (area.width <= 0 || area.height <= 0) return false;
   // The frame's decoration and the menu bar take their part of the area.
-  const NimUIRect frame = GetFrameRect();
+  const NimUIRect inside = ContentInWindow();
+  const NimUIRect decoration = GetDecoration(true);
+  const NimUIRect frame{mContentRect.top - inside.top - decoration.top, mContentRect.left - decoration.left,
+                        mContentRect.bottom + decoration.bottom, mContentRect.right + decoration.right};
   *width = std::max(1, area.width - (frame.Width() - mContentRect.Width()));
   *height = std::max(1, area.height - (frame.Height() - mContentRect.Height()));
   GdkRectangle screen;

@@ -54,8 +54,9 @@ class PGtkWindowImp : public NimUIWindowImp {
  private:
   // Reads where the content is now and tells the window when it moved or changed size.
   void ContentMayHaveMoved();
-  // The thickness of the window manager's decoration on each side of the window.
-  NimUIRect GetDecoration() const;
+  // The thickness of the window manager's decoration on each side of the window, in GTK's units
+  // (a part of a unit rounded up, or down).
+  NimUIRect GetDecoration(bool roundUp = false) const;
   // Once the manager tells the shown window's decoration, the frame is kept inside the work area.
   void DecorationMayHaveChanged();
   // A move or size the user makes (with the button held, through the window manager) is
