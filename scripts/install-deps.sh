@@ -24,6 +24,9 @@ PACKAGES=(
   desktop-file-utils
   # the desktop's GUI back end, and the private X display its tests run on
   libgtk-3-dev libxtst-dev xvfb xauth
+  # the window manager the desktop's tests run windows under, which decorates them as a user's
+  # desktop does
+  openbox
   # a small XEmbed notification area, in which the tests show the watchdog's tray icon; the
   # StatusNotifier item the icon is where a host shows such items, and the private session bus
   # its tests run a watcher on

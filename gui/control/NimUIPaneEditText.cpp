@@ -68,8 +68,10 @@ bool NimUIPaneEditText::CanCut() const { return HasSelection() && !mReadOnly; }
 void NimUIPaneEditText::LoadRichTextFile(const NimSys::NoxFileSpec& file) { mEditTextImp->LoadRichTextFile(file); }
 
 bool NimUIPaneEditText::HandleKey(const NimUIKeyRecord& key) {
-  // The text takes tabs and line breaks: neither moves the focus nor presses the default button.
-  if (key.keyCode == kNimUIKeyTab || key.keyCode == kNimUIKeyReturn) return true;
+  // The text takes line breaks: Enter never presses the default button. Tab moves on to the next
+  // control as in every other field, so that a user who tabs through a window can leave the text
+  // (a tab character would only widen a description or a message).
+  if (key.keyCode == kNimUIKeyReturn) return true;
   return NimUIPane::HandleKey(key);
 }
 

@@ -11,7 +11,7 @@ namespace NimSys {
 class NoxFileSpec;
 }  // namespace NimSys
 
-// The multi-line text editor ('etxt'). It keeps Tab and Enter for its text, serves the clipboard
+// The multi-line text editor ('etxt'). It keeps Enter for its text (Tab moves on), serves the clipboard
 // commands 'cut ', 'copy' and 'past' from the command chain and its own context menu, and opens
 // the font dialog on 'shfp' (which then goes on along the chain). Every change broadcasts 'vale'.
 class NimUIPaneEditText : public NimUIPane {

@@ -10,7 +10,10 @@
 #include "gui/gtk/PGtkPaneBox.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
+#include "gui/control/NimUIPaneScrollBar.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/view/NimUIPaneColumnView.h"
+#include "gui/view/NimUIPaneListHeader.h"
 #include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
@@ -161,7 +164,27 @@ class Checker {
     return GTK_IS_LABEL(widget) && *gtk_label_get_text(GTK_LABEL(widget)) == '\0';
   }
 
+  // A list whose columns are wider than its view must offer the rest through its horizontal bar,
+  // or the user never reaches the last columns.
+  void CheckListReach(GtkWidget* widget) {
+    PGtkPaneImp* imp = OwnImp(widget);
+    auto* view = imp != nullptr ? dynamic_cast<NimUIPaneColumnView*>(imp->GetPane()) : nullptr;
+    if (view == nullptr || view->GetHeader() == nullptr || !view->GetHeader()->IsVisible() ||
+        view->GetContainer() == nullptr) {
+      return;
+    }
+    const int32_t columns = view->GetHeader()->GetVisibleColumnsWidth();
+    const int32_t shown = view->GetContainer()->GetFrame().Width();
+    if (columns > shown && !view->GetHorizontalBar()->IsVisible()) {
+      std::ostringstream out;
+      out << "list content out of reach: columns " << columns << " wide in a view " << shown
+          << " wide without a horizontal scroll bar: " << Describe(widget);
+      Add(out.str());
+    }
+  }
+
   void CheckWidget(GtkWidget* widget) {
+    CheckListReach(widget);
     if (Blank(widget)) return;
     GtkWidget* parent = gtk_widget_get_parent(widget);
     const bool placed = parent != nullptr && PGtkIsPaneBox(parent);

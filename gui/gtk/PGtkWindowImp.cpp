@@ -40,6 +40,12 @@ PGtkWindowImp* FrameWindowImp() {
   return imp != nullptr ? PGtkWindowImp::FromWindow(imp->GetFrameWindow()) : nullptr;
 }
 
+// The thickness of the decoration the window manager last gave a decorated window of the program
+// (title bar and borders). A window that is not shown yet has none to measure, but the manager
+// gives it the same: it is counted in the frame from the first size and place on, so that the
+// frame, not only the content, fits the work area as the window comes up.
+NimUIRect gKnownDecoration;
+
 // Whether the program is the active one is judged once GTK has settled: when the focus goes from
 // one of its windows to another, the first loses it before the second gets it, and the program
 // must not hear that it was left and came back.
@@ -170,6 +176,14 @@ void PGtkWindowImp::Create(uint32_t attributes, int32_t top, int32_t left, int32
   g_signal_connect(mGtkWindow, "delete-event", G_CALLBACK(HandleDelete), this);
   g_signal_connect(mGtkWindow, "configure-event", G_CALLBACK(HandleConfigure), this);
   g_signal_connect(mGtkWindow, "map-event", G_CALLBACK(HandleMap), this);
+  // The manager may tell the decoration (_NET_FRAME_EXTENTS) after it mapped the window.
+  gtk_widget_add_events(GTK_WIDGET(mGtkWindow), GDK_PROPERTY_CHANGE_MASK);
+  g_signal_connect(mGtkWindow, "property-notify-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventProperty*, gpointer data) -> gboolean {
+                     PGtkLoops::GuardedVoid([&] { static_cast<PGtkWindowImp*>(data)->DecorationMayHaveChanged(); });
+                     return FALSE;
+                   }),
+                   this);
   g_signal_connect(mGtkWindow, "notify::is-active", G_CALLBACK(HandleActiveChanged), this);
   g_signal_connect(mGtkWindow, "key-press-event", G_CALLBACK(HandleKeyPress), this);
   g_signal_connect(mGtkWindow, "key-release-event", G_CALLBACK(HandleKeyRelease), this);
@@ -219,23 +233,72 @@ NimUIRect PGtkWindowImp::ContentInWindow() const {
 
 NimUIRect PGtkWindowImp::GetContentRect() const { return mContentRect; }
 
+NimUIRect PGtkWindowImp::GetDecoration(bool roundUp) const {
+  if (mGtkWindow == nullptr) return NimUIRect{};
+  // The window manager tells the thickness of its decoration on the window itself
+  // (_NET_FRAME_EXTENTS: left, right, top, bottom), in the screen's pixels. Measuring the frame
+  // window instead would mix the frame's old size with the content's new one while a resize is
+  // under way.
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(mGtkWindow));
+  if (gdkWindow != nullptr) {
+    GdkAtom type = GDK_NONE;
+    gint format = 0;
+    gint length = 0;
+    guchar* data = nullptr;
+    const bool told = gdk_property_get(gdkWindow, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                                       gdk_atom_intern_static_string("CARDINAL"), 0, 4 * sizeof(long), FALSE, &type,
+                                       &format, &length, &data) &&
+                      data != nullptr && format == 32 && length >= static_cast<gint>(4 * sizeof(long));
+    NimUIRect decoration;
+    if (told) {
+      const long* sides = reinterpret_cast<const long*>(data);
+      // At a scale above 1 a side may not be a whole number of GTK's units. Where the frame must fit
+      // the work area it counts as the next one, or the frame would reach a pixel beyond it.
+      const long scale = std::max(1, gdk_window_get_scale_factor(gdkWindow));
+      const auto units = [&](long pixels) {
+        return static_cast<int32_t>(roundUp ? (pixels + scale - 1) / scale : pixels / scale);
+      };
+      decoration = NimUIRect{units(sides[2]), units(sides[0]), units(sides[3]), units(sides[1])};
+    }
+    g_free(data);
+    if (told) return decoration;
+  }
+  const bool shown = gdkWindow != nullptr && gtk_widget_get_mapped(GTK_WIDGET(mGtkWindow));
+  return !shown && gtk_window_get_decorated(mGtkWindow) ? gKnownDecoration : NimUIRect{};
+}
+
 NimUIRect PGtkWindowImp::GetFrameRect() const {
   const NimUIRect inside = ContentInWindow();
-  NimUIRect frame{mContentRect.top - inside.top, mContentRect.left, mContentRect.bottom, mContentRect.right};
-  GdkWindow* gdkWindow = mGtkWindow != nullptr ? gtk_widget_get_window(GTK_WIDGET(mGtkWindow)) : nullptr;
-  if (gdkWindow != nullptr && gtk_widget_get_mapped(GTK_WIDGET(mGtkWindow))) {
-    // The window manager's decoration, when there is one, is part of the frame.
-    GdkRectangle extents;
-    gdk_window_get_frame_extents(gdkWindow, &extents);
-    int x = 0;
-    int y = 0;
-    gdk_window_get_origin(gdkWindow, &x, &y);
-    frame.top -= y - extents.y;
-    frame.left -= x - extents.x;
-    frame.bottom += (extents.y + extents.height) - (y + gdk_window_get_height(gdkWindow));
-    frame.right += (extents.x + extents.width) - (x + gdk_window_get_width(gdkWindow));
-  }
-  return frame;
+  const NimUIRect decoration = GetDecoration();
+  return NimUIRect{mContentRect.top - inside.top - decoration.top, mContentRect.left - decoration.left,
+                   mContentRect.bottom + decoration.bottom, mContentRect.right + decoration.right};
+}
+
+void PGtkWindowImp::DecorationMayHaveChanged() {
+  if (mGtkWindow == nullptr || mReleased || !gtk_widget_get_mapped(GTK_WIDGET(mGtkWindow))) return;
+  const NimUIRect decoration = GetDecoration();
+  if (decoration == mDecoration) return;
+  mDecoration = decoration;
+  if (decoration != NimUIRect{}) gKnownDecoration = decoration;
+  // The window was sized and placed before the manager told its decoration: with it, the frame
+  // may reach beyond the work area (a title bar under the panel, OK and Cancel below the screen's
+  // edge). The content gives way and its root pane scrolls what no longer fits.
+  int32_t largestWidth = 0;
+  int32_t largestHeight = 0;
+  NimUIRect place;
+  if (!LargestFit(mContentRect, &largestWidth, &largestHeight, &place)) return;
+  NimUIRect rect = mContentRect;
+  rect.right = rect.left + std::min(rect.Width(), largestWidth);
+  rect.bottom = rect.top + std::min(rect.Height(), largestHeight);
+  if (rect.right > place.right) rect.Offset(0, place.right - rect.right);
+  if (rect.left < place.left) rect.Offset(0, place.left - rect.left);
+  if (rect.bottom > place.bottom) rect.Offset(place.bottom - rect.bottom, 0);
+  if (rect.top < place.top) rect.Offset(place.top - rect.top, 0);
+  if (rect == mContentRect) return;
+  SetContentRect(rect);
+  // The framework lays the panes out for the size it asked of a window itself; this one the
+  // window took on its own.
+  GetWindow()->UpdateContentFrame();
 }
 
 bool PGtkWindowImp::LargestFit(const NimUIRect& content, int32_t* width, int32_t* height, NimUIRect* place) const {
@@ -249,7 +312,10 @@ bool PGtkWindowImp::LargestFit(const NimUIRect& content, int32_t* width, int32_t
   gdk_monitor_get_workarea(monitor, &area);
   if (area.width <= 0 || area.height <= 0) return false;
   // The frame's decoration and the menu bar take their part of the area.
-  const NimUIRect frame = GetFrameRect();
+  const NimUIRect inside = ContentInWindow();
+  const NimUIRect decoration = GetDecoration(true);
+  const NimUIRect frame{mContentRect.top - inside.top - decoration.top, mContentRect.left - decoration.left,
+                        mContentRect.bottom + decoration.bottom, mContentRect.right + decoration.right};
   *width = std::max(1, area.width - (frame.Width() - mContentRect.Width()));
   *height = std::max(1, area.height - (frame.Height() - mContentRect.Height()));
   GdkRectangle screen;
@@ -364,7 +430,9 @@ void PGtkWindowImp::Show() {
   if (mGtkWindow == nullptr) return;
   ApplySizeLimits();
   if (IsModalClass()) BeginModal();
-  gtk_window_move(mGtkWindow, mContentRect.left, mContentRect.top - ContentInWindow().top);
+  // The window manager puts the frame's corner where the window is moved to.
+  const NimUIRect frame = GetFrameRect();
+  gtk_window_move(mGtkWindow, frame.left, frame.top);
   // A modal window takes the keyboard as it comes up, and so does a window that was asked to be
   // the active one before it showed: its keys (Enter, Escape, Tab) must reach it at once. The
   // display gives the focus only to a window it shows, so the window asks again once it is.
@@ -379,6 +447,7 @@ void PGtkWindowImp::Show() {
 
 gboolean PGtkWindowImp::HandleMap(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<PGtkWindowImp*>(data);
+  PGtkLoops::GuardedVoid([&] { self->DecorationMayHaveChanged(); });
   if (self->mPresentOnMap && self->mGtkWindow != nullptr) {
     self->mPresentOnMap = false;
     gtk_window_present(self->mGtkWindow);
@@ -580,7 +649,9 @@ gboolean PGtkWindowImp::HandleDelete(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean PGtkWindowImp::HandleConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
   return PGtkLoops::Guarded(
       [&]() -> gboolean {
-        static_cast<PGtkWindowImp*>(data)->ContentMayHaveMoved();
+        auto* self = static_cast<PGtkWindowImp*>(data);
+        self->DecorationMayHaveChanged();
+        self->ContentMayHaveMoved();
         return FALSE;
       },
       TRUE);

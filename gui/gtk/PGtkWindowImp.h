@@ -54,6 +54,11 @@ class PGtkWindowImp : public NimUIWindowImp {
  private:
   // Reads where the content is now and tells the window when it moved or changed size.
   void ContentMayHaveMoved();
+  // The thickness of the window manager's decoration on each side of the window, in GTK's units
+  // (a part of a unit rounded up, or down).
+  NimUIRect GetDecoration(bool roundUp = false) const;
+  // Once the manager tells the shown window's decoration, the frame is kept inside the work area.
+  void DecorationMayHaveChanged();
   // A move or size the user makes (with the button held, through the window manager) is
   // broadcast as the platform's interactive move or size: the start with the frame before, each
   // step with the new frame, which a listener may change (the window then goes there, and the
@@ -117,4 +122,6 @@ class PGtkWindowImp : public NimUIWindowImp {
   guint mRelayout;
   // Set while the menu bar comes or goes: the frame changes around the content.
   bool mPlacingMenuBar = false;
+  // The decoration last measured on the shown window.
+  NimUIRect mDecoration;
 };

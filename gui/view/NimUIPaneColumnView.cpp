@@ -17,7 +17,10 @@ void NimUIPaneColumnView::SetUpFrame(NimUIPaneColumnViewFrame* frame) {
   mFrame->SetHeader(mHeader);
   SetContainer(mFrame, false);
   SetHeaderPane(mHeader);
-  SetScrollBarMode(kBarNever);
+  // Where the view is given less than its columns need (a window cut to the work area, a split
+  // view's pane, columns the user widened) the horizontal bar comes and reaches the rest: a column
+  // must never lie beyond the view out of the user's reach. (Columns that fill the view would
+  // make the view's minimum grow with every size it is given: it does not ask for their width.)
   mFrame->SetColumnCount(1);
   if (mHeader->GetVisibleFlag()) {
     mHeader->Hide();

@@ -1,6 +1,7 @@
 #include "monitor/widgets/GauLabeledImage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui/drawing/NimUIDrawing.h"
 #include "gui/drawing/NimUIDrawingImage.h"
@@ -70,8 +71,17 @@ void GauLabeledImage::Draw(const NimUIRect&) {
   if (!mLabels.empty()) {
     drawing.SetFontSize(kLabelFontSize);
     drawing.SetFontName("Helvetica");
+    // A label's rectangle was chosen for the text of one language and one font: a longer text (a
+    // version with its build, a translation, a larger font) would be cut at its right edge. The
+    // rectangle grows to the text as measured, as far as the pane reaches.
+    const int32_t paneRight = std::max(GetFrame().Width(), mImageWidth);
     for (const Label& label : mLabels) {
-      drawing.DrawTextInRect(label.text, NimUIRect{label.top, label.left, label.bottom, label.right}, kAlignLeft, 0);
+      const NimUIDrawingRect text = drawing.MeasureText(label.text);
+      const auto textWidth = static_cast<int32_t>(std::ceil(text.right - text.left));
+      const auto textHeight = static_cast<int32_t>(std::ceil(text.bottom - text.top));
+      const int32_t right = std::max(label.right, std::min(label.left + textWidth, std::max(label.right, paneRight)));
+      const int32_t bottom = std::max(label.bottom, label.top + textHeight);
+      drawing.DrawTextInRect(label.text, NimUIRect{label.top, label.left, bottom, right}, kAlignLeft, 0);
     }
   }
   drawing.End();

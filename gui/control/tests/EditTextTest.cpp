@@ -46,15 +46,14 @@ class EditTextTest : public ControlTest {
   NimUITestEditTextImp* mImp = nullptr;
 };
 
-TEST_F(EditTextTest, TheEditorKeepsTabAndEnterAndReportsEveryChange) {
+TEST_F(EditTextTest, TheEditorKeepsEnterLeavesTabToTheWindowAndReportsEveryChange) {
   EXPECT_EQ(FourCharCode("etxt"), mEdit->GetPaneKind());
   EXPECT_TRUE(mImp->Wraps());
   EXPECT_FALSE(mEdit->ShowsToolTip());
   mEdit->TakeFocus();
   BroadcastRecorder recorder({mEdit});
-  EXPECT_TRUE(NimUIClickDriver::PressKey(kNimUIKeyTab));
   EXPECT_TRUE(NimUIClickDriver::PressKey(kNimUIKeyReturn));
-  EXPECT_EQ(mEdit, mApplication->GetTargetPane()) << "Tab moved no focus";
+  EXPECT_FALSE(mEdit->HandleKey(NimUIKeyRecord{kNimUIKeyTab}));
   EXPECT_FALSE(NimUIClickDriver::PressKey(kNimUIKeyF8));
 
   mImp->Type(u"a\tb\n");

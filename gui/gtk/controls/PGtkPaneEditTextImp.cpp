@@ -5,9 +5,12 @@
 #include <sstream>
 
 #include "gui/gtk/PGtkControlMetrics.h"
+#include "gui/gtk/PGtkLoops.h"
+#include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkRichText.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/window/NimUIWindow.h"
 #include "sysframework/file/NoxFileSpec.h"
 
 void PGtkPaneEditTextImp::Create(NimUIPane* superPane, const NimUIRect& rect, bool wrap) {
@@ -18,6 +21,23 @@ void PGtkPaneEditTextImp::Create(NimUIPane* superPane, const NimUIRect& rect, bo
                                  GTK_POLICY_ALWAYS);
   GtkWidget* view = gtk_text_view_new();
   gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), wrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+  // Tab moves on to the window's next control, as in every other field: a user who tabs through a
+  // form must be able to leave the text, and a tab character in a description or a message only
+  // widens it. The text view would otherwise move GTK's own focus, past the framework's order.
+  gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(view), FALSE);
+  g_signal_connect(view, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer data) -> gboolean {
+                     const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab ||
+                                      event->keyval == GDK_KEY_KP_Tab;
+                     if (!tab || (event->state & GDK_CONTROL_MASK) != 0) return FALSE;
+                     return PGtkLoops::Guarded(
+                         [&]() -> gboolean {
+                           NimUIWindow* window = static_cast<PGtkPaneEditTextImp*>(data)->GetPane()->GetWindow();
+                           return window != nullptr && !window->IsBlocked() &&
+                                  window->HandleKey(PGtkPaneImp::KeyRecordFromEvent(event));
+                         },
+                         FALSE);
+                   }),
+                   this);
   gtk_container_add(GTK_CONTAINER(scroller), view);
   gtk_widget_show(view);
   if (!AdoptWidget(scroller, superPane, rect)) return;

@@ -1,5 +1,8 @@
 #include "gui/gtk/controls/PGtkPaneHyperlinkImp.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gui/control/NimUIPaneHyperlink.h"
 #include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
@@ -12,6 +15,20 @@ guint16 Channel(float value) {
   const auto byte = static_cast<guint16>(static_cast<int32_t>(value * 255.0f) & 0xFF);
   return static_cast<guint16>(byte * 257);
 }
+
+// The relative luminance of a colour and the contrast of two, as the accessibility guidelines
+// measure readability.
+double Luminance(double red, double green, double blue) {
+  const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+double Contrast(double first, double second) {
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// Text of normal size reads at 4.5:1 against its background.
+constexpr double kReadableContrast = 4.5;
 }  // namespace
 
 void PGtkPaneHyperlinkImp::Create(NimUIPane* superPane, const NimUIRect& rect) {
@@ -35,10 +52,25 @@ void PGtkPaneHyperlinkImp::ApplyLook() {
   if (mLabel == nullptr) return;
   auto* link = dynamic_cast<NimUIPaneHyperlink*>(GetPane());
   const NimUIThemeColor color = link != nullptr ? link->GetTextColor() : NimUIThemeColor(0.0f, 0.0f, 192.0f / 255.0f);
+  guint16 red = Channel(color.GetRed());
+  guint16 green = Channel(color.GetGreen());
+  guint16 blue = Channel(color.GetBlue());
+  // A link colour chosen for a light window is unreadable on a dark theme's: the theme's own link
+  // colour, made for its background, stands in where the chosen one does not read.
+  GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(mLabel));
+  GdkRGBA background;
+  if (gtk_style_context_lookup_color(style, "theme_bg_color", &background) &&
+      Contrast(Luminance(red / 65535.0, green / 65535.0, blue / 65535.0),
+               Luminance(background.red, background.green, background.blue)) < kReadableContrast) {
+    GdkRGBA themed;
+    gtk_style_context_get_color(style, GTK_STATE_FLAG_LINK, &themed);
+    red = static_cast<guint16>(themed.red * 65535.0);
+    green = static_cast<guint16>(themed.green * 65535.0);
+    blue = static_cast<guint16>(themed.blue * 65535.0);
+  }
   PangoAttrList* list = pango_attr_list_new();
   pango_attr_list_insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  pango_attr_list_insert(
-      list, pango_attr_foreground_new(Channel(color.GetRed()), Channel(color.GetGreen()), Channel(color.GetBlue())));
+  pango_attr_list_insert(list, pango_attr_foreground_new(red, green, blue));
   gtk_label_set_attributes(mLabel, list);
   pango_attr_list_unref(list);
 }

@@ -29,6 +29,11 @@ std::string gError;
 std::string gFolder;
 std::string gScreen = "1280x1024x24";
 int gPanel = 0;
+// The real window manager, when the tests want one, and the dock window that stands for the
+// panel under it.
+bool gUseManager = false;
+pid_t gWindowManager = -1;
+Window gPanelWindow = 0;
 // The connection that stands in for a window manager's: it owns the window that shows a manager
 // is there (_NET_SUPPORTING_WM_CHECK), and lives as long as the server, so that the server never
 // resets and forgets the work area.
@@ -62,6 +67,8 @@ void EndManager() {
 const char* const kManagerProperties[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_NUMBER_OF_DESKTOPS",
                                           "_NET_CURRENT_DESKTOP", "_NET_WORKAREA"};
 
+void ShowPanelToManager();
+
 int ScreenDimension(size_t which) {
   const size_t x = gScreen.find('x');
   return std::atoi(which == 0 ? gScreen.c_str() : gScreen.c_str() + x + 1);
@@ -71,6 +78,10 @@ int ScreenDimension(size_t which) {
 // reads _NET_WORKAREA only where a manager says it supports it.
 void AnnounceWorkArea() {
   if (gServer <= 0) return;
+  if (gWindowManager > 0) {
+    ShowPanelToManager();
+    return;
+  }
   if (gPanel <= 0) {
     // No panel: the screen is the work area, and no manager says otherwise.
     if (gManager == nullptr) return;
@@ -104,6 +115,112 @@ void AnnounceWorkArea() {
   XChangeProperty(display, root, workArea, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(area), 4);
   XSync(display, False);
+}
+
+// Under a real manager the panel is a dock window along the top with its strut, and the manager
+// leaves it out of the work area it announces.
+void ShowPanelToManager() {
+  if (gManager == nullptr) gManager = XOpenDisplay(nullptr);
+  if (gManager == nullptr) return;
+  Display* display = gManager;
+  const Window root = DefaultRootWindow(display);
+  if (gPanelWindow != 0) {
+    XDestroyWindow(display, gPanelWindow);
+    gPanelWindow = 0;
+  }
+  if (gPanel > 0) {
+    gPanelWindow = XCreateSimpleWindow(display, root, 0, 0, ScreenDimension(0), gPanel, 0, 0, 0x303030);
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, gPanelWindow, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock), 1);
+    const long strut[] = {0, 0, gPanel, 0, 0, 0, 0, 0, 0, ScreenDimension(0) - 1, 0, 0};
+    XChangeProperty(display, gPanelWindow, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XChangeProperty(display, gPanelWindow, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+    XMapWindow(display, gPanelWindow);
+  }
+  XSync(display, False);
+  // The manager announces the new work area a moment later; windows shown before would be judged
+  // against the old one.
+  const Atom workArea = XInternAtom(display, "_NET_WORKAREA", False);
+  for (int tries = 0; tries < 200; ++tries) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    bool done = false;
+    if (XGetWindowProperty(display, root, workArea, 0, 4, False, XA_CARDINAL, &actual, &format, &count, &left,
+                           &data) == Success &&
+        data != nullptr && count >= 4 && format == 32) {
+      const long* area = reinterpret_cast<const long*>(data);
+      done = area[1] == gPanel && area[3] == ScreenDimension(1) - gPanel;
+    }
+    if (data != nullptr) XFree(data);
+    if (done) return;
+    ::usleep(50 * 1000);
+  }
+}
+
+void EndWindowManager() {
+  if (gWindowManager <= 0) return;
+  ::kill(gWindowManager, SIGTERM);
+  int status = 0;
+  ::waitpid(gWindowManager, &status, 0);
+  gWindowManager = -1;
+}
+
+// Starts openbox on the running server and waits until it manages the screen (owns WM_S0).
+bool StartWindowManager() {
+  if (gServer <= 0 || gWindowManager > 0) return gWindowManager > 0;
+  const pid_t parent = ::getpid();
+  gWindowManager = ::fork();
+  if (gWindowManager == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+    }
+    char program[] = "/usr/bin/openbox";
+    char session[] = "--sm-disable";
+    char* argv[] = {program, session, nullptr};
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  if (gWindowManager < 0) {
+    gWindowManager = -1;
+    gError = "cannot start /usr/bin/openbox";
+    return false;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  bool managing = false;
+  // The manager announces itself (_NET_SUPPORTING_WM_CHECK) once it redirects the root window's
+  // mapping requests: a panel mapped earlier would be left undocked.
+  for (int tries = 0; display != nullptr && tries < 400 && !managing; ++tries) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    managing = XGetSelectionOwner(display, XInternAtom(display, "WM_S0", False)) != None &&
+               XGetWindowProperty(display, DefaultRootWindow(display),
+                                  XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW,
+                                  &actual, &format, &count, &left, &data) == Success &&
+               count == 1;
+    if (data != nullptr) XFree(data);
+    if (!managing) ::usleep(50 * 1000);
+  }
+  if (display != nullptr) XCloseDisplay(display);
+  if (!managing) {
+    EndWindowManager();
+    gError = "openbox did not come up";
+    return false;
+  }
+  return true;
 }
 
 void AppendCounted(std::string* out, const std::string& field) {
@@ -248,6 +365,10 @@ bool StartServer() {
   }
   ::setenv("DISPLAY", (":" + number).c_str(), 1);
   ::setenv("XAUTHORITY", clientAuthority.c_str(), 1);
+  if (gUseManager && !StartWindowManager()) {
+    Shutdown();
+    return false;
+  }
   AnnounceWorkArea();
   return true;
 }
@@ -267,6 +388,8 @@ bool Ensure() {
     // with its server: it is left alone, as closing it would end the program.
     gServer = -1;
     ForgetBrokenManager();
+    gPanelWindow = 0;
+    EndWindowManager();
     gReady = StartServer();
     return gReady;
   }
@@ -293,7 +416,9 @@ void UseScreenSize(int width, int height) {
   if (!gTried) {
     ::unsetenv("DISPLAY");
   } else if (gReady && screen != gScreen && gServer > 0) {
+    EndWindowManager();
     EndManager();
+    gPanelWindow = 0;
     ::kill(gServer, SIGTERM);
     int status = 0;
     ::waitpid(gServer, &status, 0);
@@ -309,9 +434,38 @@ void UsePanel(int height) {
   if (gReady) AnnounceWorkArea();
 }
 
+bool UseWindowManager(bool use) {
+  gUseManager = use;
+  if (!gTried) {
+    // Only a private server is known to have no manager of its own.
+    if (use) ::unsetenv("DISPLAY");
+    return true;
+  }
+  if (!gReady || gServer <= 0) return !use;
+  if (!use) {
+    EndWindowManager();
+    gPanelWindow = 0;
+    EndManager();
+    AnnounceWorkArea();
+    return true;
+  }
+  if (gWindowManager > 0) return true;
+  // The stand-in's announcements give way to the manager's own.
+  if (gManager != nullptr) {
+    for (const char* name : kManagerProperties)
+      XDeleteProperty(gManager, DefaultRootWindow(gManager), XInternAtom(gManager, name, False));
+    EndManager();
+  }
+  if (!StartWindowManager()) return false;
+  AnnounceWorkArea();
+  return true;
+}
+
 void Shutdown() {
   if (gServer > 0) {
+    EndWindowManager();
     EndManager();
+    gPanelWindow = 0;
     ::kill(gServer, SIGTERM);
     int status = 0;
     ::waitpid(gServer, &status, 0);

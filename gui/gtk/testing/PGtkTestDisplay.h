@@ -21,6 +21,12 @@ void UseScreenSize(int width, int height);
 // (_NET_WORKAREA), so that windows are judged against a work area smaller than the screen. Holds
 // for the private servers started from now on, and for the one running.
 void UsePanel(int height);
+// A real window manager (openbox) on the private server, which decorates every window with a
+// title bar and borders and tells their size (_NET_FRAME_EXTENTS), as a user's desktop does; the
+// panel is then a dock window whose strut the manager leaves out of the work area. Holds for the
+// private servers started from now on, and for the one running; false when the manager did not
+// come up.
+bool UseWindowManager(bool use);
 // The reason the display could not be had.
 const std::string& GetError();
 // Ends the private server, when one was started.

@@ -36,7 +36,34 @@ std::string TitleOf(Display* display, Window window) {
   return title;
 }
 
-// The mapped children of the root; without a window manager these are the top-level windows.
+// The program's window inside a mapped child of the root: under a window manager the child is
+// the manager's frame, and the program's window is the one inside it that carries WM_STATE;
+// without a manager the child is the program's window itself.
+Window ClientIn(Display* display, Window window, Atom state, int depth = 0) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const bool managed = XGetWindowProperty(display, window, state, 0, 0, False, AnyPropertyType, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       type != None;
+  if (data != nullptr) XFree(data);
+  if (managed) return window;
+  if (depth > 3) return 0;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int number = 0;
+  Window found = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &number) != 0) {
+    for (unsigned int i = 0; i < number && found == 0; ++i) found = ClientIn(display, children[i], state, depth + 1);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// The top-level windows that are mapped.
 std::vector<Window> ShownTopLevels(Display* display) {
   std::vector<Window> shown;
   Window root = 0;
@@ -44,11 +71,13 @@ std::vector<Window> ShownTopLevels(Display* display) {
   Window* children = nullptr;
   unsigned int count = 0;
   if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return shown;
+  const Atom state = XInternAtom(display, "WM_STATE", False);
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
         attributes.c_class == InputOutput) {
-      shown.push_back(children[i]);
+      const Window client = ClientIn(display, children[i], state);
+      shown.push_back(client != 0 ? client : children[i]);
     }
   }
   if (children != nullptr) XFree(children);

@@ -6,6 +6,7 @@
 
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneDataEntry.h"
+#include "gui/control/NimUIPaneEditText.h"
 #include "gui/control/NimUIPanePopup.h"
 #include "gui/core/NimUIApplicationModalLoop.h"
 #include "gui/gtk/PGtkPaneImp.h"
@@ -151,6 +152,27 @@ TEST_F(PGtkDialogKeysTest, TabAndShiftTabReachEveryControlInOrder) {
     ASSERT_TRUE(WaitUntil([&] { return Focused() == expected; })) << expected->GetPaneID();
   }
   EXPECT_TRUE(dialog->hits.empty());
+}
+
+// A description of several lines is left by Tab, both ways, as any other field; it types no tab.
+TEST_F(PGtkDialogKeysTest, TabLeavesAMultiLineTextBothWaysAndTypesNoTab) {
+  auto* dialog = new Dialog();
+  dialog->SetContentSize(360, 260);
+  auto* text = new NimUIPaneEditText(dialog->GetRootPane(), FourCharCode("desc"), false);
+  text->SetFrame(NimUIRect{150, 10, 240, 340});
+  text->Show();
+  ASSERT_TRUE(ShowActive(dialog));
+  text->GetImp()->SetText(u"A description");
+  for (const auto& step : {std::make_pair(0u, static_cast<NimUIPane*>(dialog->field)),
+                           std::make_pair(static_cast<guint>(GDK_KEY_Shift_L), static_cast<NimUIPane*>(dialog->cancel))}) {
+    text->TakeFocus();
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == text; }));
+    Type(GDK_KEY_Tab, step.first);
+    EXPECT_TRUE(WaitUntil([&] { return Focused() == step.second; })) << step.first;
+    std::u16string typed;
+    text->GetImp()->GetText(&typed);
+    EXPECT_EQ(u"A description", typed);
+  }
 }
 
 TEST_F(PGtkDialogKeysTest, InAModalLoopTheKeysEndTheDialogAndEscapeClosesOneWithoutACancelButton) {

@@ -1,6 +1,8 @@
 // A window never shows larger than its screen's work area: whatever its content asks, it opens
 // inside the work area, lays its content out at the content's minimum and scrolls it; a window
-// that fits keeps its size and never scrolls.
+// that fits keeps its size and never scrolls. Each holds on a bare display and under a window
+// manager that decorates the window and keeps a panel out of the work area: there the title bar
+// and borders, which the window learns only once the manager shows it, are inside the work area too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 #include "gui/gtk/PGtkLayoutCheck.h"
 #include "gui/gtk/PGtkPaneContainingImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
+#include "gui/gtk/testing/PGtkTestDisplay.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/pane/NimUIPaneContaining.h"
@@ -19,8 +22,18 @@
 using NimSys::FourCharCode;
 
 namespace {
-class PGtkWindowFitTest : public PGtkTestFixture {
+class PGtkWindowFitTest : public PGtkTestFixture, public ::testing::WithParamInterface<bool> {
  protected:
+  void SetUp() override {
+    const bool managed = GetParam();
+    ASSERT_TRUE(PGtkTestDisplay::UseWindowManager(managed)) << PGtkTestDisplay::GetError();
+    PGtkTestDisplay::UsePanel(managed ? 32 : 0);
+    PGtkTestFixture::SetUp();
+  }
+  void TearDown() override {
+    PGtkTestFixture::TearDown();
+    PGtkTestDisplay::UsePanel(0);
+  }
   // The work area of the test screen, in GTK's units.
   static GdkRectangle WorkArea() {
     GdkRectangle area{};
@@ -60,28 +73,35 @@ class PGtkWindowFitTest : public PGtkTestFixture {
   }
 };
 
-TEST_F(PGtkWindowFitTest, AWindowWhoseContentIsLargerThanTheWorkAreaOpensInsideItAndScrolls) {
+TEST_P(PGtkWindowFitTest, AWindowWhoseContentIsLargerThanTheWorkAreaOpensInsideItAndScrolls) {
   const GdkRectangle area = WorkArea();
-  auto* window = new NimUIWindow(0x1000, FourCharCode("big "));
-  NimUIPane* content = WindowWithContent(window, area.width + 300, area.height + 200);
-  ASSERT_TRUE(ShowAndWait(window));
-  ASSERT_TRUE(WaitUntil([&] { return Inside(Frame(window), area); }))
-      << Describe(Frame(window)) << " on " << Describe(area);
-  // The content keeps its minimum and the window's root scrolls it both ways.
-  EXPECT_EQ(area.width + 300, content->GetFrame().Width());
-  EXPECT_EQ(area.height + 200, content->GetFrame().Height());
-  PGtkPaneContainingImp* root = RootImp(window);
-  ASSERT_NE(nullptr, root);
-  ASSERT_TRUE(WaitUntil([&] { return Shows(root->GetVerticalBar()) && Shows(root->GetHorizontalBar()); }));
-  for (const std::string& finding : PGtkLayoutCheck::Check(GtkOf(window))) ADD_FAILURE() << finding;
-  // Moved to its end, the bar brings the content's bottom edge into view.
-  GtkAdjustment* down = gtk_range_get_adjustment(GTK_RANGE(root->GetVerticalBar()));
-  gtk_adjustment_set_value(down, gtk_adjustment_get_upper(down));
-  ASSERT_TRUE(WaitUntil([&] { return content->GetPortFrame().bottom <= window->GetContentRect().Height(); }))
-      << content->GetPortFrame().bottom << " in " << window->GetContentRect().Height();
+  // A window the user may size, and one of fixed size, which a window manager cannot shrink itself.
+  for (const uint32_t attributes : {0x1000u, 0x0u}) {
+    SCOPED_TRACE(attributes);
+    auto* window = new NimUIWindow(attributes, FourCharCode("big "));
+    NimUIPane* content = WindowWithContent(window, area.width + 300, area.height + 200);
+    ASSERT_TRUE(ShowAndWait(window));
+    ASSERT_TRUE(WaitUntil([&] { return Inside(Frame(window), area); }))
+        << Describe(Frame(window)) << " on " << Describe(area);
+    // The content keeps its minimum and the window's root scrolls it both ways.
+    EXPECT_EQ(area.width + 300, content->GetFrame().Width());
+    EXPECT_EQ(area.height + 200, content->GetFrame().Height());
+    PGtkPaneContainingImp* root = RootImp(window);
+    ASSERT_NE(nullptr, root);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(root->GetVerticalBar()) && Shows(root->GetHorizontalBar()); }));
+    for (const std::string& finding : PGtkLayoutCheck::Check(GtkOf(window))) ADD_FAILURE() << finding;
+    // Moved to its end, the bar brings the content's bottom edge into view. (A window manager may
+    // size the window once more as it takes it: the bar is moved to the end of its range as it is.)
+    GtkAdjustment* down = gtk_range_get_adjustment(GTK_RANGE(root->GetVerticalBar()));
+    ASSERT_TRUE(WaitUntil([&] {
+      gtk_adjustment_set_value(down, gtk_adjustment_get_upper(down));
+      return content->GetPortFrame().bottom <= window->GetContentRect().Height();
+    })) << content->GetPortFrame().bottom << " in " << window->GetContentRect().Height();
+    delete window;
+  }
 }
 
-TEST_F(PGtkWindowFitTest, AShownWindowThatGrowsPastTheWorkAreaIsCutToItAndStaysInsideIt) {
+TEST_P(PGtkWindowFitTest, AShownWindowThatGrowsPastTheWorkAreaIsCutToItAndStaysInsideIt) {
   // The main window sets its minimum once it shows: one larger than the screen's work area.
   const GdkRectangle area = WorkArea();
   auto* window = new NimUIWindow(0x1000, FourCharCode("grow"));
@@ -98,7 +118,7 @@ TEST_F(PGtkWindowFitTest, AShownWindowThatGrowsPastTheWorkAreaIsCutToItAndStaysI
   EXPECT_EQ(area.height + 50, content->GetFrame().Height());
 }
 
-TEST_F(PGtkWindowFitTest, AWindowThatFitsKeepsItsSizeAndDoesNotScroll) {
+TEST_P(PGtkWindowFitTest, AWindowThatFitsKeepsItsSizeAndDoesNotScroll) {
   auto* window = new NimUIWindow(0x1000, FourCharCode("fits"));
   NimUIPane* content = WindowWithContent(window, 400, 300);
   ASSERT_TRUE(ShowAndWait(window));
@@ -109,4 +129,8 @@ TEST_F(PGtkWindowFitTest, AWindowThatFitsKeepsItsSizeAndDoesNotScroll) {
   EXPECT_EQ(nullptr, RootImp(window)->GetVerticalBar());
   EXPECT_EQ(nullptr, RootImp(window)->GetHorizontalBar());
 }
+INSTANTIATE_TEST_SUITE_P(OnABareDisplayAndUnderAWindowManager, PGtkWindowFitTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "UnderAWindowManager" : "OnABareDisplay");
+                         });
 }  // namespace

@@ -92,7 +92,8 @@ TEST_F(ListViewTest, ANewViewHasOneColumnNoModelNoSelectorAndNoVisibleHeader) {
   EXPECT_EQ(nullptr, view->GetListFrame()->GetModel());
   EXPECT_EQ(view->GetListFrame(), view->GetFocusParent());
   EXPECT_EQ(FourCharCode("itms"), view->GetListFrame()->GetThemeID());
-  EXPECT_EQ(NimUIPaneScrollView::kBarNever, view->GetScrollBarMode());
+  // Its horizontal bar comes when the columns are wider than the view.
+  EXPECT_EQ(NimUIPaneScrollView::kBarAutomatic, view->GetScrollBarMode());
   // Rows need a renderer and a model.
   view->SetModel(&mModel);
   mModel.AppendString(u"one");

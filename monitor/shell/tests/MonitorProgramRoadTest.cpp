@@ -214,9 +214,12 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     return geometry.x >= 0 && geometry.y >= mPanel && geometry.x + geometry.width <= mScreenWidth &&
            geometry.y + geometry.height <= mScreenHeight;
   }
+  // The window manager decorates a window once it maps it, and the window then takes its place
+  // inside the work area: the place is judged once it settled.
   void ExpectFitsTheScreen(unsigned long window, const std::string& what) const {
     Geometry geometry;
     ASSERT_TRUE(MonitorInput::GetGeometry(window, geometry)) << what;
+    Server::WaitFor([&] { return MonitorInput::GetGeometry(window, geometry) && FitsTheScreen(geometry); }, 10);
     EXPECT_TRUE(FitsTheScreen(geometry)) << what << " at " << geometry.x << ", " << geometry.y << ", "
                                          << geometry.width << " x " << geometry.height << " on a screen of "
                                          << mScreenWidth << " x " << mScreenHeight << " below a panel of "
@@ -533,6 +536,11 @@ TEST_F(MonitorProgramRoadTestOnASmallScreen, AUserLooksAtEveryWindowOnASmallScre
 }
 
 void MonitorProgramRoadTest::Walk() {
+  // On the settings' road the windows get a title bar and borders from a real window manager, as
+  // on a user's desktop: the frame, not only the content, must fit the work area.
+  if (mRoad == Road::kSettings) {
+    ASSERT_TRUE(PGtkTestDisplay::UseWindowManager(true)) << PGtkTestDisplay::GetError();
+  }
   // The server's PDF library pauses after each page it processes.
   setenv("QX_PDFLIB_PAGE_DELAY_MS", kPageDelayMilliseconds, 1);
   StartServer();

@@ -102,6 +102,37 @@ TEST_F(LabeledImageTest, DrawPaintsTheImageThenTheLabelsLeftAligned) {
   EXPECT_EQ("End", log[6]);
 }
 
+// The splash's version text was cut at the end of the rectangle chosen for a shorter one.
+TEST_F(LabeledImageTest, ALabelGrowsToItsTextAsFarAsThePaneReaches) {
+  auto* picture = new NimUIDrawingImage();
+  picture->Create(NimUIDrawingImage::kFormatARGB, 400, 100);
+  NimUIResourceManager::Get()->StoreImage(picture, "Splash", "Wide");
+  auto* image = new GauLabeledImage(mRoot, 0, "Wide", "Splash");
+  image->SetFrame(NimUIRect{0, 0, 100, 400});
+  // The test drawing measures 7 pixels a character and 20 a line.
+  struct Case {
+    std::u16string text;
+    std::string rect;
+  } cases[] = {
+      {u"1.0", "10 40 30 160"},                                 // shorter than its rectangle: kept
+      {u"Version: 1.0.0 (build 1)", "10 40 30 208"},            // 168 wide: grows
+      {std::u16string(80, u'x'), "10 40 30 400"},               // wider than the picture: to its edge
+  };
+  for (const Case& c : cases) {
+    image->AddLabel(c.text, 40, 10, 160, 24);
+  }
+  NimUITestDrawingImp::ClearLog();
+  image->Draw(NimUIRect{0, 0, 100, 400});
+  std::vector<std::string> drawn;
+  for (const std::string& line : NimUITestDrawingImp::GetLog()) {
+    if (line.rfind("DrawTextInRect ", 0) == 0) drawn.push_back(line);
+  }
+  ASSERT_EQ(3u, drawn.size());
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(std::string::npos, drawn[i].find(" " + cases[i].rect + " 0 0")) << drawn[i];
+  }
+}
+
 TEST_F(LabeledImageTest, AFileThatCannotBeReadLeavesThePaneWithoutAnImage) {
   auto* image = new GauLabeledImage(mRoot, 0, mFolder.File("missing.png"));
   EXPECT_EQ(nullptr, image->GetImage());

@@ -252,4 +252,30 @@ TEST_F(TextImpTest, HyperlinkIsUnderlinedInTheLinkColourAndReportsAClick) {
   ClickWidget(WidgetOf(link), 10);
   EXPECT_TRUE(WaitUntil([&] { return log.Text().find("phit") != std::string::npos; })) << log.Text();
 }
+
+// The About box's links were dark blue on the dark theme's dark grey (1.03:1).
+TEST_F(TextImpTest, OnADarkThemeAHyperlinkTakesTheThemesReadableLinkColour) {
+  // The user's desktop runs Adwaita's dark variant.
+  GtkCssProvider* dark = gtk_css_provider_get_named("Adwaita", "dark");
+  GdkScreen* screen = gdk_screen_get_default();
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(dark), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  NimUIWindow* window = MakeWindow();
+  auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0u, u"quarrix.example", u"https://quarrix.example/");
+  link->SetFrame(NimUIRect{20, 20, 40, 200});
+  const bool shown = ShowPane(window, link);
+  auto* imp = dynamic_cast<PGtkPaneHyperlinkImp*>(link->GetImp());
+  imp->Redraw();
+  PangoAttrIterator* iterator = pango_attr_list_get_iterator(gtk_label_get_attributes(imp->GetLabel()));
+  const PangoColor color =
+      reinterpret_cast<PangoAttrColor*>(pango_attr_iterator_get(iterator, PANGO_ATTR_FOREGROUND))->color;
+  pango_attr_iterator_destroy(iterator);
+  GdkRGBA background{};
+  gtk_style_context_lookup_color(gtk_widget_get_style_context(GTK_WIDGET(imp->GetLabel())), "theme_bg_color",
+                                 &background);
+  gtk_style_context_remove_provider_for_screen(screen, GTK_STYLE_PROVIDER(dark));
+  ASSERT_TRUE(shown);
+  EXPECT_LT(background.red, 0.4) << "the dark theme shows";
+  // Lighter than the dark background by far: the dark blue's 0 of 255 in red and green is gone.
+  EXPECT_GT(color.red + color.green + color.blue, 3 * 65535 / 2) << color.red << " " << color.green << " " << color.blue;
+}
 }  // namespace
