@@ -638,9 +638,15 @@ TEST_F(EngineProcessTest, ACallerOfAStalledEngineIsToldItIsBusyPastItsShareAndTh
   ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"first"}, unused));
   for (int i = 0; i < 200 && !fim.called; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(fim.called);
-  // Queued behind the held request: its file shows whether the loop ran meanwhile.
-  MakeFolder("dump");
-  ASSERT_EQ(SOAP_OK, Proxy(port)->DumpDebugInfo(Native("dump"), GQXCSoap::GQXCTriState(1), unused));
+  // The loop is held by dumps: each asks the held folder input monitor for its part of the report
+  // and waits for it up to its bound. The last dump's file shows whether the loop got through them
+  // during the flood, which queues behind them.
+  constexpr int kDumps = 10;
+  for (int i = 0; i < kDumps; ++i) {
+    const std::string dump = "dump" + std::to_string(i);
+    MakeFolder(dump);
+    ASSERT_EQ(SOAP_OK, Proxy(port)->DumpDebugInfo(Native(dump), GQXCSoap::GQXCTriState(1), unused));
+  }
   const long before = ResidentKiB(program->GetPid());
   ASSERT_GT(before, 0);
 
@@ -667,17 +673,17 @@ TEST_F(EngineProcessTest, ACallerOfAStalledEngineIsToldItIsBusyPastItsShareAndTh
       }
     });
   for (std::thread& sender : senders) sender.join();
-  const bool held = !Exists("dump/SupportInfo.log");
+  const bool held = !Exists("dump" + std::to_string(kDumps - 1) + "/SupportInfo.log");
   const bool timedOut = std::chrono::steady_clock::now() - fim.calledAt > std::chrono::seconds(25);
   const long after = ResidentKiB(program->GetPid());
   EXPECT_EQ(0, other.load()) << otherFault;
   EXPECT_EQ(calls, taken + busy + other);
-  // The engine gives up on the held call after its own 30 s time-out, and then works again: on a
-  // machine that slow the share cannot be told. Else the loop must have been held throughout.
+  // On a machine so slow that the dumps ended during the flood the share cannot be told. Else the
+  // loop must have been held throughout.
   ASSERT_TRUE(held || timedOut) << "the main loop ran during the flood: the test needs another way to hold it";
   if (held) {
-    // The requests of RemoveHotFolders and DumpDebugInfo waiting behind the held one count too.
-    EXPECT_LE(share - 3, taken.load());
+    // The requests of RemoveHotFolders and the dumps waiting in the queue count too.
+    EXPECT_LE(share - kDumps - 2, taken.load());
     EXPECT_GE(share, taken.load());
     EXPECT_EQ(calls - taken, busy.load());
   }
@@ -700,5 +706,12 @@ TEST_F(EngineProcessTest, ACallerOfAStalledEngineIsToldItIsBusyPastItsShareAndTh
     if (result != SOAP_OK) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(SOAP_OK, result) << fault;
-  Quit(port, *program);
+  // The flood's requests may still fill the share for a moment: the quit is told it is busy too.
+  int quit = SOAP_FAULT;
+  for (int i = 0; i < 600 && quit != SOAP_OK; ++i) {
+    quit = Proxy(port)->Quit(unused);
+    if (quit != SOAP_OK) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(SOAP_OK, quit);
+  EXPECT_EQ(0, program->WaitForExit());
 }
