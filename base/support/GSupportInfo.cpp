@@ -1,7 +1,7 @@
 #include "base/support/GSupportInfo.h"
 
+#include "base/encoding/GCodePageEncoding.h"
 #include "base/encoding/GCodePageRegistry.h"
-#include "base/encoding/GEncoding.h"
 #include "base/file/GDirectoryIterator.h"
 #include "base/file/GFile.h"
 #include "base/file/GFileAttributes.h"
@@ -112,8 +112,11 @@ void GSupportInfo::AppendFolderSection(GString& text) {
   GString language;
   GGetCurrentLanguageCode(language);
   AppendLine(text, "Language:", language);
-  GEncoding* system = GCodePageRegistry::Get().GetSystemEncoding();
-  AppendLine(text, "Encoding:", system != nullptr ? GString(system->GetName(), GEncoding::GetASCII()) : GString());
+  // The character set by the name the system's own tools give it ("UTF-8", "CP1252"): the
+  // encoding's internal name is the other system's code-page name.
+  char characterSet[32];
+  GCodePageEncoding::CharsetName(GCodePageRegistry::Get().GetSystemCodePage(), characterSet, sizeof characterSet);
+  AppendLine(text, "Encoding:", GString(characterSet));
 
   // With no language the line has no break, so the next label follows on the same line.
   const GTable<GString>& languages = GLocalization::GetInstalledLanguages();
@@ -141,10 +144,11 @@ void GSupportInfo::AppendFolderSection(GString& text) {
   ListFolder(programFolder, 0, 4, text);
   text += GString("*** End Installed Module Files\n");
 
-  GPathName helpFolder(programFolder, "../Help");
-  text += GString("\n*** Start Installed Help Files on Windows\n");
+  // The guides lie in "Help" beside the programs, where the Help menu opens them.
+  GPathName helpFolder(programFolder, "Help");
+  text += GString("\n*** Start Installed Help Files\n");
   ListFolder(helpFolder, 0, 3, text);
-  text += GString("*** End Installed Help Files on Windows\n");
+  text += GString("*** End Installed Help Files\n");
 
   GPathName systemPrefs = GGetSpecialFolderPath(-3);
   if (systemPrefs.GetLeafName() != GString(kPrefsFolderName)) systemPrefs.AppendString(kPrefsFolderName);

@@ -26,10 +26,8 @@ class GSystem {
   struct MemoryStatus {
     uint64_t totalPhysical;
     uint64_t availablePhysical;
-    uint64_t totalPageFile;  // the commit limit: memory plus swap that may be promised
-    uint64_t availablePageFile;
-    uint64_t totalVirtual;  // the user address space of this process
-    uint64_t availableVirtual;
+    uint64_t totalSwap;
+    uint64_t freeSwap;
   };
 
   // Computed on the first successful query and cached.

@@ -1,3 +1,5 @@
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -14,53 +16,43 @@
 #include "base/system/PPosixSystemInfoImp.h"
 
 namespace {
-// Processor architecture numbers and texts as the Windows report shows them.
-constexpr int kArchitectureX86 = 0;
-constexpr int kArchitectureIA64 = 6;
-constexpr int kArchitectureX64 = 9;
-constexpr int kArchitectureArm64 = 12;
-constexpr int kArchitectureUnknown = 0xFFFF;
+bool IsX86With32Bits(const char* machine) { return machine[0] == 'i' && std::strcmp(machine + 2, "86") == 0; }
 
-int ArchitectureNumber(const char* machine) {
-  if (std::strcmp(machine, "x86_64") == 0) return kArchitectureX64;
-  if (std::strcmp(machine, "aarch64") == 0) return kArchitectureArm64;
-  if (std::strcmp(machine, "ia64") == 0) return kArchitectureIA64;
-  if (machine[0] == 'i' && std::strcmp(machine + 2, "86") == 0) return kArchitectureX86;
-  return kArchitectureUnknown;
-}
-
-const char* ArchitectureText(int number) {
-  switch (number) {
-    case kArchitectureX86:
-      return "x86";
-    case kArchitectureIA64:
-      return "Intel Itanium Processor Family (IPF)";
-    case kArchitectureX64:
-      return "x64";
-    case kArchitectureUnknown:
-      return "Architecture not known by the OS";
-    default:
-      return "Architecture unknown";
-  }
-}
-
-// The number of the first "name : value" line of /proc/cpuinfo with that name, or -1.
-long CpuInfoNumber(const char* name) {
+// The value of the first "name : value" line of /proc/cpuinfo with that name, or an empty text.
+std::string CpuInfoText(const char* name) {
   FILE* f = std::fopen("/proc/cpuinfo", "re");
-  if (f == nullptr) return -1;
+  if (f == nullptr) return std::string();
   char line[512];
   size_t nameLength = std::strlen(name);
-  long value = -1;
+  std::string value;
   while (std::fgets(line, sizeof line, f) != nullptr) {
     if (std::strncmp(line, name, nameLength) != 0) continue;
     const char* rest = line + nameLength;
     while (*rest == ' ' || *rest == '\t') ++rest;
     if (*rest != ':') continue;
-    value = std::strtol(rest + 1, nullptr, 0);
+    ++rest;
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    value = rest;
+    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
     break;
   }
   std::fclose(f);
   return value;
+}
+
+// The character set of the locale the environment names (LC_ALL, LC_CTYPE, LANG), asked without
+// changing the process's own locale, which other threads use.
+std::string LocaleCharacterSet() {
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) locale = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return std::string();
+  std::string name = nl_langinfo_l(CODESET, locale);
+  freelocale(locale);
+  return name;
+}
+
+GString Local(const std::string& value) {
+  return GString(value.data(), static_cast<int>(value.size()), GEncoding::GetSystem());
 }
 
 // PRETTY_NAME of /etc/os-release, without its quotes.
@@ -91,7 +83,7 @@ std::string MultiarchLibraryFolder() {
   utsname names;
   if (uname(&names) != 0) return std::string();
   std::string machine = names.machine;
-  if (ArchitectureNumber(names.machine) == kArchitectureX86) machine = "i386";
+  if (IsX86With32Bits(names.machine)) machine = "i386";
   return "/usr/lib/" + machine + "-linux-gnu";
 }
 }  // namespace
@@ -99,22 +91,14 @@ std::string MultiarchLibraryFolder() {
 void PPosixSystemInfoImp::WriteProcessorInfo(GString& text) {
   long processors = sysconf(_SC_NPROCESSORS_ONLN);
   AppendLine(text, "Num Processors:", static_cast<uint64_t>(processors > 0 ? processors : 1));
+  // The machine as uname names it ("x86_64", "aarch64"), which is what a package or a bug
+  // report of this system asks for.
   utsname names;
-  int architecture = uname(&names) == 0 ? ArchitectureNumber(names.machine) : kArchitectureUnknown;
-  AppendText(text, GString("Processor Architecture:\t"));
-  AppendText(text, GString(architecture));
-  AppendText(text, GString("  ("));
-  AppendText(text, GString(ArchitectureText(architecture)));
-  AppendText(text, GString(")\n"));
-  // The x86 family is the processor level; model and stepping make the revision, as Windows
-  // derives them from the same identification.
-  long family = CpuInfoNumber("cpu family");
-  long model = CpuInfoNumber("model");
-  long stepping = CpuInfoNumber("stepping");
-  AppendLine(text, "Processor Level:", static_cast<uint64_t>(family > 0 ? family : 0));
-  uint64_t revision = model >= 0 && stepping >= 0 ? (uint64_t(model) << 8) | uint64_t(stepping & 0xFF) : 0;
-  AppendLine(text, "Processor Revision:", revision);
-  if (GSystem::IsWow64()) AppendText(text, GString("Running under Wow64\n"));
+  const bool named = uname(&names) == 0;
+  AppendLine(text, "Processor Architecture:", Local(named ? names.machine : "unknown"));
+  const std::string model = CpuInfoText("model name");
+  AppendLine(text, "Processor Model:", Local(model.empty() ? "unknown" : model));
+  if (GSystem::IsWow64()) AppendText(text, GString("Running as a 32-bit program on a 64-bit kernel\n"));
   AppendSectionEnd(text);
 }
 
@@ -129,12 +113,13 @@ void PPosixSystemInfoImp::WriteOSInfo(GString& text) {
     kernel = std::string(names.sysname) + " " + names.release + " " + names.version;
     machine = names.machine;
   }
-  const auto local = [](const std::string& value) {
-    return GString(value.data(), static_cast<int>(value.size()), GEncoding::GetSystem());
-  };
-  AppendLine(text, "Distribution:", local(distribution.empty() ? "unknown" : distribution));
-  AppendLine(text, "Kernel:", local(kernel.empty() ? "unknown" : kernel));
-  AppendLine(text, "Architecture:", local(machine.empty() ? "unknown" : machine));
+  AppendLine(text, "Distribution:", Local(distribution.empty() ? "unknown" : distribution));
+  AppendLine(text, "Kernel:", Local(kernel.empty() ? "unknown" : kernel));
+  AppendLine(text, "Architecture:", Local(machine.empty() ? "unknown" : machine));
+  // The user's locale may name another character set than the one the program reads system texts
+  // in (the report's "Encoding:"); file names made under it then read wrongly.
+  const std::string characterSet = LocaleCharacterSet();
+  AppendLine(text, "Locale Encoding:", Local(characterSet.empty() ? "unknown" : characterSet));
   AppendSectionEnd(text);
 }
 
@@ -143,10 +128,8 @@ void PPosixSystemInfoImp::WriteMemoryInfo(GString& text) {
   GSystem::GetMemoryStatus(status);
   AppendLine(text, "Memory Total physical:", status.totalPhysical);
   AppendLine(text, "Memory Available physical:", status.availablePhysical);
-  AppendLine(text, "Memory Total pagefile:", status.totalPageFile);
-  AppendLine(text, "Memory Available pagefile:", status.availablePageFile);
-  AppendLine(text, "Memory Total virtual:", status.totalVirtual);
-  AppendLine(text, "Memory Available virtual:", status.availableVirtual);
+  AppendLine(text, "Memory Total swap:", status.totalSwap);
+  AppendLine(text, "Memory Free swap:", status.freeSwap);
   AppendSectionEnd(text);
 }
 

@@ -6,7 +6,6 @@
 #include <linux/if_packet.h>
 #include <pwd.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -190,22 +189,7 @@ bool GSystem::GetMemoryStatus(MemoryStatus& status) {
   if (!ReadKilobyteField("/proc/meminfo", "MemAvailable", status.availablePhysical)) {
     status.availablePhysical = (uint64_t(info.freeram) + info.bufferram) * unit;
   }
-  uint64_t committed = 0;
-  if (ReadKilobyteField("/proc/meminfo", "CommitLimit", status.totalPageFile) &&
-      ReadKilobyteField("/proc/meminfo", "Committed_AS", committed)) {
-    status.availablePageFile = committed < status.totalPageFile ? status.totalPageFile - committed : 0;
-  } else {
-    status.totalPageFile = status.totalPhysical + uint64_t(info.totalswap) * unit;
-    status.availablePageFile = status.availablePhysical + uint64_t(info.freeswap) * unit;
-  }
-  rlimit limit;
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    status.totalVirtual = limit.rlim_cur;
-  } else {
-    status.totalVirtual = sizeof(void*) == 8 ? (uint64_t(1) << 47) : (uint64_t(3) << 30);
-  }
-  uint64_t used = 0;
-  ReadKilobyteField("/proc/self/status", "VmSize", used);
-  status.availableVirtual = used < status.totalVirtual ? status.totalVirtual - used : 0;
+  status.totalSwap = uint64_t(info.totalswap) * unit;
+  status.freeSwap = uint64_t(info.freeswap) * unit;
   return true;
 }

@@ -72,7 +72,7 @@ TEST_F(SupportFoldersTest, FoldersWithoutContentAndTheDepthLimit) {
 
 TEST_F(SupportFoldersTest, ReportListsTheSpecialFoldersAndThePreferenceFolders) {
   WriteDated("prog/QuarrixServer", 100);
-  WriteDated("Help/index.html", 20);
+  WriteDated("prog/Help/index.html", 20);
   WriteDated("system/Corvane Prefs Folder/Global.sprefs", 30);
   WriteDated("users/Corvane Prefs Folder/me/User.uprefs", 40);
   GSetSpecialFolderPath(-6, Path("prog/QuarrixServer"));
@@ -83,7 +83,13 @@ TEST_F(SupportFoldersTest, ReportListsTheSpecialFoldersAndThePreferenceFolders) 
   std::string report = Utf8(text);
   EXPECT_NE(std::string::npos, report.find("\nDllPath:\t" + Native("prog/QuarrixServer") + "\n")) << report;
   EXPECT_NE(std::string::npos, report.find("*** Start Installed Module Files\n" + Native("prog") + "\t\n")) << report;
-  EXPECT_NE(std::string::npos, report.find("*** Start Installed Help Files on Windows\n" + Native("Help") + "\t\n"));
+  // The guides beside the program, where the Help menu opens them.
+  EXPECT_NE(std::string::npos,
+            report.find("*** Start Installed Help Files\n" + Native("prog/Help") +
+                        "\t\n 05/11/09 14:03:12          20 index.html\n*** End Installed Help Files\n"))
+      << report;
+  // The character set by its own name, not by the other system's code-page name.
+  EXPECT_NE(std::string::npos, report.find("\nEncoding:\tUTF-8\n")) << report;
   EXPECT_NE(std::string::npos,
             report.find("*** Start System Prefs Files\n" + Native("system/Corvane Prefs Folder") + "\t\n"));
   EXPECT_NE(std::string::npos,

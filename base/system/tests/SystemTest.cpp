@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -143,16 +144,28 @@ TEST(SystemInfoTest, InstallingReplacesAndDeletesTheOldObject) {
   EXPECT_EQ(nullptr, GSystemInfo::Get());
 }
 
-TEST(SystemInfoTest, ReportSectionsAreLabelTabValueLinesEndedByATabLine) {
+// The report's value of a label ("\nLabel:\t" up to the line's end), or "missing".
+std::string ValueOf(const std::string& report, const std::string& label) {
+  const size_t at = ("\n" + report).find("\n" + label + "\t");
+  if (at == std::string::npos) return "missing";
+  const size_t start = at + label.size() + 1;
+  return report.substr(start, report.find('\n', start) - start);
+}
+
+TEST(SystemInfoTest, ReportSectionsSpeakOfThisMachineInItsOwnTerms) {
   PPosixSystemInfoImp info;
+  utsname names{};
+  ASSERT_EQ(0, uname(&names));
   GString text;
   info.WriteProcessorInfo(text);
   std::string processor = Utf8(text);
   EXPECT_EQ(0u, processor.find("Num Processors:\t"));
-  EXPECT_NE(std::string::npos, processor.find("\nProcessor Architecture:\t"));
-  EXPECT_NE(std::string::npos, processor.find("  ("));
-  EXPECT_NE(std::string::npos, processor.find(")\nProcessor Level:\t"));
-  EXPECT_NE(std::string::npos, processor.find("\nProcessor Revision:\t"));
+  EXPECT_EQ(std::to_string(sysconf(_SC_NPROCESSORS_ONLN)), ValueOf(processor, "Num Processors:"));
+  // The machine as uname names it, not the other system's architecture number.
+  EXPECT_EQ(names.machine, ValueOf(processor, "Processor Architecture:")) << processor;
+  EXPECT_NE("missing", ValueOf(processor, "Processor Model:")) << processor;
+  for (const char* windows : {"(", "Level", "Revision", "Wow64"})
+    EXPECT_EQ(std::string::npos, processor.find(windows)) << windows << " in " << processor;
   EXPECT_EQ("\n\t\n", processor.substr(processor.size() - 3));
 
   text.Clear();
@@ -160,11 +173,9 @@ TEST(SystemInfoTest, ReportSectionsAreLabelTabValueLinesEndedByATabLine) {
   std::string os = Utf8(text);
   // This system as it is: the distribution, the kernel uname reports and the machine, never the
   // version numbers of another system.
-  utsname names{};
-  ASSERT_EQ(0, uname(&names));
   EXPECT_EQ(0u, os.find("Distribution:\t")) << os;
   EXPECT_NE(std::string::npos, os.find(std::string("\nKernel:\t") + names.sysname + " " + names.release)) << os;
-  EXPECT_NE(std::string::npos, os.find(std::string("\nArchitecture:\t") + names.machine + "\n")) << os;
+  EXPECT_EQ(names.machine, ValueOf(os, "Architecture:")) << os;
   EXPECT_EQ(std::string::npos, os.find("Windows")) << os;
   EXPECT_EQ(std::string::npos, os.find("Platform ID")) << os;
   EXPECT_EQ("\n\t\n", os.substr(os.size() - 3));
@@ -172,15 +183,41 @@ TEST(SystemInfoTest, ReportSectionsAreLabelTabValueLinesEndedByATabLine) {
   text.Clear();
   info.WriteMemoryInfo(text);
   std::string memory = Utf8(text);
-  size_t at = memory.find("Memory Total physical:\t");
-  ASSERT_EQ(0u, at);
-  EXPECT_GT(std::strtoull(memory.c_str() + 23, nullptr, 10), 0u);
-  for (const char* label : {"\nMemory Available physical:\t", "\nMemory Total pagefile:\t",
-                            "\nMemory Available pagefile:\t", "\nMemory Total virtual:\t",
-                            "\nMemory Available virtual:\t"}) {
-    EXPECT_NE(std::string::npos, memory.find(label)) << label;
-  }
+  ASSERT_EQ(0u, memory.find("Memory Total physical:\t"));
+  // The totals as the kernel counts them; what is available or free moves between two reads.
+  struct sysinfo kernel {};
+  ASSERT_EQ(0, sysinfo(&kernel));
+  const uint64_t unit = kernel.mem_unit != 0 ? kernel.mem_unit : 1;
+  EXPECT_EQ(std::to_string(uint64_t(kernel.totalram) * unit), ValueOf(memory, "Memory Total physical:"));
+  EXPECT_EQ(std::to_string(uint64_t(kernel.totalswap) * unit), ValueOf(memory, "Memory Total swap:"));
+  EXPECT_GT(std::strtoull(ValueOf(memory, "Memory Available physical:").c_str(), nullptr, 10), 0u);
+  EXPECT_NE("missing", ValueOf(memory, "Memory Free swap:"));
+  for (const char* windows : {"pagefile", "virtual"})
+    EXPECT_EQ(std::string::npos, memory.find(windows)) << windows << " in " << memory;
   EXPECT_EQ("\n\t\n", memory.substr(memory.size() - 3));
+}
+
+// The locale's character set comes from the environment the program was started in, read
+// without changing the program's own locale.
+TEST(SystemInfoTest, TheLocaleEncodingIsTheCharacterSetOfTheUsersLocale) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved != nullptr ? saved : "";
+  const struct {
+    const char* locale;
+    const char* characterSet;
+  } cases[] = {{"C.UTF-8", "UTF-8"}, {"C", "ANSI_X3.4-1968"}, {"no_SUCH.locale", "ANSI_X3.4-1968"}};
+  PPosixSystemInfoImp info;
+  for (const auto& c : cases) {
+    setenv("LC_ALL", c.locale, 1);
+    GString text;
+    info.WriteOSInfo(text);
+    EXPECT_EQ(c.characterSet, ValueOf(Utf8(text), "Locale Encoding:")) << c.locale;
+  }
+  if (saved != nullptr) {
+    setenv("LC_ALL", before.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 TEST(SystemInfoTest, FindLibraryLooksInTheFolderThenTheSystem) {
