@@ -15,16 +15,15 @@ GString GQXCGetVersionText() {
   GString date(GBuildInfo::BuildDate());
   int buildType = GBuildInfo::BuildType();
   int buildNumber = GBuildInfo::BuildNumber();
-  GString version(GBuildInfo::VersionText());
-  version += GString(" Build ");
-  version += GString(buildNumber);
+  GString version;
+  GVersionInfo::GetBuildVersionText(version);
   // A process without a version record (a test program) still says what build it is.
   if (const GVersionInfo* info = GVersionInfo::Get()) {
     info->GetFullName(name);
     info->GetBuildDate(date);
     buildType = info->GetBuildType();
     buildNumber = info->GetBuildNumber();
-    info->GetFullVersionText(version);
+    info->GetVersionText(version);
   }
   GString text("Application: ");
   text += name;

@@ -75,7 +75,7 @@ void GSupportInfo::AppendVersionSection(GString& text) {
     AppendLine(text, "BuildDate:", value);
     AppendLine(text, "BuildType:", GString(version->GetBuildType()));
     AppendLine(text, "BuildNumber:", GString(version->GetBuildNumber()));
-    version->GetFullVersionText(value);
+    version->GetVersionText(value);
     AppendLine(text, "Version:", value);
     version->GetCrypticName(value);
     AppendLine(text, "Cryptic name:", value);

@@ -4,7 +4,6 @@
 
 namespace GBuildInfo {
 const char* ProductName() { return "Quarrix Server"; }
-const char* VersionText() { return QX_VERSION_TEXT; }
 int VersionMajor() { return QX_VERSION_MAJOR; }
 int VersionMinor() { return QX_VERSION_MINOR; }
 int ProductMinorVersion() { return QX_VERSION_MINOR * 100 + QX_VERSION_PATCH; }

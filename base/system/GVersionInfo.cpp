@@ -74,55 +74,43 @@ void GVersionInfo::SetProductCode(const GBuffer& productCode) {
 
 void GVersionInfo::GetModuleCode(GString& out) const { out = Ascii(mModuleCode); }
 
-void GVersionInfo::AppendPrerelease(GString& out) const {
-  const char* suffix = nullptr;
-  switch (mBuildType) {
+void GVersionInfo::FormatVersionText(GString& out, int majorVersion, int minorVersion, int buildType,
+                                     int prereleaseNumber, int buildNumber) {
+  out = GString(majorVersion);
+  out += GString(".");
+  out += GString(minorVersion / 100);
+  out += GString(".");
+  out += GString(minorVersion % 100);
+  const char* prerelease = nullptr;
+  switch (buildType) {
     case kReleaseCandidate:
-      suffix = " RC ";
+      prerelease = " RC ";
       break;
     case kBeta:
-      suffix = " Beta ";
+      prerelease = " Beta ";
       break;
     case kAlpha:
-      suffix = " Alpha ";
+      prerelease = " Alpha ";
       break;
     default:
       break;
   }
-  if (suffix != nullptr) {
-    out += GString(suffix);
-    out += GString(mPrereleaseNumber);
+  if (prerelease != nullptr) {
+    out += GString(prerelease);
+    out += GString(prereleaseNumber);
   }
-}
-
-void GVersionInfo::GetVersionText(GString& out) const {
-  out.Clear();
-  if (mMajorVersion < 10) out += GString("0");
-  out += GString(mMajorVersion);
-  int update = mMinorVersion / 100;
-  if (update > 0) {
-    out += GString(", update ");
-    out += GString(update);
-  }
-  AppendPrerelease(out);
-}
-
-void GVersionInfo::GetReleaseText(GString& out) const {
-  out = GString(mMajorVersion);
-  out += GString(".");
-  out += GString(mMinorVersion / 100);
-  out += GString(".");
-  out += GString(mMinorVersion % 100);
-  AppendPrerelease(out);
   out += GString(" (build ");
-  out += GString(mBuildNumber);
+  out += GString(buildNumber);
   out += GString(")");
 }
 
-void GVersionInfo::GetFullVersionText(GString& out) const {
-  GetVersionText(out);
-  out += GString(" Build ");
-  out += GString(mBuildNumber);
+void GVersionInfo::GetBuildVersionText(GString& out) {
+  FormatVersionText(out, GBuildInfo::VersionMajor(), GBuildInfo::ProductMinorVersion(), GBuildInfo::BuildType(),
+                    GBuildInfo::PrereleaseNumber(), GBuildInfo::BuildNumber());
+}
+
+void GVersionInfo::GetVersionText(GString& out) const {
+  FormatVersionText(out, mMajorVersion, mMinorVersion, mBuildType, mPrereleaseNumber, mBuildNumber);
 }
 
 void GVersionInfo::RegisterTexts() {

@@ -60,18 +60,20 @@ class GVersionInfo {
   virtual void SetProductCode(const GBuffer& productCode);
   virtual void GetModuleCode(GString& out) const;
 
-  // "07, update 3", "12, update 2 Beta 3", "09 Alpha 7".
+  // The product's version as every place shows it (the about box, the splash screen, the support
+  // reports, the library's reports): "1.2.5 (build 321)", "12.2.0 Beta 3 (build 100)".
+  // minorVersion is the update number times 100 plus the patch level; build types outside alpha,
+  // beta and release candidate are releases.
+  static void FormatVersionText(GString& out, int majorVersion, int minorVersion, int buildType, int prereleaseNumber,
+                                int buildNumber);
+  // The version text of the build this code is part of, for a process that has no record.
+  static void GetBuildVersionText(GString& out);
+  // The version text of the record's numbers.
   void GetVersionText(GString& out) const;
-  // The version text, " Build " and the build number.
-  void GetFullVersionText(GString& out) const;
-  // The release as a user quotes it: "1.2.5 (build 321)", "12.2.0 Beta 3 (build 100)".
-  void GetReleaseText(GString& out) const;
   const GString& GetExtraText() const { return mExtraText; }
 
  private:
   void RegisterTexts();
-  // " Beta 3" and the like; nothing for a release.
-  void AppendPrerelease(GString& out) const;
 
   GBuffer mLongName;
   GBuffer mLongName2;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/string/GString.h"
+#include "platform/pdflib/CQLibrary.h"
 #include "processing/library/PdfLibInformation.h"
 #include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCProxyManager.h"
@@ -26,13 +27,13 @@ void AppendNumberLine(GString& text, const char* label, int value) {
 
 const char* BuildTypeName(int code) {
   switch (code) {
-    case 9000000:
+    case CQL_BUILD_ALPHA:
       return "Alpha";
-    case 9000001:
+    case CQL_BUILD_BETA:
       return "Beta";
-    case 9000002:
+    case CQL_BUILD_RC:
       return "RC";
-    case 9000003:
+    case CQL_BUILD_FINAL:
       return "Final";
     default:
       return "";
@@ -74,6 +75,11 @@ void GQXMTSupportInfo::WriteLibrarySection(GString& text) {
     return;
   }
   Append(text, "### Info from Library: ####");
+  // The numbers below are the library's own, not the product's (the base report's "Version:"):
+  // the line names whose they are.
+  text += GString("Library: ");
+  text += info.mApplicationName;
+  AppendLineBreak(text);
   text += GString("Version nr: ");
   text += GString((std::to_string(info.mMajorVersion) + "." + std::to_string(info.mMinorVersion)).c_str());
   AppendLineBreak(text);

@@ -484,9 +484,7 @@ void InitProfileLibrary() {
 // --- The watchdog ----------------------------------------------------------------------------
 
 void WatchdogVersionText(int major, int minor, GString& text) {
-  std::string value = (major < 10 ? "0" : "") + std::to_string(major);
-  if (minor > 0) value += ", update " + std::to_string(minor);
-  text = GString(value.c_str());
+  text = GString((std::to_string(major) + "." + std::to_string(minor)).c_str());
 }
 
 void CheckWatchdogAtStart() {

@@ -54,5 +54,6 @@ void InitPdfLibrary();
 void InitProfileLibrary();
 void FinalizePdfLibrary();
 
-// The version text of a watchdog of another version: "08", "07, update 2", "10".
+// The version of a watchdog of another version, as far as it tells it (its major version and
+// update): "8.5" for the product's "8.5.x", as the about box begins it.
 void WatchdogVersionText(int major, int minor, GString& text);

@@ -37,7 +37,7 @@ std::u16string ProductAndVersion() {
   GString version;
   if (GVersionInfo* info = GVersionInfo::Get()) {
     info->GetApplicationName(product);
-    info->GetReleaseText(version);
+    info->GetVersionText(version);
   }
   return GStringToWString(product) + u" " + GStringToWString(version);
 }

@@ -34,7 +34,7 @@ GabSplashScreenWindow::GabSplashScreenWindow(bool closable)
   GString version;
   if (GVersionInfo* info = GVersionInfo::Get()) {
     info->GetApplicationName(product);
-    info->GetReleaseText(version);
+    info->GetVersionText(version);
   }
   SetTitle(GStringToWString(product));
   NimUIPane* root = GetRootPane();

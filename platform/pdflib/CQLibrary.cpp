@@ -600,7 +600,7 @@ CQL_Result CQL_GetLibraryInfo(CQL_LibraryInfoParams* params) {
     if (!IsLibraryEncoding(info->encoding)) return CQL_ERR_ENCODING;
     info->majorVersion = 1;
     info->minorVersion = 0;
-    info->buildType = 1;  // release
+    info->buildType = CQL_BUILD_FINAL;
     info->releaseNumber = 0;
     info->buildNumber = 1;
     info->limit1 = CQLState::kMaxDocuments;

@@ -439,6 +439,12 @@ typedef struct CQL_ErrorDescription {
 /* The description of the last call that returned an error (empty when none did). */
 CQL_Result CQL_GetLastErrorDescription(CQL_ErrorDescription* params);
 
+/* Build types of the library's information: alpha, beta, release candidate, final release. */
+#define CQL_BUILD_ALPHA 9000000
+#define CQL_BUILD_BETA 9000001
+#define CQL_BUILD_RC 9000002
+#define CQL_BUILD_FINAL 9000003
+
 typedef struct CQL_LibraryInfo {
   int32_t size;
   int32_t encoding; /* of the three texts; they stay owned by the library */

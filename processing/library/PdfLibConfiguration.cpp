@@ -41,7 +41,7 @@ void FillFromVersionInfo(const PdfLibInitSettings& settings, GString& productVer
   const GVersionInfo* info = GVersionInfo::Get();
   if (info != nullptr) {
     if (productVersion.IsEmpty()) info->GetVersionText(productVersion);
-    if (fileVersion.IsEmpty()) info->GetFullVersionText(fileVersion);
+    if (fileVersion.IsEmpty()) info->GetVersionText(fileVersion);
   }
   // The version information has no maker's name; the product's maker is the one to show.
   if (companyName.IsEmpty()) companyName = GString("Corvane");

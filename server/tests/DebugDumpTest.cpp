@@ -181,7 +181,7 @@ TEST(SupportInfo, TheVersionTextComesFromTheVersionRecord) {
   GVersionInfo::Set(nullptr);
   const std::string version(text.CStr());
   EXPECT_EQ(0u, version.find("Application: Corvane Quarrix Server Engine\nBuildDate: "));
-  EXPECT_NE(std::string::npos, version.find("\nBuildType: 4\nBuildNumber: 1234\nVersion: 08, update 3 Build 1234"));
+  EXPECT_NE(std::string::npos, version.find("\nBuildType: 4\nBuildNumber: 1234\nVersion: 8.3.0 (build 1234)"));
   EXPECT_NE('\n', version.back());
 }
 
@@ -194,7 +194,7 @@ TEST(SupportInfo, TheHeaderIsFramedAndEndsWithTheVersionText) {
   for (const char* label : {"\nBuildDate: ", "\nBuildType: ", "\nBuildNumber: ", "\nVersion: "})
     EXPECT_NE(std::string::npos, header.find(label)) << label;
   EXPECT_NE('\n', header.back());
-  EXPECT_NE(std::string::npos, header.find(" Build "));
+  EXPECT_NE(std::string::npos, header.find(" (build "));
 }
 
 }  // namespace

@@ -112,14 +112,12 @@ TEST_F(SupportFoldersTest, ReportListsTheSpecialFoldersAndThePreferenceFolders) 
 TEST_F(SupportFoldersTest, ShortReportIsTheVersionSection) {
   GVersionInfo::Set(new GVersionInfo("Quarrix Server Engine", "QuarrixServerEngine", "QuarrixServerEngine", "QXE",
                                      "GQXE", "QX-8", 8, 300, GVersionInfo::kRelease, 0, 123, 0, GString()));
-  GString version;
-  GVersionInfo::Get()->GetFullVersionText(version);
   GString date;
   GVersionInfo::Get()->GetBuildDate(date);
   GString text;
   mInfo.GetReport(text, true);
   EXPECT_EQ("Application:\tQuarrixServerEngine\nBuildDate:\t" + Utf8(date) + "\nBuildType:\t4\nBuildNumber:\t123\n" +
-                "Version:\t" + Utf8(version) + "\nCryptic name:\tQXE\nProductcode:\tQX-8\n\n",
+                "Version:\t8.3.0 (build 123)\nCryptic name:\tQXE\nProductcode:\tQX-8\n\n",
             Utf8(text));
   GString full;
   mInfo.GetReport(full, false);

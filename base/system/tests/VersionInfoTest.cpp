@@ -28,30 +28,28 @@ class VersionInfoTest : public testing::Test {
 std::string Neutral(int id) { return Utf8(GLocalization::GetLanguageString(GString("Neutral"), id)); }
 }  // namespace
 
-TEST_F(VersionInfoTest, VersionTextsFollowTheNumbers) {
+// One text of the version wherever it shows, from the record's numbers and from the numbers
+// alone; the prerelease number shows only with an alpha, beta or release candidate.
+TEST_F(VersionInfoTest, TheVersionTextFollowsTheNumbers) {
   struct Case {
     int major, minor, buildType, prerelease, build;
     const char* version;
-    const char* full;
-    const char* release;
   } cases[] = {
-      {7, 300, 4, 0, 321, "07, update 3", "07, update 3 Build 321", "7.3.0 (build 321)"},
-      {12, 250, 2, 3, 100, "12, update 2 Beta 3", "12, update 2 Beta 3 Build 100", "12.2.50 Beta 3 (build 100)"},
-      {9, 99, 1, 7, 5, "09 Alpha 7", "09 Alpha 7 Build 5", "9.0.99 Alpha 7 (build 5)"},
-      {10, 0, 3, 2, 1, "10 RC 2", "10 RC 2 Build 1", "10.0.0 RC 2 (build 1)"},
-      {10, 601, 4, 9, 0, "10, update 6", "10, update 6 Build 0", "10.6.1 (build 0)"},
-      {3, 100, 0, 5, 2, "03, update 1", "03, update 1 Build 2", "3.1.0 (build 2)"},
-      {3, 100, 7, 5, 2, "03, update 1", "03, update 1 Build 2", "3.1.0 (build 2)"},
+      {7, 300, 4, 0, 321, "7.3.0 (build 321)"},
+      {12, 250, 2, 3, 100, "12.2.50 Beta 3 (build 100)"},
+      {9, 99, 1, 7, 5, "9.0.99 Alpha 7 (build 5)"},
+      {10, 0, 3, 2, 1, "10.0.0 RC 2 (build 1)"},
+      {10, 601, 4, 9, 0, "10.6.1 (build 0)"},
+      {3, 100, 0, 5, 2, "3.1.0 (build 2)"},
+      {3, 100, 7, 5, 2, "3.1.0 (build 2)"},
   };
   for (const Case& c : cases) {
     GVersionInfo* info = Make(c.major, c.minor, c.buildType, c.prerelease, c.build);
     GString text;
     info->GetVersionText(text);
     EXPECT_EQ(c.version, Utf8(text));
-    info->GetFullVersionText(text);
-    EXPECT_EQ(c.full, Utf8(text));
-    info->GetReleaseText(text);
-    EXPECT_EQ(c.release, Utf8(text));
+    GVersionInfo::FormatVersionText(text, c.major, c.minor, c.buildType, c.prerelease, c.build);
+    EXPECT_EQ(c.version, Utf8(text));
     delete info;
   }
 }
@@ -61,10 +59,10 @@ TEST_F(VersionInfoTest, TextsAreRegisteredOnceUnderTheNeutralIds) {
   EXPECT_EQ("Corvane Quarrix Server", Neutral(2000000));
   EXPECT_EQ("QuarrixServerEngine", Neutral(2000001));
   EXPECT_EQ("QX", Neutral(2000002));
-  EXPECT_EQ("12, update 2 Beta 3", Neutral(2000003));
+  EXPECT_EQ("12.2.50 Beta 3 (build 100)", Neutral(2000003));
   EXPECT_EQ("", Neutral(2000008));
   EXPECT_EQ("Corvane Quarrix Server", Neutral(2000009));
-  EXPECT_EQ("12, update 2 Beta 3", Neutral(2000010));
+  EXPECT_EQ("12.2.50 Beta 3 (build 100)", Neutral(2000010));
   // Lookups of any language find them.
   EXPECT_EQ("Corvane Quarrix Server", Utf8(GGetString(2000000)));
   GString prefix;
@@ -80,7 +78,7 @@ TEST_F(VersionInfoTest, TextsAreRegisteredOnceUnderTheNeutralIds) {
   // A second record of the process does not replace the first texts either.
   GVersionInfo::Set(Make(1, 0, 4, 0, 1, "AB"));
   EXPECT_EQ("QX", Neutral(2000002));
-  EXPECT_EQ("12, update 2 Beta 3", Neutral(2000003));
+  EXPECT_EQ("12.2.50 Beta 3 (build 100)", Neutral(2000003));
 }
 
 TEST_F(VersionInfoTest, NamesComeFromTheirFields) {
@@ -132,6 +130,12 @@ TEST_F(VersionInfoTest, ProgramRecordComesFromTheBuild) {
   GString name;
   info->GetProgramName(name);
   EXPECT_EQ("QuarrixServerEngine", Utf8(name));
+  // The record's text is the build's, as a process without a record gives it.
+  GString recorded;
+  info->GetVersionText(recorded);
+  GString built;
+  GVersionInfo::GetBuildVersionText(built);
+  EXPECT_EQ(Utf8(built), Utf8(recorded));
   GString date;
   info->GetBuildDate(date);
   // "Mon DD YYYY HH:MM:SS"

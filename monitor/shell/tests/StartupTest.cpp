@@ -142,13 +142,13 @@ TEST(CommandLineTest, DashWSetsTheWatchdogPortAndIsNoFile) {
   SetMonitorWatchdogPort(50700);
 }
 
-TEST(CommandLineTest, TheWatchdogVersionReadsAsTwoDigitsAndItsUpdate) {
+TEST(CommandLineTest, TheWatchdogVersionReadsAsItsMajorVersionAndUpdate) {
   struct Case {
     int major;
     int minor;
     const char* text;
   };
-  const Case cases[] = {{8, 5, "08, update 5"}, {10, 0, "10"}, {7, 2, "07, update 2"}, {8, 0, "08"}};
+  const Case cases[] = {{8, 5, "8.5"}, {10, 0, "10.0"}, {7, 12, "7.12"}, {1, 0, "1.0"}};
   for (const Case& c : cases) {
     GString text;
     WatchdogVersionText(c.major, c.minor, text);

@@ -101,4 +101,16 @@ TEST_F(SupportInfoTest, WithNoServerProcessEverySectionIsThereAndEachProcessFail
   EXPECT_GT(library, 0u) << "the base report comes first";
 }
 
+// The library's own numbers stand under its name, so that they are not taken for the product's
+// version (the base report's "Version:").
+TEST_F(SupportInfoTest, TheLibrarySectionNamesTheLibraryWhoseVersionItGives) {
+  GString report;
+  GQXMTSupportInfo info;
+  info.WriteReport(report);
+  const std::string text = Utf8(report);
+  EXPECT_NE(std::string::npos, text.find("### Info from Library: ####\nLibrary: Quarrix PDF library\nVersion nr: 1.0\n"
+                                         "Build type: Final\nRelease nr: 0\nBuild nr: 1\n"))
+      << text;
+}
+
 }  // namespace
