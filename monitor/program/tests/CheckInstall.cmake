@@ -13,6 +13,7 @@ foreach(file
     ${program_dir}/Resources/Morrigal/QXMW_HotFolderS.png ${program_dir}/Resources/Morrigal/NimUIFramework.strings
     "${program_dir}/Help/Quarrix Server User Guide (enUS).pdf"
     "${program_dir}/Help/Quarrix Server Quick-Start Guide (enUS).pdf"
+    "${program_dir}/Help/Quarrix Server License (enUS).pdf"
     ${PREFIX}/share/applications/QuarrixServer.desktop)
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "not installed: ${file}")

@@ -51,6 +51,14 @@ TEST_F(ShippedGuidesTest, HelpReadMeOpensTheShippedReadMe) {
   ExpectSoundPdf(Opened(1), "Quarrix Server Read Me (enUS).pdf");
 }
 
+TEST_F(ShippedGuidesTest, HelpLicenseAgreementOpensTheShippedAgreement) {
+  GQXMTCommandStateTool tool;
+  HelpMenuHandlerListener listener(&tool);
+  tool.Notify(kGQXMULicenseCommand);
+  EXPECT_EQ(0u, NimUITestAnswerer::CountScripted());
+  ExpectSoundPdf(Opened(1), "Quarrix Server License (enUS).pdf");
+}
+
 TEST_F(ShippedGuidesTest, HelpQuickStartGuideAndYesInTheQuickStartOpenTheShippedGuide) {
   GQXMTCommandStateTool tool;
   HelpMenuHandlerListener listener(&tool);
