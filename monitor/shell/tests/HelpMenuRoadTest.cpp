@@ -1,11 +1,9 @@
 // The Help menu of the real monitor program on the test display, beside the whole server: the
 // documents it offers are the ones the build put beside the program.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "FakeDesktopOpener.h"
 #include "MonitorInput.h"
 #include "MonitorOnDisplay.h"
 #include "gui/gtk/testing/PGtkTestDisplay.h"
@@ -21,31 +19,8 @@ class HelpMenuRoadTest : public qxroad::ServerRoadTest {
     ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
     ServerRoadTest::SetUp();
   }
-  void TearDown() override {
-    if (mOpenerInstalled) setenv("PATH", mOldPath.c_str(), 1);
-    ServerRoadTest::TearDown();
-  }
 
-  // A desktop opener of the test's own, first on the search path of the programs started after
-  // it: it writes every document it is given into "opened.log" and opens nothing.
-  void InstallOpener() {
-    std::filesystem::create_directories(mOpener.File("bin"));
-    const std::string opener = mOpener.File("bin/xdg-open");
-    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << mOpener.File("opened.log") << "'\n";
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    mOldPath = path != nullptr ? path : "";
-    setenv("PATH", (mOpener.File("bin") + ":" + mOldPath).c_str(), 1);
-    mOpenerInstalled = true;
-  }
-  std::string Opened() const {
-    std::ifstream log(mOpener.File("opened.log"));
-    return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
-  }
-
-  TempFolder mOpener{"qx-help-road"};
-  std::string mOldPath;
-  bool mOpenerInstalled = false;
+  TempFolder mOpenerFolder{"qx-help-road"};
 };
 
 // Help > Documentation > License Agreement opens the agreement that lies in "Help" beside the
@@ -53,7 +28,8 @@ class HelpMenuRoadTest : public qxroad::ServerRoadTest {
 TEST_F(HelpMenuRoadTest, TheLicenseAgreementOpensFromTheHelpMenuOfTheProgram) {
   StartServer();
   ASSERT_TRUE(WaitUntilReady());
-  InstallOpener();
+  // The monitor started next finds the test's opener.
+  FakeDesktopOpener opener(mOpenerFolder.Path());
   MonitorOnDisplay monitor({"-ds", "-w", std::to_string(mWatchdogPort)});
   const unsigned long main = monitor.WaitForMainWindow();
   ASSERT_NE(0u, main) << MonitorOnDisplay::ShownTitles();
@@ -71,19 +47,20 @@ TEST_F(HelpMenuRoadTest, TheLicenseAgreementOpensFromTheHelpMenuOfTheProgram) {
       std::filesystem::path(QX_MONITOR_PROGRAM).parent_path().string() + "/Help/Quarrix Server License (enUS).pdf\n";
   // The keys are given again while nothing was opened: on a loaded display the first can reach
   // the main window before it takes the keyboard back from the closed offer.
-  const bool opened = Server::WaitFor(
+  const bool answered = Server::WaitFor(
       [&] {
         if (PGtkTestScreen::FindShown("File does not exist") != 0) return true;
         MonitorInput::Focus(main);
         MonitorInput::Key("alt+l");
         MonitorInput::Key("d");
         MonitorInput::Key("l");
-        return Server::WaitFor([&] { return !Opened().empty(); }, 5);
+        return Server::WaitFor([&] { return !opener.Opened(0).empty(); }, 5);
       },
       60);
-  EXPECT_TRUE(opened) << MonitorOnDisplay::ShownTitles();
+  EXPECT_TRUE(answered) << MonitorOnDisplay::ShownTitles();
   EXPECT_EQ(0u, PGtkTestScreen::FindShown("File does not exist")) << "the agreement is missing";
-  EXPECT_EQ(agreement, Opened().substr(0, agreement.size())) << Opened();
+  const std::string opened = opener.Opened(1);
+  EXPECT_EQ(agreement, opened.substr(0, agreement.size())) << opened;
   EXPECT_TRUE(monitor.Program().IsRunning());
 }
 

@@ -1,11 +1,8 @@
 #include "ShellTestFixture.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "base/file/GSpecialFolders.h"
 #include "base/locale/GLocalization.h"
@@ -34,18 +31,12 @@ void ShellTestFixture::SetUp() {
   GSetSpecialFolderPath(-5, GPathName(GString(mFolder.File("program/QuarrixServer").c_str())));
   setenv("TMPDIR", mFolder.Path().c_str(), 1);
 
-  std::filesystem::create_directories(mFolder.File("bin"));
-  const std::string opener = mFolder.File("bin/xdg-open");
-  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << mFolder.File("opened.log") << "'\n";
-  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-  const char* path = std::getenv("PATH");
-  mOldPath = path != nullptr ? path : "";
-  setenv("PATH", (mFolder.File("bin") + ":" + mOldPath).c_str(), 1);
+  mOpener = std::make_unique<FakeDesktopOpener>(mFolder.Path());
   NimUITestAnswerer::Clear();
 }
 
 void ShellTestFixture::TearDown() {
-  setenv("PATH", mOldPath.c_str(), 1);
+  mOpener.reset();
   unsetenv("TMPDIR");
   GClearSpecialFolderPaths();
   NimUITestAnswerer::Clear();
@@ -62,23 +53,6 @@ void ShellTestFixture::PutHelpFile(const std::string& name) const {
   std::ofstream(HelpFolder() + "/" + name) << "%PDF-1.4\n";
 }
 
-void ShellTestFixture::RemoveOpener() const {
-  // Only the test's own folder stays on the search path, so that no opener of the machine runs.
-  std::filesystem::remove(mFolder.File("bin/xdg-open"));
-  setenv("PATH", mFolder.File("bin").c_str(), 1);
-}
+void ShellTestFixture::RemoveOpener() const { mOpener->Remove(); }
 
-std::string ShellTestFixture::Opened(size_t lines) const {
-  std::string content;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::ifstream in(mFolder.File("opened.log"));
-    std::stringstream text;
-    text << in.rdbuf();
-    content = text.str();
-    size_t count = 0;
-    for (char c : content) count += c == '\n' ? 1 : 0;
-    if (count >= lines) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return content;
-}
+std::string ShellTestFixture::Opened(size_t lines) const { return mOpener->Opened(lines); }

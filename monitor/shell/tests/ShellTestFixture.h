@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "gui/testing/NimUITestFixture.h"
 #include "testing/TempFolder.h"
+#include "FakeDesktopOpener.h"
 
 // The recording back end with the about-box module started, the product's version record, the
 // preference levels in memory, the program in a folder of the test's own (its "Help" folder
@@ -25,5 +27,5 @@ class ShellTestFixture : public NimUITestFixture {
   std::string HelpFolder() const { return mFolder.File("program/Help"); }
 
   TempFolder mFolder{"qx-shell"};
-  std::string mOldPath;
+  std::unique_ptr<FakeDesktopOpener> mOpener;
 };

@@ -36,27 +36,26 @@ class ShippedGuidesTest : public ShellTestFixture {
   }
 };
 
-TEST_F(ShippedGuidesTest, HelpUserGuideOpensTheShippedGuide) {
+TEST_F(ShippedGuidesTest, EachDocumentOfTheHelpMenuOpensTheShippedFile) {
+  const struct {
+    int command;
+    const char* file;
+  } documents[] = {
+      {kGQXMUUserGuideCommand, "Quarrix Server User Guide (enUS).pdf"},
+      {kGQXMUReadMeCommand, "Quarrix Server Read Me (enUS).pdf"},
+      {kGQXMULicenseCommand, "Quarrix Server License (enUS).pdf"},
+  };
   GQXMTCommandStateTool tool;
   HelpMenuHandlerListener listener(&tool);
-  tool.Notify(kGQXMUUserGuideCommand);
-  EXPECT_EQ(0u, NimUITestAnswerer::CountScripted());
-  ExpectSoundPdf(Opened(1), "Quarrix Server User Guide (enUS).pdf");
-}
-
-TEST_F(ShippedGuidesTest, HelpReadMeOpensTheShippedReadMe) {
-  GQXMTCommandStateTool tool;
-  HelpMenuHandlerListener listener(&tool);
-  tool.Notify(kGQXMUReadMeCommand);
-  ExpectSoundPdf(Opened(1), "Quarrix Server Read Me (enUS).pdf");
-}
-
-TEST_F(ShippedGuidesTest, HelpLicenseAgreementOpensTheShippedAgreement) {
-  GQXMTCommandStateTool tool;
-  HelpMenuHandlerListener listener(&tool);
-  tool.Notify(kGQXMULicenseCommand);
-  EXPECT_EQ(0u, NimUITestAnswerer::CountScripted());
-  ExpectSoundPdf(Opened(1), "Quarrix Server License (enUS).pdf");
+  size_t count = 0;
+  for (const auto& document : documents) {
+    tool.Notify(document.command);
+    EXPECT_EQ(0u, NimUITestAnswerer::CountScripted()) << document.file;
+    // The opener's log holds a line per document; this one's is the last.
+    const std::string all = Opened(++count);
+    const size_t start = all.size() > 1 ? all.rfind('\n', all.size() - 2) : std::string::npos;
+    ExpectSoundPdf(start == std::string::npos ? all : all.substr(start + 1), document.file);
+  }
 }
 
 TEST_F(ShippedGuidesTest, HelpQuickStartGuideAndYesInTheQuickStartOpenTheShippedGuide) {
