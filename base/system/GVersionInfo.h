@@ -24,7 +24,7 @@ class GVersionInfo {
     kVersionTextId2 = 2000010,
   };
 
-  // minorVersion is the update number times 100.
+  // minorVersion is the update number times 100 plus the patch level.
   GVersionInfo(const char* longName, const char* applicationName, const char* programName, const char* crypticName,
                const char* moduleCode, const char* productCode, int majorVersion, int minorVersion, int buildType,
                int prereleaseNumber, int buildNumber, int extraFlag, const GString& extraText);
