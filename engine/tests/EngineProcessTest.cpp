@@ -275,7 +275,7 @@ TEST_F(EngineProcessTest, TheSupportReportEndsWithTheFivePeersItCouldNotReach) {
   EXPECT_NE(std::string::npos, ReadFile("dump/EngineStatusInfo.log").find("GQXEDumpDebugInfo - "));
 }
 
-TEST_F(EngineProcessTest, RemovedHotFoldersLeaveTheFolderInputMonitorBeforeTheMonitorsHear) {
+TEST_F(EngineProcessTest, RemovedHotFoldersLeaveTheFolderInputMonitorAndReachOnlyMonitorsWithAView) {
   CallLog log;
   FakeFolderInputMonitor fim(log);
   FakeMonitor monitor(log);
@@ -300,13 +300,12 @@ TEST_F(EngineProcessTest, RemovedHotFoldersLeaveTheFolderInputMonitorBeforeTheMo
   ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"flush"}, unused));
   ASSERT_GE(log.WaitFor("FIM RemoveJobFolders flush"), 0);
 
+  // With a view both hear it. The two notices are posted in that order, but each peer has its own
+  // outbox, so which arrives first is not fixed: a slow peer must not hold the other's news.
   ASSERT_EQ(SOAP_OK, Proxy(port)->InitializeHotFolderView(unused));
   ASSERT_EQ(SOAP_OK, Proxy(port)->RemoveHotFolders({"second"}, unused));
-  const int toMonitor = log.WaitFor("Monitor RemoveHotFolders second");
-  ASSERT_GE(toMonitor, 0);
-  const int toFim = log.WaitFor("FIM RemoveJobFolders second");
-  EXPECT_GE(toFim, 0);
-  EXPECT_LT(toFim, toMonitor);
+  EXPECT_GE(log.WaitFor("Monitor RemoveHotFolders second"), 0);
+  EXPECT_GE(log.WaitFor("FIM RemoveJobFolders second"), 0);
 
   // A new log folder reaches the logger.
   MakeFolder("newlogs");
