@@ -206,6 +206,10 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     Save(shot, name);
     CheckLayout(step);
   }
+  // The whole screen, where a window that went wrong may not be read back alone.
+  std::string SaveScreen(const std::string& name) const {
+    return Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), name);
+  }
   std::string Save(const Shot& shot, const std::string& name) const {
     const std::string path = ShotDir() + "/" + name + (mRoad == Road::kSmallScreen ? "-small-screen" : "") +
                              (mScale == 1 ? "" : "-scale" + std::to_string(mScale)) + ".png";
@@ -382,8 +386,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     MonitorInput::Focus(chooser);
     MonitorInput::Key("Return");
     if (WaitGone(title)) return true;
-    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-    Save(screen, (screenshot.empty() ? "monitor-chooser" : screenshot) + "-on-screen");
+    SaveScreen((screenshot.empty() ? "monitor-chooser" : screenshot) + "-on-screen");
     return false;
   }
   // The number of the server's hot folders: its definition files (".cvnhf") in its HotFolders
@@ -440,7 +443,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     };
     EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 20))
         << geometry.x << ", " << geometry.y << ", " << geometry.width << " x " << geometry.height << " "
-        << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), "monitor-editor-on-screen");
+        << SaveScreen("monitor-editor-on-screen");
     Save(page, "monitor-editor-0");
     CheckLayout("editor page 0");
     MonitorInput::Focus(editor);
@@ -561,6 +564,22 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   }
   // The editor's navigation tree's first row: the General page.
   void ClickFirstPage(unsigned long editor) const { MonitorInput::ClickAt(editor, S(30), S(16)); }
+  // Shows the General page of the editor the hot folder is made in, and answers its fields: the
+  // name and the description below it.
+  std::vector<std::pair<int, int>> ShowGeneralPage() {
+    MonitorInput::Focus(mEditor);
+    ClickFirstPage(mEditor);
+    std::vector<std::pair<int, int>> fields;
+    EXPECT_TRUE(WaitForShot(
+        mEditor, mEditorPage,
+        [&](const Shot& s) {
+          fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
+          return fields.size() == 2 && fields[1].second - fields[1].first > S(100);
+        },
+        20))
+        << Save(mEditorPage, "monitor-editor-general");
+    return fields;
+  }
 
   // The program and what it writes.
   std::unique_ptr<MonitorOnDisplay> mMonitor;
@@ -891,8 +910,7 @@ void MonitorProgramRoadTest::CheckHotFolders(const Step&) {
   });
   Save(shot, "monitor-main-window");
   if (!listed) {
-    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-    Save(screen, "monitor-main-window-on-screen");
+    SaveScreen("monitor-main-window-on-screen");
     Geometry geometry;
     MonitorInput::GetGeometry(mMain, geometry);
     FAIL() << "no row in the hot folder list; the window is at " << geometry.x << ", " << geometry.y << ", "
@@ -966,8 +984,7 @@ void MonitorProgramRoadTest::CheckEditorPages(const Step&) {
   MonitorInput::GetGeometry(mWindow, geometry);
   if (!FitsTheScreen(geometry)) {
     // A window larger than the screen cannot be read back alone: the screen shows what it can.
-    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-    FAIL() << "the editor does not fit the screen: " << Save(screen, "monitor-editor-on-screen");
+    FAIL() << "the editor does not fit the screen: " << SaveScreen("monitor-editor-on-screen");
   }
   WalkEditorPages(mWindow, geometry, mEditorPage);
 }
@@ -981,18 +998,7 @@ void MonitorProgramRoadTest::GiveUpEditor(const Step&) {
 // and the basic setup of its folders, which the editor asks about.
 void MonitorProgramRoadTest::OpenBasicSetup(const Step&) {
   Shot& page = mEditorPage;
-  MonitorInput::Focus(mEditor);
-  ClickFirstPage(mEditor);
-  std::vector<std::pair<int, int>> fields;
-  // The General page: the name and the description below it.
-  EXPECT_TRUE(WaitForShot(
-      mEditor, page,
-      [&](const Shot& s) {
-        fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
-        return fields.size() == 2 && fields[1].second - fields[1].first > S(100);
-      },
-      20))
-      << Save(page, "monitor-editor-general");
+  std::vector<std::pair<int, int>> fields = ShowGeneralPage();
   ASSERT_FALSE(fields.empty());
   MonitorInput::ClickAt(mEditor, page.Width() / 2, (fields[0].first + fields[0].second) / 2, 3);
   MonitorInput::Type(kNewName);
@@ -1086,18 +1092,8 @@ void MonitorProgramRoadTest::ChooseProfile(const Step& step) {
 // to the server. The folders of the basic setup do not exist yet: the editor asks about them.
 void MonitorProgramRoadTest::OpenMissingFolders(const Step&) {
   Shot& page = mEditorPage;
-  MonitorInput::Focus(mEditor);
-  ClickFirstPage(mEditor);
   // "Enable hot folder", the check box below the description at the left of the page.
-  std::vector<std::pair<int, int>> fields;
-  EXPECT_TRUE(WaitForShot(
-      mEditor, page,
-      [&](const Shot& s) {
-        fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
-        return fields.size() == 2 && fields[1].second - fields[1].first > S(100);
-      },
-      20))
-      << Save(page, "monitor-editor-general");
+  const std::vector<std::pair<int, int>> fields = ShowGeneralPage();
   ASSERT_EQ(2u, fields.size());
   // The box stands a little right of the navigation tree, whose white reaches down the left.
   int treeRight = S(10);
@@ -1304,9 +1300,8 @@ void MonitorProgramRoadTest::CloseStatistics(const Step&) {
     }
   }
   if (!gone) {
-    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
     ADD_FAILURE() << "the statistics stay: " << MonitorOnDisplay::ShownTitles() << "; see "
-                  << Save(screen, "monitor-statistics-stays-on-screen");
+                  << SaveScreen("monitor-statistics-stays-on-screen");
   }
 }
 
@@ -1335,9 +1330,8 @@ void MonitorProgramRoadTest::OpenExport(const Step&) {
     mWindow = WaitShown("Export Hot Folder", false, 30);
   }
   if (mWindow == 0) {
-    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
     FAIL() << "no export question: " << MonitorOnDisplay::ShownTitles() << "; see "
-           << Save(screen, "monitor-export-missing-on-screen");
+           << SaveScreen("monitor-export-missing-on-screen");
   }
 }
 
@@ -1524,8 +1518,7 @@ void MonitorProgramRoadTest::CheckAboutTabs(const Step&) {
       EXPECT_TRUE(WaitForShot(
           about, aboutShot, [&](const Shot& s) { return !s.SameAs(before); }, 20))
           << tabNames[tab] << " at " << (titles[tab].first + titles[tab].second) / 2 << "," << titleRow << " "
-          << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())),
-                  "monitor-about-" + tabNames[tab] + "-on-screen");
+          << SaveScreen("monitor-about-" + tabNames[tab] + "-on-screen");
     }
     Save(aboutShot, "monitor-about-" + tabNames[tab]);
     CheckLayout("the about box's tab " + tabNames[tab]);
