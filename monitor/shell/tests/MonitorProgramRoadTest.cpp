@@ -494,7 +494,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   // Takes the road's steps in turn; a step that fails is reported with its name and the program
   // is brought back to its main window for the next.
   void TakeSteps();
-  // Whether a step passed so far: the test's failures are counted before and after it.
+  // The failures of the test so far: a step passed when their number did not grow while it ran.
   static int FailedParts();
   // The program is brought back to its main window alone, as a user would after a window went
   // wrong: each other window is answered with Escape, then closed as its close box does; a
