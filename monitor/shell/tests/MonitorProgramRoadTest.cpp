@@ -10,6 +10,10 @@
 // at GDK_SCALE=2 on the laptop's screen, where every window is larger than the work area and must
 // shrink to it and scroll what it cannot show. Screenshots of the windows go to the build's screenshot folder, each
 // window and page once.
+// The road is a table of steps, each of which opens one window, checks it and closes it, taken in
+// turn by one program beside one server: a step that fails is reported by its name, the program
+// is brought back to its main window, and the road goes on with the next step; the steps that
+// need the failed one are skipped.
 #include <sys/stat.h>
 
 #include <cairo.h>
@@ -122,11 +126,11 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   // first showed them and reported together at the end.
   // A page the program is still laying out may show its panes at no size for a moment: findings
   // count once two checks in a row agree on them.
-  void CheckLayout(MonitorOnDisplay& monitor, const std::string& step) {
-    std::vector<std::string> last = monitor.CheckLayout();
+  void CheckLayout(const std::string& step) {
+    std::vector<std::string> last = mMonitor->CheckLayout();
     for (int again = 0; again < 10 && !last.empty(); ++again) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      std::vector<std::string> now = monitor.CheckLayout();
+      std::vector<std::string> now = mMonitor->CheckLayout();
       if (now == last) break;
       last = std::move(now);
     }
@@ -195,13 +199,16 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   }
   // A question or other small window as it first shows: once it has drawn, its shot is kept under
   // the name and its layout checked.
-  void ShootAndCheck(MonitorOnDisplay& monitor, unsigned long window, const std::string& name,
-                     const std::string& step, int seconds = 20) {
+  void ShootAndCheck(unsigned long window, const std::string& name, const std::string& step) {
     Shot shot;
     WaitForShot(
-        window, shot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, seconds);
+        window, shot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
     Save(shot, name);
-    CheckLayout(monitor, step);
+    CheckLayout(step);
+  }
+  // The whole screen, where a window that went wrong may not be read back alone.
+  std::string SaveScreen(const std::string& name) const {
+    return Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), name);
   }
   std::string Save(const Shot& shot, const std::string& name) const {
     const std::string path = ShotDir() + "/" + name + (mRoad == Road::kSmallScreen ? "-small-screen" : "") +
@@ -367,13 +374,8 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   }
   // Answers the file chooser with the title: the user opens its location field (Ctrl+L), types
   // the path and presses Return.
-  bool ChooseFile(const std::string& title, const std::string& path, const std::string& screenshot = "") const {
-    const unsigned long chooser = WaitShown(title, false, 30);
-    if (chooser == 0) return false;
-    Shot shot;
-    WaitForShot(
-        chooser, shot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
-    if (!screenshot.empty()) Save(shot, screenshot);
+  bool AnswerChooser(unsigned long chooser, const std::string& title, const std::string& path,
+                     const std::string& screenshot) const {
     MonitorInput::Focus(chooser);
     MonitorInput::Key("ctrl+l");
     MonitorInput::Type(path);
@@ -384,8 +386,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     MonitorInput::Focus(chooser);
     MonitorInput::Key("Return");
     if (WaitGone(title)) return true;
-    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-    Save(screen, (screenshot.empty() ? "monitor-chooser" : screenshot) + "-on-screen");
+    SaveScreen((screenshot.empty() ? "monitor-chooser" : screenshot) + "-on-screen");
     return false;
   }
   // The number of the server's hot folders: its definition files (".cvnhf") in its HotFolders
@@ -421,7 +422,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
 
   // Shows each page of the editor in turn, chosen in the tree on the left (from the first down),
   // shoots it and checks its layout; the page shows last in the shot.
-  void WalkEditorPages(MonitorOnDisplay& monitor, unsigned long editor, const Geometry& geometry, Shot& page) {
+  void WalkEditorPages(unsigned long editor, const Geometry& geometry, Shot& page) {
     // The tree's selected row (the selection's colour across the tree) goes down a row with each
     // page. Before the editor draws, its shot shows what the screen held there: where that is the
     // main window, its chosen view's blue frame lies at the left too, but no row of the colour
@@ -442,9 +443,9 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     };
     EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 20))
         << geometry.x << ", " << geometry.y << ", " << geometry.width << " x " << geometry.height << " "
-        << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())), "monitor-editor-on-screen");
+        << SaveScreen("monitor-editor-on-screen");
     Save(page, "monitor-editor-0");
-    CheckLayout(monitor, "editor page 0");
+    CheckLayout("editor page 0");
     MonitorInput::Focus(editor);
     MonitorInput::ClickAt(editor, S(30), S(16));
     for (int index = 1; index < 9 && page.Get() != nullptr; ++index) {
@@ -452,7 +453,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
       MonitorInput::Key("Down");
       EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 30)) << index;
       Save(page, "monitor-editor-" + std::to_string(index));
-      CheckLayout(monitor, "editor page " + std::to_string(index));
+      CheckLayout("editor page " + std::to_string(index));
     }
   }
 
@@ -469,6 +470,142 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   enum class Road { kSettings, kHotFolder, kSmallScreen };
   Road mRoad = Road::kSettings;
   std::map<std::string, std::string> mLayoutFindings;
+
+  // A step of the road: it opens one window (or shows one view of the main window), checks what
+  // the window shows and closes it, back to the main window. A step whose window stays open (the
+  // editor the hot folder is made in) leaves it to the steps that name it among their needs; a
+  // step runs only once each of its needs passed on the road. The pictures of a question and its
+  // layout step are named in the table.
+  struct Step;
+  using Action = void (MonitorProgramRoadTest::*)(const Step&);
+  struct Step {
+    std::string name;
+    std::vector<Road> roads;
+    std::vector<std::string> needs;
+    Action open;
+    Action check;
+    // None when the window stays for the next steps.
+    Action close;
+    std::string shot = {};
+    std::string layoutStep = {};
+  };
+  // The steps in the order the user takes them.
+  static const std::vector<Step>& Steps();
+  // Takes the road's steps in turn; a step that fails is reported with its name and the program
+  // is brought back to its main window for the next.
+  void TakeSteps();
+  // The failures of the test so far: a step passed when their number did not grow while it ran.
+  static int FailedParts();
+  // The program is brought back to its main window alone, as a user would after a window went
+  // wrong: each other window is answered with Escape, then closed as its close box does; a
+  // program that died or keeps a window is started again.
+  void BringBackTheMainWindow();
+  std::vector<std::string> OtherWindows() const;
+  // Starts the monitor program at the desktop's scale and waits for its main window.
+  void StartMonitor();
+
+  // The steps' parts, in the road's order.
+  void OpenOffer(const Step&);
+  void ShootQuestion(const Step&);
+  void CloseOffer(const Step&);
+  void ShowHotFolders(const Step&);
+  void CheckHotFolders(const Step&);
+  void OpenPreferences(const Step&);
+  void CheckPreferencesPages(const Step&);
+  void ClosePreferences(const Step&);
+  void OpenNewEditor(const Step&);
+  void CheckEditorPages(const Step&);
+  void GiveUpEditor(const Step&);
+  void OpenBasicSetup(const Step&);
+  void AnswerBasicSetup(const Step&);
+  void OpenProfileChooser(const Step&);
+  void CheckChooser(const Step&);
+  void ChooseProfile(const Step&);
+  void OpenMissingFolders(const Step&);
+  void AnswerMissingFolders(const Step&);
+  void ShowMainWindow(const Step&);
+  void CheckNewHotFolderListed(const Step&);
+  void ShowProgressOfADroppedJob(const Step&);
+  void CheckProgress(const Step&);
+  void ShowHistory(const Step&);
+  void CheckHistory(const Step&);
+  void OpenStatistics(const Step&);
+  void CheckStatistics(const Step&);
+  void CloseStatistics(const Step&);
+  void OpenExport(const Step&);
+  void AnswerExport(const Step&);
+  void OpenRemove(const Step&);
+  void AnswerRemove(const Step&);
+  void OpenImportChooser(const Step&);
+  void ChooseExported(const Step&);
+  void OpenImportWizard(const Step&);
+  void CheckImportWizardPages(const Step&);
+  void FinishImportWizard(const Step&);
+  void OpenImportedEditor(const Step&);
+  void CheckImportedEditor(const Step&);
+  void SendImportedEditor(const Step&);
+  void OpenAbout(const Step&);
+  void CheckAboutTabs(const Step&);
+  void CloseAbout(const Step&);
+  void QuitMainWindow(const Step&);
+  void ShootQuitQuestion(const Step&);
+  void KeepTheServerRunning(const Step&);
+
+  // Presses Return on the question, whose default button answers it, and waits for it to go.
+  void AnswerWithReturn(const std::string& title) {
+    MonitorInput::Focus(mWindow);
+    MonitorInput::Key("Return");
+    EXPECT_TRUE(WaitGone(title)) << MonitorOnDisplay::ShownTitles();
+  }
+  // The number of enabled buttons' labels at the bottom right.
+  size_t LabelsShown(const Shot& shot) const {
+    int row = 0;
+    return BottomLabels(shot, &row).size();
+  }
+  // The editor's navigation tree's first row: the General page.
+  void ClickFirstPage(unsigned long editor) const { MonitorInput::ClickAt(editor, S(30), S(16)); }
+  // Shows the General page of the editor the hot folder is made in, and answers its fields: the
+  // name and the description below it.
+  std::vector<std::pair<int, int>> ShowGeneralPage() {
+    MonitorInput::Focus(mEditor);
+    ClickFirstPage(mEditor);
+    std::vector<std::pair<int, int>> fields;
+    EXPECT_TRUE(WaitForShot(
+        mEditor, mEditorPage,
+        [&](const Shot& s) {
+          fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
+          return fields.size() == 2 && fields[1].second - fields[1].first > S(100);
+        },
+        20))
+        << Save(mEditorPage, "monitor-editor-general");
+    return fields;
+  }
+
+  // The program and what it writes.
+  std::unique_ptr<MonitorOnDisplay> mMonitor;
+  std::string mErrors;
+  std::string mDebugLog;
+  int mStarts = 0;
+  unsigned long mMain = 0;
+  // The window of the step being taken and a shot of it its parts share.
+  unsigned long mWindow = 0;
+  Shot mWindowShot;
+  // The editor the new hot folder is made in, what its pages last showed, and the fields found
+  // on them.
+  unsigned long mEditor = 0;
+  Shot mEditorPage;
+  std::pair<int, int> mInputField{0, 0};
+  std::pair<int, int> mProfileAdd{0, 0};
+  // The hot folder list: the shot it was last read from, the list's body, and the rows of the
+  // first hot folder and of the new one.
+  Shot mMainShot;
+  std::pair<int, int> mListBody{0, 0};
+  std::pair<int, int> mDemoRow{0, 0};
+  std::pair<int, int> mNewRow{0, 0};
+  std::string mNewBase;
+  std::string mExported;
+  // The wizard's pages, each with its title and its shot's name.
+  std::vector<std::pair<std::string, std::string>> mWizardPages;
 };
 
 class MonitorProgramRoadTestAtDoubleScale : public MonitorProgramRoadTest {
@@ -499,6 +636,50 @@ const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::K
        "row's text (at GDK_SCALE=2 on a 1280 x 800 screen); the list does not scroll sideways, but a cut row "
        "shows its whole text in its tooltip and Copy To Clipboard gives the whole text"}};
   return known;
+}
+
+const std::vector<MonitorProgramRoadTest::Step>& MonitorProgramRoadTest::Steps() {
+  using T = MonitorProgramRoadTest;
+  const std::vector<Road> every{Road::kSettings, Road::kHotFolder, Road::kSmallScreen};
+  const std::vector<Road> settings{Road::kSettings, Road::kSmallScreen};
+  const std::vector<Road> hotFolder{Road::kHotFolder};
+  const std::vector<Road> smallScreen{Road::kSmallScreen};
+  static const std::vector<Step> steps{
+      {"the documentation offer", every, {}, &T::OpenOffer, &T::ShootQuestion, &T::CloseOffer,
+       "monitor-quick-start", "the documentation offer over the main window"},
+      {"the hot folders view", every, {}, &T::ShowHotFolders, &T::CheckHotFolders, nullptr},
+      {"the preferences", settings, {}, &T::OpenPreferences, &T::CheckPreferencesPages, &T::ClosePreferences},
+      {"the editor of a new hot folder, given up", smallScreen, {}, &T::OpenNewEditor, &T::CheckEditorPages,
+       &T::GiveUpEditor},
+      {"the editor of a new hot folder", hotFolder, {}, &T::OpenNewEditor, &T::CheckEditorPages, nullptr},
+      {"the basic setup question", hotFolder, {"the editor of a new hot folder"}, &T::OpenBasicSetup,
+       &T::ShootQuestion, &T::AnswerBasicSetup, "monitor-editor-basic-setup", "the basic setup question"},
+      {"the chooser of the PDF profile", hotFolder, {"the basic setup question"}, &T::OpenProfileChooser,
+       &T::CheckChooser, &T::ChooseProfile, "monitor-editor-profile-chooser"},
+      {"the missing folders question", hotFolder, {"the chooser of the PDF profile"}, &T::OpenMissingFolders,
+       &T::ShootQuestion, &T::AnswerMissingFolders, "monitor-editor-missing-folders", "the missing folders question"},
+      {"the new hot folder in the list", hotFolder, {"the hot folders view", "the missing folders question"},
+       &T::ShowMainWindow, &T::CheckNewHotFolderListed, nullptr},
+      {"the progress view", hotFolder, {"the new hot folder in the list"}, &T::ShowProgressOfADroppedJob,
+       &T::CheckProgress, nullptr},
+      {"the history view", hotFolder, {"the progress view"}, &T::ShowHistory, &T::CheckHistory, nullptr},
+      {"the statistics", hotFolder, {}, &T::OpenStatistics, &T::CheckStatistics, &T::CloseStatistics},
+      {"the export question", hotFolder, {"the new hot folder in the list"}, &T::OpenExport, &T::CheckChooser,
+       &T::AnswerExport},
+      {"the question before a hot folder is removed", hotFolder, {"the new hot folder in the list"}, &T::OpenRemove,
+       &T::ShootQuestion, &T::AnswerRemove, "monitor-remove-hot-folder",
+       "the question before a hot folder is removed"},
+      {"the chooser of the file to import", hotFolder,
+       {"the export question", "the question before a hot folder is removed"}, &T::OpenImportChooser,
+       &T::CheckChooser, &T::ChooseExported},
+      {"the import wizard", hotFolder, {"the chooser of the file to import"}, &T::OpenImportWizard,
+       &T::CheckImportWizardPages, &T::FinishImportWizard},
+      {"the editor of the imported hot folder", hotFolder, {"the import wizard"}, &T::OpenImportedEditor,
+       &T::CheckImportedEditor, &T::SendImportedEditor},
+      {"the about box", settings, {}, &T::OpenAbout, &T::CheckAboutTabs, &T::CloseAbout},
+      {"the question about the watchdog at quit", every, {}, &T::QuitMainWindow, &T::ShootQuitQuestion,
+       &T::KeepTheServerRunning, "monitor-quit-watchdog", "the question about the watchdog at quit"}};
+  return steps;
 }
 
 // What the layout check found is reported also when the road ended early.
@@ -548,44 +729,178 @@ void MonitorProgramRoadTest::Walk() {
   ASSERT_TRUE(WaitUntilReady());
   AddHotFolder("Demo");
 
-  const std::string errors = mRoot + "/monitor-stderr.txt";
   // Each road at each scale keeps a log of its own: they may run side by side.
-  const std::string debugLog = ShotDir() + "/monitor-road-debug" + (mRoad == Road::kSettings ? "-settings" : "") +
-                               (mRoad == Road::kSmallScreen ? "-small-screen" : "") +
-                               (mScale == 1 ? "" : "-scale" + std::to_string(mScale)) + ".log";
-  const std::vector<std::string> arguments{"-ds", "-df", debugLog, "-w", std::to_string(mWatchdogPort)};
+  mDebugLog = ShotDir() + "/monitor-road-debug" + (mRoad == Road::kSettings ? "-settings" : "") +
+              (mRoad == Road::kSmallScreen ? "-small-screen" : "") +
+              (mScale == 1 ? "" : "-scale" + std::to_string(mScale)) + ".log";
+  mNewBase = mRoot + "/hf/" + kNewName;
+  mExported = mRoot + "/exported.chf";
+  StartMonitor();
+  if (HasFatalFailure()) return;
+  TakeSteps();
+}
+
+int MonitorProgramRoadTest::FailedParts() {
+  const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  int failed = 0;
+  for (int part = 0; part < result->total_part_count(); ++part)
+    failed += result->GetTestPartResult(part).failed() ? 1 : 0;
+  return failed;
+}
+
+void MonitorProgramRoadTest::TakeSteps() {
+  std::vector<const Step*> road;
+  for (const Step& step : Steps())
+    if (std::find(step.roads.begin(), step.roads.end(), mRoad) != step.roads.end()) road.push_back(&step);
+  std::map<std::string, bool> passed;
+  std::string failed, skipped;
+  for (const Step* step : road) {
+    std::string missing;
+    for (const std::string& need : step->needs) {
+      const auto taken = passed.find(need);
+      if (taken == passed.end()) {
+        ADD_FAILURE() << "the step \"" << step->name << "\" needs \"" << need << "\", which the road does not take "
+                      << "before it";
+        missing += " \"" + need + "\"";
+      } else if (!taken->second) {
+        missing += " \"" + need + "\"";
+      }
+    }
+    if (!missing.empty()) {
+      std::cout << "skipped the step \"" << step->name << "\": it needs" << missing << ", which did not pass\n";
+      skipped += " \"" + step->name + "\"";
+      passed[step->name] = false;
+      continue;
+    }
+    const int before = FailedParts();
+    {
+      SCOPED_TRACE("the step \"" + step->name + "\"");
+      mWindow = 0;
+      mWindowShot.Reset(nullptr);
+      (this->*step->open)(*step);
+      if (FailedParts() == before) {
+        (this->*step->check)(*step);
+        // The checks every window of the road gets while it shows, one line each.
+        if (mWindow != 0) {
+          EXPECT_TRUE(mMonitor->Program().IsRunning()) << "the program ended while it showed the window";
+        }
+        if (step->close != nullptr) (this->*step->close)(*step);
+      }
+    }
+    passed[step->name] = FailedParts() == before;
+    if (passed[step->name]) continue;
+    failed += " \"" + step->name + "\"";
+    std::cout << "the step \"" << step->name << "\" failed\n";
+    if (step == road.back()) break;
+    BringBackTheMainWindow();
+    if (mMain == 0) {
+      std::cout << "the monitor program could not be brought back: the road ends\n";
+      return;
+    }
+  }
+  if (!failed.empty() || !skipped.empty())
+    std::cout << "steps that failed:" << failed << "; steps skipped for them:" << (skipped.empty() ? " none" : skipped)
+              << "\n";
+}
+
+std::vector<std::string> MonitorProgramRoadTest::OtherWindows() const {
+  std::vector<std::string> others;
+  for (const std::string& title : PGtkTestScreen::ShownTitles())
+    if (title.rfind(kMainTitle, 0) != 0) others.push_back(title);
+  return others;
+}
+
+void MonitorProgramRoadTest::BringBackTheMainWindow() {
+  if (mMonitor->Program().IsRunning()) {
+    // Escape answers a question or chooser with Cancel; a window that stays (or asks again) is
+    // closed as its close box closes it.
+    for (int round = 0; round < 4 && !OtherWindows().empty(); ++round) {
+      for (const std::string& title : OtherWindows()) {
+        const unsigned long window = PGtkTestScreen::FindShown(title);
+        if (window == 0) continue;
+        if (round % 2 == 0) {
+          MonitorInput::Focus(window);
+          MonitorInput::Key("Escape");
+        } else {
+          PGtkTestScreen::AskToClose(window);
+        }
+      }
+      Server::WaitFor([&] { return OtherWindows().empty(); }, 10);
+    }
+    mMain = PGtkTestScreen::FindShown(kMainTitle, true);
+    if (mMain != 0 && OtherWindows().empty()) return;
+    std::cout << "the monitor program keeps " << MonitorOnDisplay::ShownTitles() << "and is ended\n";
+    mMonitor->Program().Kill();
+  } else {
+    std::cout << "the monitor program ended with " << mMonitor->Program().WaitForExit(1000) << ":\n"
+              << ReadFile(mErrors);
+  }
+  mMonitor->Program().WaitForExit(20000);
+  StartMonitor();
+  // Until the user answers the documentation offer, it comes again at each start.
+  const unsigned long offer = WaitShown("Corvane Quarrix Server Documentation", false, 15);
+  if (offer != 0) {
+    PGtkTestScreen::AskToClose(offer);
+    WaitGone("Corvane Quarrix Server Documentation");
+  }
+}
+
+void MonitorProgramRoadTest::StartMonitor() {
+  // A program started again writes its errors beside those of the one before.
+  mErrors = mRoot + "/monitor-stderr" + (mStarts++ == 0 ? "" : "-" + std::to_string(mStarts)) + ".txt";
+  const std::vector<std::string> arguments{"-ds", "-df", mDebugLog, "-w", std::to_string(mWatchdogPort)};
   // The scale of the desktop the user works on; the test's own connections read pixels.
   const auto start = [&] {
     if (mScale != 1) setenv("GDK_SCALE", std::to_string(mScale).c_str(), 1);
-    auto program = std::make_unique<MonitorOnDisplay>(arguments, errors);
+    mMonitor = std::make_unique<MonitorOnDisplay>(arguments, mErrors);
     unsetenv("GDK_SCALE");
-    return program;
   };
-  auto started = start();
-  unsigned long main = started->WaitForMainWindow();
+  start();
+  mMain = mMonitor->WaitForMainWindow();
   // The server's start may have taken the test display's server down with the test's strays just
   // as the display was checked: the user starts the program again on the display started anew.
-  if (main == 0 && !started->Program().IsRunning() && ReadFile(errors).find("no display") != std::string::npos) {
-    started = start();
-    main = started->WaitForMainWindow();
+  if (mMain == 0 && !mMonitor->Program().IsRunning() && ReadFile(mErrors).find("no display") != std::string::npos) {
+    start();
+    mMain = mMonitor->WaitForMainWindow();
   }
-  MonitorOnDisplay& monitor = *started;
-  ASSERT_NE(0u, main) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
-  // A new user is offered the documentation over the main window at the first start; the user
-  // closes the offer.
-  const unsigned long offer = WaitShown("Corvane Quarrix Server Documentation");
-  ASSERT_NE(0u, offer) << MonitorOnDisplay::ShownTitles();
-  {
-    ShootAndCheck(monitor, offer, "monitor-quick-start", "the documentation offer over the main window", 10);
-    PGtkTestScreen::AskToClose(offer);
-  }
-  ExpectFitsTheScreen(main, "main window");
+  ASSERT_NE(0u, mMain) << MonitorOnDisplay::ShownTitles() << ReadFile(mErrors);
+}
 
-  // The hot folder list shows the server's hot folder with its status and its name.
-  Shot shot;
+// A question or other small window: its shot and its layout, named in the table.
+void MonitorProgramRoadTest::ShootQuestion(const Step& step) { ShootAndCheck(mWindow, step.shot, step.layoutStep); }
+
+// A file chooser, once it has drawn; its shot is kept where the table names one.
+void MonitorProgramRoadTest::CheckChooser(const Step& step) {
+  WaitForShot(
+      mWindow, mWindowShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
+  if (!step.shot.empty()) Save(mWindowShot, step.shot);
+}
+
+// A new user is offered the documentation over the main window at the first start; the user
+// closes the offer.
+void MonitorProgramRoadTest::OpenOffer(const Step&) {
+  mWindow = WaitShown("Corvane Quarrix Server Documentation");
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+void MonitorProgramRoadTest::CloseOffer(const Step&) {
+  PGtkTestScreen::AskToClose(mWindow);
+  EXPECT_TRUE(WaitGone("Corvane Quarrix Server Documentation")) << MonitorOnDisplay::ShownTitles();
+}
+
+void MonitorProgramRoadTest::ShowMainWindow(const Step&) { mWindow = mMain; }
+
+// The hot folder list shows the server's hot folder with its status and its name.
+void MonitorProgramRoadTest::ShowHotFolders(const Step&) {
+  mWindow = mMain;
+  ExpectFitsTheScreen(mMain, "main window");
+}
+
+void MonitorProgramRoadTest::CheckHotFolders(const Step&) {
+  Shot& shot = mMainShot;
   std::pair<int, int> list;
   std::vector<std::pair<int, int>> rows;
-  const bool listed = WaitForShot(main, shot, [&](const Shot& s) {
+  const bool listed = WaitForShot(mMain, shot, [&](const Shot& s) {
     list = LongestWhiteRun(s, s.Height() / 3);
     if (list.second - list.first < s.Width() / 2) return false;
     // The first band is the list's header; the rows come below it.
@@ -595,602 +910,642 @@ void MonitorProgramRoadTest::Walk() {
   });
   Save(shot, "monitor-main-window");
   if (!listed) {
-    Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-    Save(screen, "monitor-main-window-on-screen");
+    SaveScreen("monitor-main-window-on-screen");
     Geometry geometry;
-    MonitorInput::GetGeometry(main, geometry);
+    MonitorInput::GetGeometry(mMain, geometry);
     FAIL() << "no row in the hot folder list; the window is at " << geometry.x << ", " << geometry.y << ", "
            << geometry.width << " x " << geometry.height << "; see " << Save(shot, "monitor-main-window") << "; exit "
-           << monitor.Program().WaitForExit(1000) << "\n"
-           << ReadFile(errors);
+           << mMonitor->Program().WaitForExit(1000) << "\n"
+           << ReadFile(mErrors);
   }
-  {
-    const int top = rows[0].first;
-    const int height = rows[0].second - rows[0].first;
-    // Status (the first 50 pixels) and name (the middle) both show something.
-    EXPECT_TRUE(shot.Drawn(list.first, top, S(50), height)) << "status cell";
-    EXPECT_TRUE(shot.Drawn(list.first + S(100), top, (list.second - list.first) / 2, height)) << "name cell";
+  const int top = rows[0].first;
+  const int height = rows[0].second - rows[0].first;
+  // Status (the first 50 pixels) and name (the middle) both show something.
+  EXPECT_TRUE(shot.Drawn(list.first, top, S(50), height)) << "status cell";
+  EXPECT_TRUE(shot.Drawn(list.first + S(100), top, (list.second - list.first) / 2, height)) << "name cell";
+  CheckLayout("the hot folders view");
+  mDemoRow = rows[0];
+}
+
+// Preferences (Window > Preferences..., Ctrl+Alt+K): every page, chosen in the tree, shows its
+// controls beside the tree.
+void MonitorProgramRoadTest::OpenPreferences(const Step&) {
+  MonitorInput::Focus(mMain);
+  MonitorInput::Key("ctrl+alt+k");
+  mWindow = WaitShown(kPreferencesTitle, false, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+void MonitorProgramRoadTest::CheckPreferencesPages(const Step&) {
+  const unsigned long preferences = mWindow;
+  ExpectFitsTheScreen(preferences, "preferences");
+  // A page is shown when the part beside the tree shows something and differs from the page
+  // before: each of the 11 pages is shot once.
+  Shot& page = mWindowShot;
+  Shot before;
+  const auto pageDrawn = [&](const Shot& s) {
+    return s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3) && !s.SameAs(before);
+  };
+  EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 20)) << Save(page, "monitor-preferences-0");
+  Save(page, "monitor-preferences-0");
+  CheckLayout("preferences page 0");
+  MonitorInput::Focus(preferences);
+  MonitorInput::ClickAt(preferences, S(30), S(16));
+  for (int index = 1; index < 11; ++index) {
+    before.Reset(cairo_surface_reference(page.Get()));
+    MonitorInput::Key("Down");
+    EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 10)) << index;
+    Save(page, "monitor-preferences-" + std::to_string(index));
+    CheckLayout("preferences page " + std::to_string(index));
   }
-  CheckLayout(monitor, "the hot folders view");
-  const std::pair<int, int> demoRow = rows[0];
-  const std::string newBase = mRoot + "/hf/" + kNewName;
+}
 
-  if (mRoad == Road::kSettings || mRoad == Road::kSmallScreen) {
-    // Preferences (Window > Preferences..., Ctrl+Alt+K): every page, chosen in the tree, shows its
-    // controls beside the tree.
-    MonitorInput::Focus(main);
-    MonitorInput::Key("ctrl+alt+k");
-    const unsigned long preferences = WaitShown(kPreferencesTitle, false, 30);
-    ASSERT_NE(0u, preferences) << MonitorOnDisplay::ShownTitles();
-    ExpectFitsTheScreen(preferences, "preferences");
-    {
-      // A page is shown when the part beside the tree shows something and differs from the page
-      // before: each of the 11 pages is shot once.
-      Shot page;
-      Shot before;
-      const auto pageDrawn = [&](const Shot& s) {
-        return s.Drawn(s.Width() / 3, 0, s.Width() / 2, s.Height() / 3) && !s.SameAs(before);
-      };
-      EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 20)) << Save(page, "monitor-preferences-0");
-      Save(page, "monitor-preferences-0");
-      CheckLayout(monitor, "preferences page 0");
-      MonitorInput::Focus(preferences);
-      MonitorInput::ClickAt(preferences, S(30), S(16));
-      for (int index = 1; index < 11; ++index) {
-        before.Reset(cairo_surface_reference(page.Get()));
-        MonitorInput::Key("Down");
-        EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 10)) << index;
-        Save(page, "monitor-preferences-" + std::to_string(index));
-        CheckLayout(monitor, "preferences page " + std::to_string(index));
-      }
-      PGtkTestScreen::AskToClose(preferences);
-      EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(kPreferencesTitle) == 0; }, 20))
-          << MonitorOnDisplay::ShownTitles();
-    }
+void MonitorProgramRoadTest::ClosePreferences(const Step&) {
+  PGtkTestScreen::AskToClose(mWindow);
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(kPreferencesTitle) == 0; }, 20))
+      << MonitorOnDisplay::ShownTitles();
+}
+
+// A new hot folder's editor (Hot Folder > New..., Ctrl+N) fits the screen, and every page, chosen
+// in the tree on the left, shows its controls. Where the user only looks, the close box gives the
+// untouched hot folder up; otherwise the hot folder is made in it next.
+void MonitorProgramRoadTest::OpenNewEditor(const Step&) {
+  MonitorInput::Focus(mMain);
+  MonitorInput::Key("ctrl+n");
+  mWindow = WaitShown(kEditorTitle, true, 30);
+  mEditor = mWindow;
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles() << " running " << mMonitor->Program().IsRunning() << "\n"
+                         << ReadFile(mErrors);
+}
+
+void MonitorProgramRoadTest::CheckEditorPages(const Step&) {
+  ExpectFitsTheScreen(mWindow, "editor");
+  Geometry geometry;
+  MonitorInput::GetGeometry(mWindow, geometry);
+  if (!FitsTheScreen(geometry)) {
+    // A window larger than the screen cannot be read back alone: the screen shows what it can.
+    FAIL() << "the editor does not fit the screen: " << SaveScreen("monitor-editor-on-screen");
   }
+  WalkEditorPages(mWindow, geometry, mEditorPage);
+}
 
-  if (mRoad == Road::kSmallScreen) {
-    // A new hot folder's editor (Hot Folder > New..., Ctrl+N) fits the screen and shows every page;
-    // the close box gives the untouched hot folder up.
-    MonitorInput::Focus(main);
-    MonitorInput::Key("ctrl+n");
-    const unsigned long editor = WaitShown(kEditorTitle, true, 30);
-    ASSERT_NE(0u, editor) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
-    ExpectFitsTheScreen(editor, "editor");
-    Geometry geometry;
-    MonitorInput::GetGeometry(editor, geometry);
-    Shot page;
-    WalkEditorPages(monitor, editor, geometry, page);
-    PGtkTestScreen::AskToClose(editor);
-    EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles();
-  }
+void MonitorProgramRoadTest::GiveUpEditor(const Step&) {
+  PGtkTestScreen::AskToClose(mWindow);
+  EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles();
+}
 
-  if (mRoad == Road::kHotFolder) {
-    // A new hot folder in the editor (Hot Folder > New..., Ctrl+N): it fits the screen, and every
-    // page, chosen in the tree on the left, shows its controls; Cancel (the close box) gives it up.
-    MonitorInput::Focus(main);
-    MonitorInput::Key("ctrl+n");
-    const unsigned long editor = WaitShown("Quarrix Server Hot Folder Editor - ", true, 30);
-    ASSERT_NE(0u, editor) << MonitorOnDisplay::ShownTitles() << " running " << monitor.Program().IsRunning() << "\n"
-                          << ReadFile(errors);
-    ExpectFitsTheScreen(editor, "editor");
-    {
-      Shot page;
-      Geometry geometry;
-      MonitorInput::GetGeometry(editor, geometry);
-      if (!FitsTheScreen(geometry)) {
-        // A window larger than the screen cannot be read back alone: the screen shows what it can.
-        Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-        FAIL() << "the editor does not fit the screen: " << Save(screen, "monitor-editor-on-screen");
-      } else {
-        WalkEditorPages(monitor, editor, geometry, page);
-        // The user makes the hot folder: its name on the General page; on the Folders page a base
-        // folder and the basic setup of its folders; on the next pages the PDF profile, chosen
-        // through the profile's Add button; back on General the hot folder enabled; then OK.
-        MonitorInput::Focus(editor);
-        MonitorInput::ClickAt(editor, S(30), S(16));
-        std::vector<std::pair<int, int>> fields;
-        // The General page: the name and the description below it.
-        EXPECT_TRUE(WaitForShot(
-            editor, page,
-            [&](const Shot& s) {
-              fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
-              return fields.size() == 2 && fields[1].second - fields[1].first > S(100);
-            },
-            20))
-            << Save(page, "monitor-editor-general");
-        ASSERT_FALSE(fields.empty());
-        MonitorInput::ClickAt(editor, page.Width() / 2, (fields[0].first + fields[0].second) / 2, 3);
-        MonitorInput::Type(kNewName);
-        EXPECT_NE(0u, WaitShown(std::string(kEditorTitle) + kNewName, false, 20)) << MonitorOnDisplay::ShownTitles();
+// The user makes the hot folder: its name on the General page; on the Folders page a base folder
+// and the basic setup of its folders, which the editor asks about.
+void MonitorProgramRoadTest::OpenBasicSetup(const Step&) {
+  Shot& page = mEditorPage;
+  std::vector<std::pair<int, int>> fields = ShowGeneralPage();
+  ASSERT_FALSE(fields.empty());
+  MonitorInput::ClickAt(mEditor, page.Width() / 2, (fields[0].first + fields[0].second) / 2, 3);
+  MonitorInput::Type(kNewName);
+  EXPECT_NE(0u, WaitShown(std::string(kEditorTitle) + kNewName, false, 20)) << MonitorOnDisplay::ShownTitles();
 
-        MonitorInput::Key("Tab");
-        MonitorInput::ClickAt(editor, S(30), S(16));
-        MonitorInput::Key("Down");
-        // The Folders page: the base folder, the input folder and the outcome folders, all empty.
-        // The outcome folders stand in three columns; the first spans the left of the page.
-        EXPECT_TRUE(WaitForShot(
-            editor, page,
-            [&](const Shot& s) {
-              fields = WhiteRunsDown(s, s.Width() * 2 / 5, 0, s.Height() / 2, S(15));
-              return fields.size() >= 3 && !s.Drawn(s.Width() / 2 - S(20), fields[0].first + S(2), S(40), S(10));
-            },
-            20))
-            << Save(page, "monitor-editor-folders");
-        ASSERT_GE(fields.size(), 3u);
-        const int baseRow = (fields[0].first + fields[0].second) / 2;
-        MonitorInput::ClickAt(editor, page.Width() / 2, baseRow);
-        MonitorInput::Type(newBase);
-        MonitorInput::Key("Tab");
-        // "Create Basic Setup..." stands beside the base folder's field and its folder button.
-        int fieldRight = page.Width() / 2;
-        while (fieldRight < page.Width() && page.IsWhite(fieldRight, baseRow)) ++fieldRight;
-        MonitorInput::ClickAt(editor, fieldRight + S(100), baseRow);
-        const unsigned long setup = WaitShown("Create Basic Setup", false, 30);
-        ASSERT_NE(0u, setup) << MonitorOnDisplay::ShownTitles();
-        ShootAndCheck(monitor, setup, "monitor-editor-basic-setup", "the basic setup question");
-        // OK is the dialog's default button.
-        MonitorInput::Focus(setup);
-        MonitorInput::Key("Return");
-        EXPECT_TRUE(WaitGone("Create Basic Setup")) << MonitorOnDisplay::ShownTitles();
-        // The input folder's field shows "./Input Folder".
-        const auto inputField = fields[1];
-        EXPECT_TRUE(WaitForShot(
-            editor, page,
-            [&](const Shot& s) {
-              return s.Drawn(s.Width() / 4, inputField.first + S(2), s.Width() / 4,
-                             inputField.second - inputField.first - S(4));
-            },
-            20))
-            << Save(page, "monitor-editor-folders");
-        Save(page, "monitor-editor-folders");
+  MonitorInput::Key("Tab");
+  ClickFirstPage(mEditor);
+  MonitorInput::Key("Down");
+  // The Folders page: the base folder, the input folder and the outcome folders, all empty.
+  // The outcome folders stand in three columns; the first spans the left of the page.
+  EXPECT_TRUE(WaitForShot(
+      mEditor, page,
+      [&](const Shot& s) {
+        fields = WhiteRunsDown(s, s.Width() * 2 / 5, 0, s.Height() / 2, S(15));
+        return fields.size() >= 3 && !s.Drawn(s.Width() / 2 - S(20), fields[0].first + S(2), S(40), S(10));
+      },
+      20))
+      << Save(page, "monitor-editor-folders");
+  ASSERT_GE(fields.size(), 3u);
+  const int baseRow = (fields[0].first + fields[0].second) / 2;
+  MonitorInput::ClickAt(mEditor, page.Width() / 2, baseRow);
+  MonitorInput::Type(mNewBase);
+  MonitorInput::Key("Tab");
+  // "Create Basic Setup..." stands beside the base folder's field and its folder button.
+  int fieldRight = page.Width() / 2;
+  while (fieldRight < page.Width() && page.IsWhite(fieldRight, baseRow)) ++fieldRight;
+  MonitorInput::ClickAt(mEditor, fieldRight + S(100), baseRow);
+  mInputField = fields[1];
+  mWindow = WaitShown("Create Basic Setup", false, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
 
-        MonitorInput::Focus(editor);
-        MonitorInput::ClickAt(editor, S(30), S(16));
-        for (int down = 0; down < 3; ++down) MonitorInput::Key("Down");
-        // The Action Lists and PDF Profile page: the green Add buttons of the action lists and of the
-        // profile, one below the other.
-        std::vector<std::pair<int, int>> adds;
-        EXPECT_TRUE(WaitForShot(
-            editor, page,
-            [&](const Shot& s) {
-              adds = GreenBadges(s);
-              return adds.size() == 2 && adds[1].second > adds[0].second + S(50);
-            },
-            20))
-            << Save(page, "monitor-editor-profiles");
-        ASSERT_GE(adds.size(), 2u);
-        MonitorInput::ClickAt(editor, adds[1].first, adds[1].second);
-        EXPECT_TRUE(ChooseFile("Selected PDF Profile", qxroad::ResourcePath("PDF Profiles/Maximum PDF 1.4.qxprofile"),
-                               "monitor-editor-profile-chooser"))
-            << MonitorOnDisplay::ShownTitles();
-        // With a profile the hot folder is configured correctly: the status line's mark turns green.
-        EXPECT_TRUE(WaitForShot(
-            editor, page,
-            [&](const Shot& s) {
-              const auto green = GreenBadges(s);
-              return std::any_of(green.begin(), green.end(), [&](const std::pair<int, int>& badge) {
-                return badge.first < S(40) && badge.second > adds[1].second + S(100);
-              });
-            },
-            20))
-            << Save(page, "monitor-editor-profile");
-        Save(page, "monitor-editor-profile");
+// OK is the dialog's default button; the input folder's field then shows "./Input Folder".
+void MonitorProgramRoadTest::AnswerBasicSetup(const Step&) {
+  AnswerWithReturn("Create Basic Setup");
+  const auto inputField = mInputField;
+  EXPECT_TRUE(WaitForShot(
+      mEditor, mEditorPage,
+      [&](const Shot& s) {
+        return s.Drawn(s.Width() / 4, inputField.first + S(2), s.Width() / 4,
+                       inputField.second - inputField.first - S(4));
+      },
+      20))
+      << Save(mEditorPage, "monitor-editor-folders");
+  Save(mEditorPage, "monitor-editor-folders");
+}
 
-        MonitorInput::Focus(editor);
-        MonitorInput::ClickAt(editor, S(30), S(16));
-        // Back on General: "Enable hot folder", the check box below the description at the left of
-        // the page.
-        EXPECT_TRUE(WaitForShot(
-            editor, page,
-            [&](const Shot& s) {
-              fields = WhiteRunsDown(s, s.Width() / 2, 0, s.Height() / 2, S(15));
-              return fields.size() == 2 && fields[1].second - fields[1].first > S(100);
-            },
-            20))
-            << Save(page, "monitor-editor-general");
-        // The box stands a little right of the navigation tree, whose white reaches down the left.
-        int treeRight = S(10);
-        while (treeRight < page.Width() && page.IsWhite(treeRight, page.Height() * 3 / 4)) ++treeRight;
-        const int boxColumn = treeRight + S(31);
-        std::pair<int, int> box{0, 0};
-        for (const auto& run : WhiteRunsDown(page, boxColumn, fields[1].second + S(10), page.Height() - S(100), S(8)))
-          if (run.second - run.first < S(20)) box = run;
-        ASSERT_NE(0, box.first) << Save(page, "monitor-editor-general");
-        const int boxRow = (box.first + box.second) / 2;
-        MonitorInput::ClickAt(editor, boxColumn, boxRow);
-        // Checked, the box fills with colour; its tick is white and may cross any one pixel of it, so
-        // the box is judged by the white share of its middle.
-        const auto mostlyColoured = [&](const Shot& s) {
-          int white = 0;
-          const int side = 2 * S(4) + 1;
-          for (int y = boxRow - S(4); y <= boxRow + S(4); ++y)
-            for (int x = boxColumn - S(4); x <= boxColumn + S(4); ++x) white += s.IsWhite(x, y) ? 1 : 0;
-          return white < side * side / 2;
-        };
-        EXPECT_TRUE(WaitForShot(editor, page, mostlyColoured, 20)) << Save(page, "monitor-editor-general");
-        Save(page, "monitor-editor-general");
-        // OK (the button left of Cancel) sends the hot folder to the server and closes the editor.
-        EXPECT_TRUE(ClickBottomButton(editor, page, 1)) << Save(page, "monitor-editor-general");
-      }
+// On the next pages the PDF profile, chosen through the profile's Add button.
+void MonitorProgramRoadTest::OpenProfileChooser(const Step&) {
+  MonitorInput::Focus(mEditor);
+  ClickFirstPage(mEditor);
+  for (int down = 0; down < 3; ++down) MonitorInput::Key("Down");
+  // The Action Lists and PDF Profile page: the green Add buttons of the action lists and of the
+  // profile, one below the other.
+  std::vector<std::pair<int, int>> adds;
+  EXPECT_TRUE(WaitForShot(
+      mEditor, mEditorPage,
+      [&](const Shot& s) {
+        adds = GreenBadges(s);
+        return adds.size() == 2 && adds[1].second > adds[0].second + S(50);
+      },
+      20))
+      << Save(mEditorPage, "monitor-editor-profiles");
+  ASSERT_GE(adds.size(), 2u);
+  mProfileAdd = adds[1];
+  MonitorInput::ClickAt(mEditor, adds[1].first, adds[1].second);
+  mWindow = WaitShown("Selected PDF Profile", false, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+// With a profile the hot folder is configured correctly: the status line's mark turns green.
+void MonitorProgramRoadTest::ChooseProfile(const Step& step) {
+  EXPECT_TRUE(AnswerChooser(mWindow, "Selected PDF Profile",
+                            qxroad::ResourcePath("PDF Profiles/Maximum PDF 1.4.qxprofile"), step.shot))
+      << MonitorOnDisplay::ShownTitles();
+  const auto add = mProfileAdd;
+  EXPECT_TRUE(WaitForShot(
+      mEditor, mEditorPage,
+      [&](const Shot& s) {
+        const auto green = GreenBadges(s);
+        return std::any_of(green.begin(), green.end(), [&](const std::pair<int, int>& badge) {
+          return badge.first < S(40) && badge.second > add.second + S(100);
+        });
+      },
+      20))
+      << Save(mEditorPage, "monitor-editor-profile");
+  Save(mEditorPage, "monitor-editor-profile");
+}
+
+// Back on General the hot folder enabled; then OK (the button left of Cancel) sends the hot folder
+// to the server. The folders of the basic setup do not exist yet: the editor asks about them.
+void MonitorProgramRoadTest::OpenMissingFolders(const Step&) {
+  Shot& page = mEditorPage;
+  // "Enable hot folder", the check box below the description at the left of the page.
+  const std::vector<std::pair<int, int>> fields = ShowGeneralPage();
+  ASSERT_EQ(2u, fields.size());
+  // The box stands a little right of the navigation tree, whose white reaches down the left.
+  int treeRight = S(10);
+  while (treeRight < page.Width() && page.IsWhite(treeRight, page.Height() * 3 / 4)) ++treeRight;
+  const int boxColumn = treeRight + S(31);
+  std::pair<int, int> box{0, 0};
+  for (const auto& run : WhiteRunsDown(page, boxColumn, fields[1].second + S(10), page.Height() - S(100), S(8)))
+    if (run.second - run.first < S(20)) box = run;
+  ASSERT_NE(0, box.first) << Save(page, "monitor-editor-general");
+  const int boxRow = (box.first + box.second) / 2;
+  MonitorInput::ClickAt(mEditor, boxColumn, boxRow);
+  // Checked, the box fills with colour; its tick is white and may cross any one pixel of it, so
+  // the box is judged by the white share of its middle.
+  const auto mostlyColoured = [&](const Shot& s) {
+    int white = 0;
+    const int side = 2 * S(4) + 1;
+    for (int y = boxRow - S(4); y <= boxRow + S(4); ++y)
+      for (int x = boxColumn - S(4); x <= boxColumn + S(4); ++x) white += s.IsWhite(x, y) ? 1 : 0;
+    return white < side * side / 2;
+  };
+  EXPECT_TRUE(WaitForShot(mEditor, page, mostlyColoured, 20)) << Save(page, "monitor-editor-general");
+  Save(page, "monitor-editor-general");
+  EXPECT_TRUE(ClickBottomButton(mEditor, page, 1)) << Save(page, "monitor-editor-general");
+  mWindow = WaitShown("Missing Folders", false, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+// Yes (its default button) creates the folders, and the editor closes.
+void MonitorProgramRoadTest::AnswerMissingFolders(const Step&) {
+  AnswerWithReturn("Missing Folders");
+  EXPECT_TRUE(Server::WaitFor([&] { return fs::is_directory(mNewBase + "/Input Folder"); }, 30)) << mNewBase;
+  EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles() << ReadFile(mErrors);
+}
+
+// The server has the new hot folder and the list shows it below the first.
+void MonitorProgramRoadTest::CheckNewHotFolderListed(const Step&) {
+  EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
+  // The list is read only once it shows the first hot folder's row where it was: until the main
+  // window has drawn again where the editor and its question were, its shot still shows them,
+  // and their lines can pass for two rows.
+  const auto demoRow = mDemoRow;
+  std::pair<int, int> newRow{0, 0};
+  EXPECT_TRUE(WaitForShot(mMain, mMainShot, [&](const Shot& s) {
+    newRow = {0, 0};
+    const auto bands = HotFolderRows(s);
+    if (bands.size() != 2) return false;
+    bool demoThere = false;
+    for (const auto& band : bands) {
+      if (std::abs(band.first - demoRow.first) <= S(2) && std::abs(band.second - demoRow.second) <= S(2))
+        demoThere = true;
+      else if (band.second <= demoRow.first || band.first >= demoRow.second)
+        newRow = band;
     }
-    // The folders of the basic setup do not exist yet: the editor asks, and Yes (its default
-    // button) creates them.
-    const unsigned long missing = WaitShown("Missing Folders", false, 30);
-    ASSERT_NE(0u, missing) << MonitorOnDisplay::ShownTitles();
-    {
-      ShootAndCheck(monitor, missing, "monitor-editor-missing-folders", "the missing folders question");
-      MonitorInput::Focus(missing);
-      MonitorInput::Key("Return");
-    }
-    EXPECT_TRUE(WaitGone("Missing Folders")) << MonitorOnDisplay::ShownTitles();
-    EXPECT_TRUE(Server::WaitFor([&] { return fs::is_directory(newBase + "/Input Folder"); }, 30)) << newBase;
-    EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
-    // The server has the new hot folder and the list shows it below the first.
-    EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
-    // The list is read only once it shows the first hot folder's row where it was: until the main
-    // window has drawn again where the editor and its question were, its shot still shows them,
-    // and their lines can pass for two rows.
-    std::pair<int, int> newRow{0, 0};
-    EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) {
-      newRow = {0, 0};
-      const auto bands = HotFolderRows(s);
-      if (bands.size() != 2) return false;
-      bool demoThere = false;
-      for (const auto& band : bands) {
-        if (std::abs(band.first - demoRow.first) <= S(2) && std::abs(band.second - demoRow.second) <= S(2))
-          demoThere = true;
-        else if (band.second <= demoRow.first || band.first >= demoRow.second)
-          newRow = band;
-      }
-      return demoThere && newRow.second != 0;
-    })) << Save(shot, "monitor-hot-folders-new");
-    Save(shot, "monitor-hot-folders-new");
+    return demoThere && newRow.second != 0;
+  })) << Save(mMainShot, "monitor-hot-folders-new");
+  Save(mMainShot, "monitor-hot-folders-new");
+  mNewRow = newRow;
+  mListBody = LongestWhiteRun(mMainShot, mMainShot.Height() / 3);
+}
 
-    // A PDF of many pages dropped into the new hot folder's input folder: the progress view (Progress
-    // > Show Progress, Ctrl+2) shows the job while it runs; the history view (History > Show
-    // History, Ctrl+3) shows it in every column once it is done.
-    MonitorInput::Focus(main);
-    MonitorInput::Key("ctrl+2");
-    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") == main; }, 30))
-        << MonitorOnDisplay::ShownTitles();
-    {
-      // Written aside and moved in whole, so the job starts as soon as the server sees the file.
-      const std::string aside = mRoot + "/road.pdf";
-      std::ofstream(aside, std::ios::binary) << lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4));
-      std::error_code moved;
-      fs::rename(aside, newBase + "/Input Folder/road.pdf", moved);
-      ASSERT_FALSE(moved) << moved.message();
-    }
-    {
-      Shot progress;
-      // The job's row, the band below the list's header, shows text in every column of the header
-      // (the job, its hot folder, its step, its progress and what it does) while the job runs.
-      std::vector<int> edges;
-      int shots = 0, listShots = 0, rowShots = 0;
-      EXPECT_TRUE(WaitForShot(
-          main, progress,
-          [&](const Shot& s) {
-            ++shots;
-            const auto body = LongestWhiteRun(s, s.Height() / 2);
-            if (body.second - body.first < s.Width() / 2) return false;
-            ++listShots;
-            const auto bands = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
-            if (bands.size() < 2) return false;
-            ++rowShots;
-            edges = ColumnLines(s, body.first, body.second, bands[0]);
-            if (edges.size() < kProgressColumns) return false;
-            for (size_t column = 0; column < kProgressColumns; ++column) {
-              const int left = column == 0 ? body.first : edges[column - 1] + 1;
-              if (!s.Drawn(left, bands[1].first, edges[column] - left, bands[1].second - bands[1].first)) return false;
-            }
-            return true;
-          },
-          120))
-          << Save(progress, "monitor-progress-job-failed") << " " << edges.size() << " columns; " << shots << " shots, "
-          << listShots << " with the list, " << rowShots << " with a row; " << Listing(Outcomes(kNewName))
-          << "\nthe monitor's calls since the view opened:\n"
-          << ProgressCalls(debugLog) << MonitorOnDisplay::ShownTitles();
-      Save(progress, "monitor-progress-job");
-      CheckLayout(monitor, "the progress view");
-    }
-    // The job's files reach the outcome folders (every folder but the input folder).
-    const auto outcomes = [&] {
-      auto found = Outcomes(kNewName);
-      found.erase(std::remove_if(found.begin(), found.end(),
-                                 [](const std::string& file) { return file.rfind("Input Folder/", 0) == 0; }),
-                  found.end());
-      return found;
-    };
-    EXPECT_TRUE(Server::WaitFor([&] { return !outcomes().empty(); }, 120)) << Listing(Outcomes(kNewName));
-    MonitorInput::Focus(main);
-    MonitorInput::Key("ctrl+3");
-    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - History") == main; }, 30))
-        << MonitorOnDisplay::ShownTitles();
-    {
-      Shot history;
-      std::pair<int, int> body;
-      std::vector<std::pair<int, int>> jobs;
-      std::vector<int> edges;
-      // The header (the first band) shows its columns' titles between the lines that part them; the
-      // job's row (the last band) shows text in each of them but the special events, of which the
-      // job had none.
-      const auto columnDrawn = [&](const Shot& s, size_t column, const std::pair<int, int>& band) {
-        const int left = column == 0 ? body.first : edges[column - 1] + 1;
-        return s.Drawn(left, band.first, edges[column] - left, band.second - band.first);
-      };
-      // A busy machine draws the row a while after it shows the band: the shot is taken again until
-      // the row is whole or the time is up.
-      const bool logged = WaitForShot(
-          main, history,
-          [&](const Shot& s) {
-            // Half-way down, below the few rows, the list's body is white across.
-            body = LongestWhiteRun(s, s.Height() / 2);
-            if (body.second - body.first < s.Width() / 2) return false;
-            jobs = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
-            if (jobs.size() < 2) return false;
-            edges = ColumnLines(s, body.first, body.second, jobs[0]);
-            // The columns start as wide as their titles and values, so the last may reach past the
-            // list's right end, which cuts it there: that end is then its right line.
-            if (edges.size() + 1 == kHistoryColumns && edges.back() < body.second - 1) edges.push_back(body.second);
-            if (edges.size() < kHistoryColumns) return false;
-            for (size_t column = 0; column < kHistoryColumns; ++column)
-              if (!columnDrawn(s, column, jobs[0]) ||
-                  (column + 1 < kHistoryColumns && !columnDrawn(s, column, jobs.back())))
-                return false;
-            return true;
-          },
-          120);
-      Save(history, "monitor-history");
-      std::string found;
-      for (const int edge : edges) found += " " + std::to_string(edge);
-      EXPECT_TRUE(logged) << "no whole job row in the history view: " << jobs.size() << " bands, column lines at"
-                          << found;
-      // The view's filter (the job's name beginning with a text) and its value field are checked
-      // with the view.
-      CheckLayout(monitor, "the history view with its name filter");
-    }
-    // The statistics of the history (History > Show Statistics, Ctrl+I); OK closes them.
-    MonitorInput::Focus(main);
-    MonitorInput::Key("ctrl+i");
-    const unsigned long statistics = WaitShown("Statistics", true, 30);
-    EXPECT_NE(0u, statistics) << MonitorOnDisplay::ShownTitles();
-    if (statistics != 0) {
-      Shot statisticsShot;
-      int row = 0;
-      EXPECT_TRUE(WaitForShot(
-          statistics, statisticsShot, [&](const Shot& s) { return BottomLabels(s, &row).size() == 1; }, 20))
-          << Save(statisticsShot, "monitor-statistics");
-      Save(statisticsShot, "monitor-statistics");
-      ExpectFitsTheScreen(statistics, "statistics");
-      CheckLayout(monitor, "the statistics");
-      // A click or key that a busy display took before the window had settled is missed, as a user
-      // sees when the window stays: the user clicks OK again, or presses Return, which OK answers
-      // as the default button.
-      bool gone = false;
-      for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
-        MonitorInput::Focus(statistics);
-        EXPECT_TRUE(ClickBottomButton(statistics, statisticsShot, 0));
-        if (WaitGone("Statistics", true, 10)) {
-          gone = true;
-        } else {
-          MonitorInput::Focus(statistics);
-          MonitorInput::Key("Return");
-          gone = WaitGone("Statistics", true, 20);
+// A PDF of many pages dropped into the new hot folder's input folder: the progress view (Progress
+// > Show Progress, Ctrl+2) shows the job while it runs.
+void MonitorProgramRoadTest::ShowProgressOfADroppedJob(const Step&) {
+  mWindow = mMain;
+  MonitorInput::Focus(mMain);
+  MonitorInput::Key("ctrl+2");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") == mMain; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+  // Written aside and moved in whole, so the job starts as soon as the server sees the file.
+  const std::string aside = mRoot + "/road.pdf";
+  std::ofstream(aside, std::ios::binary) << lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4));
+  std::error_code moved;
+  fs::rename(aside, mNewBase + "/Input Folder/road.pdf", moved);
+  ASSERT_FALSE(moved) << moved.message();
+}
+
+void MonitorProgramRoadTest::CheckProgress(const Step&) {
+  Shot progress;
+  // The job's row, the band below the list's header, shows text in every column of the header
+  // (the job, its hot folder, its step, its progress and what it does) while the job runs.
+  std::vector<int> edges;
+  int shots = 0, listShots = 0, rowShots = 0;
+  EXPECT_TRUE(WaitForShot(
+      mMain, progress,
+      [&](const Shot& s) {
+        ++shots;
+        const auto body = LongestWhiteRun(s, s.Height() / 2);
+        if (body.second - body.first < s.Width() / 2) return false;
+        ++listShots;
+        const auto bands = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
+        if (bands.size() < 2) return false;
+        ++rowShots;
+        edges = ColumnLines(s, body.first, body.second, bands[0]);
+        if (edges.size() < kProgressColumns) return false;
+        for (size_t column = 0; column < kProgressColumns; ++column) {
+          const int left = column == 0 ? body.first : edges[column - 1] + 1;
+          if (!s.Drawn(left, bands[1].first, edges[column] - left, bands[1].second - bands[1].first)) return false;
         }
-      }
-      if (!gone) {
-        Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-        ADD_FAILURE() << "the statistics stay: " << MonitorOnDisplay::ShownTitles() << "; see "
-                      << Save(screen, "monitor-statistics-stays-on-screen");
-      }
-    }
+        return true;
+      },
+      120))
+      << Save(progress, "monitor-progress-job-failed") << " " << edges.size() << " columns; " << shots << " shots, "
+      << listShots << " with the list, " << rowShots << " with a row; " << Listing(Outcomes(kNewName))
+      << "\nthe monitor's calls since the view opened:\n"
+      << ProgressCalls(mDebugLog) << MonitorOnDisplay::ShownTitles();
+  Save(progress, "monitor-progress-job");
+  CheckLayout("the progress view");
+}
 
-    // Export (Hot Folder > Export..., Ctrl+S) of the new hot folder into a file the user names.
-    MonitorInput::Focus(main);
-    MonitorInput::Key("ctrl+1");
-    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Hot Folders") == main; }, 30))
-        << MonitorOnDisplay::ShownTitles();
-    ASSERT_NE(0, newRow.second) << "no row of the new hot folder";
-    const int rowMiddle = (newRow.first + newRow.second) / 2;
-    const auto listBody = LongestWhiteRun(shot, shot.Height() / 3);
-    MonitorInput::ClickAt(main, listBody.first + S(150), rowMiddle);
-    // The selected row shows in the selection's colour (not white) under its name.
+// Once the job's files reach the outcome folders (every folder but the input folder), the history
+// view (History > Show History, Ctrl+3) shows it in every column.
+void MonitorProgramRoadTest::ShowHistory(const Step&) {
+  mWindow = mMain;
+  const auto outcomes = [&] {
+    auto found = Outcomes(kNewName);
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [](const std::string& file) { return file.rfind("Input Folder/", 0) == 0; }),
+                found.end());
+    return found;
+  };
+  EXPECT_TRUE(Server::WaitFor([&] { return !outcomes().empty(); }, 120)) << Listing(Outcomes(kNewName));
+  MonitorInput::Focus(mMain);
+  MonitorInput::Key("ctrl+3");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - History") == mMain; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+}
+
+void MonitorProgramRoadTest::CheckHistory(const Step&) {
+  Shot history;
+  std::pair<int, int> body;
+  std::vector<std::pair<int, int>> jobs;
+  std::vector<int> edges;
+  // The header (the first band) shows its columns' titles between the lines that part them; the
+  // job's row (the last band) shows text in each of them but the special events, of which the
+  // job had none.
+  const auto columnDrawn = [&](const Shot& s, size_t column, const std::pair<int, int>& band) {
+    const int left = column == 0 ? body.first : edges[column - 1] + 1;
+    return s.Drawn(left, band.first, edges[column] - left, band.second - band.first);
+  };
+  // A busy machine draws the row a while after it shows the band: the shot is taken again until
+  // the row is whole or the time is up.
+  const bool logged = WaitForShot(
+      mMain, history,
+      [&](const Shot& s) {
+        // Half-way down, below the few rows, the list's body is white across.
+        body = LongestWhiteRun(s, s.Height() / 2);
+        if (body.second - body.first < s.Width() / 2) return false;
+        jobs = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
+        if (jobs.size() < 2) return false;
+        edges = ColumnLines(s, body.first, body.second, jobs[0]);
+        // The columns start as wide as their titles and values, so the last may reach past the
+        // list's right end, which cuts it there: that end is then its right line.
+        if (edges.size() + 1 == kHistoryColumns && edges.back() < body.second - 1) edges.push_back(body.second);
+        if (edges.size() < kHistoryColumns) return false;
+        for (size_t column = 0; column < kHistoryColumns; ++column)
+          if (!columnDrawn(s, column, jobs[0]) ||
+              (column + 1 < kHistoryColumns && !columnDrawn(s, column, jobs.back())))
+            return false;
+        return true;
+      },
+      120);
+  Save(history, "monitor-history");
+  std::string found;
+  for (const int edge : edges) found += " " + std::to_string(edge);
+  EXPECT_TRUE(logged) << "no whole job row in the history view: " << jobs.size() << " bands, column lines at"
+                      << found;
+  // The view's filter (the job's name beginning with a text) and its value field are checked
+  // with the view.
+  CheckLayout("the history view with its name filter");
+}
+
+// The statistics of the history (History > Show Statistics, Ctrl+I); OK closes them.
+void MonitorProgramRoadTest::OpenStatistics(const Step&) {
+  MonitorInput::Focus(mMain);
+  MonitorInput::Key("ctrl+i");
+  mWindow = WaitShown("Statistics", true, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+void MonitorProgramRoadTest::CheckStatistics(const Step&) {
+  int row = 0;
+  EXPECT_TRUE(WaitForShot(
+      mWindow, mWindowShot, [&](const Shot& s) { return BottomLabels(s, &row).size() == 1; }, 20))
+      << Save(mWindowShot, "monitor-statistics");
+  Save(mWindowShot, "monitor-statistics");
+  ExpectFitsTheScreen(mWindow, "statistics");
+  CheckLayout("the statistics");
+}
+
+void MonitorProgramRoadTest::CloseStatistics(const Step&) {
+  // A click or key that a busy display took before the window had settled is missed, as a user
+  // sees when the window stays: the user clicks OK again, or presses Return, which OK answers
+  // as the default button.
+  bool gone = false;
+  for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
+    MonitorInput::Focus(mWindow);
+    EXPECT_TRUE(ClickBottomButton(mWindow, mWindowShot, 0));
+    if (WaitGone("Statistics", true, 10)) {
+      gone = true;
+    } else {
+      MonitorInput::Focus(mWindow);
+      MonitorInput::Key("Return");
+      gone = WaitGone("Statistics", true, 20);
+    }
+  }
+  if (!gone) {
+    ADD_FAILURE() << "the statistics stay: " << MonitorOnDisplay::ShownTitles() << "; see "
+                  << SaveScreen("monitor-statistics-stays-on-screen");
+  }
+}
+
+// Export (Hot Folder > Export..., Ctrl+S) of the new hot folder, selected in the list, into a
+// file the user names.
+void MonitorProgramRoadTest::OpenExport(const Step&) {
+  MonitorInput::Focus(mMain);
+  MonitorInput::Key("ctrl+1");
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Hot Folders") == mMain; }, 30))
+      << MonitorOnDisplay::ShownTitles();
+  const int rowMiddle = (mNewRow.first + mNewRow.second) / 2;
+  MonitorInput::ClickAt(mMain, mListBody.first + S(150), rowMiddle);
+  // The selected row shows in the selection's colour (not white) under its name.
+  EXPECT_TRUE(WaitForShot(
+      mMain, mMainShot, [&](const Shot& s) { return !s.IsWhite(mListBody.first + S(200), rowMiddle); }, 20))
+      << Save(mMainShot, "monitor-hot-folders-selected");
+  // As with the statistics: a key that a busy display took before the window had settled is
+  // missed, and the user presses it again. The export question is modal, so a second press
+  // while it comes up opens no second one.
+  for (int attempt = 0; attempt < 3 && mWindow == 0; ++attempt) {
+    if (attempt > 0) {
+      MonitorInput::Focus(mMain);
+      MonitorInput::ClickAt(mMain, mListBody.first + S(150), rowMiddle);
+    }
+    MonitorInput::Key("ctrl+s");
+    mWindow = WaitShown("Export Hot Folder", false, 30);
+  }
+  if (mWindow == 0) {
+    FAIL() << "no export question: " << MonitorOnDisplay::ShownTitles() << "; see "
+           << SaveScreen("monitor-export-missing-on-screen");
+  }
+}
+
+// The name field holds the proposed name, selected: the path typed replaces it.
+void MonitorProgramRoadTest::AnswerExport(const Step&) {
+  MonitorInput::Focus(mWindow);
+  MonitorInput::Key("ctrl+a");
+  MonitorInput::Type(mExported);
+  MonitorInput::Key("Return");
+  EXPECT_TRUE(WaitGone("Export Hot Folder")) << MonitorOnDisplay::ShownTitles();
+  EXPECT_TRUE(Server::WaitFor([&] { return fs::exists(mExported); }, 30)) << mExported;
+}
+
+// Delete in the list removes the selected hot folder once the user confirms: its row goes, and
+// so does its definition on the server.
+void MonitorProgramRoadTest::OpenRemove(const Step&) {
+  MonitorInput::Focus(mMain);
+  MonitorInput::ClickAt(mMain, mListBody.first + S(150), (mNewRow.first + mNewRow.second) / 2);
+  MonitorInput::Key("Delete");
+  mWindow = WaitShown("Remove Hot Folder(s)", false, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+void MonitorProgramRoadTest::AnswerRemove(const Step&) {
+  AnswerWithReturn("Remove Hot Folder(s)");
+  EXPECT_TRUE(WaitForShot(mMain, mMainShot, [&](const Shot& s) { return HotFolderRows(s).size() == 1; }))
+      << Save(mMainShot, "monitor-hot-folders-removed");
+  EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 1; }, 60)) << ServerHotFolders();
+}
+
+// Import (Hot Folder > Import..., Ctrl+O) of the exported file brings the hot folder back
+// through the import wizard.
+void MonitorProgramRoadTest::OpenImportChooser(const Step&) {
+  MonitorInput::Focus(mMain);
+  MonitorInput::Key("ctrl+o");
+  mWindow = WaitShown("Select Hot Folder For Import", false, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+void MonitorProgramRoadTest::ChooseExported(const Step& step) {
+  EXPECT_TRUE(AnswerChooser(mWindow, "Select Hot Folder For Import", mExported, step.shot))
+      << MonitorOnDisplay::ShownTitles();
+}
+
+// The wizard's resource location, resources and folders pages, then its last page, which opens
+// the imported hot folder in the editor.
+void MonitorProgramRoadTest::OpenImportWizard(const Step&) {
+  const std::string wizardTitle = "Import Hot Folder: Importing ";
+  mWizardPages = {{wizardTitle + kNewName, "monitor-import-resource-location"},
+                  {wizardTitle + kNewName + " Resources", "monitor-import-resources"},
+                  {wizardTitle + kNewName + " Folders", "monitor-import-folders"},
+                  {"Import Hot Folder", "monitor-import-done"}};
+  mWindow = WaitShown(mWizardPages.front().first, false, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+// Each page is shot and checked; Next (Import on the folders page) stands left of Cancel and
+// leads to the next, and the last page is left showing.
+void MonitorProgramRoadTest::CheckImportWizardPages(const Step&) {
+  const auto labelsAt = [&](const Shot& s) {
+    int row = 0;
+    return BottomLabels(s, &row);
+  };
+  for (const auto& wizardPage : mWizardPages) {
+    const bool first = &wizardPage == &mWizardPages.front();
+    const bool last = &wizardPage == &mWizardPages.back();
+    const unsigned long wizard = WaitShown(wizardPage.first, false, 30);
+    ASSERT_NE(0u, wizard) << MonitorOnDisplay::ShownTitles();
+    mWindow = wizard;
+    Shot& wizardShot = mWindowShot;
+    // The page is drawn when the buttons show their labels (Cancel is disabled on the last).
+    const size_t labels = last ? 1 : 2;
+    const size_t wanted = first ? 1 : labels;
     EXPECT_TRUE(WaitForShot(
-        main, shot, [&](const Shot& s) { return !s.IsWhite(listBody.first + S(200), rowMiddle); }, 20))
-        << Save(shot, "monitor-hot-folders-selected");
-    const std::string exported = mRoot + "/exported.chf";
-    // As with the statistics: a key that a busy display took before the window had settled is
-    // missed, and the user presses it again. The export question is modal, so a second press
-    // while it comes up opens no second one.
-    unsigned long saver = 0;
-    for (int attempt = 0; attempt < 3 && saver == 0; ++attempt) {
-      if (attempt > 0) {
-        MonitorInput::Focus(main);
-        MonitorInput::ClickAt(main, listBody.first + S(150), rowMiddle);
-      }
-      MonitorInput::Key("ctrl+s");
-      saver = WaitShown("Export Hot Folder", false, 30);
-    }
-    if (saver == 0) {
-      Shot screen(PGtkTestScreen::Grab(MonitorInput::ScreenWindow()));
-      FAIL() << "no export question: " << MonitorOnDisplay::ShownTitles() << "; see "
-             << Save(screen, "monitor-export-missing-on-screen");
-    }
-    {
-      Shot saverShot;
-      WaitForShot(
-          saver, saverShot, [](const Shot& s) { return s.Drawn(0, 0, s.Width(), s.Height()); }, 20);
-      // The name field holds the proposed name, selected: the path typed replaces it.
-      MonitorInput::Focus(saver);
-      MonitorInput::Key("ctrl+a");
-      MonitorInput::Type(exported);
-      MonitorInput::Key("Return");
-    }
-    EXPECT_TRUE(WaitGone("Export Hot Folder")) << MonitorOnDisplay::ShownTitles();
-    EXPECT_TRUE(Server::WaitFor([&] { return fs::exists(exported); }, 30)) << exported;
-
-    // Delete in the list removes the selected hot folder once the user confirms: its row goes, and
-    // so does its definition on the server.
-    MonitorInput::Focus(main);
-    MonitorInput::ClickAt(main, listBody.first + S(150), rowMiddle);
-    MonitorInput::Key("Delete");
-    const unsigned long remove = WaitShown("Remove Hot Folder(s)", false, 30);
-    ASSERT_NE(0u, remove) << MonitorOnDisplay::ShownTitles();
-    {
-      ShootAndCheck(monitor, remove, "monitor-remove-hot-folder", "the question before a hot folder is removed");
-      MonitorInput::Focus(remove);
-      MonitorInput::Key("Return");
-    }
-    EXPECT_TRUE(WaitGone("Remove Hot Folder(s)")) << MonitorOnDisplay::ShownTitles();
-    EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return HotFolderRows(s).size() == 1; }))
-        << Save(shot, "monitor-hot-folders-removed");
-    EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 1; }, 60)) << ServerHotFolders();
-
-    // Import (Hot Folder > Import..., Ctrl+O) of the exported file brings the hot folder back
-    // through the import wizard: its resource location, resources and folders pages, then its
-    // last page, which opens the imported hot folder in the editor, where OK sends it.
-    MonitorInput::Focus(main);
-    MonitorInput::Key("ctrl+o");
-    EXPECT_TRUE(ChooseFile("Select Hot Folder For Import", exported)) << MonitorOnDisplay::ShownTitles();
-    const std::string wizardTitle = "Import Hot Folder: Importing ";
-    const std::vector<std::pair<std::string, std::string>> wizardPages{
-        {wizardTitle + kNewName, "monitor-import-resource-location"},
-        {wizardTitle + kNewName + " Resources", "monitor-import-resources"},
-        {wizardTitle + kNewName + " Folders", "monitor-import-folders"},
-        {"Import Hot Folder", "monitor-import-done"}};
-    // The labels of the enabled buttons at the bottom right.
-    const auto labelsAt = [&](const Shot& s) {
-      int row = 0;
-      return BottomLabels(s, &row);
-    };
-    const auto labelsShown = [&](const Shot& s) { return labelsAt(s).size(); };
-    for (const auto& wizardPage : wizardPages) {
-      const unsigned long wizard = WaitShown(wizardPage.first, false, 30);
-      ASSERT_NE(0u, wizard) << MonitorOnDisplay::ShownTitles();
-      Shot wizardShot;
-      // The page is drawn when the buttons show their labels (Cancel is disabled on the last).
-      const size_t labels = &wizardPage == &wizardPages.back() ? 1 : 2;
-      const size_t wanted = &wizardPage == &wizardPages.front() ? 1 : labels;
+        wizard, wizardShot,
+        [&](const Shot& s) {
+          const auto shown = labelsAt(s);
+          // The importing page before the last has the same title, and only Cancel enabled; the last
+          // has only OK, left of the disabled Cancel.
+          if (last && (shown.size() != 1 || shown[0].second > s.Width() - S(80))) return false;
+          // The first page shows the fields of its two choices.
+          if (first && WhiteRunsDown(s, s.Width() / 2, 0, s.Height(), S(15)).size() != 2) return false;
+          return shown.size() >= wanted && s.Drawn(0, 0, s.Width(), s.Height() / 2);
+        },
+        30))
+        << Save(wizardShot, wizardPage.second);
+    Save(wizardShot, wizardPage.second);
+    ExpectFitsTheScreen(wizard, wizardPage.second);
+    CheckLayout("the import wizard's page " + wizardPage.first);
+    if (first) {
+      // The export names no folder for the hot folder's resources: the user types one into the
+      // field of the chosen choice (the second, only missing resources), and Next is enabled.
+      const auto resourceFields = WhiteRunsDown(wizardShot, wizardShot.Width() / 2, 0, wizardShot.Height(), S(15));
+      ASSERT_EQ(2u, resourceFields.size()) << wizardPage.second;
+      MonitorInput::Focus(wizard);
+      MonitorInput::ClickAt(wizard, wizardShot.Width() / 2, (resourceFields[1].first + resourceFields[1].second) / 2);
+      MonitorInput::Type(mRoot + "/resources");
+      MonitorInput::Key("Tab");
       EXPECT_TRUE(WaitForShot(
-          wizard, wizardShot,
-          [&](const Shot& s) {
-            const auto shown = labelsAt(s);
-            // The importing page before the last has the same title, and only Cancel enabled; the last
-            // has only OK, left of the disabled Cancel.
-            if (&wizardPage == &wizardPages.back() && (shown.size() != 1 || shown[0].second > s.Width() - S(80)))
-              return false;
-            // The first page shows the fields of its two choices.
-            if (&wizardPage == &wizardPages.front() &&
-                WhiteRunsDown(s, s.Width() / 2, 0, s.Height(), S(15)).size() != 2)
-              return false;
-            return shown.size() >= wanted && s.Drawn(0, 0, s.Width(), s.Height() / 2);
-          },
-          30))
+          wizard, wizardShot, [&](const Shot& s) { return LabelsShown(s) >= 2; }, 20))
           << Save(wizardShot, wizardPage.second);
       Save(wizardShot, wizardPage.second);
-      ExpectFitsTheScreen(wizard, wizardPage.second);
-      CheckLayout(monitor, "the import wizard's page " + wizardPage.first);
-      if (&wizardPage == &wizardPages.front()) {
-        // The export names no folder for the hot folder's resources: the user types one into the
-        // field of the chosen choice (the second, only missing resources), and Next is enabled.
-        const auto resourceFields = WhiteRunsDown(wizardShot, wizardShot.Width() / 2, 0, wizardShot.Height(), S(15));
-        ASSERT_EQ(2u, resourceFields.size()) << wizardPage.second;
-        MonitorInput::Focus(wizard);
-        MonitorInput::ClickAt(wizard, wizardShot.Width() / 2, (resourceFields[1].first + resourceFields[1].second) / 2);
-        MonitorInput::Type(mRoot + "/resources");
-        MonitorInput::Key("Tab");
-        EXPECT_TRUE(WaitForShot(
-            wizard, wizardShot, [&](const Shot& s) { return labelsShown(s) >= 2; }, 20))
-            << Save(wizardShot, wizardPage.second);
-        Save(wizardShot, wizardPage.second);
-      }
-      // Next (Import on the folders page, OK on the last) stands left of Cancel.
-      MonitorInput::Focus(wizard);
-      EXPECT_TRUE(ClickBottomButton(wizard, wizardShot, labels - 1)) << wizardPage.second;
-      EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(wizardPage.first) != wizard; }, 30))
-          << wizardPage.second << " " << MonitorOnDisplay::ShownTitles();
     }
-    const unsigned long imported = WaitShown(std::string(kEditorTitle) + kNewName, false, 30);
-    ASSERT_NE(0u, imported) << MonitorOnDisplay::ShownTitles();
-    {
-      Shot page;
+    if (last) break;
+    MonitorInput::Focus(wizard);
+    EXPECT_TRUE(ClickBottomButton(wizard, wizardShot, labels - 1)) << wizardPage.second;
+    EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(wizardPage.first) != wizard; }, 30))
+        << wizardPage.second << " " << MonitorOnDisplay::ShownTitles();
+  }
+}
+
+// OK on the last page, the only enabled button.
+void MonitorProgramRoadTest::FinishImportWizard(const Step&) {
+  const auto& done = mWizardPages.back();
+  MonitorInput::Focus(mWindow);
+  EXPECT_TRUE(ClickBottomButton(mWindow, mWindowShot, 0)) << done.second;
+  EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown(done.first) != mWindow; }, 30))
+      << done.second << " " << MonitorOnDisplay::ShownTitles();
+}
+
+// The imported hot folder in the editor, where OK sends it: the server and the list have it again.
+void MonitorProgramRoadTest::OpenImportedEditor(const Step&) {
+  mWindow = WaitShown(std::string(kEditorTitle) + kNewName, false, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+void MonitorProgramRoadTest::CheckImportedEditor(const Step&) {
+  EXPECT_TRUE(WaitForShot(
+      mWindow, mWindowShot, [&](const Shot& s) { return LabelsShown(s) >= 2; }, 20));
+  Save(mWindowShot, "monitor-import-editor");
+  CheckLayout("the editor of the imported hot folder");
+}
+
+void MonitorProgramRoadTest::SendImportedEditor(const Step&) {
+  MonitorInput::Focus(mWindow);
+  EXPECT_TRUE(ClickBottomButton(mWindow, mWindowShot, 1));
+  EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles();
+  EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
+  EXPECT_TRUE(WaitForShot(mMain, mMainShot, [&](const Shot& s) { return HotFolderRows(s).size() == 2; }))
+      << Save(mMainShot, "monitor-hot-folders-imported");
+  Save(mMainShot, "monitor-hot-folders-imported");
+}
+
+// The about box (Help > About Corvane Quarrix Server): each of its tabs (About, Copyrights,
+// Support Info), chosen by a click on its title; OK closes it. On the small screen the tabs take
+// the whole box: its picture gives way.
+void MonitorProgramRoadTest::OpenAbout(const Step&) {
+  MonitorInput::Focus(mMain);
+  MonitorInput::Key("alt+l");
+  MonitorInput::Key("a");
+  mWindow = WaitShown("About ", true, 30);
+  ASSERT_NE(0u, mWindow) << MonitorOnDisplay::ShownTitles();
+}
+
+void MonitorProgramRoadTest::CheckAboutTabs(const Step&) {
+  const unsigned long about = mWindow;
+  Shot& aboutShot = mWindowShot;
+  // The tab titles: the first row of the right part that shows three words apart.
+  std::vector<std::pair<int, int>> titles;
+  int titleRow = 0;
+  // Only a settled box is read: on a busy display a box still drawing can show a lower row
+  // of three words first, and the clicks would miss the tabs.
+  Shot settled;
+  const auto tabsShown = [&](const Shot& s) {
+    const bool same = s.SameAs(settled);
+    settled.Reset(cairo_surface_reference(s.Get()));
+    if (!same) return false;
+    for (int y = 0; y < s.Height() / 2; ++y) {
+      titles = DarkRuns(s, y, y + S(12), mRoad == Road::kSmallScreen ? 0 : s.Width() / 3, s.Width(), S(14));
+      if (titles.size() == 3) {
+        titleRow = y + S(6);
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(WaitForShot(about, aboutShot, tabsShown, 20)) << Save(aboutShot, "monitor-about-0");
+  ExpectFitsTheScreen(about, "about box");
+  const std::vector<std::string> tabNames{"about", "copyrights", "support-info"};
+  for (size_t tab = 0; tab < tabNames.size() && titles.size() == 3; ++tab) {
+    Shot before(cairo_surface_reference(aboutShot.Get()));
+    if (tab > 0) {
+      MonitorInput::ClickAt(about, (titles[tab].first + titles[tab].second) / 2, titleRow);
       EXPECT_TRUE(WaitForShot(
-          imported, page, [&](const Shot& s) { return labelsShown(s) >= 2; }, 20));
-      Save(page, "monitor-import-editor");
-      CheckLayout(monitor, "the editor of the imported hot folder");
-      MonitorInput::Focus(imported);
-      EXPECT_TRUE(ClickBottomButton(imported, page, 1));
+          about, aboutShot, [&](const Shot& s) { return !s.SameAs(before); }, 20))
+          << tabNames[tab] << " at " << (titles[tab].first + titles[tab].second) / 2 << "," << titleRow << " "
+          << SaveScreen("monitor-about-" + tabNames[tab] + "-on-screen");
     }
-    EXPECT_TRUE(WaitGone(kEditorTitle, true)) << MonitorOnDisplay::ShownTitles();
-    EXPECT_TRUE(Server::WaitFor([&] { return ServerHotFolders() == 2; }, 60)) << ServerHotFolders();
-    EXPECT_TRUE(WaitForShot(main, shot, [&](const Shot& s) { return HotFolderRows(s).size() == 2; }))
-        << Save(shot, "monitor-hot-folders-imported");
-    Save(shot, "monitor-hot-folders-imported");
+    Save(aboutShot, "monitor-about-" + tabNames[tab]);
+    CheckLayout("the about box's tab " + tabNames[tab]);
   }
+}
 
-  if (mRoad == Road::kSettings || mRoad == Road::kSmallScreen) {
-    // The about box (Help > About Corvane Quarrix Server): each of its tabs (About, Copyrights,
-    // Support Info), chosen by a click on its title; OK closes it. On the small screen the tabs
-    // take the whole box: its picture gives way.
-    MonitorInput::Focus(main);
-    MonitorInput::Key("alt+l");
-    MonitorInput::Key("a");
-    const unsigned long about = WaitShown("About ", true, 30);
-    EXPECT_NE(0u, about) << MonitorOnDisplay::ShownTitles();
-    if (about != 0) {
-      Shot aboutShot;
-      // The tab titles: the first row of the right part that shows three words apart.
-      std::vector<std::pair<int, int>> titles;
-      int titleRow = 0;
-      // Only a settled box is read: on a busy display a box still drawing can show a lower row
-      // of three words first, and the clicks would miss the tabs.
-      Shot settled;
-      const auto tabsShown = [&](const Shot& s) {
-        const bool same = s.SameAs(settled);
-        settled.Reset(cairo_surface_reference(s.Get()));
-        if (!same) return false;
-        for (int y = 0; y < s.Height() / 2; ++y) {
-          titles = DarkRuns(s, y, y + S(12), mRoad == Road::kSmallScreen ? 0 : s.Width() / 3, s.Width(), S(14));
-          if (titles.size() == 3) {
-            titleRow = y + S(6);
-            return true;
-          }
-        }
-        return false;
-      };
-      EXPECT_TRUE(WaitForShot(about, aboutShot, tabsShown, 20)) << Save(aboutShot, "monitor-about-0");
-      ExpectFitsTheScreen(about, "about box");
-      const std::vector<std::string> tabNames{"about", "copyrights", "support-info"};
-      for (size_t tab = 0; tab < tabNames.size() && titles.size() == 3; ++tab) {
-        Shot before(cairo_surface_reference(aboutShot.Get()));
-        if (tab > 0) {
-          MonitorInput::ClickAt(about, (titles[tab].first + titles[tab].second) / 2, titleRow);
-          EXPECT_TRUE(WaitForShot(
-              about, aboutShot, [&](const Shot& s) { return !s.SameAs(before); }, 20))
-              << tabNames[tab] << " at " << (titles[tab].first + titles[tab].second) / 2 << "," << titleRow << " "
-              << Save(Shot(PGtkTestScreen::Grab(MonitorInput::ScreenWindow())),
-                      "monitor-about-" + tabNames[tab] + "-on-screen");
-        }
-        Save(aboutShot, "monitor-about-" + tabNames[tab]);
-        CheckLayout(monitor, "the about box's tab " + tabNames[tab]);
-      }
-      MonitorInput::Focus(about);
-      EXPECT_TRUE(ClickBottomButton(about, aboutShot, 0)) << Save(aboutShot, "monitor-about-support-info");
-      EXPECT_TRUE(WaitGone("About ", true)) << MonitorOnDisplay::ShownTitles();
-    }
-  }
+void MonitorProgramRoadTest::CloseAbout(const Step&) {
+  MonitorInput::Focus(mWindow);
+  EXPECT_TRUE(ClickBottomButton(mWindow, mWindowShot, 0)) << Save(mWindowShot, "monitor-about-support-info");
+  EXPECT_TRUE(WaitGone("About ", true)) << MonitorOnDisplay::ShownTitles();
+}
 
-  // Closing the main window quits the monitor: it asks about the watchdog, the user keeps the
-  // server running, and the program ends cleanly.
-  PGtkTestScreen::AskToClose(main);
-  const unsigned long question = WaitShown(kQuitWatchdogTitle, false, 30);
-  if (question != 0) {
-    ShootAndCheck(monitor, question, "monitor-quit-watchdog", "the question about the watchdog at quit", 10);
-    PGtkTestScreen::AskToClose(question);
-  }
-  EXPECT_EQ(0, monitor.Program().WaitForExit(60000)) << MonitorOnDisplay::ShownTitles() << ReadFile(errors);
-  const std::string said = ReadFile(errors);
+// Closing the main window quits the monitor: it asks about the watchdog, the user keeps the
+// server running, and the program ends cleanly.
+void MonitorProgramRoadTest::QuitMainWindow(const Step&) {
+  PGtkTestScreen::AskToClose(mMain);
+  mWindow = WaitShown(kQuitWatchdogTitle, false, 30);
+}
+
+void MonitorProgramRoadTest::ShootQuitQuestion(const Step& step) {
+  if (mWindow != 0) ShootQuestion(step);
+}
+
+void MonitorProgramRoadTest::KeepTheServerRunning(const Step&) {
+  if (mWindow != 0) PGtkTestScreen::AskToClose(mWindow);
+  EXPECT_EQ(0, mMonitor->Program().WaitForExit(60000)) << MonitorOnDisplay::ShownTitles() << ReadFile(mErrors);
+  const std::string said = ReadFile(mErrors);
   EXPECT_EQ(std::string::npos, said.find("-WARNING")) << said;
   EXPECT_EQ(std::string::npos, said.find("-CRITICAL")) << said;
 }
