@@ -38,7 +38,6 @@ class PaneEdgeGroup {
   PaneEdgeGroup& operator=(const PaneEdgeGroup&) = delete;
 
   int32_t GetID() const { return mID; }
-  PaneEdgeAligner* GetAligner() const { return mAligner; }
   bool IsHorizontal() const { return mHorizontal != 0; }
   int32_t GetPosition() const { return mPosition; }
   void SetPosition(int32_t position) { mPosition = position; }

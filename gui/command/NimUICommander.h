@@ -39,8 +39,6 @@ class NimUICommander : public NimUIModalizableObject {
   // Leaves the super-commander; the own target stays attached.
   void DetachFromSuper();
   void ClearInactive();
-  void SetInactive(bool inactive) { mInactive = inactive; }
-  bool IsInactive() const { return mInactive; }
   bool IsInApplicationChain() const;
 
   NimUICommander* GetSuperCommander() const { return mSuperCommander; }

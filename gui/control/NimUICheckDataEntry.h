@@ -55,7 +55,6 @@ class NimUICheckDataEntry {
   int32_t GetState() const { return mState; }
   NimUIPane* GetPane() const { return mPane; }
   bool IsEmptyAllowed() const { return mEmptyAllowed; }
-  void SetEmptyAllowed(bool allowed) { mEmptyAllowed = allowed; }
   // 0 sets no limit.
   int32_t GetMaximumLength() const { return mMaximumLength; }
   void SetMaximumLength(int32_t characters) { mMaximumLength = characters; }

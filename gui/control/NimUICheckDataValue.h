@@ -60,7 +60,6 @@ class NimUICheckDataValue : public NimUICheckDataEntry {
   std::u16string FormatNumber(double value, int32_t decimals) const;
   // A plain number, with no unit or other text after it.
   static bool ParseNumber(const std::u16string& text, double* value);
-  int32_t GetDecimals() const { return mDecimals; }
 
  private:
   bool TakeValue(double value);

@@ -13,7 +13,6 @@ class NimUIPaneBusyIndicator : public NimUIPane {
   NimUIPaneBusyIndicator(NimUIPane* superPane, uint32_t id);
 
   uint32_t GetPaneKind() const override;
-  NimUIPaneBusyIndicatorImp* GetBusyIndicatorImp() const { return mBusyIndicatorImp; }
 
  private:
   NimUIPaneBusyIndicatorImp* mBusyIndicatorImp;

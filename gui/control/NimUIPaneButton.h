@@ -25,7 +25,6 @@ class NimUIPaneButton : public NimUIPane, public NimUIButtonRole {
   // Both refresh the pane.
   void SetDefault(bool isDefault) override;
   void SetCancel(bool isCancel) override;
-  NimUIPaneButtonImp* GetButtonImp() const { return mButtonImp; }
 
  private:
   NimUIPaneButtonImp* mButtonImp;

@@ -34,7 +34,6 @@ class NimUIPaneCheckBox : public NimUIPane {
   void SetChecked(int32_t flag) { SetState(flag != 0 ? kOn : kOff); }
   void SetState(int32_t state);
   int32_t GetState() const;
-  NimUIPaneCheckBoxImp* GetCheckBoxImp() const { return mCheckBoxImp; }
 
  private:
   NimUIPaneCheckBoxImp* mCheckBoxImp;

@@ -12,7 +12,6 @@ class NimUIPaneColumnHeader : public NimUIPane {
   NimUIPaneColumnHeader(NimUIPane* superPane, uint32_t id);
 
   uint32_t GetPaneKind() const override;
-  NimUIPaneColumnHeaderImp* GetColumnHeaderImp() const { return mColumnHeaderImp; }
 
  private:
   NimUIPaneColumnHeaderImp* mColumnHeaderImp;

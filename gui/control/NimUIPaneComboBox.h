@@ -17,7 +17,6 @@ class NimUIPaneComboBox : public NimUIPane {
   uint32_t GetPaneKind() const override;
   void ValueEdited() override;
   void ValueAccepted() override;
-  NimUIPaneComboBoxImp* GetComboBoxImp() const { return mComboImp; }
 
   void SetItems(const std::vector<std::u16string>& texts);
 

@@ -18,7 +18,6 @@ class NimUIPaneCustom : public NimUIPane {
 
   void SetBestRect(const NimUIRect& rect);
   bool IsPressed() const { return mPressed; }
-  NimUIPaneCustomImp* GetCustomImp() const { return mCustomImp; }
 
  private:
   bool mPressed;

@@ -17,7 +17,6 @@ class NimUIPaneDisclosureButton : public NimUIPane {
 
   void SetDisclosed(bool disclosed);
   bool IsDisclosed() const;
-  NimUIPaneDisclosureButtonImp* GetDisclosureImp() const { return mDisclosureImp; }
 
  private:
   NimUIPaneDisclosureButtonImp* mDisclosureImp;

@@ -16,7 +16,6 @@ class NimUIPaneDivider : public NimUIPane {
 
   uint32_t GetPaneKind() const override;
   int32_t GetOrientation() const { return mOrientation; }
-  NimUIPaneDividerImp* GetDividerImp() const { return mDividerImp; }
 
  private:
   int32_t mOrientation;

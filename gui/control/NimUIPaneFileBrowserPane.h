@@ -14,7 +14,6 @@ class NimUIPaneFileBrowserPane : public NimUIPane {
   NimUIPaneFileBrowserPane(NimUIPane* superPane, uint32_t id);
 
   uint32_t GetPaneKind() const override;
-  NimUIPaneFileBrowserPaneImp* GetFileBrowserImp() const { return mBrowserImp; }
   // Whether the native browser took the command.
   bool OfferCommand(uint32_t command);
 

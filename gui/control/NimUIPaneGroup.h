@@ -12,7 +12,6 @@ class NimUIPaneGroup : public NimUIPane {
   NimUIPaneGroup(NimUIPane* superPane, uint32_t id);
 
   uint32_t GetPaneKind() const override;
-  NimUIPaneGroupImp* GetGroupImp() const { return mGroupImp; }
 
  private:
   NimUIPaneGroupImp* mGroupImp;

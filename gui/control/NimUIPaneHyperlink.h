@@ -23,7 +23,6 @@ class NimUIPaneHyperlink : public NimUIPane {
   // The colour the text is drawn in: the link's own, else red 0, green 0, blue 192 of 255.
   NimUIThemeColor GetTextColor() const;
   const std::u16string& GetTarget() const { return mTarget; }
-  NimUIPaneHyperlinkImp* GetHyperlinkImp() const { return mHyperlinkImp; }
 
  private:
   NimUIPaneHyperlinkImp* mHyperlinkImp;

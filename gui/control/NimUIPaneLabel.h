@@ -18,7 +18,6 @@ class NimUIPaneLabel : public NimUIPane {
   NimUIPaneLabel(NimUIPane* superPane, uint32_t id, const NimUIDescriptionEntry* description);
 
   uint32_t GetPaneKind() const override;
-  NimUIPaneStaticTextImp* GetStaticTextImp() const { return mStaticTextImp; }
 
  private:
   void CreateControl(NimUIPane* superPane);

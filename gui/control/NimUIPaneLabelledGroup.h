@@ -15,7 +15,6 @@ class NimUIPaneLabelledGroup : public NimUIPane {
 
   uint32_t GetPaneKind() const override;
   bool ChangeText(const std::u16string& text) override;
-  NimUIPaneLabelledGroupImp* GetLabelledGroupImp() const { return mGroupImp; }
 
  private:
   NimUIPaneLabelledGroupImp* mGroupImp;

@@ -17,7 +17,6 @@ class NimUIPanePopupMenu : public NimUIPane {
 
   uint32_t GetPaneKind() const override;
   void ValueEdited() override;
-  NimUIPanePopupMenuImp* GetPopupMenuImp() const { return mMenuImp; }
 
   void SetItems(const std::vector<std::u16string>& texts);
   std::vector<std::u16string> GetItems() const;

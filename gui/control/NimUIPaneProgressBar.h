@@ -30,7 +30,6 @@ class NimUIPaneProgressBar : public NimUIPane, public NimSys::StatusReporting {
   // another thread it is posted and shows when the user-interface thread handles it.
   void PostProgress(float value);
   void StartIndeterminate();
-  NimUIPaneProgressBarImp* GetProgressBarImp() const { return mProgressBarImp; }
 
   // The native position of a value, the same on every back end: value / maximum x 65535,
   // truncated and held within 0 .. 65535; 0 for a maximum of 0 or less and for values that are

@@ -28,7 +28,6 @@ class NimUIPaneRadioButton : public NimUIPane {
   // off, and this button broadcasts 'pval' once.
   void SetSelectedIndices(const std::vector<int32_t>& indices);
   std::vector<NimUIPaneRadioButton*> GetGroup() const;
-  NimUIPaneRadioButtonImp* GetRadioButtonImp() const { return mRadioButtonImp; }
 
  private:
   NimUIPaneRadioButtonImp* mRadioButtonImp;

@@ -52,7 +52,6 @@ class NimUIPaneScrollBar : public NimUIPane, public NimUIScrollingControl {
   int32_t GetScrollUnit() const { return mScrollUnit; }
   int32_t GetOrientation() const { return mOrientation; }
   bool IsVertical() const { return mOrientation == kVertical; }
-  NimUIPaneScrollBarImp* GetScrollBarImp() const { return mScrollBarImp; }
 
  private:
   NimUIPane* mTarget;

@@ -18,7 +18,6 @@ class NimUIPaneSearchField : public NimUIPane {
 
   uint32_t GetPaneKind() const override;
   void ValueEdited() override;
-  NimUIPaneSearchFieldImp* GetSearchFieldImp() const { return mSearchImp; }
 
   void SetPrompt(const std::u16string& text);
   void SetAlternatePrompt(const std::u16string& text);

@@ -16,7 +16,6 @@ class NimUIPaneSegmentedButton : public NimUIPane {
   NimUIPaneSegmentedButton(NimUIPane* superPane, uint32_t id);
 
   uint32_t GetPaneKind() const override;
-  NimUIPaneSegmentedButtonImp* GetSegmentedButtonImp() const { return mSegmentedImp; }
 
   // Each names a segment; the first three add segments up to the index when it lies past the last.
   void SetSegmentLabel(int32_t index, const std::u16string& text);

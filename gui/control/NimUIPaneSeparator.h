@@ -12,7 +12,6 @@ class NimUIPaneSeparator : public NimUIPane {
   NimUIPaneSeparator(NimUIPane* superPane, uint32_t id);
 
   uint32_t GetPaneKind() const override;
-  NimUIPaneSeparatorImp* GetSeparatorImp() const { return mSeparatorImp; }
 
  private:
   NimUIPaneSeparatorImp* mSeparatorImp;

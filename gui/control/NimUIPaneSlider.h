@@ -14,7 +14,6 @@ class NimUIPaneSlider : public NimUIPane {
   uint32_t GetPaneKind() const override;
   void ValueEdited() override;
   void ValueAccepted() override;
-  NimUIPaneSliderImp* GetSliderImp() const { return mSliderImp; }
 
   void SetValues(const NimUISliderValues& values) { mSliderImp->SetValues(values); }
   NimUISliderValues GetValues() const;

@@ -13,7 +13,6 @@ class NimUIPaneSpinButton : public NimUIPane {
   NimUIPaneSpinButton(NimUIPane* superPane, uint32_t id);
 
   uint32_t GetPaneKind() const override;
-  NimUIPaneSpinButtonImp* GetSpinButtonImp() const { return mSpinButtonImp; }
 
   // Called by the imp for each press of an arrow.
   virtual void Step(int32_t delta);

@@ -35,7 +35,6 @@ class NimUIPaneStaticText : public NimUIPane {
   // Refreshes only when the weight changes.
   void SetFontWeight(int32_t weight);
   int32_t GetFontWeight() const { return mFontWeight; }
-  NimUIPaneStaticTextImp* GetStaticTextImp() const { return mStaticTextImp; }
 
  private:
   // The control starts without wrapping, left-aligned.

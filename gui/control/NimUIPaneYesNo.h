@@ -46,7 +46,6 @@ class NimUIPaneYesNo : public NimUIPaneContaining {
   NimUIPaneButton* GetNoButton() const { return mNoButton; }
   NimUIPaneButton* GetCancelButton() const { return mCancelButton; }
   NimUIPaneButton* GetApplyButton() const { return mApplyButton; }
-  NimUIYesNoLayout* GetYesNoLayout() const { return mYesNoLayout; }
 
  private:
   enum class Slot { kYes, kAlternativeYes, kNo, kCancel, kApply };

@@ -11,8 +11,6 @@ class NimUIEvent {
   virtual ~NimUIEvent() = default;
 
   uint32_t GetCode() const { return mCode; }
-  bool IsHandled() const { return mHandled; }
-  void SetHandled(bool handled) { mHandled = handled; }
 
  private:
   uint32_t mCode;

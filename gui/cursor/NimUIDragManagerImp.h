@@ -15,8 +15,6 @@ class NimUIDragManagerImp {
   virtual void RegisterPane(NimUIPane* pane) = 0;
   virtual void RevokePane(NimUIPane* pane) = 0;
 
-  NimUIDragManager* GetManager() const { return mManager; }
-
  private:
   NimUIDragManager* mManager;
 };

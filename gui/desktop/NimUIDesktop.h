@@ -50,7 +50,6 @@ class NimUIDesktop : public NimUICommander, public NimSys::Listener {
   bool AreHiddenByKey() const { return mKeyHidden; }
 
   NimUIWindow* GetTrackedWindow() const { return mTrackedWindow; }
-  const std::vector<NimUIWindow*>& GetAttachedWindows() const { return mAttachedWindows; }
   const std::vector<NimUIRect>& GetSnapRectangles() const { return mSnapRectangles; }
   // The windows that move with a visible window of kind 3: breadth first, every visible window of
   // that kind whose top edge lies on the bottom edge of one already reached and whose left or

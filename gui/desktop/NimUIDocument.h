@@ -47,8 +47,6 @@ class NimUIDocument : public NimUICommander, public NimSys::Listener {
 
   void SetTitle(const std::string& title);
   const std::string& GetTitle() const { return mTitle; }
-  void SetDeleteWhenEmpty(bool deleteWhenEmpty) { mDeleteWhenEmpty = deleteWhenEmpty; }
-  bool GetDeleteWhenEmpty() const { return mDeleteWhenEmpty; }
   const std::vector<NimUIWindow*>& GetWindows() const { return mWindows; }
   int32_t CountWindows() const { return static_cast<int32_t>(mWindows.size()); }
 

@@ -42,7 +42,6 @@ class FileFilter {
   uint32_t GetSelection() const { return mSelection; }
   const NimSys::NoxFileType* GetSelectedType() const { return FindChoiceType(mSelection); }
   const std::vector<uint32_t>& GetRegisteredTypes() const { return mRegisteredTypes; }
-  const std::vector<NimSys::NoxFileType>& GetCustomTypes() const { return mCustomTypes; }
 
  private:
   bool IsCustomIndex(uint32_t value) const;

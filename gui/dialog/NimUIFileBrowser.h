@@ -53,7 +53,6 @@ class NimUIFileBrowser : public NimUIModalWindow {
   bool HasSelection() const { return GetSelectedCount() > 0; }
   // False, and the file spec untouched, for an index beyond the last file.
   bool GetSelectedFile(int32_t index, NimSys::NoxFileSpec* spec) const;
-  NimUIFileBrowserImp* GetBrowserImp() const { return mBrowserImp; }
 
  private:
   void RunChooser(int32_t kind, const std::string& prompt, NimUIModalizableObject* blocked,

@@ -73,8 +73,6 @@ class NimUIFileBrowserImp : public NimUIWindowImp {
   void SetFileName(const std::u16string& name) { mInitialName = name; }
   void SetFileFilter(FileFilter* filter) { mFilter = filter; }
   const std::vector<NimSys::NoxFileSpec>& GetResults() const { return mResults; }
-  const std::u16string& GetInitialName() const { return mInitialName; }
-  const std::u16string& GetInitialFolder() const { return mInitialFolder; }
   // The browser closes: a chooser still on screen goes. Nothing to do once Run returned.
   virtual void CloseChooser() {}
 
@@ -104,8 +102,6 @@ class NimUIFileBrowserImp : public NimUIWindowImp {
   void SetEnabled(bool) override {}
   bool IsEnabled() const override { return true; }
   bool ContainsScreenPoint(int32_t, int32_t) const override { return false; }
-
-  NimUIFileBrowser* GetBrowser() const { return mBrowser; }
 
  protected:
   // Shows the platform's chooser and waits for the user.

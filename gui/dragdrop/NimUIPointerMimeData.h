@@ -41,7 +41,6 @@ class NimUIPointerMimeData : public NimUIPointerMimeDataBase {
   }
 
   Frame* GetPointer() const { return mFrame; }
-  void SetPointer(Frame* frame) { mFrame = frame; }
 
  private:
   Frame* mFrame;

@@ -60,14 +60,11 @@ class PGtkPaneImp : public NimUIPaneImp {
   virtual GtkWidget* GetChildContainer() const;
 
   void SetDoubleBuffered(bool on) { mDoubleBuffered = on; }
-  bool IsDoubleBuffered() const { return mDoubleBuffered; }
   void SetCaptureMouse(bool on) { mCaptureMouse = on; }
   bool CapturesMouse() const { return mCaptureMouse; }
   GtkWidget* GetWidget() const { return mWidget; }
   // The cairo context of the paint in progress on this pane, null outside of one.
   cairo_t* GetPaintContext() const { return mPaintContext; }
-  const NimUIPoint& GetPressPoint() const { return mPressPoint; }
-  bool IsDragArmed() const { return mDragArmed; }
 
   // The pane imp a widget belongs to (adopted as own or inner widget), null for none.
   static PGtkPaneImp* FromWidget(GtkWidget* widget);

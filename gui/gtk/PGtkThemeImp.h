@@ -24,7 +24,6 @@ class PGtkThemeImp : public NimUIThemeImp {
 
   virtual GdkRGBA GetBackgroundColor(const NimUIPane* pane) const;
   virtual GdkRGBA GetTextColor(const NimUIPane* pane) const;
-  Look GetLook() const { return mLook; }
 
   // The GTK theme's named colours the looks use: "theme_bg_color" (a dialog's face),
   // "theme_base_color" (a document's or list's background), "theme_selected_bg_color",

@@ -54,7 +54,6 @@ class NimUIPaneImageButton : public NimUIPane {
 
   int32_t GetState() const { return mState; }
   bool IsTracking() const { return mTracking; }
-  NimUIPaneImageButtonImp* GetImageButtonImp() const { return mButtonImp; }
 
  protected:
   // Every LoadImages tells the name it looks the images up under.

@@ -24,10 +24,6 @@ class NimUIScrollViewLayout : public NimUILayout {
   void UpdateCornerVisibility();
   void SetContentWidthCounts(bool counts) { mContentWidthCounts = counts; }
   void SetContentHeightCounts(bool counts) { mContentHeightCounts = counts; }
-  void SetDefaultContentSize(int32_t width, int32_t height) {
-    mDefaultContentWidth = width;
-    mDefaultContentHeight = height;
-  }
 
   NimUIPane* GetContent() const { return mContent; }
   NimUIPane* GetHeader() const { return mHeader; }

@@ -43,8 +43,6 @@ class NimUIMenu {
   std::u16string GetTitle() const;
   void SetTitle(const std::u16string& title);
 
-  void SetDefaultEnabled(bool enabled) { mDefaultEnabled = enabled; }
-  bool GetDefaultEnabled() const { return mDefaultEnabled; }
   void SetLocalization(uint32_t code, int32_t value, const char* stringTable);
   uint32_t GetLocalizationCode() const { return mLocalizationCode; }
   // The text under 'menu', the localisation code and the key, in the menu's string table or the

@@ -35,7 +35,6 @@ NimUIMenuItem::~NimUIMenuItem() {
   if (mMenu != nullptr) mMenu->RemoveItem(this);
   delete mSubMenu;
   mSubMenu = nullptr;
-  if (mOwnsAttached && mAttached != nullptr && mAttachedDeleter != nullptr) mAttachedDeleter(mAttached);
   mImp.reset();
 }
 
@@ -137,15 +136,6 @@ void NimUIMenuItem::SetEnabled(bool enabled) {
   mEnabled = enabled;
   if (mImp != nullptr) mImp->SetEnabled(enabled);
   if (mMenu != nullptr) mMenu->ItemChanged(this);
-}
-
-void NimUIMenuItem::SetAttachedObject(void* object, bool owned, void (*deleter)(void*)) {
-  if (mOwnsAttached && mAttached != nullptr && mAttached != object && mAttachedDeleter != nullptr) {
-    mAttachedDeleter(mAttached);
-  }
-  mAttached = object;
-  mOwnsAttached = owned && deleter != nullptr;
-  mAttachedDeleter = deleter;
 }
 
 void NimUIMenuItem::ApplyToPlatform() {

@@ -73,8 +73,6 @@ class NimUIMenuItem : public NimSys::CallBackAware {
   bool IsEnabled() const { return mEnabled; }
   NimUIMenu* GetMenu() const { return mMenu; }
   void SetMenu(NimUIMenu* menu) { mMenu = menu; }
-  void SetAttachedObject(void* object, bool owned, void (*deleter)(void*) = nullptr);
-  void* GetAttachedObject() const { return mAttached; }
   NimUIMenuItemImp* GetImp() const { return mImp.get(); }
   // Passes every state to the platform item (after its menu inserted it).
   void ApplyToPlatform();
@@ -91,9 +89,6 @@ class NimUIMenuItem : public NimSys::CallBackAware {
   NimSys::MessageCallBack* mExecuteHandler = nullptr;
   NimSys::MessageCallBack* mStateHandler = nullptr;
   std::u16string mText;
-  void* mAttached = nullptr;
-  bool mOwnsAttached = false;
-  void (*mAttachedDeleter)(void*) = nullptr;
   uint16_t mMark = 0;
   uint16_t mShortcutKey = 0;
   uint32_t mShortcutModifiers = 1;

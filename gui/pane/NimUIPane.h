@@ -348,7 +348,6 @@ class NimUIPane : public NimSys::Broadcaster, public NimSys::Listener, public Ni
   bool IsTrackedBelow() const;
   bool IsThisOrBelow(const NimUIPane* pane) const;
   void ClampScroll();
-  void ForgetWindowMembership();
 
   uint32_t mPaneID;
   bool mIDAssigned;

@@ -12,7 +12,6 @@ class NimUIPaneWindowPane : public NimUIPaneContaining {
  public:
   NimUIPaneWindowPane(NimUIWindow* window, const NimUIRect& contentRect);
 
-  NimUIPaneWindowPaneImp* GetWindowPaneImp() const { return mWindowPaneImp; }
   // A shown window whose content outgrew it while the window is at the edge of the screen's work
   // area (a page that asks for more) scrolls its content from then on, as a window cut to the
   // screen does, instead of squeezing it.

@@ -16,8 +16,6 @@ bool FindImageFileNamed(NimSys::NoxFileSpec* file, const std::string& fileName) 
   return true;
 }
 
-bool ImageFileNamedExists(const std::string& fileName) { return FindImageFileNamed(nullptr, fileName); }
-
 bool FindImageFile(NimSys::NoxFileSpec* file, const std::string& name, const std::string& group) {
   return FindImageFileNamed(file, FileName(name, group));
 }

@@ -15,5 +15,4 @@ bool FindImageFile(NimSys::NoxFileSpec* file, const std::string& name, const std
 bool ImageFileExists(const std::string& name, const std::string& group);
 // The same for a file name that already ends in ".png".
 bool FindImageFileNamed(NimSys::NoxFileSpec* file, const std::string& fileName);
-bool ImageFileNamedExists(const std::string& fileName);
 }  // namespace NimUIImageFiles

@@ -55,10 +55,6 @@ bool NimUIPaneSplitView::IsCollapsed(int32_t index) const {
   return IsValid(index) && mCollapsed[static_cast<size_t>(index)];
 }
 
-void NimUIPaneSplitView::SetResizeKind(int32_t index, int32_t kind) {
-  if (IsValid(index)) mResizeKinds[static_cast<size_t>(index)] = kind;
-}
-
 void NimUIPaneSplitView::SetCollapsible(int32_t index, bool collapsible) {
   if (IsValid(index)) mCollapsible[static_cast<size_t>(index)] = collapsible;
 }

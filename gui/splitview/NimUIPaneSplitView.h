@@ -62,10 +62,6 @@ class NimUIPaneSplitView : public NimUIPaneContaining {
   int32_t GetDividerWidth() const { return mDividerWidth; }
   // The divider's rectangle in the split view's coordinates.
   NimUIRect GetDividerRect(int32_t divider) const;
-  void SetLiveResize(bool live) { mLiveResize = live; }
-  bool GetLiveResize() const { return mLiveResize; }
-  void SetSharedResizeMode(int32_t mode) { mSharedResizeMode = mode; }
-  void SetResizeKind(int32_t index, int32_t kind);
   void SetCollapsible(int32_t index, bool collapsible);
   bool IsCollapsed(int32_t index) const;
   NimUIClickTrackGroup* GetTrackers() const { return mTrackers.get(); }

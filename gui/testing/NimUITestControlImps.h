@@ -36,7 +36,6 @@ class NimUITestScrollBarImp : public NimUITestPaneImp, public NimUIPaneScrollBar
   void UserScroll(int32_t action, int32_t trackPosition = 0);
   int32_t GetOrientation() const { return mOrientation; }
   NimUIPane* GetCreatedIn() const { return mCreatedIn; }
-  int32_t GetSetCount() const { return mSetCount; }
 
  private:
   NimUIPane* mCreatedIn = nullptr;

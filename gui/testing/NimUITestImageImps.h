@@ -24,7 +24,6 @@ class NimUITestImageButtonImp : public NimUITestPaneImp, public NimUIPaneImageBu
   }
 
   NimUIPane* GetCreatedIn() const { return mCreatedIn; }
-  const NimUIRect& GetCreateRect() const { return mCreateRect; }
   const std::u16string& GetTitle() const { return mTitle; }
 
  private:

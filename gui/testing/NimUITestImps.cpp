@@ -75,8 +75,6 @@ void NimUITestPaneImp::SetFocus(bool take) {
 
 bool NimUITestPaneImp::HasFocus() const { return gFocusedImp == this; }
 
-NimUITestPaneImp* NimUITestPaneImp::GetFocused() { return gFocusedImp; }
-
 void NimUITestPaneImp::GetBestRect(NimUIRect* rect) const {
   if (mHasBestSize) {
     *rect = NimUIRect{0, 0, mBestHeight, mBestWidth};

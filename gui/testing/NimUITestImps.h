@@ -56,16 +56,9 @@ class NimUITestPaneImp : public NimUIPaneImp {
   // act on the press itself (a disclosure triangle) do so here.
   virtual void LeftPressed(uint32_t) {}
 
-  // The control that holds the keyboard focus, null for none.
-  static NimUITestPaneImp* GetFocused();
-
   const NimUIRect& GetBounds() const { return mBounds; }
-  bool IsDestroyed() const { return mDestroyed; }
-  int32_t GetAttachCount() const { return mAttachCount; }
   int32_t GetInvalidateCount() const { return mInvalidateCount; }
-  int32_t GetBoundsCount() const { return mBoundsCount; }
   void SetContentInsets(const NimUIRect& insets) { mContentInsets = insets; }
-  void SetPlatformInsets(const NimUIRect& insets) { mPlatformInsets = insets; }
   // A best extent of its own instead of the one the text gives.
   void SetBestSize(int32_t width, int32_t height);
 
@@ -97,7 +90,6 @@ class NimUITestContainingImp : public NimUITestPaneImp, public NimUIPaneContaini
   void SetBorderStyle(int32_t style) override { mBorderStyle = style; }
 
   NimUIPane* GetCreatedIn() const { return mCreatedIn; }
-  const NimUIRect& GetCreateRect() const { return mCreateRect; }
   int32_t GetBorderStyle() const { return mBorderStyle; }
 
  private:
@@ -117,7 +109,6 @@ class NimUITestWindowPaneImp : public NimUITestPaneImp, public NimUIPaneWindowPa
   void SetBorderStyle(int32_t) override {}
 
   NimUIWindow* GetCreatedIn() const { return mCreatedIn; }
-  const NimUIRect& GetCreateRect() const { return mCreateRect; }
 
  private:
   NimUIWindow* mCreatedIn = nullptr;
@@ -153,9 +144,7 @@ class NimUITestWindowImp : public NimUIWindowImp {
 
   static NimUITestWindowImp* GetActive();
   bool IsCreated() const { return mCreated; }
-  bool IsReleased() const { return mReleased; }
   bool IsModified() const { return mModified; }
-  const std::u16string& GetShownTitle() const { return mTitle; }
 
  private:
   void Deactivate();
@@ -238,7 +227,6 @@ class NimUITestCursorImp : public NimUICursorImp {
 
   // The standard number of the cursor applied last (0 when none or an image cursor).
   static int32_t GetAppliedStandard();
-  int32_t GetStandard() const { return mStandard; }
 
  private:
   NimUIDrawingImage* mImage = nullptr;

@@ -66,7 +66,6 @@ class NimUITestSearchFieldImp : public NimUITestPaneImp, public NimUIPaneSearchF
   void EndEditing() override { SetText(u""); }
   void RefreshMenu() override;
 
-  bool IsCancelShown() const { return mCancelShown; }
   bool IsMenuButtonShown() const { return mMenuButtonShown; }
   const std::u16string& GetPrompt() const { return mPrompt; }
 

@@ -39,7 +39,6 @@ class NimUITestRepeaterImp : public NimUIRepeaterImp {
   bool IsTiming() const { return mTiming; }
   // The period of the timer now set (the first delay until the first tick passed), in ms.
   int64_t GetPeriod() const { return mPeriod; }
-  int64_t GetDue() const { return mDue; }
   int32_t GetStartCount() const { return mStartCount; }
 
  private:

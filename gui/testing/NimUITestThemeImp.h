@@ -18,9 +18,6 @@ class NimUITestThemeImp : public NimUIThemeImp {
   int32_t GetMetric(int32_t) override { return 17; }
   NimUIThemeColor GetColor(int32_t) override { return NimUIThemeColor(1.0f, 0.0f, 0.0f); }
 
-  const std::string& GetLook() const { return mLook; }
-  int32_t GetAttachCount() const { return mAttachCount; }
-  int32_t GetPaintCount() const { return mPaintCount; }
   NimUIPane* GetLastPainted() const { return mLastPainted; }
 
  private:

@@ -14,7 +14,6 @@ namespace {
 NimUITestDrop gNextDrop;
 int32_t gDragCount = 0;
 int32_t gLastAllowed = 0;
-std::vector<std::string> gLastOffered;
 std::vector<std::string> gRegistered;
 
 class TestTransferImpFactory : public NimUITransferImpFactory {
@@ -54,8 +53,6 @@ int32_t NimUITestDragSourceImp::DoDrag(int32_t actions) {
   mWaiting = nullptr;
   ++gDragCount;
   gLastAllowed = actions;
-  gLastOffered.clear();
-  for (int32_t i = 0; map != nullptr && i < map->Count(); ++i) gLastOffered.push_back(map->GetTypeAt(i));
 
   const NimUITestDrop drop = gNextDrop;
   if (drop.target == nullptr) return drop.foreignAction & actions;
@@ -73,13 +70,10 @@ int32_t NimUITestDragSourceImp::GetDragCount() { return gDragCount; }
 
 int32_t NimUITestDragSourceImp::GetLastAllowedActions() { return gLastAllowed; }
 
-const std::vector<std::string>& NimUITestDragSourceImp::GetLastOfferedTypes() { return gLastOffered; }
-
 void NimUITestDragSourceImp::Reset() {
   gNextDrop = NimUITestDrop();
   gDragCount = 0;
   gLastAllowed = 0;
-  gLastOffered.clear();
 }
 
 NimUITestClipboardImp::NimUITestClipboardImp() = default;

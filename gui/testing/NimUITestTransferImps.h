@@ -52,8 +52,6 @@ class NimUITestDragSourceImp : public NimUIDragSourceImp {
   static void SetNextDrop(const NimUITestDrop& drop);
   static int32_t GetDragCount();
   static int32_t GetLastAllowedActions();
-  // The MIME types the last drag offered, in the map's order.
-  static const std::vector<std::string>& GetLastOfferedTypes();
   static void Reset();
 
  private:
@@ -68,8 +66,6 @@ class NimUITestClipboardImp : public NimUIClipboardImp {
   ~NimUITestClipboardImp() override;
   void SetData(NimUIMimeDataMap* map) override;
   NimUIMimeDataMap* GetData() override;
-
-  NimUIMimeDataMap* GetHeld() const { return mHeld.get(); }
 
  private:
   std::unique_ptr<NimUIMimeDataMap> mHeld;

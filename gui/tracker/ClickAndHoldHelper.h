@@ -32,8 +32,6 @@ class ClickAndHoldHelper : public NimUIOneShotOnIdleTime {
   void Cancel();
 
   NimUIPane* GetHeldPane() const { return mHeldPane; }
-  int32_t GetPressV() const { return mPressV; }
-  int32_t GetPressH() const { return mPressH; }
   ClickAndHoldHelperImp* GetImp() const { return mImp.get(); }
 
  protected:

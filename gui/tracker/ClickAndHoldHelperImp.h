@@ -16,8 +16,6 @@ class ClickAndHoldHelperImp {
   // The pane that was held and the press point in its local coordinates.
   virtual void Hold(NimUIPane* pane, const NimUIPoint& point) = 0;
 
-  ClickAndHoldHelper* GetHelper() const { return mHelper; }
-
  private:
   ClickAndHoldHelper* mHelper;
 };

@@ -71,7 +71,6 @@ class UnitManagerImpl : public NimSys::Listener {
   // none. The empty unit (code 0) is never found this way.
   int32_t FindUnitByName(const std::u16string& text) const;
   const std::map<int32_t, UnitRecord>& GetUnits() const { return mUnits; }
-  const std::map<int32_t, UnitSetting>& GetSettings() const { return mSettings; }
   NimSys::Broadcaster* GetBroadcaster() { return &mBroadcaster; }
 
  private:

@@ -42,12 +42,9 @@ class GovColorManagementCategoryPane : public NimUIPaneContaining {
   // Row 0 .. 3 (gray, RGB, CMYK, Lab); column 0 source, 1 target.
   NimUIPaneStaticText* GetRowLabel(int32_t row, int32_t column) const { return mRowLabels[column][row]; }
   NimUIPaneStaticText* GetSourceLabel() const { return mSourceLabel; }
-  NimUIPaneStaticText* GetTargetLabel() const { return mTargetLabel; }
   NimUIPanePopup* GetIntentPopup() const { return mIntentPopup; }
-  NimUIPaneStaticText* GetIntentLabel() const { return mIntentLabel; }
   // Null when the engine is not shown.
   NimUIPanePopup* GetEnginePopup() const { return mEnginePopup; }
-  NimUIPaneStaticText* GetEngineLabel() const { return mEngineLabel; }
 
  private:
   void FillIntentPopup();

@@ -33,10 +33,8 @@ class GQXMUEditorEmailConfig : public GauWindow, public GObserver {
   // The number at the start of a text, 0 when it does not begin with one.
   static int32_t LeadingNumber(const std::u16string& text);
 
-  NimUIPaneDataEntry* GetSubjectField() const { return mSubject; }
   NimUIPaneButton* GetSubjectVariableButton() const { return mSubjectVariable; }
   NimUIPaneEditText* GetMessageField() const { return mMessage; }
-  NimUIPaneButton* GetMessageVariableButton() const { return mMessageVariable; }
   NimUIPaneButton* GetResetButton() const { return mReset; }
   NimUIPaneCheckBox* GetAttachPdfBox() const { return mAttachPdf; }
   NimUIPaneCheckBox* GetAttachReportBox() const { return mAttachReport; }

@@ -44,9 +44,6 @@ class GQXMUEditorPane : public NimUIPaneContaining, public GQXMUToolObserver {
   // The page's node with the nodes of its sub-pages; the caller owns it.
   virtual GQXMUEditorPaneNode* BuildTreeNode();
 
-  GQXMTHotFolderEditor* GetEditor() const { return mEditor; }
-  GQXMUEditorWindow* GetEditorWindow() const { return mEditorWindow; }
-
  protected:
   // Whether a notification comes from this page's own editor.
   bool IsOwnEditor(GSubject* subject) const;

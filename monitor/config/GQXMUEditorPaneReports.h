@@ -29,17 +29,12 @@ class GQXMUEditorPaneReports : public GQXMUEditorPane {
   bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override;
 
   GauRadioButtonGroup* GetSubFolderGroup() const { return mSubFolders; }
-  NimUIPaneImage* GetIllustration() const { return mIllustration; }
   const std::string& GetIllustrationName() const { return mIllustrationName; }
   NimUIPaneCheckBox* GetDeleteEmptyBox() const { return mDeleteEmpty; }
-  NimUIPaneCheckBox* GetPdfReportBox() const { return mPdfReport; }
-  NimUIPaneCheckBox* GetXmlReportBox() const { return mXmlReport; }
   NimUIPanePopup* GetLayoutPopup() const { return mLayout; }
   GauIllegalValueSavePopup* GetLayoutChooser() const { return mLayoutChooser.get(); }
-  NimUIPanePopup* GetLanguagePopup() const { return mLanguage; }
   NimUIPaneDataEntry* GetTemplateField(int32_t kind) const { return mTemplates[kind]; }
   NimUIPaneButton* GetVariableButton(int32_t kind) const { return mVariableButtons[kind]; }
-  GauRadioButtonGroup* GetOptimisationGroup() const { return mOptimisation; }
 
  private:
   GauRadioButtonGroup* mSubFolders = nullptr;

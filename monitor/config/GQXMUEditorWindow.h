@@ -50,7 +50,6 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
   // OK (cancel false) or Cancel (cancel true).
   void HandleClose(bool cancel);
 
-  GQXMTHotFolderEditor* GetEditor() const { return mEditor; }
   const std::vector<GQXMUEditorPane*>& GetPanes() const { return mPanes; }
   // Every page, sub-pages included, in card order.
   const std::vector<GQXMUEditorPane*>& GetCardPanes() const { return mCardPanes; }
@@ -61,7 +60,6 @@ class GQXMUEditorWindow : public GauWindow, public GObserver {
   NimUIPaneYesNo* GetButtons() const { return mButtons; }
   NimUIPaneButton* GetHelpButton() const { return mHelpButton; }
   NimUIPaneEditText* GetHelpText() const { return mHelpText; }
-  GQXMUEditorSingleErrorPane* GetStatusLine() const { return mStatus; }
   bool IsHelpShown() const { return mHelpShown; }
   // Shows the page of a card as a selection in the tree would.
   void SelectCard(int32_t card);

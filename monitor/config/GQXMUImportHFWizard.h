@@ -72,7 +72,6 @@ class GQXMUImportHFWizard : public GQXMUModalWindow {
 
   bool GetOpenEditors() const { return mOpenEditors; }
   GTable<GQXMTExpandedHotfolder>& GetImported() { return mImported; }
-  int32_t GetProcessed() const { return mProcessed; }
 
   NimUIPaneButton* GetPreviousButton() const { return mPrevious; }
   NimUIPaneButton* GetNextButton() const { return mNext; }
@@ -81,9 +80,7 @@ class GQXMUImportHFWizard : public GQXMUModalWindow {
   NimUIPaneStaticText* GetLossesText() const { return mLossesText; }
   NimUIPaneRadioButton* GetResourceRadio(int32_t index) const { return mResourceRadios[index]; }
   NimUIPaneDataEntry* GetResourceField(int32_t index) const { return mResourceFields[index]; }
-  NimUIPaneImagePushButton* GetResourceBrowse(int32_t index) const { return mResourceBrowse[index]; }
   GauTextGrid* GetResourceGrid() const { return mResourceGrid; }
-  NimUIPaneStaticText* GetBaseText() const { return mBaseText; }
   NimUIPaneCheckBox* GetRemapCheckBox() const { return mRemap; }
   NimUIPaneDataEntry* GetBaseField() const { return mBaseField; }
   NimUIPaneImagePushButton* GetBaseBrowse() const { return mBaseBrowse; }

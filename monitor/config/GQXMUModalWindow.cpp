@@ -42,5 +42,3 @@ void GQXMUModalWindow::DidShow() {
   if (mModalLoop == nullptr) mModalLoop = std::make_unique<NimUIApplicationModalLoop>(this);
   if (!mModalLoop->IsRunning()) mModalLoop->Run();
 }
-
-bool GQXMUModalWindow::IsLoopRunning() const { return mModalLoop != nullptr && mModalLoop->IsRunning(); }

@@ -23,7 +23,6 @@ class GQXMUModalWindow : public GauWindow {
   void DidShow() override;
   // The close box closes only when AllowClose agrees; Close always does.
   bool QueryClose() override;
-  bool IsLoopRunning() const;
 
  protected:
   // Asked when the user clicks the close box.

@@ -50,7 +50,6 @@ class GQXMTEditorErrorTool : public GObserver, public GQXMTToolBase {
   const GTable<GQXCDataString>& GetErrors() const { return mErrors; }
   const GTable<GQXCDataString>& GetWarnings() const { return mWarnings; }
   bool IsChecked() const { return mChecked; }
-  int GetSuspendCount() const { return mSuspendCount; }
 
   // The monitor's wording of library messages, then one message per readable text (an error beats
   // an equal warning), then the order of importance.

@@ -55,7 +55,6 @@ class GQXMUApplication : public NimUIApplication, public NimUIDropFileHelper, pu
   // Signal 101 while the quit waits for the callback server to stop.
   void Receive(int number, GEmptyMessage& message) override;
 
-  uint32_t GetSteps() const { return mSteps; }
   bool HasStep(Step step) const { return (mSteps & step) != 0; }
   void BeginStep(Step step) { mSteps |= step; }
   // Clears the bit; true when it was set (the step is to be undone).

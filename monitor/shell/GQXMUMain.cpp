@@ -262,8 +262,6 @@ void GQXMUMain::FinalizeBasics() {
   GLibraryShutdown();
 }
 
-int GQXMUMain::GetBasicsCount() { return State().basicsCount; }
-
 bool MakeInstanceMutexName(GString& name) {
   GString user;
   if (!GSystem::GetUserName(user) || user.IsEmpty()) return false;

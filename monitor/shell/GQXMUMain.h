@@ -17,7 +17,6 @@ class GQXMUMain {
   // the call that brings the count back to zero releases the single-instance mutex and stops.
   static void InitializeBasics();
   static void FinalizeBasics();
-  static int GetBasicsCount();
 
   // The application's own steps of the start (tools, preferences, language, main window, menus)
   // and the shut-down of every step whose bit is set.

@@ -235,7 +235,6 @@ class GQXMUMainLogsView : public GQXMUMainView, public NimSys::Listener {
   MLVContextMenuContainingListView* GetList() const { return mList; }
   LogTableModel* GetModel() const { return mList != nullptr ? mList->GetLogModel() : nullptr; }
   GauSecureImageMenuButton* GetExportButton() const { return mExportButton; }
-  NimUIPaneImagePushButton* GetStatisticsButton() const { return mStatisticsButton; }
   NimUIPaneImagePushButton* GetRemoveButton() const { return mRemoveButton; }
   NimUIPaneStaticText* GetStatusText() const { return mStatusText; }
   // The filter bar's popup and first value entry of each level along the chosen path.

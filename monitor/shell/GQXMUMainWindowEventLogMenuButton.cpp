@@ -35,7 +35,6 @@ GQXMUMainWindowEventLogMenuButton::GQXMUMainWindowEventLogMenuButton(NimUIPane* 
 
 GQXMUMainWindowEventLogMenuButton::~GQXMUMainWindowEventLogMenuButton() { UnsubscribeAll(); }
 
-int GQXMUMainWindowEventLogMenuButton::GetBlinkCounter() { return gBlinkCounter; }
 void GQXMUMainWindowEventLogMenuButton::ResetBlinkCounter() { gBlinkCounter = 0; }
 
 void GQXMUMainWindowEventLogMenuButton::Receive(int number, GEmptyMessage&) {

@@ -21,7 +21,6 @@ class GQXMUMainWindowEventLogMenuButton : public NimUIPaneImageMenuButton, publi
   const std::string& GetImageName() const { return mImageName; }
 
   // The tick counter the process's buttons share (0 to 4).
-  static int GetBlinkCounter();
   static void ResetBlinkCounter();
 
  private:

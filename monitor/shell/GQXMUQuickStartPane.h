@@ -21,7 +21,6 @@ class GQXMUQuickStartPane : public NimUIPaneContaining {
   void SetOpenGuide(bool open) { mOpenGuide = open; }
   NimUIPanePopup* GetPopup() const { return mPopup; }
   NimUIPaneYesNo* GetAnswers() const { return mAnswers; }
-  NimUIPaneStaticText* GetQuestion() const { return mQuestion; }
 
  private:
   NimUIPaneStaticText* mQuestion;

@@ -26,7 +26,6 @@ class GQXMUQuitWatchdog : public GauWindow {
 
   // Runs the dialog modally; true when the watchdog is to quit.
   bool Run();
-  bool IsConfirmed() const { return mConfirmed; }
 
   bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override;
 

@@ -62,7 +62,6 @@ class LibraryIdler : public GReceiver<GEmptyMessage> {
   LibraryIdler();
   ~LibraryIdler() override;
   void Receive(int number, GEmptyMessage& message) override;
-  int GetIdleCount() const { return mIdleCount; }
 
  private:
   GStopwatch mStopwatch;

@@ -27,7 +27,6 @@ class GQXMUToolObserver : public GQXMULazyReceiver, public GObserver {
   void AddTool(GSubject* tool);
 
   int ToolCount() const { return mTools.Count(); }
-  GSubject* ToolAt(int index) const { return mTools[index]; }
 
  private:
   GTable<GSubject*> mTools;

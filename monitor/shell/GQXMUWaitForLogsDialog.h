@@ -29,7 +29,6 @@ class GQXMUWaitForLogsDialog : public GauWindow, public GReceiver<GEmptyMessage>
   // Signal 101.
   void Receive(int number, GEmptyMessage& message) override;
 
-  NimUIPaneProgressBar* GetProgressBar() const { return mProgress; }
   double GetShownFraction() const { return mShown; }
 
  private:

@@ -43,10 +43,8 @@ class GQXMUWatchdogWaitWindow : public GauWindow, public GObserver {
   bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override;
 
   NimUIPaneStaticText* GetStatusPane() const { return mStatus; }
-  NimUIPaneProgressBar* GetProgressBar() const { return mProgress; }
   NimUIPaneButton* GetForceQuitButton() const { return mForceQuit; }
   int GetGaugeMaximum() const { return mMaximum; }
-  int GetGaugeCount() const { return mCount; }
   // The bar's value as last set.
   double GetGaugePosition() const { return mPosition; }
 

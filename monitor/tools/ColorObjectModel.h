@@ -33,7 +33,6 @@ class ColorObjectModel : public GovColorManagementCategoryModel {
 
   // Reads every cached value back from the owner.
   void Refresh();
-  int32_t GetDataType() const { return mDataType; }
 
  private:
   int32_t mDataType;

@@ -244,7 +244,6 @@ class GQXMTPrefsMgrTool : public GQXMTPrefsMgrToolBase, public GLUpdateCheckPref
   void SetConcurrentFiles(int count);
 
   // --- Local values --------------------------------------------------------------------------
-  const LocalValues& GetLocalValues() const { return mLocal; }
   const LocalValues& GetSavedLocalValues() const { return mSavedLocal; }
   int GetViewingUnit() const { return mLocal.mMeasurements; }
   void SetViewingUnit(int value);
@@ -287,7 +286,6 @@ class GQXMTPrefsMgrTool : public GQXMTPrefsMgrToolBase, public GLUpdateCheckPref
   bool GetNotifyChecked() const { return mLocal.mNotifyChecked; }
   void SetNotifyChecked(bool checked);
   const DatabaseChanges& GetProfileDatabaseChanges() const { return mProfileChanges; }
-  const DatabaseChanges& GetActionListDatabaseChanges() const { return mActionListChanges; }
 
   // --- Lock password ---------------------------------------------------------------------------
   // The engine keeps the password and never sends it: this is the lock state it told, empty

@@ -111,7 +111,6 @@ class GQXMTSOAPTool : public GQXMTToolBase, public GReceiver<GEmptyMessage> {
 
   // --- State the callbacks keep -------------------------------------------------------------
   void GetPendingFiles(GHashTable<GString, int>& table) const { table = mPendingFiles; }
-  const GTable<GQXCDataString>& GetAppErrors() const { return mAppErrors; }
 
   // --- Handlers of the callbacks, run on the main thread ------------------------------------
   static void SoapMethodRemoveHotFolderData(const GTable<GString>& hotFolderIDs);

@@ -27,7 +27,6 @@ class GabAboutDialogImp : public GauWindow {
   GabAboutTabs* GetTabs() const { return mTabs; }
   GauLabeledImage* GetPicture() const { return mPicture; }
   NimUIPaneButton* GetOKButton() const { return mOKButton; }
-  NimUIPaneButton* GetQuitButton() const { return mQuitButton; }
 
  private:
   GauLabeledImage* mPicture;

@@ -16,8 +16,6 @@ class GabAboutTabs : public NimUIPaneTabs {
 
   explicit GabAboutTabs(NimUIPane* superPane);
 
-  GabAboutTab* GetAboutTab() const { return mAboutTab; }
-  GabCopyrightsTab* GetCopyrightsTab() const { return mCopyrightsTab; }
   GabSupportInfoTab* GetSupportInfoTab() const { return mSupportInfoTab; }
 
   bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override;

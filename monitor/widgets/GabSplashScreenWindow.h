@@ -48,7 +48,6 @@ class GabSplashScreenWindow : public GauWindow {
   void SetStateBits(uint32_t bits);
   uint32_t GetState() const { return mState; }
   bool IsFinished() const { return (mState & (kWorkDone | kTimeOver)) == (kWorkDone | kTimeOver); }
-  bool IsClosable() const { return mClosable; }
   GauLabeledImage* GetPicture() const { return mPicture; }
 
  private:

@@ -28,8 +28,6 @@ class GabUpdateCheckDialogImp : public GauWindow {
 
   // Set by "No"; "Yes" and any other close leave it false.
   bool IsDeclined() const { return mDeclined; }
-  bool IsUpToDate() const { return mUpToDate; }
-  bool IsManual() const { return mManual; }
   // Whether the user could choose how to be reminded.
   bool OffersReminders() const;
   NimUIPanePopup* GetReminderPopup() const { return mPopup; }

@@ -19,7 +19,6 @@ class GauSecureEditText : public NimUIPaneEditText, public GauSecureItem {
 
   // The owner's wish; the text is editable only while neither it nor the lock says otherwise.
   void SetReadOnly(bool readOnly);
-  bool GetReadOnlyWish() const { return mReadOnlyWish; }
 
   void ApplyEnabled(bool enabled) override;
   bool GetControlEnabledFlag() override;

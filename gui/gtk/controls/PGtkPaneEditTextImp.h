@@ -32,8 +32,6 @@ class PGtkPaneEditTextImp : public NimUIPaneEditTextImp, public PGtkPaneImp {
   // width: a text area is never squeezed to a sliver, and more than that scrolls.
   void GetBestRect(NimUIRect* rect) const override;
 
-  GtkTextView* GetTextView() const { return mView; }
-
  private:
   GtkTextBuffer* Buffer() const { return mView != nullptr ? gtk_text_view_get_buffer(mView) : nullptr; }
   // Sets the whole text without a report per step; true when it changed.

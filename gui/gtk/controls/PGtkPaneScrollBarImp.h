@@ -19,8 +19,6 @@ class PGtkPaneScrollBarImp : public NimUIPaneScrollBarImp, public PGtkPaneImp {
 
   void GetBestRect(NimUIRect* rect) const override;
 
-  GtkAdjustment* GetAdjustment() const { return mAdjustment; }
-
  private:
   void ApplySteps();
   static void HandleValueChanged(GtkAdjustment* adjustment, gpointer data);

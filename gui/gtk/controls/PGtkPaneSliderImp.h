@@ -18,8 +18,6 @@ class PGtkPaneSliderImp : public NimUIPaneSliderImp, public PGtkPaneImp {
 
   void GetBestRect(NimUIRect* rect) const override;
 
-  GtkAdjustment* GetAdjustment() const { return mAdjustment; }
-
  protected:
   bool OnButtonPress(const GdkEventButton* event, double v, double h) override;
   bool OnButtonRelease(const GdkEventButton* event, double v, double h) override;

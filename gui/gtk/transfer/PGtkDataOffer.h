@@ -30,8 +30,6 @@ class PGtkDataOffer {
   // which the reader sees as a refusal.
   void Render(GtkSelectionData* data) const;
 
-  NimUIMimeDataMap* GetMap() const { return mMap.get(); }
-
  private:
   std::unique_ptr<NimUIMimeDataMap> mMap;
 };

@@ -15,8 +15,6 @@ class PGtkMimeDataMap : public NimUIMimeDataMap {
   // one entry. A null source gives an empty map.
   static PGtkMimeDataMap* Build(std::shared_ptr<PGtkDataSource> source);
 
-  PGtkDataSource* GetSource() const { return mSource.get(); }
-
  private:
   explicit PGtkMimeDataMap(std::shared_ptr<PGtkDataSource> source);
 
