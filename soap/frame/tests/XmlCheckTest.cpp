@@ -8,10 +8,10 @@
 
 namespace {
 
-std::string Checked(const std::string& bytes, size_t piece) {
+GQXCXmlCheck Checked(const std::string& bytes, size_t piece) {
   GQXCXmlCheck check;
   for (size_t at = 0; at < bytes.size(); at += piece) check.Feed(bytes.data() + at, std::min(piece, bytes.size() - at));
-  return check.Fault();
+  return check;
 }
 
 TEST(XmlCheckTest, TellsAWellFormedDocumentFromOneThatIsNot) {
@@ -44,7 +44,7 @@ TEST(XmlCheckTest, TellsAWellFormedDocumentFromOneThatIsNot) {
   };
   for (const auto& each : cases) {
     for (const size_t piece : {size_t{1}, size_t{7}, each.bytes.size()}) {
-      const std::string fault = Checked(each.bytes, piece);
+      const std::string fault = Checked(each.bytes, piece).Fault();
       if (*each.fault == '\0')
         EXPECT_EQ("", fault) << each.name << " in pieces of " << piece;
       else
@@ -78,9 +78,7 @@ TEST(XmlCheckTest, TellsABrokenRequestLineOrHeaderAsSoonAsItsLineEnds) {
   };
   for (const auto& each : cases) {
     for (const size_t piece : {size_t{1}, size_t{5}, each.bytes.size()}) {
-      GQXCXmlCheck check;
-      for (size_t at = 0; at < each.bytes.size(); at += piece)
-        check.Feed(each.bytes.data() + at, std::min(piece, each.bytes.size() - at));
+      const GQXCXmlCheck check = Checked(each.bytes, piece);
       if (*each.fault == '\0') {
         EXPECT_EQ("", check.FramingFault()) << each.name << " in pieces of " << piece;
         EXPECT_TRUE(check.IsComplete()) << each.name << " in pieces of " << piece;
