@@ -11,12 +11,18 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "processing/testing/LibraryTestSupport.h"
+#include "soap/frame/GQXEProxy.h"
+#include "soap/wire/GQXCSoapWireTransport.h"
+#include "soap/wire/testing/SoapLoopback.h"
+#include "testing/Utf8Text.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -263,6 +269,80 @@ TEST_F(ServerRoadTest, AFileDroppedAgainUnderTheSameNameIsProcessedAgain) {
   EXPECT_FALSE(std::filesystem::exists(InputFolder("HF") + "/same.pdf")) << Listing(outcomes);
   // The originals keep their own files: the first under its name, the others beside it.
   EXPECT_TRUE(std::filesystem::exists(mRoot + "/hf/HF/success/original/same.pdf")) << Listing(outcomes);
+}
+
+}  // namespace
+
+namespace {
+
+// Text travels between the real programs as the UTF-8 bytes it was sent in: a hot folder named
+// "Dëmo€" made through the engine's service takes its file from its input folder of that name and
+// files it there, the engine writes its dump into a folder of that name, and the history rows the
+// logger stores, of the engine's job and of an entry written by hand, keep every name.
+TEST_F(ServerRoadTest, TextInUtf8KeepsItsBytesBetweenTheRealPrograms) {
+  const std::string name = "D\xC3\xABmo\xE2\x82\xAC";
+  const std::string description = name + " description";
+  StartServer();
+  ASSERT_TRUE(WaitUntilReady());
+  AddHotFolder(name, [&](GQXCDataExtended& d) {
+    d.SetHistoryLogging(2);
+    d.SetDescription(GString::FromUTF8(description.c_str()));
+  });
+  DropFile(name, name + ".pdf", lptest::MinimalPdf(std::vector<lptest::PageSize>(1, lptest::kA4)));
+  const std::string time = "<tm-sec>0</tm-sec><tm-min>0</tm-min><tm-hour>12</tm-hour><tm-mday>15</tm-mday>"
+                           "<tm-mon>0</tm-mon><tm-year>126</tm-year>";
+  const std::string handWritten = RawExchange(
+      mLoggerPort, SoapEnvelope("<GQXLog:LogHistory><inHistory><mDatetime>" + time + "</mDatetime><mInputFileName>" +
+                                name + " by hand.pdf</mInputFileName><mHotFolderName>" + name +
+                                "</mHotFolderName><mInputSubFolder>" + name + "</mInputSubFolder><mStartProcessing>" +
+                                time + "</mStartProcessing><mEndProcessing>" + time +
+                                "</mEndProcessing></inHistory></GQXLog:LogHistory>"));
+  EXPECT_EQ(0u, handWritten.find("HTTP/1.1 200 OK")) << handWritten;
+
+  const struct {
+    const char* what;
+    std::string file;
+    std::string stored;  // the row's hot folder name and input subfolder
+  } cases[] = {
+      {"the engine's job", name + ".pdf", name + "|"},
+      {"an entry written by hand", name + " by hand.pdf", name + "|" + name},
+  };
+  std::map<std::string, std::string> rows;
+  const auto readRows = [&] {
+    rows.clear();
+    qxroad::ForEachHistoryRow(mRoot, "SELECT InputJobName, HotFolderName, InputSubfolder FROM History_Log;",
+                              [&](sqlite3_stmt* query) {
+                                rows[qxroad::TextColumn(query, 0)] =
+                                    qxroad::TextColumn(query, 1) + "|" + qxroad::TextColumn(query, 2);
+                              });
+    return rows.size() >= 2;
+  };
+  EXPECT_TRUE(WaitFor(readRows, 90)) << rows.size() << " rows\n" << Listing(Outcomes(name)) << EngineDump();
+  for (const auto& each : cases) {
+    const auto found = rows.find(each.file);
+    ASSERT_NE(rows.end(), found) << each.what;
+    EXPECT_EQ(each.stored, found->second) << each.what;
+  }
+  const std::vector<std::string> outcomes = Outcomes(name);
+  EXPECT_NE(outcomes.end(), std::find(outcomes.begin(), outcomes.end(), "success/original/" + name + ".pdf"))
+      << Listing(outcomes);
+
+  // The dump's folder is a path the engine is sent.
+  EXPECT_NE(std::string::npos, EngineDump(mRoot + "/" + name + " dump").find("mName = " + name));
+  // The engine keeps the definition it was sent in a file of UTF-16 units.
+  std::string definition;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot)) {
+    if (entry.path().extension() != ".cvnhf") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::u16string units;
+    for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                            static_cast<unsigned char>(bytes[at + 1]) << 8));
+    definition += Utf8(GString::FromUnits(units.data(), static_cast<int>(units.size())));
+  }
+  EXPECT_NE(std::string::npos, definition.find("\"HotFolderDescription\" \"" + description + "\""))
+      << definition.substr(0, 3000);
 }
 
 }  // namespace

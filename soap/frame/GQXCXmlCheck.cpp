@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -15,11 +16,26 @@ constexpr size_t kMaxHeaderLine = 4096;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The characters of an HTTP method or header field name.
+bool IsToken(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A method as HTTP clients write one (upper case) followed by a space: the sender meant HTTP,
+// however the rest of the line went wrong.
+bool StartsLikeHttp(const std::string& line) {
+  size_t end = 0;
+  while (end < line.size() && line[end] >= 'A' && line[end] <= 'Z') ++end;
+  return end > 0 && end < line.size() && line[end] == ' ';
+}
+
 }  // namespace
 
 void GQXCXmlCheck::Feed(const char* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
-    if (!mFault.empty() || mState == State::kDone || mState == State::kUnchecked) return;
+    if (!mFault.empty() || !mFramingFault.empty() || mState == State::kDone || mState == State::kUnchecked) return;
     Byte(bytes[i]);
   }
 }
@@ -53,14 +69,60 @@ bool GQXCXmlCheck::Utf8(unsigned char c) {
   return true;
 }
 
+void GQXCXmlCheck::FailFraming(const std::string& why) {
+  mFramingFault = "The request is not a well-formed request: " + why;
+}
+
+// "method SP target SP HTTP/x.y", nothing more; the target is not looked into.
+void GQXCXmlCheck::EndRequestLine() {
+  mAtRequestLine = false;
+  mHttp = StartsLikeHttp(mLine) || mLine.find(" HTTP/") != std::string::npos;
+  size_t method = 0;
+  while (method < mLine.size() && IsToken(mLine[method])) ++method;
+  const size_t targetEnd =
+      method > 0 && method < mLine.size() && mLine[method] == ' ' ? mLine.find(' ', method + 1) : std::string::npos;
+  const bool target = targetEnd != std::string::npos && targetEnd > method + 1 &&
+                      std::none_of(mLine.begin() + static_cast<std::ptrdiff_t>(method) + 1,
+                                   mLine.begin() + static_cast<std::ptrdiff_t>(targetEnd),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  const std::string version = target ? mLine.substr(targetEnd + 1) : std::string();
+  if (version.size() != 8 || version.compare(0, 5, "HTTP/") != 0 || !IsDigit(version[5]) || version[6] != '.' ||
+      !IsDigit(version[7])) {
+    FailFraming(mHttp ? "its request line is not \"method target HTTP/version\""
+                      : "its first line is neither an HTTP request line nor the start of an XML document");
+    return;
+  }
+  // HTTP/1.0 clients may leave Host out; from 1.1 on every request names it.
+  mNeedsHost = version[5] > '1' || (version[5] == '1' && version[7] != '0');
+}
+
 void GQXCXmlCheck::EndHeaderLine() {
   if (!mLine.empty() && mLine.back() == '\r') mLine.pop_back();
+  if (mAtRequestLine) {
+    EndRequestLine();
+    mLine.clear();
+    return;
+  }
   if (mLine.empty()) {
+    if (mNeedsHost && mHosts == 0) {
+      FailFraming("an HTTP/1.1 request must name its Host");
+      return;
+    }
     mState = mChunked ? State::kUnchecked : State::kText;
     return;
   }
   const size_t colon = mLine.find(':');
-  if (colon != std::string::npos && strncasecmp(mLine.c_str(), "Transfer-Encoding", colon) == 0 && colon == 17) {
+  // A folded line (it starts with a blank) continues no field here either: no peer folds.
+  if (colon == std::string::npos || colon == 0 ||
+      !std::all_of(mLine.begin(), mLine.begin() + static_cast<std::ptrdiff_t>(colon), IsToken)) {
+    FailFraming("a line of its HTTP header names no field");
+    return;
+  }
+  if (colon == 4 && strncasecmp(mLine.c_str(), "Host", 4) == 0 && ++mHosts > 1) {
+    FailFraming("its HTTP header names more than one Host");
+    return;
+  }
+  if (strncasecmp(mLine.c_str(), "Transfer-Encoding", colon) == 0 && colon == 17) {
     std::string value = mLine.substr(colon + 1);
     std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
     // The chunks' framing lies between the document's bytes here.
@@ -74,6 +136,7 @@ void GQXCXmlCheck::Byte(char c) {
     if (IsBlank(c)) return;
     if (c != '<') {
       mState = State::kHeader;
+      mAtRequestLine = true;
       mLine.assign(1, c);
       return;
     }

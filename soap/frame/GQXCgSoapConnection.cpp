@@ -24,6 +24,7 @@ thread_local GQXCgSoapConnection* tServed = nullptr;
 
 // gSOAP's own header parser and socket reader, which the guard wraps; the same for every context,
 // but set again by each server that starts while others serve.
+std::atomic<int (*)(soap*)> gParse{nullptr};
 std::atomic<int (*)(soap*, const char*, const char*)> gParseHeader{nullptr};
 std::atomic<size_t (*)(soap*, char*, size_t)> gReceive{nullptr};
 std::atomic<int (*)(soap*, int, ULONG64)> gResponse{nullptr};
@@ -53,10 +54,22 @@ void Trace(const char* what, int socket, uint64_t bytes) {
 }  // namespace
 
 struct GQXCgSoapRequestGuard {
-  static int ParseHeader(soap* context, const char* key, const char* value) {
-    const int result = gParseHeader.load()(context, key, value);
+  // gSOAP reads the request line and header here: a request whose framing is broken is answered
+  // once gSOAP stops reading it, whatever gSOAP made of it.
+  static int Parse(soap* context) {
+    const int result = gParse.load()(context);
     GQXCgSoapConnection* served = tServed;
-    if (result != SOAP_OK || served == nullptr || served->GetContext() != context) return result;
+    if (served == nullptr || served->GetContext() != context || served->mCheck.FramingFault().empty()) return result;
+    return served->RefuseFraming(context);
+  }
+
+  static int ParseHeader(soap* context, const char* key, const char* value) {
+    GQXCgSoapConnection* served = tServed;
+    const bool guarded = served != nullptr && served->GetContext() == context;
+    // What follows a broken request line is no header, whatever colons it holds.
+    if (guarded && !served->mCheck.FramingFault().empty()) return SOAP_OK;
+    const int result = gParseHeader.load()(context, key, value);
+    if (result != SOAP_OK || !guarded) return result;
     if (key == nullptr || value == nullptr || ::strcasecmp(key, "Content-Length") != 0) return result;
     char* end = nullptr;
     const unsigned long long length = std::strtoull(value, &end, 10);
@@ -173,6 +186,10 @@ void GQXCgSoapConnection::SetRequestLimits(const RequestLimits& limits,
 }
 
 void GQXCgSoapConnection::InstallRequestGuard(soap* master) {
+  if (master->fparse != GQXCgSoapRequestGuard::Parse) {
+    gParse = master->fparse;
+    master->fparse = GQXCgSoapRequestGuard::Parse;
+  }
   if (master->fparsehdr != GQXCgSoapRequestGuard::ParseHeader) {
     gParseHeader = master->fparsehdr;
     master->fparsehdr = GQXCgSoapRequestGuard::ParseHeader;
@@ -216,6 +233,18 @@ int GQXCgSoapConnection::CheckRequest(soap* context) {
   if (fault.empty()) return SOAP_OK;
   Trace("refused: not well-formed", mSocket, mRead);
   return soap_sender_fault(context, fault.c_str(), nullptr);
+}
+
+// A bare line that is no document is the client's fault as a document would be (gSOAP frames its
+// answer with HTTP all the same); a request that came with HTTP framing gets HTTP's bad request.
+int GQXCgSoapConnection::RefuseFraming(soap* context) {
+  Trace("refused: not a well-formed request", mSocket, mRead);
+  // No envelope was read, so gSOAP knows no SOAP version to answer in, and without one it writes
+  // the fault's code wrong; the system's messages are SOAP 1.1.
+  soap_set_version(context, 1);
+  soap_sender_fault(context, mCheck.FramingFault().c_str(), nullptr);
+  context->keep_alive = 0;
+  return context->error = mCheck.IsHttp() ? 400 : SOAP_FAULT;
 }
 
 void GQXCgSoapConnection::OfferKeeping(soap* context) {
@@ -296,7 +325,9 @@ void GQXCgSoapConnection::Refuse(soap* context) {
 // and transfer limits. The request's bytes are mostly there when the connection gets its thread,
 // and a wait before every read cost two system calls per request.
 size_t GQXCgSoapConnection::Receive(soap* context, char* buffer, size_t size) {
-  if (mRefused) return 0;
+  // gSOAP would wait for the rest of a header that a broken request line or header line never
+  // ends: the end of the stream ends its reading, and the request is answered at once.
+  if (mRefused || !mCheck.FramingFault().empty()) return 0;
   if (!Charge(mRead + size)) {
     Refuse(context);
     return 0;

@@ -72,9 +72,9 @@ class GQXCgSoapConnection {
   // The limits for reading, and when the request's first byte was seen (the rate's clock).
   void SetRequestLimits(const RequestLimits& limits, std::chrono::steady_clock::time_point firstByte);
 
-  // Puts the budget, rate and idle checks into a server context's reading, and the choice whether
-  // an answered connection is kept for the client's next request into its answering; the copies
-  // that serve the connections inherit them. Contexts that serve no connection work as before.
+  // Puts the budget, rate, idle and framing checks into a server context's reading, and the
+  // choice whether an answered connection is kept for the client's next request into its
+  // answering; the copies that serve the connections inherit them. Contexts that serve no connection work as before.
   static void InstallRequestGuard(soap* master);
 
   // Lets the connection stay open after an answer while its client asks for that, as long as
@@ -124,6 +124,9 @@ class GQXCgSoapConnection {
   // The client's fault when the request just read is not well-formed; SOAP_OK otherwise. The next
   // request is checked afresh.
   int CheckRequest(soap* context);
+  // The client's fault (an HTTP bad request when it came with HTTP framing) for a request whose
+  // request line or header is broken; the connection closes after it.
+  int RefuseFraming(soap* context);
   void EndServing();
   int AdmitAnnounced(soap* context, uint64_t length);
   bool Charge(uint64_t total);

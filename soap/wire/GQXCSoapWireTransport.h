@@ -9,9 +9,10 @@ struct soap;
 // a fresh TCP connection to "address:port": no request line, no HTTP header, no SOAPAction. The
 // server answers with an HTTP/1.1 response ("200 OK", or "500 Internal Server Error" carrying a
 // fault) and closes the connection. A server also takes a request that does come with HTTP
-// framing. These calls prepare a gSOAP context (a generated proxy or service object) for that;
-// the frame's servers and proxies (soap/frame) then keep a connection for further calls while
-// both ends do, and each answer still announces its length.
+// framing (HTTP/1.1 naming its Host, or HTTP/1.0). These calls prepare a gSOAP context (a
+// generated proxy or service object) for that; the frame's servers and proxies (soap/frame) then
+// keep a connection for further calls while both ends do, and each answer still announces its
+// length.
 class GQXCSoapWireTransport {
  public:
   // Every outgoing call has finite time-outs so that a hung peer cannot freeze a main loop.

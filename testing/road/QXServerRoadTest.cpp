@@ -248,8 +248,8 @@ std::string Server::ManagerDump() {
   return ReadWrittenDump(folder + "/LibProcessManagerStatusInfo.log");
 }
 
-std::string Server::EngineDump() {
-  const std::string folder = mRoot + "/enginedump";
+std::string Server::EngineDump(const std::string& into) {
+  const std::string folder = into.empty() ? mRoot + "/enginedump" : into;
   std::filesystem::create_directories(folder);
   GQXEProxy proxy;
   Aim(proxy, mEnginePort);

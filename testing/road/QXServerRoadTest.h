@@ -49,7 +49,8 @@ class Server {
 
   std::vector<std::string> FreeProcessors();
   std::string ManagerDump();
-  std::string EngineDump();
+  // The engine's status dump, written into the folder (empty: "<root>/enginedump").
+  std::string EngineDump(const std::string& folder = std::string());
 
   // The demo hot folder (QXDemoHotFolder.h) "<root>/hf/<name>", made through the engine's service.
   // The hook may change the definition before it is sent.

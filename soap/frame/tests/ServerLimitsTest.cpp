@@ -95,7 +95,7 @@ TEST_F(ServerLimitsTest, AnOversizedRequestIsRefusedAndTheServerGoesOn) {
       {"small request", PingCarrying("<pad>" + std::string(1000, 'x') + "</pad>"), true},
       {"request above the maximum", PingCarrying("<pad>" + std::string(1024 * 1024, 'x') + "</pad>"), false},
       {"framed request above the maximum",
-       "POST / HTTP/1.1\r\nContent-Type: text/xml\r\nContent-Length: 1048576\r\n\r\n" +
+       "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: 1048576\r\n\r\n" +
            PingCarrying("<pad>" + std::string(1024 * 1024, 'x') + "</pad>"),
        false},
   };
@@ -175,6 +175,53 @@ TEST_F(ServerLimitsTest, AMalformedRequestGetsAClientFaultAndIsNotRun) {
   }
   // The same requests well-formed are answered.
   EXPECT_NE(std::string::npos, RawExchange(server->GetPort(), PingCarrying("<pad>a\xC3\xA9" "b</pad>")).find("PingResponse"));
+}
+
+
+// A request line or header that gSOAP would wait on for a header end that never comes, or that
+// HTTP/1.1 refuses, is answered at once and its connection closed; nothing of it is run.
+TEST_F(ServerLimitsTest, ABrokenRequestLineOrHeaderIsAnsweredAtOnceAndNotRun) {
+  // Without the minimum rate only the idle time (30 s) would end a request that waits.
+  GQXCgSoapConnection::RequestLimits limits;
+  limits.minimumBytesPerSecond = 0;
+  auto server = StartServer(CleanerServer::kMaxRequestBytes, limits);
+  const std::string ping = PingCarrying("");
+  const auto framed = [&ping](const std::string& head) {
+    return head + "Content-Type: text/xml\r\nContent-Length: " + std::to_string(ping.size()) + "\r\n\r\n" + ping;
+  };
+  const struct {
+    const char* name;
+    std::string request;
+    const char* status;  // the start of the answer
+  } cases[] = {
+      {"bare line", "hello\r\n", "HTTP/1.1 500 "},
+      {"bare line ended by a line feed", "GARBAGE\n", "HTTP/1.1 500 "},
+      {"bare line before a call", "hello\r\n" + ping, "HTTP/1.1 500 "},
+      {"request line without version", "POST /\r\n" + framed("Host: 127.0.0.1\r\n"), "HTTP/1.1 400 "},
+      {"request line with a version that is none", framed("POST / HTTP/one\r\nHost: 127.0.0.1\r\n"), "HTTP/1.1 400 "},
+      {"header line without a field", "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nGARBAGE\r\n", "HTTP/1.1 400 "},
+      {"HTTP/1.1 without Host", framed("POST / HTTP/1.1\r\n"), "HTTP/1.1 400 "},
+      {"HTTP/1.1 with two Hosts", framed("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nhost: 127.0.0.2\r\n"),
+       "HTTP/1.1 400 "},
+      {"HTTP/1.0 without Host", framed("POST / HTTP/1.0\r\n"), nullptr},
+      {"HTTP/1.1 with Host", framed("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n"), nullptr},
+  };
+  for (const auto& each : cases) {
+    const int pings = TestCleanerService::sPings;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string reply = RawExchange(server->GetPort(), each.request);
+    // The exchange gives up after 10 s of silence; a prompt answer and close come well before.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << each.name;
+    if (each.status == nullptr) {
+      EXPECT_NE(std::string::npos, reply.find("Pong")) << each.name << ": " << reply.substr(0, 600);
+      EXPECT_EQ(pings + 1, TestCleanerService::sPings) << each.name;
+      continue;
+    }
+    EXPECT_EQ(0u, reply.find(each.status)) << each.name << ": " << reply.substr(0, 600);
+    EXPECT_NE(std::string::npos, reply.find("<faultcode>SOAP-ENV:Client</faultcode>")) << each.name << ": " << reply;
+    EXPECT_EQ(pings, TestCleanerService::sPings) << each.name;
+  }
+  EXPECT_TRUE(PingWithin(server->GetPort(), 10));
 }
 
 

@@ -27,7 +27,10 @@ sockaddr_in Loopback(int port) {
 
 }  // namespace
 
+std::atomic<int> TestCleanerService::sPings{0};
+
 int TestCleanerService::Ping(GQXCSoap::GQXCgSoapControlEnum& pong) {
+  ++TestCleanerService::sPings;
   pong = GQXCSoap::eGQXCgSoapControl_Pong;
   return SOAP_OK;
 }

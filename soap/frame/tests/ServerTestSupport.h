@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,10 +13,12 @@
 #include "base/string/GString.h"
 #include "soap/frame/GQXCServiceLocator.h"
 
-// A cleaner service for the server tests: Ping answers Pong; GetSupportInfo answers "support"
-// or, when told to, raises an exception out of the operation.
+// A cleaner service for the server tests: Ping answers Pong and counts the pings of the process
+// (each connection is served by a copy of the service); GetSupportInfo answers "support" or, when
+// told to, raises an exception out of the operation.
 class TestCleanerService : public GQXCSoap::CleanerService {
  public:
+  static std::atomic<int> sPings;
   int Ping(GQXCSoap::GQXCgSoapControlEnum& pong) override;
   int GetSupportInfo(std::string& text) override;
   bool mThrow = false;

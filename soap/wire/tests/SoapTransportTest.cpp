@@ -4,11 +4,14 @@
 
 #include "GQXCSoapLibProcessorProxy.h"
 #include "GQXCSoapLoggerProxy.h"
+#include "GQXCSoapMonitorProxy.h"
 #include "GQXCSoapMonitorService.h"
 #include "GQXCSoapWatchdogProxy.h"
 #include "GQXCSoapWatchdogService.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace GQXCSoap;
 
@@ -21,7 +24,21 @@ class Monitor : public MonitorService {
     result = 0;
     return SOAP_OK;
   }
+  // What arrives of the hot folders and history rows, as "text|text|text" per item.
+  int UpdateHotFolders(std::vector<GQXCgSoapDataExtendedDictEntry> entries, int& result) override {
+    for (const auto& entry : entries)
+      mArrived.push_back(entry.mValue.mName + "|" + entry.mValue.mDescription + "|" + entry.mValue.mInputFolderPath);
+    result = 0;
+    return SOAP_OK;
+  }
+  int AddLogs(std::vector<GQXCgSoapLogHistory> rows, int& result) override {
+    for (const auto& row : rows)
+      mArrived.push_back(row.mHotFolderName + "|" + row.mInputFileName + "|" + row.mInputSubFolder);
+    result = 0;
+    return SOAP_OK;
+  }
   int mPaused = 0;
+  std::vector<std::string> mArrived;
 };
 
 class Watchdog : public WatchdogService {
@@ -131,6 +148,8 @@ TEST(SoapTransportTest, MultiReferencedMemberReadsLikeAnInlineOne) {
 
 // The messages declare UTF-8, so a client that was not written here reads and writes the text as
 // UTF-8 bytes: a character is never widened byte by byte, nor is the text cut at the first one.
+// The same holds for the texts the processes send each other: a hot folder's name, description
+// and paths, and a history row's names, from a hand-written envelope as from a proxy.
 TEST(SoapTransportTest, TextTravelsAsTheUtf8TheMessagesDeclareBothWays) {
   const std::string name = "D\xC3\xABmo\xE2\x82\xAC";  // "Dëmo€"
   Watchdog watchdog;
@@ -156,6 +175,59 @@ TEST(SoapTransportTest, TextTravelsAsTheUtf8TheMessagesDeclareBothWays) {
   soap_force_closesock(&proxy);
   server.Stop();
   EXPECT_EQ(name + "||127.0.0.1|5|6", watchdog.mCall);
+
+  const std::string path = "/srv/" + name + "/in";
+  GQXCgSoapDataExtendedDictEntry hotFolder;
+  hotFolder.mKey = "1";
+  hotFolder.mValue.mName = name;
+  hotFolder.mValue.mDescription = name + " " + name;
+  hotFolder.mValue.mInputFolderPath = path;
+  GQXCgSoapLogHistory row{};
+  row.mHotFolderName = name;
+  row.mInputFileName = name + ".pdf";
+  row.mInputSubFolder = name;
+  const struct {
+    const char* what;
+    std::string envelope;  // the body of a hand-written request
+    std::function<int(MonitorProxy&, const char*)> call;
+    std::string arrived;
+  } cases[] = {
+      {"hot folder",
+       "<GQXMU:UpdateHotFolders><inHotFoldersToUpdate><mKey>1</mKey><mValue><mName>" + name +
+           "</mName><mDescription>" + name + " " + name + "</mDescription><mInputFolderPath>" + path +
+           "</mInputFolderPath></mValue></inHotFoldersToUpdate></GQXMU:UpdateHotFolders>",
+       [&hotFolder](MonitorProxy& monitor, const char* endpoint) {
+         int answer = -1;
+         return monitor.UpdateHotFolders(endpoint, nullptr, {hotFolder}, answer);
+       },
+       name + "|" + name + " " + name + "|" + path},
+      {"history row",
+       "<GQXMU:AddLogs><inLogsToAdd><mInputFileName>" + name + ".pdf</mInputFileName><mHotFolderName>" + name +
+           "</mHotFolderName><mInputSubFolder>" + name + "</mInputSubFolder></inLogsToAdd></GQXMU:AddLogs>",
+       [&row](MonitorProxy& monitor, const char* endpoint) {
+         int answer = -1;
+         return monitor.AddLogs(endpoint, nullptr, {row}, answer);
+       },
+       name + "|" + name + ".pdf|" + name},
+  };
+  for (const auto& each : cases) {
+    Monitor monitor;
+    SoapLoopbackServer<Monitor> monitorServer(monitor);
+    ASSERT_GT(monitorServer.Port(), 0);
+    const std::string handWritten = RawExchange(monitorServer.Port(), Bare(each.envelope));
+    EXPECT_EQ(0u, handWritten.find("HTTP/1.1 200 OK\r\n")) << each.what << ": " << handWritten;
+    MonitorProxy monitorProxy;
+    GQXCSoapWireTransport::PrepareClient(&monitorProxy, ShortTimeouts());
+    SoapWireTap monitorTap;
+    monitorTap.Attach(&monitorProxy);
+    EXPECT_EQ(SOAP_OK, each.call(monitorProxy, monitorServer.Endpoint().c_str())) << each.what;
+    // The bytes themselves, not character references, are on the wire.
+    EXPECT_NE(std::string::npos, monitorTap.sent.find(">" + name + "<")) << each.what << ": " << monitorTap.sent;
+    monitorProxy.destroy();
+    soap_force_closesock(&monitorProxy);
+    monitorServer.Stop();
+    EXPECT_EQ((std::vector<std::string>{each.arrived, each.arrived}), monitor.mArrived) << each.what;
+  }
 }
 
 TEST(SoapTransportTest, ProxySendsTheBareDocumentWhateverTheEndpointForm) {
