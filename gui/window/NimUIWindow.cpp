@@ -285,6 +285,33 @@ bool NimUIWindow::HitButton(uint32_t paneID, uint32_t modifiers) {
   return true;
 }
 
+bool NimUIWindow::IsDialogKind() const {
+  const uint32_t kind = GetAttributes() & kKindMask;
+  NimUIApplication* application = NimUIApplication::Get();
+  return kind >= 2 && kind <= 9 && (application == nullptr || application->GetFrameWindow() != this);
+}
+
+NimUIPane* NimUIWindow::FindDefaultButton() const {
+  if (mRootPane == nullptr) return nullptr;
+  auto usable = [](NimUIPane* pane) { return pane != nullptr && pane->IsVisible() && pane->IsEnabled(); };
+  if (mDefaultButtonID != 0) {
+    NimUIPane* pane = mRootPane->FindPaneByID(mDefaultButtonID);
+    return usable(pane) ? pane : nullptr;
+  }
+  // A dialog that names no default button but offers a single push button (OK under figures)
+  // is answered by Enter as by that button, as a native dialog's lone OK is.
+  if (!IsDialogKind()) return nullptr;
+  std::vector<NimUIPane*> all;
+  mRootPane->CollectSubPanes(all);
+  NimUIPane* found = nullptr;
+  for (NimUIPane* pane : all) {
+    if (pane->GetPaneKind() != FourCharCode("butt") || !usable(pane)) continue;
+    if (found != nullptr) return nullptr;
+    found = pane;
+  }
+  return found;
+}
+
 bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
   if (key.modifiers == 0 && (key.keyCode == kNimUIKeyReturn || key.keyCode == kNimUIKeyKeypadEnter)) {
     // Enter on a push button that holds the focus presses that button, as the default button's
@@ -299,7 +326,13 @@ bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
       focused->DoHitAction(hit);
       return true;
     }
-    return HitButton(mDefaultButtonID, key.modifiers);
+    NimUIPane* button = FindDefaultButton();
+    if (button == nullptr) return mDefaultButtonID != 0;
+    NimUIHitRecord hit;
+    hit.item = 0;
+    hit.modifiers = key.modifiers;
+    button->DoHitAction(hit);
+    return true;
   }
   if ((key.modifiers == 0 && key.keyCode == kNimUIKeyEscape) ||
       (key.modifiers == kNimUIModifierControl && key.keyCode == 0)) {
@@ -307,12 +340,7 @@ bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
     // A dialog, tool or secondary window without a cancel button (an alert with one button, a
     // window of settings or figures) is dismissed by Escape as by its close box; the program's
     // main window, document windows and windows of no kind are not.
-    NimUIApplication* application = NimUIApplication::Get();
-    const uint32_t kind = GetAttributes() & kKindMask;
-    if (key.keyCode != kNimUIKeyEscape || kind < 2 || kind > 9 ||
-        (application != nullptr && application->GetFrameWindow() == this)) {
-      return false;
-    }
+    if (key.keyCode != kNimUIKeyEscape || !IsDialogKind()) return false;
     if (AttemptClose()) DeleteLater();
     return true;
   }

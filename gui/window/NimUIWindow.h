@@ -122,6 +122,9 @@ class NimUIWindow : public NimSys::Listener,
   void SetCancelButton(uint32_t paneID);
   uint32_t GetDefaultButtonID() const { return mDefaultButtonID; }
   uint32_t GetCancelButtonID() const { return mCancelButtonID; }
+  // The button that Enter presses: the default button, else the one push button of a dialog
+  // (figures with OK alone); null when there is none, shown and enabled.
+  NimUIPane* FindDefaultButton() const;
 
   // Titles and texts.
   void SetTitle(const std::u16string& title);
@@ -226,6 +229,8 @@ class NimUIWindow : public NimSys::Listener,
   uint32_t GetAttributes() const { return mAttributes; }
   uint32_t GetWindowID() const { return mWindowID; }
   bool IsDocumentWindow() const { return (mAttributes & kKindMask) == kKindDocument; }
+  // A dialog, tool or secondary window (kinds 2 to 9) that is not the program's frame window.
+  bool IsDialogKind() const;
   bool IsFloating() const { return !IsDocumentWindow() && (mAttributes & kClassMask) == kClassFloating; }
   bool IsModal() const { return !IsDocumentWindow() && (mAttributes & kClassMask) == kClassModal; }
   int32_t GetThemeVariant() const { return mThemeVariant; }
