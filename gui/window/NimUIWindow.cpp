@@ -341,7 +341,13 @@ bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
     // window of settings or figures) is dismissed by Escape as by its close box; the program's
     // main window, document windows and windows of no kind are not.
     if (key.keyCode != kNimUIKeyEscape || !IsDialogKind()) return false;
-    if (AttemptClose()) DeleteLater();
+    mDismissed = true;
+    if (AttemptClose()) {
+      DeleteLater();
+    } else {
+      // A window hidden on close went as well; one that refused stays, and nothing was dismissed.
+      mDismissed = !IsVisible();
+    }
     return true;
   }
   if (key.keyCode == kNimUIKeyTab && (key.modifiers == 0 || key.modifiers == kNimUIModifierShift)) {
@@ -386,6 +392,7 @@ void NimUIWindow::Show(int32_t mode) {
   if (mImp->IsVisible()) return;
   WillShow();
   mTemporarilyHidden = false;
+  mDismissed = false;
   FitIntoWorkArea();
   ShowPlatform(mode);
   WindowMenuChanged();

@@ -114,6 +114,10 @@ class NimUIWindow : public NimSys::Listener,
   // Hides the window and deletes it from the posted-event queue, once.
   void DeleteLater();
   bool IsDeletePending() const { return mDeletePending; }
+  // Whether Escape closed the window since it last showed (a dialog without a cancel button): the
+  // user went back, which a caller tells from an answer, from the close box and from the program's
+  // quit ending its modal loop.
+  bool WasDismissed() const { return mDismissed; }
   void SetHideOnClose(bool hide) { mHideOnClose = hide; }
   bool GetHideOnClose() const { return mHideOnClose; }
 
@@ -322,6 +326,7 @@ class NimUIWindow : public NimSys::Listener,
   int32_t mStandardHeight = 0;
   bool mModified = false;
   uint32_t mDefaultButtonID = 0;
+  bool mDismissed = false;
   uint32_t mCancelButtonID = 0;
   NimUIPane* mFocusedPane = nullptr;
   std::u16string mMenuTitle;
