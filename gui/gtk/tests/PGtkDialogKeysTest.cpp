@@ -84,8 +84,41 @@ class Dialog : public NimUIWindow {
   }
 };
 
+// Deletes the window at the end of the scope unless it went already; a window that shows a list
+// goes before the model declared ahead of it, whatever happens in the test.
+struct WindowGone {
+  NimUIWindow* window;
+  ~WindowGone() {
+    if (NimUIWindowList::Contains(window)) delete window;
+  }
+};
+
+// A list of three rows, one column, standard selection, in the pane.
+NimUIPaneListView* MakeList(NimUIPane* superPane, NimUIStringListModel& model) {
+  auto* list = new NimUIPaneListView(superPane, FourCharCode("lstv"));
+  list->SetFrame(NimUIRect{10, 10, 190, 290});
+  list->SetColumnRenderer(0, new NimUIStringModelRenderer(1, 2));
+  list->SetSelectionMode(1);
+  for (const char16_t* text : {u"Demo", u"Invoices", u"Letters"}) model.AppendString(text);
+  list->SetModel(&model);
+  return list;
+}
+
 class PGtkDialogKeysTest : public PGtkTestFixture {
  protected:
+  // Shows the window, makes it the active one and clicks the list's second row, which selects it
+  // and gives the list the keys.
+  bool ChooseSecondRow(NimUIWindow* window, NimUIPaneListView* list) {
+    if (!ShowAndWait(window)) return false;
+    window->Select();
+    if (!WaitUntil([&] { return window->IsActive(); })) return false;
+    NimUIPaneListViewFrame* frame = list->GetListFrame();
+    int left = 0;
+    int top = 0;
+    PGtkPaneImp::WidgetScreenOrigin(WidgetOf(frame), &left, &top);
+    ClickAt(left + 20, top + frame->GetRowHeight() * 3 / 2);
+    return WaitUntil([&] { return list->GetSelection()->IsSelected(1) && Focused() == frame; });
+  }
   static void Type(guint keyval, guint modifier = 0) {
     if (modifier != 0) PressKey(modifier, true);
     PressKey(keyval, true);
@@ -248,34 +281,12 @@ TEST_F(PGtkDialogKeysTest, DeleteInAListGoesUpItsCommandChainWithTheSelectionKep
   window->SetContentSize(300, 200);
   window->MoveTo(NimUIPoint{100.0, 100.0});
   auto* holder = new KeyRecorder(window->GetRootPane(), NimUIRect{0, 0, 200, 300});
-  auto* list = new NimUIPaneListView(holder, FourCharCode("lstv"));
-  list->SetFrame(NimUIRect{10, 10, 190, 290});
-  list->SetColumnRenderer(0, new NimUIStringModelRenderer(1, 2));
-  list->SetSelectionMode(1);
   NimUIStringListModel model;
-  for (const char16_t* text : {u"Demo", u"Invoices", u"Letters"}) model.AppendString(text);
-  // The window goes before the model it shows, whatever happens below.
-  struct WindowGone {
-    NimUIWindow* window;
-    ~WindowGone() {
-      if (NimUIWindowList::Contains(window)) delete window;
-    }
-  } gone{window};
-  list->SetModel(&model);
+  WindowGone gone{window};
+  NimUIPaneListView* list = MakeList(holder, model);
   holder->Show();
   list->Show();
-  ASSERT_TRUE(ShowAndWait(window));
-  window->Select();
-  ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
-  // A click on the second row selects it and gives the list the keys.
-  NimUIPaneListViewFrame* frame = list->GetListFrame();
-  int left = 0;
-  int top = 0;
-  PGtkPaneImp::WidgetScreenOrigin(WidgetOf(frame), &left, &top);
-  ClickAt(left + 20, top + frame->GetRowHeight() * 3 / 2);
-  ASSERT_TRUE(WaitUntil([&] { return list->GetSelection()->IsSelected(1); }))
-      << "row height " << frame->GetRowHeight();
-  ASSERT_TRUE(WaitUntil([&] { return Focused() == frame; }));
+  ASSERT_TRUE(ChooseSecondRow(window, list));
   Type(GDK_KEY_Delete);
   ASSERT_TRUE(WaitUntil([&] { return !holder->keys.empty(); }));
   EXPECT_EQ(46u, holder->keys.back());
@@ -335,12 +346,7 @@ TEST_F(PGtkDialogKeysTest, EnterPressesTheOnlyButtonOfADialogThatNamesNoDefault)
       button->AddListener(&other);
       button->Show();
     }
-    struct WindowGone {
-      NimUIWindow* window;
-      ~WindowGone() {
-        if (NimUIWindowList::Contains(window)) delete window;
-      }
-    } gone{window};
+    WindowGone gone{window};
     ASSERT_TRUE(ShowAndWait(window));
     window->Select();
     ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
@@ -367,18 +373,9 @@ TEST_F(PGtkDialogKeysTest, EnterOnAListRowIsItsDoubleClickWhereNoDefaultButtonTa
     auto* window = new NimUIWindow(withDefault ? 0x1102 : 0x1002, FourCharCode("list"));
     window->SetContentSize(300, 240);
     window->MoveTo(NimUIPoint{100.0, 100.0});
-    auto* list = new NimUIPaneListView(window->GetRootPane(), FourCharCode("lstv"));
-    list->SetFrame(NimUIRect{10, 10, 190, 290});
-    list->SetColumnRenderer(0, new NimUIStringModelRenderer(1, 2));
-    list->SetSelectionMode(1);
     NimUIStringListModel model;
-    for (const char16_t* text : {u"Demo", u"Invoices", u"Letters"}) model.AppendString(text);
-    struct WindowGone {
-      NimUIWindow* window;
-      ~WindowGone() {
-        if (NimUIWindowList::Contains(window)) delete window;
-      }
-    } gone{window};
+    WindowGone gone{window};
+    NimUIPaneListView* list = MakeList(window->GetRootPane(), model);
     std::vector<std::string> heard;
     struct Recorder : NimSys::Listener {
       NimUIPaneListView* list;
@@ -406,17 +403,8 @@ TEST_F(PGtkDialogKeysTest, EnterOnAListRowIsItsDoubleClickWhereNoDefaultButtonTa
       ok->Show();
       window->SetDefaultButton(ok->GetPaneID());
     }
-    list->SetModel(&model);
     list->Show();
-    ASSERT_TRUE(ShowAndWait(window));
-    window->Select();
-    ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
-    NimUIPaneListViewFrame* frame = list->GetListFrame();
-    int left = 0;
-    int top = 0;
-    PGtkPaneImp::WidgetScreenOrigin(WidgetOf(frame), &left, &top);
-    ClickAt(left + 20, top + frame->GetRowHeight() * 3 / 2);
-    ASSERT_TRUE(WaitUntil([&] { return list->GetSelection()->IsSelected(1) && Focused() == frame; }));
+    ASSERT_TRUE(ChooseSecondRow(window, list));
     heard.clear();
     Type(GDK_KEY_Return);
     const std::vector<std::string> expected{withDefault ? "OK" : "double-click on row 1"};
@@ -450,12 +438,7 @@ TEST_F(PGtkDialogKeysTest, ATabRowTakesTheFocusAndSwitchesByKeys) {
   ok->SetFrame(NimUIRect{195, 250, 225, 350});
   ok->Show();
   window->SetDefaultButton(ok->GetPaneID());
-  struct WindowGone {
-    NimUIWindow* window;
-    ~WindowGone() {
-      if (NimUIWindowList::Contains(window)) delete window;
-    }
-  } gone{window};
+  WindowGone gone{window};
   int picks = 0;
   struct Recorder : NimSys::Listener {
     int* picks;

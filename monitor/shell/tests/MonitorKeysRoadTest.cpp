@@ -1,8 +1,6 @@
 // The real monitor program on the test display beside the whole server, as a keyboard user meets
 // it: the splash comes up alone, Enter opens a hot folder, the about box's tabs and the
 // statistics answer keys, and Escape at the question of the close box goes back.
-#include <cairo.h>
-
 #include <csignal>
 #include <string>
 #include <vector>
@@ -44,25 +42,13 @@ class MonitorKeysRoadTest : public qxroad::ServerRoadTest {
     return main;
   }
 
-  // What the window shows now, as bytes; empty when it is gone.
-  static std::string Picture(unsigned long window) {
-    std::string bytes;
-    if (cairo_surface_t* shot = PGtkTestScreen::Grab(window)) {
-      cairo_surface_flush(shot);
-      const unsigned char* data = cairo_image_surface_get_data(shot);
-      bytes.assign(reinterpret_cast<const char*>(data),
-                   static_cast<size_t>(cairo_image_surface_get_stride(shot)) * cairo_image_surface_get_height(shot));
-      cairo_surface_destroy(shot);
-    }
-    return bytes;
-  }
   // The window's picture once two in a row agree (it has drawn); empty when it never settled.
   static std::string Settled(unsigned long window) {
-    std::string before = Picture(window);
+    std::string before = MonitorInput::Picture(window);
     std::string settled;
     Server::WaitFor(
         [&] {
-          const std::string now = Picture(window);
+          const std::string now = MonitorInput::Picture(window);
           if (!now.empty() && now == before) settled = now;
           before = now;
           return !settled.empty();
@@ -75,7 +61,7 @@ class MonitorKeysRoadTest : public qxroad::ServerRoadTest {
     const std::string before = Settled(window);
     MonitorInput::Key(keys);
     return !before.empty() && Server::WaitFor([&] {
-      const std::string now = Picture(window);
+      const std::string now = MonitorInput::Picture(window);
       return !now.empty() && now != before;
     }, 10);
   }
