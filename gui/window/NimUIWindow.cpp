@@ -28,6 +28,13 @@
 using NimSys::FourCharCode;
 
 namespace {
+void Press(NimUIPane* button, uint32_t modifiers) {
+  NimUIHitRecord hit;
+  hit.item = 0;
+  hit.modifiers = modifiers;
+  button->DoHitAction(hit);
+}
+
 std::string CodeText(uint32_t code) {
   std::string text;
   for (int shift = 24; shift >= 0; shift -= 8) text.push_back(static_cast<char>((code >> shift) & 0xFF));
@@ -276,12 +283,7 @@ void NimUIWindow::ExecuteContextMenu(uint32_t) {}
 bool NimUIWindow::HitButton(uint32_t paneID, uint32_t modifiers) {
   if (paneID == 0) return false;
   NimUIPane* pane = mRootPane != nullptr ? mRootPane->FindPaneByID(paneID) : nullptr;
-  if (pane != nullptr && pane->IsVisible() && pane->IsEnabled()) {
-    NimUIHitRecord hit;
-    hit.item = 0;
-    hit.modifiers = modifiers;
-    pane->DoHitAction(hit);
-  }
+  if (pane != nullptr && pane->IsVisible() && pane->IsEnabled()) Press(pane, modifiers);
   return true;
 }
 
@@ -320,18 +322,13 @@ bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
     NimUIPane* focused = application != nullptr ? application->GetTargetPane() : nullptr;
     if (focused != nullptr && focused->GetWindow() == this && focused->GetPaneKind() == FourCharCode("butt") &&
         focused->IsVisible() && focused->IsEnabled()) {
-      NimUIHitRecord hit;
-      hit.item = 0;
-      hit.modifiers = key.modifiers;
-      focused->DoHitAction(hit);
+      Press(focused, key.modifiers);
       return true;
     }
+    // A default button that is hidden or disabled still takes Enter: it presses nothing.
     NimUIPane* button = FindDefaultButton();
     if (button == nullptr) return mDefaultButtonID != 0;
-    NimUIHitRecord hit;
-    hit.item = 0;
-    hit.modifiers = key.modifiers;
-    button->DoHitAction(hit);
+    Press(button, key.modifiers);
     return true;
   }
   if ((key.modifiers == 0 && key.keyCode == kNimUIKeyEscape) ||
