@@ -7,6 +7,8 @@
 #include "gui/control/NimUIDescribedText.h"
 #include "gui/control/NimUIImpCast.h"
 #include "gui/control/NimUIPaneTabsImp.h"
+#include "gui/core/NimUIApplication.h"
+#include "gui/core/NimUIInputRecords.h"
 #include "gui/pane/NimUIPaneContaining.h"
 #include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
@@ -102,6 +104,29 @@ void NimUIPaneTabs::ShowPage(int32_t index) {
 void NimUIPaneTabs::ValueEdited() {
   ShowPage(mTabsImp->GetSelectedTab());
   BroadcastMessage(FourCharCode("pvlu"), nullptr);
+}
+
+bool NimUIPaneTabs::HandleKey(const NimUIKeyRecord& key) {
+  const int32_t count = GetTabCount();
+  if (count > 0 && key.modifiers == kNimUIModifierControl &&
+      (key.keyCode == kNimUIKeyPageUp || key.keyCode == kNimUIKeyPageDown)) {
+    const int32_t step = key.keyCode == kNimUIKeyPageUp ? count - 1 : 1;
+    PickTab((mSelectedIndex + step) % count);
+    return true;
+  }
+  NimUIApplication* application = NimUIApplication::Get();
+  const bool rowFocused = application != nullptr && application->GetTargetPane() == this;
+  if (rowFocused && key.modifiers == 0 && (key.keyCode == kNimUIKeyLeft || key.keyCode == kNimUIKeyRight)) {
+    PickTab(std::max(0, std::min(count - 1, mSelectedIndex + (key.keyCode == kNimUIKeyLeft ? -1 : 1))));
+    return true;
+  }
+  return NimUIPane::HandleKey(key);
+}
+
+void NimUIPaneTabs::PickTab(int32_t index) {
+  if (index == mSelectedIndex) return;
+  mTabsImp->SelectTab(index);
+  ValueEdited();
 }
 
 void NimUIPaneTabs::DoLayout() {

@@ -23,6 +23,10 @@ class NimUIPaneTabs : public NimUIPane {
 
   uint32_t GetPaneKind() const override;
   void ValueEdited() override;
+  // The keys of a tab row: Left and Right pick the tab beside while the row holds the focus;
+  // Ctrl+Page Up and Ctrl+Page Down the previous and next tab, round, from anywhere in the pages.
+  // A tab picked by key is reported as one the user clicked.
+  bool HandleKey(const NimUIKeyRecord& key) override;
   void DoLayout() override;
   bool HasHeightForWidth() override;
   int32_t HeightForWidth(int32_t width) override;
@@ -47,6 +51,7 @@ class NimUIPaneTabs : public NimUIPane {
 
  private:
   void ShowPage(int32_t index);
+  void PickTab(int32_t index);
   void FitToContent(NimUIPane* page);
   void BuildTabs(const NimUIDescriptionEntry* description);
 

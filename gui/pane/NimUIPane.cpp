@@ -1065,9 +1065,13 @@ void NimUIPane::DispatchMouseMove(const NimUIMouseRecord& mouse, const NimUIPoin
   }
 }
 
-void NimUIPane::DispatchClickAction(const NimUIClickRecord& click) {
+void NimUIPane::DispatchClickAction(const NimUIClickRecord& click) { WalkClickAction(click, true); }
+
+void NimUIPane::BroadcastClickAction(const NimUIClickRecord& click) { WalkClickAction(click, false); }
+
+void NimUIPane::WalkClickAction(const NimUIClickRecord& click, bool withActions) {
   if (IsEnabled() && IsVisible()) {
-    ClickAction(click);
+    if (withActions) ClickAction(click);
     BroadcastClickActionParameters parameters(click);
     BroadcastMessage(FourCharCode("pclc"), &parameters);
   }
@@ -1076,7 +1080,7 @@ void NimUIPane::DispatchClickAction(const NimUIClickRecord& click) {
   NimUIClickRecord upper = click;
   upper.v = port.v - mSuperPane->mPortFrame.top - mSuperPane->mImage.top;
   upper.h = port.h - mSuperPane->mPortFrame.left - mSuperPane->mImage.left;
-  mSuperPane->DispatchClickAction(upper);
+  mSuperPane->WalkClickAction(upper, withActions);
 }
 
 void NimUIPane::DoHitAction(const NimUIHitRecord& hit) {

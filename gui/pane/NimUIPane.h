@@ -316,6 +316,10 @@ class NimUIPane : public NimSys::Broadcaster, public NimSys::Listener, public Ni
   // Bubbles from this pane to the root: every enabled, visible pane on the way gets ClickAction
   // and broadcasts 'pclc'.
   void DispatchClickAction(const NimUIClickRecord& click);
+  // The same walk without ClickAction: only the 'pclc' broadcasts, for a click that a key stands
+  // for (Enter on a list row reports the double-click), so that no pane's own click handling
+  // changes what the user chose.
+  void BroadcastClickAction(const NimUIClickRecord& click);
   void DoHitAction(const NimUIHitRecord& hit);
   void DispatchMouseEnter(uint8_t buttonHeld, uint32_t modifiers);
   void DispatchMouseExit(uint8_t buttonHeld, uint32_t modifiers);
@@ -348,6 +352,11 @@ class NimUIPane : public NimSys::Broadcaster, public NimSys::Listener, public Ni
   bool IsTrackedBelow() const;
   bool IsThisOrBelow(const NimUIPane* pane) const;
   void ClampScroll();
+<<<<<<< HEAD
+=======
+  void ForgetWindowMembership();
+  void WalkClickAction(const NimUIClickRecord& click, bool withActions);
+>>>>>>> keys
 
   uint32_t mPaneID;
   bool mIDAssigned;

@@ -14,6 +14,7 @@
 #include "gui/model/NimUIModelRenderer.h"
 #include "gui/view/ListModelAdaptor.h"
 #include "gui/view/NimUIPaneListHeader.h"
+#include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
 
 using NimSys::FourCharCode;
@@ -206,7 +207,33 @@ bool NimUIPaneListViewFrame::HandleKey(const NimUIKeyRecord& key) {
       }
     }
   }
+  if (key.modifiers == 0 && (key.keyCode == kNimUIKeyReturn || key.keyCode == kNimUIKeyKeypadEnter) &&
+      ReportEnterAsDoubleClick()) {
+    return true;
+  }
   return NimUIPaneColumnViewFrame::HandleKey(key);
+}
+
+bool NimUIPaneListViewFrame::ReportEnterAsDoubleClick() {
+  // In a dialog Enter belongs to its default button, which answers for the chosen row.
+  NimUIWindow* window = GetWindow();
+  if (window == nullptr || window->FindDefaultButton() != nullptr || window->GetDefaultButtonID() != 0) return false;
+  if (mSelection == nullptr || GetRowHeight() == 0) return false;
+  const int32_t lead = mSelection->GetLeadIndex();
+  if (lead < 0 || !mSelection->IsSelected(lead)) return false;
+  ScrollToRow(lead);
+  EnsureRows();
+  const auto found = std::find_if(mRowCache.begin(), mRowCache.end(),
+                                  [lead](const CachedRow& row) { return row.modelRow == lead; });
+  if (found == mRowCache.end()) return false;
+  // The double-click lands in the middle of the row's first cell, where a user would click.
+  NimUIClickRecord click;
+  click.v = (static_cast<int32_t>(found - mRowCache.begin()) - mFirstRow) * GetRowHeight() + GetRowHeight() / 2;
+  click.h = 2;
+  click.modifiers = 0;
+  click.clickCount = 2;
+  BroadcastClickAction(click);
+  return true;
 }
 
 bool NimUIPaneListViewFrame::ObeyCommand(const NimUICommand& command) {

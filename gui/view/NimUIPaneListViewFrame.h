@@ -77,6 +77,9 @@ class NimUIPaneListViewFrame : public NimUIPaneColumnViewFrame {
 
   void BuildRowCache();
   int32_t CountModelRows() const;
+  // Enter on the chosen row reports the double-click on it, where Enter has no default button to
+  // press; false when there is no row or the key belongs to the window.
+  bool ReportEnterAsDoubleClick();
 
   std::unique_ptr<ListModelAdaptor> mAdaptor;
   NimUIListSelection* mSelection;

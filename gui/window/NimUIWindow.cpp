@@ -28,6 +28,13 @@
 using NimSys::FourCharCode;
 
 namespace {
+void Press(NimUIPane* button, uint32_t modifiers) {
+  NimUIHitRecord hit;
+  hit.item = 0;
+  hit.modifiers = modifiers;
+  button->DoHitAction(hit);
+}
+
 std::string CodeText(uint32_t code) {
   std::string text;
   for (int shift = 24; shift >= 0; shift -= 8) text.push_back(static_cast<char>((code >> shift) & 0xFF));
@@ -276,13 +283,35 @@ void NimUIWindow::ExecuteContextMenu(uint32_t) {}
 bool NimUIWindow::HitButton(uint32_t paneID, uint32_t modifiers) {
   if (paneID == 0) return false;
   NimUIPane* pane = mRootPane != nullptr ? mRootPane->FindPaneByID(paneID) : nullptr;
-  if (pane != nullptr && pane->IsVisible() && pane->IsEnabled()) {
-    NimUIHitRecord hit;
-    hit.item = 0;
-    hit.modifiers = modifiers;
-    pane->DoHitAction(hit);
-  }
+  if (pane != nullptr && pane->IsVisible() && pane->IsEnabled()) Press(pane, modifiers);
   return true;
+}
+
+bool NimUIWindow::IsDialogKind() const {
+  const uint32_t kind = GetAttributes() & kKindMask;
+  NimUIApplication* application = NimUIApplication::Get();
+  return kind >= 2 && kind <= 9 && (application == nullptr || application->GetFrameWindow() != this);
+}
+
+NimUIPane* NimUIWindow::FindDefaultButton() const {
+  if (mRootPane == nullptr) return nullptr;
+  auto usable = [](NimUIPane* pane) { return pane != nullptr && pane->IsVisible() && pane->IsEnabled(); };
+  if (mDefaultButtonID != 0) {
+    NimUIPane* pane = mRootPane->FindPaneByID(mDefaultButtonID);
+    return usable(pane) ? pane : nullptr;
+  }
+  // A dialog that names no default button but offers a single push button (OK under figures)
+  // is answered by Enter as by that button, as a native dialog's lone OK is.
+  if (!IsDialogKind()) return nullptr;
+  std::vector<NimUIPane*> all;
+  mRootPane->CollectSubPanes(all);
+  NimUIPane* found = nullptr;
+  for (NimUIPane* pane : all) {
+    if (pane->GetPaneKind() != FourCharCode("butt") || !usable(pane)) continue;
+    if (found != nullptr) return nullptr;
+    found = pane;
+  }
+  return found;
 }
 
 bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
@@ -293,13 +322,14 @@ bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
     NimUIPane* focused = application != nullptr ? application->GetTargetPane() : nullptr;
     if (focused != nullptr && focused->GetWindow() == this && focused->GetPaneKind() == FourCharCode("butt") &&
         focused->IsVisible() && focused->IsEnabled()) {
-      NimUIHitRecord hit;
-      hit.item = 0;
-      hit.modifiers = key.modifiers;
-      focused->DoHitAction(hit);
+      Press(focused, key.modifiers);
       return true;
     }
-    return HitButton(mDefaultButtonID, key.modifiers);
+    // A default button that is hidden or disabled still takes Enter: it presses nothing.
+    NimUIPane* button = FindDefaultButton();
+    if (button == nullptr) return mDefaultButtonID != 0;
+    Press(button, key.modifiers);
+    return true;
   }
   if ((key.modifiers == 0 && key.keyCode == kNimUIKeyEscape) ||
       (key.modifiers == kNimUIModifierControl && key.keyCode == 0)) {
@@ -307,13 +337,14 @@ bool NimUIWindow::HandleKey(const NimUIKeyRecord& key) {
     // A dialog, tool or secondary window without a cancel button (an alert with one button, a
     // window of settings or figures) is dismissed by Escape as by its close box; the program's
     // main window, document windows and windows of no kind are not.
-    NimUIApplication* application = NimUIApplication::Get();
-    const uint32_t kind = GetAttributes() & kKindMask;
-    if (key.keyCode != kNimUIKeyEscape || kind < 2 || kind > 9 ||
-        (application != nullptr && application->GetFrameWindow() == this)) {
-      return false;
+    if (key.keyCode != kNimUIKeyEscape || !IsDialogKind()) return false;
+    mDismissed = true;
+    if (AttemptClose()) {
+      DeleteLater();
+    } else {
+      // A window hidden on close went as well; one that refused stays, and nothing was dismissed.
+      mDismissed = !IsVisible();
     }
-    if (AttemptClose()) DeleteLater();
     return true;
   }
   if (key.keyCode == kNimUIKeyTab && (key.modifiers == 0 || key.modifiers == kNimUIModifierShift)) {
@@ -358,6 +389,7 @@ void NimUIWindow::Show(int32_t mode) {
   if (mImp->IsVisible()) return;
   WillShow();
   mTemporarilyHidden = false;
+  mDismissed = false;
   FitIntoWorkArea();
   ShowPlatform(mode);
   WindowMenuChanged();

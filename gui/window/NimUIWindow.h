@@ -114,6 +114,10 @@ class NimUIWindow : public NimSys::Listener,
   // Hides the window and deletes it from the posted-event queue, once.
   void DeleteLater();
   bool IsDeletePending() const { return mDeletePending; }
+  // Whether Escape closed the window since it last showed (a dialog without a cancel button): the
+  // user went back, which a caller tells from an answer, from the close box and from the program's
+  // quit ending its modal loop.
+  bool WasDismissed() const { return mDismissed; }
   void SetHideOnClose(bool hide) { mHideOnClose = hide; }
   bool GetHideOnClose() const { return mHideOnClose; }
 
@@ -122,6 +126,9 @@ class NimUIWindow : public NimSys::Listener,
   void SetCancelButton(uint32_t paneID);
   uint32_t GetDefaultButtonID() const { return mDefaultButtonID; }
   uint32_t GetCancelButtonID() const { return mCancelButtonID; }
+  // The button that Enter presses: the default button, else the one push button of a dialog
+  // (figures with OK alone); null when there is none, shown and enabled.
+  NimUIPane* FindDefaultButton() const;
 
   // Titles and texts.
   void SetTitle(const std::u16string& title);
@@ -226,6 +233,8 @@ class NimUIWindow : public NimSys::Listener,
   uint32_t GetAttributes() const { return mAttributes; }
   uint32_t GetWindowID() const { return mWindowID; }
   bool IsDocumentWindow() const { return (mAttributes & kKindMask) == kKindDocument; }
+  // A dialog, tool or secondary window (kinds 2 to 9) that is not the program's frame window.
+  bool IsDialogKind() const;
   bool IsFloating() const { return !IsDocumentWindow() && (mAttributes & kClassMask) == kClassFloating; }
   bool IsModal() const { return !IsDocumentWindow() && (mAttributes & kClassMask) == kClassModal; }
   int32_t GetThemeVariant() const { return mThemeVariant; }
@@ -317,6 +326,7 @@ class NimUIWindow : public NimSys::Listener,
   int32_t mStandardHeight = 0;
   bool mModified = false;
   uint32_t mDefaultButtonID = 0;
+  bool mDismissed = false;
   uint32_t mCancelButtonID = 0;
   NimUIPane* mFocusedPane = nullptr;
   std::u16string mMenuTitle;

@@ -139,8 +139,13 @@ bool GQXMUApplication::CanQuit() {
   GQXMTSOAPTool* soap = tools != nullptr ? tools->mSOAPTool : nullptr;
   if (soap != nullptr && soap->IsServerStarted() && !mWaitingForServerStop) {
     GQXMTComponentStatusTool* status = GetComponentStatusTool();
-    if (status != nullptr && status->IsComponentRunning(GQXMTComponentStatusTool::eWatchDog))
-      QuitWatchdogFlow(nullptr, mUnattended ? GQXMUQuitWatchdog::eAtSessionEnd : GQXMUQuitWatchdog::eAtExit);
+    if (status != nullptr && status->IsComponentRunning(GQXMTComponentStatusTool::eWatchDog) &&
+        !QuitWatchdogFlow(nullptr, mUnattended ? GQXMUQuitWatchdog::eAtSessionEnd : GQXMUQuitWatchdog::eAtExit)) {
+      // The user went back from the question: the monitor stays as it was.
+      return false;
+    }
+    // A termination request that came while the question stood has already begun the stop.
+    if (mWaitingForServerStop) return false;
     mWaitingForServerStop = true;
     Subscribe(kRepeaterSignal);
     // The server may have stopped meanwhile (the watchdog went): nothing is left to wait for.

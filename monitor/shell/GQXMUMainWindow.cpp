@@ -202,7 +202,9 @@ GQXMUMainWindow::GQXMUMainWindow() : GauWindow(kAttributes, kWindowID) {
   rootLayout->AddPane(mContainer, 1, 0, 0);
   root->SetLayout(rootLayout);
 
-  SelectView(0);
+  // The window is made before the start-up's splash and its content before the server's figures
+  // reach it: it shows when the program's loop begins, never empty under the splash.
+  ChangeView(0, false);
   SetSizeLimits(kMinimumWidth, kMinimumHeight, 0, 0);
   FitToRootPane();
   Select();
@@ -232,7 +234,9 @@ GQXMUMainView* GQXMUMainWindow::GetView(int index) const {
   return mViews[static_cast<size_t>(index)].get();
 }
 
-int GQXMUMainWindow::SelectView(int index) {
+int GQXMUMainWindow::SelectView(int index) { return ChangeView(index, true); }
+
+int GQXMUMainWindow::ChangeView(int index, bool show) {
   if (index == mCurrent) return mCurrent;
   if (index < -1 || index >= kViewCount) return mCurrent;
   if (GQXMUMainView* current = GetView(mCurrent)) current->StopObservingIfNeeded();
@@ -242,7 +246,7 @@ int GQXMUMainWindow::SelectView(int index) {
     mCurrent = -1;
     return mCurrent;
   }
-  Show();
+  if (show) Show();
   mCurrent = index;
   GQXMUMainView* view = GetView(index);
   std::u16string name;

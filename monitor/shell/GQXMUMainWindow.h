@@ -77,6 +77,8 @@ class GQXMUMainWindow : public GauWindow, public GObserver, public GQXMUViewSele
 
  private:
   void UpdateLockImage();
+  // SelectView's change of view; without show, a hidden window stays hidden.
+  int ChangeView(int index, bool show);
 
   GauImageTabs* mTabs = nullptr;
   NimUICardLayout* mToolRowCards = nullptr;

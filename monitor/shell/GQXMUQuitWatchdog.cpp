@@ -122,13 +122,14 @@ void QuitWatchdogAndWait() {
   waiting.RunModal();
 }
 
-void QuitWatchdogFlow(NimUIWindow* window, int mode) {
+bool QuitWatchdogFlow(NimUIWindow* window, int mode) {
   GQXMTPrefsMgrTool* prefs = GetPrefsMgrTool();
   if (mode == GQXMUQuitWatchdog::eAtExit) {
     const int choice = prefs != nullptr ? prefs->GetQuitWatchdogAtQuit() : kKeepRunning;
     if (choice == kAsk) {
       GQXMUQuitWatchdog dialog(window, mode);
       if (dialog.Run()) QuitWatchdogAndWait();
+      if (dialog.WentBack()) return false;
     } else if (choice == kQuit) {
       QuitWatchdogAndWait();
     }
@@ -142,4 +143,5 @@ void QuitWatchdogFlow(NimUIWindow* window, int mode) {
       QuitWatchdogAndWait();
     }
   }
+  return true;
 }

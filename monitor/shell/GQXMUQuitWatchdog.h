@@ -26,6 +26,10 @@ class GQXMUQuitWatchdog : public GauWindow {
 
   // Runs the dialog modally; true when the watchdog is to quit.
   bool Run();
+  // Whether the user went back (Escape) instead of answering: the monitor does not quit then.
+  // The close box answers as before, and the program's quit (a termination request while the
+  // question stands) is no going back.
+  bool WentBack() const { return WasDismissed(); }
 
   bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message, NimSys::BroadcastParameter* parameter) override;
 
@@ -44,8 +48,9 @@ class GQXMUQuitWatchdog : public GauWindow {
 
 // Command 14 chosen (mode 1, the main window) or the monitor leaving while the watchdog runs
 // (mode 0, no window): asks as the preferences say, then quits the watchdog and waits for it.
-// Other modes do nothing.
-void QuitWatchdogFlow(NimUIWindow* window, int mode);
+// Other modes do nothing. False when the user went back from the question at the monitor's exit:
+// the monitor stays.
+bool QuitWatchdogFlow(NimUIWindow* window, int mode);
 // Asks the watchdog to quit and shows the waiting dialog until it is gone; nothing is shown when
 // the call fails.
 void QuitWatchdogAndWait();

@@ -21,7 +21,18 @@ void PGtkPaneTabsImp::Create(NimUIPane* superPane, const NimUIRect&) {
   // The first child of the box is drawn first, under the pages placed later.
   PGtkPaneBoxPlace(GetWidget(), GTK_WIDGET(mNotebook), 0, 0, frame.Width(), frame.Height());
   gtk_widget_show(GTK_WIDGET(mNotebook));
+  gtk_widget_set_can_focus(GTK_WIDGET(mNotebook), TRUE);
+  // The notebook came after the box was watched: its focus is the control's too.
+  WatchInnerFocus(GetWidget());
   g_signal_connect_after(mNotebook, "switch-page", G_CALLBACK(HandleSwitched), this);
+}
+
+void PGtkPaneTabsImp::SetFocus(bool take) {
+  if (take && mNotebook != nullptr) {
+    gtk_widget_grab_focus(GTK_WIDGET(mNotebook));
+    return;
+  }
+  PGtkPaneImp::SetFocus(take);
 }
 
 void PGtkPaneTabsImp::SetBounds(const NimUIRect& rect) {

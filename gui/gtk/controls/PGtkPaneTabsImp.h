@@ -6,7 +6,8 @@
 // The tab control: a pane box that holds the pages (sub-panes made with NimUIPaneTabs::NewPage),
 // with a GtkNotebook of empty pages laid under them across the whole box, which draws the tab row
 // and the frame. The content insets are the notebook's tab row and frame. A tab the user picks
-// reports ValueEdited; tabs the program selects report nothing.
+// reports ValueEdited; tabs the program selects report nothing. The keyboard focus of the control
+// is the notebook's, which draws it on the current tab as a native tab row does.
 class PGtkPaneTabsImp : public NimUIPaneTabsImp, public PGtkPaneImp {
  public:
   explicit PGtkPaneTabsImp(NimUIPane* pane) : PGtkPaneImp(pane) {}
@@ -20,6 +21,7 @@ class PGtkPaneTabsImp : public NimUIPaneTabsImp, public PGtkPaneImp {
   GtkWidget* GetChildContainer() const override { return GetWidget(); }
   void SetBounds(const NimUIRect& rect) override;
   void GetContentInsets(NimUIRect* insets) const override;
+  void SetFocus(bool take) override;
 
   GtkNotebook* GetNotebook() const { return mNotebook; }
 

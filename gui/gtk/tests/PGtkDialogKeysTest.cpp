@@ -8,6 +8,9 @@
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/control/NimUIPaneEditText.h"
 #include "gui/control/NimUIPanePopup.h"
+#include "gui/control/NimUIPaneStaticText.h"
+#include "gui/control/NimUIPaneTabs.h"
+#include "gui/control/NimUIPaneTabsImp.h"
 #include "gui/core/NimUIApplicationModalLoop.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
@@ -81,8 +84,41 @@ class Dialog : public NimUIWindow {
   }
 };
 
+// Deletes the window at the end of the scope unless it went already; a window that shows a list
+// goes before the model declared ahead of it, whatever happens in the test.
+struct WindowGone {
+  NimUIWindow* window;
+  ~WindowGone() {
+    if (NimUIWindowList::Contains(window)) delete window;
+  }
+};
+
+// A list of three rows, one column, standard selection, in the pane.
+NimUIPaneListView* MakeList(NimUIPane* superPane, NimUIStringListModel& model) {
+  auto* list = new NimUIPaneListView(superPane, FourCharCode("lstv"));
+  list->SetFrame(NimUIRect{10, 10, 190, 290});
+  list->SetColumnRenderer(0, new NimUIStringModelRenderer(1, 2));
+  list->SetSelectionMode(1);
+  for (const char16_t* text : {u"Demo", u"Invoices", u"Letters"}) model.AppendString(text);
+  list->SetModel(&model);
+  return list;
+}
+
 class PGtkDialogKeysTest : public PGtkTestFixture {
  protected:
+  // Shows the window, makes it the active one and clicks the list's second row, which selects it
+  // and gives the list the keys.
+  bool ChooseSecondRow(NimUIWindow* window, NimUIPaneListView* list) {
+    if (!ShowAndWait(window)) return false;
+    window->Select();
+    if (!WaitUntil([&] { return window->IsActive(); })) return false;
+    NimUIPaneListViewFrame* frame = list->GetListFrame();
+    int left = 0;
+    int top = 0;
+    PGtkPaneImp::WidgetScreenOrigin(WidgetOf(frame), &left, &top);
+    ClickAt(left + 20, top + frame->GetRowHeight() * 3 / 2);
+    return WaitUntil([&] { return list->GetSelection()->IsSelected(1) && Focused() == frame; });
+  }
   static void Type(guint keyval, guint modifier = 0) {
     if (modifier != 0) PressKey(modifier, true);
     PressKey(keyval, true);
@@ -245,37 +281,213 @@ TEST_F(PGtkDialogKeysTest, DeleteInAListGoesUpItsCommandChainWithTheSelectionKep
   window->SetContentSize(300, 200);
   window->MoveTo(NimUIPoint{100.0, 100.0});
   auto* holder = new KeyRecorder(window->GetRootPane(), NimUIRect{0, 0, 200, 300});
-  auto* list = new NimUIPaneListView(holder, FourCharCode("lstv"));
-  list->SetFrame(NimUIRect{10, 10, 190, 290});
-  list->SetColumnRenderer(0, new NimUIStringModelRenderer(1, 2));
-  list->SetSelectionMode(1);
   NimUIStringListModel model;
-  for (const char16_t* text : {u"Demo", u"Invoices", u"Letters"}) model.AppendString(text);
-  // The window goes before the model it shows, whatever happens below.
-  struct WindowGone {
-    NimUIWindow* window;
-    ~WindowGone() {
-      if (NimUIWindowList::Contains(window)) delete window;
-    }
-  } gone{window};
-  list->SetModel(&model);
+  WindowGone gone{window};
+  NimUIPaneListView* list = MakeList(holder, model);
   holder->Show();
   list->Show();
-  ASSERT_TRUE(ShowAndWait(window));
-  window->Select();
-  ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
-  // A click on the second row selects it and gives the list the keys.
-  NimUIPaneListViewFrame* frame = list->GetListFrame();
-  int left = 0;
-  int top = 0;
-  PGtkPaneImp::WidgetScreenOrigin(WidgetOf(frame), &left, &top);
-  ClickAt(left + 20, top + frame->GetRowHeight() * 3 / 2);
-  ASSERT_TRUE(WaitUntil([&] { return list->GetSelection()->IsSelected(1); }))
-      << "row height " << frame->GetRowHeight();
-  ASSERT_TRUE(WaitUntil([&] { return Focused() == frame; }));
+  ASSERT_TRUE(ChooseSecondRow(window, list));
   Type(GDK_KEY_Delete);
   ASSERT_TRUE(WaitUntil([&] { return !holder->keys.empty(); }));
   EXPECT_EQ(46u, holder->keys.back());
   EXPECT_TRUE(list->GetSelection()->IsSelected(1));
+}
+
+// A window of figures with OK alone names no default button: Enter from anywhere in it is OK's,
+// a field's included; a dialog of two buttons and no default leaves Enter unanswered, and so does
+// the program's main kind of window.
+TEST_F(PGtkDialogKeysTest, EnterPressesTheOnlyButtonOfADialogThatNamesNoDefault) {
+  struct Case {
+    uint32_t attributes;
+    bool secondButton;
+    bool withField;
+    bool hit;
+  };
+  const Case cases[] = {
+      {0x1102, false, false, true},
+      {0x1102, false, true, true},
+      {0x1102, true, false, false},
+      {0x1001, false, false, false},
+  };
+  for (const Case& c : cases) {
+    auto* window = new NimUIWindow(c.attributes, FourCharCode("figs"));
+    window->SetContentSize(300, 160);
+    window->MoveTo(NimUIPoint{120.0, 120.0});
+    NimUIPane* root = window->GetRootPane();
+    auto* text = new NimUIPaneStaticText(root, 0, u"Files processed: 3", 0);
+    text->SetFrame(NimUIRect{10, 10, 30, 200});
+    text->Show();
+    NimUIPaneDataEntry* field = nullptr;
+    if (c.withField) {
+      field = new NimUIPaneDataEntry(root, FourCharCode("name"));
+      field->SetFrame(NimUIRect{40, 10, 66, 200});
+      field->Show();
+    }
+    std::vector<std::string> hits;
+    struct Recorder : NimSys::Listener {
+      std::vector<std::string>* hits;
+      const char* name;
+      bool ListenToMessage(NimSys::Broadcaster*, uint32_t message, NimSys::BroadcastParameter*) override {
+        if (message == FourCharCode("phit")) hits->push_back(name);
+        return true;
+      }
+    } ok, other;
+    ok.hits = &hits;
+    ok.name = "OK";
+    other.hits = &hits;
+    other.name = "Other";
+    auto* okButton = new NimUIPaneButton(root, 0, u"OK");
+    okButton->SetFrame(NimUIRect{110, 180, 140, 280});
+    okButton->AddListener(&ok);
+    okButton->Show();
+    if (c.secondButton) {
+      auto* button = new NimUIPaneButton(root, 0, u"Other");
+      button->SetFrame(NimUIRect{110, 60, 140, 160});
+      button->AddListener(&other);
+      button->Show();
+    }
+    WindowGone gone{window};
+    ASSERT_TRUE(ShowAndWait(window));
+    window->Select();
+    ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
+    if (field != nullptr) {
+      field->TakeFocus();
+      ASSERT_TRUE(WaitUntil([&] { return Focused() == field; }));
+    }
+    Type(GDK_KEY_Return);
+    if (c.hit) {
+      EXPECT_TRUE(WaitUntil([&] { return !hits.empty(); })) << c.attributes << " " << c.withField;
+      EXPECT_EQ(std::vector<std::string>{"OK"}, hits);
+    } else {
+      Pump();
+      EXPECT_TRUE(hits.empty()) << c.attributes << " " << c.secondButton;
+    }
+  }
+}
+
+// Enter on a list's chosen row reports the double-click on that row, as the mouse would, and the
+// selection stays; in a dialog with a default button Enter is the button's, and no double-click
+// is reported.
+TEST_F(PGtkDialogKeysTest, EnterOnAListRowIsItsDoubleClickWhereNoDefaultButtonTakesIt) {
+  for (const bool withDefault : {false, true}) {
+    auto* window = new NimUIWindow(withDefault ? 0x1102 : 0x1002, FourCharCode("list"));
+    window->SetContentSize(300, 240);
+    window->MoveTo(NimUIPoint{100.0, 100.0});
+    NimUIStringListModel model;
+    WindowGone gone{window};
+    NimUIPaneListView* list = MakeList(window->GetRootPane(), model);
+    std::vector<std::string> heard;
+    struct Recorder : NimSys::Listener {
+      NimUIPaneListView* list;
+      std::vector<std::string>* heard;
+      bool ListenToMessage(NimSys::Broadcaster* sender, uint32_t message,
+                           NimSys::BroadcastParameter* parameter) override {
+        auto* click = dynamic_cast<NimUIPane::BroadcastClickActionParameters*>(parameter);
+        if (message == FourCharCode("pclc") && click != nullptr && click->clickCount == 2 &&
+            sender == static_cast<NimSys::Broadcaster*>(list)) {
+          heard->push_back("double-click on row " +
+                           std::to_string(list->RowAtPoint(NimUIPoint{click->v, click->h}, true)));
+        } else if (message == FourCharCode("phit")) {
+          heard->push_back("OK");
+        }
+        return true;
+      }
+    } recorder;
+    recorder.list = list;
+    recorder.heard = &heard;
+    list->AddListener(&recorder);
+    if (withDefault) {
+      auto* ok = new NimUIPaneButton(window->GetRootPane(), FourCharCode("ok  "), u"OK");
+      ok->SetFrame(NimUIRect{200, 180, 230, 280});
+      ok->AddListener(&recorder);
+      ok->Show();
+      window->SetDefaultButton(ok->GetPaneID());
+    }
+    list->Show();
+    ASSERT_TRUE(ChooseSecondRow(window, list));
+    heard.clear();
+    Type(GDK_KEY_Return);
+    const std::vector<std::string> expected{withDefault ? "OK" : "double-click on row 1"};
+    EXPECT_TRUE(WaitUntil([&] { return !heard.empty(); })) << withDefault;
+    Pump();
+    EXPECT_EQ(expected, heard);
+    EXPECT_TRUE(list->GetSelection()->IsSelected(1));
+    list->RemoveListener(&recorder);
+  }
+}
+
+// A tab row is reached by Tab; Left and Right pick the tab beside (no further than the ends),
+// Ctrl+Page Down and Ctrl+Page Up the next and previous tab round the row, from the row or from a
+// control on the page; each pick is reported as the user's.
+TEST_F(PGtkDialogKeysTest, ATabRowTakesTheFocusAndSwitchesByKeys) {
+  auto* window = new NimUIWindow(0x1102, FourCharCode("abou"));
+  window->SetContentSize(360, 240);
+  window->MoveTo(NimUIPoint{100.0, 100.0});
+  auto* tabs = new NimUIPaneTabs(window->GetRootPane(), FourCharCode("tabs"));
+  tabs->SetFrame(NimUIRect{10, 10, 180, 350});
+  NimUIPaneButton* onPage = nullptr;
+  for (const char16_t* title : {u"About", u"Copyrights", u"Support Info"}) {
+    NimUIPaneContaining* page = tabs->AddTab(title);
+    auto* button = new NimUIPaneButton(page, 0, u"Copy");
+    button->SetFrame(NimUIRect{20, 20, 50, 120});
+    button->Show();
+    if (onPage == nullptr) onPage = button;
+  }
+  tabs->Show();
+  auto* ok = new NimUIPaneButton(window->GetRootPane(), FourCharCode("ok  "), u"OK");
+  ok->SetFrame(NimUIRect{195, 250, 225, 350});
+  ok->Show();
+  window->SetDefaultButton(ok->GetPaneID());
+  WindowGone gone{window};
+  int picks = 0;
+  struct Recorder : NimSys::Listener {
+    int* picks;
+    bool ListenToMessage(NimSys::Broadcaster*, uint32_t message, NimSys::BroadcastParameter*) override {
+      if (message == FourCharCode("pvlu")) ++*picks;
+      return true;
+    }
+  } recorder;
+  recorder.picks = &picks;
+  tabs->AddListener(&recorder);
+  ASSERT_TRUE(ShowAndWait(window));
+  window->Select();
+  ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
+  Type(GDK_KEY_Tab);
+  ASSERT_TRUE(WaitUntil([&] { return Focused() == tabs; }))
+      << "focus on " << (Focused() != nullptr ? Focused()->GetPaneKind() : 0u);
+  EXPECT_TRUE(PGtkPaneImp::FromPane(tabs)->HasFocus());
+  struct Step {
+    guint key;
+    guint modifier;
+    int32_t tab;
+  };
+  const Step steps[] = {
+      {GDK_KEY_Right, 0, 1},
+      {GDK_KEY_Right, 0, 2},
+      {GDK_KEY_Right, 0, 2},
+      {GDK_KEY_Left, 0, 1},
+      {GDK_KEY_Page_Down, GDK_KEY_Control_L, 2},
+      {GDK_KEY_Page_Down, GDK_KEY_Control_L, 0},
+      {GDK_KEY_Page_Up, GDK_KEY_Control_L, 2},
+  };
+  int expectedPicks = 0;
+  int32_t shown = 0;
+  for (const Step& step : steps) {
+    if (step.tab != shown) ++expectedPicks;
+    shown = step.tab;
+    Type(step.key, step.modifier);
+    EXPECT_TRUE(WaitUntil([&] { return tabs->GetSelectedIndex() == step.tab && picks == expectedPicks; }))
+        << step.key << " shows " << tabs->GetSelectedIndex() << ", picks " << picks;
+    EXPECT_TRUE(tabs->GetPage(step.tab)->IsVisible());
+    EXPECT_EQ(step.tab, tabs->GetTabsImp()->GetSelectedTab());
+  }
+  // From a control on the shown page.
+  tabs->SelectTab(0);
+  onPage->TakeFocus();
+  ASSERT_TRUE(WaitUntil([&] { return Focused() == onPage; }));
+  Type(GDK_KEY_Page_Down, GDK_KEY_Control_L);
+  EXPECT_TRUE(WaitUntil([&] { return tabs->GetSelectedIndex() == 1; })) << tabs->GetSelectedIndex();
+  EXPECT_EQ(1, tabs->GetTabsImp()->GetSelectedTab());
+  tabs->RemoveListener(&recorder);
 }
 }  // namespace

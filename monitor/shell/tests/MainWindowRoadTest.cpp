@@ -119,17 +119,7 @@ TEST_F(MainWindowRoadTest, TheDocumentationOfferAndTheMainWindowAnswerTheKeyboar
       << MonitorOnDisplay::ShownTitles();
   MonitorInput::Focus(offer);
   unsigned long shown = offer;
-  auto shotText = [&] {
-    std::string bytes;
-    if (cairo_surface_t* shot = PGtkTestScreen::Grab(shown)) {
-      cairo_surface_flush(shot);
-      const unsigned char* data = cairo_image_surface_get_data(shot);
-      bytes.assign(reinterpret_cast<const char*>(data),
-                   static_cast<size_t>(cairo_image_surface_get_stride(shot)) * cairo_image_surface_get_height(shot));
-      cairo_surface_destroy(shot);
-    }
-    return bytes;
-  };
+  auto shotText = [&] { return MonitorInput::Picture(shown); };
   // A window has drawn once two shots in a row agree.
   std::string before;
   auto settle = [&] {

@@ -95,7 +95,8 @@ class MainWindowTest : public ShellTest {
 TEST_F(MainWindowTest, OnlyTheShownViewObservesAndTheTitleNamesIt) {
   ASSERT_EQ(3u, mViews.size());
   EXPECT_EQ(0, mWindow->GetCurrentView());
-  EXPECT_TRUE(mWindow->IsVisible());
+  // Made before the start-up's splash, the window waits for the program's loop to show it.
+  EXPECT_FALSE(mWindow->IsVisible());
   EXPECT_EQ("Quarrix Server - Hot Folders", Utf8(mWindow->GetTitle()));
   EXPECT_EQ(1, mLockRegistrations);
   EXPECT_EQ(std::vector<int>{10}, mViews[0]->heard) << "the view fills itself when it starts observing";
@@ -150,6 +151,7 @@ TEST_F(MainWindowTest, TheLockButtonFollowsTheLockPasswordAtOnce) {
 }
 
 TEST_F(MainWindowTest, TheCloseBoxAsksTheApplicationToQuitAndKeepsTheWindow) {
+  mWindow->Show();
   const size_t windows = NimUIWindowList::CountWindows();
   EXPECT_FALSE(mWindow->HandleCloseBox());
   EXPECT_EQ(windows, NimUIWindowList::CountWindows());

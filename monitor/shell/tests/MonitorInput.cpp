@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "gui/gtk/testing/PGtkTestScreen.h"
 #include "gui/gtk/testing/PGtkTestXConnection.h"
 
 namespace MonitorInput {
@@ -130,5 +131,17 @@ size_t CountColours(cairo_surface_t* shot, int x, int y, int width, int height) 
   for (int row = std::max(0, y); row < bottom; ++row)
     for (int column = std::max(0, x); column < right; ++column) colours.insert(Pixel(shot, column, row));
   return colours.size();
+}
+
+std::string Picture(unsigned long window) {
+  std::string bytes;
+  if (cairo_surface_t* shot = PGtkTestScreen::Grab(window)) {
+    cairo_surface_flush(shot);
+    const unsigned char* data = cairo_image_surface_get_data(shot);
+    bytes.assign(reinterpret_cast<const char*>(data),
+                 static_cast<size_t>(cairo_image_surface_get_stride(shot)) * cairo_image_surface_get_height(shot));
+    cairo_surface_destroy(shot);
+  }
+  return bytes;
 }
 }  // namespace MonitorInput

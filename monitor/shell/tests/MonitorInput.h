@@ -35,4 +35,7 @@ void Type(const std::string& text);
 uint32_t Pixel(cairo_surface_t* shot, int x, int y);
 // How many distinct colours a rectangle of a screenshot shows (1 for uniform background).
 size_t CountColours(cairo_surface_t* shot, int x, int y, int width, int height);
+// What the window shows now, as the bytes of its screenshot, to be compared with another; empty
+// when it is gone.
+std::string Picture(unsigned long window);
 }  // namespace MonitorInput

@@ -130,6 +130,28 @@ TEST_F(QuitWatchdogTest, TheExitQuestionStoresTheChoiceAndNoQuitsTheWatchdog) {
   EXPECT_EQ(0, AppImp()->GetStarvedCount());
 }
 
+// Escape at the exit question goes back: nothing is stored, even with "Don't ask again" checked,
+// and the flow tells the monitor to stay; the close box still answers as "Yes" does.
+TEST_F(QuitWatchdogTest, EscapeAtTheExitQuestionGoesBackAndTheCloseBoxStillQuits) {
+  GQXMTPrefsMgrTool& prefs = *GetPrefsMgrTool();
+  for (const bool escape : {true, false}) {
+    prefs.SetQuitWatchdogAtQuit(1);
+    NimUITestAnswerer::AnswerWith([](NimUIWindow* open) {
+      auto* dialog = dynamic_cast<GQXMUQuitWatchdog*>(open);
+      ASSERT_NE(nullptr, dialog);
+      dialog->GetCheckBox()->Check();
+    });
+    if (escape) {
+      NimUITestAnswerer::AnswerWithKey(27);
+    } else {
+      NimUITestAnswerer::AnswerWithCloseBox();
+    }
+    EXPECT_EQ(!escape, QuitWatchdogFlow(nullptr, GQXMUQuitWatchdog::eAtExit)) << escape;
+    EXPECT_EQ(0u, NimUITestAnswerer::CountScripted()) << escape;
+    EXPECT_EQ(1, prefs.GetQuitWatchdogAtQuit()) << escape;
+  }
+}
+
 TEST_F(QuitWatchdogTest, TheWaitingDialogFollowsTheShutdownAndClosesWhenTheWatchdogIsGone) {
   GQXMTComponentStatusTool& status = *GetComponentStatusTool();
   status.ServiceAdded(GBuffer("WatchDog"), GBuffer(""));
