@@ -48,6 +48,7 @@ class NimUIPaneTabs : public NimUIPane {
   void SelectTab(int32_t index);
   // A new, empty page over the content area, for the back end's InsertTab.
   NimUIPaneContaining* NewPage();
+  NimUIPaneTabsImp* GetTabsImp() const { return mTabsImp; }
 
  private:
   void ShowPage(int32_t index);

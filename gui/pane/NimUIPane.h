@@ -352,11 +352,7 @@ class NimUIPane : public NimSys::Broadcaster, public NimSys::Listener, public Ni
   bool IsTrackedBelow() const;
   bool IsThisOrBelow(const NimUIPane* pane) const;
   void ClampScroll();
-<<<<<<< HEAD
-=======
-  void ForgetWindowMembership();
   void WalkClickAction(const NimUIClickRecord& click, bool withActions);
->>>>>>> keys
 
   uint32_t mPaneID;
   bool mIDAssigned;
