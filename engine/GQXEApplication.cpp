@@ -17,8 +17,10 @@
 #include "engine/GQXEMethodRequests.h"
 #include "engine/GQXEServiceSynchronizer.h"
 #include "engine/GQXESoapServer.h"
+#include "engine/GQXJMSoapServer.h"
 #include "engine/GQXJMInterface.h"
 #include "engine/GQXLPSMessenger.h"
+#include "engine/GQXLPSSoapServer.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCCentralLog.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -55,10 +57,10 @@ GQXEApplication::GQXEApplication(bool servers) : mRetryQueue(new GQXCActivationQ
   // The first request of the first tick checks every hot folder's configuration.
   GetActivationQueue()->Enqueue(new GQXEMethodRequest_CheckAllHotFolders);
   if (servers) {
+    mScheduler.reset(new GQXLPSMessenger);
+    mScheduler->SetSendsInBackground(true);
     mServers.push_back(new GQXESoapServer);
-    GQXLPSMessenger* scheduler = new GQXLPSMessenger;
-    scheduler->SetSendsInBackground(true);
-    mServers.push_back(scheduler);
+    mServers.push_back(new GQXLPSSoapServer);
     mServers.push_back(new GQXJMSoapServer);
     for (GQXCgSoapServerBase* server : mServers) {
       AddServer(server);
