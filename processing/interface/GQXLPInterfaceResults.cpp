@@ -405,50 +405,43 @@ void GQXLPInterface::SaveOutput(SaveState& save) {
   }
 }
 
-void GQXLPInterface::SaveReportPDF(SaveState& save) {
-  GQXCJobStatusInfo& statusInfo = save.mStatusInfo;
+bool GQXLPInterface::SaveReport(SaveState& save, int which, int32_t step, bool inMailFolder, const char* trace,
+                                const std::function<int32_t(const GPathName&)>& write, GPathName& outNamed) {
   JobNames& names = save.mNames;
-  statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportPDF;
-  GPathName& folder = names.mFolder[kNamePdfReport];
-  GString& name = names.mName[kNamePdfReport];
-  if (!save.mTempReport) names.mReserved[kNamePdfReport] = ReserveName(folder, name);
-  save.NoteReserved(kNamePdfReport, GQXCJobFiles::kReport);
-  const GPathName named =
-      save.mTempReport ? GPathName(GPathName(save.mTempRoot, GString("Report")), name) : GPathName(folder, name);
-  const GFolderBelow held = HoldFolder(save.mJob, named.GetParent());
-  const int32_t result = held.IsOpen() ? SavePdfReport(mJobCurrentJob, held.Via(name)) : CQL_ERR_FILE_WRITE;
-  Debug(mProcessorID) << "Saving PDF report: " << result << std::endl;
+  save.mStatusInfo.mProgressStep = step;
+  GPathName& folder = names.mFolder[which];
+  GString& name = names.mName[which];
+  if (!inMailFolder) names.mReserved[which] = ReserveName(folder, name);
+  save.NoteReserved(which, GQXCJobFiles::kReport);
+  outNamed = inMailFolder ? GPathName(GPathName(save.mTempRoot, GString("Report")), name) : GPathName(folder, name);
+  const GPathName writtenFolder = inMailFolder ? outNamed.GetParent() : folder;
+  const GFolderBelow held = HoldFolder(save.mJob, writtenFolder);
+  const int32_t result = held.IsOpen() ? write(held.Via(name)) : CQL_ERR_FILE_WRITE;
+  Debug(mProcessorID) << trace << result << std::endl;
   save.mKept = GQXLPMergeCode(save.mKept, result);
   if (result < 2000) {
-    statusInfo.mReportPDF = GPathName(folder, name);
-    statusInfo.mReportParent = save.mJob.GetFolderPath(save.mFiled + 1);
-    if (save.mTempReport) statusInfo.mReportPDFTemp = named;
-  } else {
-    ReleaseNames(names, kNamePdfReport);
-    if (save.mUnwritten.IsEmpty()) save.mUnwritten = named.GetParent();
+    save.mStatusInfo.mReportParent = save.mJob.GetFolderPath(save.mFiled + 1);
+    return true;
   }
+  ReleaseNames(names, which);
+  if (save.mUnwritten.IsEmpty()) save.mUnwritten = writtenFolder;
+  return false;
+}
+
+void GQXLPInterface::SaveReportPDF(SaveState& save) {
+  GPathName named;
+  if (!SaveReport(save, kNamePdfReport, GQXCJobStatusInfo::kSavingReportPDF, save.mTempReport, "Saving PDF report: ",
+                  [this](const GPathName& target) { return SavePdfReport(mJobCurrentJob, target); }, named))
+    return;
+  save.mStatusInfo.mReportPDF = GPathName(save.mNames.mFolder[kNamePdfReport], save.mNames.mName[kNamePdfReport]);
+  if (save.mTempReport) save.mStatusInfo.mReportPDFTemp = named;
 }
 
 void GQXLPInterface::SaveReportXML(SaveState& save) {
-  GQXCJobStatusInfo& statusInfo = save.mStatusInfo;
-  JobNames& names = save.mNames;
-  statusInfo.mProgressStep = GQXCJobStatusInfo::kSavingReportXML;
-  GPathName& folder = names.mFolder[kNameXmlReport];
-  GString& name = names.mName[kNameXmlReport];
-  names.mReserved[kNameXmlReport] = ReserveName(folder, name);
-  save.NoteReserved(kNameXmlReport, GQXCJobFiles::kReport);
-  const GPathName target(folder, name);
-  const GFolderBelow held = HoldFolder(save.mJob, folder);
-  const int32_t result = held.IsOpen() ? PdfLibExportXMLReport(&mReport, held.Via(name)) : CQL_ERR_FILE_WRITE;
-  Debug(mProcessorID) << "Saving XML report:" << result << std::endl;
-  save.mKept = GQXLPMergeCode(save.mKept, result);
-  if (result < 2000) {
-    statusInfo.mReportXML = target;
-    statusInfo.mReportParent = save.mJob.GetFolderPath(save.mFiled + 1);
-  } else {
-    ReleaseNames(names, kNameXmlReport);
-    if (save.mUnwritten.IsEmpty()) save.mUnwritten = folder;
-  }
+  GPathName named;
+  if (SaveReport(save, kNameXmlReport, GQXCJobStatusInfo::kSavingReportXML, false, "Saving XML report:",
+                 [this](const GPathName& target) { return PdfLibExportXMLReport(&mReport, target); }, named))
+    save.mStatusInfo.mReportXML = named;
 }
 
 void GQXLPInterface::GatherStatistics(GQXCJobStatusInfo& statusInfo) {
