@@ -41,4 +41,3 @@ class GQXESoapService : public GQXCSoap::EngineService {
   int DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                     int& result) override;
 };
-

@@ -3,4 +3,5 @@
 #include "base/string/GBuffer.h"
 #include "soap/frame/GQXCServiceNames.h"
 
-GQXJMSoapServer::GQXJMSoapServer() : GQXCgSoapServer<GQXJMSoapService>(GBuffer(GQXCServiceNames::kJobManager), GBuffer()) {}
+GQXJMSoapServer::GQXJMSoapServer()
+    : GQXCgSoapServer<GQXJMSoapService>(GBuffer(GQXCServiceNames::kJobManager), GBuffer()) {}

@@ -23,4 +23,3 @@ class GQXJMSoapService : public GQXCSoap::JobManagerService {
   int DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                     int& result) override;
 };
-

@@ -3,4 +3,5 @@
 #include "base/string/GBuffer.h"
 #include "soap/frame/GQXCServiceNames.h"
 
-GQXLPSSoapServer::GQXLPSSoapServer() : GQXCgSoapServer<GQXLPSSoapService>(GBuffer(GQXCServiceNames::kLibProcessScheduler), GBuffer()) {}
+GQXLPSSoapServer::GQXLPSSoapServer()
+    : GQXCgSoapServer<GQXLPSSoapService>(GBuffer(GQXCServiceNames::kLibProcessScheduler), GBuffer()) {}

@@ -19,4 +19,3 @@ class GQXLPSSoapService : public GQXCSoap::LibProcessSchedulerService {
   int DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                     int& result) override;
 };
-
