@@ -10,11 +10,12 @@
 #include "base/prefs/GPrefs.h"
 #include "base/prefs/GPrefsFile.h"
 #include "base/string/GString.h"
-#include "engine/GQXEOldHotFolders.h"
 #include "engine/GQXEOldPrefsFile.h"
 #include "engine/GQXEPreferences.h"
 #include "engine/GQXEUpgradeLibrary.h"
 #include "engine/GQXEUpgradePrefs.h"
+#include "engine/GQXEV3HotFolders.h"
+#include "engine/GQXEV4HotFolders.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
 
