@@ -13,9 +13,10 @@
 #include "engine/GQXEOldPrefsFile.h"
 #include "engine/GQXEPreferences.h"
 #include "engine/GQXEUpgradeLibrary.h"
-#include "engine/GQXEUpgradePrefs.h"
 #include "engine/GQXEV3HotFolders.h"
 #include "engine/GQXEV4HotFolders.h"
+#include "engine/UpgradeOldPrefs.h"
+#include "engine/UpgradeOldPrefsRecord.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCGlobals.h"
 

@@ -4,7 +4,7 @@
 
 #include "base/container/GTable.h"
 #include "common/hotfolder/GQXCDataExtended.h"
-#include "engine/GQXEUpgradePrefs.h"
+#include "engine/GQXEUpgradePrefsBase.h"
 #include "engine/GQXEUpgradeSettings.h"
 
 GQXEV4HotFolders::GQXEV4HotFolders(const GPathName& systemFile, const GPathName& userFile)
