@@ -6,6 +6,8 @@
 #include "base/string/GBuffer.h"
 #include "base/string/GString.h"
 #include "cleaner/GQXCLCleaner.h"
+#include "cleaner/GQXCLMethodRequest_RunCleaner.h"
+#include "cleaner/GQXCLMethodRequest_RunUpdateChecker.h"
 #include "cleaner/GQXCLSoapServer.h"
 #include "cleaner/GQXCLUpdateNotification.h"
 #include "common/update/GLUpdateCheckPrefs.h"

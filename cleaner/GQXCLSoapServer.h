@@ -1,37 +1,10 @@
 #pragma once
 
-#include "GQXCSoapCleanerService.h"
-#include "soap/frame/GQXCMethodRequest.h"
+#include "cleaner/GQXCLCleanerService.h"
 #include "soap/frame/GQXCgSoapServer.h"
 
 class GQXCSmtpSettings;
 class GString;
-
-// The cleaner's GQXCL operations. Ping answers at once, GetSupportInfo answers the support text
-// at once under the process lock; every other operation converts its arguments, queues its work
-// for the main thread and answers before the work runs. Served on a copy per connection, so it
-// holds no state.
-class GQXCLCleanerService : public GQXCSoap::CleanerService {
- public:
-  int NotifyChangedCleanerSettings(const GQXCSoap::GQXCgSoapCleanUpData& inData, int& result) override;
-  int AddCleanHotFolderData(const GQXCSoap::GQXCgSoapCleanHotFolderData& inData, int& result) override;
-  int UpdateHotFolder(const GQXCSoap::GQXCgSoapHotFolderStatus& inStatus, int& result) override;
-  int SetHotFolders(std::vector<GQXCSoap::GQXCgSoapHotFolderStatus> inStatus, int& result) override;
-  int Quit(int& result) override;
-  int ChangeUpdateSettings(const GQXCSoap::GQXCgSoapAppUpdateSettings& inSettings, int& result) override;
-  int UpdateRunningServices(std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> inRunningServices,
-                            int& result) override;
-  int ChangeSmtpSettings(const GQXCSoap::GQXCgSoapSmtpSettings& inSettings, int& result) override;
-  int ChangeUpdateEmail(const std::string& inAddress, int& result) override;
-  int ChangeFromEmail(const std::string& inAddress, int& result) override;
-  int ChangeLastCheckDate(const struct tm& inLastCheck, const struct tm& inLastNotification,
-                          const struct tm& inFirstAttempt, int& result) override;
-  int ChangeLanguage(const std::string& inLanguage, int& result) override;
-  int GetSupportInfo(std::string& outSupportInfo) override;
-  int Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) override;
-  int DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
-                    int& result) override;
-};
 
 // The cleaner's SOAP server (service "Cleaner", no instance id) and the work of its settings
 // operations on the main thread. The settings live in the in-memory preference level -3.
@@ -46,16 +19,4 @@ class GQXCLSoapServer : public GQXCgSoapServer<GQXCLCleanerService> {
   static void ChangeFromEmail(const GString& address);
   // An unknown language code falls back to "enUS".
   static void ChangeLanguage(const GString& language);
-};
-
-// The full clean pass, queued by SetHotFolders and by the hourly tick.
-class GQXCLMethodRequest_RunCleaner : public GQXCMethodRequest {
- public:
-  void Run() override;
-};
-
-// The update check, queued by the hourly tick.
-class GQXCLMethodRequest_RunUpdateChecker : public GQXCMethodRequest {
- public:
-  void Run() override;
 };

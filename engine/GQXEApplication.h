@@ -20,12 +20,14 @@ class GQXCgSoapServerBase;
 class GQXCHotFolderStatus;
 class GQXCMethodRequest;
 class GQXEServiceSynchronizer;
+class GQXLPSMessenger;
 class JobFolderData;
 
 // The engine process's application object and main loop. It owns the process's activation
 // queue (every served call and queued notification), the retry queue (fresh copies of the
-// requests whose call failed), the table of registered monitor views and the engine's three SOAP
-// servers ("Engine", "LibProcessScheduler", "JobManager", started in that order). Each tick runs
+// requests whose call failed), the table of registered monitor views, the engine's three SOAP
+// servers ("Engine", "LibProcessScheduler", "JobManager", started in that order) and, with them,
+// the library process scheduler. Each tick runs
 // one queued request; once every 501 tick sleeps in time it checks one hot folder's
 // configuration (499 tick sleeps after the start) and runs every failed request once more (501
 // tick sleeps after the start). It turns the job manager's signals
@@ -89,6 +91,9 @@ class GQXEApplication : public GReceiver<GEmptyMessage>, public GReceiver<GQXCCl
   std::unique_ptr<GQXCActivationQueue> mRetryQueue;
   // The loop owns them; kept in start order for the announcements.
   std::vector<GQXCgSoapServerBase*> mServers;
+  // With the servers: the scheduler whose jobs and statuses travel through the LibProcessScheduler
+  // server.
+  std::unique_ptr<GQXLPSMessenger> mScheduler;
   // The services announced to the locator, while announcing is on (from the start to the stop).
   std::mutex mAnnounceLock;
   std::set<GQXCgSoapServerBase*> mAnnounced;

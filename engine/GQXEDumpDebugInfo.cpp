@@ -1,10 +1,10 @@
 #include "engine/GQXEDumpDebugInfo.h"
 
-
 #include "base/string/GString.h"
 #include "engine/GQXEHotFolderData.h"
 #include "engine/GQXEHotFolders.h"
 #include "processing/library/PdfLibInformation.h"
+#include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpFile.h"
 #include "server/GQXCDumpPrinters.h"
 #include "server/GQXCDumpStream.h"
@@ -34,25 +34,34 @@ void WriteHotFoldersDump(GQXCDumpStream& out, const GQXEHotFolders* hotFolders) 
   out << "\n";
 }
 
-void GQXEDump::WriteStatus(GQXCDumpStream& out) { WriteHotFoldersDump(out, GetHotFolders()); }
+namespace {
 
-void GQXEDump::WriteExtraFiles(const GString& folder) {
-  PdfLibLibraryInfo info;
-  PdfLibGetLibraryInfo(info);
-  GQXCDumpStream out;
-  out << kGQXCDumpRule << "\nQuarrixLibraryInfo - " << GetTimeText() << "\n" << kGQXCDumpRule << "\n";
-  out << "Major Version: " << static_cast<int>(info.mMajorVersion) << "\n";
-  out << "Minor Version: " << static_cast<int>(info.mMinorVersion) << "\n";
-  out << "Build Type: " << static_cast<int>(info.mBuildType) << "\n";
-  out << "Release Number: " << static_cast<int>(info.mReleaseNumber) << "\n";
-  out << "Build Number: " << static_cast<int>(info.mBuildNumber) << "\n";
-  out << "Limit: " << static_cast<int>(info.mLimit3) << "/" << static_cast<int>(info.mLimit2) << "/"
-      << static_cast<int>(info.mLimit1) << "\n";
-  out << "Application Name: " << info.mApplicationName << "\n";
-  out << "Cryptic Name: " << info.mCrypticName << "\n";
-  out << "Product Code: " << info.mProductCode << "\n";
-  GQXCDumpFile::Append(folder, "QuarrixLibraryInfo.log", out.GetText());
-}
+class GQXEDump : public GQXCDebugDump {
+ public:
+  GQXEDump() : GQXCDebugDump("Engine", "GQXE") {}
+
+ protected:
+  void WriteStatus(GQXCDumpStream& out) override { WriteHotFoldersDump(out, GetHotFolders()); }
+  void WriteExtraFiles(const GString& folder) override {
+    PdfLibLibraryInfo info;
+    PdfLibGetLibraryInfo(info);
+    GQXCDumpStream out;
+    out << kGQXCDumpRule << "\nQuarrixLibraryInfo - " << GetTimeText() << "\n" << kGQXCDumpRule << "\n";
+    out << "Major Version: " << static_cast<int>(info.mMajorVersion) << "\n";
+    out << "Minor Version: " << static_cast<int>(info.mMinorVersion) << "\n";
+    out << "Build Type: " << static_cast<int>(info.mBuildType) << "\n";
+    out << "Release Number: " << static_cast<int>(info.mReleaseNumber) << "\n";
+    out << "Build Number: " << static_cast<int>(info.mBuildNumber) << "\n";
+    out << "Limit: " << static_cast<int>(info.mLimit3) << "/" << static_cast<int>(info.mLimit2) << "/"
+        << static_cast<int>(info.mLimit1) << "\n";
+    out << "Application Name: " << info.mApplicationName << "\n";
+    out << "Cryptic Name: " << info.mCrypticName << "\n";
+    out << "Product Code: " << info.mProductCode << "\n";
+    GQXCDumpFile::Append(folder, "QuarrixLibraryInfo.log", out.GetText());
+  }
+};
+
+}  // namespace
 
 void GQXEDumpDebugInfo(const GString& folder, int triState) {
   GQXEDump dump;

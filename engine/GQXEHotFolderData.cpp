@@ -35,6 +35,7 @@
 #include "common/settings/GQXCPreferences.h"
 #include "engine/GQXEClock.h"
 #include "engine/GQXEGlobals.h"
+#include "engine/GQXEHotFolderDefinition.h"
 #include "engine/GQXEMethodRequests.h"
 #include "engine/GQXEValidateConfig.h"
 #include "soap/frame/GQXCActivationQueue.h"
@@ -280,6 +281,17 @@ GQXEHotFolderData::~GQXEHotFolderData() {
 }
 
 const GPathName& GQXEHotFolderData::GetDefinitionFilePath() const { return mDefinitionFile->GetPath(); }
+
+void GQXEHotFolderData::ReadDefinitionFile() {
+  GQXEHotFolderDefinition::Read(*mDefinitionFile, *this);
+  // The file is what was read: nothing to write; the check and the effective settings are due.
+  mDataDidChange = kChangeAfterLoad;
+}
+
+void GQXEHotFolderData::WriteDefinitionFile() {
+  GQXEHotFolderDefinition::Write(*this, *mDefinitionFile);
+  mDataDidChange &= ~kChangeUnsaved;
+}
 
 template <class Value, class Current, class Store>
 void GQXEHotFolderData::Change(const Value& value, const Current& current, uint32_t bits, Store store) {

@@ -242,7 +242,8 @@ class GQXEHotFolderData : public GQXCDataExtended {
   // ends; a negative value when none waits.
   double NextReadyTime() const;
 
-  // The definition file.
+  // The definition file (GQXEHotFolderDefinition): reading it leaves nothing to write and makes
+  // the check and the effective settings due.
   void ReadDefinitionFile();
   void WriteDefinitionFile();
 
@@ -286,21 +287,6 @@ class GQXEHotFolderData : public GQXCDataExtended {
   static int GetNumberFileSizeChecked();
   // The waiting time of a file that is not empty: the global processing delay.
   static int GetProcessingDelay();
-
-  // Texts of the enumerations in the definition file. A value or text outside the table is
-  // logged (40700018) and gives the table's fallback.
-  static GString ConvertVouchedPDFSettingsEnumToBuffer(int32_t value);
-  static int32_t ConvertVouchedPDFSettingsBufferToEnum(const GString& text);
-  static GString ConvertColorManagementObjectTypeEnumToBuffer(int32_t value);
-  static int32_t ConvertColorManagementObjectTypeBufferToEnum(const GString& text);
-  static GString ConvertColorManagementRenderingIntentEnumToBuffer(int32_t value);
-  static int32_t ConvertColorManagementRenderingIntentBufferToEnum(const GString& text);
-  static GString ConvertEngineTypeFromEnumToBuffer(int32_t value);
-  static int32_t ConvertEngineTypeFromBufferToEnum(const GString& text);
-  static GString ConvertWarningFixFoldersBehaviorEnumToBuffer(int32_t value);
-  static int32_t ConvertWarningFixFoldersBehaviorBufferToEnum(const GString& text);
-  static GString ConvertErrorFoldersBehaviorEnumToBuffer(int32_t value);
-  static int32_t ConvertErrorFoldersBehaviorBufferToEnum(const GString& text);
 
  protected:
   // The definition check: the hot folder's own data against the file system and the global

@@ -1,6 +1,7 @@
-// The definition file of GQXEHotFolderData: a preference text file in the Unicode encoding whose
-// groups and keys the engine of every earlier version reads, so names, texts and value forms
-// stay exactly as they are.
+// Names, texts and value forms stay exactly as they are: the engine of every earlier version
+// reads these files.
+#include "engine/GQXEHotFolderDefinition.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -52,7 +53,7 @@ GString ToText(const EnumText* table, int count, int32_t value, const char* loca
                const char* otherwise) {
   for (int i = 0; i < count; ++i)
     if (table[i].value == value) return GString(table[i].text);
-  GString where("GQXEHotFolderData::");
+  GString where("GQXEHotFolderDefinition::");
   where += GString(location);
   GQXCLogSupport::LogIllegalValue(where, GString(parameter), value);
   return GString(otherwise);
@@ -63,7 +64,7 @@ int32_t ToValue(const EnumText* table, int count, const GString& text, const cha
   const std::string s = GUTF8String(text);
   for (int i = 0; i < count; ++i)
     if (s == table[i].text) return table[i].value;
-  GString where("GQXEHotFolderData::");
+  GString where("GQXEHotFolderDefinition::");
   where += GString(location);
   // The text is the reported value: a data string carries it as its third argument.
   GQXCDataString message(40700018);
@@ -161,191 +162,190 @@ const FolderKeys* FolderByName(const char* name) {
 
 }  // namespace
 
-GString GQXEHotFolderData::ConvertVouchedPDFSettingsEnumToBuffer(int32_t value) {
+GString GQXEHotFolderDefinition::ConvertVouchedPDFSettingsEnumToBuffer(int32_t value) {
   return ToText(kVouchedTexts, Count(kVouchedTexts), value, "ConvertVouchedPDFSettingsEnumToBuffer",
                 "inVouchedPDFSettings", "VouchedPDFSettings Unknown");
 }
-int32_t GQXEHotFolderData::ConvertVouchedPDFSettingsBufferToEnum(const GString& text) {
+int32_t GQXEHotFolderDefinition::ConvertVouchedPDFSettingsBufferToEnum(const GString& text) {
   return ToValue(kVouchedTexts, Count(kVouchedTexts), text, "ConvertVouchedPDFSettingsBufferToEnum",
                  "inVouchedPDFSettings", 0);
 }
-GString GQXEHotFolderData::ConvertColorManagementObjectTypeEnumToBuffer(int32_t value) {
+GString GQXEHotFolderDefinition::ConvertColorManagementObjectTypeEnumToBuffer(int32_t value) {
   return ToText(kObjectTypeTexts, Count(kObjectTypeTexts), value, "ConvertColorManagementObjectTypeEnumToBuffer",
                 "inColorManagementObjectType", "AllObjectsSame");
 }
-int32_t GQXEHotFolderData::ConvertColorManagementObjectTypeBufferToEnum(const GString& text) {
+int32_t GQXEHotFolderDefinition::ConvertColorManagementObjectTypeBufferToEnum(const GString& text) {
   return ToValue(kObjectTypeTexts, Count(kObjectTypeTexts), text, "ConvertColorManagementObjectTypeBufferToEnum",
                  "inColorManagementObjectType", 920101);
 }
-GString GQXEHotFolderData::ConvertColorManagementRenderingIntentEnumToBuffer(int32_t value) {
+GString GQXEHotFolderDefinition::ConvertColorManagementRenderingIntentEnumToBuffer(int32_t value) {
   return ToText(kIntentTexts, Count(kIntentTexts), value, "ConvertColorManagementRenderingIntentEnumToBuffer",
                 "inColorManagementRenderingIntent", "ObjectDefined");
 }
-int32_t GQXEHotFolderData::ConvertColorManagementRenderingIntentBufferToEnum(const GString& text) {
+int32_t GQXEHotFolderDefinition::ConvertColorManagementRenderingIntentBufferToEnum(const GString& text) {
   return ToValue(kIntentTexts, Count(kIntentTexts), text, "ConvertColorManagementRenderingIntentBufferToEnum",
                  "inColorManagementRenderingIntent", 90000);
 }
-GString GQXEHotFolderData::ConvertEngineTypeFromEnumToBuffer(int32_t value) {
+GString GQXEHotFolderDefinition::ConvertEngineTypeFromEnumToBuffer(int32_t value) {
   return ToText(kEngineTexts, Count(kEngineTexts), value, "ConvertEngineTypeFromEnumToBuffer", "inEngine",
                 "PlatformEngine");
 }
-int32_t GQXEHotFolderData::ConvertEngineTypeFromBufferToEnum(const GString& text) {
+int32_t GQXEHotFolderDefinition::ConvertEngineTypeFromBufferToEnum(const GString& text) {
   return ToValue(kEngineTexts, Count(kEngineTexts), text, "ConvertEngineTypeFromBufferToEnum", "inBuffer", 1);
 }
-GString GQXEHotFolderData::ConvertWarningFixFoldersBehaviorEnumToBuffer(int32_t value) {
+GString GQXEHotFolderDefinition::ConvertWarningFixFoldersBehaviorEnumToBuffer(int32_t value) {
   return ToText(kWarningFixTexts, Count(kWarningFixTexts), value, "ConvertWarningFixFoldersBehaviorEnumToBuffer",
                 "inWarningFixFoldersBehavior", "WarningFixFoldersBehavior Unknown");
 }
-int32_t GQXEHotFolderData::ConvertWarningFixFoldersBehaviorBufferToEnum(const GString& text) {
+int32_t GQXEHotFolderDefinition::ConvertWarningFixFoldersBehaviorBufferToEnum(const GString& text) {
   return ToValue(kWarningFixTexts, Count(kWarningFixTexts), text, "ConvertWarningFixFoldersBehaviorBufferToEnum",
                  "inWarningFoldersBehavior", 0);
 }
-GString GQXEHotFolderData::ConvertErrorFoldersBehaviorEnumToBuffer(int32_t value) {
+GString GQXEHotFolderDefinition::ConvertErrorFoldersBehaviorEnumToBuffer(int32_t value) {
   return ToText(kErrorTexts, Count(kErrorTexts), value, "ConvertErrorFoldersBehaviorEnumToBuffer",
                 "inErrorFoldersBehavior", "ErrorFoldersBehavior Unknown");
 }
-int32_t GQXEHotFolderData::ConvertErrorFoldersBehaviorBufferToEnum(const GString& text) {
+int32_t GQXEHotFolderDefinition::ConvertErrorFoldersBehaviorBufferToEnum(const GString& text) {
   return ToValue(kErrorTexts, Count(kErrorTexts), text, "ConvertErrorFoldersBehaviorBufferToEnum",
                  "inErrorFoldersBehavior", 0);
 }
 
-void GQXEHotFolderData::WriteDefinitionFile() {
-  Store file(*mDefinitionFile);
-  file.SetBool(kGeneral, "PrefID_PreferOSCalls", mPreferOSCalls);
+void GQXEHotFolderDefinition::Write(const GQXEHotFolderData& data, GPrefsFile& definitionFile) {
+  Store file(definitionFile);
+  file.SetBool(kGeneral, "PrefID_PreferOSCalls", data.GetPreferOSCalls());
 
-  file.Set(kVouched, "VouchedPDFSettings", ConvertVouchedPDFSettingsEnumToBuffer(GetVouchedPDFSettings()));
-  file.SetBool(kVouched, "ChangePdfProfileToHotFolderPdfProfile", GetChangePdfProfileToHotFolderPdfProfile());
-  file.SetBool(kVouched, "AllowRollbackToPreviousSession", GetAllowRollbackToPreviousSession());
-  file.Set(kVouched, "SessionComment", GetSessionComment());
+  file.Set(kVouched, "VouchedPDFSettings", ConvertVouchedPDFSettingsEnumToBuffer(data.GetVouchedPDFSettings()));
+  file.SetBool(kVouched, "ChangePdfProfileToHotFolderPdfProfile", data.GetChangePdfProfileToHotFolderPdfProfile());
+  file.SetBool(kVouched, "AllowRollbackToPreviousSession", data.GetAllowRollbackToPreviousSession());
+  file.Set(kVouched, "SessionComment", data.GetSessionComment());
 
-  file.SetBool(kColor, "OverrideGeneralColorSettings", GetOverrideGeneralColorSettings());
-  file.Set(kColor, "CMObjectType", ConvertColorManagementObjectTypeEnumToBuffer(GetColorManagementObjectType()));
+  file.SetBool(kColor, "OverrideGeneralColorSettings", data.GetOverrideGeneralColorSettings());
+  file.Set(kColor, "CMObjectType", ConvertColorManagementObjectTypeEnumToBuffer(data.GetColorManagementObjectType()));
   for (int32_t kind : {kImage, kOther}) {
     const std::string p = kind == kImage ? "Image_" : "Other_";
-    file.SetBool(kColor, p + "Enabled", GetColorManagementEnabled(kind));
-    file.SetBool(kColor, p + "SameAsSource", GetColorManagementSameAsSource(kind));
+    file.SetBool(kColor, p + "Enabled", data.GetColorManagementEnabled(kind));
+    file.SetBool(kColor, p + "SameAsSource", data.GetColorManagementSameAsSource(kind));
     file.Set(kColor, p + "RenderingIntent",
-             ConvertColorManagementRenderingIntentEnumToBuffer(GetColorManagementRenderingIntent(kind)));
+             ConvertColorManagementRenderingIntentEnumToBuffer(data.GetColorManagementRenderingIntent(kind)));
     // The key ends with a blank: the files of every earlier version have it so.
-    file.Set(kColor, p + "EngineType ", ConvertEngineTypeFromEnumToBuffer(GetColorManagementEngineType(kind)));
-    file.SetBool(kColor, p + "Source_Override", GetColorManagementOverrideSource(kind));
-    file.SetBool(kColor, p + "Target_Override", GetColorManagementOverrideTarget(kind));
-    file.SetPath(kColor, p + "Source_Gray", GetColorManagementSourceGray(kind));
-    file.SetPath(kColor, p + "Target_Gray", GetColorManagementTargetGray(kind));
-    file.SetPath(kColor, p + "Source_RGB", GetColorManagementSourceRGB(kind));
-    file.SetPath(kColor, p + "Target_RGB", GetColorManagementTargetRGB(kind));
-    file.SetPath(kColor, p + "Source_CMYK", GetColorManagementSourceCMYK(kind));
-    file.SetPath(kColor, p + "Target_CMYK", GetColorManagementTargetCMYK(kind));
-    file.SetPath(kColor, p + "Source_Lab", GetColorManagementSourceLab(kind));
-    file.SetPath(kColor, p + "Target_Lab", GetColorManagementTargetLab(kind));
+    file.Set(kColor, p + "EngineType ", ConvertEngineTypeFromEnumToBuffer(data.GetColorManagementEngineType(kind)));
+    file.SetBool(kColor, p + "Source_Override", data.GetColorManagementOverrideSource(kind));
+    file.SetBool(kColor, p + "Target_Override", data.GetColorManagementOverrideTarget(kind));
+    file.SetPath(kColor, p + "Source_Gray", data.GetColorManagementSourceGray(kind));
+    file.SetPath(kColor, p + "Target_Gray", data.GetColorManagementTargetGray(kind));
+    file.SetPath(kColor, p + "Source_RGB", data.GetColorManagementSourceRGB(kind));
+    file.SetPath(kColor, p + "Target_RGB", data.GetColorManagementTargetRGB(kind));
+    file.SetPath(kColor, p + "Source_CMYK", data.GetColorManagementSourceCMYK(kind));
+    file.SetPath(kColor, p + "Target_CMYK", data.GetColorManagementTargetCMYK(kind));
+    file.SetPath(kColor, p + "Source_Lab", data.GetColorManagementSourceLab(kind));
+    file.SetPath(kColor, p + "Target_Lab", data.GetColorManagementTargetLab(kind));
   }
 
-  file.SetBool(kNotifications, "DocumentIsSuccessfullyProcessed", GetDocumentIsSuccessfullyProcessed());
-  file.SetBool(kNotifications, "DocumentGeneratedWarning", GetDocumentGeneratedWarning());
-  file.SetBool(kNotifications, "DocumentGeneratedError", GetDocumentGeneratedError());
-  file.SetBool(kNotifications, "DocumentGeneratedFixes", GetDocumentGeneratedFixes());
-  file.SetBool(kNotifications, "DocumentGeneratedCritFail", GetDocumentGeneratedCritFail());
-  file.SetBool(kNotifications, "DocumentGeneratedNonCritFail", GetDocumentGeneratedNonCritFail());
-  file.SetBool(kNotifications, "DocumentWasNonPDF", GetDocumentWasNonPDF());
-  const GQXCEmailConfig& mail = GetEmailConfig();
+  file.SetBool(kNotifications, "DocumentIsSuccessfullyProcessed", data.GetDocumentIsSuccessfullyProcessed());
+  file.SetBool(kNotifications, "DocumentGeneratedWarning", data.GetDocumentGeneratedWarning());
+  file.SetBool(kNotifications, "DocumentGeneratedError", data.GetDocumentGeneratedError());
+  file.SetBool(kNotifications, "DocumentGeneratedFixes", data.GetDocumentGeneratedFixes());
+  file.SetBool(kNotifications, "DocumentGeneratedCritFail", data.GetDocumentGeneratedCritFail());
+  file.SetBool(kNotifications, "DocumentGeneratedNonCritFail", data.GetDocumentGeneratedNonCritFail());
+  file.SetBool(kNotifications, "DocumentWasNonPDF", data.GetDocumentWasNonPDF());
+  const GQXCEmailConfig& mail = data.GetEmailConfig();
   file.Set(kNotifications, "EmailConfigSubject", mail.GetSubject());
   file.Set(kNotifications, "EmailConfigMessage", mail.GetMessage());
   file.SetBool(kNotifications, "EmailConfigPdfFile", mail.GetAttachPdfFile());
   file.SetBool(kNotifications, "EmailConfigReport", mail.GetAttachPreflightReport());
   file.SetBool(kNotifications, "EmailConfigNoAttach", mail.GetDoNotAttachIfSize());
   file.SetInt(kNotifications, "EmailConfigNoAttachKB", mail.GetMaxAttachSizeKB());
-  file.Set(kNotifications, "NotificationEmailAddress", GetNotificationEmailAddress());
-  file.Set(kNotifications, "NotificationEmailName", GetNotificationEmailName());
+  file.Set(kNotifications, "NotificationEmailAddress", data.GetNotificationEmailAddress());
+  file.Set(kNotifications, "NotificationEmailName", data.GetNotificationEmailName());
 
-  file.SetPath(kFolders, "BaseFolderPath", GetBaseFolderPath());
-  file.SetPath(kFolders, "InputFolderPath", GetInputFolderPath());
+  file.SetPath(kFolders, "BaseFolderPath", data.GetBaseFolderPath());
+  file.SetPath(kFolders, "InputFolderPath", data.GetInputFolderPath());
   file.Set(kFolders, "WarningFixFoldersBehavior",
-           ConvertWarningFixFoldersBehaviorEnumToBuffer(GetWarningFixFoldersBehavior()));
-  file.Set(kFolders, "ErrorFoldersBehavior", ConvertErrorFoldersBehaviorEnumToBuffer(GetErrorFoldersBehavior()));
-  file.SetBool(kFolders, "RemoveEmptyFolders", GetRemoveEmptyFolders());
+           ConvertWarningFixFoldersBehaviorEnumToBuffer(data.GetWarningFixFoldersBehavior()));
+  file.Set(kFolders, "ErrorFoldersBehavior", ConvertErrorFoldersBehaviorEnumToBuffer(data.GetErrorFoldersBehavior()));
+  file.SetBool(kFolders, "RemoveEmptyFolders", data.GetRemoveEmptyFolders());
   for (const FolderKeys& folder : kOutputFolders) {
-    file.SetPath(kFolders, PathKey(folder), GetFolderPath(folder.type));
-    file.SetBool(kFolders, FlagKey(folder), IsFolderPathRelative(folder.type));
+    file.SetPath(kFolders, PathKey(folder), data.GetFolderPath(folder.type));
+    file.SetBool(kFolders, FlagKey(folder), data.IsFolderPathRelative(folder.type));
   }
 
-  const GTable<GPathName>& fonts = GetFontFolderPaths();
+  const GTable<GPathName>& fonts = data.GetFontFolderPaths();
   file.SetInt(kFonts, "FontFolderCount", fonts.Count());
   for (int i = 0; i < fonts.Count(); ++i) file.SetPath(kFonts, "FontFolderPath_" + std::to_string(i), fonts[i]);
 
-  file.Set(kGeneral, "HotFolderName", GetName());
-  file.Set(kGeneral, "HotFolderDescription", GetDescription());
-  file.SetBool(kGeneral, "HotFolderActive", GetActive());
-  file.SetInt(kGeneral, "HotFolderPriority", GetPriority());
-  file.SetInt(kGeneral, "OptimiseSettings", GetOptimisation());
+  file.Set(kGeneral, "HotFolderName", data.GetName());
+  file.Set(kGeneral, "HotFolderDescription", data.GetDescription());
+  file.SetBool(kGeneral, "HotFolderActive", data.GetActive());
+  file.SetInt(kGeneral, "HotFolderPriority", data.GetPriority());
+  file.SetInt(kGeneral, "OptimiseSettings", data.GetOptimisation());
 
-  file.SetPath(kMutators, "PdfProfilePath", GetPdfProfile());
-  const GTable<GPathName>& lists = GetActionLists();
+  file.SetPath(kMutators, "PdfProfilePath", data.GetPdfProfile());
+  const GTable<GPathName>& lists = data.GetActionLists();
   file.SetInt(kMutators, "ActionListCount", lists.Count());
   for (int i = 0; i < lists.Count(); ++i) file.SetPath(kMutators, "ActionListPath_" + std::to_string(i), lists[i]);
 
-  file.SetInt(kReports, "ReportOutputFormat", GetReportOutputFormat());
-  file.SetPath(kReports, "PdfReportLayoutLocation", GetPdfReportLayoutPath());
-  file.Set(kReports, "Language", GetLanguage());
+  file.SetInt(kReports, "ReportOutputFormat", data.GetReportOutputFormat());
+  file.SetPath(kReports, "PdfReportLayoutLocation", data.GetPdfReportLayoutPath());
+  file.Set(kReports, "Language", data.GetLanguage());
 
-  const GQXCNamingConventions& naming = GetNamingConventions();
+  const GQXCNamingConventions& naming = data.GetNamingConventions();
   file.Set(kNaming, "NamingConventionOriginal", naming.GetNamingConvention(GQXCNamingConventions::kOriginal));
   file.Set(kNaming, "NamingConventionProcessed", naming.GetNamingConvention(GQXCNamingConventions::kProcessed));
   file.Set(kNaming, "NamingConventionNonPDF", naming.GetNamingConvention(GQXCNamingConventions::kNonPDF));
   file.Set(kNaming, "NamingConventionReportPDF", naming.GetNamingConvention(GQXCNamingConventions::kReportPDF));
   file.Set(kNaming, "NamingConventionReportXML", naming.GetNamingConvention(GQXCNamingConventions::kReportXML));
-  file.SetInt(kNaming, "SubFolderHandling", GetSubFolderHandling());
+  file.SetInt(kNaming, "SubFolderHandling", data.GetSubFolderHandling());
 
-  file.SetInt(kGeneral, "HistoryLogging", GetHistoryLogging());
-  file.SetInt(kGeneral, "HistoryLoggingDetailed", GetHistoryLoggingDetailed());
+  file.SetInt(kGeneral, "HistoryLogging", data.GetHistoryLogging());
+  file.SetInt(kGeneral, "HistoryLoggingDetailed", data.GetHistoryLoggingDetailed());
 
   // The store replaces the file as a whole, so a crash leaves the old file or the new one.
-  mDefinitionFile->Flush();
-  mDataDidChange &= ~kChangeUnsaved;
+  definitionFile.Flush();
 }
 
-void GQXEHotFolderData::ReadDefinitionFile() {
-  const Store file(*mDefinitionFile);
+void GQXEHotFolderDefinition::Read(GPrefsFile& definitionFile, GQXEHotFolderData& data) {
+  const Store file(definitionFile);
   try {
     if (!file.Get(kGeneral, "PrefID_PreferOSCalls").IsEmpty())
-      mPreferOSCalls = file.GetBool(kGeneral, "PrefID_PreferOSCalls");
+      data.SetPreferOSCalls(file.GetBool(kGeneral, "PrefID_PreferOSCalls"));
 
-    SetVouchedPDFSettings(ConvertVouchedPDFSettingsBufferToEnum(file.Get(kVouched, "VouchedPDFSettings")));
-    SetChangePdfProfileToHotFolderPdfProfile(file.GetBool(kVouched, "ChangePdfProfileToHotFolderPdfProfile"));
-    SetAllowRollbackToPreviousSession(file.GetBool(kVouched, "AllowRollbackToPreviousSession"));
-    SetSessionComment(file.Get(kVouched, "SessionComment"));
+    data.SetVouchedPDFSettings(ConvertVouchedPDFSettingsBufferToEnum(file.Get(kVouched, "VouchedPDFSettings")));
+    data.SetChangePdfProfileToHotFolderPdfProfile(file.GetBool(kVouched, "ChangePdfProfileToHotFolderPdfProfile"));
+    data.SetAllowRollbackToPreviousSession(file.GetBool(kVouched, "AllowRollbackToPreviousSession"));
+    data.SetSessionComment(file.Get(kVouched, "SessionComment"));
 
-    SetOverrideGeneralColorSettings(file.GetBool(kColor, "OverrideGeneralColorSettings"));
+    data.SetOverrideGeneralColorSettings(file.GetBool(kColor, "OverrideGeneralColorSettings"));
     // The object type first: while all objects are the same, every per-kind setter sets both, so
     // the "Other_" values have the last word.
-    SetColorManagementObjectType(ConvertColorManagementObjectTypeBufferToEnum(file.Get(kColor, "CMObjectType")));
+    data.SetColorManagementObjectType(ConvertColorManagementObjectTypeBufferToEnum(file.Get(kColor, "CMObjectType")));
     for (int32_t kind : {kImage, kOther}) {
       const std::string p = kind == kImage ? "Image_" : "Other_";
-      SetColorManagementEnabled(file.GetBool(kColor, p + "Enabled"), kind);
-      SetColorManagementSameAsSource(file.GetBool(kColor, p + "SameAsSource"), kind);
-      SetColorManagementOverrideSource(file.GetBool(kColor, p + "Source_Override"), kind);
-      SetColorManagementOverrideTarget(file.GetBool(kColor, p + "Target_Override"), kind);
+      data.SetColorManagementEnabled(file.GetBool(kColor, p + "Enabled"), kind);
+      data.SetColorManagementSameAsSource(file.GetBool(kColor, p + "SameAsSource"), kind);
+      data.SetColorManagementOverrideSource(file.GetBool(kColor, p + "Source_Override"), kind);
+      data.SetColorManagementOverrideTarget(file.GetBool(kColor, p + "Target_Override"), kind);
       GString engine = file.Get(kColor, p + "EngineType ");
       if (engine.IsEmpty()) engine = GString("PlatformEngine");
-      SetColorManagementEngineType(ConvertEngineTypeFromBufferToEnum(engine), kind);
-      SetColorManagementRenderingIntent(
+      data.SetColorManagementEngineType(ConvertEngineTypeFromBufferToEnum(engine), kind);
+      data.SetColorManagementRenderingIntent(
           ConvertColorManagementRenderingIntentBufferToEnum(file.Get(kColor, p + "RenderingIntent")), kind);
-      SetColorManagementSourceGray(file.GetPath(kColor, p + "Source_Gray"), kind);
-      SetColorManagementTargetGray(file.GetPath(kColor, p + "Target_Gray"), kind);
-      SetColorManagementSourceRGB(file.GetPath(kColor, p + "Source_RGB"), kind);
-      SetColorManagementTargetRGB(file.GetPath(kColor, p + "Target_RGB"), kind);
-      SetColorManagementSourceCMYK(file.GetPath(kColor, p + "Source_CMYK"), kind);
-      SetColorManagementTargetCMYK(file.GetPath(kColor, p + "Target_CMYK"), kind);
-      SetColorManagementSourceLab(file.GetPath(kColor, p + "Source_Lab"), kind);
-      SetColorManagementTargetLab(file.GetPath(kColor, p + "Target_Lab"), kind);
+      data.SetColorManagementSourceGray(file.GetPath(kColor, p + "Source_Gray"), kind);
+      data.SetColorManagementTargetGray(file.GetPath(kColor, p + "Target_Gray"), kind);
+      data.SetColorManagementSourceRGB(file.GetPath(kColor, p + "Source_RGB"), kind);
+      data.SetColorManagementTargetRGB(file.GetPath(kColor, p + "Target_RGB"), kind);
+      data.SetColorManagementSourceCMYK(file.GetPath(kColor, p + "Source_CMYK"), kind);
+      data.SetColorManagementTargetCMYK(file.GetPath(kColor, p + "Target_CMYK"), kind);
+      data.SetColorManagementSourceLab(file.GetPath(kColor, p + "Source_Lab"), kind);
+      data.SetColorManagementTargetLab(file.GetPath(kColor, p + "Target_Lab"), kind);
     }
 
-    SetDocumentIsSuccessfullyProcessed(file.GetBool(kNotifications, "DocumentIsSuccessfullyProcessed"));
-    SetDocumentGeneratedWarning(file.GetBool(kNotifications, "DocumentGeneratedWarning"));
-    SetDocumentGeneratedError(file.GetBool(kNotifications, "DocumentGeneratedError"));
-    SetDocumentGeneratedFixes(file.GetBool(kNotifications, "DocumentGeneratedFixes"));
-    SetDocumentGeneratedCritFail(file.GetBool(kNotifications, "DocumentGeneratedCritFail"));
-    SetDocumentGeneratedNonCritFail(file.GetBool(kNotifications, "DocumentGeneratedNonCritFail"));
-    SetDocumentWasNonPDF(file.GetBool(kNotifications, "DocumentWasNonPDF"));
+    data.SetDocumentIsSuccessfullyProcessed(file.GetBool(kNotifications, "DocumentIsSuccessfullyProcessed"));
+    data.SetDocumentGeneratedWarning(file.GetBool(kNotifications, "DocumentGeneratedWarning"));
+    data.SetDocumentGeneratedError(file.GetBool(kNotifications, "DocumentGeneratedError"));
+    data.SetDocumentGeneratedFixes(file.GetBool(kNotifications, "DocumentGeneratedFixes"));
+    data.SetDocumentGeneratedCritFail(file.GetBool(kNotifications, "DocumentGeneratedCritFail"));
+    data.SetDocumentGeneratedNonCritFail(file.GetBool(kNotifications, "DocumentGeneratedNonCritFail"));
+    data.SetDocumentWasNonPDF(file.GetBool(kNotifications, "DocumentWasNonPDF"));
     GQXCEmailConfig mail;
     mail.SetSubject(file.Get(kNotifications, "EmailConfigSubject"));
     mail.SetMessage(file.Get(kNotifications, "EmailConfigMessage"));
@@ -353,97 +353,95 @@ void GQXEHotFolderData::ReadDefinitionFile() {
     mail.SetAttachPreflightReport(file.GetBool(kNotifications, "EmailConfigReport"));
     mail.SetDoNotAttachIfSize(file.GetBool(kNotifications, "EmailConfigNoAttach"));
     mail.SetMaxAttachSizeKB(file.GetInt(kNotifications, "EmailConfigNoAttachKB"));
-    SetEmailConfig(mail);
-    SetNotificationEmailAddress(file.Get(kNotifications, "NotificationEmailAddress"));
-    SetNotificationEmailName(file.Get(kNotifications, "NotificationEmailName"));
+    data.SetEmailConfig(mail);
+    data.SetNotificationEmailAddress(file.Get(kNotifications, "NotificationEmailAddress"));
+    data.SetNotificationEmailName(file.Get(kNotifications, "NotificationEmailName"));
 
     // In this order because the setters copy dependent folders and flags.
-    SetBaseFolderPath(file.GetPath(kFolders, "BaseFolderPath"));
-    SetInputFolderPath(file.GetPath(kFolders, "InputFolderPath"));
+    data.SetBaseFolderPath(file.GetPath(kFolders, "BaseFolderPath"));
+    data.SetInputFolderPath(file.GetPath(kFolders, "InputFolderPath"));
     auto path = [&](const char* name) { return file.GetPath(kFolders, PathKey(*FolderByName(name))); };
     auto flag = [&](const char* name) { return file.GetBool(kFolders, FlagKey(*FolderByName(name))); };
-    SetSuccessLogFolderPath(path("SuccessLog"));
-    SetSuccessOutputFolderPath(path("SuccessOutput"));
-    SetSuccessOriginalFolderPath(path("SuccessOriginal"));
+    data.SetSuccessLogFolderPath(path("SuccessLog"));
+    data.SetSuccessOutputFolderPath(path("SuccessOutput"));
+    data.SetSuccessOriginalFolderPath(path("SuccessOriginal"));
     // The behaviour before the failure and error paths: while it is 0 the error paths lead the
     // failure paths, and read after them it would overwrite custom failure folders at every start.
-    GQXCDataExtended::SetErrorFoldersBehavior(
+    data.GQXCDataExtended::SetErrorFoldersBehavior(
         ConvertErrorFoldersBehaviorBufferToEnum(file.Get(kFolders, "ErrorFoldersBehavior")));
-    SetFailureLogFolderPath(path("FailureLog"));
-    SetFailureOutputFolderPath(path("FailureOutput"));
-    SetFailureOriginalFolderPath(path("FailureOriginal"));
-    SetNonCritFailureLogFolderPath(path("NonCriticalFailureLog"));
-    SetNonCritFailureOutputFolderPath(path("NonCriticalFailureOutput"));
-    SetNonCritFailureOriginalFolderPath(path("NonCriticalFailureOriginal"));
-    SetErrorLogFolderPath(path("ErrorLog"));
-    SetErrorOutputFolderPath(path("ErrorOutput"));
-    SetErrorOriginalFolderPath(path("ErrorOriginal"));
-    SetFixLogFolderPath(path("FixLog"));
-    SetFixOutputFolderPath(path("FixOutput"));
-    SetFixOriginalFolderPath(path("FixOriginal"));
-    SetWarningLogFolderPath(path("WarningLog"));
-    SetWarningOutputFolderPath(path("WarningOutput"));
-    SetWarningOriginalFolderPath(path("WarningOriginal"));
-    GQXCDataExtended::SetWarningFixFoldersBehavior(
+    data.SetFailureLogFolderPath(path("FailureLog"));
+    data.SetFailureOutputFolderPath(path("FailureOutput"));
+    data.SetFailureOriginalFolderPath(path("FailureOriginal"));
+    data.SetNonCritFailureLogFolderPath(path("NonCriticalFailureLog"));
+    data.SetNonCritFailureOutputFolderPath(path("NonCriticalFailureOutput"));
+    data.SetNonCritFailureOriginalFolderPath(path("NonCriticalFailureOriginal"));
+    data.SetErrorLogFolderPath(path("ErrorLog"));
+    data.SetErrorOutputFolderPath(path("ErrorOutput"));
+    data.SetErrorOriginalFolderPath(path("ErrorOriginal"));
+    data.SetFixLogFolderPath(path("FixLog"));
+    data.SetFixOutputFolderPath(path("FixOutput"));
+    data.SetFixOriginalFolderPath(path("FixOriginal"));
+    data.SetWarningLogFolderPath(path("WarningLog"));
+    data.SetWarningOutputFolderPath(path("WarningOutput"));
+    data.SetWarningOriginalFolderPath(path("WarningOriginal"));
+    data.GQXCDataExtended::SetWarningFixFoldersBehavior(
         ConvertWarningFixFoldersBehaviorBufferToEnum(file.Get(kFolders, "WarningFixFoldersBehavior")));
-    SetNonPDFLogFolderPath(path("NonPDFLog"));
-    SetNonPDFOriginalFolderPath(path("NonPDFOriginal"));
-    SetIsRelativeSuccessLogFolderPath(flag("SuccessLog"));
-    SetIsRelativeSuccessOutputFolderPath(flag("SuccessOutput"));
-    SetIsRelativeSuccessOriginalFolderPath(flag("SuccessOriginal"));
-    SetIsRelativeFailureLogFolderPath(flag("FailureLog"));
-    SetIsRelativeFailureOutputFolderPath(flag("FailureOutput"));
-    SetIsRelativeFailureOriginalFolderPath(flag("FailureOriginal"));
-    SetIsRelativeNonCritFailureLogFolderPath(flag("NonCriticalFailureLog"));
-    SetIsRelativeNonCritFailureOutputFolderPath(flag("NonCriticalFailureOutput"));
-    SetIsRelativeNonCritFailureOriginalFolderPath(flag("NonCriticalFailureOriginal"));
-    SetIsRelativeErrorLogFolderPath(flag("ErrorLog"));
-    SetIsRelativeErrorOutputFolderPath(flag("ErrorOutput"));
-    SetIsRelativeErrorOriginalFolderPath(flag("ErrorOriginal"));
-    SetIsRelativeFixLogFolderPath(flag("FixLog"));
-    SetIsRelativeFixOutputFolderPath(flag("FixOutput"));
-    SetIsRelativeFixOriginalFolderPath(flag("FixOriginal"));
-    SetIsRelativeWarningLogFolderPath(flag("WarningLog"));
-    SetIsRelativeWarningOutputFolderPath(flag("WarningOutput"));
-    SetIsRelativeWarningOriginalFolderPath(flag("WarningOriginal"));
-    SetIsRelativeNonPDFLogFolderPath(flag("NonPDFLog"));
-    SetIsRelativeNonPDFOriginalFolderPath(flag("NonPDFOriginal"));
-    SetRemoveEmptyFolders(file.GetBool(kFolders, "RemoveEmptyFolders"));
+    data.SetNonPDFLogFolderPath(path("NonPDFLog"));
+    data.SetNonPDFOriginalFolderPath(path("NonPDFOriginal"));
+    data.SetIsRelativeSuccessLogFolderPath(flag("SuccessLog"));
+    data.SetIsRelativeSuccessOutputFolderPath(flag("SuccessOutput"));
+    data.SetIsRelativeSuccessOriginalFolderPath(flag("SuccessOriginal"));
+    data.SetIsRelativeFailureLogFolderPath(flag("FailureLog"));
+    data.SetIsRelativeFailureOutputFolderPath(flag("FailureOutput"));
+    data.SetIsRelativeFailureOriginalFolderPath(flag("FailureOriginal"));
+    data.SetIsRelativeNonCritFailureLogFolderPath(flag("NonCriticalFailureLog"));
+    data.SetIsRelativeNonCritFailureOutputFolderPath(flag("NonCriticalFailureOutput"));
+    data.SetIsRelativeNonCritFailureOriginalFolderPath(flag("NonCriticalFailureOriginal"));
+    data.SetIsRelativeErrorLogFolderPath(flag("ErrorLog"));
+    data.SetIsRelativeErrorOutputFolderPath(flag("ErrorOutput"));
+    data.SetIsRelativeErrorOriginalFolderPath(flag("ErrorOriginal"));
+    data.SetIsRelativeFixLogFolderPath(flag("FixLog"));
+    data.SetIsRelativeFixOutputFolderPath(flag("FixOutput"));
+    data.SetIsRelativeFixOriginalFolderPath(flag("FixOriginal"));
+    data.SetIsRelativeWarningLogFolderPath(flag("WarningLog"));
+    data.SetIsRelativeWarningOutputFolderPath(flag("WarningOutput"));
+    data.SetIsRelativeWarningOriginalFolderPath(flag("WarningOriginal"));
+    data.SetIsRelativeNonPDFLogFolderPath(flag("NonPDFLog"));
+    data.SetIsRelativeNonPDFOriginalFolderPath(flag("NonPDFOriginal"));
+    data.SetRemoveEmptyFolders(file.GetBool(kFolders, "RemoveEmptyFolders"));
 
     GTable<GPathName> fonts;
     const int32_t fontCount = file.GetInt(kFonts, "FontFolderCount");
     for (int32_t i = 0; i < fontCount; ++i) fonts.Append(file.GetPath(kFonts, "FontFolderPath_" + std::to_string(i)));
-    SetFontFolderPaths(fonts);
+    data.SetFontFolderPaths(fonts);
 
-    SetName(file.Get(kGeneral, "HotFolderName"));
-    SetDescription(file.Get(kGeneral, "HotFolderDescription"));
-    SetActive(file.GetBool(kGeneral, "HotFolderActive"));
-    SetPriority(file.GetInt(kGeneral, "HotFolderPriority"));
-    SetOptimisation(file.GetInt(kGeneral, "OptimiseSettings"));
+    data.SetName(file.Get(kGeneral, "HotFolderName"));
+    data.SetDescription(file.Get(kGeneral, "HotFolderDescription"));
+    data.SetActive(file.GetBool(kGeneral, "HotFolderActive"));
+    data.SetPriority(file.GetInt(kGeneral, "HotFolderPriority"));
+    data.SetOptimisation(file.GetInt(kGeneral, "OptimiseSettings"));
 
-    SetPdfProfile(file.GetPath(kMutators, "PdfProfilePath"));
+    data.SetPdfProfile(file.GetPath(kMutators, "PdfProfilePath"));
     GTable<GPathName> lists;
     const int32_t listCount = file.GetInt(kMutators, "ActionListCount");
     for (int32_t i = 0; i < listCount; ++i)
       lists.Append(file.GetPath(kMutators, "ActionListPath_" + std::to_string(i)));
-    SetActionLists(lists);
+    data.SetActionLists(lists);
 
-    SetReportOutputFormat(file.GetInt(kReports, "ReportOutputFormat"));
-    SetPdfReportLayoutPath(file.GetPath(kReports, "PdfReportLayoutLocation"));
-    SetLanguage(file.Get(kReports, "Language"));
+    data.SetReportOutputFormat(file.GetInt(kReports, "ReportOutputFormat"));
+    data.SetPdfReportLayoutPath(file.GetPath(kReports, "PdfReportLayoutLocation"));
+    data.SetLanguage(file.Get(kReports, "Language"));
 
-    SetNamingConvention(GQXCNamingConventions::kOriginal, file.Get(kNaming, "NamingConventionOriginal"));
-    SetNamingConvention(GQXCNamingConventions::kProcessed, file.Get(kNaming, "NamingConventionProcessed"));
-    SetNamingConvention(GQXCNamingConventions::kNonPDF, file.Get(kNaming, "NamingConventionNonPDF"));
-    SetNamingConvention(GQXCNamingConventions::kReportPDF, file.Get(kNaming, "NamingConventionReportPDF"));
-    SetNamingConvention(GQXCNamingConventions::kReportXML, file.Get(kNaming, "NamingConventionReportXML"));
-    SetSubFolderHandling(file.GetInt(kNaming, "SubFolderHandling"));
+    data.SetNamingConvention(GQXCNamingConventions::kOriginal, file.Get(kNaming, "NamingConventionOriginal"));
+    data.SetNamingConvention(GQXCNamingConventions::kProcessed, file.Get(kNaming, "NamingConventionProcessed"));
+    data.SetNamingConvention(GQXCNamingConventions::kNonPDF, file.Get(kNaming, "NamingConventionNonPDF"));
+    data.SetNamingConvention(GQXCNamingConventions::kReportPDF, file.Get(kNaming, "NamingConventionReportPDF"));
+    data.SetNamingConvention(GQXCNamingConventions::kReportXML, file.Get(kNaming, "NamingConventionReportXML"));
+    data.SetSubFolderHandling(file.GetInt(kNaming, "SubFolderHandling"));
 
-    SetHistoryLogging(file.GetInt(kGeneral, "HistoryLogging"));
-    SetHistoryLoggingDetailed(file.GetInt(kGeneral, "HistoryLoggingDetailed"));
+    data.SetHistoryLogging(file.GetInt(kGeneral, "HistoryLogging"));
+    data.SetHistoryLoggingDetailed(file.GetInt(kGeneral, "HistoryLoggingDetailed"));
   } catch (const GException&) {
     // What was read so far stays.
   }
-  // The file is what was read: nothing to write; the check and the effective settings are due.
-  mDataDidChange = kChangeAfterLoad;
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "engine/GQXEOldPrefsFile.h"
+#include "engine/GQXEUpgradeSettings.h"
 
+class GQXCDataBasic;
 class GQXCDataExtended;
 
 // The conversion of one earlier generation's hot folder definitions (group "HotFolders" of its
@@ -24,30 +26,31 @@ class GQXEOldHotFolders {
   virtual int32_t Count() const = 0;
   virtual void Read(int32_t index, GQXCDataExtended& definition) = 0;
 
+  // The group of the old system file that holds the hot folders.
+  static constexpr const char* kGroup = "HotFolders";
+  // The colour settings' object kinds and object types.
+  static constexpr int32_t kImageObjects = 920151;
+  static constexpr int32_t kOtherObjects = 920152;
+  static constexpr int32_t kAllObjectsSame = 920101;
+  static constexpr int32_t kImageOtherObjects = 920102;
+  static constexpr int kResourcesFolder = 11;
+
+  // The eight profiles in the order of the old keys: source then target of gray, RGB, CMYK, Lab.
+  struct Profile {
+    const char* mName;
+    GQXEProfileGetter mDefault;
+    void (GQXCDataBasic::*mSet)(const GPathName&, int32_t);
+  };
+  static const Profile kProfiles[8];
+
+  // A shipped layout of the earlier installation is taken from the current resource folder when
+  // it is there; a layout outside the old templates folder stays where it is.
+  static GPathName RelocatedLayout(const GPathName& stored);
+
   GQXEOldPrefsFile mSystem;
   // The user file's "Server"/"110": documents were saved without optimisation.
   bool mNoOptimisation;
 
  private:
   const char* mMarker;
-};
-
-// Version 3: hot folder d (1 to "1") in the keys d * 10000 + n.
-class GQXEV3HotFolders : public GQXEOldHotFolders {
- public:
-  GQXEV3HotFolders(const GPathName& systemFile, const GPathName& userFile);
-
- protected:
-  int32_t Count() const override;
-  void Read(int32_t index, GQXCDataExtended& definition) override;
-};
-
-// Version 4: hot folder a (0 to "HotFolderCount" - 1) in the keys that begin with "a_".
-class GQXEV4HotFolders : public GQXEOldHotFolders {
- public:
-  GQXEV4HotFolders(const GPathName& systemFile, const GPathName& userFile);
-
- protected:
-  int32_t Count() const override;
-  void Read(int32_t index, GQXCDataExtended& definition) override;
 };

@@ -1,99 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "GQXCSoapEngineService.h"
-#include "GQXCSoapJobManagerService.h"
-#include "GQXCSoapLibProcessSchedulerService.h"
+#include "engine/GQXESoapService.h"
 #include "soap/frame/GQXCgSoapServer.h"
 
-// The engine's three served namespaces. An operation that only reads answers at once; every
-// other one queues its work for the main thread. An operation a class does not override answers
-// gSOAP's "not implemented" fault.
-
-// GQXE: the engine's own service, which the monitors, the folder input monitor, the library
-// process manager, the cleaner and the watchdog call. Every operation answers success. Wire
-// records are converted outside the process lock; the view registrations, hot folder changes,
-// preferences and password are applied at once under the lock (so they wait while the main
-// thread runs a tick), and the notifications they cause are queued after the lock is left.
-// Ping, Quit, AppUpdateDatesChanged, NotifyChangedFolders, ValidatedConfigurations,
-// DumpDebugInfo and UpdateRunningServices never take the lock.
-class GQXESoapService : public GQXCSoap::EngineService {
- public:
-  GQXESoapService() = default;
-  GQXESoapService(const GQXESoapService& other) = default;
-
-  int UpdateRunningServices(std::vector<GQXCSoap::GQXCgSoapRunningServicesDictEntry> inRunningServices,
-                            int& result) override;
-  int NotifyChangedFolders(std::vector<GQXCSoap::GQXCgSoapFileUpdates> inFileUpdates, int& result) override;
-  int InitializeHotFolderView(int& result) override;
-  int FinalizeHotFolderView(int& result) override;
-  int AddHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtended> inHotfolders, int& result) override;
-  int RemoveHotFolders(std::vector<std::string> inHotFolderIDs, int& result) override;
-  int EditHotFolders(std::vector<GQXCSoap::GQXCgSoapDataExtendedDictEntry> inHotFolders, int& result) override;
-  int InitializedPreferencesView(int& result) override;
-  int ChangedPreferences(const GQXCSoap::GQXCgSoapPreferences& inPrefs, int& result) override;
-  int GetLanguage(std::string& outLanguage) override;
-  int ChangedPassword(const std::string& inPW, int& result) override;
-  int UnlockSettings(const std::string& inPW, bool& outUnlocked) override;
-  int FinalizedPreferencesView(int& result) override;
-  int Quit(int& result) override;
-  int AppUpdateDatesChanged(const struct tm& inLastUpdateCheck, const struct tm& inLastUpdateNotification,
-                            const struct tm& inFirstAttempt, int& result) override;
-  int GetSupportInfo(std::string& outSupportInfo) override;
-  int Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) override;
-  int ValidatedConfigurations(std::vector<GQXCSoap::GQXCgSoapValidateConfig> inConfigurations, int& result) override;
-  int DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
-                    int& result) override;
-};
-
-// GQXLPS: the library process scheduler, which the library process manager calls. Every
-// operation only queues its work and answers at once.
-class GQXLPSSoapService : public GQXCSoap::LibProcessSchedulerService {
- public:
-  GQXLPSSoapService() = default;
-  GQXLPSSoapService(const GQXLPSSoapService& other) = default;
-
-  int SetFreeSlotCount(int inNbFreeSlots, int& result) override;
-  int SetStatusUpdate(const GQXCSoap::GQXCgSoapJobStatus& inJobStatus, int& result) override;
-  int RequestSettingUpdate(const GQXCSoap::GQXCgSoapSetting& inSetting, int& result) override;
-  int Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) override;
-  int DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
-                    int& result) override;
-};
-
-// GQXJM: the job manager, which the monitors call. Every operation only queues its work and
-// answers at once.
-class GQXJMSoapService : public GQXCSoap::JobManagerService {
- public:
-  GQXJMSoapService() = default;
-  GQXJMSoapService(const GQXJMSoapService& other) = default;
-
-  int RegisterJobProgressView(unsigned int inUpdateFraction, unsigned int inUpdateTime,
-                              const std::string& inInstanceID, int& result) override;
-  int UnregisterJobProgressView(const std::string& inInstanceID, int& result) override;
-  int StopJob(std::vector<unsigned int> inIDs, int& result) override;
-  int PauseJobs(int& result) override;
-  int ResumeJobs(int& result) override;
-  int Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) override;
-  int DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
-                    int& result) override;
-};
-
-// The servers: services "Engine", "LibProcessScheduler" and "JobManager", empty instance ids.
+// The server of the engine's own service: "Engine", empty instance id.
 class GQXESoapServer : public GQXCgSoapServer<GQXESoapService> {
  public:
   GQXESoapServer();
-};
-
-// The scheduler's server is GQXLPSMessenger, which adds the signal side.
-class GQXLPSSoapServer : public GQXCgSoapServer<GQXLPSSoapService> {
- protected:
-  GQXLPSSoapServer();
-};
-
-class GQXJMSoapServer : public GQXCgSoapServer<GQXJMSoapService> {
- public:
-  GQXJMSoapServer();
 };

@@ -1,5 +1,7 @@
 // The served operations of GQXJM, which the monitors call: each queues its work for the main
 // thread, where the job manager does it, and answers at once.
+#include "engine/GQXJMSoapService.h"
+
 #include <string>
 #include <vector>
 
@@ -8,7 +10,6 @@
 #include "engine/GQXCEnums.h"
 #include "engine/GQXESignalRequest.h"
 #include "engine/GQXEServedOperation.h"
-#include "engine/GQXESoapServer.h"
 #include "engine/GQXJMInterface.h"
 #include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCFunctionRequest.h"
@@ -100,4 +101,9 @@ int GQXJMSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap
     GQXEEnqueue(MakeFunctionRequest(&GQXJMDumpDebugInfo, folder));
     return SOAP_OK;
   });
+}
+
+int GQXJMSoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
+  outPong = GQXCSoap::eGQXCgSoapControl_Pong;
+  return SOAP_OK;
 }

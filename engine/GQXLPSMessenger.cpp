@@ -17,6 +17,7 @@
 #include "engine/GQXCEnums.h"
 #include "engine/GQXEApplication.h"
 #include "engine/GQXEServedOperation.h"
+#include "engine/GQXLPSReceiver.h"
 #include "engine/GQXLPSSoapCalls.h"
 #include "soap/records/GQXCFinishedJobs.h"
 #include "soap/frame/GQXCFunctionRequest.h"
@@ -177,52 +178,32 @@ class GQXLPSMessenger::Sender {
 GQXLPSMessenger* GetLibProcessScheduler() { return gMessenger.load(); }
 
 GQXLPSMessenger::GQXLPSMessenger() : mLastJobs(7), mJobProcessors(7) {
-  GReceiver<GQXCProgressUpdateInfo>::Subscribe(GQXCEnums::eQXM_ProgressInterval);
-  GReceiver<uint32_t>::Subscribe(GQXCEnums::eQXM_AbortJob);
-  GReceiver<GQXCJobInfo>::Subscribe(GQXCEnums::eQXM_ScheduleJob);
-  GReceiver<GEmptyMessage>::Subscribe(GQXCEnums::eQXM_RequestFreeSlotCount);
-  GReceiver<GQXCJobStatus>::Subscribe(GQXCEnums::eQXM_SchedulerJobStatus);
-  GReceiver<GPathName>::Subscribe(GQXCEnums::eQXM_TempFolder);
   GQXLPSMessenger* none = nullptr;
   gMessenger.compare_exchange_strong(none, this);
+  mReceiver.reset(new GQXLPSReceiver(*this));
 }
 
 GQXLPSMessenger::~GQXLPSMessenger() {
+  mReceiver.reset();
   GQXLPSMessenger* self = this;
   gMessenger.compare_exchange_strong(self, nullptr);
   mSender.reset();
-  GReceiver<GQXCProgressUpdateInfo>::Unsubscribe(GQXCEnums::eQXM_ProgressInterval);
-  GReceiver<uint32_t>::Unsubscribe(GQXCEnums::eQXM_AbortJob);
-  GReceiver<GQXCJobInfo>::Unsubscribe(GQXCEnums::eQXM_ScheduleJob);
-  GReceiver<GEmptyMessage>::Unsubscribe(GQXCEnums::eQXM_RequestFreeSlotCount);
-  GReceiver<GQXCJobStatus>::Unsubscribe(GQXCEnums::eQXM_SchedulerJobStatus);
-  GReceiver<GPathName>::Unsubscribe(GQXCEnums::eQXM_TempFolder);
 }
 
-void GQXLPSMessenger::Receive(int number, GEmptyMessage& message) {
-  if (number == GQXCEnums::eQXM_RequestFreeSlotCount) {
-    if (mSender != nullptr) {
-      AskFreeProcessors();
-      return;
-    }
-    GTable<GBuffer> free;
-    GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
-    mKnownFree.CopyFrom(free);
-    mKnownFreeAt = std::chrono::steady_clock::now();
-    int32_t count = free.Count();
-    GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(count);
-  } else if (number == kRepeaterSignal) {
-    GQXCgSoapServerBase::Receive(number, message);
-  } else {
-    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GEmptyMessage)", "inSignalID", number);
-  }
-}
-
-void GQXLPSMessenger::Receive(int number, GQXCJobInfo& job) {
-  if (number != GQXCEnums::eQXM_ScheduleJob) {
-    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GQXCJobInfo)", "inSignalID", number);
+void GQXLPSMessenger::RequestFreeSlotCount() {
+  if (mSender != nullptr) {
+    AskFreeProcessors();
     return;
   }
+  GTable<GBuffer> free;
+  GQXLPSSoapCalls::SendGetFreeProcessorIDs(free);
+  mKnownFree.CopyFrom(free);
+  mKnownFreeAt = std::chrono::steady_clock::now();
+  int32_t count = free.Count();
+  GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(count);
+}
+
+void GQXLPSMessenger::ReceiveJob(const GQXCJobInfo& job) {
   GQXCJobStatus status;
   status.mJobID = job.GetJobID();
   status.mJobName = job.GetFileToProcess().GetLeafName();
@@ -289,7 +270,7 @@ void GQXLPSMessenger::FreeListArrived(int32_t ask, const GTable<GBuffer>& free) 
   // counts against the free slots: the count is the answer's.
   std::vector<GQXCJobInfo> waiting;
   waiting.swap(mWaitingForFree);
-  for (GQXCJobInfo& job : waiting) Receive(GQXCEnums::eQXM_ScheduleJob, job);
+  for (const GQXCJobInfo& job : waiting) ReceiveJob(job);
   if (mAskAgain) AskFreeProcessors();
   GSignal<int32_t>::Get(GQXCEnums::eQXM_FreeSlotCount)->Emit(count);
 }
@@ -427,11 +408,7 @@ bool GQXLPSMessenger::PickProcessor(const GQXCJobInfo& job, GBuffer& outProcesso
   return true;
 }
 
-void GQXLPSMessenger::Receive(int number, GQXCProgressUpdateInfo& info) {
-  if (number != GQXCEnums::eQXM_ProgressInterval) {
-    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GQXCProgressUpdateInfo)", "inSignalID", number);
-    return;
-  }
+void GQXLPSMessenger::SetProgressInterval(const GQXCProgressUpdateInfo& info) {
   mProgress = info;
   mHasProgress = true;
   if (!ResendProgressInterval()) GQXLPSRetryProgressInterval();
@@ -481,11 +458,7 @@ bool GQXLPSMessenger::ResendProgressInterval() {
   }
 }
 
-void GQXLPSMessenger::Receive(int number, uint32_t& jobID) {
-  if (number != GQXCEnums::eQXM_AbortJob) {
-    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, UInt32)", "inSignalID", number);
-    return;
-  }
+void GQXLPSMessenger::AbortJob(uint32_t jobID) {
   // A job still on its way, or waiting for a free processor, is aborted once its processor has it.
   const auto flight = mFlights.find(static_cast<int32_t>(jobID));
   if (flight != mFlights.end()) {
@@ -501,19 +474,7 @@ void GQXLPSMessenger::Receive(int number, uint32_t& jobID) {
   if (FindProcessorOfJob(static_cast<int32_t>(jobID), processor)) SendAbort(processor, jobID);
 }
 
-void GQXLPSMessenger::Receive(int number, GQXCJobStatus& status) {
-  if (number != GQXCEnums::eQXM_SchedulerJobStatus) {
-    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GQXCJobStatus)", "inSignalID", number);
-    return;
-  }
-  GSignal<GQXCJobStatus>::Get(GQXCEnums::eQXM_JobStatus)->Emit(status);
-}
-
-void GQXLPSMessenger::Receive(int number, GPathName& folder) {
-  if (number != GQXCEnums::eQXM_TempFolder) {
-    GQXCLogSupport::LogIllegalValue("GQXLPSMessenger::Receive( Int32, GPathName)", "inSignalID", number);
-    return;
-  }
+void GQXLPSMessenger::SetTempFolder(const GPathName& folder) {
   auto send = [folder] {
     if (GQXLPSSoapCalls::SendSettingChanged(GQXCSetting(GQXCSetting::kTempFolder, folder))) return true;
     GQXCDebugStream::Get() << "GQXLPSMessenger: the temp folder did not reach the library process manager"

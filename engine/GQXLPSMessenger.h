@@ -5,42 +5,43 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "base/container/GHashTable.h"
+#include "base/container/GTable.h"
 #include "base/path/GPathName.h"
-#include "base/signal/GReceiver.h"
 #include "base/string/GBuffer.h"
+#include "base/string/GString.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
-#include "engine/GQXESoapServer.h"
 
 class GQXCProgressUpdateInfo;
+class GQXLPSReceiver;
 
-// The engine's library process scheduler: the server of GQXLPS, through which the library
-// process manager reports free slots, job statuses and setting requests, and the in-process
-// messenger between the job manager and that manager. It keeps the last job sent to each
-// processor and sends a new job to the free processor whose last job was configured most like
-// it, so the processor has the fewest settings to change. Everything but the served operations
-// runs on the main thread.
-class GQXLPSMessenger : public GQXLPSSoapServer,
-                        public GReceiver<GQXCJobInfo>,
-                        public GReceiver<GQXCProgressUpdateInfo>,
-                        public GReceiver<uint32_t>,
-                        public GReceiver<GQXCJobStatus>,
-                        public GReceiver<GPathName> {
+// The engine's library process scheduler: the in-process messenger between the job manager and
+// the library process manager, which reports free slots, job statuses and setting requests to
+// the scheduler's server (GQXLPSSoapServer). It keeps the last job sent to each processor and
+// sends a new job to the free processor whose last job was configured most like it, so the
+// processor has the fewest settings to change. Its signals reach it through its receiver
+// (GQXLPSReceiver), which it makes last and deletes first. Everything runs on the main thread.
+class GQXLPSMessenger {
  public:
   GQXLPSMessenger();
-  ~GQXLPSMessenger() override;
+  ~GQXLPSMessenger();
+  GQXLPSMessenger(const GQXLPSMessenger&) = delete;
+  GQXLPSMessenger& operator=(const GQXLPSMessenger&) = delete;
 
-  // 16 (free-slot count wanted) and 101 (the server's tick).
-  void Receive(int number, GEmptyMessage& message) override;
-  void Receive(int number, GQXCJobInfo& job) override;
-  void Receive(int number, GQXCProgressUpdateInfo& info) override;
-  void Receive(int number, uint32_t& jobID) override;
-  void Receive(int number, GQXCJobStatus& status) override;
-  void Receive(int number, GPathName& folder) override;
+  // The free-slot count is wanted: emitted once known (with background sends, once the ask is
+  // answered).
+  void RequestFreeSlotCount();
+  // A job of the job manager: Accepted or Rejected goes back to it as the job's status.
+  void ReceiveJob(const GQXCJobInfo& job);
+  // The progress subscription the processors must have from now on.
+  void SetProgressInterval(const GQXCProgressUpdateInfo& info);
+  void AbortJob(uint32_t jobID);
+  void SetTempFolder(const GPathName& folder);
 
   // The weighted count of configuration differences between a new job and a processor's last
   // job; 0 when they agree in every item a processor has to set up.
@@ -152,13 +153,15 @@ class GQXLPSMessenger : public GQXLPSSoapServer,
   std::chrono::steady_clock::time_point mKnownFreeAt;
   // Job id -> the processor it was handed to, for every job handed over and not finished.
   GHashTable<int32_t, GBuffer> mJobProcessors;
+  // Last: no signal reaches a messenger being made or deleted.
+  std::unique_ptr<GQXLPSReceiver> mReceiver;
 };
 
 // On the main thread: the installed messenger sends its progress subscription to the manager
 // again (a manager that has just started has none), retrying later while it cannot be reached.
 void GQXLPSResendProgressInterval();
 
-// The installed messenger, or null. Not owned: the application owns it among its servers.
+// The installed messenger, or null. Not owned: the application owns it.
 GQXLPSMessenger* GetLibProcessScheduler();
 
 // The scheduler's status dump into the folder; with the tri-state (0 off, 2 on, 1 unchanged) the

@@ -1,5 +1,7 @@
 // The served operations of GQXLPS: each converts its arguments and queues the work for the main
 // thread, where the messenger and the job manager receive it as signals.
+#include "engine/GQXLPSSoapService.h"
+
 #include <exception>
 #include <string>
 
@@ -9,7 +11,6 @@
 #include "common/settings/GQXCSetting.h"
 #include "engine/GQXCEnums.h"
 #include "engine/GQXESignalRequest.h"
-#include "engine/GQXESoapServer.h"
 #include "engine/GQXLPSMessenger.h"
 #include "engine/GQXEServedOperation.h"
 #include "soap/convert/GQXCCallerPaths.h"
@@ -64,4 +65,9 @@ int GQXLPSSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoa
     GQXEEnqueue(MakeFunctionRequest(&GQXLPSDumpDebugInfo, folder, GQXETriState(inSetFileLoggingEnabled)));
     return SOAP_OK;
   });
+}
+
+int GQXLPSSoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
+  outPong = GQXCSoap::eGQXCgSoapControl_Pong;
+  return SOAP_OK;
 }

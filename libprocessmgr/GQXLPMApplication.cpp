@@ -9,7 +9,7 @@
 #include "base/string/GString.h"
 #include "libprocessmgr/GQXLPMProcessLock.h"
 #include "libprocessmgr/GQXLPMProcessManager.h"
-#include "libprocessmgr/GQXLPMService.h"
+#include "libprocessmgr/GQXLPMSoapServer.h"
 #include "server/GQXCDebugDump.h"
 #include "server/GQXCDumpStream.h"
 #include "soap/frame/GQXCActivationQueue.h"
@@ -39,18 +39,6 @@ class ManagerDump : public GQXCDebugDump {
 };
 
 }  // namespace
-
-void GQXLPMServiceUpdateListener::ServiceIsRunning(const GBuffer&, const GBuffer&) {}
-
-void GQXLPMServiceUpdateListener::ServiceIsNotRunning(const GBuffer& serviceName, const GBuffer& instanceID) {
-  GQXCDebugStream::Get() << "GQXLPMServiceUpdateListener: ServiceStopped " << serviceName << " (" << instanceID
-                         << " )" << std::endl;
-  GQXLPMProcessManager* manager = GetProcessManager();
-  if (manager != nullptr && serviceName == GBuffer(GQXCServiceNames::kLibProcessor))
-    manager->ProcessorStopped(instanceID);
-}
-
-void GQXLPMServiceUpdateListener::RunningServicesChanged(const GQXCRunningServicesMap&) {}
 
 GQXLPMApplication::GQXLPMApplication() : mServer(new GQXLPMSoapServer) {
   SetTickSleep(kTickSleep);

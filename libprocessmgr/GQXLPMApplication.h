@@ -1,19 +1,10 @@
 #pragma once
 
 #include "server/GQXCMainLoop.h"
-#include "soap/frame/GQXCRunningServicesObserver.h"
+#include "libprocessmgr/GQXLPMServiceUpdateListener.h"
 
 class GQXLPMSoapServer;
 class GString;
-
-// Tells the process manager of a processing instance that left the running services, before the
-// push's new processor list is applied.
-class GQXLPMServiceUpdateListener : public GQXCRunningServicesObserver {
- public:
-  void ServiceIsRunning(const GBuffer& serviceName, const GBuffer& instanceID) override;
-  void ServiceIsNotRunning(const GBuffer& serviceName, const GBuffer& instanceID) override;
-  void RunningServicesChanged(const GQXCRunningServicesMap& services) override;
-};
 
 // The library process manager's main loop: every 10 ms, under the process lock, one queued
 // request and then the process manager's pending tasks. It owns the GQXLPM server and announces

@@ -16,6 +16,7 @@
 #include "common/init/GQXCCommonLayer.h"
 #include "common/log/GQXCLogSupport.h"
 #include "libprocessmgr/GQXLPMApplication.h"
+#include "libprocessmgr/GQXLPMCommandLine.h"
 #include "libprocessmgr/GQXLPMProcessManager.h"
 #include "server/GQXCPrivateFiles.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"
@@ -88,22 +89,6 @@ bool RunLoop() {
 }
 
 }  // namespace
-
-GQXLPMCommandLine::GQXLPMCommandLine()
-    : GQXCServerCommandLine(GString("QuarrixServerLibProcessMgr [-h] [-q nb] [-w port]")),
-      mQueueCapacity(kDefaultQueueCapacity) {
-  SetOwnOptionsUsage(GString("       -q nb\n        The number of queues for the scheduler, default is 2000.\n"));
-}
-
-bool GQXLPMCommandLine::ParseOwnOption(const GTable<GString>& arguments, int& index) {
-  if (arguments[index] != GString("-q") || index + 1 >= arguments.Count()) return false;
-  int capacity = 0;
-  // A capacity of 0 or less would leave the activation queue unable to hold a single request.
-  if (!ParseInt32(arguments[index + 1], capacity) || capacity < 1) return false;
-  mQueueCapacity = static_cast<unsigned>(capacity);
-  ++index;
-  return true;
-}
 
 int GQXLPMMain(int argc, char** argv) {
   GQXCKeepServerFilesPrivate();

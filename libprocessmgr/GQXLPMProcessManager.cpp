@@ -24,17 +24,6 @@ void LogEvent(int32_t id) { GQXCLogSupport::Log(GQXCDataString(id)); }
 
 }  // namespace
 
-GQXLPMCalls::~GQXLPMCalls() = default;
-
-void GQXLPMCalls::SendStatusRequests(const GTable<GBuffer>& instanceIDs, GTable<int>& statuses) {
-  statuses.RemoveAll();
-  for (const GBuffer& id : instanceIDs) statuses.Append(SendStatusRequest(id));
-}
-
-void GQXLPMCalls::SendQuickStatusRequests(const GTable<GBuffer>& instanceIDs, GTable<int>& statuses) {
-  SendStatusRequests(instanceIDs, statuses);
-}
-
 const char GQXLPMProcessManager::kValidityCheckerID[] = "VC";
 
 GQXLPMProcessManager::GQXLPMProcessManager(GQXLPMCalls* calls)

@@ -17,21 +17,6 @@
 #include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXCServiceLocator.h"
 
-GQXLPSignalReceiver::GQXLPSignalReceiver() : mQuit(false) {
-  Subscribe(kGQXLPQuitSignal);
-  Subscribe(kIdleSignal);
-}
-
-GQXLPSignalReceiver::~GQXLPSignalReceiver() = default;
-
-void GQXLPSignalReceiver::Receive(int number, GEmptyMessage&) {
-  if (number == kGQXLPQuitSignal) {
-    mQuit = true;
-    return;
-  }
-  if (number == kIdleSignal && GetLPProcessorStatus() != GQXLCEnums::kNotInitialised) CQL_CollectGarbage();
-}
-
 GQXLPMainLoop::GQXLPMainLoop(GQXLPSoapMessenger& messenger, const GString& instanceID)
     : mMessenger(messenger), mInstanceID(instanceID) {
   SetTickSleep(kTickSleep);

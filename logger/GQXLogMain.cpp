@@ -23,6 +23,7 @@
 #include "logger/GQXLogMonitorCalls.h"
 #include "logger/GQXLogReceiver.h"
 #include "logger/GQXLogRunner.h"
+#include "logger/GQXLogServiceUpdateListener.h"
 #include "server/GQXCPrivateFiles.h"
 #include "server/GQXCServerCommandLine.h"
 #include "soap/convert/GQXCLoggerLogTransport.h"

@@ -229,19 +229,6 @@ void GQXLogReceiver::PrintStatus(GQXCDumpStream& out) const {
   out << "mMustMail = " << (mMustMail ? "true" : "false") << "\n";
 }
 
-void GQXLogServiceUpdateListener::ServiceIsRunning(const GBuffer& serviceName, const GBuffer& instanceID) {
-  if (!(serviceName == GBuffer("Monitor"))) return;
-  GQXLogReceiver* receiver = GetLogReceiver();
-  GDateTime date;
-  if (receiver != nullptr) {
-    date = receiver->GetLastEventDate();
-  } else {
-    GQXCLogHistory::SetDateToJanuary1980(date);
-    date.AddDays(-1);
-  }
-  GQXLogMonitorCalls::ReceiveLastSpecialEventsDate(instanceID, date);
-}
-
 GQXLogReceiver* GetLogReceiver() { return gReceiver; }
 
 void SetLogReceiver(GQXLogReceiver* receiver) {

@@ -6,7 +6,6 @@
 #include "base/signal/GReceiver.h"
 #include "common/job/GQXCLogHistory.h"
 #include "common/job/GQXCLogMessage.h"
-#include "soap/frame/GQXCRunningServicesObserver.h"
 
 class GBuffer;
 class GDateTime;
@@ -82,14 +81,6 @@ class GQXLogReceiver : public GReceiver<GQXCLogMessage>,
   std::unique_ptr<GQXLogToHistory> mHistoryLog;
   std::unique_ptr<GQXLogToMail> mMailLog;
   bool mMustMail;
-};
-
-// Greets every monitor that starts with the date of the newest special event.
-class GQXLogServiceUpdateListener : public GQXCRunningServicesObserver {
- public:
-  void ServiceIsRunning(const GBuffer& serviceName, const GBuffer& instanceID) override;
-  void ServiceIsNotRunning(const GBuffer&, const GBuffer&) override {}
-  void RunningServicesChanged(const GQXCRunningServicesMap&) override {}
 };
 
 // The process's receiver (owned; the setter deletes the previous one).

@@ -44,9 +44,6 @@ GString ServerSetting() {
 
 }  // namespace
 
-GLUpdateCheckDialog::~GLUpdateCheckDialog() = default;
-GLUpdateCheckNotifier::~GLUpdateCheckNotifier() = default;
-
 void GLSetUpdateCheckDialog(GLUpdateCheckDialog* dialog) {
   if (dialog == gDialog) return;
   delete gDialog;

@@ -1,29 +1,14 @@
 #pragma once
 
+#include "common/update/GLUpdateCheckDialog.h"
+#include "common/update/GLUpdateCheckNotifier.h"
+
 class GDateTime;
 class GString;
 
 // When to check for an update and whom to tell. The dialog shows results and failures to a user
 // (the monitor installs one); the notifier is a second receiver (the cleaner's mailer). Each hook
 // owns its object: installing another deletes the one before, installing null removes it.
-
-class GLUpdateCheckDialog {
- public:
-  virtual ~GLUpdateCheckDialog();
-  // The last two are in and out: the user may choose other intervals.
-  virtual void ShowResult(bool upToDate, const GString& headline, const GString& detail, const GString& link,
-                          bool manual, int& notifyInterval, int& updateInterval) = 0;
-  virtual void ShowError(const GString& error) = 0;
-};
-
-class GLUpdateCheckNotifier {
- public:
-  virtual ~GLUpdateCheckNotifier();
-  // message: the answer's extra text, with "%1" standing for the link.
-  virtual void UpdateFound(const GString& message, const GString& link) = 0;
-  virtual void UpdateCheckFailed(const GString& error) = 0;
-};
-
 void GLSetUpdateCheckDialog(GLUpdateCheckDialog* dialog);
 GLUpdateCheckDialog* GLGetUpdateCheckDialog();
 void GLSetUpdateCheckNotifier(GLUpdateCheckNotifier* notifier);

@@ -14,6 +14,7 @@
 #include "base/prefs/GPrefsFile.h"
 #include "common/settings/GQXCEmailConfig.h"
 #include "engine/GQXEHotFolderData.h"
+#include "engine/GQXEHotFolderDefinition.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
 #include "soap/schema/GQXCSoapNamespaces.h"
@@ -191,19 +192,19 @@ TEST_F(DefinitionFileTest, EnumerationTextsOutsideTheirTablesFallBack) {
     int32_t expectedValue;
   };
   const Row rows[] = {
-      {"vouched", GQXEHotFolderData::ConvertVouchedPDFSettingsEnumToBuffer(7), "VouchedPDFSettings Unknown",
-       GQXEHotFolderData::ConvertVouchedPDFSettingsBufferToEnum(GString("x")), 0},
-      {"object type", GQXEHotFolderData::ConvertColorManagementObjectTypeEnumToBuffer(7), "AllObjectsSame",
-       GQXEHotFolderData::ConvertColorManagementObjectTypeBufferToEnum(GString("")), 920101},
-      {"intent", GQXEHotFolderData::ConvertColorManagementRenderingIntentEnumToBuffer(7), "ObjectDefined",
-       GQXEHotFolderData::ConvertColorManagementRenderingIntentBufferToEnum(GString("perceptual")), 90000},
-      {"engine", GQXEHotFolderData::ConvertEngineTypeFromEnumToBuffer(9), "PlatformEngine",
-       GQXEHotFolderData::ConvertEngineTypeFromBufferToEnum(GString("Other")), 1},
-      {"warning/fix", GQXEHotFolderData::ConvertWarningFixFoldersBehaviorEnumToBuffer(5),
+      {"vouched", GQXEHotFolderDefinition::ConvertVouchedPDFSettingsEnumToBuffer(7), "VouchedPDFSettings Unknown",
+       GQXEHotFolderDefinition::ConvertVouchedPDFSettingsBufferToEnum(GString("x")), 0},
+      {"object type", GQXEHotFolderDefinition::ConvertColorManagementObjectTypeEnumToBuffer(7), "AllObjectsSame",
+       GQXEHotFolderDefinition::ConvertColorManagementObjectTypeBufferToEnum(GString("")), 920101},
+      {"intent", GQXEHotFolderDefinition::ConvertColorManagementRenderingIntentEnumToBuffer(7), "ObjectDefined",
+       GQXEHotFolderDefinition::ConvertColorManagementRenderingIntentBufferToEnum(GString("perceptual")), 90000},
+      {"engine", GQXEHotFolderDefinition::ConvertEngineTypeFromEnumToBuffer(9), "PlatformEngine",
+       GQXEHotFolderDefinition::ConvertEngineTypeFromBufferToEnum(GString("Other")), 1},
+      {"warning/fix", GQXEHotFolderDefinition::ConvertWarningFixFoldersBehaviorEnumToBuffer(5),
        "WarningFixFoldersBehavior Unknown",
-       GQXEHotFolderData::ConvertWarningFixFoldersBehaviorBufferToEnum(GString("")), 0},
-      {"error", GQXEHotFolderData::ConvertErrorFoldersBehaviorEnumToBuffer(5), "ErrorFoldersBehavior Unknown",
-       GQXEHotFolderData::ConvertErrorFoldersBehaviorBufferToEnum(GString("UseSuccess")), 0},
+       GQXEHotFolderDefinition::ConvertWarningFixFoldersBehaviorBufferToEnum(GString("")), 0},
+      {"error", GQXEHotFolderDefinition::ConvertErrorFoldersBehaviorEnumToBuffer(5), "ErrorFoldersBehavior Unknown",
+       GQXEHotFolderDefinition::ConvertErrorFoldersBehaviorBufferToEnum(GString("UseSuccess")), 0},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Utf8(row.written), row.expectedText) << row.name;

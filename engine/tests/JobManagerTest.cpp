@@ -10,7 +10,7 @@
 
 #include "base/file/GFileSystem.h"
 #include "common/job/GQXCProgressUpdateInfo.h"
-#include "engine/GQXESoapServer.h"
+#include "engine/GQXJMSoapService.h"
 #include "engine/GQXJMInterface.h"
 #include "engine/GQXLPSMessenger.h"
 #include "engine/tests/JobManagerTestSupport.h"

@@ -178,8 +178,7 @@ TEST_F(ProcessorChoiceTest, TheMessengerAnswersJobsCountsAndAbortsOnTheMainThrea
 
 TEST_F(ProcessorChoiceTest, TheFreeProcessorsOfASlotCountTakeTheJobsItRequestsWithoutAskingAgain) {
   processes.free = {"p1", "p2", "p3"};
-  GEmptyMessage none = false;
-  scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  scheduler.RequestFreeSlotCount();
   // Three free processors, three jobs: one question in all, each processor one job.
   for (int32_t id = 1; id <= 3; ++id) EXPECT_TRUE(scheduler.ScheduleJob(Job(id))) << id;
   EXPECT_EQ(processes.freeQuestions, 1);
@@ -196,7 +195,7 @@ TEST_F(ProcessorChoiceTest, TheFreeProcessorsOfASlotCountTakeTheJobsItRequestsWi
 
   // A refused send makes the list untrustworthy: the job after it asks again.
   processes.free = {"p1", "p3"};
-  scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  scheduler.RequestFreeSlotCount();
   processes.answer = GQXCSoap::eGQXLCEnums_Status_Rejected;
   EXPECT_FALSE(scheduler.ScheduleJob(Job(5)));
   processes.answer = GQXCSoap::eGQXLCEnums_Status_Received;
@@ -249,8 +248,7 @@ class BackgroundSendTest : public ProcessorChoiceTest {
   }
   // The free-slot question, asked off the main thread, and its answer taken in.
   void AskFreeSlots() {
-    GEmptyMessage none = false;
-    scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+    scheduler.RequestFreeSlotCount();
     ASSERT_TRUE(AnswerQueued());
     GQXCScheduler::HandlePendingRequest();
   }
@@ -259,9 +257,8 @@ class BackgroundSendTest : public ProcessorChoiceTest {
 TEST_F(BackgroundSendTest, TheFreeListIsAskedOffTheMainThreadOnceAtATimeAndAJobWaitsForItsAnswer) {
   SignalRecorder<int32_t> counts(GQXCEnums::eQXM_FreeSlotCount);
   processes.free = {"p1", "p2", "p3"};
-  GEmptyMessage none = false;
   // Asked three times while the first answer has not been taken in: one question goes out.
-  for (int i = 0; i < 3; ++i) scheduler.Receive(GQXCEnums::eQXM_RequestFreeSlotCount, none);
+  for (int i = 0; i < 3; ++i) scheduler.RequestFreeSlotCount();
   ASSERT_TRUE(AnswerQueued());
   EXPECT_EQ(FreeQuestions(), 1);
   EXPECT_TRUE(counts.messages.empty());

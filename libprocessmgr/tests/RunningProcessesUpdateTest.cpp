@@ -12,6 +12,7 @@
 #include "libprocessmgr/GQXLPMCalls.h"
 #include "libprocessmgr/GQXLPMMessenger.h"
 #include "libprocessmgr/GQXLPMProcessManager.h"
+#include "libprocessmgr/GQXLPMServiceUpdateListener.h"
 #include "processing/messenger/GQXLPStatus.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCRunningServices.h"

@@ -14,6 +14,7 @@
 #include "common/settings/GQXCSmtpSettings.h"
 #include "logger/GQXLogLocalTransport.h"
 #include "logger/GQXLogReceiver.h"
+#include "logger/GQXLogServiceUpdateListener.h"
 #include "logger/GQXLogToFile.h"
 #include "logger/GQXLogToHistory.h"
 #include "logger/GQXLogToMail.h"

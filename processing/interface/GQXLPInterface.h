@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/container/GTable.h"
@@ -119,6 +120,12 @@ class GQXLPInterface {
   void SaveOutput(SaveState& save);
   void SaveReportPDF(SaveState& save);
   void SaveReportXML(SaveState& save);
+  // The steps both reports take: the name of the set (which) reserved in its folder, unless the
+  // report waits in the mail folder, the folder held and the report written through it; the
+  // name released and the folder noted as unwritten when it failed. True when written; outNamed
+  // is where it was written.
+  bool SaveReport(SaveState& save, int which, int32_t step, bool inMailFolder, const char* trace,
+                  const std::function<int32_t(const GPathName&)>& write, GPathName& outNamed);
   void GatherStatistics(GQXCJobStatusInfo& statusInfo);
   void CloseHandles(SaveState& save);
   void UnfileForFullDisk(SaveState& save);

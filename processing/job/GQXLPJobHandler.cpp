@@ -72,6 +72,3 @@ bool GQXLPJobHandler::AddJob(const GQXLPJob& job) {
   return true;
 }
 
-GQXLPJobHandlerLock::GQXLPJobHandlerLock() { GQXLPJobHandler::LockLPJobHandlers(); }
-
-GQXLPJobHandlerLock::~GQXLPJobHandlerLock() { GQXLPJobHandler::UnlockLPJobHandlers(); }

@@ -44,11 +44,3 @@ class GQXLPJobHandler {
   GPathName mJobLogFolder;
 };
 
-// Holds the handlers' lock for a scope.
-class GQXLPJobHandlerLock {
- public:
-  GQXLPJobHandlerLock();
-  ~GQXLPJobHandlerLock();
-  GQXLPJobHandlerLock(const GQXLPJobHandlerLock&) = delete;
-  GQXLPJobHandlerLock& operator=(const GQXLPJobHandlerLock&) = delete;
-};

@@ -16,6 +16,7 @@
 #include "platform/pdflib/CQLibrary.h"
 #include "processing/interface/GQXLPInterface.h"
 #include "processing/interface/GQXLPInterfaceLayer.h"
+#include "processing/job/GQXLPJobHandlerLock.h"
 #include "processing/messenger/GQXLPMessenger.h"
 #include "processing/messenger/GQXLPStatus.h"
 #include "soap/convert/GQXCJobInfoConverters.h"

@@ -4,6 +4,7 @@
 
 #include "processing/interface/GQXLPInterface.h"
 #include "processing/interface/GQXLPInterfaceLayer.h"
+#include "processing/job/GQXLPJobHandlerLock.h"
 #include "processing/messenger/GQXLPMessenger.h"
 
 GQXLPValidityJobHandler::GQXLPValidityJobHandler() = default;

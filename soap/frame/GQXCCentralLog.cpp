@@ -12,8 +12,6 @@ std::atomic<GQXCCentralLogSink*> gSink{nullptr};
 
 }  // namespace
 
-GQXCCentralLogSink::~GQXCCentralLogSink() = default;
-
 void GQXCCentralLog::SetSink(GQXCCentralLogSink* sink) { gSink = sink; }
 
 void GQXCCentralLog::LogException(const GException& exception, const GString& location) {

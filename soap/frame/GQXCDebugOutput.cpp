@@ -24,8 +24,6 @@ DebugState& State() {
 
 }  // namespace
 
-GQXCDebugSink::~GQXCDebugSink() = default;
-
 int GQXCDebugOutput::GetMessageLevel() {
   GCriticalSectionLock hold(State().lock);
   return State().messageLevel;

@@ -1,13 +1,8 @@
 #pragma once
 
-class GString;
+#include "soap/frame/GQXCDebugSink.h"
 
-// Receives the lines that pass the debug output's level switch.
-class GQXCDebugSink {
- public:
-  virtual ~GQXCDebugSink();
-  virtual void WriteDebugText(const GString& text) = 0;
-};
+class GString;
 
 // The process's debug stream as the frame writes to it: a current message level and a switch
 // level ("-dl" 0 to 6). Without an installed sink the text goes to the process's GQXCDebugStream

@@ -25,8 +25,6 @@ bool SameProcess(const GQXCRunningServicesMap& map, const GQXCServiceKey& key, c
 
 }  // namespace
 
-GQXCRunningServicesObserver::~GQXCRunningServicesObserver() = default;
-
 GQXCRunningServices::~GQXCRunningServices() = default;
 
 void GQXCRunningServices::AddObserver(GQXCRunningServicesObserver* observer) { mObservers.Append(observer); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "soap/frame/GQXCgSoapConnection.h"
 #include "soap/frame/GQXCgSoapServerBase.h"
+#include "soap/frame/GQXCgSoapServiceCopy.h"
 
 // The SOAP server of one namespace. Service is the process's class derived from the generated
 // service class (GQXCSoap::EngineService and so on) with the served operations; it must be

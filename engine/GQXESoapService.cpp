@@ -2,6 +2,8 @@
 // lock; the at-once part runs under the lock, one engine-core call per item, so the main thread
 // sees all or none of a list; the notifications are queued after the lock is left (only
 // InitializeHotFolderView queues while it holds the lock).
+#include "engine/GQXESoapService.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -24,7 +26,6 @@
 #include "engine/GQXEMethodRequests.h"
 #include "engine/GQXEPreferences.h"
 #include "engine/GQXEServedOperation.h"
-#include "engine/GQXESoapServer.h"
 #include "server/GQXCMainLoop.h"
 #include "server/GQXCSupportInfo.h"
 #include "soap/convert/GQXCFolderConverters.h"

@@ -2,8 +2,11 @@
 
 #include "common/settings/GQXCPreferences.h"
 #include "engine/GQXEOldPrefsFile.h"
+#include "engine/GQXEUpgradeSettings.h"
 
 class GPathName;
+template <class T>
+class GTable;
 
 // The conversion of one earlier generation's server preferences: the keys the old system and
 // user files hold are collected into a default GQXCPreferences, which the engine's preferences
@@ -27,38 +30,35 @@ class GQXEUpgradePrefsBase {
   void CollectSmtp();
   void CollectUserInformation(const GQXEOldPrefsFile& file);
 
+  // The colour settings' object kinds and object types.
+  static constexpr int32_t kImageObjects = 920151;
+  static constexpr int32_t kOtherObjects = 920152;
+  static constexpr int32_t kAllObjectsSame = 920101;
+  static constexpr int32_t kImageOtherObjects = 920102;
+  static constexpr int32_t kAllFileTypes = 15;
+
+  // The four colour spaces in the order the old files number and name them.
+  struct ProfileRole {
+    const char* mName;
+    GQXEProfileGetter mGetSource;
+    GQXEProfileGetter mGetTarget;
+    void (GQXCPreferences::*mSetSource)(const GPathName&, int32_t);
+    void (GQXCPreferences::*mSetTarget)(const GPathName&, int32_t);
+  };
+  static const ProfileRole kRoles[4];
+
+  // An absent flag is not written; "true" writes "true", any other text "false".
+  static int32_t MonitorFlag(const GQXEOldPrefsFile& file, const char* key);
+  // The existing folders of the numbered keys, then the system preferences' own folder.
+  static void ExistingFolders(const GQXEOldPrefsFile& file, const char* countKey, const char* prefix,
+                              const char* ownFolder, GTable<GPathName>& out);
+
   GQXEOldPrefsFile mSystem;
   GQXEOldPrefsFile mUser;
   GQXCPreferences mCollected;
 
  private:
   const char* mMarker;
-};
-
-// Version 3: "QuarrixServer.sprefs" and "QuarrixServer.uprefs", keys that are numbers.
-class UpgradeOldPrefsRecord : public GQXEUpgradePrefsBase {
- public:
-  UpgradeOldPrefsRecord(const GPathName& systemFile, const GPathName& userFile);
-
- protected:
-  void Collect() override;
-
- private:
-  void CollectColorManagement();
-  void CollectMonitorLists();
-};
-
-// Version 4: "QuarrixServer4.sprefs" and "QuarrixServer4.uprefs", keys that are names.
-class UpgradeOldPrefs : public GQXEUpgradePrefsBase {
- public:
-  UpgradeOldPrefs(const GPathName& systemFile, const GPathName& userFile);
-
- protected:
-  void Collect() override;
-
- private:
-  void CollectColorManagement();
-  void CollectMonitorLists();
 };
 
 // The rendering intent of an old text: "Perceptual" 90004, "Saturation" 90003,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "GQXCSoapLibProcessMgrService.h"
-#include "soap/frame/GQXCgSoapServer.h"
 
 // The served operations of the library process manager (GQXLPM). What the engine needs answered
 // to place a job (free processors, the job itself, a job's status, a configuration to validate)
@@ -33,11 +32,4 @@ class GQXLPMLibProcessMgrService : public GQXCSoap::LibProcessMgrService {
   int Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) override;
   int DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                     int& result) override;
-};
-
-// The GQXLPM server under "LibProcessManager" with the empty instance id.
-class GQXLPMSoapServer : public GQXCgSoapServer<GQXLPMLibProcessMgrService> {
- public:
-  static constexpr const char* kServiceName = "LibProcessManager";
-  GQXLPMSoapServer();
 };

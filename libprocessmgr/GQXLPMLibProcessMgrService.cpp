@@ -1,4 +1,4 @@
-#include "libprocessmgr/GQXLPMService.h"
+#include "libprocessmgr/GQXLPMLibProcessMgrService.h"
 
 #include <new>
 #include <utility>
@@ -94,8 +94,6 @@ void ProgressLater(const GQXCProgressUpdateInfo& info) {
 void AbortLater(const GBuffer& id, int jobID) { GQXLPMSoapCalls::SendAbortJob(id, static_cast<uint32_t>(jobID)); }
 
 }  // namespace
-
-GQXLPMSoapServer::GQXLPMSoapServer() : GQXCgSoapServer<GQXLPMLibProcessMgrService>(GBuffer(kServiceName), GBuffer()) {}
 
 int GQXLPMLibProcessMgrService::Quit(int&) {
   EnqueueWithLog([] { return GString("GQXCSoap::LibProcessMgrService::Quit"); }, MakeFunctionRequest(&RequestQuit));

@@ -1,0 +1,3 @@
+#include "common/update/GLUpdateCheckDialog.h"
+
+GLUpdateCheckDialog::~GLUpdateCheckDialog() = default;

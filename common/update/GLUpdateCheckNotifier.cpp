@@ -1,0 +1,3 @@
+#include "common/update/GLUpdateCheckNotifier.h"
+
+GLUpdateCheckNotifier::~GLUpdateCheckNotifier() = default;

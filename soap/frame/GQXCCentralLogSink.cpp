@@ -1,0 +1,3 @@
+#include "soap/frame/GQXCCentralLogSink.h"
+
+GQXCCentralLogSink::~GQXCCentralLogSink() = default;

@@ -1,0 +1,3 @@
+#include "soap/frame/GQXCDebugSink.h"
+
+GQXCDebugSink::~GQXCDebugSink() = default;

@@ -1,0 +1,3 @@
+#include "soap/frame/GQXCRunningServicesObserver.h"
+
+GQXCRunningServicesObserver::~GQXCRunningServicesObserver() = default;
