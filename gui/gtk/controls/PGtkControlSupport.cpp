@@ -54,9 +54,9 @@ std::vector<GtkWidget*> Children(GtkWidget* widget) {
   std::vector<GtkWidget*> children;
   if (widget == nullptr || !GTK_IS_CONTAINER(widget)) return children;
   gtk_container_forall(
-      GTK_CONTAINER(widget), [](GtkWidget* child, gpointer data) {
-        static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
-      }, &children);
+      GTK_CONTAINER(widget),
+      [](GtkWidget* child, gpointer data) { static_cast<std::vector<GtkWidget*>*>(data)->push_back(child); },
+      &children);
   return children;
 }
 }  // namespace PGtkControlSupport

@@ -129,8 +129,9 @@ TEST_F(HeaderImpTest, SortingAColumnAsWideAsItsPreferredWidthLeavesItsTitleWhole
   EXPECT_TRUE(WaitUntil([&] {
     return gtk_tree_view_column_get_width(imp->GetColumn(3)) == unsorted &&
            gtk_widget_get_allocated_width(title) >= natural;
-  })) << "the title \"Status\" needs " << natural << " px and has " << gtk_widget_get_allocated_width(title)
-      << " in a column " << gtk_tree_view_column_get_width(imp->GetColumn(3)) << " wide";
+  })) << "the title \"Status\" needs "
+      << natural << " px and has " << gtk_widget_get_allocated_width(title) << " in a column "
+      << gtk_tree_view_column_get_width(imp->GetColumn(3)) << " wide";
 }
 
 TEST_F(HeaderImpTest, ColumnsKeepTheirMinimumWidthAndResizeOnlyWhenTheUserSizes) {

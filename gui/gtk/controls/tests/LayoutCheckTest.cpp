@@ -103,9 +103,9 @@ TEST_F(LayoutCheckTest, FindsAListWhoseRowsReachBelowItsViewWithoutAVerticalBar)
     bool hideBar;
     bool found;
   };
-  for (const Case& c : {Case{"rows below the view, the bar hidden", 40, true, true},
-                        Case{"rows below the view with the bar", 40, false, false},
-                        Case{"rows that fit", 2, true, false}}) {
+  for (const Case& c :
+       {Case{"rows below the view, the bar hidden", 40, true, true},
+        Case{"rows below the view with the bar", 40, false, false}, Case{"rows that fit", 2, true, false}}) {
     NimUIWindow* window = MakeWindow(400, 200);
     window->SetTitle(u"Checked");
     NimUIStringListModel model;
