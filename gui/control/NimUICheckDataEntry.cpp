@@ -122,9 +122,13 @@ void NimUICheckDataEntry::Commit() {
 }
 
 void NimUICheckDataEntry::Revert() {
+  const bool changed = ReadField() != Shared().saved;
   SetCurrentText(Shared().saved);
   Show();
   Check();
+  // Whoever follows the field's every edit (a window title that shows a name as it is typed)
+  // follows it back too, or it would keep, and later save, a text the field no longer shows.
+  if (changed && mPane != nullptr) mPane->BroadcastMessage(FourCharCode("vale"), nullptr);
 }
 
 void NimUICheckDataEntry::BeginEdit() {

@@ -40,7 +40,8 @@ class NimUICheckDataEntry {
   // Accepts the field's text, or reverts a refused one; a text that differs from the saved one
   // becomes the saved text and the field broadcasts 'pvlu' and 'pval'.
   void Commit();
-  // Shows the saved text again and checks it.
+  // Shows the saved text again and checks it; where that changed the field's text, the field
+  // broadcasts 'vale' as for any edit.
   void Revert();
   // The field's text becomes the saved, the checker's and the last good text.
   void BeginEdit();

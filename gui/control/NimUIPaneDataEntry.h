@@ -13,8 +13,8 @@ class NimUIPaneDataEntryImp;
 // The single-line text field ('nter'), optionally a password field. Its text is accepted only
 // when committed: Enter, keypad Enter, the loss of the focus or a push button clicked while the
 // field has the focus; Escape goes back to the text of the start of the edit. Listeners hear
-// 'vale' for every edit, 'vala' for a commit, 'valc' for Escape, and 'pvlu' and 'pval' when a
-// commit changed the text. Its checker decides which texts are accepted.
+// 'vale' for every edit (a revert included), 'vala' for a commit, 'valc' for Escape, and 'pvlu'
+// and 'pval' when a commit changed the text. Its checker decides which texts are accepted.
 class NimUIPaneDataEntry : public NimUIPane, public NimUITextSelectable {
  public:
   NimUIPaneDataEntry(NimUIPane* superPane, uint32_t id, bool password = false);

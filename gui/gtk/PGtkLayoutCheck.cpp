@@ -10,9 +10,11 @@
 #include "gui/gtk/PGtkPaneBox.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
+#include "gui/gtk/controls/PGtkControlSupport.h"
 #include "gui/control/NimUIPaneScrollBar.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/view/NimUIPaneColumnView.h"
+#include "gui/view/NimUIPaneColumnViewFrame.h"
 #include "gui/view/NimUIPaneListHeader.h"
 #include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
@@ -138,17 +140,11 @@ class Checker {
     }
   }
 
-  static void CollectChild(GtkWidget* child, gpointer data) {
-    static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
-  }
-
   void Walk(GtkWidget* widget) {
     CheckWidget(widget);
     if (!GTK_IS_CONTAINER(widget)) return;
-    std::vector<GtkWidget*> children;
-    gtk_container_forall(GTK_CONTAINER(widget), CollectChild, &children);
     std::vector<GtkWidget*> shown;
-    for (GtkWidget* child : children) {
+    for (GtkWidget* child : PGtkControlSupport::Children(widget)) {
       if (gtk_widget_get_mapped(child)) shown.push_back(child);
     }
     if (PGtkIsPaneBox(widget)) CheckSiblings(widget, shown);
@@ -165,20 +161,29 @@ class Checker {
   }
 
   // A list whose columns are wider than its view must offer the rest through its horizontal bar,
-  // or the user never reaches the last columns.
+  // and one whose rows reach below its view through its vertical bar, or the user never reaches
+  // the last columns or rows.
   void CheckListReach(GtkWidget* widget) {
     PGtkPaneImp* imp = OwnImp(widget);
     auto* view = imp != nullptr ? dynamic_cast<NimUIPaneColumnView*>(imp->GetPane()) : nullptr;
-    if (view == nullptr || view->GetHeader() == nullptr || !view->GetHeader()->IsVisible() ||
-        view->GetContainer() == nullptr) {
-      return;
+    if (view == nullptr || view->GetContainer() == nullptr) return;
+    const NimUIRect& shown = view->GetContainer()->GetFrame();
+    if (view->GetHeader() != nullptr && view->GetHeader()->IsVisible()) {
+      const int32_t columns = view->GetHeader()->GetVisibleColumnsWidth();
+      if (columns > shown.Width() && !view->GetHorizontalBar()->IsVisible()) {
+        std::ostringstream out;
+        out << "list content out of reach: columns " << columns << " wide in a view " << shown.Width()
+            << " wide without a horizontal scroll bar: " << Describe(widget);
+        Add(out.str());
+      }
     }
-    const int32_t columns = view->GetHeader()->GetVisibleColumnsWidth();
-    const int32_t shown = view->GetContainer()->GetFrame().Width();
-    if (columns > shown && !view->GetHorizontalBar()->IsVisible()) {
+    auto* frame = dynamic_cast<const NimUIPaneColumnViewFrame*>(view->GetContainer());
+    if (frame == nullptr) return;
+    const int64_t rows = static_cast<int64_t>(frame->CountDisplayedRows()) * frame->GetRowHeight();
+    if (rows > shown.Height() && !view->GetVerticalBar()->IsVisible()) {
       std::ostringstream out;
-      out << "list content out of reach: columns " << columns << " wide in a view " << shown
-          << " wide without a horizontal scroll bar: " << Describe(widget);
+      out << "list content out of reach: " << frame->CountDisplayedRows() << " rows " << rows << " high in a view "
+          << shown.Height() << " high without a vertical scroll bar: " << Describe(widget);
       Add(out.str());
     }
   }
@@ -337,9 +342,7 @@ class Checker {
     GtkWidget* widget = stopImp->GetWidget();
     std::string name = NameOf(widget);
     if (name.empty() && GTK_IS_CONTAINER(widget)) {
-      std::vector<GtkWidget*> inner;
-      gtk_container_forall(GTK_CONTAINER(widget), CollectChild, &inner);
-      for (GtkWidget* child : inner) {
+      for (GtkWidget* child : PGtkControlSupport::Children(widget)) {
         if (name.empty() && gtk_widget_get_can_focus(child)) name = NameOf(child);
       }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/control/NimUIPaneScrollBar.h"
 #include "gui/view/NimUIPaneColumnViewFrame.h"
 #include "gui/view/NimUIPaneListHeader.h"
 
@@ -65,6 +66,21 @@ void NimUIPaneColumnView::GrowColumnsToContent() {
     if (preferred > width) mHeader->SetColumnWidth(column, preferred);
     grown = mHeader->GetColumnWidth(column);
   }
+}
+
+void NimUIPaneColumnView::CalcMinimumSize(int32_t* width, int32_t* height) {
+  NimUIPaneScrollView::CalcMinimumSize(width, height);
+  if (width == nullptr || mHeader->GetVisibleFlag()) return;
+  int32_t rows = 0;
+  for (int32_t column = 0; column < mFrame->GetColumnCount(); ++column) {
+    if (mHeader->IsColumnVisible(column)) rows += mFrame->GetPreferredColumnWidth(column);
+  }
+  if (GetVerticalBar()->GetVisibleFlag()) {
+    int32_t bar = 0;
+    GetVerticalBar()->GetMinimumSize(&bar, nullptr);
+    rows += bar;
+  }
+  *width = std::max(*width, rows);
 }
 
 void NimUIPaneColumnView::FitColumnsToContent() {

@@ -39,6 +39,10 @@ class NimUIPaneColumnView : public NimUIPaneScrollView {
 
   NimUIPaneListHeader* GetHeader() const { return mHeader; }
 
+  // Without a visible header the columns spread over the view and never scroll sideways: the view
+  // then asks for its widest row beside its vertical bar, so that no row is cut.
+  void CalcMinimumSize(int32_t* width, int32_t* height) override;
+
  protected:
   NimUIPaneColumnView(NimUIPane* superPane, uint32_t id, const NimUIDescriptionEntry* description);
 

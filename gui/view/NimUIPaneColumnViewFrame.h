@@ -49,6 +49,8 @@ class NimUIPaneColumnViewFrame : public NimUIPaneContaining {
 
   int32_t GetHorizontalOffset() const { return mHorizontalOffset; }
   int32_t GetRowHeight() const { return mRowHeight; }
+  // The rows the model gave as they were computed last, shown or scrolled away.
+  int32_t CountDisplayedRows() const { return CountRows(); }
   // The row pane of a slot, and the cell of a column in it; null outside.
   NimUIPane* GetRowPane(int32_t slot) const;
   NimUIPane* GetCellPane(int32_t slot, int32_t column) const;

@@ -202,8 +202,10 @@ void GQXMUEditorPaneFolders::BuildView(int32_t view) {
     box->AddPane(new NimUIPaneStaticText(column, 0, GQXMUEditorText(kColumnLabels[kind]), 0), 0, 0, 0);
     for (int32_t row = 0; row < rowCount; ++row) {
       const int32_t group = rows[row];
-      box->AddPane(new NimUIPaneStaticText(column, 0, GQXMUEditorText(RowLabelId(group)), 0), 0, 0, 0);
+      // Non-PDF documents are never processed: their row has no field in that column, and no
+      // label either. It is the last row of both views, so the other rows stay side by side.
       if (!Exists(group, kind)) continue;
+      box->AddPane(new NimUIPaneStaticText(column, 0, GQXMUEditorText(RowLabelId(group)), 0), 0, 0, 0);
       FolderControls& controls = mControls[view][group][kind];
       controls.field = new NimUIPaneDataEntry(column, 0);
       controls.button = new GauImageMenuPushButton(column, 0, "Browse", "BrowseAdv", kImageGroup);

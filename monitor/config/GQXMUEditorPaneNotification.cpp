@@ -103,9 +103,6 @@ GQXMUEditorPaneNotification::GQXMUEditorPaneNotification(GQXMUEditorWindow* wind
   mTest = new NimUIPaneButton(to, 0, GQXMUEditorText(41001609));
   mEmailPrefs = new NimUIPaneButton(to, 0, GQXMUEditorText(41001610));
   mPersonalInfo = new NimUIPaneButton(to, 0, GQXMUEditorText(41001611));
-  auto* labelColumn = new NimUIBoxLayout(1, 0, 5);
-  labelColumn->AddPane(new NimUIPaneStaticText(to, 0, GQXMUEditorText(41001607), 0), 0, 0, 0);
-  labelColumn->AddLayout(new NimUIAreaLayout(0, 0), 1);
   auto* prefsButtons = new NimUIBoxLayout(1, 0, 5);
   prefsButtons->AddPane(mEmailPrefs, 0, 0, 0);
   prefsButtons->AddPane(mPersonalInfo, 0, 0, 0);
@@ -113,14 +110,13 @@ GQXMUEditorPaneNotification::GQXMUEditorPaneNotification(GQXMUEditorWindow* wind
   buttonRow->AddPane(mTest, 0, 1, 0);
   buttonRow->AddLayout(new NimUIAreaLayout(0, 0), 1);
   buttonRow->AddLayout(prefsButtons, 0);
-  auto* fieldColumn = new NimUIBoxLayout(1, 0, 5);
-  fieldColumn->AddLayout(new GauLimiterLayout(mAddress, 0, 0), 0);
-  fieldColumn->AddPane(new NimUIPaneStaticText(to, 0, GQXMUEditorText(41001608), 0), 0, 0, 0);
-  fieldColumn->AddLayout(buttonRow, 0);
-  auto* toGrid = new NimUIGridLayout(2, 1, 5, 5);
+  // The label shares the field's row, so that it stands on the field's line.
+  auto* toGrid = new NimUIGridLayout(2, 3, 5, 5);
   toGrid->SetColumnWeight(0, 0);
-  toGrid->SetCell(0, 0, labelColumn);
-  toGrid->SetCell(1, 0, fieldColumn);
+  toGrid->AddPane(0, 0, new NimUIPaneStaticText(to, 0, GQXMUEditorText(41001607), 0), 0, 0);
+  toGrid->SetCell(1, 0, new GauLimiterLayout(mAddress, 0, 0));
+  toGrid->AddPane(1, 1, new NimUIPaneStaticText(to, 0, GQXMUEditorText(41001608), 0), 0, 0);
+  toGrid->SetCell(1, 2, buttonRow);
   to->SetLayout(toGrid);
 
   auto* page = new NimUIBoxLayout(1, 5, 5);

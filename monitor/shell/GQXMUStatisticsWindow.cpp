@@ -34,11 +34,15 @@ GQXMUStatisticsWindow::GQXMUStatisticsWindow(const GHashTable<int, GString>& tab
   SetTitle(GStringToWString(title));
 
   NimUIPane* root = GetRootPane();
+  // The figures lie on a page of their own, which scrolls where the screen is too small for them;
+  // the OK button's row stays outside it, in view.
+  auto* page = new NimUIPaneContaining(root, 0, nullptr);
+  page->SetScrollsContent(true);
   auto* left = new NimUIBoxLayout(1, 0, 5);
   auto* right = new NimUIBoxLayout(1, 0, 5);
 
   NimUIGridLayout* grid = nullptr;
-  NimUIPane* files = AddGroup(root, left, 41004001, grid, 2, 3);
+  NimUIPane* files = AddGroup(page, left, 41004001, grid, 2, 3);
   static const int kLabels[] = {kMinimum, kAverage, kMaximum};
   for (int column = 0; column < 3; ++column) {
     // Each heading stands over its value: both keep to the right of their column.
@@ -49,27 +53,30 @@ GQXMUStatisticsWindow::GQXMUStatisticsWindow(const GHashTable<int, GString>& tab
     if (column == 2) value->SetToolTipText(GStringToWString(GetValue(8)));
     grid->AddPane(column, 1, value, 0, 0);
   }
-  NimUIPane* time = AddGroup(root, left, 41004002, grid, 3, 2);
+  NimUIPane* time = AddGroup(page, left, 41004002, grid, 3, 2);
   for (int row = 0; row < 3; ++row) AddStatisticsRow(grid, time, row, kLabels[row], 9 + row);
-  NimUIPane* pages = AddGroup(root, left, 41004003, grid, 3, 2);
+  NimUIPane* pages = AddGroup(page, left, 41004003, grid, 3, 2);
   for (int row = 0; row < 3; ++row) AddStatisticsRow(grid, pages, row, kLabels[row], 12 + row);
 
-  NimUIPane* total = AddGroup(root, right, 41004007, grid, 6, 2);
+  NimUIPane* total = AddGroup(page, right, 41004007, grid, 6, 2);
   static const int kTotalLabels[] = {41004008, 41004009, 41004010, 41004011, 41004012, 41004013};
   static const int kTotalKeys[] = {2, 3, 15, 16, 17, 18};
   for (int row = 0; row < 6; ++row) AddStatisticsRow(grid, total, row, kTotalLabels[row], kTotalKeys[row]);
-  right->AddPane(new NimUIPaneContaining(root, 0, nullptr), 1, 0, 0);
+  right->AddPane(new NimUIPaneContaining(page, 0, nullptr), 1, 0, 0);
+  auto* columns = new NimUIBoxLayout(0, 0, 10);
+  columns->AddLayout(left, 1);
+  columns->AddLayout(right, 1);
+  page->SetLayout(columns);
+
   auto* buttons = new NimUIBoxLayout(0, 0, 5);
   buttons->AddPane(new NimUIPaneStaticText(root, 0, std::u16string(), 0), 1, 0, 0);
   mOKButton = new NimUIPaneButton(root, 0, GauLocalizedString(11));
   mOKButton->AddListener(this);
   buttons->AddPane(mOKButton, 0, 0, 0);
-  right->AddLayout(buttons, 0);
-
-  auto* columns = new NimUIBoxLayout(0, 10, 10);
-  columns->AddLayout(left, 1);
-  columns->AddLayout(right, 1);
-  root->SetLayout(columns);
+  auto* whole = new NimUIBoxLayout(1, 10, 5);
+  whole->AddPane(page, 1, 0, 0);
+  whole->AddLayout(buttons, 0);
+  root->SetLayout(whole);
   FitToRootPane();
   Show();
   Select();

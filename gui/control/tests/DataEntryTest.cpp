@@ -58,6 +58,22 @@ class UpperChecker : public NimUICheckDataEntry {
   }
 };
 
+// Keeps the field's text at every 'vale'.
+class FollowEdits : public NimSys::Listener {
+ public:
+  FollowEdits(NimUIPaneDataEntry* field, std::u16string* text) : mField(field), mText(text) {
+    field->AddListener(this);
+  }
+  bool ListenToMessage(NimSys::Broadcaster*, uint32_t message, NimSys::BroadcastParameter*) override {
+    if (message == FourCharCode("vale")) *mText = mField->GetText();
+    return true;
+  }
+
+ private:
+  NimUIPaneDataEntry* mField;
+  std::u16string* mText;
+};
+
 TEST_F(DataEntryTest, EnterCommitsTheEditOnceAndThenOnlyAccepts) {
   NimUIPaneDataEntry* field = MakeField(10);
   EXPECT_EQ(FourCharCode("nter"), field->GetPaneKind());
@@ -83,12 +99,23 @@ TEST_F(DataEntryTest, EscapeGoesBackToTheTextOfTheStartOfTheEdit) {
   EXPECT_EQ(std::make_pair(0, 5), Selection(field)) << "focus selects the whole text";
   BroadcastRecorder recorder({field});
 
+  // A listener that follows every edit (a title showing the name being typed) holds what the
+  // field shows, the revert included.
+  std::u16string followed;
+  FollowEdits follower(field, &followed);
   Imp(field)->Type(u"xy");
   EXPECT_EQ(u"xy", field->GetText());
+  EXPECT_EQ(u"xy", followed);
   NimUIClickDriver::PressKey(kNimUIKeyEscape);
   EXPECT_EQ(u"start", field->GetText());
-  EXPECT_EQ(Codes({"vale", "vale", "pval", "valc"}), recorder.Messages()) << recorder.Describe();
+  EXPECT_EQ(u"start", followed);
+  EXPECT_EQ(Codes({"vale", "vale", "pval", "vale", "valc"}), recorder.Messages()) << recorder.Describe();
   EXPECT_EQ(0, recorder.Count(FourCharCode("pvlu")));
+
+  // Escape on an unchanged text reports no edit.
+  recorder.Clear();
+  NimUIClickDriver::PressKey(kNimUIKeyEscape);
+  EXPECT_EQ(0, recorder.Count(FourCharCode("vale"))) << recorder.Describe();
 }
 
 TEST_F(DataEntryTest, TabbingOutCommitsBeforeTheNextFieldBegins) {

@@ -49,4 +49,14 @@ void MakeCompact(GtkWidget* button) {
   gtk_style_context_add_provider(gtk_widget_get_style_context(button), GTK_STYLE_PROVIDER(compact),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
+
+std::vector<GtkWidget*> Children(GtkWidget* widget) {
+  std::vector<GtkWidget*> children;
+  if (widget == nullptr || !GTK_IS_CONTAINER(widget)) return children;
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      [](GtkWidget* child, gpointer data) { static_cast<std::vector<GtkWidget*>*>(data)->push_back(child); },
+      &children);
+  return children;
+}
 }  // namespace PGtkControlSupport

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/core/NimUIGeometry.h"
 
@@ -19,4 +20,7 @@ PangoAttrList* WeightAttributes(PangoAttrList* current, int32_t weight);
 // Takes the theme's padding and minimum size off a small button (an arrow, a field's icon
 // button), so that it fits the few pixels its control gives it.
 void MakeCompact(GtkWidget* button);
+// The widget's children, a composite widget's inner parts included (a button's box and label, a
+// column title's arrow); none for a widget that holds none.
+std::vector<GtkWidget*> Children(GtkWidget* widget);
 }  // namespace PGtkControlSupport

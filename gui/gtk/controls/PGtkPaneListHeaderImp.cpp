@@ -1,6 +1,7 @@
 #include "gui/gtk/controls/PGtkPaneListHeaderImp.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "gui/gtk/PGtkControlMetrics.h"
 #include "gui/gtk/PGtkText.h"
@@ -131,12 +132,42 @@ NimUIListHeaderItem PGtkPaneListHeaderImp::GetItem(int32_t index) const {
   return item;
 }
 
+namespace {
+// The room the title button's sort arrow takes beside the title while hidden, with the spacing of
+// the box that holds it; 0 while the arrow shows (the button's measure holds it then).
+int32_t HiddenArrowRoom(GtkWidget* button) {
+  std::vector<GtkWidget*> walk{button};
+  while (!walk.empty()) {
+    GtkWidget* widget = walk.back();
+    walk.pop_back();
+    if (GTK_IS_IMAGE(widget)) {
+      if (gtk_widget_get_visible(widget)) return 0;
+      // A hidden widget measures nothing: the arrow is as wide as its icon's size.
+      gint width = gtk_image_get_pixel_size(GTK_IMAGE(widget));
+      if (width <= 0 && gtk_image_get_storage_type(GTK_IMAGE(widget)) == GTK_IMAGE_ICON_NAME) {
+        GtkIconSize size = GTK_ICON_SIZE_BUTTON;
+        gtk_image_get_icon_name(GTK_IMAGE(widget), nullptr, &size);
+        gint height = 0;
+        if (!gtk_icon_size_lookup(size, &width, &height)) width = 0;
+      }
+      GtkWidget* box = gtk_widget_get_parent(widget);
+      const int32_t spacing = GTK_IS_BOX(box) ? gtk_box_get_spacing(GTK_BOX(box)) : 0;
+      return std::max(0, width) + spacing;
+    }
+    for (GtkWidget* child : PGtkControlSupport::Children(widget)) walk.push_back(child);
+  }
+  return 0;
+}
+}  // namespace
+
 int32_t PGtkPaneListHeaderImp::GetItemPreferredWidth(int32_t index) const {
   const NimUIListHeaderItem item = GetItem(index);
   GtkTreeViewColumn* column = GetColumn(index);
   GtkWidget* button = column != nullptr ? gtk_tree_view_column_get_button(column) : nullptr;
-  // The header button's padding and its sort arrow come on top of the title.
-  if (button != nullptr) return PGtkControlSupport::NaturalRect(button).Width();
+  // The header button's padding and its sort arrow come on top of the title. The arrow shows only
+  // on the sorted column, but any column may be sorted by a click: each keeps the arrow's room, so
+  // that sorting never squeezes a title.
+  if (button != nullptr) return PGtkControlSupport::NaturalRect(button).Width() + HiddenArrowRoom(button);
   return PGtkControlMetrics::MeasureControlText(item.title, GetWidget(), 0).Width() + 11;
 }
 

@@ -427,6 +427,29 @@ TEST_F(ListViewTest, AColumnGrowsWithItsCellsUntilTheUserMakesItNarrower) {
   EXPECT_EQ(60, mView->GetHeader()->GetColumnWidth(0));
 }
 
+// A list without a visible header spreads its column over its width and cannot scroll it sideways:
+// it asks for its widest row (a list of pages shows each page's whole title), its bar included.
+// With a visible header the columns scroll and the rows ask for nothing across.
+TEST_F(ListViewTest, AListWithoutAVisibleHeaderAsksForItsWidestRow) {
+  mView->SetColumnRenderer(0, new NimUIStringModelRenderer(2, 2));
+  const auto needs = [](int32_t characters) { return characters * NimUITestPaneImp::kCharWidth + 4; };
+  Show({"General", "Color Management", "E-Mail"});
+  int32_t alone = 0;
+  mView->GetMinimumSize(&alone, nullptr);
+  EXPECT_EQ(needs(16), alone);
+  // A longer title, and rows enough for the vertical bar.
+  mModel.SetStringAt(1, u"Color Management Settings");
+  Fill(10);
+  int32_t barred = 0;
+  mView->GetMinimumSize(&barred, nullptr);
+  EXPECT_EQ(needs(25) + NimUITestScrollBarImp::kThickness, barred);
+
+  mView->GetHeader()->Show();
+  int32_t headed = 0;
+  mView->GetMinimumSize(&headed, nullptr);
+  EXPECT_LT(headed, needs(25));
+}
+
 TEST_F(ListViewTest, RenderersAndComparatorsBelongToTheFrame) {
   int32_t deleted = 0;
   auto* renderer = new CountingRenderer(50, 20, &deleted);

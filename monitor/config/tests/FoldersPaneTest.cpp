@@ -1,6 +1,9 @@
 // The Folders page: its two modes, the folder choosers, the relative folders and the basic setup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "EditorUiTestSupport.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "gui/control/NimUIPaneButton.h"
@@ -72,8 +75,18 @@ TEST_F(FoldersPaneTest, TheModeFollowsTheDefinitionWhenOpened) {
   Pane* advanced = MakePane(true);
   EXPECT_EQ(Pane::eAdvanced, advanced->GetMode());
   EXPECT_EQ(u"Less Options...", advanced->GetModeToggle()->GetText());
-  // The Processed Documents column has no Non-PDF field in either view.
-  for (int view : {0, 1}) EXPECT_EQ(nullptr, advanced->GetFolderControls(view, Editor::eNonPDF, 0).field);
+  // The Processed Documents column has no Non-PDF field in either view, nor a label without it;
+  // the other columns have both.
+  for (int view : {0, 1}) {
+    EXPECT_EQ(nullptr, advanced->GetFolderControls(view, Editor::eNonPDF, 0).field);
+    for (int kind = 0; kind < 3; ++kind) {
+      std::vector<NimUIPane*> texts;
+      advanced->GetView(view)->GetView(kind)->FindSubPanesOfKind(NimSys::FourCharCode("text"), texts);
+      const bool labelled =
+          std::any_of(texts.begin(), texts.end(), [](NimUIPane* text) { return text->GetText() == u"Non-PDF"; });
+      EXPECT_EQ(kind != 0, labelled) << "view " << view << ", column " << kind;
+    }
+  }
   EXPECT_NE(nullptr, advanced->GetFolderControls(0, Editor::eWarning, 1).field);
   EXPECT_EQ(nullptr, advanced->GetFolderControls(1, Editor::eWarning, 1).field);
 }

@@ -1,6 +1,9 @@
 // The E-mail Notification page and the e-mail message window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <vector>
 
 #include "EditorUiTestSupport.h"
@@ -78,6 +81,21 @@ TEST_F(NotificationPaneTest, AddressesAreStoredWithCommasAndShownWithSemicolons)
 
   EnterAddresses(pane, u";", 0);
   EXPECT_EQ("", Address());
+}
+
+// The address's label stands on the field's line: both share one centre.
+TEST_F(NotificationPaneTest, TheAddressLabelStandsOnItsFieldsLine) {
+  Pane* pane = Open();
+  NimUIPaneDataEntry* field = pane->GetAddressField();
+  std::vector<NimUIPane*> texts;
+  field->GetSuperPane()->FindSubPanesOfKind(FourCharCode("text"), texts);
+  const auto label =
+      std::find_if(texts.begin(), texts.end(), [](NimUIPane* text) { return text->GetText() == u"E-mail address"; });
+  ASSERT_NE(texts.end(), label);
+  const NimUIRect& shown = (*label)->GetFrame();
+  const NimUIRect& typed = field->GetFrame();
+  EXPECT_EQ(typed.top + typed.bottom, shown.top + shown.bottom)
+      << "label " << shown.top << "-" << shown.bottom << ", field " << typed.top << "-" << typed.bottom;
 }
 
 TEST_F(NotificationPaneTest, EachDoubtfulAddressIsReportedOnceAndKeptAsTyped) {

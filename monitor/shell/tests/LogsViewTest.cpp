@@ -21,7 +21,9 @@
 #include "gui/menu/NimUIMenuItem.h"
 #include "gui/menu/NimUIPopupMenu.h"
 #include "gui/model/NimUIListSelection.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/testing/NimUITestDialogImps.h"
+#include "gui/testing/NimUITestImps.h"
 #include "gui/view/NimUIPaneListHeader.h"
 #include "gui/window/NimUIWindowList.h"
 #include "monitor/shell/GQXMUMainLogsView.h"
@@ -386,6 +388,27 @@ TEST_F(LogsViewTest, StatisticsWindowsKeepTheirOwnFigures) {
   first->ListenToMessage(first->GetOKButton(), NimSys::FourCharCode("phit"), nullptr);
   AppImp()->PumpEvents();
   EXPECT_EQ(windows - 1, NimUIWindowList::CountWindows());
+}
+
+// On a screen smaller than the figures ask for, the window is cut to it: its figures scroll and
+// its OK button stays in view, in the window's bottom right corner.
+TEST_F(LogsViewTest, OnASmallScreenTheStatisticsScrollTheirFiguresAndKeepOKInView) {
+  NimUITestScreenImp::SetMonitors({NimUIRect{0, 0, 200, 320}}, NimUIRect{0, 0, 200, 320});
+  GHashTable<int, GString> table;
+  table.Insert(2, GString("12"));
+  GQXMUStatisticsWindow* window = ShowStatisticsWindow(table);
+  AppImp()->PumpEvents();
+  NimUIPane* root = window->GetRootPane();
+  ASSERT_LE(root->GetFrame().Width(), 320);
+  ASSERT_LE(root->GetFrame().Height(), 200);
+  // The root itself does not scroll, or it could scroll OK away; OK lies inside it.
+  EXPECT_EQ(0, root->GetImageRect().left);
+  EXPECT_EQ(0, root->GetImageRect().top);
+  const NimUIRect ok = window->GetOKButton()->GetPortFrame();
+  EXPECT_GT(ok.left, root->GetFrame().Width() / 2);
+  EXPECT_LE(ok.right, root->GetFrame().Width());
+  EXPECT_LE(ok.bottom, root->GetFrame().Height());
+  NimUITestScreenImp::Reset();
 }
 
 }  // namespace

@@ -1244,11 +1244,12 @@ void MonitorProgramRoadTest::CheckHistory(const Step&) {
         jobs = RowBands(s, body.first, body.second, s.Height() / 12, s.Height() / 2);
         if (jobs.size() < 2) return false;
         edges = ColumnLines(s, body.first, body.second, jobs[0]);
-        // The columns start as wide as their titles and values, so the last may reach past the
-        // list's right end, which cuts it there: that end is then its right line.
-        if (edges.size() + 1 == kHistoryColumns && edges.back() < body.second - 1) edges.push_back(body.second);
-        if (edges.size() < kHistoryColumns) return false;
-        for (size_t column = 0; column < kHistoryColumns; ++column)
+        // The columns start as wide as their titles (with the sort arrow's room) and values,
+        // wider together than the view: the last shown is cut at the list's right end, which
+        // is then its right line, and the rest lies beyond the horizontal scroll bar.
+        if (!edges.empty() && edges.back() < body.second - 1) edges.push_back(body.second);
+        if (edges.size() + 1 < kHistoryColumns) return false;
+        for (size_t column = 0; column < std::min(edges.size(), kHistoryColumns); ++column)
           if (!columnDrawn(s, column, jobs[0]) ||
               (column + 1 < kHistoryColumns && !columnDrawn(s, column, jobs.back())))
             return false;

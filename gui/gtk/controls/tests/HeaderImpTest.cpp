@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
+#include "gui/gtk/controls/PGtkControlSupport.h"
 #include "gui/gtk/controls/PGtkPaneListHeaderImp.h"
 #include "gui/gtk/controls/tests/ControlTestSupport.h"
 #include "gui/view/NimUIPaneListHeader.h"
@@ -94,6 +96,42 @@ TEST_F(HeaderImpTest, AWidthTheProgramSetsHoldsAtOnceForTheRowsLaidOutBeforeGtkA
   EXPECT_EQ(190, header->GetColumnWidth(3));
   ASSERT_TRUE(WaitUntil([&] { return gtk_tree_view_column_get_width(imp->GetColumn(3)) >= 190; }));
   EXPECT_EQ(190, header->GetColumnWidth(3));
+}
+
+// A column as wide as its preferred width shows its whole title once sorted: the arrow that comes
+// beside the title has its room from the start, and the preferred width stays as it was.
+TEST_F(HeaderImpTest, SortingAColumnAsWideAsItsPreferredWidthLeavesItsTitleWhole) {
+  NimUIWindow* window = MakeWindow(600, 300);
+  NimUIPaneListHeader* header = MakeHeader(window, NimUIPaneListHeader::kSizingByUser);
+  header->SetFrame(NimUIRect{10, 10, 40, 590});
+  ASSERT_TRUE(ShowPane(window, header));
+  PGtkPaneListHeaderImp* imp = ImpOf(header);
+  GtkWidget* button = gtk_tree_view_column_get_button(imp->GetColumn(3));
+  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(button) != FALSE; }));
+  GtkWidget* title = nullptr;
+  std::vector<GtkWidget*> walk{button};
+  while (title == nullptr && !walk.empty()) {
+    GtkWidget* widget = walk.back();
+    walk.pop_back();
+    if (GTK_IS_LABEL(widget)) title = widget;
+    for (GtkWidget* child : PGtkControlSupport::Children(widget)) walk.push_back(child);
+  }
+  ASSERT_NE(nullptr, title);
+  gint needed = 0;
+  gint natural = 0;
+  gtk_widget_get_preferred_width(title, &needed, &natural);
+
+  const int32_t unsorted = imp->GetItemPreferredWidth(3);
+  header->SetColumnWidth(3, unsorted);
+  imp->SetSelectedItem(3);
+  ASSERT_TRUE(gtk_tree_view_column_get_sort_indicator(imp->GetColumn(3)));
+  EXPECT_EQ(unsorted, imp->GetItemPreferredWidth(3));
+  EXPECT_TRUE(WaitUntil([&] {
+    return gtk_tree_view_column_get_width(imp->GetColumn(3)) == unsorted &&
+           gtk_widget_get_allocated_width(title) >= natural;
+  })) << "the title \"Status\" needs "
+      << natural << " px and has " << gtk_widget_get_allocated_width(title) << " in a column "
+      << gtk_tree_view_column_get_width(imp->GetColumn(3)) << " wide";
 }
 
 TEST_F(HeaderImpTest, ColumnsKeepTheirMinimumWidthAndResizeOnlyWhenTheUserSizes) {

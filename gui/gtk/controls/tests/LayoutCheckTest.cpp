@@ -10,6 +10,10 @@
 #include "gui/gtk/controls/tests/ControlTestSupport.h"
 #include "gui/layout/NimUIBoxLayout.h"
 #include "gui/pane/NimUIPaneContaining.h"
+#include "gui/control/NimUIPaneScrollBar.h"
+#include "gui/model/NimUIStringListModel.h"
+#include "gui/view/NimUIPaneListView.h"
+#include "gui/view/NimUIStringModelRenderer.h"
 
 namespace {
 using LayoutCheckTest = ControlTest;
@@ -86,6 +90,35 @@ TEST_F(LayoutCheckTest, APageScrollsOnlyWhereItsWindowCannotGrowToShowIt) {
     ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_allocated_width(widget) == c.width; })) << c.fault;
     const std::string findings = Joined(PGtkLayoutCheck::Check(GTK_WINDOW(gtk_widget_get_toplevel(widget))));
     EXPECT_EQ(c.found, findings.find("outside its container") != std::string::npos) << c.fault << ":\n" << findings;
+    delete window;
+  }
+}
+
+// A list whose rows reach below its view must show its vertical bar, or the user never reaches
+// the last rows; a list whose rows fit needs none.
+TEST_F(LayoutCheckTest, FindsAListWhoseRowsReachBelowItsViewWithoutAVerticalBar) {
+  struct Case {
+    const char* fault;
+    int32_t rows;
+    bool hideBar;
+    bool found;
+  };
+  for (const Case& c :
+       {Case{"rows below the view, the bar hidden", 40, true, true},
+        Case{"rows below the view with the bar", 40, false, false}, Case{"rows that fit", 2, true, false}}) {
+    NimUIWindow* window = MakeWindow(400, 200);
+    window->SetTitle(u"Checked");
+    NimUIStringListModel model;
+    for (int32_t row = 0; row < c.rows; ++row) model.AppendString(u"Job " + std::u16string(1, u'A' + row % 26));
+    auto* list = new NimUIPaneListView(window->GetRootPane(), 0);
+    list->SetFrame(NimUIRect{10, 10, 150, 300});
+    list->SetColumnRenderer(0, new NimUIStringModelRenderer(2, 2));
+    list->SetModel(&model);
+    ASSERT_TRUE(ShowPane(window, list)) << c.fault;
+    if (c.hideBar) list->GetVerticalBar()->Hide();
+    const std::string findings = Joined(PGtkLayoutCheck::Check(GTK_WINDOW(gtk_widget_get_toplevel(WidgetOf(list)))));
+    EXPECT_EQ(c.found, findings.find("without a vertical scroll bar") != std::string::npos) << c.fault << ":\n"
+                                                                                            << findings;
     delete window;
   }
 }
