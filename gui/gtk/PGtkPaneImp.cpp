@@ -207,6 +207,15 @@ void PGtkPaneImp::Connect(GtkWidget* widget) {
   g_signal_connect(widget, "popup-menu", G_CALLBACK(HandlePopupMenu), this);
   g_signal_connect(widget, "destroy", G_CALLBACK(HandleDestroy), this);
   if (widget == mWidget) {
+    // A box is focusable only for a pane that holds the keyboard, decided before the window
+    // picks its first focus among what it maps.
+    g_signal_connect(widget, "map", G_CALLBACK(+[](GtkWidget* mapped, gpointer data) {
+                       auto* self = static_cast<PGtkPaneImp*>(data);
+                       if (PGtkIsPaneBox(mapped) && self->GetFocusWidget() == mapped &&
+                           NimUIWindow::TakesFocus(self->GetPane()))
+                         gtk_widget_set_can_focus(mapped, TRUE);
+                     }),
+                     this);
     g_signal_connect_after(
         widget, "map", G_CALLBACK(+[](GtkWidget*, gpointer data) {
           PGtkAccessibleNames::NameFromNearbyText(static_cast<PGtkPaneImp*>(data));
@@ -332,7 +341,11 @@ bool PGtkPaneImp::IsEnabled() const { return mWidget != nullptr && gtk_widget_ge
 void PGtkPaneImp::SetFocus(bool take) {
   if (mWidget == nullptr) return;
   if (take) {
-    gtk_widget_grab_focus(mWidget);
+    // A pane of the framework's drawing that the program gives the keyboard holds it, whatever its
+    // kind.
+    GtkWidget* focus = GetFocusWidget();
+    if (PGtkIsPaneBox(focus)) gtk_widget_set_can_focus(focus, TRUE);
+    gtk_widget_grab_focus(focus);
     return;
   }
   // Releasing leaves the window with no focused control at all, rather than handing the keys to

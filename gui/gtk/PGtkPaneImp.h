@@ -58,6 +58,8 @@ class PGtkPaneImp : public NimUIPaneImp {
   void WatchInnerFocus(GtkWidget* widget);
   // Where the widgets of sub-panes go: the pane's own box for containers, null otherwise.
   virtual GtkWidget* GetChildContainer() const;
+  // The widget that holds the keyboard for the pane: its own, or a native control inside its box.
+  virtual GtkWidget* GetFocusWidget() const { return mWidget; }
 
   void SetDoubleBuffered(bool on) { mDoubleBuffered = on; }
   bool IsDoubleBuffered() const { return mDoubleBuffered; }
