@@ -279,8 +279,7 @@ void PGtkPaneImp::SetText(const std::u16string& text) {
 
 void PGtkPaneImp::SetAccessibleName(const std::u16string& name) {
   NimUIPaneImp::SetAccessibleName(name);
-  AtkObject* accessible = mWidget != nullptr ? gtk_widget_get_accessible(mWidget) : nullptr;
-  if (accessible != nullptr) atk_object_set_name(accessible, PGtkText::ToUtf8(name).c_str());
+  if (mWidget != nullptr) PGtkAccessibleNames::NameWithInner(mWidget, PGtkText::ToUtf8(name));
 }
 
 void PGtkPaneImp::GetText(std::u16string* text) const {
