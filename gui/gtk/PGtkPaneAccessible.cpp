@@ -6,6 +6,7 @@
 
 #include "gui/gtk/PGtkPaneBox.h"
 #include "gui/gtk/PGtkPaneImp.h"
+#include "gui/gtk/PGtkSubclass.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/view/NimUIPaneColumnViewFrame.h"
@@ -158,15 +159,8 @@ void ClassInit(gpointer klass, gpointer) {
 }  // namespace
 
 GType PGtkPaneAccessibleGetType() {
-  static GType type = 0;
-  if (type == 0) {
-    GTypeInfo info{};
-    info.class_size = sizeof(PGtkPaneAccessibleClass);
-    info.class_init = ClassInit;
-    info.instance_size = sizeof(PGtkPaneAccessibleObject);
-    type = g_type_register_static(GTK_TYPE_CONTAINER_ACCESSIBLE, "PGtkPaneAccessible", &info,
-                                  static_cast<GTypeFlags>(0));
-  }
+  static const GType type = PGtkSubclass(GTK_TYPE_CONTAINER_ACCESSIBLE, "PGtkPaneAccessible",
+                                         sizeof(PGtkPaneAccessibleClass), ClassInit, sizeof(PGtkPaneAccessibleObject));
   return type;
 }
 
@@ -208,15 +202,9 @@ void ChoiceAccessibleClassInit(gpointer klass, gpointer) {
 }
 
 GType ChoiceAccessibleType() {
-  static GType type = 0;
-  if (type == 0) {
-    GTypeInfo info{};
-    info.class_size = sizeof(PGtkChoiceAccessibleClass);
-    info.class_init = ChoiceAccessibleClassInit;
-    info.instance_size = sizeof(PGtkChoiceAccessibleObject);
-    type = g_type_register_static(GTK_TYPE_COMBO_BOX_ACCESSIBLE, "PGtkChoiceAccessible", &info,
-                                  static_cast<GTypeFlags>(0));
-  }
+  static const GType type =
+      PGtkSubclass(GTK_TYPE_COMBO_BOX_ACCESSIBLE, "PGtkChoiceAccessible", sizeof(PGtkChoiceAccessibleClass),
+                   ChoiceAccessibleClassInit, sizeof(PGtkChoiceAccessibleObject));
   return type;
 }
 
@@ -225,14 +213,8 @@ void ChoiceBoxClassInit(gpointer klass, gpointer) {
 }
 
 GType ChoiceBoxType() {
-  static GType type = 0;
-  if (type == 0) {
-    GTypeInfo info{};
-    info.class_size = sizeof(PGtkChoiceBoxClass);
-    info.class_init = ChoiceBoxClassInit;
-    info.instance_size = sizeof(PGtkChoiceBoxWidget);
-    type = g_type_register_static(GTK_TYPE_COMBO_BOX, "PGtkChoiceBox", &info, static_cast<GTypeFlags>(0));
-  }
+  static const GType type = PGtkSubclass(GTK_TYPE_COMBO_BOX, "PGtkChoiceBox", sizeof(PGtkChoiceBoxClass),
+                                         ChoiceBoxClassInit, sizeof(PGtkChoiceBoxWidget));
   return type;
 }
 

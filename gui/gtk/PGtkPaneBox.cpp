@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/gtk/PGtkPaneAccessible.h"
+#include "gui/gtk/PGtkSubclass.h"
 
 namespace {
 struct PGtkPaneBoxWidget {
@@ -81,15 +82,8 @@ void PGtkPaneBoxClassInit(gpointer klass, gpointer) {
 }
 
 GType PGtkPaneBoxGetType() {
-  static GType type = 0;
-  if (type == 0) {
-    GTypeInfo info{};
-    info.class_size = sizeof(PGtkPaneBoxClass);
-    info.class_init = PGtkPaneBoxClassInit;
-    info.instance_size = sizeof(PGtkPaneBoxWidget);
-    info.instance_init = PGtkPaneBoxInit;
-    type = g_type_register_static(GTK_TYPE_FIXED, "PGtkPaneBox", &info, static_cast<GTypeFlags>(0));
-  }
+  static const GType type = PGtkSubclass(GTK_TYPE_FIXED, "PGtkPaneBox", sizeof(PGtkPaneBoxClass), PGtkPaneBoxClassInit,
+                                         sizeof(PGtkPaneBoxWidget), PGtkPaneBoxInit);
   return type;
 }
 }  // namespace

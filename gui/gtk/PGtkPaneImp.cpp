@@ -209,18 +209,17 @@ void PGtkPaneImp::Connect(GtkWidget* widget) {
   if (widget == mWidget) {
     // A box is focusable only for a pane that holds the keyboard, decided before the window
     // picks its first focus among what it maps.
-    g_signal_connect(widget, "map", G_CALLBACK(+[](GtkWidget* mapped, gpointer data) {
-                       auto* self = static_cast<PGtkPaneImp*>(data);
-                       if (PGtkIsPaneBox(mapped) && self->GetFocusWidget() == mapped &&
-                           NimUIWindow::TakesFocus(self->GetPane()))
-                         gtk_widget_set_can_focus(mapped, TRUE);
-                     }),
-                     this);
-    g_signal_connect_after(
-        widget, "map", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-          PGtkAccessibleNames::NameFromNearbyText(static_cast<PGtkPaneImp*>(data));
+    g_signal_connect(
+        widget, "map", G_CALLBACK(+[](GtkWidget* mapped, gpointer data) {
+          auto* self = static_cast<PGtkPaneImp*>(data);
+          if (PGtkIsPaneBox(mapped) && self->GetFocusWidget() == mapped && NimUIWindow::TakesFocus(self->GetPane()))
+            gtk_widget_set_can_focus(mapped, TRUE);
         }),
         this);
+    g_signal_connect_after(widget, "map", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                             PGtkAccessibleNames::NameFromNearbyText(static_cast<PGtkPaneImp*>(data));
+                           }),
+                           this);
     g_signal_connect(widget, "draw", G_CALLBACK(HandleDraw), this);
     g_signal_connect(widget, "query-tooltip", G_CALLBACK(HandleQueryTooltip), this);
     WatchInnerFocus(widget);

@@ -748,11 +748,10 @@ bool NimUIWindow::TakesFocus(NimUIPane* pane) {
   // 'popp' and 'etxt' (the older 'popu' and 'edte' are kept for panes that still answer them). The
   // picture buttons of a tool row ('impb', 'immb') answer Space and Enter, so Tab reaches them too
   // and leaves a list for the tools beside it.
-  static const uint32_t kTabStopKinds[] = {FourCharCode("ctab"), FourCharCode("butt"), FourCharCode("popu"),
-                                           FourCharCode("popp"), FourCharCode("slid"), FourCharCode("chck"),
-                                           FourCharCode("nter"), FourCharCode("edte"), FourCharCode("etxt"),
-                                           FourCharCode("cbox"), FourCharCode("impb"), FourCharCode("immb"),
-                                           FourCharCode("radi")};
+  static const uint32_t kTabStopKinds[] = {
+      FourCharCode("ctab"), FourCharCode("butt"), FourCharCode("popu"), FourCharCode("popp"), FourCharCode("slid"),
+      FourCharCode("chck"), FourCharCode("nter"), FourCharCode("edte"), FourCharCode("etxt"), FourCharCode("cbox"),
+      FourCharCode("impb"), FourCharCode("immb"), FourCharCode("radi")};
   const uint32_t kind = pane->GetPaneKind();
   return pane->GetFocusFlags() != 0 ||
          std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
