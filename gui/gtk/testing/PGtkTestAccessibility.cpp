@@ -32,9 +32,9 @@ bool AccessibilityBusAnswers(const std::string& sessionAddress) {
     g_clear_error(&error);
     return false;
   }
-  GVariant* reply = g_dbus_connection_call_sync(connection, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                                "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
-                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, &error);
+  GVariant* reply =
+      g_dbus_connection_call_sync(connection, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+                                  G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, &error);
   bool answers = false;
   if (reply != nullptr) {
     const gchar* address = nullptr;
@@ -170,8 +170,8 @@ void Visit(AtspiAccessible* object, int depth, Walk& walk) {
     reading.focusName = NameOf(object);
   }
   if (!menu && Has(object, ATSPI_STATE_FOCUSABLE) && Has(object, ATSPI_STATE_SHOWING) &&
-      Has(object, ATSPI_STATE_SENSITIVE) && NameOf(object).empty())
-    reading.unnamedFocusable.push_back(role);
+      Has(object, ATSPI_STATE_SENSITIVE))
+    reading.controls.emplace_back(role, NameOf(object));
   if (role == "menu item" || role == "check menu item" || role == "radio menu item") {
     MenuItem item;
     item.role = role;
@@ -276,7 +276,8 @@ std::string Describe(const Reading& reading) {
   std::ostringstream out;
   out << (reading.found ? "window found" : "no such window") << "; focus: " << reading.focusRole << " \""
       << reading.focusName << "\"\n";
-  for (const std::string& role : reading.unnamedFocusable) out << "  focusable " << role << " without a name\n";
+  for (const auto& control : reading.controls)
+    if (control.second.empty()) out << "  focusable " << control.first << " without a name\n";
   for (const List& list : reading.lists) {
     out << "  " << list.role << " \"" << list.name << "\", " << list.rows.size() << " rows\n";
     for (const Row& row : list.rows) {

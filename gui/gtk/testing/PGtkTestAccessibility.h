@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ChildProgram;
@@ -67,8 +68,8 @@ struct Reading {
   // The object that holds the keyboard; empty role when none does.
   std::string focusRole;
   std::string focusName;
-  // Focusable objects that have no name, as "role" each.
-  std::vector<std::string> unnamedFocusable;
+  // The objects the keyboard reaches (focusable, shown and enabled), as role and name.
+  std::vector<std::pair<std::string, std::string>> controls;
   std::vector<List> lists;
   // Every item of the window's menus, submenus included.
   std::vector<MenuItem> menuItems;

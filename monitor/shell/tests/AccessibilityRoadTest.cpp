@@ -60,7 +60,9 @@ void ExpectReadable(const a11y::Reading& reading, const std::string& what) {
   EXPECT_NE("panel", reading.focusRole) << seen;
   EXPECT_NE("filler", reading.focusRole) << seen;
   EXPECT_FALSE(reading.focusName.empty()) << seen;
-  EXPECT_TRUE(reading.unnamedFocusable.empty()) << seen;
+  for (const auto& control : reading.controls) {
+    EXPECT_FALSE(control.second.empty()) << control.first << " without a name\n" << seen;
+  }
   for (const a11y::List& list : reading.lists) {
     if (list.focusable) {
       EXPECT_FALSE(list.name.empty()) << list.role << "\n" << seen;
@@ -100,7 +102,8 @@ TEST_F(AccessibilityRoadTest, AScreenReaderReadsEveryWindowOfTheMonitorProgram) 
   const unsigned long offer = WaitShown("Corvane Quarrix Server Documentation", false);
   ASSERT_NE(0u, offer) << MonitorOnDisplay::ShownTitles();
   PGtkTestScreen::AskToClose(offer);
-  ASSERT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Corvane Quarrix Server Documentation") == 0; }, 30));
+  ASSERT_TRUE(
+      Server::WaitFor([&] { return PGtkTestScreen::FindShown("Corvane Quarrix Server Documentation") == 0; }, 30));
 
   // The hot folder list: a table whose row for the server's hot folder reads its name; a click on
   // the row selects it, and the screen reader hears so.
@@ -119,7 +122,8 @@ TEST_F(AccessibilityRoadTest, AScreenReaderReadsEveryWindowOfTheMonitorProgram) 
   for (const a11y::Row& row : hotFolders->rows) {
     if (std::find(row.cells.begin(), row.cells.end(), kHotFolder) != row.cells.end()) demo = row;
   }
-  ASSERT_FALSE(demo.cells.empty()) << "no cell reads \"" << kHotFolder << "\" as it stands\n" << a11y::Describe(reading);
+  ASSERT_FALSE(demo.cells.empty()) << "no cell reads \"" << kHotFolder << "\" as it stands\n"
+                                   << a11y::Describe(reading);
   EXPECT_EQ("table row", demo.role);
   EXPECT_NE(std::string::npos, demo.name.find(kHotFolder)) << demo.name;
   ASSERT_GT(demo.width, 0) << a11y::Describe(reading);
@@ -179,6 +183,26 @@ TEST_F(AccessibilityRoadTest, AScreenReaderReadsEveryWindowOfTheMonitorProgram) 
           << MonitorOnDisplay::ShownTitles();
     }
   }
+
+  // The history's filter by name: the choice that leads to it (the view's first control, which
+  // takes the keyboard as the view shows) set to the output job's name shows a field, and the
+  // field is named by the choices before it.
+  MonitorInput::Focus(main);
+  MonitorInput::Key("ctrl+2");
+  MonitorInput::Key("ctrl+3");
+  ASSERT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - History") == main; }, 30));
+  reading = a11y::ReadWindow(program, "Quarrix Server - History", 30);
+  ASSERT_EQ("combo box", reading.focusRole) << a11y::Describe(reading);
+  // "No Filter", "Last Number Of Files", "Processed Within Last", "Finished Processing", then
+  // "Output Job Name".
+  for (int down = 0; down < 4; ++down) MonitorInput::Key("Down");
+  const auto fieldShown = [&] {
+    reading = a11y::ReadWindow(program, "Quarrix Server - History", 5);
+    return std::any_of(reading.controls.begin(), reading.controls.end(),
+                       [](const auto& control) { return control.first == "text"; });
+  };
+  EXPECT_TRUE(Server::WaitFor(fieldShown, 20)) << a11y::Describe(reading);
+  ExpectReadable(reading, "the history's name filter");
   EXPECT_TRUE(monitor.Program().IsRunning());
 }
 
