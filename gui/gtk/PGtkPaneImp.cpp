@@ -281,6 +281,15 @@ void PGtkPaneImp::SetAccessibleName(const std::u16string& name) {
   if (mWidget != nullptr) PGtkAccessibleNames::NameWithInner(mWidget, PGtkText::ToUtf8(name));
 }
 
+void PGtkPaneImp::SelectionChanged(bool selected) {
+  AtkObject* accessible = mWidget != nullptr ? gtk_widget_get_accessible(mWidget) : nullptr;
+  if (accessible == nullptr) return;
+  // A row says so; its cells, which take the row's drawing state, are not what is selected.
+  const AtkRole role = atk_object_get_role(accessible);
+  if (role == ATK_ROLE_TABLE_ROW || role == ATK_ROLE_LIST_ITEM || role == ATK_ROLE_TREE_ITEM)
+    atk_object_notify_state_change(accessible, ATK_STATE_SELECTED, selected ? TRUE : FALSE);
+}
+
 void PGtkPaneImp::GetText(std::u16string* text) const {
   text->clear();
   if (mWidget == nullptr) return;
