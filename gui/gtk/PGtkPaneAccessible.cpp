@@ -13,11 +13,8 @@
 #include "gui/view/NimUIPaneListHeader.h"
 #include "gui/view/NimUIPaneTreeViewFrame.h"
 #include "gui/view/TreeDisclosureButton.h"
-#include "sysframework/core/NimSysFourCharCode.h"
 
 namespace {
-using NimSys::FourCharCode;
-
 struct PGtkPaneAccessibleObject {
   GtkContainerAccessible parent;
 };
@@ -113,12 +110,12 @@ const gchar* GetName(AtkObject* accessible) {
   std::u16string words;
   if (NimUIPaneColumnViewFrame* frame = AsFrame(pane)) {
     // The rows part holds the keyboard for its view, and answers to the view's name; a view
-    // without one is named by its columns, as its header shows them.
+    // without one is named by the columns its header shows.
     PGtkPaneImp* view = PGtkPaneImp::FromPane(pane->GetSuperPane());
     if (view != nullptr) words = view->GetAccessibleName();
     NimUIPaneListHeader* header = words.empty() ? frame->GetHeader() : nullptr;
     for (int32_t column = 0; header != nullptr && column < header->GetColumnCount(); ++column) {
-      const std::u16string title = header->GetColumnTitle(column);
+      const std::u16string title = header->IsColumnVisible(column) ? header->GetColumnTitle(column) : u"";
       if (title.empty()) continue;
       if (!words.empty()) words += u", ";
       words += title;
