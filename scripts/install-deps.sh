@@ -31,6 +31,9 @@ PACKAGES=(
   # StatusNotifier item the icon is where a host shows such items, and the private session bus
   # its tests run a watcher on
   trayer libayatana-appindicator3-dev dbus-daemon
+  # the accessibility bus of a desktop session, and the AT-SPI library through which the tests read
+  # what a screen reader reads of the monitor's windows
+  at-spi2-core libatspi2.0-dev
   # the desktop's images, drawn at build time, and its guides, typeset as PDF at build time
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
 )

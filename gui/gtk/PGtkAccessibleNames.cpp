@@ -38,6 +38,53 @@ void NameInner(GtkWidget* child, gpointer data) {
   const auto* named = static_cast<std::pair<std::string, GtkWidget*>*>(data);
   if (gtk_widget_get_can_focus(child) && !HasName(child)) Name(child, named->first, named->second);
 }
+bool IsChoiceList(const NimUIPane* pane) {
+  const uint32_t kind = pane->GetPaneKind();
+  return kind == FourCharCode("popp") || kind == FourCharCode("popu");
+}
+
+// The item a drop-down choice shows, as GTK names the choice.
+std::u16string ChosenWords(NimUIPane* choice) {
+  PGtkPaneImp* imp = PGtkPaneImp::FromPane(choice);
+  GtkWidget* widget = imp != nullptr ? imp->GetWidget() : nullptr;
+  AtkObject* accessible = widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;
+  const char* name = accessible != nullptr ? atk_object_get_name(accessible) : nullptr;
+  return name != nullptr ? PGtkText::FromUtf8(name) : std::u16string();
+}
+
+// A field that a row of drop-down choices leads up to ("Name" "contains" [field]) is named by the
+// items they show, read from the panes that only group the field and its choices outwards: each
+// level's choice just before the group on its row. The first level with words of its own ends it.
+std::u16string ChoicesBefore(NimUIPane* pane) {
+  constexpr int kLevels = 6;
+  std::u16string words;
+  NimUIPane* own = pane;
+  for (int level = 0; level < kLevels && own->GetSuperPane() != nullptr; ++level, own = own->GetSuperPane()) {
+    NimUIPane* super = own->GetSuperPane();
+    const NimUIRect& frame = own->GetFrame();
+    const int32_t middle = (frame.top + frame.bottom) / 2;
+    NimUIPane* best = nullptr;
+    int32_t bestDistance = kNearest + 1;
+    bool ownWords = false;
+    for (int32_t index = 0; index < super->CountSubPanes(); ++index) {
+      NimUIPane* other = super->GetSubPane(index);
+      if (other == nullptr || other == own || !other->GetVisibleFlag()) continue;
+      const uint32_t kind = other->GetPaneKind();
+      ownWords = ownWords || kind == FourCharCode("text") || kind == FourCharCode("labl");
+      if (!IsChoiceList(other)) continue;
+      const NimUIRect& place = other->GetFrame();
+      if (place.top > middle || middle > place.bottom || place.right > frame.left + 2) continue;
+      if (frame.left - place.right < bestDistance) {
+        bestDistance = frame.left - place.right;
+        best = other;
+      }
+    }
+    const std::u16string chosen = best != nullptr ? ChosenWords(best) : std::u16string();
+    if (!chosen.empty()) words = words.empty() ? chosen : chosen + u" " + words;
+    if (ownWords) break;
+  }
+  return words;
+}
 }  // namespace
 
 void NameFromNearbyText(PGtkPaneImp* imp) {
@@ -78,15 +125,22 @@ void NameFromNearbyText(PGtkPaneImp* imp) {
       best = text;
     }
   }
-  if (best == nullptr) return;
   std::u16string words;
-  best->GetTextInto(&words);
+  if (best != nullptr) {
+    best->GetTextInto(&words);
+  } else if (!titled) {
+    words = ChoicesBefore(pane);
+  }
   // A sentence's words end where the field stands in it; a trailing colon is not part of a name.
   while (!words.empty() && (words.back() == u':' || words.back() == u' ')) words.pop_back();
   if (words.empty()) return;
   PGtkPaneImp* labelImp = PGtkPaneImp::FromPane(best);
   GtkWidget* label = labelImp != nullptr ? labelImp->GetWidget() : nullptr;
-  std::pair<std::string, GtkWidget*> named{PGtkText::ToUtf8(words), label};
+  NameWithInner(widget, PGtkText::ToUtf8(words), label);
+}
+
+void NameWithInner(GtkWidget* widget, const std::string& name, GtkWidget* label) {
+  std::pair<std::string, GtkWidget*> named{name, label};
   Name(widget, named.first, label);
   if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), NameInner, &named);
 }

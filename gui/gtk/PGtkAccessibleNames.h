@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtk/gtk.h>
+
+#include <string>
+
 class PGtkPaneImp;
 
 // A control a user reaches with the keyboard has a name for assistive technologies. A field or a
@@ -9,4 +13,8 @@ class PGtkPaneImp;
 // takes the text just after it. The label becomes the control's labelling relation too.
 namespace PGtkAccessibleNames {
 void NameFromNearbyText(PGtkPaneImp* imp);
+// Names the widget and the focusable widgets inside it that have no name (the text area of a
+// scrolled field is where the keyboard lands, not its frame), labelled by the label when one is
+// given.
+void NameWithInner(GtkWidget* widget, const std::string& name, GtkWidget* label = nullptr);
 }  // namespace PGtkAccessibleNames

@@ -166,6 +166,7 @@ PGtkMenuItemImp::PGtkMenuItemImp(NimUIMenuItem* item, bool separator)
     mActivateHandler = g_signal_connect(mWidget, "activate", G_CALLBACK(HandleActivate), this);
     EnsureUnmarkedStyle();
     gtk_style_context_add_class(gtk_widget_get_style_context(mWidget), kUnmarkedClass);
+    atk_object_set_role(gtk_widget_get_accessible(mWidget), ATK_ROLE_MENU_ITEM);
   }
   g_object_ref_sink(mWidget);
   gtk_widget_show_all(mWidget);
@@ -214,6 +215,10 @@ void PGtkMenuItemImp::SetMark(uint16_t mark) {
   g_signal_handler_block(mWidget, mActivateHandler);
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(mWidget), checked ? TRUE : FALSE);
   g_signal_handler_unblock(mWidget, mActivateHandler);
+  // Every item is a check menu item so that its text keeps its column; to assistive technology
+  // it is the plain command it is unless it carries a check.
+  AtkObject* accessible = gtk_widget_get_accessible(mWidget);
+  if (accessible != nullptr) atk_object_set_role(accessible, checked ? ATK_ROLE_CHECK_MENU_ITEM : ATK_ROLE_MENU_ITEM);
   GtkStyleContext* style = gtk_widget_get_style_context(mWidget);
   if (checked) {
     gtk_style_context_remove_class(style, kUnmarkedClass);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "gui/gtk/PGtkPaneAccessible.h"
+#include "gui/gtk/PGtkSubclass.h"
+
 namespace {
 struct PGtkPaneBoxWidget {
   GtkFixed parent;
@@ -16,7 +19,9 @@ GType PGtkPaneBoxGetType();
 void PGtkPaneBoxInit(GTypeInstance* instance, gpointer) {
   GtkWidget* box = GTK_WIDGET(instance);
   gtk_widget_set_has_window(GTK_WIDGET(box), TRUE);
-  gtk_widget_set_can_focus(GTK_WIDGET(box), TRUE);
+  // A box takes the keyboard only for a pane that does (PGtkPaneImp): one that only groups others
+  // is not where a window's first focus or Tab may land.
+  gtk_widget_set_can_focus(GTK_WIDGET(box), FALSE);
   gtk_widget_add_events(GTK_WIDGET(box), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                              GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
                                              GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK |
@@ -73,18 +78,12 @@ void PGtkPaneBoxClassInit(gpointer klass, gpointer) {
   widgetClass->get_preferred_width = PreferredNothing;
   widgetClass->get_preferred_height = PreferredNothing;
   widgetClass->size_allocate = AllocateExactly;
+  gtk_widget_class_set_accessible_type(widgetClass, PGtkPaneAccessibleGetType());
 }
 
 GType PGtkPaneBoxGetType() {
-  static GType type = 0;
-  if (type == 0) {
-    GTypeInfo info{};
-    info.class_size = sizeof(PGtkPaneBoxClass);
-    info.class_init = PGtkPaneBoxClassInit;
-    info.instance_size = sizeof(PGtkPaneBoxWidget);
-    info.instance_init = PGtkPaneBoxInit;
-    type = g_type_register_static(GTK_TYPE_FIXED, "PGtkPaneBox", &info, static_cast<GTypeFlags>(0));
-  }
+  static const GType type = PGtkSubclass(GTK_TYPE_FIXED, "PGtkPaneBox", sizeof(PGtkPaneBoxClass), PGtkPaneBoxClassInit,
+                                         sizeof(PGtkPaneBoxWidget), PGtkPaneBoxInit);
   return type;
 }
 }  // namespace

@@ -207,11 +207,19 @@ void PGtkPaneImp::Connect(GtkWidget* widget) {
   g_signal_connect(widget, "popup-menu", G_CALLBACK(HandlePopupMenu), this);
   g_signal_connect(widget, "destroy", G_CALLBACK(HandleDestroy), this);
   if (widget == mWidget) {
-    g_signal_connect_after(
-        widget, "map", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-          PGtkAccessibleNames::NameFromNearbyText(static_cast<PGtkPaneImp*>(data));
+    // A box is focusable only for a pane that holds the keyboard, decided before the window
+    // picks its first focus among what it maps.
+    g_signal_connect(
+        widget, "map", G_CALLBACK(+[](GtkWidget* mapped, gpointer data) {
+          auto* self = static_cast<PGtkPaneImp*>(data);
+          if (PGtkIsPaneBox(mapped) && self->GetFocusWidget() == mapped && NimUIWindow::TakesFocus(self->GetPane()))
+            gtk_widget_set_can_focus(mapped, TRUE);
         }),
         this);
+    g_signal_connect_after(widget, "map", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                             PGtkAccessibleNames::NameFromNearbyText(static_cast<PGtkPaneImp*>(data));
+                           }),
+                           this);
     g_signal_connect(widget, "draw", G_CALLBACK(HandleDraw), this);
     g_signal_connect(widget, "query-tooltip", G_CALLBACK(HandleQueryTooltip), this);
     WatchInnerFocus(widget);
@@ -270,8 +278,16 @@ void PGtkPaneImp::SetText(const std::u16string& text) {
 
 void PGtkPaneImp::SetAccessibleName(const std::u16string& name) {
   NimUIPaneImp::SetAccessibleName(name);
+  if (mWidget != nullptr) PGtkAccessibleNames::NameWithInner(mWidget, PGtkText::ToUtf8(name));
+}
+
+void PGtkPaneImp::SelectionChanged(bool selected) {
   AtkObject* accessible = mWidget != nullptr ? gtk_widget_get_accessible(mWidget) : nullptr;
-  if (accessible != nullptr) atk_object_set_name(accessible, PGtkText::ToUtf8(name).c_str());
+  if (accessible == nullptr) return;
+  // A row says so; its cells, which take the row's drawing state, are not what is selected.
+  const AtkRole role = atk_object_get_role(accessible);
+  if (role == ATK_ROLE_TABLE_ROW || role == ATK_ROLE_LIST_ITEM || role == ATK_ROLE_TREE_ITEM)
+    atk_object_notify_state_change(accessible, ATK_STATE_SELECTED, selected ? TRUE : FALSE);
 }
 
 void PGtkPaneImp::GetText(std::u16string* text) const {
@@ -332,7 +348,11 @@ bool PGtkPaneImp::IsEnabled() const { return mWidget != nullptr && gtk_widget_ge
 void PGtkPaneImp::SetFocus(bool take) {
   if (mWidget == nullptr) return;
   if (take) {
-    gtk_widget_grab_focus(mWidget);
+    // A pane of the framework's drawing that the program gives the keyboard holds it, whatever its
+    // kind.
+    GtkWidget* focus = GetFocusWidget();
+    if (PGtkIsPaneBox(focus)) gtk_widget_set_can_focus(focus, TRUE);
+    gtk_widget_grab_focus(focus);
     return;
   }
   // Releasing leaves the window with no focused control at all, rather than handing the keys to

@@ -27,6 +27,7 @@ class PGtkPaneImp : public NimUIPaneImp {
   void* GetWindowHandle() const override { return mWidget; }
   void SetText(const std::u16string& text) override;
   void SetAccessibleName(const std::u16string& name) override;
+  void SelectionChanged(bool selected) override;
   void GetText(std::u16string* text) const override;
   void SetBounds(const NimUIRect& rect) override;
   void GetPlatformInsets(NimUIRect* insets) const override;
@@ -58,6 +59,8 @@ class PGtkPaneImp : public NimUIPaneImp {
   void WatchInnerFocus(GtkWidget* widget);
   // Where the widgets of sub-panes go: the pane's own box for containers, null otherwise.
   virtual GtkWidget* GetChildContainer() const;
+  // The widget that holds the keyboard for the pane: its own, or a native control inside its box.
+  virtual GtkWidget* GetFocusWidget() const { return mWidget; }
 
   void SetDoubleBuffered(bool on) { mDoubleBuffered = on; }
   void SetCaptureMouse(bool on) { mCaptureMouse = on; }

@@ -11,6 +11,7 @@
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/window/BroadcastMoveWindowParameters.h"
 #include "gui/window/NimUIWindow.h"
 #include "sysframework/core/NimSysFourCharCode.h"
@@ -176,6 +177,7 @@ void PGtkWindowImp::Create(uint32_t attributes, int32_t top, int32_t left, int32
   g_signal_connect(mGtkWindow, "delete-event", G_CALLBACK(HandleDelete), this);
   g_signal_connect(mGtkWindow, "configure-event", G_CALLBACK(HandleConfigure), this);
   g_signal_connect(mGtkWindow, "map-event", G_CALLBACK(HandleMap), this);
+  g_signal_connect_after(mGtkWindow, "show", G_CALLBACK(HandleShown), this);
   // The manager may tell the decoration (_NET_FRAME_EXTENTS) after it mapped the window.
   gtk_widget_add_events(GTK_WIDGET(mGtkWindow), GDK_PROPERTY_CHANGE_MASK);
   g_signal_connect(mGtkWindow, "property-notify-event",
@@ -443,6 +445,30 @@ void PGtkWindowImp::Show() {
     return;
   }
   gtk_widget_show(GTK_WIDGET(mGtkWindow));
+}
+
+void PGtkWindowImp::HandleShown(GtkWidget*, gpointer data) {
+  PGtkLoops::GuardedVoid([&] {
+    // GTK gives a shown window's first focus to its first control. When that is a push button
+    // other than the window's default button, or a text only to be read, Enter would press that
+    // button or go into the text instead of pressing the default (a folder button or a list of
+    // folders before OK): the default button takes the first focus instead.
+    auto* self = static_cast<PGtkWindowImp*>(data);
+    NimUIWindow* window = self->GetWindow();
+    GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
+    if (window == nullptr || window->GetDefaultButtonID() == 0 || focus == nullptr) return;
+    PGtkPaneImp* focusImp = PGtkPaneImp::FromWidget(focus);
+    const uint32_t kind = focusImp != nullptr ? focusImp->GetPane()->GetPaneKind() : 0;
+    const bool pushButton = (GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) || kind == FourCharCode("impb") ||
+                            kind == FourCharCode("immb");
+    const bool readOnly = GTK_IS_TEXT_VIEW(focus) && !gtk_text_view_get_editable(GTK_TEXT_VIEW(focus));
+    if ((!pushButton && !readOnly) || window->GetRootPane() == nullptr) return;
+    PGtkPaneImp* button = PGtkPaneImp::FromPane(window->GetRootPane()->FindPaneByID(window->GetDefaultButtonID()));
+    GtkWidget* widget = button != nullptr ? button->GetFocusWidget() : nullptr;
+    if (widget != nullptr && widget != focus && gtk_widget_get_can_focus(widget) && gtk_widget_is_visible(widget) &&
+        gtk_widget_is_sensitive(widget))
+      gtk_window_set_focus(self->mGtkWindow, widget);
+  });
 }
 
 gboolean PGtkWindowImp::HandleMap(GtkWidget*, GdkEvent*, gpointer data) {

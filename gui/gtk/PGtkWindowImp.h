@@ -78,6 +78,7 @@ class PGtkWindowImp : public NimUIWindowImp {
 
   static gboolean HandleDelete(GtkWidget* widget, GdkEvent* event, gpointer data);
   static gboolean HandleMap(GtkWidget* widget, GdkEvent* event, gpointer data);
+  static void HandleShown(GtkWidget* widget, gpointer data);
   static gboolean HandleConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
   static void HandleContentAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data);
   static void HandleActiveChanged(GObject* object, GParamSpec* spec, gpointer data);

@@ -973,7 +973,9 @@ void NimUIPane::SetTheme(uint32_t themeID, NimUITheme* theme) {
 
 void NimUIPane::SetHiliteState(const NimUIHiliteState& state) {
   if (state == mHiliteState) return;
+  const bool selectionChanged = state.IsSelected() != mHiliteState.IsSelected();
   mHiliteState = state;
+  if (selectionChanged && mImp != nullptr) mImp->SelectionChanged(state.IsSelected());
   for (NimUIPane* pane : mSubPanes) pane->SetHiliteState(state);
   Refresh();
 }

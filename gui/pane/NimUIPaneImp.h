@@ -28,6 +28,8 @@ class NimUIPaneImp {
   // whose sentence stands beside it around a field). The back ends without such technology keep it.
   virtual void SetAccessibleName(const std::u16string& name) { mAccessibleName = name; }
   const std::u16string& GetAccessibleName() const { return mAccessibleName; }
+  // A list's row was selected or deselected: the back ends with assistive technology announce it.
+  virtual void SelectionChanged(bool selected) { (void)selected; }
   // Places the native control, in its parent window's coordinates.
   virtual void SetBounds(const NimUIRect& rect) = 0;
   // Subtracted from the pane's rectangle before SetBounds.

@@ -775,21 +775,25 @@ uint32_t NimUIWindow::RunContextMenu(NimUIPane* pane, const NimUIPoint& point, i
   return command;
 }
 
-bool NimUIWindow::IsTabStop(NimUIPane* pane) {
+bool NimUIWindow::TakesFocus(NimUIPane* pane) {
   // The controls a user types into or chooses with; the drop-down choice and the text area answer
   // 'popp' and 'etxt' (the older 'popu' and 'edte' are kept for panes that still answer them). The
   // picture buttons of a tool row ('impb', 'immb') answer Space and Enter, so Tab reaches them too
   // and leaves a list for the tools beside it.
-  static const uint32_t kTabStopKinds[] = {FourCharCode("ctab"), FourCharCode("butt"), FourCharCode("popu"),
-                                           FourCharCode("popp"), FourCharCode("slid"), FourCharCode("chck"),
-                                           FourCharCode("nter"), FourCharCode("edte"), FourCharCode("etxt"),
-                                           FourCharCode("cbox"), FourCharCode("impb"), FourCharCode("immb")};
+  static const uint32_t kTabStopKinds[] = {
+      FourCharCode("ctab"), FourCharCode("butt"), FourCharCode("popu"), FourCharCode("popp"), FourCharCode("slid"),
+      FourCharCode("chck"), FourCharCode("nter"), FourCharCode("edte"), FourCharCode("etxt"), FourCharCode("cbox"),
+      FourCharCode("impb"), FourCharCode("immb"), FourCharCode("radi")};
   const uint32_t kind = pane->GetPaneKind();
-  const bool stopKind = std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
+  return pane->GetFocusFlags() != 0 ||
+         std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);
+}
+
+bool NimUIWindow::IsTabStop(NimUIPane* pane) {
+  if (!TakesFocus(pane) || !pane->IsVisible() || !pane->IsEnabled()) return false;
   // Of a radio group only the button that is on is a tab stop: the group is one stop.
-  auto* radio = kind == FourCharCode("radi") ? dynamic_cast<NimUIPaneRadioButton*>(pane) : nullptr;
-  const bool radioOn = radio != nullptr && radio->IsSelected();
-  return (pane->GetFocusFlags() != 0 || stopKind || radioOn) && pane->IsVisible() && pane->IsEnabled();
+  auto* radio = pane->GetPaneKind() == FourCharCode("radi") ? dynamic_cast<NimUIPaneRadioButton*>(pane) : nullptr;
+  return radio == nullptr || radio->IsSelected() || pane->GetFocusFlags() != 0;
 }
 
 void NimUIWindow::MoveFocus(bool forward) {

@@ -215,6 +215,9 @@ class NimUIWindow : public NimSys::Listener,
   // Whether Tab stops at the pane as it is now (visible, enabled, a control a user types into or
   // chooses with, or a pane that takes the focus on a click).
   static bool IsTabStop(NimUIPane* pane);
+  // Whether the pane is of a kind that holds the keyboard at all, shown or not: a control a user
+  // types into or chooses with, or a pane that takes the focus on a click.
+  static bool TakesFocus(NimUIPane* pane);
   // A pane that goes stops being any of the window's remembered panes.
   void ForgetPane(NimUIPane* pane);
 

@@ -27,6 +27,7 @@ const GBuiltInString GQXMUEditorStringTableInit[] = {
     {41001006, "Unsaved Changes"},
     {41001007, "The changes to this hot folder are not saved. Close the editor and lose them?"},
     {41001008, "Help"},
+    {41001009, "Pages"},
     {41001030, "Missing Folders"},
     {41001031, "The following folders are missing:"},
     {41001032, "Do you wish to create these now?"},

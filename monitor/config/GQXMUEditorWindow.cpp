@@ -13,6 +13,7 @@
 #include "gui/layout/NimUIPaneLayout.h"
 #include "gui/model/NimUITreePath.h"
 #include "gui/model/NimUITreeSelection.h"
+#include "gui/pane/NimUIPaneImp.h"
 #include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/screen/NimUIScreens.h"
 #include "gui/splitview/NimUIPaneSplitView.h"
@@ -117,6 +118,8 @@ GQXMUEditorWindow::GQXMUEditorWindow(EditorWindowListener* listener, GQXMTHotFol
   mNavigation = new GauTree<GauTreeString>(left, &mTree);
   mNavigation->SetRootVisible(false);
   mNavigation->SetSelectionMode(NimUIPaneTreeView::kSingleSelection);
+  // No words on the screen stand for the page list; a screen reader hears what it is.
+  mNavigation->GetImp()->SetAccessibleName(GQXMUEditorText(41001009));
   auto* leftBox = new NimUIBoxLayout(1, 0, 0);
   leftBox->AddPane(mNavigation, 1, 0, 0);
   left->SetLayout(leftBox);

@@ -108,6 +108,8 @@ GQXMUPrefsWindow::GQXMUPrefsWindow(GQXMUPrefsMgr* manager)
   mTree = new CategoryView(left, &mCategories);
   mTree->SetRootVisible(false);
   mTree->SetSelectionMode(NimUIPaneTreeView::kSingleSelection);
+  // No words on the screen stand for the page list; a screen reader hears what it is.
+  mTree->GetImp()->SetAccessibleName(GQXMUText(41001009));
   auto* leftLayout = new NimUIBoxLayout(1, 0, 0);
   leftLayout->AddPane(mTree, 1, 0, 0);
   left->SetLayout(leftLayout);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gui/gtk/PGtkControlMetrics.h"
+#include "gui/gtk/PGtkPaneAccessible.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
 #include "gui/pane/NimUIPane.h"
@@ -21,7 +22,7 @@ gboolean IsSeparatorRow(GtkTreeModel* model, GtkTreeIter* iter, gpointer) {
 void PGtkPanePopupImp::Create(NimUIPane* superPane, const NimUIRect& rect) {
   if (superPane == nullptr) return;
   GtkListStore* store = gtk_list_store_new(2, G_TYPE_STRING, G_TYPE_BOOLEAN);
-  GtkWidget* combo = gtk_combo_box_new_with_model(GTK_TREE_MODEL(store));
+  GtkWidget* combo = PGtkChoiceBoxNew(GTK_TREE_MODEL(store));
   g_object_unref(store);
   GtkCellRenderer* renderer = gtk_cell_renderer_text_new();
   gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), renderer, TRUE);

@@ -1,6 +1,9 @@
 #include "gui/gtk/controls/PGtkPaneTabsImp.h"
 
+#include <gtk/gtk-a11y.h>
+
 #include <algorithm>
+#include <string>
 
 #include "gui/control/NimUIPaneTabs.h"
 #include "gui/gtk/PGtkPaneBox.h"
@@ -10,12 +13,44 @@
 namespace {
 // The notebook's frame around the content area.
 constexpr int32_t kFrame = 2;
+
+// GTK's tab reads its name and states from its notebook's label of the page, and the notebook
+// no longer knows the page while it takes it away or goes with its window: an assistive technology
+// that asks then raises a critical, which ends a program that treats criticals as fatal. A tab
+// whose page is gone reads as gone instead.
+AtkObjectClass* gTabClass = nullptr;
+const gchar* (*gTabName)(AtkObject*) = nullptr;
+AtkStateSet* (*gTabStates)(AtkObject*) = nullptr;
+
+const gchar* TabName(AtkObject* tab) {
+  if (atk_object_get_index_in_parent(tab) < 0) return tab->name;
+  return gTabName(tab);
+}
+
+AtkStateSet* TabStates(AtkObject* tab) {
+  if (atk_object_get_index_in_parent(tab) < 0) {
+    AtkStateSet* states = atk_state_set_new();
+    atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+    return states;
+  }
+  return gTabStates(tab);
+}
+
+void GuardTabs() {
+  if (gTabClass != nullptr) return;
+  gTabClass = ATK_OBJECT_CLASS(g_type_class_ref(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE));
+  gTabName = gTabClass->get_name;
+  gTabStates = gTabClass->ref_state_set;
+  gTabClass->get_name = TabName;
+  gTabClass->ref_state_set = TabStates;
+}
 }  // namespace
 
 void PGtkPaneTabsImp::Create(NimUIPane* superPane, const NimUIRect&) {
   // The control covers the pane's own frame.
   const NimUIRect frame = GetPane()->GetFrame();
   if (!CreateBox(superPane, frame)) return;
+  GuardTabs();
   mNotebook = GTK_NOTEBOOK(gtk_notebook_new());
   gtk_notebook_set_scrollable(mNotebook, TRUE);
   // The first child of the box is drawn first, under the pages placed later.
@@ -49,8 +84,22 @@ NimUIPaneContaining* PGtkPaneTabsImp::InsertTab(int32_t index, const std::u16str
     g_signal_handlers_block_by_func(mNotebook, reinterpret_cast<gpointer>(HandleSwitched), this);
     gtk_notebook_insert_page(mNotebook, page, gtk_label_new(PGtkText::ToUtf8(title).c_str()), index);
     g_signal_handlers_unblock_by_func(mNotebook, reinterpret_cast<gpointer>(HandleSwitched), this);
+    NameByTabs();
   }
   return tabs->NewPage();
+}
+
+void PGtkPaneTabsImp::NameByTabs() {
+  // A name the program gave the tabs stands.
+  if (!GetAccessibleName().empty()) return;
+  std::string words;
+  for (gint page = 0; page < gtk_notebook_get_n_pages(mNotebook); ++page) {
+    const gchar* title = gtk_notebook_get_tab_label_text(mNotebook, gtk_notebook_get_nth_page(mNotebook, page));
+    if (title == nullptr || *title == '\0') continue;
+    if (!words.empty()) words += ", ";
+    words += title;
+  }
+  atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(mNotebook)), words.c_str());
 }
 
 void PGtkPaneTabsImp::RemoveTab(int32_t index) {
@@ -62,6 +111,7 @@ void PGtkPaneTabsImp::RemoveTab(int32_t index) {
   if (index == selected && count > 0)
     gtk_notebook_set_current_page(mNotebook, std::max(0, std::min(selected, count - 1)));
   g_signal_handlers_unblock_by_func(mNotebook, reinterpret_cast<gpointer>(HandleSwitched), this);
+  NameByTabs();
 }
 
 void PGtkPaneTabsImp::SelectTab(int32_t index) {

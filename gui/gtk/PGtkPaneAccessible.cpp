@@ -1,0 +1,228 @@
+#include "gui/gtk/PGtkPaneAccessible.h"
+
+#include <gtk/gtk-a11y.h>
+
+#include <string>
+
+#include "gui/gtk/PGtkPaneBox.h"
+#include "gui/gtk/PGtkPaneImp.h"
+#include "gui/gtk/PGtkSubclass.h"
+#include "gui/gtk/PGtkText.h"
+#include "gui/pane/NimUIPane.h"
+#include "gui/view/NimUIPaneColumnViewFrame.h"
+#include "gui/view/NimUIPaneListHeader.h"
+#include "gui/view/NimUIPaneTreeViewFrame.h"
+#include "gui/view/TreeDisclosureButton.h"
+
+namespace {
+struct PGtkPaneAccessibleObject {
+  GtkContainerAccessible parent;
+};
+
+struct PGtkPaneAccessibleClass {
+  GtkContainerAccessibleClass parentClass;
+};
+
+AtkObjectClass* gParentClass = nullptr;
+constexpr const char* kDerivedName = "nimui-derived-name";
+
+NimUIPane* PaneOf(AtkObject* accessible) {
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+  PGtkPaneImp* imp = PGtkPaneImp::FromWidget(widget);
+  return imp != nullptr && imp->GetWidget() == widget ? imp->GetPane() : nullptr;
+}
+
+// The rows part of a list or tree view, when the pane is one.
+NimUIPaneColumnViewFrame* AsFrame(NimUIPane* pane) { return dynamic_cast<NimUIPaneColumnViewFrame*>(pane); }
+
+// A tree whose shown rows none opens reads as the list it is to its user.
+bool OpensRows(NimUIPaneColumnViewFrame* frame) {
+  auto* tree = dynamic_cast<NimUIPaneTreeViewFrame*>(frame);
+  if (tree == nullptr) return false;
+  for (int32_t slot = 0; slot < tree->CountRowSlots(); ++slot) {
+    TreeDisclosureButton* button = tree->GetDisclosureButton(slot);
+    if (button != nullptr && button->GetVisibleFlag()) return true;
+  }
+  return false;
+}
+
+AtkRole FrameRole(NimUIPaneColumnViewFrame* frame) {
+  if (OpensRows(frame)) return ATK_ROLE_TREE;
+  return frame->GetColumnCount() > 1 ? ATK_ROLE_TABLE : ATK_ROLE_LIST;
+}
+
+// The frame whose row the pane is, null for a pane that is no row.
+NimUIPaneColumnViewFrame* FrameOfRow(NimUIPane* pane) {
+  NimUIPaneColumnViewFrame* frame = AsFrame(pane->GetSuperPane());
+  if (frame == nullptr) return nullptr;
+  for (int32_t slot = 0; frame->GetRowPane(slot) != nullptr; ++slot) {
+    if (frame->GetRowPane(slot) == pane) return frame;
+  }
+  return nullptr;
+}
+
+bool IsCell(NimUIPane* pane) { return pane->GetSuperPane() != nullptr && FrameOfRow(pane->GetSuperPane()) != nullptr; }
+
+AtkRole RowRole(NimUIPaneColumnViewFrame* frame) {
+  switch (FrameRole(frame)) {
+    case ATK_ROLE_TREE:
+      return ATK_ROLE_TREE_ITEM;
+    case ATK_ROLE_TABLE:
+      return ATK_ROLE_TABLE_ROW;
+    default:
+      return ATK_ROLE_LIST_ITEM;
+  }
+}
+
+// The words a pane and the panes in it show, in their order, each shown part once.
+void CollectText(NimUIPane* pane, std::u16string* words) {
+  if (pane == nullptr || !pane->GetVisibleFlag()) return;
+  std::u16string own;
+  pane->GetTextInto(&own);
+  if (own.empty()) {
+    // A native control's own words: the name GTK gives it.
+    PGtkPaneImp* imp = PGtkPaneImp::FromPane(pane);
+    GtkWidget* widget = imp != nullptr ? imp->GetWidget() : nullptr;
+    if (widget != nullptr && !PGtkIsPaneBox(widget)) {
+      const char* name = atk_object_get_name(gtk_widget_get_accessible(widget));
+      if (name != nullptr) own = PGtkText::FromUtf8(name);
+    }
+  }
+  if (!own.empty()) {
+    if (!words->empty()) *words += u", ";
+    *words += own;
+  }
+  for (int32_t index = 0; index < pane->CountSubPanes(); ++index) CollectText(pane->GetSubPane(index), words);
+}
+
+const gchar* KeepName(AtkObject* accessible, const std::u16string& words) {
+  if (words.empty()) return nullptr;
+  gchar* kept = g_strdup(PGtkText::ToUtf8(words).c_str());
+  g_object_set_data_full(G_OBJECT(accessible), kDerivedName, kept, g_free);
+  return kept;
+}
+
+const gchar* GetName(AtkObject* accessible) {
+  const gchar* set = gParentClass->get_name(accessible);
+  if (set != nullptr && *set != '\0') return set;
+  NimUIPane* pane = PaneOf(accessible);
+  if (pane == nullptr) return set;
+  std::u16string words;
+  if (NimUIPaneColumnViewFrame* frame = AsFrame(pane)) {
+    // The rows part holds the keyboard for its view, and answers to the view's name; a view
+    // without one is named by the columns its header shows.
+    PGtkPaneImp* view = PGtkPaneImp::FromPane(pane->GetSuperPane());
+    if (view != nullptr) words = view->GetAccessibleName();
+    NimUIPaneListHeader* header = words.empty() ? frame->GetHeader() : nullptr;
+    for (int32_t column = 0; header != nullptr && column < header->GetColumnCount(); ++column) {
+      const std::u16string title = header->IsColumnVisible(column) ? header->GetColumnTitle(column) : u"";
+      if (title.empty()) continue;
+      if (!words.empty()) words += u", ";
+      words += title;
+    }
+  } else if (FrameOfRow(pane) != nullptr || IsCell(pane)) {
+    CollectText(pane, &words);
+  }
+  return KeepName(accessible, words);
+}
+
+AtkRole GetRole(AtkObject* accessible) {
+  NimUIPane* pane = PaneOf(accessible);
+  if (pane != nullptr) {
+    if (NimUIPaneColumnViewFrame* frame = AsFrame(pane)) return FrameRole(frame);
+    if (NimUIPaneColumnViewFrame* frame = FrameOfRow(pane)) return RowRole(frame);
+    if (IsCell(pane)) return ATK_ROLE_TABLE_CELL;
+  }
+  return gParentClass->get_role(accessible);
+}
+
+AtkStateSet* RefStateSet(AtkObject* accessible) {
+  AtkStateSet* states = gParentClass->ref_state_set(accessible);
+  NimUIPane* pane = PaneOf(accessible);
+  if (pane != nullptr && FrameOfRow(pane) != nullptr) {
+    atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
+    if (pane->GetHiliteState().IsSelected()) atk_state_set_add_state(states, ATK_STATE_SELECTED);
+  }
+  return states;
+}
+
+void ClassInit(gpointer klass, gpointer) {
+  gParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+  atk->get_name = GetName;
+  atk->get_role = GetRole;
+  atk->ref_state_set = RefStateSet;
+}
+}  // namespace
+
+GType PGtkPaneAccessibleGetType() {
+  static const GType type = PGtkSubclass(GTK_TYPE_CONTAINER_ACCESSIBLE, "PGtkPaneAccessible",
+                                         sizeof(PGtkPaneAccessibleClass), ClassInit, sizeof(PGtkPaneAccessibleObject));
+  return type;
+}
+
+namespace {
+struct PGtkChoiceBoxWidget {
+  GtkComboBox parent;
+};
+struct PGtkChoiceBoxClass {
+  GtkComboBoxClass parentClass;
+};
+struct PGtkChoiceAccessibleObject {
+  GtkComboBoxAccessible parent;
+};
+struct PGtkChoiceAccessibleClass {
+  GtkComboBoxAccessibleClass parentClass;
+};
+
+AtkObjectClass* gChoiceParentClass = nullptr;
+
+// The window's keyboard is on the widget or on one inside it.
+bool HoldsKeyboard(GtkWidget* widget) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  if (!GTK_IS_WINDOW(toplevel) || !gtk_window_is_active(GTK_WINDOW(toplevel))) return false;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel));
+  return focus != nullptr && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}
+
+AtkStateSet* ChoiceStates(AtkObject* accessible) {
+  AtkStateSet* states = gChoiceParentClass->ref_state_set(accessible);
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+  if (widget != nullptr && gtk_widget_get_sensitive(widget)) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+  if (widget != nullptr && HoldsKeyboard(widget)) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+  return states;
+}
+
+void ChoiceAccessibleClassInit(gpointer klass, gpointer) {
+  gChoiceParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
+  ATK_OBJECT_CLASS(klass)->ref_state_set = ChoiceStates;
+}
+
+GType ChoiceAccessibleType() {
+  static const GType type =
+      PGtkSubclass(GTK_TYPE_COMBO_BOX_ACCESSIBLE, "PGtkChoiceAccessible", sizeof(PGtkChoiceAccessibleClass),
+                   ChoiceAccessibleClassInit, sizeof(PGtkChoiceAccessibleObject));
+  return type;
+}
+
+void ChoiceBoxClassInit(gpointer klass, gpointer) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), ChoiceAccessibleType());
+}
+
+GType ChoiceBoxType() {
+  static const GType type = PGtkSubclass(GTK_TYPE_COMBO_BOX, "PGtkChoiceBox", sizeof(PGtkChoiceBoxClass),
+                                         ChoiceBoxClassInit, sizeof(PGtkChoiceBoxWidget));
+  return type;
+}
+
+// The inner button took or left the keyboard: the choice says so, as a focused widget does.
+void FocusChildChanged(GtkContainer* box, GtkWidget* child, gpointer) {
+  atk_object_notify_state_change(gtk_widget_get_accessible(GTK_WIDGET(box)), ATK_STATE_FOCUSED, child != nullptr);
+}
+}  // namespace
+
+GtkWidget* PGtkChoiceBoxNew(GtkTreeModel* model) {
+  GtkWidget* box = GTK_WIDGET(g_object_new(ChoiceBoxType(), "model", model, nullptr));
+  g_signal_connect_after(box, "set-focus-child", G_CALLBACK(FocusChildChanged), nullptr);
+  return box;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+// What assistive technologies read of a pane the framework draws itself (a pane box): the role,
+// name and states GTK's own widgets of the same kind give. A list or tree view's rows part is a
+// table (several columns), a list, or a tree (rows that open); its row panes are rows, selectable
+// and selected as the view shows them, named by the text of their cells; a tree's cells are table
+// cells. A name set for the pane comes first. Every other pane box is a panel that only groups.
+GType PGtkPaneAccessibleGetType();
+
+// A drop-down choice (a combo box on the model) that says it holds the keyboard while the button
+// inside it does: GTK's own combo box keeps that button out of what assistive technologies see,
+// and with it the focus.
+GtkWidget* PGtkChoiceBoxNew(GtkTreeModel* model);

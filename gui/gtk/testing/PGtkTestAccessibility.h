@@ -1,0 +1,86 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ChildProgram;
+
+// What a screen reader reads of another program's windows on the test display, through AT-SPI.
+namespace PGtkTestAccessibility {
+// The accessibility bus of a desktop session, for the programs a test starts from now on: a
+// session bus of the test's own and the bus launcher on it, as a desktop session starts them. The
+// programs find it through the environment and load their accessibility bridge by themselves; the
+// test reads through it. Make it before the display's first use by a program, keep it while the
+// programs run; its end takes the buses down and gives the environment back.
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  bool IsReady() const { return mReady; }
+  const std::string& GetError() const { return mError; }
+
+ private:
+  std::unique_ptr<ChildProgram> mBus;
+  std::unique_ptr<ChildProgram> mLauncher;
+  std::string mSavedAddress;
+  bool mHadAddress = false;
+  std::string mError;
+  bool mReady = false;
+};
+
+struct Row {
+  std::string role;
+  std::string name;
+  // The words of the row's cells, one entry per cell that shows any.
+  std::vector<std::string> cells;
+  bool selected = false;
+  // Where it is on the screen, as the screen reader's pointer finds it.
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A table, list, tree or page tab list, and the rows it shows.
+struct List {
+  std::string role;
+  std::string name;
+  bool focusable = false;
+  std::vector<Row> rows;
+};
+
+struct MenuItem {
+  std::string role;
+  std::string name;
+  bool checked = false;
+};
+
+struct Reading {
+  // The window was there.
+  bool found = false;
+  // The object that holds the keyboard; empty role when none does.
+  std::string focusRole;
+  std::string focusName;
+  // The objects the keyboard reaches (focusable, shown and enabled), as role and name.
+  std::vector<std::pair<std::string, std::string>> controls;
+  std::vector<List> lists;
+  // Every item of the window's menus, submenus included.
+  std::vector<MenuItem> menuItems;
+};
+
+// Reads the shown window of the program whose title begins with the title, once something in it
+// holds the keyboard or the time is up.
+Reading ReadWindow(pid_t program, const std::string& title, int seconds = 30);
+// The reading in lines, for a failure's message.
+std::string Describe(const Reading& reading);
+// The list whose role is one of the roles and which shows a row whose name or a cell holds the
+// text; null for none.
+const List* FindList(const Reading& reading, const std::vector<std::string>& roles, const std::string& text = "");
+}  // namespace PGtkTestAccessibility
