@@ -59,7 +59,8 @@ void GQXEV3HotFolders::Read(int32_t index, GQXCDataExtended& d) {
     d.SetColorManagementEnabled(enabled, kind);
     d.SetColorManagementRenderingIntent(90000, kind);
     for (size_t i = 0; i < sizeof kProfiles / sizeof kProfiles[0]; ++i) {
-      (d.*kProfiles[i].mSet)(profiles[i], kind);
+      const auto set = kProfiles[i].mSet;
+      (d.*set)(profiles[i], kind);
     }
     d.SetColorManagementSameAsSource(same, kind);
   }
