@@ -46,8 +46,7 @@ int GQXCQueueDump(soap* context, const std::string& path, int wireTriState, GQXC
   return SOAP_OK;
 }
 
-int GQXCQueueDumpIntoExistingFolder(soap* context, const std::string& path, int wireTriState,
-                                    GQXCDumpFunction dump) {
+int GQXCQueueDumpIntoExistingFolder(soap* context, const std::string& path, int wireTriState, GQXCDumpFunction dump) {
   const GPathName folder(GQXCSoapText::ToString(path));
   if (!IsExistingFolder(folder)) return SOAP_OK;
   const int refused = CheckAccess(context, path);

@@ -24,5 +24,4 @@ int GQXCQueueDump(soap* context, const std::string& path, int wireTriState, GQXC
 
 // As GQXCQueueDump for a process that answers a folder that does not exist as done, with nothing
 // written, and hands the wire's tri-state on as it came.
-int GQXCQueueDumpIntoExistingFolder(soap* context, const std::string& path, int wireTriState,
-                                    GQXCDumpFunction dump);
+int GQXCQueueDumpIntoExistingFolder(soap* context, const std::string& path, int wireTriState, GQXCDumpFunction dump);
