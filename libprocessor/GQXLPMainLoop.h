@@ -15,7 +15,8 @@ class GQXLPMainLoop : public GQXCMainLoop {
  public:
   static constexpr int kTickSleep = 2;
 
-  // Neither is owned: the library processing layer owns the messenger.
+  // Neither is owned: the processor's main owns the server, the library processing layer the
+  // messenger.
   GQXLPMainLoop(GQXLPSoapServer& server, GQXLPSoapMessenger& messenger, const GString& instanceID);
   ~GQXLPMainLoop() override;
 

@@ -131,9 +131,8 @@ class GQXLPInterface {
                        const std::function<int32_t(const GPathName&)>& write,
                        const std::function<bool(const GPathName&, int32_t)>& discard, GPathName& outNamed);
   // The steps both reports take: the name of the set (which) reserved in its folder, unless the
-  // report waits in the mail folder, the folder held and the report written through it; the
-  // name released and the folder noted as unwritten when it failed. True when written; outNamed
-  // is where it was written.
+  // report waits in the mail folder's "Report" folder, then saved as every file is. True when
+  // written; outNamed is where it was written.
   bool SaveReport(SaveState& save, int which, int32_t step, bool inMailFolder, const char* trace,
                   const std::function<int32_t(const GPathName&)>& write, GPathName& outNamed);
   void GatherStatistics(GQXCJobStatusInfo& statusInfo);
