@@ -19,7 +19,6 @@
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLogRequest.h"
 #include "soap/frame/GQXCMethodRequestList.h"
-#include "soap/frame/GQXCSoapText.h"
 
 void GQXEEnqueue(GQXCMethodRequest* request) {
   if (GQXCActivationQueue* queue = GetActivationQueue())
@@ -39,11 +38,6 @@ void GQXEEnqueueTraced(const char* trace, GQXCMethodRequest* work) {
   list->Append(line);
   list->Append(work);
   GQXEEnqueue(list);
-}
-
-bool GQXEDumpFolder(const std::string& path, GString& outFolder) {
-  outFolder = GQXCSoapText::ToString(path);
-  return !path.empty() && path[0] == '/' && IsExistingFolder(GPathName(outFolder));
 }
 
 
@@ -163,6 +157,3 @@ bool GQXECallerMayReportFiles(const GTable<FileUpdateData>& updates, std::string
   }
   return true;
 }
-
-int GQXETriState(int wire) { return wire == 0 ? 0 : wire == 2 ? 2 : 1; }
-

@@ -25,8 +25,6 @@ void GQXEEnqueue(GQXCMethodRequest* request);
 void GQXEEnqueue(GQXCOwnedPtr request);
 // The work behind a trace line, queued as one.
 void GQXEEnqueueTraced(const char* trace, GQXCMethodRequest* work);
-// The folder a dump may be written to: an absolute path of an existing folder.
-bool GQXEDumpFolder(const std::string& path, GString& outFolder);
 // Whether the caller may use every folder the definition names as the engine will use it: take
 // files out of the input folder, make and write the output, report and original folders (and
 // the base folder). On false, outPath and outWhy name the first refused folder and why.
@@ -43,5 +41,3 @@ bool GQXECallerMayUsePreferenceFolders(const GQXCPreferences& preferences, std::
 bool GQXECallerMayReportFiles(const GTable<FileUpdateData>& updates, std::string& outPath, std::string& outWhy);
 // Empties the table, then appends the engine's form of each wire record, in order.
 void ConvertFileUpdates(const std::vector<GQXCSoap::GQXCgSoapFileUpdates>& source, GTable<FileUpdateData>& target);
-// The wire's tri-state as the dumps take it: 0 off, 2 on, 1 leave as is.
-int GQXETriState(int wire);

@@ -34,6 +34,8 @@
 #include "soap/convert/GQXCSettingsConverters.h"
 #include "soap/convert/GQXCValueConverters.h"
 #include "soap/frame/GQXCCallerAccess.h"
+#include "soap/frame/GQXCDumpFolder.h"
+#include "soap/frame/GQXCEnumMappers.h"
 #include "soap/records/GQXCRecordXml.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -450,14 +452,11 @@ int GQXESoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap:
                                    int&) {
   return GQXCServed(this, "DumpDebugInfo", [&] {
     Header("DumpDebugInfo");
-    GString folder;
     // Files go only into an existing folder named by an absolute path.
-    if (!GQXEDumpFolder(inLogFolderPath, folder))
-      return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
-    std::string why;
-    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
-      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
-    GQXEEnqueue(MakeFunctionRequest(&GQXEDumpDebugInfo, folder, GQXETriState(inSetFileLoggingEnabled)));
+    GString folder;
+    const int refused = GQXCCheckDumpFolder(this, inLogFolderPath, folder);
+    if (refused != SOAP_OK) return refused;
+    GQXEEnqueue(MakeFunctionRequest(&GQXEDumpDebugInfo, folder, SoapToEnumTriState(inSetFileLoggingEnabled)));
     return SOAP_OK;
   });
 }

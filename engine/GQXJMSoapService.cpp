@@ -12,6 +12,7 @@
 #include "engine/GQXEServedOperation.h"
 #include "engine/GQXJMInterface.h"
 #include "soap/frame/GQXCCallerAccess.h"
+#include "soap/frame/GQXCDumpFolder.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCLogRequest.h"
 #include "soap/frame/GQXCMethodRequestList.h"
@@ -93,11 +94,8 @@ int GQXJMSoapService::ResumeJobs(int&) {
 int GQXJMSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState, int&) {
   return GQXCServed(this, "DumpDebugInfo", [&] {
     GString folder;
-    if (!GQXEDumpFolder(inLogFolderPath, folder))
-      return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
-    std::string why;
-    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
-      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
+    const int refused = GQXCCheckDumpFolder(this, inLogFolderPath, folder);
+    if (refused != SOAP_OK) return refused;
     GQXEEnqueue(MakeFunctionRequest(&GQXJMDumpDebugInfo, folder));
     return SOAP_OK;
   });

@@ -17,6 +17,8 @@
 #include "soap/convert/GQXCJobConverters.h"
 #include "soap/convert/GQXCProcessorConverters.h"
 #include "soap/frame/GQXCCallerAccess.h"
+#include "soap/frame/GQXCDumpFolder.h"
+#include "soap/frame/GQXCEnumMappers.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 
 int GQXLPSSoapService::SetFreeSlotCount(int inNbFreeSlots, int&) {
@@ -57,12 +59,9 @@ int GQXLPSSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoa
                                      int&) {
   return GQXCServed(this, "DumpDebugInfo", [&] {
     GString folder;
-    if (!GQXEDumpFolder(inLogFolderPath, folder))
-      return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
-    std::string why;
-    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
-      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
-    GQXEEnqueue(MakeFunctionRequest(&GQXLPSDumpDebugInfo, folder, GQXETriState(inSetFileLoggingEnabled)));
+    const int refused = GQXCCheckDumpFolder(this, inLogFolderPath, folder);
+    if (refused != SOAP_OK) return refused;
+    GQXEEnqueue(MakeFunctionRequest(&GQXLPSDumpDebugInfo, folder, SoapToEnumTriState(inSetFileLoggingEnabled)));
     return SOAP_OK;
   });
 }

@@ -18,6 +18,8 @@
 #include "server/GQXCSupportInfo.h"
 #include "soap/convert/GQXCFolderConverters.h"
 #include "soap/frame/GQXCCallerAccess.h"
+#include "soap/frame/GQXCDumpFolder.h"
+#include "soap/frame/GQXCEnumMappers.h"
 #include "soap/frame/GQXCServedOperation.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCFunctionRequest.h"
@@ -153,17 +155,11 @@ int GQXFIMSoapService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
 int GQXFIMSoapService::DumpDebugInfo(const std::string& inLogFolderPath,
                                      GQXCSoap::GQXCTriState inSetFileLoggingEnabled, int&) {
   return GQXCServed(this, "DumpDebugInfo", [&] {
-    const int triState = inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_Off  ? 0
-                         : inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_On ? 2
-                                                                                 : 1;
     // The dump writes into the folder the caller names: it must be a real folder given in full.
-    const GString folder = ToString(inLogFolderPath);
-    if (inLogFolderPath.empty() || inLogFolderPath[0] != '/' || !IsExistingFolder(GPathName(folder)))
-      return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
-    std::string why;
-    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
-      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
-    Enqueue(MakeFunctionRequest(&RunDumpDebugInfo, folder, triState));
+    GString folder;
+    const int refused = GQXCCheckDumpFolder(this, inLogFolderPath, folder);
+    if (refused != SOAP_OK) return refused;
+    Enqueue(MakeFunctionRequest(&RunDumpDebugInfo, folder, SoapToEnumTriState(inSetFileLoggingEnabled)));
     return SOAP_OK;
   });
 }

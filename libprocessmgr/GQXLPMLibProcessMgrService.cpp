@@ -29,6 +29,7 @@
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCCallerAccess.h"
 #include "soap/frame/GQXCDebugOutput.h"
+#include "soap/frame/GQXCDumpFolder.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCScheduler.h"
@@ -289,13 +290,5 @@ int GQXLPMLibProcessMgrService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
 
 int GQXLPMLibProcessMgrService::DumpDebugInfo(const std::string& inLogFolderPath,
                                               GQXCSoap::GQXCTriState inSetFileLoggingEnabled, int&) {
-  // The dump's files go into the caller's folder: only an absolute, existing one.
-  const GPathName folder(GQXCSoapText::ToString(inLogFolderPath));
-  if (!IsExistingFolder(folder)) return SOAP_OK;
-  std::string why;
-  if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
-    return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
-  Enqueue(MakeFunctionRequest(&GQXLPMDumpDebugInfo, folder.GetInternalString(),
-                              static_cast<int>(inSetFileLoggingEnabled)));
-  return SOAP_OK;
+  return GQXCQueueDumpIntoExistingFolder(this, inLogFolderPath, inSetFileLoggingEnabled, &GQXLPMDumpDebugInfo);
 }

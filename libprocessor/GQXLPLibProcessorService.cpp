@@ -28,6 +28,7 @@
 #include "soap/convert/GQXCProcessorConverters.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCCallerAccess.h"
+#include "soap/frame/GQXCDumpFolder.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCScheduler.h"
@@ -201,13 +202,5 @@ int GQXLPLibProcessorService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
 
 int GQXLPLibProcessorService::DumpDebugInfo(const std::string& inLogFolderPath,
                                             GQXCSoap::GQXCTriState inSetFileLoggingEnabled, int&) {
-  // The dump's files are written into the caller's folder: only an absolute, existing one.
-  const GPathName folder(GQXCSoapText::ToString(inLogFolderPath));
-  if (!IsExistingFolder(folder)) return SOAP_OK;
-  std::string why;
-  if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
-    return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
-  Enqueue(MakeFunctionRequest(&GQXLPDumpDebugInfo, folder.GetInternalString(),
-                              static_cast<int>(inSetFileLoggingEnabled)));
-  return SOAP_OK;
+  return GQXCQueueDumpIntoExistingFolder(this, inLogFolderPath, inSetFileLoggingEnabled, &GQXLPDumpDebugInfo);
 }

@@ -17,6 +17,7 @@
 #include "libprocessor/GQXLPCommandLine.h"
 #include "libprocessor/GQXLPMainLoop.h"
 #include "libprocessor/GQXLPSoapMessenger.h"
+#include "libprocessor/GQXLPSoapServer.h"
 #include "processing/interface/GQXLPInterface.h"
 #include "processing/interface/GQXLPInterfaceLayer.h"
 #include "processing/job/GQXLPJobHandler.h"
@@ -61,7 +62,7 @@ void RunApplication(const GQXLPCommandLine& options, const GString& instanceID) 
   // Someone holding every port of the range keeps this component waiting, not down for good.
   GQXCgSoapServerBase::SetKeepTryingTakenRange(true);
   SetRunningServices(new GQXCRunningServices);
-  GQXLPSoapMessenger* messenger = new GQXLPSoapMessenger(instanceID);
+  GQXLPSoapMessenger* messenger = new GQXLPSoapMessenger;
   SetLPMessenger(messenger);
   SetActivationQueue(new GQXCActivationQueue(kQueueCapacity));
   const GPathName& jobLog = options.GetJobLogFolder();
@@ -82,13 +83,14 @@ void RunApplication(const GQXLPCommandLine& options, const GString& instanceID) 
       SetServiceLocator(nullptr);
     }
   } release;
-  GQXLPMainLoop loop(*messenger, instanceID);
+  GQXLPSoapServer server(instanceID);
+  GQXLPMainLoop loop(server, *messenger, instanceID);
   struct StopServer {
-    GQXLPSoapMessenger& server;
+    GQXLPSoapServer& server;
     ~StopServer() {
       if (server.IsRunning()) server.Stop();
     }
-  } stopServer{*messenger};
+  } stopServer{server};
   loop.Run();
 }
 

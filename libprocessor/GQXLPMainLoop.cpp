@@ -8,6 +8,7 @@
 #include "base/thread/GCriticalSectionLock.h"
 #include "common/settings/GQXCSetting.h"
 #include "libprocessor/GQXLPSoapMessenger.h"
+#include "libprocessor/GQXLPSoapServer.h"
 #include "platform/pdflib/CQLibrary.h"
 #include "processing/interface/GQXLPInterfaceLayer.h"
 #include "processing/job/GQXLPJobHandler.h"
@@ -17,8 +18,8 @@
 #include "soap/frame/GQXCScheduler.h"
 #include "soap/frame/GQXCServiceLocator.h"
 
-GQXLPMainLoop::GQXLPMainLoop(GQXLPSoapMessenger& messenger, const GString& instanceID)
-    : mMessenger(messenger), mInstanceID(instanceID) {
+GQXLPMainLoop::GQXLPMainLoop(GQXLPSoapServer& server, GQXLPSoapMessenger& messenger, const GString& instanceID)
+    : mServer(server), mMessenger(messenger), mInstanceID(instanceID) {
   SetTickSleep(kTickSleep);
   SetLockFlag(false);
 }
@@ -37,11 +38,11 @@ void GQXLPMainLoop::Tick() {
 }
 
 void GQXLPMainLoop::OnStart() {
-  mMessenger.Start();
+  mServer.Start();
   const GBuffer instance = mInstanceID.ToUTF8();
   if (GQXCServiceLocator* locator = GetServiceLocator())
-    locator->ServiceStarted(GBuffer("LibProcessor"), instance, mMessenger.GetPort());
-  std::printf("QuarrixServerLibProcessor %s listening on %d\n", instance.CStr(), mMessenger.GetPort());
+    locator->ServiceStarted(GBuffer("LibProcessor"), instance, mServer.GetPort());
+  std::printf("QuarrixServerLibProcessor %s listening on %d\n", instance.CStr(), mServer.GetPort());
   std::fflush(stdout);
   mMessenger.SendSettingUpdateRequest(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
 }
@@ -49,7 +50,7 @@ void GQXLPMainLoop::OnStart() {
 void GQXLPMainLoop::OnStop() {
   if (GQXCServiceLocator* locator = GetServiceLocator())
     locator->ServiceStopped(GBuffer("LibProcessor"), mInstanceID.ToUTF8());
-  if (mMessenger.IsRunning()) mMessenger.Stop();
+  if (mServer.IsRunning()) mServer.Stop();
 }
 
 bool GQXLPMainLoop::IsQuitRequested() { return mSignals.IsQuitting() || GQXCMainLoop::IsQuitRequested(); }

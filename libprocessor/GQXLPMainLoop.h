@@ -5,6 +5,7 @@
 #include "server/GQXCMainLoop.h"
 
 class GQXLPSoapMessenger;
+class GQXLPSoapServer;
 
 // The processor's main loop: every 2 ms a pass runs the job handler's step on the main thread
 // without the process lock (a whole job, or every queued validation); only a pass that had no
@@ -14,8 +15,9 @@ class GQXLPMainLoop : public GQXCMainLoop {
  public:
   static constexpr int kTickSleep = 2;
 
-  // The messenger is not owned: the library processing layer owns it.
-  GQXLPMainLoop(GQXLPSoapMessenger& messenger, const GString& instanceID);
+  // Neither is owned: the processor's main owns the server, the library processing layer the
+  // messenger.
+  GQXLPMainLoop(GQXLPSoapServer& server, GQXLPSoapMessenger& messenger, const GString& instanceID);
   ~GQXLPMainLoop() override;
 
   void Tick() override;
@@ -26,6 +28,7 @@ class GQXLPMainLoop : public GQXCMainLoop {
   bool IsQuitRequested() override;
 
  private:
+  GQXLPSoapServer& mServer;
   GQXLPSoapMessenger& mMessenger;
   GString mInstanceID;
   GQXLPSignalReceiver mSignals;

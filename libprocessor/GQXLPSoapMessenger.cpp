@@ -4,7 +4,6 @@
 #include "base/debug/GQXCDebugStream.h"
 #include "base/error/GException.h"
 #include "base/holder/GAutoPtr.h"
-#include "base/string/GBuffer.h"
 #include "base/time/GDateTime.h"
 #include "common/job/GQXCJobInfo.h"
 #include "common/job/GQXCJobStatus.h"
@@ -49,8 +48,7 @@ void CallManager(const char* failure, Call call) {
 
 }  // namespace
 
-GQXLPSoapMessenger::GQXLPSoapMessenger(const GString& instanceID)
-    : GQXCgSoapServer<GQXLPLibProcessorService>(GBuffer("LibProcessor"), instanceID.ToUTF8()) {}
+GQXLPSoapMessenger::GQXLPSoapMessenger() = default;
 
 GQXLPSoapMessenger::~GQXLPSoapMessenger() = default;
 

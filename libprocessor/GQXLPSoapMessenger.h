@@ -1,17 +1,15 @@
 #pragma once
 
 #include "base/string/GString.h"
-#include "libprocessor/GQXLPLibProcessorService.h"
 #include "processing/messenger/GQXLPMessenger.h"
-#include "soap/frame/GQXCgSoapServer.h"
 
-// The processor's one way out: its GQXLP server, and the messenger of library processing, which
-// sends every status, validation and setting request to the library process manager, once each,
-// on the calling thread. A call that fails is written to the debug log and dropped: the manager
-// polls the processor's status anyway.
-class GQXLPSoapMessenger : public GQXLPMessenger, public GQXCgSoapServer<GQXLPLibProcessorService> {
+// The processor's one way out: the messenger of library processing, which sends every status,
+// validation and setting request to the library process manager, once each, on the calling
+// thread. A call that fails is written to the debug log and dropped: the manager polls the
+// processor's status anyway. The processor's server (GQXLPSoapServer) is apart from it.
+class GQXLPSoapMessenger : public GQXLPMessenger {
  public:
-  explicit GQXLPSoapMessenger(const GString& instanceID);
+  GQXLPSoapMessenger();
   ~GQXLPSoapMessenger() override;
 
   void SendJobStatus(const GQXCJobStatus& status) override;

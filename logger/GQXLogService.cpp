@@ -27,6 +27,7 @@
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCBoundRequest.h"
 #include "soap/frame/GQXCCallerAccess.h"
+#include "soap/frame/GQXCDumpFolder.h"
 #include "soap/frame/GQXCEnumMappers.h"
 #include "soap/frame/GQXCFunctionRequest.h"
 #include "soap/frame/GQXCGlobals.h"
@@ -312,11 +313,5 @@ int GQXLogService::Ping(GQXCSoap::GQXCgSoapControlEnum& outPong) {
 
 int GQXLogService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                                  int&) {
-  std::string why;
-  if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
-    return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
-  const GString folder = SoapStringToGString(inLogFolderPath);
-  const int triState = SoapToEnumTriState(static_cast<int>(inSetFileLoggingEnabled));
-  Enqueue(MakeFunctionRequest(&DumpOnMain, folder, triState));
-  return SOAP_OK;
+  return GQXCQueueDump(this, inLogFolderPath, inSetFileLoggingEnabled, &DumpOnMain);
 }

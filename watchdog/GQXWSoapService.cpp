@@ -17,6 +17,8 @@
 #include "base/time/GDateTime.h"
 #include "server/GQXCMainLoop.h"
 #include "soap/frame/GQXCCallerAccess.h"
+#include "soap/frame/GQXCDumpFolder.h"
+#include "soap/frame/GQXCEnumMappers.h"
 #include "soap/frame/GQXCServedOperation.h"
 #include "soap/frame/GQXCActivationQueue.h"
 #include "soap/frame/GQXCFunctionRequest.h"
@@ -292,18 +294,12 @@ int GQXWSoapService::SetPreferences(const GQXCSoap::GQXCgSoapWatchDogPreferences
 int GQXWSoapService::DumpDebugInfo(const std::string& inLogFolderPath, GQXCSoap::GQXCTriState inSetFileLoggingEnabled,
                                    int&) {
   return GQXCServed(this, "DumpDebugInfo", [&] {
+    // The dump writes into the folder the caller names, so it must be a real folder given in full.
+    GString folder;
+    const int refused = GQXCCheckDumpFolder(this, inLogFolderPath, folder);
+    if (refused != SOAP_OK) return refused;
     // Off and On pass as they are; anything else changes nothing.
-    const int triState = inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_Off  ? 0
-                         : inSetFileLoggingEnabled == GQXCSoap::eGQXCTriState_On ? 2
-                                                                                 : 1;
-    // The dump writes into the folder the caller names, so it must be a real folder given in full;
-    // a path the system cannot examine (too long, a loop of links, no access) is none either.
-    const GString folder = ToString(inLogFolderPath);
-    if (inLogFolderPath.empty() || inLogFolderPath[0] != '/' || !IsExistingFolder(GPathName(folder)))
-      return soap_senderfault("DumpDebugInfo: the log folder must be an absolute path of an existing folder", nullptr);
-    std::string why;
-    if (!GQXCCallerMayUse(inLogFolderPath, kGQXCWrite | kGQXCSearch, why))
-      return GQXCRefusePath(this, "DumpDebugInfo", inLogFolderPath, why);
+    const int triState = SoapToEnumTriState(inSetFileLoggingEnabled);
     // Takes the process lock itself, and only for its own report: the relayed calls run without
     // it, so a peer that hangs holds up this caller alone.
     GQXWDumpDebugInfo(folder, triState);

@@ -906,18 +906,21 @@ void GQXLPInterface::SaveOutput(SaveState& save) {
       save.NoteReserved(kNameOutput, GQXCJobFiles::kProcessed);
     }
   }
-  const GPathName named =
-      save.mTempOutput ? GPathName(GPathName(save.mTempRoot, GString("Result")), name) : GPathName(folder, name);
-  const GFolderBelow held = HoldFolder(job, named.GetParent());
-  const GPathName target = held.Via(name);
-  int32_t result = held.IsOpen() ? PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb())
-                                 : CQL_ERR_FILE_WRITE;
-  Debug(mProcessorID) << "Saving the output: " << result << std::endl;
-  if (result < 2000 && !OutputIsSound(target)) {
-    // A damaged output is never filed as a sound one: it goes, and the job's files go to the
+  GPathName named;
+  const SaveOutcome outcome = SaveFile(
+      save, kNameOutput, save.mTempOutput, "Result", "Saving the output: ",
+      [&](const GPathName& target) {
+        return PdfLibSavePdf(&mDocument, target, job.GetOptimizedSave(), job.IsOptimiseForWeb());
+      },
+      [&](const GPathName& target, int32_t result) {
+        if (result >= 2000 || OutputIsSound(target)) return false;
+        GTryDeleteFile(target);
+        return true;
+      },
+      named);
+  if (outcome == SaveOutcome::kDiscarded) {
+    // A damaged output is never filed as a sound one: it is gone, and the job's files go to the
     // failure folders as those of a document that could not be saved.
-    result = 0;
-    GTryDeleteFile(target);
     save.mStats.mFailures = save.mStats.mFailures > 0 ? save.mStats.mFailures : 1;
     statusInfo.mNbFailures = save.mStats.mFailures;
     save.mFiled = kFailure;
@@ -925,38 +928,45 @@ void GQXLPInterface::SaveOutput(SaveState& save) {
     ChooseNames(job, save.mNamingDate, save.mFiled, false, save.mSavePdfReport, save.mSaveXmlReport, names);
     return;
   }
-  save.mKept = GQXLPMergeCode(save.mKept, result);
-  if (result < 2000) {
+  if (outcome == SaveOutcome::kWritten) {
     statusInfo.mResult = GPathName(folder, name);
     statusInfo.mResultParent = outputFolder;
     if (save.mTempOutput) statusInfo.mResultTemp = named;
-  } else {
-    ReleaseNames(names, kNameOutput);
-    if (save.mUnwritten.IsEmpty()) save.mUnwritten = named.GetParent();
   }
+}
+
+GQXLPInterface::SaveOutcome GQXLPInterface::SaveFile(SaveState& save, int which, bool inMailFolder,
+                                                     const char* mailFolder, const char* trace,
+                                                     const std::function<int32_t(const GPathName&)>& write,
+                                                     const std::function<bool(const GPathName&, int32_t)>& discard,
+                                                     GPathName& outNamed) {
+  JobNames& names = save.mNames;
+  const GPathName& folder = names.mFolder[which];
+  const GString& name = names.mName[which];
+  outNamed = inMailFolder ? GPathName(GPathName(save.mTempRoot, GString(mailFolder)), name) : GPathName(folder, name);
+  const GPathName writtenFolder = inMailFolder ? outNamed.GetParent() : folder;
+  const GFolderBelow held = HoldFolder(save.mJob, writtenFolder);
+  const GPathName target = held.Via(name);
+  const int32_t result = held.IsOpen() ? write(target) : CQL_ERR_FILE_WRITE;
+  Debug(mProcessorID) << trace << result << std::endl;
+  if (discard && discard(target, result)) return SaveOutcome::kDiscarded;
+  save.mKept = GQXLPMergeCode(save.mKept, result);
+  if (result < 2000) return SaveOutcome::kWritten;
+  ReleaseNames(names, which);
+  if (save.mUnwritten.IsEmpty()) save.mUnwritten = writtenFolder;
+  return SaveOutcome::kFailed;
 }
 
 bool GQXLPInterface::SaveReport(SaveState& save, int which, int32_t step, bool inMailFolder, const char* trace,
                                 const std::function<int32_t(const GPathName&)>& write, GPathName& outNamed) {
   JobNames& names = save.mNames;
   save.mStatusInfo.mProgressStep = step;
-  GPathName& folder = names.mFolder[which];
-  GString& name = names.mName[which];
-  if (!inMailFolder) names.mReserved[which] = ReserveName(folder, name);
+  if (!inMailFolder) names.mReserved[which] = ReserveName(names.mFolder[which], names.mName[which]);
   save.NoteReserved(which, GQXCJobFiles::kReport);
-  outNamed = inMailFolder ? GPathName(GPathName(save.mTempRoot, GString("Report")), name) : GPathName(folder, name);
-  const GPathName writtenFolder = inMailFolder ? outNamed.GetParent() : folder;
-  const GFolderBelow held = HoldFolder(save.mJob, writtenFolder);
-  const int32_t result = held.IsOpen() ? write(held.Via(name)) : CQL_ERR_FILE_WRITE;
-  Debug(mProcessorID) << trace << result << std::endl;
-  save.mKept = GQXLPMergeCode(save.mKept, result);
-  if (result < 2000) {
-    save.mStatusInfo.mReportParent = save.mJob.GetFolderPath(save.mFiled + 1);
-    return true;
-  }
-  ReleaseNames(names, which);
-  if (save.mUnwritten.IsEmpty()) save.mUnwritten = writtenFolder;
-  return false;
+  if (SaveFile(save, which, inMailFolder, "Report", trace, write, nullptr, outNamed) != SaveOutcome::kWritten)
+    return false;
+  save.mStatusInfo.mReportParent = save.mJob.GetFolderPath(save.mFiled + 1);
+  return true;
 }
 
 void GQXLPInterface::SaveReportPDF(SaveState& save) {

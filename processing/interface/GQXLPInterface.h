@@ -120,10 +120,19 @@ class GQXLPInterface {
   void SaveOutput(SaveState& save);
   void SaveReportPDF(SaveState& save);
   void SaveReportXML(SaveState& save);
+  // The steps every saved file takes: written through its folder held, into the mail folder's
+  // sub-folder (mailFolder) when it waits there for the notification mail, else into its folder
+  // under the name of the set (which); outNamed is where it was written. A file that discard
+  // (when given) judges unfit once written, while its folder is still held, is discarded: no code
+  // is kept for it and its names stay as they are. A file that could not be written has its name
+  // released and its folder noted as unwritten.
+  enum class SaveOutcome { kWritten, kFailed, kDiscarded };
+  SaveOutcome SaveFile(SaveState& save, int which, bool inMailFolder, const char* mailFolder, const char* trace,
+                       const std::function<int32_t(const GPathName&)>& write,
+                       const std::function<bool(const GPathName&, int32_t)>& discard, GPathName& outNamed);
   // The steps both reports take: the name of the set (which) reserved in its folder, unless the
-  // report waits in the mail folder, the folder held and the report written through it; the
-  // name released and the folder noted as unwritten when it failed. True when written; outNamed
-  // is where it was written.
+  // report waits in the mail folder's "Report" folder, then saved as every file is. True when
+  // written; outNamed is where it was written.
   bool SaveReport(SaveState& save, int which, int32_t step, bool inMailFolder, const char* trace,
                   const std::function<int32_t(const GPathName&)>& write, GPathName& outNamed);
   void GatherStatistics(GQXCJobStatusInfo& statusInfo);
