@@ -87,15 +87,12 @@ std::u16string ChoicesBefore(NimUIPane* pane) {
 }
 }  // namespace
 
-void NameFromNearbyText(PGtkPaneImp* imp) {
-  GtkWidget* widget = imp != nullptr ? imp->GetWidget() : nullptr;
-  if (widget == nullptr || HasName(widget)) return;
-  NimUIPane* pane = imp->GetPane();
+namespace {
+// The text, label or choice title that stands for the pane on the screen, within reach: a choice's
+// title just after it for a titled one, else the text just before it on its row or right above it.
+NimUIPane* NearestText(NimUIPane* pane, bool titled) {
   NimUIPane* super = pane->GetSuperPane();
-  const uint32_t kind = pane->GetPaneKind();
-  const bool titled = kind == FourCharCode("chck") || kind == FourCharCode("radi");
-  const bool field = GTK_IS_ENTRY(widget) || GTK_IS_SCROLLED_WINDOW(widget) || GTK_IS_COMBO_BOX(widget);
-  if (super == nullptr || (!titled && !field)) return;
+  if (super == nullptr) return nullptr;
   const NimUIRect& own = pane->GetFrame();
   const int32_t middle = (own.top + own.bottom) / 2;
   NimUIPane* best = nullptr;
@@ -107,6 +104,10 @@ void NameFromNearbyText(PGtkPaneImp* imp) {
     const bool choice = textKind == FourCharCode("radi") || textKind == FourCharCode("chck");
     if (text == pane || (textKind != FourCharCode("text") && textKind != FourCharCode("labl") && !choice)) continue;
     if (!text->GetVisibleFlag()) continue;
+    // A text that shows no words (a row's spacer) stands for nothing.
+    std::u16string shown;
+    text->GetTextInto(&shown);
+    if (shown.empty()) continue;
     const NimUIRect& frame = text->GetFrame();
     const bool onRow = frame.top <= middle && middle <= frame.bottom;
     int32_t distance = bestDistance;
@@ -125,18 +126,52 @@ void NameFromNearbyText(PGtkPaneImp* imp) {
       best = text;
     }
   }
+  return best;
+}
+
+// A sentence's words end where the control stands in it; a trailing colon is not part of a name.
+void TrimEnd(std::u16string* words) {
+  while (!words->empty() && (words->back() == u':' || words->back() == u' ')) words->pop_back();
+}
+}  // namespace
+
+void NameFromNearbyText(PGtkPaneImp* imp) {
+  GtkWidget* widget = imp != nullptr ? imp->GetWidget() : nullptr;
+  if (widget == nullptr || HasName(widget)) return;
+  NimUIPane* pane = imp->GetPane();
+  const uint32_t kind = pane->GetPaneKind();
+  const bool titled = kind == FourCharCode("chck") || kind == FourCharCode("radi");
+  const bool field = GTK_IS_ENTRY(widget) || GTK_IS_SCROLLED_WINDOW(widget) || GTK_IS_COMBO_BOX(widget);
+  if (pane->GetSuperPane() == nullptr || (!titled && !field)) return;
+  NimUIPane* best = NearestText(pane, titled);
   std::u16string words;
   if (best != nullptr) {
     best->GetTextInto(&words);
   } else if (!titled) {
     words = ChoicesBefore(pane);
   }
-  // A sentence's words end where the field stands in it; a trailing colon is not part of a name.
-  while (!words.empty() && (words.back() == u':' || words.back() == u' ')) words.pop_back();
+  TrimEnd(&words);
   if (words.empty()) return;
   PGtkPaneImp* labelImp = PGtkPaneImp::FromPane(best);
   GtkWidget* label = labelImp != nullptr ? labelImp->GetWidget() : nullptr;
   NameWithInner(widget, PGtkText::ToUtf8(words), label);
+}
+
+std::u16string WordsBefore(NimUIPane* pane) {
+  constexpr int kLevels = 3;
+  std::u16string words;
+  for (int level = 0; level < kLevels && pane != nullptr && words.empty(); ++level, pane = pane->GetSuperPane()) {
+    NimUIPane* best = NearestText(pane, false);
+    NimUIPane* super = pane->GetSuperPane();
+    if (best != nullptr) {
+      best->GetTextInto(&words);
+    } else if (super != nullptr && super->GetPaneKind() == FourCharCode("lgrp")) {
+      // A titled group's title stands for what it holds.
+      super->GetTextInto(&words);
+    }
+    TrimEnd(&words);
+  }
+  return words;
 }
 
 void NameWithInner(GtkWidget* widget, const std::string& name, GtkWidget* label) {

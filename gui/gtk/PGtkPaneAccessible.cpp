@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gui/gtk/PGtkAccessibleNames.h"
 #include "gui/gtk/PGtkPaneBox.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkSubclass.h"
@@ -120,6 +121,8 @@ const gchar* GetName(AtkObject* accessible) {
       if (!words.empty()) words += u", ";
       words += title;
     }
+    // A list without a header is named by the words that stand before it, as a field is.
+    if (words.empty()) words = PGtkAccessibleNames::WordsBefore(pane->GetSuperPane());
   } else if (FrameOfRow(pane) != nullptr || IsCell(pane)) {
     CollectText(pane, &words);
   }

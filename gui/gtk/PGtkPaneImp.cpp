@@ -340,7 +340,16 @@ void PGtkPaneImp::Invalidate(const NimUIRect* rect) {
 void PGtkPaneImp::Paint(const NimUIRect&) {}
 
 void PGtkPaneImp::SetEnabled(bool enabled) {
-  if (mWidget != nullptr) gtk_widget_set_sensitive(mWidget, enabled ? TRUE : FALSE);
+  if (mWidget == nullptr) return;
+  // GTK leaves a window with no focused control when the one that holds the keyboard is disabled,
+  // and a keyboard or screen reader user with nothing to work on: the keyboard moves on to the
+  // first control Tab reaches.
+  GtkWidget* toplevel = gtk_widget_get_toplevel(mWidget);
+  GtkWindow* window = GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
+  GtkWidget* focus = window != nullptr ? gtk_window_get_focus(window) : nullptr;
+  const bool held = !enabled && focus != nullptr && (focus == mWidget || gtk_widget_is_ancestor(focus, mWidget));
+  gtk_widget_set_sensitive(mWidget, enabled ? TRUE : FALSE);
+  if (held && gtk_window_get_focus(window) == nullptr) gtk_widget_child_focus(toplevel, GTK_DIR_TAB_FORWARD);
 }
 
 bool PGtkPaneImp::IsEnabled() const { return mWidget != nullptr && gtk_widget_get_sensitive(mWidget); }

@@ -291,6 +291,34 @@ std::string Describe(const Reading& reading) {
   return out.str();
 }
 
+std::vector<std::string> Faults(const Reading& reading) {
+  std::vector<std::string> faults;
+  if (!reading.found) return {"the window does not show on the accessibility bus"};
+  if (reading.focusRole.empty()) {
+    faults.push_back("nothing holds the keyboard");
+  } else {
+    if (reading.focusRole == "panel" || reading.focusRole == "filler")
+      faults.push_back("the first focus is a " + reading.focusRole + " \"" + reading.focusName + "\"");
+    if (reading.focusName.empty()) faults.push_back("the first focus, a " + reading.focusRole + ", has no name");
+  }
+  for (const auto& control : reading.controls)
+    if (control.second.empty()) faults.push_back("focusable " + control.first + " without a name");
+  for (const List& list : reading.lists) {
+    if (list.focusable && list.name.empty()) faults.push_back("focusable " + list.role + " without a name");
+    for (size_t index = 0; index < list.rows.size(); ++index) {
+      const Row& row = list.rows[index];
+      if (row.name.empty() && row.cells.empty())
+        faults.push_back(row.role + " " + std::to_string(index) + " of " + list.role + " \"" + list.name +
+                         "\" reads as nothing");
+    }
+  }
+  for (const MenuItem& item : reading.menuItems) {
+    const std::string wanted = item.checked ? "check menu item" : "menu item";
+    if (item.role != wanted) faults.push_back("menu command \"" + item.name + "\" is a " + item.role);
+  }
+  return faults;
+}
+
 const List* FindList(const Reading& reading, const std::vector<std::string>& roles, const std::string& text) {
   for (const List& list : reading.lists) {
     bool roleFits = false;

@@ -80,6 +80,11 @@ struct Reading {
 Reading ReadWindow(pid_t program, const std::string& title, int seconds = 30);
 // The reading in lines, for a failure's message.
 std::string Describe(const Reading& reading);
+// What a screen reader's user would miss in the reading, one line each; none for a readable
+// window: its first focus has a role of its own (no mere panel or filler) and a name, nothing the
+// keyboard reaches is unnamed, nor a list it reaches, every row of a list reads as something, and
+// a menu command is a menu item unless it carries a check.
+std::vector<std::string> Faults(const Reading& reading);
 // The list whose role is one of the roles and which shows a row whose name or a cell holds the
 // text; null for none.
 const List* FindList(const Reading& reading, const std::vector<std::string>& roles, const std::string& text = "");

@@ -50,34 +50,12 @@ class AccessibilityRoadTest : public qxroad::ServerRoadTest {
   std::unique_ptr<a11y::Session> mSession;
 };
 
-// What every window shows a screen reader: its first focus has a role and a name, nothing the
-// keyboard reaches is unnamed, every row of a list reads as something, and a menu command is a
-// menu item unless it carries a check.
+// What every window shows a screen reader (see a11y::Faults).
 void ExpectReadable(const a11y::Reading& reading, const std::string& what) {
-  const std::string seen = what + ":\n" + a11y::Describe(reading);
-  ASSERT_TRUE(reading.found) << seen;
-  EXPECT_FALSE(reading.focusRole.empty()) << seen;
-  EXPECT_NE("panel", reading.focusRole) << seen;
-  EXPECT_NE("filler", reading.focusRole) << seen;
-  EXPECT_FALSE(reading.focusName.empty()) << seen;
-  for (const auto& control : reading.controls) {
-    EXPECT_FALSE(control.second.empty()) << control.first << " without a name\n" << seen;
-  }
-  for (const a11y::List& list : reading.lists) {
-    if (list.focusable) {
-      EXPECT_FALSE(list.name.empty()) << list.role << "\n" << seen;
-    }
-    for (const a11y::Row& row : list.rows) {
-      EXPECT_TRUE(!row.name.empty() || !row.cells.empty()) << seen;
-    }
-  }
-  for (const a11y::MenuItem& item : reading.menuItems) {
-    if (item.checked) {
-      EXPECT_EQ("check menu item", item.role) << item.name << "\n" << seen;
-    } else {
-      EXPECT_EQ("menu item", item.role) << item.name << "\n" << seen;
-    }
-  }
+  const std::vector<std::string> faults = a11y::Faults(reading);
+  std::string listed;
+  for (const std::string& fault : faults) listed += "  " + fault + "\n";
+  EXPECT_TRUE(faults.empty()) << what << ":\n" << listed << a11y::Describe(reading);
 }
 
 // A page list (the editor's, the preferences') says which page is shown.

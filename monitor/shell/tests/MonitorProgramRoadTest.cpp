@@ -5,7 +5,9 @@
 // its removal and its import through the wizard, the statistics and the about box. Every window
 // it opens is checked by the program's own layout check (no control below its minimum size, none
 // on another, no text cut, everything inside its window and the window inside the screen, every
-// control reached by Tab and named). The road is walked at scale 1 on a laptop's screen whose
+// control reached by Tab and named) and read as a screen reader reads it, through the accessibility
+// bus of a desktop session (its first focus named, nothing the keyboard reaches unnamed, its lists'
+// rows exposed and named, its menu commands menu items). The road is walked at scale 1 on a laptop's screen whose
 // desktop has a panel along its top, again at GDK_SCALE=2 on a screen twice as large, and, shorter,
 // at GDK_SCALE=2 on the laptop's screen, where every window is larger than the work area and must
 // shrink to it and scroll what it cannot show. Screenshots of the windows go to the build's screenshot folder, each
@@ -36,6 +38,7 @@
 
 #include "MonitorInput.h"
 #include "MonitorOnDisplay.h"
+#include "gui/gtk/testing/PGtkTestAccessibility.h"
 #include "gui/gtk/testing/PGtkTestDisplay.h"
 #include "gui/gtk/testing/PGtkTestScreen.h"
 #include "processing/testing/LibraryTestSupport.h"
@@ -44,6 +47,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace a11y = PGtkTestAccessibility;
 using MonitorInput::Geometry;
 
 // The screen a window must fit: a common laptop's.
@@ -68,6 +72,8 @@ constexpr size_t kProgressColumns = 5;
 // The history view's columns at first: output job name, hot folder, stopped processing, preflight
 // status and special events.
 constexpr size_t kHistoryColumns = 5;
+// The roles of the lists a screen reader reads rows from.
+const std::vector<std::string> kListRoles{"table", "tree table", "list", "tree"};
 
 // A screenshot that frees itself.
 class Shot {
@@ -112,8 +118,16 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     PGtkTestDisplay::UseScreenSize(mScreenWidth, mScreenHeight);
     PGtkTestDisplay::UsePanel(mPanel);
     ASSERT_TRUE(PGtkTestDisplay::Ensure()) << PGtkTestDisplay::GetError();
+    // The user's desktop session has its accessibility bus, which the program finds by itself;
+    // the buses come before the server's root, so that they are no processes of it.
+    mAccessibility = std::make_unique<a11y::Session>();
+    ASSERT_TRUE(mAccessibility->IsReady()) << mAccessibility->GetError();
     ServerRoadTest::SetUp();
     mkdir(ShotDir().c_str(), 0755);
+  }
+  void TearDown() override {
+    ServerRoadTest::TearDown();
+    mAccessibility.reset();
   }
 
   // The user's road through the program.
@@ -136,37 +150,63 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     }
     for (const std::string& finding : last) mLayoutFindings.emplace(finding, step);
   }
-  // Faults the layout check still finds that are not mended yet, each named by the step that shows
-  // it, the window's title and the finding's words. They are listed when found; any other finding
-  // fails the road.
+  // Reads the window as a screen reader does: what its user would miss is kept with the step that
+  // first showed it, as the layout's findings are. Where the road's list shows rows, one of the
+  // window's lists exposes a row that reads the text.
+  void CheckAccessibility(const std::string& step, unsigned long window, const std::string& listed = "") {
+    std::string title;
+    for (const std::string& shown : PGtkTestScreen::ShownTitles())
+      if (title.empty() && PGtkTestScreen::FindShown(shown) == window) title = shown;
+    if (title.empty()) {
+      mAccessibilityFindings.emplace("the window went before it was read", step);
+      return;
+    }
+    // A screen reader reads the window the user works in: the one that holds the keyboard.
+    MonitorInput::Focus(window);
+    const a11y::Reading reading = a11y::ReadWindow(mMonitor->Program().GetPid(), title, 20);
+    std::vector<std::string> faults = a11y::Faults(reading);
+    if (!listed.empty() && reading.found && a11y::FindList(reading, kListRoles, listed) == nullptr)
+      faults.push_back("no list exposes a row that reads \"" + listed + "\"");
+    if (!faults.empty()) std::cout << step << ", as a screen reader reads it:\n" << a11y::Describe(reading);
+    for (const std::string& fault : faults) mAccessibilityFindings.emplace(title + ": " + fault, step);
+  }
+  // Faults the layout or accessibility check still finds that are not mended yet, each named by
+  // the step that shows it, the window's title and the finding's words. They are listed when
+  // found; any other finding fails the road.
   struct KnownFault {
     std::string step;
     std::string window;
     std::string finding;
     std::string reason;
   };
-  static const std::vector<KnownFault>& KnownFaults();
-  static bool IsKnown(const std::string& finding, const std::string& step) {
-    const std::vector<KnownFault>& known = KnownFaults();
+  static const std::vector<KnownFault>& KnownLayoutFaults();
+  static const std::vector<KnownFault>& KnownAccessibilityFaults();
+  static bool IsKnown(const std::vector<KnownFault>& known, const std::string& finding, const std::string& step) {
     return std::any_of(known.begin(), known.end(), [&](const KnownFault& fault) {
       return step == fault.step && finding.rfind(fault.window, 0) == 0 &&
              finding.find(fault.finding) != std::string::npos;
     });
   }
-  void ExpectNoLayoutFindings() {
+  // What the checks found on the road, reported together: one finding does not hide the others.
+  void ExpectNoFindings() {
+    ExpectNoFindings("layout", mLayoutFindings, KnownLayoutFaults());
+    ExpectNoFindings("accessibility", mAccessibilityFindings, KnownAccessibilityFaults());
+  }
+  static void ExpectNoFindings(const std::string& kind, const std::map<std::string, std::string>& findings,
+                               const std::vector<KnownFault>& knownFaults) {
     std::string listed, known;
     size_t count = 0;
-    for (const auto& finding : mLayoutFindings) {
+    for (const auto& finding : findings) {
       const std::string line = "  " + finding.second + ": " + finding.first + "\n";
-      if (IsKnown(finding.first, finding.second)) {
+      if (IsKnown(knownFaults, finding.first, finding.second)) {
         known += line;
       } else {
         listed += line;
         ++count;
       }
     }
-    if (!known.empty()) std::cout << "known layout faults, not mended yet:\n" << known;
-    EXPECT_EQ(0u, count) << count << " layout findings:\n" << listed;
+    if (!known.empty()) std::cout << "known " << kind << " faults, not mended yet:\n" << known;
+    EXPECT_EQ(0u, count) << count << " " << kind << " findings:\n" << listed;
   }
 
   // The build's shot folder; QX_SCREENSHOT_DIR names another, so that copies of this test run side
@@ -446,6 +486,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
         << SaveScreen("monitor-editor-on-screen");
     Save(page, "monitor-editor-0");
     CheckLayout("editor page 0");
+    CheckAccessibility("editor page 0", editor);
     MonitorInput::Focus(editor);
     MonitorInput::ClickAt(editor, S(30), S(16));
     for (int index = 1; index < 9 && page.Get() != nullptr; ++index) {
@@ -454,6 +495,7 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
       EXPECT_TRUE(WaitForShot(editor, page, pageDrawn, 30)) << index;
       Save(page, "monitor-editor-" + std::to_string(index));
       CheckLayout("editor page " + std::to_string(index));
+      CheckAccessibility("editor page " + std::to_string(index), editor);
     }
   }
 
@@ -470,6 +512,8 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
   enum class Road { kSettings, kHotFolder, kSmallScreen };
   Road mRoad = Road::kSettings;
   std::map<std::string, std::string> mLayoutFindings;
+  std::map<std::string, std::string> mAccessibilityFindings;
+  std::unique_ptr<a11y::Session> mAccessibility;
 
   // A step of the road: it opens one window (or shows one view of the main window), checks what
   // the window shows and closes it, back to the main window. A step whose window stays open (the
@@ -488,6 +532,8 @@ class MonitorProgramRoadTest : public qxroad::ServerRoadTest {
     Action close;
     std::string shot = {};
     std::string layoutStep = {};
+    // The words of a row that a list of the window shows, where the road has put one there.
+    std::string listed = {};
   };
   // The steps in the order the user takes them.
   static const std::vector<Step>& Steps();
@@ -627,7 +673,7 @@ class MonitorProgramRoadTestOnASmallScreen : public MonitorProgramRoadTest {
   }
 };
 
-const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::KnownFaults() {
+const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::KnownLayoutFaults() {
   // Every fault the layout check found so far is mended; a fault that cannot be mended here is
   // listed with its reason.
   static const std::vector<KnownFault> known{
@@ -635,6 +681,19 @@ const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::K
        "the Summary page's list of problems ends a row with an ellipsis where the page is narrower than the "
        "row's text (at GDK_SCALE=2 on a 1280 x 800 screen); the list does not scroll sideways, but a cut row "
        "shows its whole text in its tooltip and Copy To Clipboard gives the whole text"}};
+  return known;
+}
+
+const std::vector<MonitorProgramRoadTest::KnownFault>& MonitorProgramRoadTest::KnownAccessibilityFaults() {
+  // The file choosers are GTK's own: their places list's rows, the panes between their parts, the
+  // scrolled parts the keyboard reaches and the save chooser's name field have no name in GTK 3,
+  // and the program shows the desktop's chooser as it stands.
+  const std::string reason = "GTK's own file chooser leaves parts the keyboard reaches unnamed";
+  static const std::vector<KnownFault> known{
+      {"the chooser of the PDF profile", "Selected PDF Profile", "without a name", reason},
+      {"the chooser of the file to import", "Select Hot Folder For Import", "without a name", reason},
+      {"the export question", "Export Hot Folder", "without a name", reason},
+      {"the export question", "Export Hot Folder", "the first focus, a text, has no name", reason}};
   return known;
 }
 
@@ -647,7 +706,7 @@ const std::vector<MonitorProgramRoadTest::Step>& MonitorProgramRoadTest::Steps()
   static const std::vector<Step> steps{
       {"the documentation offer", every, {}, &T::OpenOffer, &T::ShootQuestion, &T::CloseOffer,
        "monitor-quick-start", "the documentation offer over the main window"},
-      {"the hot folders view", every, {}, &T::ShowHotFolders, &T::CheckHotFolders, nullptr},
+      {"the hot folders view", every, {}, &T::ShowHotFolders, &T::CheckHotFolders, nullptr, "", "", "Demo"},
       {"the preferences", settings, {}, &T::OpenPreferences, &T::CheckPreferencesPages, &T::ClosePreferences},
       {"the editor of a new hot folder, given up", smallScreen, {}, &T::OpenNewEditor, &T::CheckEditorPages,
        &T::GiveUpEditor},
@@ -659,10 +718,11 @@ const std::vector<MonitorProgramRoadTest::Step>& MonitorProgramRoadTest::Steps()
       {"the missing folders question", hotFolder, {"the chooser of the PDF profile"}, &T::OpenMissingFolders,
        &T::ShootQuestion, &T::AnswerMissingFolders, "monitor-editor-missing-folders", "the missing folders question"},
       {"the new hot folder in the list", hotFolder, {"the hot folders view", "the missing folders question"},
-       &T::ShowMainWindow, &T::CheckNewHotFolderListed, nullptr},
+       &T::ShowMainWindow, &T::CheckNewHotFolderListed, nullptr, "", "", kNewName},
       {"the progress view", hotFolder, {"the new hot folder in the list"}, &T::ShowProgressOfADroppedJob,
        &T::CheckProgress, nullptr},
-      {"the history view", hotFolder, {"the progress view"}, &T::ShowHistory, &T::CheckHistory, nullptr},
+      {"the history view", hotFolder, {"the progress view"}, &T::ShowHistory, &T::CheckHistory, nullptr, "", "",
+       kNewName},
       {"the statistics", hotFolder, {}, &T::OpenStatistics, &T::CheckStatistics, &T::CloseStatistics},
       {"the export question", hotFolder, {"the new hot folder in the list"}, &T::OpenExport, &T::CheckChooser,
        &T::AnswerExport},
@@ -682,30 +742,30 @@ const std::vector<MonitorProgramRoadTest::Step>& MonitorProgramRoadTest::Steps()
   return steps;
 }
 
-// What the layout check found is reported also when the road ended early.
+// What the layout and accessibility checks found is reported also when the road ended early.
 TEST_F(MonitorProgramRoadTest, AUserGoesThroughTheSettingsOfTheMonitorProgram) {
   mRoad = Road::kSettings;
   Walk();
-  ExpectNoLayoutFindings();
+  ExpectNoFindings();
 }
 
 TEST_F(MonitorProgramRoadTest, AUserWorksWithAHotFolderInTheMonitorProgramAgainstARealServer) {
   mRoad = Road::kHotFolder;
   Walk();
-  ExpectNoLayoutFindings();
+  ExpectNoFindings();
 }
 
 // The same roads with every window drawn at twice the size, on a screen twice as large.
 TEST_F(MonitorProgramRoadTestAtDoubleScale, AUserGoesThroughTheSettingsAtDoubleScale) {
   mRoad = Road::kSettings;
   Walk();
-  ExpectNoLayoutFindings();
+  ExpectNoFindings();
 }
 
 TEST_F(MonitorProgramRoadTestAtDoubleScale, AUserWorksWithAHotFolderAtDoubleScale) {
   mRoad = Road::kHotFolder;
   Walk();
-  ExpectNoLayoutFindings();
+  ExpectNoFindings();
 }
 
 // Every window shrinks to the work area and scrolls what it cannot show; each fits and passes the
@@ -713,7 +773,7 @@ TEST_F(MonitorProgramRoadTestAtDoubleScale, AUserWorksWithAHotFolderAtDoubleScal
 TEST_F(MonitorProgramRoadTestOnASmallScreen, AUserLooksAtEveryWindowOnASmallScreenAtDoubleScale) {
   mRoad = Road::kSmallScreen;
   Walk();
-  ExpectNoLayoutFindings();
+  ExpectNoFindings();
 }
 
 void MonitorProgramRoadTest::Walk() {
@@ -783,6 +843,7 @@ void MonitorProgramRoadTest::TakeSteps() {
         // The checks every window of the road gets while it shows, one line each.
         if (mWindow != 0) {
           EXPECT_TRUE(mMonitor->Program().IsRunning()) << "the program ended while it showed the window";
+          CheckAccessibility(step->name, mWindow, step->listed);
         }
         if (step->close != nullptr) (this->*step->close)(*step);
       }
@@ -949,6 +1010,7 @@ void MonitorProgramRoadTest::CheckPreferencesPages(const Step&) {
   EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 20)) << Save(page, "monitor-preferences-0");
   Save(page, "monitor-preferences-0");
   CheckLayout("preferences page 0");
+  CheckAccessibility("preferences page 0", preferences);
   MonitorInput::Focus(preferences);
   MonitorInput::ClickAt(preferences, S(30), S(16));
   for (int index = 1; index < 11; ++index) {
@@ -957,6 +1019,7 @@ void MonitorProgramRoadTest::CheckPreferencesPages(const Step&) {
     EXPECT_TRUE(WaitForShot(preferences, page, pageDrawn, 10)) << index;
     Save(page, "monitor-preferences-" + std::to_string(index));
     CheckLayout("preferences page " + std::to_string(index));
+    CheckAccessibility("preferences page " + std::to_string(index), preferences);
   }
 }
 
@@ -1422,6 +1485,7 @@ void MonitorProgramRoadTest::CheckImportWizardPages(const Step&) {
     Save(wizardShot, wizardPage.second);
     ExpectFitsTheScreen(wizard, wizardPage.second);
     CheckLayout("the import wizard's page " + wizardPage.first);
+    CheckAccessibility("the import wizard's page " + wizardPage.first, wizard);
     if (first) {
       // The export names no folder for the hot folder's resources: the user types one into the
       // field of the chosen choice (the second, only missing resources), and Next is enabled.
@@ -1523,6 +1587,7 @@ void MonitorProgramRoadTest::CheckAboutTabs(const Step&) {
     }
     Save(aboutShot, "monitor-about-" + tabNames[tab]);
     CheckLayout("the about box's tab " + tabNames[tab]);
+    CheckAccessibility("the about box's tab " + tabNames[tab], about);
   }
 }
 
