@@ -98,6 +98,22 @@ TEST_F(LayoutCheckTest, APageScrollsOnlyWhereItsWindowCannotGrowToShowIt) {
   }
 }
 
+// A pane whose content is larger than itself but that nothing scrolls cuts what lies beyond its
+// edge: the check finds it there (a page that scrolls is the case above).
+TEST_F(LayoutCheckTest, ContentBeyondAPaneThatNothingScrollsIsCut) {
+  NimUIWindow* window = MakeWindow(400, 200);
+  window->SetTitle(u"Checked");
+  auto* pane = new NimUIPaneContaining(window->GetRootPane(), 0, nullptr);
+  pane->SetFrame(NimUIRect{0, 0, 100, 200});
+  auto* button = new NimUIPaneButton(pane, 0u, u"Browse...");
+  button->SetFrame(NimUIRect{20, 150, 60, 290});
+  pane->SetImageSize(300, 100);
+  ASSERT_TRUE(ShowPane(window, button));
+  const std::string findings = Joined(PGtkLayoutCheck::Check(GTK_WINDOW(gtk_widget_get_toplevel(WidgetOf(button)))));
+  EXPECT_NE(std::string::npos, findings.find("outside its container")) << findings;
+  delete window;
+}
+
 // A list whose rows reach below its view must show its vertical bar, or the user never reaches
 // the last rows; a list whose rows fit needs none.
 TEST_F(LayoutCheckTest, FindsAListWhoseRowsReachBelowItsViewWithoutAVerticalBar) {
