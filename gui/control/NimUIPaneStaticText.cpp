@@ -83,7 +83,16 @@ void NimUIPaneStaticText::CalcMinimumSize(int32_t* width, int32_t* height) {
   if (height != nullptr) *height = h;
 }
 
-void NimUIPaneStaticText::SetTruncation(int32_t mode) { mStaticTextImp->SetTruncation(mode); }
+bool NimUIPaneStaticText::ChangeText(const std::u16string& text) {
+  if (!NimUIPane::ChangeText(text)) return false;
+  if (mTruncation == 0) LayOutGroupIfOutgrown();
+  return true;
+}
+
+void NimUIPaneStaticText::SetTruncation(int32_t mode) {
+  mTruncation = mode;
+  mStaticTextImp->SetTruncation(mode);
+}
 
 void NimUIPaneStaticText::SetAlignment(int32_t alignment) { mStaticTextImp->SetAlignment(alignment); }
 

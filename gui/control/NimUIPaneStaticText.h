@@ -25,6 +25,10 @@ class NimUIPaneStaticText : public NimUIPane {
   int32_t HeightForWidth(int32_t width) override;
   // Multi-line: the width a pane would have and the control's height for it.
   void CalcMinimumSize(int32_t* width, int32_t* height) override;
+  // A text that no longer fits the place its layout gave the label (a line filled in once its
+  // page is shown) has the label's layout group laid out again; a truncated label is meant to be
+  // cut and keeps its place.
+  bool ChangeText(const std::u16string& text) override;
 
   void SetTruncation(int32_t mode);
   void SetAlignment(int32_t alignment);
@@ -41,6 +45,7 @@ class NimUIPaneStaticText : public NimUIPane {
   void CreateControl(NimUIPane* superPane);
 
   int32_t mFontWeight;
+  int32_t mTruncation = 0;
   bool mMultiLine;
   NimUIPaneStaticTextImp* mStaticTextImp;
 };

@@ -13,6 +13,8 @@
 #include "gui/gtk/controls/PGtkControlSupport.h"
 #include "gui/control/NimUIPaneScrollBar.h"
 #include "gui/pane/NimUIPane.h"
+#include "gui/pane/NimUIPaneContaining.h"
+#include "gui/pane/NimUIPaneWindowPane.h"
 #include "gui/view/NimUIPaneColumnView.h"
 #include "gui/view/NimUIPaneColumnViewFrame.h"
 #include "gui/view/NimUIPaneListHeader.h"
@@ -262,9 +264,26 @@ class Checker {
     const int32_t across = pane->GetImageRect().Width() - pane->GetFrame().Width();
     const int32_t down = pane->GetImageRect().Height() - pane->GetFrame().Height();
     if (across <= 0 && down <= 0) return false;
+    // Content larger than its pane is not scrolled for that: only a page that scrolls its content
+    // or a pane that a scroll bar moves lets the user reach what lies beyond its edges. Anywhere
+    // else the rest is cut off (a label whose text outgrew its place after its page was laid out).
+    if (!ReallyScrolls(pane)) return false;
     // A page scrolls only where its window cannot grow by what the page lacks: a window with
     // room left on the screen should show the whole page.
     return !page || !WindowCouldGrow(std::max(0, across), std::max(0, down));
+  }
+
+  bool ReallyScrolls(const NimUIPane* pane) const {
+    auto* page = dynamic_cast<const NimUIPaneContaining*>(pane);
+    if (page != nullptr && page->ScrollsContent()) return true;
+    NimUIWindow* window = pane->GetWindow();
+    if (window == nullptr || window->GetRootPane() == nullptr) return false;
+    std::vector<NimUIPane*> bars;
+    window->GetRootPane()->FindSubPanesOfKind(FourCharCode("scrb"), bars);
+    return std::any_of(bars.begin(), bars.end(), [&](NimUIPane* bar) {
+      auto* scrollBar = dynamic_cast<NimUIPaneScrollBar*>(bar);
+      return scrollBar != nullptr && scrollBar->GetTarget() == pane;
+    });
   }
 
   bool WindowCouldGrow(int32_t across, int32_t down) const {

@@ -210,6 +210,17 @@ void NimUIPane::CompleteConstruction() {
   if (mWindow != nullptr) UpdateGeometry();
 }
 
+namespace {
+bool HoldsItsMinimum(NimUIPane* pane) {
+  int32_t width = 0;
+  int32_t height = 0;
+  pane->GetMinimumSize(&width, &height);
+  const NimUIRect& frame = pane->GetFrame();
+  return width <= frame.Width() && height <= frame.Height() &&
+         pane->GetHeightForWidthOrNone(frame.Width()) <= frame.Height();
+}
+}  // namespace
+
 NimUIPane::~NimUIPane() {
   ClickAndHoldHelper::PaneGoing(this);
   NimUIApplication::ForgetPane(this);
@@ -730,6 +741,31 @@ void NimUIPane::AdjustToMinimumSize() {
   BroadcastMessage(FourCharCode("pgeo"), nullptr);
 }
 
+void NimUIPane::LayOutGroupIfOutgrown() {
+  // Laying a group out measures its panes again; a pane changed while it is measured or placed
+  // (a list's cell filled to measure a column) must not start another layout.
+  static bool laying = false;
+  if (laying || mWindow == nullptr || !mWindow->IsVisible() || !IsVisible() || mSuperPane == nullptr ||
+      mSuperPane->GetLayout() == nullptr || HoldsItsMinimum(this)) {
+    return;
+  }
+  laying = true;
+  struct Done {
+    ~Done() { laying = false; }
+  } done;
+  for (NimUIPane* group = mSuperPane; group != nullptr; group = group->mSuperPane) {
+    if (group->GetLayout() == nullptr) continue;
+    // A page that scrolls is no exception: its window grows first, and the page scrolls only
+    // what the screen has no room for.
+    const bool holds = HoldsItsMinimum(group);
+    if (holds || group->mSuperPane == nullptr) {
+      if (!holds) mWindow->GrowToRootPane();
+      group->Layout();
+      return;
+    }
+  }
+}
+
 void NimUIPane::SetMinimumSizeFloor(int32_t width, int32_t height) {
   mMinWidthFloor = width;
   mMinHeightFloor = height;
@@ -790,6 +826,15 @@ void NimUIPane::SetVisible(bool visible) {
   if (visible == mVisible) return;
   mVisible = visible;
   mImp->SetVisible(visible);
+  // Shown after its page was laid out (a field that shows only with a profile), the pane may need
+  // more room than it was given; its container often lays it out itself right after showing it,
+  // so the group is asked once the current event is handled, and only if that did not happen.
+  NimUIApplication* poster = NimUIApplication::Get();
+  if (visible && poster != nullptr && mWindow != nullptr && mWindow->IsVisible() && mSuperPane != nullptr &&
+      mSuperPane->GetLayout() != nullptr && !HoldsItsMinimum(this)) {
+    poster->PostEvent(
+        new NimUIEvent(FourCharCode("relo")), [this](NimUIEvent*) { LayOutGroupIfOutgrown(); }, this);
+  }
   NimUIApplication* application = NimUIApplication::Get();
   // A hidden pane cannot keep the keyboard focus: it goes to the top of the tree.
   if (!visible && application != nullptr && IsThisOrBelow(application->GetTargetPane())) {

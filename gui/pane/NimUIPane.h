@@ -230,6 +230,11 @@ class NimUIPane : public NimSys::Broadcaster, public NimSys::Listener, public Ni
   void GetPlatformBestSize(int32_t* width, int32_t* height) const;
   int32_t GetHeightForWidthOrNone(int32_t width);
   void AdjustToMinimumSize();
+  // A pane of a shown window that now needs more room than its layout gave it (a label's new
+  // text, a field shown after its page was laid out) has its layout group laid out again: the
+  // nearest pane whose own place still holds what its content needs, or the whole window, which
+  // first grows as far as its screen allows. A pane its container places by hand is left alone.
+  void LayOutGroupIfOutgrown();
   void SetMinimumSizeFloor(int32_t width, int32_t height);
   void GetMinimumSizeFloor(int32_t* width, int32_t* height) const;
   uint32_t GetFlags() const { return mFlags; }

@@ -6,9 +6,13 @@
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneCheckBox.h"
 #include "gui/control/NimUIPaneDataEntry.h"
+#include "gui/control/NimUIPaneEditText.h"
+#include "gui/control/NimUIPaneLabelledGroup.h"
+#include "gui/control/NimUIPaneStaticText.h"
 #include "gui/gtk/PGtkLayoutCheck.h"
 #include "gui/gtk/controls/tests/ControlTestSupport.h"
 #include "gui/layout/NimUIBoxLayout.h"
+#include "gui/layout/NimUIGridLayout.h"
 #include "gui/pane/NimUIPaneContaining.h"
 #include "gui/control/NimUIPaneScrollBar.h"
 #include "gui/model/NimUIStringListModel.h"
@@ -94,6 +98,22 @@ TEST_F(LayoutCheckTest, APageScrollsOnlyWhereItsWindowCannotGrowToShowIt) {
   }
 }
 
+// A pane whose content is larger than itself but that nothing scrolls cuts what lies beyond its
+// edge: the check finds it there (a page that scrolls is the case above).
+TEST_F(LayoutCheckTest, ContentBeyondAPaneThatNothingScrollsIsCut) {
+  NimUIWindow* window = MakeWindow(400, 200);
+  window->SetTitle(u"Checked");
+  auto* pane = new NimUIPaneContaining(window->GetRootPane(), 0, nullptr);
+  pane->SetFrame(NimUIRect{0, 0, 100, 200});
+  auto* button = new NimUIPaneButton(pane, 0u, u"Browse...");
+  button->SetFrame(NimUIRect{20, 150, 60, 290});
+  pane->SetImageSize(300, 100);
+  ASSERT_TRUE(ShowPane(window, button));
+  const std::string findings = Joined(PGtkLayoutCheck::Check(GTK_WINDOW(gtk_widget_get_toplevel(WidgetOf(button)))));
+  EXPECT_NE(std::string::npos, findings.find("outside its container")) << findings;
+  delete window;
+}
+
 // A list whose rows reach below its view must show its vertical bar, or the user never reaches
 // the last rows; a list whose rows fit needs none.
 TEST_F(LayoutCheckTest, FindsAListWhoseRowsReachBelowItsViewWithoutAVerticalBar) {
@@ -121,5 +141,60 @@ TEST_F(LayoutCheckTest, FindsAListWhoseRowsReachBelowItsViewWithoutAVerticalBar)
                                                                                             << findings;
     delete window;
   }
+}
+
+// A group laid out while its "Created by" line was short and its location field hidden, as a
+// page is before its profile is chosen: the line then gets its whole text and the field shows.
+// Each takes its room (the window grows for them), and the check finds nothing cut or squeezed.
+TEST_F(LayoutCheckTest, ALineFilledAndAFieldShownAfterTheirGroupWasLaidOutTakeTheirRoom) {
+  NimUIWindow* window = MakeWindow(300, 150);
+  window->SetTitle(u"Checked");
+  NimUIPane* root = window->GetRootPane();
+  auto* group = new NimUIPaneLabelledGroup(root, 0, u"Selected PDF Profile");
+  auto* name = new NimUIPaneDataEntry(group, 0u);
+  name->GetImp()->SetAccessibleName(u"Name");
+  auto* author = new NimUIPaneStaticText(group, 0, u"Created by: ", 0);
+  auto* description = new NimUIPaneEditText(group, 0, true);
+  description->GetImp()->SetAccessibleName(u"Description");
+  auto* location = new NimUIPaneDataEntry(group, 0u);
+  location->GetImp()->SetAccessibleName(u"Location");
+  location->Hide();
+  auto* left = new NimUIBoxLayout(1, 5, 5);
+  left->AddPane(name, 0, 0, 0);
+  auto* right = new NimUIBoxLayout(1, 5, 5);
+  right->AddPane(author, 0, 0, 0);
+  right->AddPane(description, 1, 0, 0);
+  right->AddPane(location, 0, 0, 0);
+  auto* columns = new NimUIGridLayout(2, 1, 0, 5);
+  columns->SetCell(0, 0, left);
+  columns->SetCell(1, 0, right);
+  columns->SetRowWeight(0, 1);
+  group->SetLayout(columns);
+  auto* page = new NimUIBoxLayout(1, 5, 5);
+  page->AddPane(group, 1, 0, 0);
+  root->SetLayout(page);
+  window->FitToRootPane();
+  ASSERT_TRUE(ShowPane(window, group));
+
+  author->SetText(u"Created by: Quarrix - Warns about documents newer than PDF 1.4.");
+  location->SetText(u"Default PDF Profiles");
+  location->Show();
+  Pump();
+  int32_t authorWidth = 0;
+  int32_t locationHeight = 0;
+  author->GetMinimumSize(&authorWidth, nullptr);
+  location->GetMinimumSize(nullptr, &locationHeight);
+  EXPECT_GE(author->GetFrame().Width(), authorWidth);
+  EXPECT_GE(location->GetFrame().Height(), locationHeight);
+  const NimUIRect& inGroup = location->GetFrame();
+  EXPECT_LE(inGroup.bottom, group->GetFrame().Height()) << "the field lies below its group's edge";
+  GtkWidget* widget = WidgetOf(location);
+  ASSERT_TRUE(WaitUntil([&] {
+    return gtk_widget_get_mapped(widget) && gtk_widget_get_allocated_height(widget) == location->GetFrame().Height() &&
+           gtk_widget_get_allocated_width(WidgetOf(author)) == author->GetFrame().Width();
+  }));
+  const std::string findings = Joined(PGtkLayoutCheck::Check(GTK_WINDOW(gtk_widget_get_toplevel(widget))));
+  EXPECT_TRUE(findings.empty()) << findings;
+  delete window;
 }
 }  // namespace
