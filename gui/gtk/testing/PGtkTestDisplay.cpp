@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -139,6 +140,14 @@ void ShowPanelToManager() {
                     PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
     XChangeProperty(display, gPanelWindow, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+    // Without a place of its own asked for, the manager places the panel as it places any window
+    // (openbox: across the middle of the screen), where it stands above the windows under test and
+    // takes their clicks.
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | USSize | PSize;
+    hints.width = ScreenDimension(0);
+    hints.height = gPanel;
+    XSetWMNormalHints(display, gPanelWindow, &hints);
     XMapWindow(display, gPanelWindow);
   }
   XSync(display, False);

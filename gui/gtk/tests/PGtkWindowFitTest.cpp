@@ -129,6 +129,35 @@ TEST_P(PGtkWindowFitTest, AWindowThatFitsKeepsItsSizeAndDoesNotScroll) {
   EXPECT_EQ(nullptr, RootImp(window)->GetVerticalBar());
   EXPECT_EQ(nullptr, RootImp(window)->GetHorizontalBar());
 }
+// The manager keeps the docked panel where it asks to be, along the screen's top edge above the
+// work area: placed as any other window (across the screen's middle), it would cover the windows
+// below it and take their clicks.
+TEST_P(PGtkWindowFitTest, ThePanelStandsAlongTheScreensTopEdge) {
+  if (!GetParam()) GTEST_SKIP() << "a bare display has no panel";
+  GdkWindow* root = gdk_get_default_root_window();
+  const int height = gdk_window_get_height(root);
+  // The rows of the screen's middle column in the panel's colour.
+  const auto panelRows = [&] {
+    std::vector<int> rows;
+    GdkPixbuf* column = gdk_pixbuf_get_from_window(root, gdk_window_get_width(root) / 2, 0, 1, height);
+    if (column == nullptr) return rows;
+    const guchar* pixels = gdk_pixbuf_read_pixels(column);
+    const int stride = gdk_pixbuf_get_rowstride(column);
+    const int channels = gdk_pixbuf_get_n_channels(column);
+    for (int y = 0; y < gdk_pixbuf_get_height(column); ++y) {
+      const guchar* pixel = pixels + static_cast<size_t>(y) * stride;
+      if (pixel[0] == 0x30 && pixel[1] == 0x30 && pixel[2] == 0x30 && channels >= 3) rows.push_back(y);
+    }
+    g_object_unref(column);
+    return rows;
+  };
+  std::vector<int> rows;
+  EXPECT_TRUE(WaitUntil([&] {
+    rows = panelRows();
+    return rows.size() == 32 && rows.front() == 0 && rows.back() == 31;
+  })) << rows.size() << " rows from " << (rows.empty() ? -1 : rows.front());
+  EXPECT_EQ(32, WorkArea().y);
+}
 INSTANTIATE_TEST_SUITE_P(OnABareDisplayAndUnderAWindowManager, PGtkWindowFitTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "UnderAWindowManager" : "OnABareDisplay");
