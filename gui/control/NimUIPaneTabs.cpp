@@ -95,9 +95,14 @@ void NimUIPaneTabs::ShowPage(int32_t index) {
   NimUIPaneContaining* page = mPages[static_cast<size_t>(index)];
   FitToContent(page);
   NimUIPaneContaining* previous = GetPage(mSelectedIndex);
+  const bool heldFocus = previous != nullptr && NimUIWindow::HoldsFocus(previous);
   if (previous != nullptr) previous->Hide();
   mSelectedIndex = index;
   page->Show();
+  // The keyboard does not go with the page it was on, where nothing would hold it and the next
+  // Ctrl+Page Down would reach no tab row: as in a GTK notebook, the first control of the page
+  // shown takes it, or the tab row where the page has none.
+  if (heldFocus && !NimUIWindow::FocusFirstStop(page)) TakeFocus();
   BroadcastMessage(FourCharCode("pval"), nullptr);
 }
 

@@ -607,6 +607,7 @@ namespace {
 struct TakenKey {
   guint32 time = 0;
   guint keyval = 0;
+  bool offered = false;
   bool taken = false;
 } gTakenKey;
 }  // namespace
@@ -615,10 +616,16 @@ bool PGtkPaneImp::WasKeyTaken(const GdkEventKey* event) {
   return gTakenKey.taken && gTakenKey.time == event->time && gTakenKey.keyval == event->keyval;
 }
 
+void PGtkPaneImp::ForgetOfferedKey() { gTakenKey = TakenKey{}; }
+
 bool PGtkPaneImp::OnKeyPress(const GdkEventKey* event) {
   NimUIApplication* application = NimUIApplication::Get();
   const NimUIKeyRecord key = KeyRecordFromEvent(event);
-  bool taken = application != nullptr && application->HandleKeyDown(key);
+  // A key that a control inside this pane's box offered to the chain already bubbles up through
+  // the box (a button on a tab's page): offering it again would act on it twice, and Tab would
+  // move the focus two stops on.
+  const bool offered = gTakenKey.offered && gTakenKey.time == event->time && gTakenKey.keyval == event->keyval;
+  bool taken = offered ? gTakenKey.taken : application != nullptr && application->HandleKeyDown(key);
   // A pane of the framework's own drawing that holds the keyboard (a container a click focused)
   // and the chain above it left the key alone: the window still answers its own keys, as when
   // none of its controls holds the keyboard (Enter and Escape press its default and cancel
@@ -626,7 +633,7 @@ bool PGtkPaneImp::OnKeyPress(const GdkEventKey* event) {
   // window asks its window after it (PGtkWindowImp).
   NimUIWindow* window = GetPane()->GetWindow();
   if (!taken && !IsNativeControl() && window != nullptr && !window->IsBlocked()) taken = window->HandleKey(key);
-  gTakenKey = TakenKey{event->time, event->keyval, taken};
+  gTakenKey = TakenKey{event->time, event->keyval, true, taken};
   // The control sees every key press, as a native control would.
   return !IsNativeControl();
 }

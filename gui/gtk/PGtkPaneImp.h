@@ -82,6 +82,8 @@ class PGtkPaneImp : public NimUIPaneImp {
   // Whether the framework's chain took this key press when a control offered it (the control
   // still sees the key, as a native control would): the window then offers it to nobody else.
   static bool WasKeyTaken(const GdkEventKey* event);
+  // A new key press reaches the window: no control has offered it to the chain yet.
+  static void ForgetOfferedKey();
   // The screen position of a widget's top-left corner.
   static void WidgetScreenOrigin(GtkWidget* widget, int* x, int* y);
   // Forgets the point of the last reported move (a new test starts from nothing).

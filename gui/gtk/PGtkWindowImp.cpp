@@ -753,6 +753,7 @@ gboolean PGtkWindowImp::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer 
       [&]() -> gboolean {
         auto* self = static_cast<PGtkWindowImp*>(data);
         if (self->mReleased || !self->mEnabled) return TRUE;
+        PGtkPaneImp::ForgetOfferedKey();
         // The menu bar's key opens the bar: GTK's handler for it follows this one.
         if (self->OpensMenuBar(event)) return FALSE;
         // The main loop offers a key to the menu bar's shortcuts first; a modal loop does not. A

@@ -1,9 +1,7 @@
 #include "gui/layout/NimUICardLayout.h"
 
 #include <algorithm>
-#include <vector>
 
-#include "gui/core/NimUIApplication.h"
 #include "gui/pane/NimUIPane.h"
 #include "gui/pane/NimUIPaneContaining.h"
 #include "gui/window/NimUIWindow.h"
@@ -19,27 +17,6 @@ int32_t CardHeight(NimUIPane* card, int32_t width) {
   int32_t minimumHeight = 0;
   card->GetMinimumSize(&minimumWidth, &minimumHeight);
   return minimumHeight;
-}
-
-bool HoldsFocus(const NimUIPane* card) {
-  NimUIApplication* application = NimUIApplication::Get();
-  for (NimUIPane* walk = application != nullptr ? application->GetTargetPane() : nullptr; walk != nullptr;
-       walk = walk->GetSuperPane()) {
-    if (walk == card) return true;
-  }
-  return false;
-}
-
-void FocusFirstStop(NimUIPane* card) {
-  std::vector<NimUIPane*> panes{card};
-  card->CollectSubPanes(panes);
-  std::vector<NimUIPane*> stops;
-  for (NimUIPane* pane : panes) {
-    if (NimUIWindow::IsTabStop(pane)) stops.push_back(pane);
-  }
-  if (stops.empty()) return;
-  std::stable_sort(stops.begin(), stops.end(), NimUIWindow::CompareTabOrder);
-  stops.front()->TakeFocus();
 }
 }  // namespace
 
@@ -63,7 +40,7 @@ void NimUICardLayout::ShowCard(int32_t index) {
   NimUIPane* next = GetCard(index);
   if (next == nullptr) return;
   NimUIPane* current = CurrentCard();
-  const bool heldFocus = current != nullptr && HoldsFocus(current);
+  const bool heldFocus = current != nullptr && NimUIWindow::HoldsFocus(current);
   if (current != nullptr) {
     next->SetFrameAdjusting(current->GetFrame());
     current->Hide();
@@ -72,7 +49,7 @@ void NimUICardLayout::ShowCard(int32_t index) {
   mCurrentIndex = index;
   // The keyboard does not go with the card it was on (nothing would hold it, and a screen reader
   // would say nothing): the first control of the card shown takes it.
-  if (heldFocus) FocusFirstStop(next);
+  if (heldFocus) NimUIWindow::FocusFirstStop(next);
   // A shown window grows to a card that asks for more room than the one before, as far as its
   // screen allows; beyond that the card scrolls.
   NimUIWindow* window = next->GetWindow();

@@ -796,6 +796,28 @@ bool NimUIWindow::IsTabStop(NimUIPane* pane) {
   return radio == nullptr || radio->IsSelected() || pane->GetFocusFlags() != 0;
 }
 
+bool NimUIWindow::HoldsFocus(const NimUIPane* pane) {
+  NimUIApplication* application = NimUIApplication::Get();
+  for (NimUIPane* walk = application != nullptr ? application->GetTargetPane() : nullptr; walk != nullptr;
+       walk = walk->GetSuperPane()) {
+    if (walk == pane) return true;
+  }
+  return false;
+}
+
+bool NimUIWindow::FocusFirstStop(NimUIPane* pane) {
+  std::vector<NimUIPane*> panes{pane};
+  pane->CollectSubPanes(panes);
+  std::vector<NimUIPane*> stops;
+  for (NimUIPane* candidate : panes) {
+    if (IsTabStop(candidate)) stops.push_back(candidate);
+  }
+  if (stops.empty()) return false;
+  std::stable_sort(stops.begin(), stops.end(), CompareTabOrder);
+  stops.front()->TakeFocus();
+  return true;
+}
+
 void NimUIWindow::MoveFocus(bool forward) {
   if (mRootPane == nullptr) return;
   std::vector<NimUIPane*> all;

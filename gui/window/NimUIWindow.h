@@ -218,6 +218,10 @@ class NimUIWindow : public NimSys::Listener,
   // Whether the pane is of a kind that holds the keyboard at all, shown or not: a control a user
   // types into or chooses with, or a pane that takes the focus on a click.
   static bool TakesFocus(NimUIPane* pane);
+  // Whether the keyboard is on the pane or on one inside it.
+  static bool HoldsFocus(const NimUIPane* pane);
+  // Gives the keyboard to the first tab stop inside the pane, in tab order; false when it has none.
+  static bool FocusFirstStop(NimUIPane* pane);
   // A pane that goes stops being any of the window's remembered panes.
   void ForgetPane(NimUIPane* pane);
 

@@ -295,7 +295,8 @@ TEST_F(PGtkDialogKeysTest, DeleteInAListGoesUpItsCommandChainWithTheSelectionKep
 
 // A window of figures with OK alone names no default button: Enter from anywhere in it is OK's,
 // a field's included; a dialog of two buttons and no default leaves Enter unanswered, and so does
-// the program's main kind of window.
+// the program's main kind of window. Where Enter must go unanswered the focus is on the field,
+// since a push button that holds the focus takes Enter itself.
 TEST_F(PGtkDialogKeysTest, EnterPressesTheOnlyButtonOfADialogThatNamesNoDefault) {
   struct Case {
     uint32_t attributes;
@@ -306,8 +307,8 @@ TEST_F(PGtkDialogKeysTest, EnterPressesTheOnlyButtonOfADialogThatNamesNoDefault)
   const Case cases[] = {
       {0x1102, false, false, true},
       {0x1102, false, true, true},
-      {0x1102, true, false, false},
-      {0x1001, false, false, false},
+      {0x1102, true, true, false},
+      {0x1001, false, true, false},
   };
   for (const Case& c : cases) {
     auto* window = new NimUIWindow(c.attributes, FourCharCode("figs"));
@@ -416,23 +417,24 @@ TEST_F(PGtkDialogKeysTest, EnterOnAListRowIsItsDoubleClickWhereNoDefaultButtonTa
   }
 }
 
-// A tab row is reached by Tab; Left and Right pick the tab beside (no further than the ends),
-// Ctrl+Page Down and Ctrl+Page Up the next and previous tab round the row, from the row or from a
-// control on the page; each pick is reported as the user's.
+// A tab row holds the first focus and is reached by Tab and Shift+Tab; Left and Right pick the tab
+// beside (no further than the ends), Ctrl+Page Down and Ctrl+Page Up the next and previous tab
+// round the row, from the row or from a control on the page; each pick is reported as the user's.
 TEST_F(PGtkDialogKeysTest, ATabRowTakesTheFocusAndSwitchesByKeys) {
   auto* window = new NimUIWindow(0x1102, FourCharCode("abou"));
   window->SetContentSize(360, 240);
   window->MoveTo(NimUIPoint{100.0, 100.0});
   auto* tabs = new NimUIPaneTabs(window->GetRootPane(), FourCharCode("tabs"));
   tabs->SetFrame(NimUIRect{10, 10, 180, 350});
-  NimUIPaneButton* onPage = nullptr;
+  std::vector<NimUIPane*> onPages;
   for (const char16_t* title : {u"About", u"Copyrights", u"Support Info"}) {
     NimUIPaneContaining* page = tabs->AddTab(title);
     auto* button = new NimUIPaneButton(page, 0, u"Copy");
     button->SetFrame(NimUIRect{20, 20, 50, 120});
     button->Show();
-    if (onPage == nullptr) onPage = button;
+    onPages.push_back(button);
   }
+  NimUIPane* onPage = onPages.front();
   tabs->Show();
   auto* ok = new NimUIPaneButton(window->GetRootPane(), FourCharCode("ok  "), u"OK");
   ok->SetFrame(NimUIRect{195, 250, 225, 350});
@@ -452,10 +454,20 @@ TEST_F(PGtkDialogKeysTest, ATabRowTakesTheFocusAndSwitchesByKeys) {
   ASSERT_TRUE(ShowAndWait(window));
   window->Select();
   ASSERT_TRUE(WaitUntil([&] { return window->IsActive(); }));
-  Type(GDK_KEY_Tab);
+  // The window opens with the keyboard on the tab row, its first control; Tab comes round to it
+  // from OK, and Shift+Tab back to it from the page.
   ASSERT_TRUE(WaitUntil([&] { return Focused() == tabs; }))
       << "focus on " << (Focused() != nullptr ? Focused()->GetPaneKind() : 0u);
   EXPECT_TRUE(PGtkPaneImp::FromPane(tabs)->HasFocus());
+  for (const auto& step : {std::make_pair(static_cast<NimUIPane*>(ok), 0u),
+                           std::make_pair(static_cast<NimUIPane*>(onPage), static_cast<guint>(GDK_KEY_Shift_L))}) {
+    step.first->TakeFocus();
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == step.first && PGtkPaneImp::FromPane(step.first)->HasFocus(); }));
+    Type(GDK_KEY_Tab, step.second);
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == tabs; }))
+        << step.second << ": focus on " << (Focused() != nullptr ? Focused()->GetPaneKind() : 0u);
+    EXPECT_TRUE(PGtkPaneImp::FromPane(tabs)->HasFocus());
+  }
   struct Step {
     guint key;
     guint modifier;
@@ -481,13 +493,18 @@ TEST_F(PGtkDialogKeysTest, ATabRowTakesTheFocusAndSwitchesByKeys) {
     EXPECT_TRUE(tabs->GetPage(step.tab)->IsVisible());
     EXPECT_EQ(step.tab, tabs->GetTabsImp()->GetSelectedTab());
   }
-  // From a control on the shown page.
+  // From a control on the shown page: the keyboard goes on to the control of each page shown, so
+  // that the keys go on turning the pages.
   tabs->SelectTab(0);
   onPage->TakeFocus();
   ASSERT_TRUE(WaitUntil([&] { return Focused() == onPage; }));
-  Type(GDK_KEY_Page_Down, GDK_KEY_Control_L);
-  EXPECT_TRUE(WaitUntil([&] { return tabs->GetSelectedIndex() == 1; })) << tabs->GetSelectedIndex();
-  EXPECT_EQ(1, tabs->GetTabsImp()->GetSelectedTab());
+  for (const int32_t tab : {1, 2}) {
+    Type(GDK_KEY_Page_Down, GDK_KEY_Control_L);
+    EXPECT_TRUE(WaitUntil([&] { return tabs->GetSelectedIndex() == tab; })) << tabs->GetSelectedIndex();
+    EXPECT_EQ(tab, tabs->GetTabsImp()->GetSelectedTab());
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == onPages[static_cast<size_t>(tab)]; }))
+        << "focus on " << (Focused() != nullptr ? Focused()->GetPaneKind() : 0u);
+  }
   tabs->RemoveListener(&recorder);
 }
 }  // namespace

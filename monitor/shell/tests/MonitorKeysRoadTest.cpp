@@ -151,8 +151,8 @@ TEST_F(MonitorKeysRoadTest, EnterOnAHotFolderRowOpensItsEditor) {
   EXPECT_EQ(0, monitor->Program().WaitForExit(30000)) << MonitorOnDisplay::ShownTitles();
 }
 
-// The about box's tab row is reached by Tab and its tabs by Ctrl+Page Down, Ctrl+Page Up and the
-// arrows; the statistics window's OK takes Enter, though it holds no focus.
+// The about box's tab row holds the first focus and its tabs answer Ctrl+Page Down, Ctrl+Page Up
+// and the arrows, from the tab row and from a control on a page; the statistics window's OK takes Enter, though it holds no focus.
 TEST_F(MonitorKeysRoadTest, TheAboutBoxsTabsAndTheStatisticsAnswerTheKeyboard) {
   std::unique_ptr<MonitorOnDisplay> monitor;
   const unsigned long main = StartMonitor(monitor);
@@ -165,9 +165,11 @@ TEST_F(MonitorKeysRoadTest, TheAboutBoxsTabsAndTheStatisticsAnswerTheKeyboard) {
   ASSERT_TRUE(Server::WaitFor([&] { return (about = PGtkTestScreen::FindShown("About ", true)) != 0; }, 30))
       << MonitorOnDisplay::ShownTitles();
   MonitorInput::Focus(about);
-  // Tab brings the focus to the tab row (its ring shows), then each key shows another page.
-  EXPECT_TRUE(KeyChangesPicture(about, "Tab")) << "Tab moved nothing";
-  for (const char* keys : {"ctrl+Next", "ctrl+Next", "ctrl+Prior", "Left", "Right"}) {
+  // The box opens with the keyboard on the tab row, where each key shows another page; on the
+  // Copyrights page Tab goes on to the credits (the tab's ring goes), and Ctrl+Page Down and Up
+  // still turn the pages from there, the keyboard staying inside them.
+  for (const char* keys : {"ctrl+Next", "ctrl+Next", "ctrl+Prior", "Left", "Right", "Tab", "ctrl+Next", "ctrl+Prior",
+                           "ctrl+Prior"}) {
     EXPECT_TRUE(KeyChangesPicture(about, keys)) << keys << " showed no other page";
   }
   MonitorInput::Key("Escape");
