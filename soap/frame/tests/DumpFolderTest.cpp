@@ -28,6 +28,8 @@ class DumpFolderTest : public ::testing::Test {
   }
   void TearDown() override {
     if (mContext != nullptr) {
+      // The fault the checks raise is a managed object of the context: it goes with soap_destroy.
+      soap_destroy(mContext);
       soap_end(mContext);
       soap_free(mContext);
     }
