@@ -28,11 +28,6 @@ class GQXEOldHotFolders {
 
   // The group of the old system file that holds the hot folders.
   static constexpr const char* kGroup = "HotFolders";
-  // The colour settings' object kinds and object types.
-  static constexpr int32_t kImageObjects = 920151;
-  static constexpr int32_t kOtherObjects = 920152;
-  static constexpr int32_t kAllObjectsSame = 920101;
-  static constexpr int32_t kImageOtherObjects = 920102;
   static constexpr int kResourcesFolder = 11;
 
   // The eight profiles in the order of the old keys: source then target of gray, RGB, CMYK, Lab.

@@ -30,11 +30,6 @@ class GQXEUpgradePrefsBase {
   void CollectSmtp();
   void CollectUserInformation(const GQXEOldPrefsFile& file);
 
-  // The colour settings' object kinds and object types.
-  static constexpr int32_t kImageObjects = 920151;
-  static constexpr int32_t kOtherObjects = 920152;
-  static constexpr int32_t kAllObjectsSame = 920101;
-  static constexpr int32_t kImageOtherObjects = 920102;
   static constexpr int32_t kAllFileTypes = 15;
 
   // The four colour spaces in the order the old files number and name them.

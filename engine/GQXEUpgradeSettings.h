@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/path/GPathName.h"
+#include "common/settings/GQXCColorManagementSettings.h"
 
 class GQXCDataBasic;
 class GQXCDataExtended;
@@ -13,6 +14,12 @@ template <class T>
 class GTable;
 
 // The field mappings of the upgrade from earlier server versions.
+
+// The colour settings' kinds of objects and object types, under the names the old files' readers use.
+constexpr int32_t kImageObjects = GQXCColorManagementSettings::kImageData;
+constexpr int32_t kOtherObjects = GQXCColorManagementSettings::kOtherData;
+constexpr int32_t kAllObjectsSame = GQXCColorManagementSettings::kAllObjectsSame;
+constexpr int32_t kImageOtherObjects = GQXCColorManagementSettings::kImageOtherObjects;
 
 // The old success flag also covers fixed documents, the warning flag non-critical failures, the
 // error flag critical failures and non-PDF files.
