@@ -35,6 +35,9 @@ const char kWriteAheadName[] = "history.db-wal";
 
 constexpr int kWinAccessDenied = 5;
 
+// How often a history that could not be opened is tried again while entries keep coming.
+constexpr std::chrono::seconds kOpenAgainAfter(5);
+
 enum class Entry { kNone, kOwn, kForeign };
 
 // The entry itself, not what a link leads to: only a plain file of the logger's own user is the
@@ -77,6 +80,7 @@ GQXLogToHistory::GQXLogToHistory()
     if (date.ParsePdfDate(GPrefs::GetString(group, GBuffer(kLastFullWrite)).ToUTF8()) != 0) mLastFullWrite = date;
   }
   if (!mFolder.IsEmpty()) {
+    mLastOpen = std::chrono::steady_clock::now();
     mDatabase.Open(GPathName(mFolder, GString(kDatabaseName)));
     if (GQXLogLegacyCode::HasLegacyHistory(mFolder)) {
       mImport.reset(new GQXLogLegacyCode::HistoryLog(mFolder, [this](const GQXCLogHistory& entry) { Log(entry); }));
@@ -100,6 +104,7 @@ bool GQXLogToHistory::Log(const GQXCLogHistory& entry) {
 }
 
 int64_t GQXLogToHistory::Store(const GQXCLogHistory& entry) {
+  OpenAgainIfDue();
   if (mDatabase.HasIdenticalEntry(entry)) return 0;
   return mDatabase.AddToDatabase(entry);
 }
@@ -230,9 +235,29 @@ void GQXLogToHistory::ChangeMaxDays(int days) {
   SavePreferences(kMaxDays);
 }
 
+// A history that could not be opened (its disk full, its folder not there yet) is tried again
+// when entries come: their sender keeps each refused one and sends it again, so none is lost
+// meanwhile and the history takes them as soon as it can. Not on every entry: each failed open
+// posts that the history is unavailable.
+void GQXLogToHistory::OpenAgainIfDue() {
+  if (mDatabase.IsInitialised() || mFolder.IsEmpty()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - mLastOpen < kOpenAgainAfter) return;
+  mLastOpen = now;
+  const GPathName target(mFolder, GString(kDatabaseName));
+  if (EntryAt(target) == Entry::kForeign) {
+    LogLeftInPlace(target);
+    return;
+  }
+  mDatabase.Open(target);
+}
+
 void GQXLogToHistory::ChangeFolder(const GPathName& folder) {
   GQXCDebugStream::Get() << "Change folder from " << mFolder << " to " << folder << "\n";
-  if (folder.Compare(mFolder)) return;
+  if (folder.Compare(mFolder)) {
+    OpenAgainIfDue();
+    return;
+  }
   try {
     const GPathName target(folder, GString(kDatabaseName));
     GCreateFolder(folder);
@@ -249,6 +274,7 @@ void GQXLogToHistory::ChangeFolder(const GPathName& folder) {
     }
     mDatabase.Close();
     if (!mFolder.IsEmpty()) MoveDatabase(mFolder, folder);
+    mLastOpen = std::chrono::steady_clock::now();
     mDatabase.Open(target);
     mFolder = folder;
     SavePreferences(kLogFolder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -71,6 +72,7 @@ class GQXLogToHistory : public GReceiver<GEmptyMessage> {
   void RemoveOlderThan(int days);
   static void MoveDatabase(const GPathName& from, const GPathName& to);
   void SavePreferences(const char* key);
+  void OpenAgainIfDue();
 
   GPathName mFolder;
   int mMaxDaysHistory;
@@ -80,4 +82,5 @@ class GQXLogToHistory : public GReceiver<GEmptyMessage> {
   GDateTime mLastFullWrite;
   std::vector<std::pair<GBuffer, GDateTime>> mHistoryToSend;
   std::unique_ptr<GQXLogLegacyCode::HistoryLog> mImport;
+  std::chrono::steady_clock::time_point mLastOpen;
 };

@@ -372,4 +372,34 @@ TEST_F(LoggerProgramTest, EventsWithoutRoomAreWrittenOnceThereIsRoomAndOutliveAS
   for (const std::string& what : {std::string("with room"), held, stopped}) EXPECT_EQ(1, times(what)) << what;
 }
 
+
+// A history told its folder while that folder's disk is full cannot be opened: entries are
+// refused, which their sender keeps, and the first one sent again once there is room is stored.
+TEST_F(LoggerProgramTest, AHistoryThatCouldNotBeOpenedOnAFullDiskTakesEntriesOnceThereIsRoom) {
+  SmallDisk disk(LogFolder(), 2 * 1024 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+  GQXCFakeWatchdog watchdog;
+  std::unique_ptr<ChildProgram> logger = StartLogger(watchdog);
+  ASSERT_TRUE(logger);
+  disk.Fill("filler");
+  int answer = 0;
+  ASSERT_EQ(SOAP_OK, Proxy()->ChangeFolder(LogFolder(), answer));
+  GQXCSoap::GQXCgSoapLogHistory entry;
+  LogHistoryToSoap(Entry("after the full disk.pdf", GDateTime()), entry);
+  // The folder change is queued: an entry refused before it and those refused after it alike.
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_NE(SOAP_OK, Proxy()->LogHistory(entry, answer));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::filesystem::remove(LogFolder() + "/filler");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int history = -1;
+  while ((history = Proxy()->LogHistory(entry, answer)) != SOAP_OK && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(SOAP_OK, history);
+  EXPECT_EQ(1, Rows("after the full disk.pdf"));
+  ASSERT_EQ(SOAP_OK, Proxy()->Quit(answer));
+  EXPECT_EQ(0, logger->WaitForExit());
+}
+
 }  // namespace
