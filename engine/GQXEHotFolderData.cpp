@@ -1197,6 +1197,17 @@ void GQXEHotFolderData::WriteHotFolderState(GQXCDumpStream& out) const {
   out << "mUnmovableFiles = ";
   GHashTableIterator<GPathName, FileIdentity> unmovable(mUnmovableFiles);
   while (unmovable.Next()) out << "\n\t" << unmovable.Key().GetInternalString();
+  // Why a pending file is not taken yet: a file whose wait is over and is still not taken is in
+  // use, unreadable or waits for a free processor.
+  out << "\nmFileSizeRecords = ";
+  const double now = GQXEClock::Get().Seconds();
+  GHashTableIterator<GPathName, FileSizeRecord> sizes(mFileSizeRecords);
+  while (sizes.Next()) {
+    const FileSizeRecord& record = sizes.Value();
+    out << "\n\t" << sizes.Key().GetInternalString() << " - size " << static_cast<long long>(record.mSize)
+        << ", changed " << static_cast<long long>(now - record.mChangedAt) << " s ago, "
+        << (record.mConfirmed ? "stands still" : "waits");
+  }
   out << "\n";
   out << "mConfigStatus = ";
   GQXCDumpPrinters::WriteHotFolderState(out, mConfigStatus) << "\n";

@@ -92,7 +92,7 @@ TEST_F(HistoryTimesRoadTest, EachHistoryEntryCarriesWhenItsJobStartedAndStoppedP
         return rows.size() >= 3;
       },
       180))
-      << rows.size() << " rows\n" << Listing(Outcomes("HF")) << EngineDump();
+      << rows.size() << " rows\n" << Listing(Outcomes("HF")) << EngineDump() << ManagerDump();
   const long long readAt = std::chrono::duration_cast<std::chrono::seconds>(
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
