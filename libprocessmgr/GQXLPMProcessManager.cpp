@@ -192,10 +192,27 @@ void GQXLPMProcessManager::SendCountIfAnyFree(const GTable<GBuffer>& ids) {
   GetFreeProcessors(free);
   for (const GBuffer& id : ids) {
     if (free.Contains(id)) {
-      mCalls.SendFreeSlotCount(free.Count());
+      SendFreeSlotCount(free.Count());
       return;
     }
   }
+}
+
+void GQXLPMProcessManager::SendFreeSlotCount(int count) {
+  mCountOwed = !mCalls.SendFreeSlotCount(count);
+  if (mCountOwed) mCountTriedAt = Clock::now();
+}
+
+void GQXLPMProcessManager::SendOwedCount() {
+  if (!mCountOwed || Clock::now() - mCountTriedAt < mCountRetry) return;
+  GTable<GBuffer> free;
+  GetFreeProcessors(free);
+  // With none free the engine has nothing to learn: the next processor that is free again sends.
+  if (free.Count() == 0) {
+    mCountOwed = false;
+    return;
+  }
+  SendFreeSlotCount(free.Count());
 }
 
 bool GQXLPMProcessManager::TakeSilentAnswers(GTable<GBuffer>& idle) {
@@ -251,6 +268,10 @@ bool GQXLPMProcessManager::GetWakeDue(Clock::time_point& due) const {
   }
   for (const Final& entry : mFinalStatuses) {
     if (!waits || entry.at + mFinalHold < due) due = entry.at + mFinalHold;
+    waits = true;
+  }
+  if (mCountOwed && (!waits || mCountTriedAt + mCountRetry < due)) {
+    due = mCountTriedAt + mCountRetry;
     waits = true;
   }
   for (const GBuffer& id : mProcessors) {
@@ -329,7 +350,7 @@ void GQXLPMProcessManager::RefreshProcessor(const GBuffer& instanceID, int proce
       return;
     }
   }
-  mCalls.SendFreeSlotCount(free.Count());
+  SendFreeSlotCount(free.Count());
 }
 
 void GQXLPMProcessManager::ProcessorStopped(const GBuffer& instanceID) {
@@ -378,7 +399,7 @@ void GQXLPMProcessManager::UpdateRunningProcesses(const GTable<GBuffer>& running
   if (sentProgress && mTempPath.IsEmpty()) RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
   GTable<GBuffer> free;
   GetFreeProcessors(free);
-  mCalls.SendFreeSlotCount(free.Count());
+  SendFreeSlotCount(free.Count());
 }
 
 void GQXLPMProcessManager::SetProgressInterval(const GQXCProgressUpdateInfo& info) {
@@ -554,6 +575,7 @@ void GQXLPMProcessManager::HandlePendingTasks() {
     if (!waiting) RequestSettingUpdate(GQXCSetting(GQXCSetting::kTempFolder, GPathName()));
   }
   SendWaitingCount();
+  SendOwedCount();
   SendWaitingValidations();
   AskSilentProcessors();
   SendMissed();
@@ -591,6 +613,7 @@ GQXCDumpStream& GQXLPMProcessManager::Dump(GQXCDumpStream& out) const {
   }
   out << "\nmValidationsWaiting = ";
   for (const GQXCValidateConfig& config : mValidationsWaiting) out << "\n\t" << config.mJobID;
+  out << "\nmCountOwed = " << (mCountOwed ? 1 : 0);
   out << "\nmFinalStatuses = ";
   for (const Final& entry : mFinalStatuses) {
     const GQXCJobStatus& status = entry.status;

@@ -107,6 +107,12 @@ class GQXLPMProcessManager {
   void ValidationNotTaken(const GQXCValidateConfig& config);
   void SetValidationRetry(Clock::duration wait) { mValidationRetry = wait; }
   static constexpr std::chrono::seconds kValidationRetry{1};
+  // A free-slot count the engine did not take (its scheduler not known yet, not reachable, too
+  // slow to answer): the engine learns of a free processor from nothing else, so its pending
+  // files would wait for good. It goes again from the tick, at most once per retry wait, with the
+  // count of that moment, until the engine takes one or no processor is free any more.
+  void SetCountRetry(Clock::duration wait) { mCountRetry = wait; }
+  static constexpr std::chrono::seconds kCountRetry{1};
   static constexpr int kMaxValidationsWaiting = 256;
   // A processor left the running services: its unfinished job goes to the engine as Crashed.
   void ProcessorStopped(const GBuffer& instanceID);
@@ -154,6 +160,8 @@ class GQXLPMProcessManager {
   int WaitingValidationOf(const GString& hotFolder) const;
   // Sends the engine the free-slot count when one of the processors is free; asks nothing for none.
   void SendCountIfAnyFree(const GTable<GBuffer>& ids);
+  void SendFreeSlotCount(int count);
+  void SendOwedCount();
   void RecordMissed(const GBuffer& instanceID);
   // Background asking: the answers of the question in flight, once it is done (main thread).
   bool TakeSilentAnswers(GTable<GBuffer>& idle);
@@ -225,6 +233,9 @@ class GQXLPMProcessManager {
   Clock::duration mValidationRetry = kValidationRetry;
   GTable<GQXCValidateConfig> mValidationsWaiting;
   Clock::time_point mValidationTriedAt;
+  Clock::duration mCountRetry = kCountRetry;
+  bool mCountOwed = false;
+  Clock::time_point mCountTriedAt;
   // When the temporary folder was last asked of the engine; none yet when unset.
   Clock::time_point mTempFolderAskedAt;
   bool mTempFolderAsked = false;

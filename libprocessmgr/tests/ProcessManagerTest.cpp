@@ -56,7 +56,7 @@ class RecordingCalls : public GQXLPMCalls {
   }
   bool SendFreeSlotCount(int count) override {
     freeSlots.push_back(count);
-    return true;
+    return engineTakesCount;
   }
   bool SendStatusUpdate(const GQXCJobStatus& status) override {
     statusUpdates.push_back(status);
@@ -86,6 +86,7 @@ class RecordingCalls : public GQXLPMCalls {
   std::vector<int> validated;
   std::vector<std::string> toValidate;
   bool checkerTakes = false;
+  bool engineTakesCount = true;
   int settingRequests = 0;
   double lastFraction = 0.0;
 };
@@ -567,6 +568,41 @@ TEST_F(ProcessManagerTest, AConfigurationTheCheckerDidNotTakeGoesToItAgainUntilI
   EXPECT_FALSE(mManager.GetWakeDue(due));
 }
 
+// A count the engine did not take goes again from the tick, with the count of that moment, until
+// the engine takes one; a count owed while no processor is free any more is dropped.
+TEST_F(ProcessManagerTest, AFreeSlotCountTheEngineDidNotTakeGoesAgainUntilItIsTaken) {
+  Run({"p1", "p2"});
+  mCalls.freeSlots.clear();
+  mCalls.engineTakesCount = false;
+  mManager.SetCountRetry(std::chrono::hours(1));
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
+  EXPECT_EQ(mCalls.freeSlots, (std::vector<int>{1}));
+  GQXLPMProcessManager::Clock::time_point due;
+  EXPECT_TRUE(mManager.GetWakeDue(due));  // the loop wakes for it
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.freeSlots, (std::vector<int>{1}));  // not before the retry wait
+  mManager.RefreshProcessor(GBuffer("p2"), GQXLCEnums::kIdle);
+  mManager.SetCountRetry(std::chrono::seconds(0));
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.freeSlots, (std::vector<int>{1, 2, 2}));
+  mCalls.engineTakesCount = true;
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.freeSlots, (std::vector<int>{1, 2, 2, 2}));
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.freeSlots.size(), 4u);
+  EXPECT_FALSE(mManager.GetWakeDue(due));
+
+  // Owed while both take jobs: nothing to tell.
+  mCalls.engineTakesCount = false;
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kIdle);
+  EXPECT_EQ(mCalls.freeSlots.size(), 5u);
+  mManager.RefreshProcessor(GBuffer("p1"), GQXLCEnums::kProcessing);
+  mManager.RefreshProcessor(GBuffer("p2"), GQXLCEnums::kProcessing);
+  mManager.HandlePendingTasks();
+  EXPECT_EQ(mCalls.freeSlots.size(), 5u);
+  EXPECT_FALSE(mManager.GetWakeDue(due));
+}
+
 TEST_F(ProcessManagerTest, DumpShowsEveryMember) {
   mCalls.answers = {{"p1", GQXLCEnums::kIdle}};
   Run({"p1"});
@@ -576,7 +612,7 @@ TEST_F(ProcessManagerTest, DumpShowsEveryMember) {
   mManager.Dump(out);
   const std::string text = reinterpret_cast<const char*>(out.GetText().ToUTF8().CStr());
   for (const char* part : {"GQXLPMProcessManager\n--------------------\nAddress = ", "mStatus = \n\tp1 - ",
-                           "mValidatedConfigs = ", "mValidationsWaiting = ", "mStatusUpdates = \n\tp1", "mSettingUpdate = \n\tTemp folder: ",
+                           "mValidatedConfigs = ", "mValidationsWaiting = ", "mCountOwed = 0", "mStatusUpdates = \n\tp1", "mSettingUpdate = \n\tTemp folder: ",
                            "mProgressInterval = ProgressFraction: -2.000000\nTimeInterval: 0\nInstanceID ",
                            "mTempPath = ", "mProcessors = \n\tp1", "mKnown = \n\tp1 - status 1, "}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
