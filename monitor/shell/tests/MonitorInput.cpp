@@ -6,8 +6,10 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "gui/gtk/testing/PGtkTestScreen.h"
@@ -26,6 +28,27 @@ void PressKeysym(Display* display, KeySym keysym, bool press) {
   const KeyCode code = XKeysymToKeycode(display, keysym);
   if (code == 0) return;
   XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
+}
+
+// Returns once the server has taken the pointer to the point, and so all pointer input given
+// before: the place it reports is that of the last motion it took, and it takes the pointer's
+// input in order. A generous bound only keeps a stalled server from holding the test forever.
+void WaitForPointerAt(Display* display, int rootX, int rootY) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    Window root = 0;
+    Window child = 0;
+    int x = -1;
+    int y = -1;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask) != 0 &&
+        x == rootX && y == rootY) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 KeySym ModifierKeysym(const std::string& name) {
@@ -83,6 +106,16 @@ void ClickAt(unsigned long window, int x, int y, int clicks) {
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
   }
+  // A window manager takes each press into a window it manages first (to raise and focus the
+  // window) and holds the pointer's further input until it hands the press on; keys go on
+  // meanwhile. A user sees the click take effect before typing; keys given at once would overtake
+  // the clicks: the third press of a triple click came after the name typed to replace the text it
+  // selects, a click on a page's row after the arrow key meant for the row. So the click returns
+  // once the pointer, moved aside by a pixel after it, is seen there.
+  const int asideX = rootX + 1 < DisplayWidth(display, DefaultScreen(display)) ? rootX + 1 : rootX - 1;
+  XTestFakeMotionEvent(display, -1, asideX, rootY, CurrentTime);
+  XSync(display, False);
+  WaitForPointerAt(display, asideX, rootY);
 }
 
 void Key(const std::string& keys) {

@@ -23,7 +23,8 @@ bool GetGeometry(unsigned long window, Geometry& geometry);
 // Gives the window the keyboard, as a window manager does when the user clicks its frame, and
 // moves the pointer over it.
 void Focus(unsigned long window);
-// Clicks (or double-clicks) at a point of the window's content.
+// Clicks (or double-clicks) at a point of the window's content, and returns once the clicks were
+// handed on to the window, as a window manager may hold them a while.
 void ClickAt(unsigned long window, int x, int y, int clicks = 1);
 // Presses and releases a key with modifiers, written as "ctrl+alt+k", "Return", "Down", "Delete"
 // (X key names; "ctrl", "alt" and "shift" for the modifiers).

@@ -778,11 +778,8 @@ TEST_F(MonitorProgramRoadTestOnASmallScreen, AUserLooksAtEveryWindowOnASmallScre
 
 void MonitorProgramRoadTest::Walk() {
   // The windows get a title bar and borders from a real window manager, as on a user's desktop:
-  // the frame, not only the content, must fit the work area. Not yet on the hot folder's road:
-  // there the triple click into the editor's name field often selects only its last word.
-  if (mRoad != Road::kHotFolder) {
-    ASSERT_TRUE(PGtkTestDisplay::UseWindowManager(true)) << PGtkTestDisplay::GetError();
-  }
+  // the frame, not only the content, must fit the work area.
+  ASSERT_TRUE(PGtkTestDisplay::UseWindowManager(true)) << PGtkTestDisplay::GetError();
   // The server's PDF library pauses after each page it processes.
   setenv("QX_PDFLIB_PAGE_DELAY_MS", kPageDelayMilliseconds, 1);
   StartServer();
