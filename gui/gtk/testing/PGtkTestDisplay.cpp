@@ -205,11 +205,17 @@ bool StartWindowManager() {
     gError = "cannot start /usr/bin/openbox";
     return false;
   }
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = nullptr;
   bool managing = false;
   // The manager announces itself (_NET_SUPPORTING_WM_CHECK) once it redirects the root window's
-  // mapping requests: a panel mapped earlier would be left undocked.
-  for (int tries = 0; display != nullptr && tries < 400 && !managing; ++tries) {
+  // mapping requests: a panel mapped earlier would be left undocked. On a loaded machine even the
+  // connection to look with may be refused for a moment, so it is tried again as well.
+  for (int tries = 0; tries < 400 && !managing; ++tries) {
+    if (display == nullptr) display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+      ::usleep(50 * 1000);
+      continue;
+    }
     Atom actual = 0;
     int format = 0;
     unsigned long count = 0;
