@@ -497,6 +497,26 @@ TEST_F(PGtkDialogKeysTest, TabReachesALinkWhereItStandsAndEnterAndSpaceOpenIt) {
   link->RemoveListener(&recorder);
 }
 
+// A window whose first control is a link opens with the keyboard on its default button, so that
+// Enter answers the window instead of opening the link.
+TEST_F(PGtkDialogKeysTest, AWindowThatBeginsWithALinkOpensOnItsDefaultButton) {
+  auto* window = new NimUIWindow(0x308, FourCharCode("dlog"));
+  window->SetContentSize(300, 120);
+  window->MoveTo(NimUIPoint{120.0, 120.0});
+  WindowGone gone{window};
+  auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0, u"www.example.invalid", u"https://www.example.invalid/");
+  link->SetFrame(NimUIRect{10, 10, 30, 200});
+  link->Show();
+  auto* ok = new NimUIPaneButton(window->GetRootPane(), FourCharCode("ok  "), u"OK");
+  ok->SetFrame(NimUIRect{70, 190, 100, 290});
+  ok->Show();
+  window->SetDefaultButton(ok->GetPaneID());
+  ASSERT_TRUE(ShowAndWait(window));
+  window->Select();
+  EXPECT_TRUE(WaitUntil([&] { return window->IsActive() && Focused() == ok; }))
+      << "focus on " << (Focused() != nullptr ? Focused()->GetPaneKind() : 0u);
+}
+
 // A tab row holds the first focus and is reached by Tab and Shift+Tab; Left and Right pick the tab
 // beside (no further than the ends), Ctrl+Page Down and Ctrl+Page Up the next and previous tab
 // round the row, from the row or from a control on the page; each pick is reported as the user's.
