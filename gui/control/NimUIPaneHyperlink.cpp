@@ -27,6 +27,16 @@ uint32_t NimUIPaneHyperlink::GetPaneKind() const { return FourCharCode("hype"); 
 
 void NimUIPaneHyperlink::HitAction(const NimUIHitRecord&) { mHyperlinkImp->Open(); }
 
+bool NimUIPaneHyperlink::HandleKey(const NimUIKeyRecord& key) {
+  if (!NimUIIsActivationKey(key)) return NimUIPane::HandleKey(key);
+  // The key opens the link as a click does, through the hit its listeners hear as well.
+  if (!IsEnabled() || !IsVisible()) return false;
+  NimUIHitRecord hit;
+  hit.modifiers = key.modifiers;
+  DoHitAction(hit);
+  return true;
+}
+
 void NimUIPaneHyperlink::SetLinkColor(const NimUIThemeColor* color) {
   mLinkColor.reset(color != nullptr ? new NimUIThemeColor(*color) : nullptr);
   mHyperlinkImp->Redraw();

@@ -9,13 +9,15 @@
 
 class NimUIPaneHyperlinkImp;
 
-// A clickable link ('hype') with the hand cursor; a click opens its target.
+// A clickable link ('hype') with the hand cursor; a click opens its target, and so do Enter and
+// Space while it holds the keyboard (Tab reaches it as any control).
 class NimUIPaneHyperlink : public NimUIPane {
  public:
   NimUIPaneHyperlink(NimUIPane* superPane, uint32_t id, const std::u16string& text, const std::u16string& target);
 
   uint32_t GetPaneKind() const override;
   void HitAction(const NimUIHitRecord& hit) override;
+  bool HandleKey(const NimUIKeyRecord& key) override;
 
   // The link's own colour; null (the default) draws in the standard link blue.
   void SetLinkColor(const NimUIThemeColor* color);

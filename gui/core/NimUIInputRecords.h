@@ -39,6 +39,13 @@ struct NimUIKeyRecord {
   uint32_t character = 0;
 };
 
+// Space, Enter or the keypad's Enter without Ctrl or Alt: the keys that activate the focused
+// control of a kind that a click activates (a picture button, a link), as they press a button.
+constexpr bool NimUIIsActivationKey(const NimUIKeyRecord& key) {
+  return (key.keyCode == kNimUIKeySpace || key.keyCode == kNimUIKeyReturn || key.keyCode == kNimUIKeyKeypadEnter) &&
+         (key.modifiers & (kNimUIModifierControl | kNimUIModifierAlt)) == 0;
+}
+
 // A press (pressed 1) or release (0) of a button, or a move (pressed tells whether a button is
 // held; button then carries the held-button bits). Button 0 is the left, 1 the right button.
 struct NimUIMouseRecord {

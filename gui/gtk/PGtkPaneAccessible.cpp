@@ -229,3 +229,110 @@ GtkWidget* PGtkChoiceBoxNew(GtkTreeModel* model) {
   g_signal_connect_after(box, "set-focus-child", G_CALLBACK(FocusChildChanged), nullptr);
   return box;
 }
+
+namespace {
+struct PGtkLinkBoxWidget {
+  GtkEventBox parent;
+};
+struct PGtkLinkBoxClass {
+  GtkEventBoxClass parentClass;
+};
+struct PGtkLinkAccessibleObject {
+  GtkContainerAccessible parent;
+};
+struct PGtkLinkAccessibleClass {
+  GtkContainerAccessibleClass parentClass;
+};
+
+GtkWidgetClass* gLinkBoxParentClass = nullptr;
+AtkObjectClass* gLinkParentClass = nullptr;
+constexpr const char* kClickAction = "click";
+
+void LinkInitialize(AtkObject* accessible, gpointer data) {
+  gLinkParentClass->initialize(accessible, data);
+  accessible->role = ATK_ROLE_LINK;
+}
+
+// The link's words, as a link button is named by its label; a name set for it comes first.
+const gchar* LinkName(AtkObject* accessible) {
+  const gchar* set = gLinkParentClass->get_name(accessible);
+  if (set != nullptr && *set != '\0') return set;
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+  GtkWidget* label = widget != nullptr ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+  return label != nullptr && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : set;
+}
+
+// The label is the link's name, not a part of its own: a screen reader would read the words twice.
+gint LinkChildren(AtkObject*) { return 0; }
+AtkObject* LinkChild(AtkObject*, gint) { return nullptr; }
+
+void LinkAccessibleClassInit(gpointer klass, gpointer) {
+  gLinkParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+  atk->initialize = LinkInitialize;
+  atk->get_name = LinkName;
+  atk->get_n_children = LinkChildren;
+  atk->ref_child = LinkChild;
+}
+
+gboolean LinkDoAction(AtkAction* action, gint index) {
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
+  if (index != 0 || widget == nullptr || !gtk_widget_is_sensitive(widget) || !gtk_widget_get_visible(widget))
+    return FALSE;
+  gtk_widget_activate(widget);
+  return TRUE;
+}
+gint LinkActionCount(AtkAction*) { return 1; }
+const gchar* LinkActionName(AtkAction*, gint index) { return index == 0 ? kClickAction : nullptr; }
+
+void LinkActionInit(gpointer iface, gpointer) {
+  auto* action = static_cast<AtkActionIface*>(iface);
+  action->do_action = LinkDoAction;
+  action->get_n_actions = LinkActionCount;
+  action->get_name = LinkActionName;
+  action->get_localized_name = LinkActionName;
+}
+
+GType LinkAccessibleType() {
+  static const GType type = [] {
+    const GType registered =
+        PGtkSubclass(GTK_TYPE_CONTAINER_ACCESSIBLE, "PGtkLinkAccessible", sizeof(PGtkLinkAccessibleClass),
+                     LinkAccessibleClassInit, sizeof(PGtkLinkAccessibleObject));
+    const GInterfaceInfo action{LinkActionInit, nullptr, nullptr};
+    g_type_add_interface_static(registered, ATK_TYPE_ACTION, &action);
+    return registered;
+  }();
+  return type;
+}
+
+// Where the keys go shows as the theme draws a focused control's ring, around the link's words as
+// GTK's own label draws it around a focused link.
+gboolean LinkDraw(GtkWidget* widget, cairo_t* cr) {
+  const gboolean done = gLinkBoxParentClass->draw(widget, cr);
+  if (gtk_widget_has_visible_focus(widget)) {
+    gtk_render_focus(gtk_widget_get_style_context(widget), cr, 0, 0, gtk_widget_get_allocated_width(widget),
+                     gtk_widget_get_allocated_height(widget));
+  }
+  return done;
+}
+
+void LinkBoxClassInit(gpointer klass, gpointer) {
+  gLinkBoxParentClass = GTK_WIDGET_CLASS(g_type_class_peek_parent(klass));
+  GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
+  widget->draw = LinkDraw;
+  widget->activate_signal =
+      g_signal_new("activate", G_TYPE_FROM_CLASS(klass), static_cast<GSignalFlags>(G_SIGNAL_RUN_FIRST | G_SIGNAL_ACTION),
+                   0, nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+  gtk_widget_class_set_accessible_type(widget, LinkAccessibleType());
+}
+
+void LinkBoxInit(GTypeInstance* instance, gpointer) { gtk_widget_set_can_focus(GTK_WIDGET(instance), TRUE); }
+
+GType LinkBoxType() {
+  static const GType type = PGtkSubclass(GTK_TYPE_EVENT_BOX, "PGtkLinkBox", sizeof(PGtkLinkBoxClass),
+                                         LinkBoxClassInit, sizeof(PGtkLinkBoxWidget), LinkBoxInit);
+  return type;
+}
+}  // namespace
+
+GtkWidget* PGtkLinkBoxNew() { return GTK_WIDGET(g_object_new(LinkBoxType(), nullptr)); }

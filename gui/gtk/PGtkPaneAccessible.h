@@ -13,3 +13,10 @@ GType PGtkPaneAccessibleGetType();
 // inside it does: GTK's own combo box keeps that button out of what assistive technologies see,
 // and with it the focus.
 GtkWidget* PGtkChoiceBoxNew(GtkTreeModel* model);
+
+// A link (the framework's hyperlink pane): an event box around the label of its text, which
+// takes the keyboard and shows a focus ring while it holds it. Assistive technologies read it as
+// GTK's own link button: the role link, named by its text, focusable and focused as it is, with
+// one action, "click", that activates it as a click does. Activating the widget emits its
+// "activate" signal, which the pane's imp answers.
+GtkWidget* PGtkLinkBoxNew();

@@ -450,9 +450,9 @@ void PGtkWindowImp::Show() {
 void PGtkWindowImp::HandleShown(GtkWidget*, gpointer data) {
   PGtkLoops::GuardedVoid([&] {
     // GTK gives a shown window's first focus to its first control. When that is a push button
-    // other than the window's default button, or a text only to be read, Enter would press that
-    // button or go into the text instead of pressing the default (a folder button or a list of
-    // folders before OK): the default button takes the first focus instead.
+    // other than the window's default button, a link, or a text only to be read, Enter would press
+    // that button, open the link or go into the text instead of pressing the default (a folder
+    // button or a list of folders before OK): the default button takes the first focus instead.
     auto* self = static_cast<PGtkWindowImp*>(data);
     NimUIWindow* window = self->GetWindow();
     GtkWidget* focus = gtk_window_get_focus(self->mGtkWindow);
@@ -460,7 +460,7 @@ void PGtkWindowImp::HandleShown(GtkWidget*, gpointer data) {
     PGtkPaneImp* focusImp = PGtkPaneImp::FromWidget(focus);
     const uint32_t kind = focusImp != nullptr ? focusImp->GetPane()->GetPaneKind() : 0;
     const bool pushButton = (GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) || kind == FourCharCode("impb") ||
-                            kind == FourCharCode("immb");
+                            kind == FourCharCode("immb") || kind == FourCharCode("hype");
     const bool readOnly = GTK_IS_TEXT_VIEW(focus) && !gtk_text_view_get_editable(GTK_TEXT_VIEW(focus));
     if ((!pushButton && !readOnly) || window->GetRootPane() == nullptr) return;
     PGtkPaneImp* button = PGtkPaneImp::FromPane(window->GetRootPane()->FindPaneByID(window->GetDefaultButtonID()));

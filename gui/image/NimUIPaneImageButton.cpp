@@ -105,11 +105,7 @@ void NimUIPaneImageButton::CalcMinimumSize(int32_t* width, int32_t* height) {
 }
 
 bool NimUIPaneImageButton::HandleKey(const NimUIKeyRecord& key) {
-  const bool activates =
-      key.keyCode == kNimUIKeySpace || key.keyCode == kNimUIKeyReturn || key.keyCode == kNimUIKeyKeypadEnter;
-  if (!activates || (key.modifiers & (kNimUIModifierControl | kNimUIModifierAlt)) != 0) {
-    return NimUIPane::HandleKey(key);
-  }
+  if (!NimUIIsActivationKey(key)) return NimUIPane::HandleKey(key);
   if (!IsEnabled() || !IsVisible()) return false;
   NimUIHitRecord hit;
   hit.item = 0;

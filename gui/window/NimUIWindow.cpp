@@ -779,11 +779,12 @@ bool NimUIWindow::TakesFocus(NimUIPane* pane) {
   // The controls a user types into or chooses with; the drop-down choice and the text area answer
   // 'popp' and 'etxt' (the older 'popu' and 'edte' are kept for panes that still answer them). The
   // picture buttons of a tool row ('impb', 'immb') answer Space and Enter, so Tab reaches them too
-  // and leaves a list for the tools beside it.
+  // and leaves a list for the tools beside it. A link ('hype') opens by Enter and Space as a GTK
+  // link button does, so a keyboard user reaches it where it stands.
   static const uint32_t kTabStopKinds[] = {
       FourCharCode("ctab"), FourCharCode("butt"), FourCharCode("popu"), FourCharCode("popp"), FourCharCode("slid"),
       FourCharCode("chck"), FourCharCode("nter"), FourCharCode("edte"), FourCharCode("etxt"), FourCharCode("cbox"),
-      FourCharCode("impb"), FourCharCode("immb"), FourCharCode("radi")};
+      FourCharCode("impb"), FourCharCode("immb"), FourCharCode("radi"), FourCharCode("hype")};
   const uint32_t kind = pane->GetPaneKind();
   return pane->GetFocusFlags() != 0 ||
          std::find(std::begin(kTabStopKinds), std::end(kTabStopKinds), kind) != std::end(kTabStopKinds);

@@ -141,4 +141,36 @@ TEST_F(SimpleControlsTest, AHyperlinkOpensItsTargetAndIsBlueUnlessColoured) {
   EXPECT_EQ(255, red);
   EXPECT_EQ(0, blue);
 }
+
+// Tab reaches a link, and the keys that press a button open it; with Ctrl or Alt they are another
+// command's, and a disabled link is no stop and opens nothing.
+TEST_F(SimpleControlsTest, EnterAndSpaceOpenALinkThatTabReaches) {
+  auto* link = new NimUIPaneHyperlink(mRoot, 0, u"Support", u"https://example.invalid/help");
+  link->SetFrame(NimUIRect{10, 10, 30, 100});
+  link->Show();
+  auto* imp = dynamic_cast<NimUITestHyperlinkImp*>(link->GetImp());
+  ASSERT_NE(nullptr, imp);
+  EXPECT_TRUE(NimUIWindow::IsTabStop(link));
+  const struct {
+    uint32_t key;
+    uint32_t modifiers;
+    bool opens;
+  } cases[] = {
+      {kNimUIKeyReturn, 0, true},
+      {kNimUIKeySpace, 0, true},
+      {kNimUIKeyKeypadEnter, kNimUIModifierShift, true},
+      {kNimUIKeyReturn, kNimUIModifierControl, false},
+      {kNimUIKeySpace, kNimUIModifierAlt, false},
+      {'A', 0, false},
+  };
+  for (const auto& c : cases) {
+    const int32_t before = imp->GetOpenCount();
+    EXPECT_EQ(c.opens, link->HandleKey(NimUIKeyRecord{c.key, c.modifiers})) << c.key << " " << c.modifiers;
+    EXPECT_EQ(before + (c.opens ? 1 : 0), imp->GetOpenCount()) << c.key << " " << c.modifiers;
+  }
+  link->Disable();
+  EXPECT_FALSE(NimUIWindow::IsTabStop(link));
+  EXPECT_FALSE(link->HandleKey(NimUIKeyRecord{kNimUIKeyReturn}));
+  EXPECT_EQ(3, imp->GetOpenCount());
+}
 }  // namespace

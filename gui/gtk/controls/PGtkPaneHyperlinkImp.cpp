@@ -5,6 +5,8 @@
 
 #include "gui/control/NimUIPaneHyperlink.h"
 #include "gui/gtk/PGtkControlMetrics.h"
+#include "gui/gtk/PGtkLoops.h"
+#include "gui/gtk/PGtkPaneAccessible.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/controls/PGtkControlSupport.h"
 
@@ -29,18 +31,28 @@ double Contrast(double first, double second) {
 
 // Text of normal size reads at 4.5:1 against its background.
 constexpr double kReadableContrast = 4.5;
+
+PGtkPaneHyperlinkImp::Opener gOpener = nullptr;
 }  // namespace
+
+void PGtkPaneHyperlinkImp::SetOpener(Opener opener) { gOpener = opener; }
 
 void PGtkPaneHyperlinkImp::Create(NimUIPane* superPane, const NimUIRect& rect) {
   if (superPane == nullptr) return;
-  GtkWidget* box = gtk_event_box_new();
+  GtkWidget* box = PGtkLinkBoxNew();
   GtkWidget* label = gtk_label_new(nullptr);
   gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
   gtk_container_add(GTK_CONTAINER(box), label);
   gtk_widget_show(label);
   if (!AdoptWidget(box, superPane, rect)) return;
+  g_signal_connect(box, "activate", G_CALLBACK(HandleActivate), this);
   mLabel = GTK_LABEL(label);
   ApplyLook();
+}
+
+void PGtkPaneHyperlinkImp::HandleActivate(GtkWidget*, gpointer data) {
+  // A screen reader's click opens the link as the pointer's does: through the pane's hit.
+  PGtkLoops::GuardedVoid([&] { PGtkControlSupport::ReportHit(static_cast<PGtkPaneHyperlinkImp*>(data)->GetPane()); });
 }
 
 void PGtkPaneHyperlinkImp::Attach() {
@@ -82,6 +94,10 @@ void PGtkPaneHyperlinkImp::Redraw() {
 
 void PGtkPaneHyperlinkImp::Open() {
   if (mTarget.empty()) return;
+  if (gOpener != nullptr) {
+    gOpener(mTarget);
+    return;
+  }
   const std::string target = PGtkText::ToUtf8(mTarget);
   // The desktop chooses the handler; a target it cannot open changes nothing here. The launch
   // finishes in the background and must not hold on to the window, which may be gone by then.

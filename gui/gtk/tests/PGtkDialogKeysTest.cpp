@@ -7,6 +7,7 @@
 #include "gui/control/NimUIPaneButton.h"
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/control/NimUIPaneEditText.h"
+#include "gui/control/NimUIPaneHyperlink.h"
 #include "gui/control/NimUIPanePopup.h"
 #include "gui/control/NimUIPaneStaticText.h"
 #include "gui/control/NimUIPaneTabs.h"
@@ -14,6 +15,7 @@
 #include "gui/core/NimUIApplicationModalLoop.h"
 #include "gui/gtk/PGtkPaneImp.h"
 #include "gui/gtk/PGtkWindowImp.h"
+#include "gui/gtk/controls/PGtkPaneHyperlinkImp.h"
 #include "gui/gtk/testing/PGtkTestFixture.h"
 #include "gui/model/NimUIListSelection.h"
 #include "gui/model/NimUIStringListModel.h"
@@ -415,6 +417,104 @@ TEST_F(PGtkDialogKeysTest, EnterOnAListRowIsItsDoubleClickWhereNoDefaultButtonTa
     EXPECT_TRUE(list->GetSelection()->IsSelected(1));
     list->RemoveListener(&recorder);
   }
+}
+
+// What the links opened, instead of the desktop's handler.
+std::vector<std::u16string> gOpened;
+
+// A link stands in the Tab chain where it stands in the window, after the controls above it and
+// before those below, and shows a ring while it holds the keyboard; Enter and Space open it as a
+// click does (the default button takes no Enter from it), and its hit is heard as a click's.
+TEST_F(PGtkDialogKeysTest, TabReachesALinkWhereItStandsAndEnterAndSpaceOpenIt) {
+  gOpened.clear();
+  PGtkPaneHyperlinkImp::SetOpener([](const std::u16string& target) { gOpened.push_back(target); });
+  struct OpenerBack {
+    ~OpenerBack() { PGtkPaneHyperlinkImp::SetOpener(nullptr); }
+  } back;
+  auto* dialog = new Dialog();
+  WindowGone gone{dialog};
+  auto* link = new NimUIPaneHyperlink(dialog->GetRootPane(), FourCharCode("link"), u"support@example.invalid",
+                                      u"mailto:support@example.invalid");
+  link->SetFrame(NimUIRect{84, 10, 104, 200});
+  link->Show();
+  int hits = 0;
+  struct Recorder : NimSys::Listener {
+    int* hits;
+    bool ListenToMessage(NimSys::Broadcaster*, uint32_t message, NimSys::BroadcastParameter*) override {
+      if (message == FourCharCode("phit")) ++*hits;
+      return true;
+    }
+  } recorder;
+  recorder.hits = &hits;
+  link->AddListener(&recorder);
+  ASSERT_TRUE(ShowActive(dialog));
+  GtkWidget* widget = WidgetOf(link);
+  // The link's part of what the screen shows, as the display's pixels.
+  const int scale = gtk_widget_get_scale_factor(widget);
+  const auto linkPixels = [&] {
+    std::vector<uint32_t> pixels;
+    cairo_surface_t* shot = Screenshot(dialog);
+    if (shot == nullptr) return pixels;
+    const NimUIRect& frame = link->GetFrame();
+    for (int y = frame.top * scale; y < frame.bottom * scale; ++y) {
+      for (int x = frame.left * scale; x < frame.right * scale; ++x) pixels.push_back(PixelAt(shot, x, y));
+    }
+    cairo_surface_destroy(shot);
+    return pixels;
+  };
+  dialog->popup->TakeFocus();
+  ASSERT_TRUE(WaitUntil([&] { return Focused() == dialog->popup; }));
+  const std::vector<uint32_t> unfocused = linkPixels();
+  ASSERT_FALSE(unfocused.empty());
+
+  Type(GDK_KEY_Tab);
+  ASSERT_TRUE(WaitUntil([&] { return Focused() == link && PGtkPaneImp::FromPane(link)->HasFocus(); }))
+      << "focus on " << (Focused() != nullptr ? Focused()->GetPaneKind() : 0u);
+  EXPECT_TRUE(gtk_widget_has_visible_focus(widget));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<uint32_t> now = linkPixels();
+    return !now.empty() && now != unfocused;
+  })) << "no focus ring shows";
+
+  int expectedHits = 0;
+  for (guint key : {GDK_KEY_Return, GDK_KEY_space, GDK_KEY_KP_Enter}) {
+    ++expectedHits;
+    Type(key);
+    EXPECT_TRUE(WaitUntil([&] { return gOpened.size() == static_cast<size_t>(expectedHits); }))
+        << key << " opened " << gOpened.size();
+    EXPECT_EQ(expectedHits, hits) << key;
+  }
+  for (const std::u16string& target : gOpened) EXPECT_EQ(u"mailto:support@example.invalid", target);
+  EXPECT_TRUE(dialog->hits.empty()) << dialog->hits.front();
+  EXPECT_EQ(Focused(), link);
+
+  // On from the link to the buttons below it, and back.
+  Type(GDK_KEY_Tab);
+  ASSERT_TRUE(WaitUntil([&] { return Focused() == dialog->next; }));
+  Type(GDK_KEY_Tab, GDK_KEY_Shift_L);
+  ASSERT_TRUE(WaitUntil([&] { return Focused() == link; }));
+  EXPECT_EQ(3u, gOpened.size());
+  link->RemoveListener(&recorder);
+}
+
+// A window whose first control is a link opens with the keyboard on its default button, so that
+// Enter answers the window instead of opening the link.
+TEST_F(PGtkDialogKeysTest, AWindowThatBeginsWithALinkOpensOnItsDefaultButton) {
+  auto* window = new NimUIWindow(0x308, FourCharCode("dlog"));
+  window->SetContentSize(300, 120);
+  window->MoveTo(NimUIPoint{120.0, 120.0});
+  WindowGone gone{window};
+  auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0, u"www.example.invalid", u"https://www.example.invalid/");
+  link->SetFrame(NimUIRect{10, 10, 30, 200});
+  link->Show();
+  auto* ok = new NimUIPaneButton(window->GetRootPane(), FourCharCode("ok  "), u"OK");
+  ok->SetFrame(NimUIRect{70, 190, 100, 290});
+  ok->Show();
+  window->SetDefaultButton(ok->GetPaneID());
+  ASSERT_TRUE(ShowAndWait(window));
+  window->Select();
+  EXPECT_TRUE(WaitUntil([&] { return window->IsActive() && Focused() == ok; }))
+      << "focus on " << (Focused() != nullptr ? Focused()->GetPaneKind() : 0u);
 }
 
 // A tab row holds the first focus and is reached by Tab and Shift+Tab; Left and Right pick the tab

@@ -3,11 +3,13 @@
 // read through AT-SPI as a screen reader reads it. Each window's first focus has a role and a
 // name, nothing the keyboard reaches is unnamed, the lists expose their rows with the words they
 // show (the server's hot folder by its name, non-ASCII letters as they stand) and which row is
-// selected, the page lists say which page is chosen, and menu commands are menu items.
+// selected, the page lists say which page is chosen, the about box's addresses are links that Tab
+// reaches, and menu commands are menu items.
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MonitorInput.h"
@@ -138,7 +140,27 @@ TEST_F(AccessibilityRoadTest, AScreenReaderReadsEveryWindowOfTheMonitorProgram) 
        [](const a11y::Reading& shown) { ExpectPageList(shown, "the hot folder editor"); }},
       {"the preferences", "ctrl+alt+k", "Corvane Quarrix Server Preferences", false, true,
        [](const a11y::Reading& shown) { ExpectPageList(shown, "the preferences"); }},
-      {"the about box", "alt+l a", "About ", true, true, [](const a11y::Reading&) {}},
+      {"the about box", "alt+l a", "About ", true, true,
+       [&](const a11y::Reading& shown) {
+         // The support address and the web address are links, read by their words; Tab from the
+         // tab row, the first focus, reaches the first of them.
+         for (const char* words : {"support@corvane.example", "www.corvane.example"}) {
+           const auto link = std::make_pair(std::string("link"), std::string(words));
+           EXPECT_NE(shown.controls.end(), std::find(shown.controls.begin(), shown.controls.end(), link))
+               << words << ":\n"
+               << a11y::Describe(shown);
+         }
+         MonitorInput::Key("Tab");
+         a11y::Reading tabbed;
+         EXPECT_TRUE(Server::WaitFor(
+             [&] {
+               tabbed = a11y::ReadWindow(program, "About ", 5);
+               return tabbed.focusRole == "link";
+             },
+             20))
+             << a11y::Describe(tabbed);
+         EXPECT_EQ("support@corvane.example", tabbed.focusName) << a11y::Describe(tabbed);
+       }},
   };
   for (const Window& window : windows) {
     SCOPED_TRACE(window.what);

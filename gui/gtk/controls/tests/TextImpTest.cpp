@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "gui/control/NimUIPaneDataEntry.h"
 #include "gui/control/NimUIPaneEditText.h"
@@ -251,6 +253,51 @@ TEST_F(TextImpTest, HyperlinkIsUnderlinedInTheLinkColourAndReportsAClick) {
   MessageLog log(link);
   ClickWidget(WidgetOf(link), 10);
   EXPECT_TRUE(WaitUntil([&] { return log.Text().find("phit") != std::string::npos; })) << log.Text();
+}
+
+// A screen reader meets a link as GTK's own link button: a link named by its words (read once, not
+// again as a label inside it), focusable and focused as it is, whose one action opens it through
+// the pane's hit as a click does; a disabled link's action opens nothing.
+TEST_F(TextImpTest, AHyperlinkReadsAsALinkWhoseClickActionOpensIt) {
+  static std::vector<std::u16string> opened;
+  opened.clear();
+  PGtkPaneHyperlinkImp::SetOpener([](const std::u16string& target) { opened.push_back(target); });
+  struct OpenerBack {
+    ~OpenerBack() { PGtkPaneHyperlinkImp::SetOpener(nullptr); }
+  } back;
+  NimUIWindow* window = MakeWindow();
+  auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0u, u"quarrix.example", u"https://quarrix.example/");
+  link->SetFrame(NimUIRect{20, 20, 40, 200});
+  ASSERT_TRUE(ShowPane(window, link));
+  GtkWidget* widget = WidgetOf(link);
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  EXPECT_EQ(ATK_ROLE_LINK, atk_object_get_role(accessible));
+  EXPECT_STREQ("quarrix.example", atk_object_get_name(accessible));
+  EXPECT_EQ(0, atk_object_get_n_accessible_children(accessible));
+  const auto hasState = [&](AtkStateType state) {
+    AtkStateSet* states = atk_object_ref_state_set(accessible);
+    const bool has = atk_state_set_contains_state(states, state) != FALSE;
+    g_object_unref(states);
+    return has;
+  };
+  EXPECT_TRUE(hasState(ATK_STATE_FOCUSABLE));
+  ASSERT_TRUE(FocusForKeys(widget));
+  EXPECT_TRUE(WaitUntil([&] { return hasState(ATK_STATE_FOCUSED); }));
+  gtk_window_set_focus(GTK_WINDOW(gtk_widget_get_toplevel(widget)), nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return !hasState(ATK_STATE_FOCUSED); }));
+
+  ASSERT_TRUE(ATK_IS_ACTION(accessible));
+  AtkAction* action = ATK_ACTION(accessible);
+  ASSERT_EQ(1, atk_action_get_n_actions(action));
+  EXPECT_STREQ("click", atk_action_get_name(action, 0));
+  MessageLog log(link);
+  EXPECT_TRUE(atk_action_do_action(action, 0));
+  EXPECT_EQ(std::vector<std::u16string>{u"https://quarrix.example/"}, opened);
+  EXPECT_EQ("phit", log.Text());
+
+  link->Disable();
+  EXPECT_FALSE(atk_action_do_action(action, 0));
+  EXPECT_EQ(1u, opened.size());
 }
 
 // The About box's links were dark blue on the dark theme's dark grey (1.03:1).
