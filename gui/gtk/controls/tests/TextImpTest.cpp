@@ -229,6 +229,13 @@ TEST(RichTextTest, DecodesEscapesAndSkipsTablesAndPictures) {
 }
 
 TEST_F(TextImpTest, HyperlinkIsUnderlinedInTheLinkColourAndReportsAClick) {
+  // The click's opening is kept from the desktop: a test starts no browser.
+  static std::vector<std::u16string> opened;
+  opened.clear();
+  PGtkPaneHyperlinkImp::SetOpener([](const std::u16string& target) { opened.push_back(target); });
+  struct OpenerBack {
+    ~OpenerBack() { PGtkPaneHyperlinkImp::SetOpener(nullptr); }
+  } back;
   NimUIWindow* window = MakeWindow();
   auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0u, u"quarrix.example", u"https://quarrix.example/");
   link->SetFrame(NimUIRect{20, 20, 40, 200});
@@ -253,6 +260,7 @@ TEST_F(TextImpTest, HyperlinkIsUnderlinedInTheLinkColourAndReportsAClick) {
   MessageLog log(link);
   ClickWidget(WidgetOf(link), 10);
   EXPECT_TRUE(WaitUntil([&] { return log.Text().find("phit") != std::string::npos; })) << log.Text();
+  EXPECT_EQ((std::vector<std::u16string>{u"https://quarrix.example/"}), opened);
 }
 
 // A screen reader meets a link as GTK's own link button: a link named by its words (read once, not
