@@ -65,10 +65,11 @@ const char* const kEditorTitle = "Quarrix Server Hot Folder Editor - ";
 const char* const kNewName = "Roadworks";
 // Pages of the PDF dropped into it: with the library's pause after each page its job runs long
 // enough to be seen in the progress view and read there as a screen reader reads it. The job
-// runs 12 s, of which finding its row on the screen, the layout check and the reading take less
-// than a second on an idle machine; the rest is room for a busy one.
+// runs 10 s once it starts, of which finding its row on the screen, the layout check and the
+// reading take well under a second, also instrumented on a busy machine; the rest is room for
+// a busier one.
 constexpr size_t kPages = 20;
-const char* const kPageDelayMilliseconds = "600";
+const char* const kPageDelayMilliseconds = "500";
 // The PDF's name, which its job's row in the progress view shows.
 const char* const kJobName = "road.pdf";
 // The progress view's columns: job name, hot folder name, step, progress and information.
