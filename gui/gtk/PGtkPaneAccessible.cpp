@@ -2,7 +2,9 @@
 
 #include <gtk/gtk-a11y.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "gui/gtk/PGtkAccessibleNames.h"
 #include "gui/gtk/PGtkPaneBox.h"
@@ -26,6 +28,11 @@ struct PGtkPaneAccessibleClass {
 
 AtkObjectClass* gParentClass = nullptr;
 constexpr const char* kDerivedName = "nimui-derived-name";
+// On a pane box's widget: its accessible exists, so a change of the pane's name may be told
+// without making one for a widget nobody reads.
+constexpr const char* kHasAccessible = "nimui-has-accessible";
+// On a row's or cell's widget: its name may have changed, and the widget is in gChangedNames.
+constexpr const char* kNameChanging = "nimui-name-changing";
 
 NimUIPane* PaneOf(AtkObject* accessible) {
   GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
@@ -96,11 +103,11 @@ void CollectText(NimUIPane* pane, std::u16string* words) {
   for (int32_t index = 0; index < pane->CountSubPanes(); ++index) CollectText(pane->GetSubPane(index), words);
 }
 
+// The name is kept also when it is empty: a later change is told against what was read last.
 const gchar* KeepName(AtkObject* accessible, const std::u16string& words) {
-  if (words.empty()) return nullptr;
   gchar* kept = g_strdup(PGtkText::ToUtf8(words).c_str());
   g_object_set_data_full(G_OBJECT(accessible), kDerivedName, kept, g_free);
-  return kept;
+  return words.empty() ? nullptr : kept;
 }
 
 const gchar* GetName(AtkObject* accessible) {
@@ -149,14 +156,81 @@ AtkStateSet* RefStateSet(AtkObject* accessible) {
   return states;
 }
 
+void Initialize(AtkObject* accessible, gpointer data) {
+  gParentClass->initialize(accessible, data);
+  if (GTK_IS_WIDGET(data)) g_object_set_data(G_OBJECT(data), kHasAccessible, GINT_TO_POINTER(1));
+}
+
 void ClassInit(gpointer klass, gpointer) {
   gParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
   AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+  atk->initialize = Initialize;
   atk->get_name = GetName;
   atk->get_role = GetRole;
   atk->ref_state_set = RefStateSet;
 }
+
+// The widgets of the rows and cells whose names may have changed since the last idle, each held
+// until then.
+std::vector<GtkWidget*> gChangedNames;
+guint gTellSource = 0;
+
+// The widget of the pane, where its accessible exists.
+GtkWidget* ReadWidget(NimUIPane* pane) {
+  PGtkPaneImp* imp = PGtkPaneImp::FromPane(pane);
+  GtkWidget* widget = imp != nullptr ? imp->GetWidget() : nullptr;
+  return widget != nullptr && g_object_get_data(G_OBJECT(widget), kHasAccessible) != nullptr ? widget : nullptr;
+}
+
+gboolean TellChangedNames(gpointer) {
+  gTellSource = 0;
+  std::vector<GtkWidget*> changed;
+  changed.swap(gChangedNames);
+  std::vector<GtkWidget*> lists;
+  for (GtkWidget* widget : changed) {
+    g_object_set_data(G_OBJECT(widget), kNameChanging, nullptr);
+    // A row taken down since is told of no more.
+    PGtkPaneImp* imp = PGtkPaneImp::FromWidget(widget);
+    if (imp != nullptr && imp->GetWidget() == widget && !gtk_widget_in_destruction(widget)) {
+      AtkObject* accessible = gtk_widget_get_accessible(widget);
+      const char* kept = static_cast<const char*>(g_object_get_data(G_OBJECT(accessible), kDerivedName));
+      const std::string before = kept != nullptr ? kept : "";
+      const char* now = atk_object_get_name(accessible);
+      if (kept != nullptr && before != (now != nullptr ? now : "")) {
+        g_object_notify(G_OBJECT(accessible), "accessible-name");
+        NimUIPane* pane = imp->GetPane();
+        NimUIPaneColumnViewFrame* frame = FrameOfRow(pane);
+        if (frame == nullptr && pane->GetSuperPane() != nullptr) frame = FrameOfRow(pane->GetSuperPane());
+        GtkWidget* list = frame != nullptr ? ReadWidget(frame) : nullptr;
+        if (list != nullptr && std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+      }
+    }
+    g_object_unref(widget);
+  }
+  for (GtkWidget* list : lists) g_signal_emit_by_name(gtk_widget_get_accessible(list), "visible-data-changed");
+  return G_SOURCE_REMOVE;
+}
+
+void NameMayChange(NimUIPane* pane) {
+  GtkWidget* widget = ReadWidget(pane);
+  if (widget == nullptr || g_object_get_data(G_OBJECT(widget), kNameChanging) != nullptr) return;
+  g_object_set_data(G_OBJECT(widget), kNameChanging, GINT_TO_POINTER(1));
+  gChangedNames.push_back(GTK_WIDGET(g_object_ref(widget)));
+  if (gTellSource == 0) gTellSource = g_idle_add(TellChangedNames, nullptr);
+}
 }  // namespace
+
+void PGtkPaneAccessibleTextChanged(NimUIPane* pane) {
+  // The pane is a row's cell, or lies inside one: a tree's cell holds its renderer's pane, which
+  // holds the text.
+  NimUIPane* cell = nullptr;
+  for (int depth = 0; pane != nullptr && depth < 4; ++depth, cell = pane, pane = pane->GetSuperPane()) {
+    if (FrameOfRow(pane) == nullptr) continue;
+    NameMayChange(pane);
+    if (cell != nullptr) NameMayChange(cell);
+    return;
+  }
+}
 
 GType PGtkPaneAccessibleGetType() {
   static const GType type = PGtkSubclass(GTK_TYPE_CONTAINER_ACCESSIBLE, "PGtkPaneAccessible",

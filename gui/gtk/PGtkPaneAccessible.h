@@ -9,6 +9,15 @@
 // cells. A name set for the pane comes first. Every other pane box is a panel that only groups.
 GType PGtkPaneAccessibleGetType();
 
+class NimUIPane;
+
+// The words the pane shows changed. Where they are part of a list's or tree's row, the row and
+// its cell tell assistive technologies that their names changed and the list that what it shows
+// did, as GTK's own tree view tells of a changed row: a screen reader that follows the list hears
+// a row move on. They tell it once the change is whole (every cell the rebuild refilled), and
+// only where a name was read before: nobody else knows the old one.
+void PGtkPaneAccessibleTextChanged(NimUIPane* pane);
+
 // A drop-down choice (a combo box on the model) that says it holds the keyboard while the button
 // inside it does: GTK's own combo box keeps that button out of what assistive technologies see,
 // and with it the focus.

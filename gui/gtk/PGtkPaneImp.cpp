@@ -12,6 +12,7 @@
 #include "gui/gtk/PGtkAccessibleNames.h"
 #include "gui/gtk/PGtkCursorImp.h"
 #include "gui/gtk/PGtkLoops.h"
+#include "gui/gtk/PGtkPaneAccessible.h"
 #include "gui/gtk/PGtkPaneBox.h"
 #include "gui/gtk/PGtkText.h"
 #include "gui/gtk/PGtkThemeImp.h"
@@ -289,6 +290,8 @@ void PGtkPaneImp::SelectionChanged(bool selected) {
   if (role == ATK_ROLE_TABLE_ROW || role == ATK_ROLE_LIST_ITEM || role == ATK_ROLE_TREE_ITEM)
     atk_object_notify_state_change(accessible, ATK_STATE_SELECTED, selected ? TRUE : FALSE);
 }
+
+void PGtkPaneImp::TextChanged() { PGtkPaneAccessibleTextChanged(GetPane()); }
 
 void PGtkPaneImp::GetText(std::u16string* text) const {
   text->clear();

@@ -28,6 +28,7 @@ class PGtkPaneImp : public NimUIPaneImp {
   void SetText(const std::u16string& text) override;
   void SetAccessibleName(const std::u16string& name) override;
   void SelectionChanged(bool selected) override;
+  void TextChanged() override;
   void GetText(std::u16string* text) const override;
   void SetBounds(const NimUIRect& rect) override;
   void GetPlatformInsets(NimUIRect* insets) const override;

@@ -967,6 +967,7 @@ void NimUIPane::ScrollIntoView() {
 // Text and appearance.
 void NimUIPane::SetText(const std::u16string& text) {
   if (!ChangeText(text)) return;
+  mImp->TextChanged();
   Refresh();
   BroadcastMessage(FourCharCode("pval"), nullptr);
 }

@@ -30,6 +30,9 @@ class NimUIPaneImp {
   const std::u16string& GetAccessibleName() const { return mAccessibleName; }
   // A list's row was selected or deselected: the back ends with assistive technology announce it.
   virtual void SelectionChanged(bool selected) { (void)selected; }
+  // The words the pane shows changed: the back ends with assistive technology tell it where a
+  // list's row shows them.
+  virtual void TextChanged() {}
   // Places the native control, in its parent window's coordinates.
   virtual void SetBounds(const NimUIRect& rect) = 0;
   // Subtracted from the pane's rectangle before SetBounds.

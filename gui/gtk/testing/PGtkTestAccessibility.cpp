@@ -203,7 +203,70 @@ AtspiAccessible* FindApplication(pid_t program) {
   }
   return found;
 }
+
+void Initialise() {
+  static const bool initialised = (atspi_init(), true);
+  (void)initialised;
+}
 }  // namespace
+
+// What an event left to be read once the library's dispatch of it is over: asking the bus about
+// its object from within that dispatch never answers.
+struct EventLog::Pending {
+  std::string kind;
+  AtspiAccessible* source;
+  std::string told;
+};
+
+namespace {
+void KeepEvent(AtspiEvent* event, void* data) {
+  auto* pending = static_cast<std::vector<EventLog::Pending>*>(data);
+  std::string told;
+  if (G_VALUE_HOLDS_STRING(&event->any_data) && g_value_get_string(&event->any_data) != nullptr)
+    told = g_value_get_string(&event->any_data);
+  pending->push_back({event->type != nullptr ? event->type : "",
+                      event->source != nullptr ? static_cast<AtspiAccessible*>(g_object_ref(event->source)) : nullptr,
+                      told});
+  g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+}  // namespace
+
+EventLog::EventLog(pid_t program, const std::vector<std::string>& kinds)
+    : mProgram(program), mKinds(kinds), mPending(std::make_unique<std::vector<Pending>>()) {
+  Initialise();
+  AtspiEventListener* listener = atspi_event_listener_new(KeepEvent, mPending.get(), nullptr);
+  for (const std::string& kind : mKinds) atspi_event_listener_register(listener, kind.c_str(), nullptr);
+  mListener = listener;
+}
+
+EventLog::~EventLog() {
+  auto* listener = static_cast<AtspiEventListener*>(mListener);
+  for (const std::string& kind : mKinds) atspi_event_listener_deregister(listener, kind.c_str(), nullptr);
+  g_object_unref(listener);
+  // What came since the last collection is let go.
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  for (Pending& pending : *mPending)
+    if (pending.source != nullptr) g_object_unref(pending.source);
+}
+
+const std::vector<Event>& EventLog::Collect(int milliseconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  do {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    std::vector<Pending> pending;
+    pending.swap(*mPending);
+    for (Pending& came : pending) {
+      if (came.source == nullptr) continue;
+      if (static_cast<pid_t>(atspi_accessible_get_process_id(came.source, nullptr)) == mProgram)
+        mEvents.push_back({came.kind, RoleOf(came.source), came.told.empty() ? NameOf(came.source) : came.told});
+      g_object_unref(came.source);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < until);
+  return mEvents;
+}
 
 Session::Session() {
   mBus = std::make_unique<ChildProgram>(
@@ -249,8 +312,7 @@ Session::~Session() {
 }
 
 Reading ReadWindow(pid_t program, const std::string& title, int seconds) {
-  static const bool initialised = (atspi_init(), true);
-  (void)initialised;
+  Initialise();
   Reading reading;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   for (;;) {

@@ -75,6 +75,37 @@ struct Reading {
   std::vector<MenuItem> menuItems;
 };
 
+// What one of the program's objects told a screen reader of itself: the event's kind as AT-SPI
+// names it ("object:property-change:accessible-name", "object:visible-data-changed"), and the
+// role and name of the object it came from (for a name's change, the name it told).
+struct Event {
+  std::string kind;
+  std::string role;
+  std::string name;
+};
+
+// The events of the kinds that the program's objects send while the log listens. A program hears
+// of a new listener a moment after it is made: what it does before then is not told.
+class EventLog {
+ public:
+  EventLog(pid_t program, const std::vector<std::string>& kinds);
+  ~EventLog();
+  EventLog(const EventLog&) = delete;
+  EventLog& operator=(const EventLog&) = delete;
+
+  // Takes in what came during the time; answers every event of the program so far, oldest first.
+  const std::vector<Event>& Collect(int milliseconds);
+
+  struct Pending;
+
+ private:
+  pid_t mProgram;
+  std::vector<std::string> mKinds;
+  void* mListener = nullptr;
+  std::unique_ptr<std::vector<Pending>> mPending;
+  std::vector<Event> mEvents;
+};
+
 // Reads the shown window of the program whose title begins with the title, once something in it
 // holds the keyboard or the time is up.
 Reading ReadWindow(pid_t program, const std::string& title, int seconds = 30);

@@ -64,9 +64,14 @@ const char* const kEditorTitle = "Quarrix Server Hot Folder Editor - ";
 // The hot folder the user makes in the editor.
 const char* const kNewName = "Roadworks";
 // Pages of the PDF dropped into it: with the library's pause after each page its job runs long
-// enough to be seen in the progress view.
+// enough to be seen in the progress view and read there as a screen reader reads it. The job
+// runs 10 s once it starts, of which finding its row on the screen, the layout check and the
+// reading take well under a second, also instrumented on a busy machine; the rest is room for
+// a busier one.
 constexpr size_t kPages = 20;
-const char* const kPageDelayMilliseconds = "250";
+const char* const kPageDelayMilliseconds = "500";
+// The PDF's name, which its job's row in the progress view shows.
+const char* const kJobName = "road.pdf";
 // The progress view's columns: job name, hot folder name, step, progress and information.
 constexpr size_t kProgressColumns = 5;
 // The history view's columns at first: output job name, hot folder, stopped processing, preflight
@@ -720,7 +725,7 @@ const std::vector<MonitorProgramRoadTest::Step>& MonitorProgramRoadTest::Steps()
       {"the new hot folder in the list", hotFolder, {"the hot folders view", "the missing folders question"},
        &T::ShowMainWindow, &T::CheckNewHotFolderListed, nullptr, "", "", kNewName},
       {"the progress view", hotFolder, {"the new hot folder in the list"}, &T::ShowProgressOfADroppedJob,
-       &T::CheckProgress, nullptr},
+       &T::CheckProgress, nullptr, "", "", kJobName},
       {"the history view", hotFolder, {"the progress view"}, &T::ShowHistory, &T::CheckHistory, nullptr, "", "",
        kNewName},
       {"the statistics", hotFolder, {}, &T::OpenStatistics, &T::CheckStatistics, &T::CloseStatistics},
@@ -1147,6 +1152,7 @@ void MonitorProgramRoadTest::ChooseProfile(const Step& step) {
       20))
       << Save(mEditorPage, "monitor-editor-profile");
   Save(mEditorPage, "monitor-editor-profile");
+  CheckLayout("the editor with its PDF profile");
 }
 
 // Back on General the hot folder enabled; then OK (the button left of Cancel) sends the hot folder
@@ -1216,7 +1222,7 @@ void MonitorProgramRoadTest::CheckNewHotFolderListed(const Step&) {
 }
 
 // A PDF of many pages dropped into the new hot folder's input folder: the progress view (Progress
-// > Show Progress, Ctrl+2) shows the job while it runs.
+// > Show Progress, Ctrl+2) shows the job while it runs, and a screen reader reads its row.
 void MonitorProgramRoadTest::ShowProgressOfADroppedJob(const Step&) {
   mWindow = mMain;
   MonitorInput::Focus(mMain);
@@ -1224,10 +1230,10 @@ void MonitorProgramRoadTest::ShowProgressOfADroppedJob(const Step&) {
   EXPECT_TRUE(Server::WaitFor([&] { return PGtkTestScreen::FindShown("Quarrix Server - Progress") == mMain; }, 30))
       << MonitorOnDisplay::ShownTitles();
   // Written aside and moved in whole, so the job starts as soon as the server sees the file.
-  const std::string aside = mRoot + "/road.pdf";
+  const std::string aside = mRoot + "/" + kJobName;
   std::ofstream(aside, std::ios::binary) << lptest::MinimalPdf(std::vector<lptest::PageSize>(kPages, lptest::kA4));
   std::error_code moved;
-  fs::rename(aside, mNewBase + "/Input Folder/road.pdf", moved);
+  fs::rename(aside, mNewBase + "/Input Folder/" + kJobName, moved);
   ASSERT_FALSE(moved) << moved.message();
 }
 
