@@ -23,6 +23,28 @@
 namespace {
 using TextImpTest = ControlTest;
 
+// What links opened while it stands: the desktop is never asked, so a test starts no browser.
+class RecordedOpens {
+ public:
+  RecordedOpens() {
+    Opened().clear();
+    PGtkPaneHyperlinkImp::SetOpener([](const std::u16string& target) { Opened().push_back(target); });
+  }
+  ~RecordedOpens() { PGtkPaneHyperlinkImp::SetOpener(nullptr); }
+  RecordedOpens(const RecordedOpens&) = delete;
+  RecordedOpens& operator=(const RecordedOpens&) = delete;
+  static std::vector<std::u16string>& Opened() {
+    static std::vector<std::u16string> opened;
+    return opened;
+  }
+};
+
+NimUIPaneHyperlink* NewLink(NimUIWindow* window) {
+  auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0u, u"quarrix.example", u"https://quarrix.example/");
+  link->SetFrame(NimUIRect{20, 20, 40, 200});
+  return link;
+}
+
 TEST_F(TextImpTest, DataEntryReportsTypingButNotProgramTextAndKeepsTabReturnEscapeOut) {
   NimUIWindow* window = MakeWindow();
   auto* entry = new NimUIPaneDataEntry(window->GetRootPane(), 0u);
@@ -229,16 +251,9 @@ TEST(RichTextTest, DecodesEscapesAndSkipsTablesAndPictures) {
 }
 
 TEST_F(TextImpTest, HyperlinkIsUnderlinedInTheLinkColourAndReportsAClick) {
-  // The click's opening is kept from the desktop: a test starts no browser.
-  static std::vector<std::u16string> opened;
-  opened.clear();
-  PGtkPaneHyperlinkImp::SetOpener([](const std::u16string& target) { opened.push_back(target); });
-  struct OpenerBack {
-    ~OpenerBack() { PGtkPaneHyperlinkImp::SetOpener(nullptr); }
-  } back;
+  RecordedOpens opens;
   NimUIWindow* window = MakeWindow();
-  auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0u, u"quarrix.example", u"https://quarrix.example/");
-  link->SetFrame(NimUIRect{20, 20, 40, 200});
+  NimUIPaneHyperlink* link = NewLink(window);
   ASSERT_TRUE(ShowPane(window, link));
   auto* imp = dynamic_cast<PGtkPaneHyperlinkImp*>(link->GetImp());
   ASSERT_NE(nullptr, imp);
@@ -260,22 +275,16 @@ TEST_F(TextImpTest, HyperlinkIsUnderlinedInTheLinkColourAndReportsAClick) {
   MessageLog log(link);
   ClickWidget(WidgetOf(link), 10);
   EXPECT_TRUE(WaitUntil([&] { return log.Text().find("phit") != std::string::npos; })) << log.Text();
-  EXPECT_EQ((std::vector<std::u16string>{u"https://quarrix.example/"}), opened);
+  EXPECT_EQ((std::vector<std::u16string>{u"https://quarrix.example/"}), opens.Opened());
 }
 
 // A screen reader meets a link as GTK's own link button: a link named by its words (read once, not
 // again as a label inside it), focusable and focused as it is, whose one action opens it through
 // the pane's hit as a click does; a disabled link's action opens nothing.
 TEST_F(TextImpTest, AHyperlinkReadsAsALinkWhoseClickActionOpensIt) {
-  static std::vector<std::u16string> opened;
-  opened.clear();
-  PGtkPaneHyperlinkImp::SetOpener([](const std::u16string& target) { opened.push_back(target); });
-  struct OpenerBack {
-    ~OpenerBack() { PGtkPaneHyperlinkImp::SetOpener(nullptr); }
-  } back;
+  RecordedOpens opens;
   NimUIWindow* window = MakeWindow();
-  auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0u, u"quarrix.example", u"https://quarrix.example/");
-  link->SetFrame(NimUIRect{20, 20, 40, 200});
+  NimUIPaneHyperlink* link = NewLink(window);
   ASSERT_TRUE(ShowPane(window, link));
   GtkWidget* widget = WidgetOf(link);
   AtkObject* accessible = gtk_widget_get_accessible(widget);
@@ -300,12 +309,12 @@ TEST_F(TextImpTest, AHyperlinkReadsAsALinkWhoseClickActionOpensIt) {
   EXPECT_STREQ("click", atk_action_get_name(action, 0));
   MessageLog log(link);
   EXPECT_TRUE(atk_action_do_action(action, 0));
-  EXPECT_EQ(std::vector<std::u16string>{u"https://quarrix.example/"}, opened);
+  EXPECT_EQ(std::vector<std::u16string>{u"https://quarrix.example/"}, opens.Opened());
   EXPECT_EQ("phit", log.Text());
 
   link->Disable();
   EXPECT_FALSE(atk_action_do_action(action, 0));
-  EXPECT_EQ(1u, opened.size());
+  EXPECT_EQ(1u, opens.Opened().size());
 }
 
 // The About box's links were dark blue on the dark theme's dark grey (1.03:1).
@@ -315,8 +324,7 @@ TEST_F(TextImpTest, OnADarkThemeAHyperlinkTakesTheThemesReadableLinkColour) {
   GdkScreen* screen = gdk_screen_get_default();
   gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(dark), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   NimUIWindow* window = MakeWindow();
-  auto* link = new NimUIPaneHyperlink(window->GetRootPane(), 0u, u"quarrix.example", u"https://quarrix.example/");
-  link->SetFrame(NimUIRect{20, 20, 40, 200});
+  NimUIPaneHyperlink* link = NewLink(window);
   const bool shown = ShowPane(window, link);
   auto* imp = dynamic_cast<PGtkPaneHyperlinkImp*>(link->GetImp());
   imp->Redraw();
