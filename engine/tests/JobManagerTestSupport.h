@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +31,9 @@ namespace qxetest {
 class FakeProcessManager : public GQXCSoap::LibProcessMgrService {
  public:
   int GetFreeProcessorIDs(std::vector<std::string>& outProcessors) override {
-    std::lock_guard<std::mutex> hold(lock);
+    std::unique_lock<std::mutex> hold(lock);
+    // A test that must change the list before a question is answered holds the answers.
+    released.wait_for(hold, std::chrono::seconds(10), [this] { return !holdAnswers; });
     outProcessors = free;
     ++freeQuestions;
     return SOAP_OK;
@@ -66,6 +70,8 @@ class FakeProcessManager : public GQXCSoap::LibProcessMgrService {
   std::vector<std::string> intervals;
   int validations = 0;
   int freeQuestions = 0;
+  bool holdAnswers = false;
+  std::condition_variable released;
 };
 
 // A monitor's callback service that records the job calls in order.

@@ -267,12 +267,20 @@ TEST_F(BackgroundSendTest, TheFreeListIsAskedOffTheMainThreadOnceAtATimeAndAJobW
   GBuffer chosen;
   EXPECT_FALSE(scheduler.FindProcessorOfJob(1, chosen));
   EXPECT_EQ(FreeQuestions(), 1);
+  // The next question goes out as the answer is taken in: the manager answers it once the
+  // processor chosen is off its list, as the real one lists a processor busy once it has a job.
+  {
+    std::lock_guard<std::mutex> hold(processes.lock);
+    processes.holdAnswers = true;
+  }
   GQXCScheduler::HandlePendingRequest();
   ASSERT_TRUE(scheduler.FindProcessorOfJob(1, chosen));
   {
     std::lock_guard<std::mutex> hold(processes.lock);
     processes.free.erase(std::find(processes.free.begin(), processes.free.end(), std::string(chosen.CStr())));
+    processes.holdAnswers = false;
   }
+  processes.released.notify_all();
   ASSERT_TRUE(RunOutcomes(1));
   // The answer counts as the manager gave it (the job is still the job manager's pending one);
   // the wishes to ask made meanwhile are one more question, whose answer counts as the manager
