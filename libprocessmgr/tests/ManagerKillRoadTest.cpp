@@ -109,19 +109,22 @@ class ManagerKillRoadTest : public ServerRoadTest {
   }
 
   // The manager's connection to the processor; found with a request waiting unread at the
-  // processor's end.
+  // processor's end. A status question of the manager's may wait beside the job, and its asker
+  // gives up on a silent processor sooner than the job's call does: the job is the largest
+  // request waiting.
   bool FindManagerCall(pid_t manager, Connection& call) {
     const std::set<unsigned long> sockets = SocketsOf(manager);
     const std::vector<Connection> all = EstablishedConnections();
+    unsigned long largest = 0;
     for (const Connection& mine : all) {
       if (sockets.count(mine.inode) == 0 || mine.remotePort != static_cast<unsigned>(mProcessorPort)) continue;
       for (const Connection& theirs : all)
-        if (theirs.localPort == mine.remotePort && theirs.remotePort == mine.localPort && theirs.unread > 0) {
+        if (theirs.localPort == mine.remotePort && theirs.remotePort == mine.localPort && theirs.unread > largest) {
+          largest = theirs.unread;
           call = mine;
-          return true;
         }
     }
-    return false;
+    return largest > 0;
   }
 
   unsigned long UnreadAtManager(const Connection& call) {
@@ -175,8 +178,16 @@ TEST_F(ManagerKillRoadTest, AJobTakenByItsProcessorAsTheManagerIsKilledRunsOnceA
   ASSERT_NE(p1, 0);
   ASSERT_EQ(0, kill(p1, SIGSTOP));
   ASSERT_TRUE(CallJobManager(false));
+  // The manager gives up on a stopped processor at its next look, 200 ms after the call went
+  // out: the call is looked for without the usual pause between looks, and the manager stopped
+  // at once.
   Connection call;
-  const bool called = WaitFor([&] { return FindManagerCall(manager, call); }, 30);
+  bool called = false;
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       !called && std::chrono::steady_clock::now() < until;) {
+    called = FindManagerCall(manager, call);
+    if (!called) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ASSERT_TRUE(called) << "the job never went to the processor\n" << EngineDump();
 
   ASSERT_EQ(0, kill(manager, SIGSTOP));
