@@ -21,6 +21,13 @@ constexpr int32_t kOtherObjects = GQXCColorManagementSettings::kOtherData;
 constexpr int32_t kAllObjectsSame = GQXCColorManagementSettings::kAllObjectsSame;
 constexpr int32_t kImageOtherObjects = GQXCColorManagementSettings::kImageOtherObjects;
 
+// The old files' key prefix of each kind of objects with its own colour settings.
+struct GQXEUpgradeObjectKind {
+  const char* mPrefix;
+  int32_t mKind;
+};
+constexpr GQXEUpgradeObjectKind kUpgradeObjectKinds[2] = {{"Image_", kImageObjects}, {"Other_", kOtherObjects}};
+
 // The old success flag also covers fixed documents, the warning flag non-critical failures, the
 // error flag critical failures and non-PDF files.
 void SetFolderBehaviourFlags(bool success, bool warning, bool error, const GString& name, const GString& address,

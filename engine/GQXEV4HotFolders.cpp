@@ -55,11 +55,7 @@ void GQXEV4HotFolders::Read(int32_t index, GQXCDataExtended& d) {
   d.SetOverrideGeneralColorSettings(flag("OverrideGeneralColorSettings"));
   d.SetColorManagementObjectType(text("CMObjectType") == GString("ImageOtherObjects") ? kImageOtherObjects
                                                                                       : kAllObjectsSame);
-  const struct {
-    const char* mPrefix;
-    int32_t mKind;
-  } kinds[2] = {{"Image_", kImageObjects}, {"Other_", kOtherObjects}};
-  for (const auto& kind : kinds) {
+  for (const auto& kind : kUpgradeObjectKinds) {
     const std::string prefix(kind.mPrefix);
     d.SetColorManagementEnabled(flag((prefix + "Enabled").c_str()), kind.mKind);
     d.SetColorManagementSameAsSource(flag((prefix + "SameAsSource").c_str()), kind.mKind);

@@ -36,11 +36,7 @@ void UpgradeOldPrefs::CollectColorManagement() {
   if (mSystem.Contains(group, "CMObjectType"))
     mCollected.SetColorManagementObjectType(
         mSystem.Text(group, "CMObjectType") == GString("ImageOtherObjects") ? kImageOtherObjects : kAllObjectsSame);
-  const struct {
-    const char* mPrefix;
-    int32_t mKind;
-  } kinds[2] = {{"Image_", kImageObjects}, {"Other_", kOtherObjects}};
-  for (const auto& kind : kinds) {
+  for (const auto& kind : kUpgradeObjectKinds) {
     const std::string prefix(kind.mPrefix);
     const std::string enabled = prefix + "Enabled";
     const std::string same = prefix + "SameAsSource";
