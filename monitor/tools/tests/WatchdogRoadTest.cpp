@@ -103,6 +103,12 @@ TEST_F(WatchdogRoadTest, ComponentsComeUpOnceAndAgainAfterTheWatchdogQuit) {
   ASSERT_TRUE(Pump([&] { return Count("status 13") == 1; }));
   EXPECT_EQ(1, Count("status 12")) << "a later push that still holds the engine is no new engine";
 
+  // The watchdog's own word that all is running comes from its first look at its processes, which
+  // a loaded machine can hold back past the cleaner's arrival: only after it is the Quit below the
+  // last status this monitor hears.
+  GTable<GString> none;
+  ASSERT_TRUE(Pump([&] { return status.GetWatchdogStatus(none) == GQXMTComponentStatusTool::eOK; }));
+
   // The watchdog's Quit status, as the watchdog sends it when it ends.
   GQXMUProxy monitor;
   monitor.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
