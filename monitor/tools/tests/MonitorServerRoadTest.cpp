@@ -131,9 +131,10 @@ TEST_F(MonitorServerRoadTest, ARealJobShowsAsRowsAndItsHistoryEntryLeavesOnlyWhe
   EXPECT_TRUE(Pump([&] { return progress.GetRowCount() == 0; }, 20)) << rows.Listing();
   progress.Detach(&rows);
   // The job manager's record names the job and its hot folder; the statuses that follow keep
-  // them and add the step, the progress and the info.
+  // them and add the step, the progress and the info. (The engine sends a view only the newest
+  // statuses of its jobs, so the "Started" of the hand-over can be overtaken by the processor's
+  // first report before it goes out.)
   EXPECT_TRUE(rows.Saw("a.pdf | HF |  |  | ")) << rows.Listing();
-  EXPECT_TRUE(rows.Saw("a.pdf | HF |  |  | Started")) << rows.Listing();
   EXPECT_TRUE(rows.Saw("a.pdf | HF | 1 of ")) << rows.Listing() << ManagerDump();
   EXPECT_TRUE(rows.Saw(" % | Processing document")) << rows.Listing();
 

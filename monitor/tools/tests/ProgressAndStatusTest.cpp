@@ -52,6 +52,10 @@ TEST_F(ProgressAndStatusTest, StatusUpdatesFillAndKeepTheRowTexts) {
   EXPECT_EQ((std::vector<std::string>{"job.pdf", "Folder A", "2 of 5", "50 %", "Processing page 3 of 10"}), Row(1));
   Progress().UpdateJobStatus({Status(9, GQXCJobStatus::kJobDone, 1.0)});
   EXPECT_EQ("Processed", Row(1)[4]);
+  // A job the engine just handed to a processor.
+  Progress().UpdateJobs({{5, GQXCJobData(GString("new.pdf"), GString("Folder C"), 0, 0, -1, -1, -1, -1)}});
+  Progress().UpdateJobStatus({Status(5, GQXCJobStatus::kAccepted, 0.0)});
+  EXPECT_EQ("Started", Row(2)[4]);
   Progress().Detach(&recorder);
 }
 
