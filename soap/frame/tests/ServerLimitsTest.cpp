@@ -15,8 +15,10 @@
 
 #include "ServerTestSupport.h"
 #include "soap/frame/GQXCGlobals.h"
+#include "soap/frame/GQXCKeptConnections.h"
 #include "soap/frame/GQXCLProxy.h"
 #include "soap/frame/GQXCRequestBudget.h"
+#include "soap/frame/GQXCSoapText.h"
 #include "soap/frame/GQXCgSoapServer.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
 #include "soap/wire/testing/SoapLoopback.h"
@@ -45,14 +47,23 @@ class ServerLimitsTest : public ::testing::Test {
 };
 
 // A call that may wait no longer than the bound for its answer.
-bool PingWithin(int port, int seconds) {
+::testing::AssertionResult PingWithin(int port, int seconds) {
+  // These servers close an idle connection after 200 ms, far sooner than a client reuses one: a
+  // connection kept from the last ping could be closing under this one.
+  GQXCKeptConnections::Process().CloseAll();
   GQXCLProxy proxy;
   proxy.SetEndpoint(GQXCSoapWireTransport::Endpoint("127.0.0.1", port));
   proxy.connect_timeout = seconds;
   proxy.recv_timeout = seconds;
   proxy.send_timeout = seconds;
   GQXCSoap::GQXCgSoapControlEnum pong = GQXCSoap::eGQXCgSoapControl_NoAnswer;
-  return proxy.Ping(pong) == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong;
+  const auto start = std::chrono::steady_clock::now();
+  const int result = proxy.Ping(pong);
+  if (result == SOAP_OK && pong == GQXCSoap::eGQXCgSoapControl_Pong) return ::testing::AssertionSuccess();
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  return ::testing::AssertionFailure() << "ping: error " << result << " after " << took << " ms, answer " << pong
+                                       << ": " << GQXCSoapText::FromString(GQXCSoapText::FaultText(&proxy));
 }
 
 // Whether the server closed the connection (end of stream) within the bound.
