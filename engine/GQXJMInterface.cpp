@@ -497,6 +497,10 @@ void GQXJMInterface::Dump(GQXCDumpStream& out) const {
   while (counters.Next())
     out << "\n\t" << counters.Key() << " - FailedJobCounter { mFailedFiles = " << counters.Value().GetFailedFiles()
         << " }";
+  // The history rows of finished jobs that the logger has not taken yet.
+  out << "\nHistoryJournal = { kept = " << GQXJMHistoryJournal::CountKept()
+      << " held for room = " << GQXJMHistoryJournal::CountHeld()
+      << " last refused = " << (GQXJMHistoryJournal::IsRefused() ? "true" : "false") << " }";
   out << "\n";
 }
 

@@ -30,6 +30,8 @@
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "engine/tools/QXDemoHotFolder.h"
 #include "soap/frame/GQXEProxy.h"
+#include "soap/frame/GQXJMProxy.h"
+#include "soap/frame/GQXLogProxy.h"
 #include "soap/frame/GQXLPMProxy.h"
 #include "soap/frame/GQXWProxy.h"
 #include "soap/wire/GQXCSoapWireTransport.h"
@@ -246,6 +248,35 @@ std::string Server::ManagerDump() {
   int unused = 0;
   if (proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_Off, unused) != SOAP_OK) return "no manager dump\n";
   return ReadWrittenDump(folder + "/LibProcessManagerStatusInfo.log");
+}
+
+// The status dump of the component the proxy calls, as the file it writes into "<root>/dump".
+template <class Proxy>
+static std::string ComponentDump(const std::string& root, int port, const char* component) {
+  const std::string folder = root + "/dump";
+  std::filesystem::create_directories(folder);
+  Proxy proxy;
+  Aim(proxy, port);
+  int unused = 0;
+  if (proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_Off, unused) != SOAP_OK)
+    return std::string("no ") + component + " dump\n";
+  return ReadWrittenDump(folder + "/" + component + "StatusInfo.log");
+}
+
+std::string Server::JobManagerDump() { return ComponentDump<GQXJMProxy>(mRoot, mJobManagerPort, "JobManager"); }
+
+std::string Server::LoggerDump() { return ComponentDump<GQXLogProxy>(mRoot, mLoggerPort, "Logger"); }
+
+std::string Server::ManagerTrace(int seconds) {
+  const std::string folder = mRoot + "/trace";
+  std::filesystem::create_directories(folder);
+  GQXLPMProxy proxy;
+  Aim(proxy, mManagerPort);
+  int unused = 0;
+  if (proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_On, unused) != SOAP_OK) return "no manager trace\n";
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  (void)proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_Off, unused);
+  return ReadAll(folder + "/LibProcessManagerDebugInfo.log");
 }
 
 std::string Server::EngineDump(const std::string& into) {

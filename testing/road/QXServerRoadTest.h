@@ -49,8 +49,13 @@ class Server {
 
   std::vector<std::string> FreeProcessors();
   std::string ManagerDump();
+  // The manager's debug lines of the next seconds, with its debug file on for them.
+  std::string ManagerTrace(int seconds);
   // The engine's status dump, written into the folder (empty: "<root>/enginedump").
   std::string EngineDump(const std::string& folder = std::string());
+  // The job manager's (its running jobs and the history rows it keeps) and the logger's.
+  std::string JobManagerDump();
+  std::string LoggerDump();
 
   // The demo hot folder (QXDemoHotFolder.h) "<root>/hf/<name>", made through the engine's service.
   // The hook may change the definition before it is sent.

@@ -302,7 +302,7 @@ TEST_F(MonitorRoadTest, AFullDataDiskStopsTheHotFolderSaysSoAndLosesNoHistoryRow
 
   const std::string stopped = "The hot folder HF has been stopped: the disk that holds " + data + "/";
   ASSERT_TRUE(Pump([&] { return RowStatus(manager, 0) == "ErrorStop"; }, 180))
-      << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump();
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump() << JobManagerDump() << ManagerDump() << ManagerTrace(4);
   const std::string why = FirstError(manager, 0);
   EXPECT_EQ(0u, why.find(stopped)) << why;
   EXPECT_NE(std::string::npos, why.find(" is full. ")) << why;
@@ -310,7 +310,7 @@ TEST_F(MonitorRoadTest, AFullDataDiskStopsTheHotFolderSaysSoAndLosesNoHistoryRow
   // Room again: the stop reaches the central log by itself, before anything else happens.
   fs::remove(data + "/filler");
   EXPECT_TRUE(Pump([&] { return qxroad::CentralLog(data).find(stopped) != std::string::npos; }, 60))
-      << qxroad::CentralLog(data);
+      << qxroad::CentralLog(data) << LoggerDump() << JobManagerDump();
   EXPECT_EQ("ErrorStop", RowStatus(manager, 0));
 
   std::unique_ptr<Editor> enabled(manager.OpenEditor(0));
@@ -328,7 +328,7 @@ TEST_F(MonitorRoadTest, AFullDataDiskStopsTheHotFolderSaysSoAndLosesNoHistoryRow
       },
       300))
       << found << " history rows of " << kFiles << "\n"
-      << Listing(Outcomes("HF")) << EngineDump();
+      << Listing(Outcomes("HF")) << EngineDump() << JobManagerDump() << LoggerDump();
   for (int i = 0; i < kFiles; ++i) {
     EXPECT_EQ(1, rows[leaf(i)]) << leaf(i);
     EXPECT_FALSE(fs::exists(InputFolder("HF") + "/" + leaf(i))) << leaf(i);
