@@ -240,20 +240,9 @@ static std::string ReadWrittenDump(const std::string& file) {
   return last;
 }
 
-std::string Server::ManagerDump() {
-  const std::string folder = mRoot + "/dump";
-  std::filesystem::create_directories(folder);
-  GQXLPMProxy proxy;
-  Aim(proxy, mManagerPort);
-  int unused = 0;
-  if (proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_Off, unused) != SOAP_OK) return "no manager dump\n";
-  return ReadWrittenDump(folder + "/LibProcessManagerStatusInfo.log");
-}
-
-// The status dump of the component the proxy calls, as the file it writes into "<root>/dump".
+// The status dump of the component the proxy calls, as the file it writes into the folder.
 template <class Proxy>
-static std::string ComponentDump(const std::string& root, int port, const char* component) {
-  const std::string folder = root + "/dump";
+static std::string ComponentDump(const std::string& folder, int port, const char* component) {
   std::filesystem::create_directories(folder);
   Proxy proxy;
   Aim(proxy, port);
@@ -263,9 +252,13 @@ static std::string ComponentDump(const std::string& root, int port, const char* 
   return ReadWrittenDump(folder + "/" + component + "StatusInfo.log");
 }
 
-std::string Server::JobManagerDump() { return ComponentDump<GQXJMProxy>(mRoot, mJobManagerPort, "JobManager"); }
+std::string Server::ManagerDump() {
+  return ComponentDump<GQXLPMProxy>(mRoot + "/dump", mManagerPort, "LibProcessManager");
+}
 
-std::string Server::LoggerDump() { return ComponentDump<GQXLogProxy>(mRoot, mLoggerPort, "Logger"); }
+std::string Server::JobManagerDump() { return ComponentDump<GQXJMProxy>(mRoot + "/dump", mJobManagerPort, "JobManager"); }
+
+std::string Server::LoggerDump() { return ComponentDump<GQXLogProxy>(mRoot + "/dump", mLoggerPort, "Logger"); }
 
 std::string Server::ManagerTrace(int seconds) {
   const std::string folder = mRoot + "/trace";
@@ -280,13 +273,7 @@ std::string Server::ManagerTrace(int seconds) {
 }
 
 std::string Server::EngineDump(const std::string& into) {
-  const std::string folder = into.empty() ? mRoot + "/enginedump" : into;
-  std::filesystem::create_directories(folder);
-  GQXEProxy proxy;
-  Aim(proxy, mEnginePort);
-  int unused = 0;
-  if (proxy.DumpDebugInfo(folder, GQXCSoap::eGQXCTriState_Off, unused) != SOAP_OK) return "no engine dump\n";
-  return ReadWrittenDump(folder + "/EngineStatusInfo.log");
+  return ComponentDump<GQXEProxy>(into.empty() ? mRoot + "/enginedump" : into, mEnginePort, "Engine");
 }
 
 bool Server::WaitFor(const std::function<bool()>& condition, int seconds) {
