@@ -14,6 +14,7 @@
 #include "soap/frame/GQXCGlobals.h"
 #include "soap/frame/GQXCLoopWake.h"
 #include "soap/frame/GQXCServer.h"
+#include "soap/frame/GQXCServerMemory.h"
 
 GCriticalSection& GetProcessCriticalSection() { return GetGQXCGlobals().GetProcessLock(); }
 
@@ -116,7 +117,7 @@ void GQXCMainLoop::GiveBackFreedMemory() {
   const double now = mClock->Now();
   const bool first = mLastTrim < 0.0;
   if (!first && (now - mLastTrim < 10.0 || mPassesSinceTrim <= 20)) return;
-  malloc_trim(0);
+  GQXCServerMemory::GiveBack();
   mLastTrim = now;
   mPassesSinceTrim = 0;
 }

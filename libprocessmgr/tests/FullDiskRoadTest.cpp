@@ -5,6 +5,8 @@
 // once with one history row.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "GQXCSoapH.h"
+#include "base/file/GSpecialFolders.h"
 #include "common/hotfolder/GQXCDataExtended.h"
 #include "engine/tools/QXDemoHotFolder.h"
 #include "soap/convert/GQXCHotFolderConverters.h"
@@ -170,6 +173,46 @@ TEST(FullDiskRoadTest, AFullDiskTearsNoRecordLeavesNoDebrisAndLosesNoFile) {
   for (int i = 0; i < kFiles; ++i) EXPECT_EQ(rows[Leaf(i)], 1) << Leaf(i);
   EXPECT_EQ(found, kFiles);
   EXPECT_EQ(std::vector<std::string>{}, TornRecords(CentralLog(server.mRoot)));
+  server.Close();
+}
+
+// The watchdog's session file, which keeps the places of the processes for its next start, lies
+// on the data disk. A process it restarts while that disk is full must still be registered: its
+// peers learn where it listens only from the watchdog, so the engine would never hand a restarted
+// logger its log folder and the server would keep no log and no history.
+TEST(FullDiskRoadTest, AProcessRestartedWhileTheDataDiskIsFullGetsItsSettingsFromTheEngine) {
+  qxroad::Server server;
+  ASSERT_TRUE(server.Open(1));
+  const GBuffer home = GGetSpecialFolderPath(33).GetInternalString().ToUTF8();
+  const std::string data = std::string(home.CStr(), static_cast<size_t>(home.Length())) + "/Quarrix Server";
+  fs::rename(data, data + ".before");
+  SmallDisk disk(data, 4 * 1024 * 1024);
+  if (!disk.Mounted()) {
+    fs::rename(data + ".before", data);
+    GTEST_SKIP() << "no small disk for this test: " << disk.Why();
+  }
+  fs::copy(data + ".before", data, fs::copy_options::recursive);
+  fs::remove_all(data + ".before");
+  ASSERT_TRUE(server.StartServer());
+  ASSERT_TRUE(server.WaitUntilReady());
+  // The logger keeps no language of its own: only the engine's notification sets it.
+  const std::string told = "mLanguageInit = true";
+  ASSERT_TRUE(server.WaitFor([&] { return server.LoggerDump().find(told) != std::string::npos; }, 60))
+      << server.LoggerDump();
+  const std::vector<pid_t> before = server.ProgramPids("QuarrixServerLogger");
+  ASSERT_EQ(1u, before.size());
+
+  disk.Fill("filler");
+  ASSERT_EQ(0, kill(before[0], SIGKILL));
+  ASSERT_TRUE(server.WaitFor(
+      [&] {
+        const std::vector<pid_t> now = server.ProgramPids("QuarrixServerLogger");
+        return now.size() == 1 && now[0] != before[0];
+      },
+      60));
+  EXPECT_TRUE(server.WaitFor([&] { return server.LoggerDump().find(told) != std::string::npos; }, 60))
+      << server.LoggerDump();
+  fs::remove(data + "/filler");
   server.Close();
 }
 

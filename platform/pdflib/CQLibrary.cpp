@@ -134,7 +134,10 @@ CQL_Result CQL_CollectGarbage(void) {
     // were freed.
     if (Lib().mFreedMemory) {
       Lib().mFreedMemory = false;
+#if !defined(__SANITIZE_ADDRESS__)
+      // (Under the address sanitizer the documents' memory is not the C library's to give back.)
       malloc_trim(0);
+#endif
     }
     return CQL_OK;
   });

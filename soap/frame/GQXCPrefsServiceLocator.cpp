@@ -1,5 +1,7 @@
 #include "soap/frame/GQXCPrefsServiceLocator.h"
 
+#include "base/debug/GQXCDebugStream.h"
+#include "base/error/GException.h"
 #include "base/holder/GRangeList.h"
 #include "base/prefs/GPrefsStore.h"
 #include "base/string/GBuffer.h"
@@ -79,7 +81,15 @@ void GQXCPrefsServiceLocator::SetListenLocation(const GBuffer& serviceName, cons
   if (mSession == nullptr) return;
   mSession->SetValue(Group(), MakeKey(serviceName, kIPAddress, instanceID), ipAddress);
   mSession->SetValue(Group(), MakeKey(serviceName, kPortNumber, instanceID), GString(port));
-  mSession->Flush();
+  // The session file only lets the next start take the same port again, and the place stays in
+  // the store for the next flush: a disk too full to take it must not refuse the registration,
+  // or a process restarted while the disk is full would run with no peer knowing where.
+  try {
+    mSession->Flush();
+  } catch (const GException& exception) {
+    GQXCDebugStream::Get() << "GQXCPrefsServiceLocator: the place of " << serviceName
+                           << " could not be saved: " << exception << std::endl;
+  }
 }
 
 bool GQXCPrefsServiceLocator::GetProxyLocation(const GBuffer& serviceName, const GBuffer& instanceID,

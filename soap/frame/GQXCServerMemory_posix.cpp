@@ -13,6 +13,16 @@ constexpr int kTrimThresholdBytes = 1024 * 1024;
 // Free memory the arenas may keep for the next calls without a pass.
 constexpr size_t kIdleKeepBytes = 4 * 1024 * 1024;
 constexpr long long kIdlePassMilliseconds = 1000;
+
+// Under the address sanitizer the program's blocks come from the sanitizer's own allocator; the C
+// library's arenas hold nothing and are set up by the first call that looks at them. Two threads
+// making that first call at once (the main loop's trim and a connection's) read them half set up
+// and crash, so there is nothing to give back and nothing is looked at.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapIsTheCLibrarys = false;
+#else
+constexpr bool kHeapIsTheCLibrarys = true;
+#endif
 }  // namespace
 
 void GQXCServerMemory::Configure() {
@@ -27,12 +37,14 @@ void GQXCServerMemory::Configure() {
 
 void GQXCServerMemory::GiveBack() {
   // One pass at a time: the passes of large requests ending together would only contend.
+  if (!kHeapIsTheCLibrarys) return;
   static std::mutex trimming;
   std::lock_guard<std::mutex> hold(trimming);
   ::malloc_trim(0);
 }
 
 void GQXCServerMemory::GiveBackWhenIdle() {
+  if (!kHeapIsTheCLibrarys) return;
   static std::atomic<long long> last{0};
   const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())

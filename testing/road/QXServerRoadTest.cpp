@@ -240,10 +240,13 @@ static std::string ReadWrittenDump(const std::string& file) {
   return last;
 }
 
-// The status dump of the component the proxy calls, as the file it writes into the folder.
+// The status dump of the component the proxy calls, as the file it writes into the folder. The
+// component appends to that file: the last dump's goes first, so a dump taken again tells of now.
 template <class Proxy>
 static std::string ComponentDump(const std::string& folder, int port, const char* component) {
   std::filesystem::create_directories(folder);
+  std::error_code ignored;
+  std::filesystem::remove(folder + "/" + component + "StatusInfo.log", ignored);
   Proxy proxy;
   Aim(proxy, port);
   int unused = 0;
