@@ -12,19 +12,25 @@
 // (tmpfs; root only). Mounted() tells whether it could be made; the test skips otherwise.
 class SmallDisk {
  public:
-  SmallDisk(const std::string& folder, size_t bytes) : mFolder(folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    if (::geteuid() != 0) {
-      mWhy = "not root";
+  enum Contents { kEmpty, kKeepFiles };
+
+  // kKeepFiles: the folder already holds files (a data folder with the preferences written
+  // there), which are copied onto the new disk; they stay where they were if it cannot be made.
+  SmallDisk(const std::string& folder, size_t bytes, Contents contents = kEmpty) : mFolder(folder) {
+    if (contents == kKeepFiles) {
+      const std::string before = folder + ".before";
+      std::filesystem::rename(folder, before);
+      Mount(bytes);
+      if (!mMounted) {
+        std::filesystem::remove(folder);
+        std::filesystem::rename(before, folder);
+        return;
+      }
+      std::filesystem::copy(before, folder, std::filesystem::copy_options::recursive);
+      std::filesystem::remove_all(before);
       return;
     }
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-    if (::mount("qx-small-disk", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-      mWhy = std::string("mount refused: ") + std::strerror(errno);
-      return;
-    }
-    mMounted = true;
+    Mount(bytes);
   }
   ~SmallDisk() {
     if (mMounted) ::umount2(mFolder.c_str(), MNT_DETACH);
@@ -45,6 +51,21 @@ class SmallDisk {
   }
 
  private:
+  void Mount(size_t bytes) {
+    std::error_code ignored;
+    std::filesystem::create_directories(mFolder, ignored);
+    if (::geteuid() != 0) {
+      mWhy = "not root";
+      return;
+    }
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("qx-small-disk", mFolder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+      mWhy = std::string("mount refused: ") + std::strerror(errno);
+      return;
+    }
+    mMounted = true;
+  }
+
   std::string mFolder;
   std::string mWhy;
   bool mMounted = false;

@@ -185,14 +185,8 @@ TEST(FullDiskRoadTest, AProcessRestartedWhileTheDataDiskIsFullGetsItsSettingsFro
   ASSERT_TRUE(server.Open(1));
   const GBuffer home = GGetSpecialFolderPath(33).GetInternalString().ToUTF8();
   const std::string data = std::string(home.CStr(), static_cast<size_t>(home.Length())) + "/Quarrix Server";
-  fs::rename(data, data + ".before");
-  SmallDisk disk(data, 4 * 1024 * 1024);
-  if (!disk.Mounted()) {
-    fs::rename(data + ".before", data);
-    GTEST_SKIP() << "no small disk for this test: " << disk.Why();
-  }
-  fs::copy(data + ".before", data, fs::copy_options::recursive);
-  fs::remove_all(data + ".before");
+  SmallDisk disk(data, 4 * 1024 * 1024, SmallDisk::kKeepFiles);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
   ASSERT_TRUE(server.StartServer());
   ASSERT_TRUE(server.WaitUntilReady());
   // The logger keeps no language of its own: only the engine's notification sets it.

@@ -279,14 +279,8 @@ TEST_F(MonitorRoadTest, AFullDataDiskStopsTheHotFolderSaysSoAndLosesNoHistoryRow
   constexpr int kFiles = 30;
   const std::string data = Utf8(GGetSpecialFolderPath(33).GetInternalString()) + "/Quarrix Server";
   // The small disk goes where the data folder is, with the preferences already written there.
-  fs::rename(data, data + ".before");
-  SmallDisk disk(data, 8 * 1024 * 1024);
-  if (!disk.Mounted()) {
-    fs::rename(data + ".before", data);
-    GTEST_SKIP() << "no small disk for this test: " << disk.Why();
-  }
-  fs::copy(data + ".before", data, fs::copy_options::recursive);
-  fs::remove_all(data + ".before");
+  SmallDisk disk(data, 8 * 1024 * 1024, SmallDisk::kKeepFiles);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
   StartServerAndMonitor();
   AddHotFolder("HF", [](GQXCDataExtended& d) { d.SetHistoryLogging(2); });
   GQXMTHotFolderMgrTool& manager = *GetHotFolderMgrTool();
