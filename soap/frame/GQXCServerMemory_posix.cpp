@@ -36,8 +36,8 @@ void GQXCServerMemory::Configure() {
 }
 
 void GQXCServerMemory::GiveBack() {
-  // One pass at a time: the passes of large requests ending together would only contend.
   if (!kHeapIsTheCLibrarys) return;
+  // One pass at a time: the passes of large requests ending together would only contend.
   static std::mutex trimming;
   std::lock_guard<std::mutex> hold(trimming);
   ::malloc_trim(0);
