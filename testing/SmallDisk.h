@@ -17,20 +17,17 @@ class SmallDisk {
   // kKeepFiles: the folder already holds files (a data folder with the preferences written
   // there), which are copied onto the new disk; they stay where they were if it cannot be made.
   SmallDisk(const std::string& folder, size_t bytes, Contents contents = kEmpty) : mFolder(folder) {
-    if (contents == kKeepFiles) {
-      const std::string before = folder + ".before";
-      std::filesystem::rename(folder, before);
-      Mount(bytes);
-      if (!mMounted) {
-        std::filesystem::remove(folder);
-        std::filesystem::rename(before, folder);
-        return;
-      }
+    const std::string before = folder + ".before";
+    if (contents == kKeepFiles) std::filesystem::rename(folder, before);
+    Mount(bytes);
+    if (contents != kKeepFiles) return;
+    if (mMounted) {
       std::filesystem::copy(before, folder, std::filesystem::copy_options::recursive);
       std::filesystem::remove_all(before);
-      return;
+    } else {
+      std::filesystem::remove(folder);
+      std::filesystem::rename(before, folder);
     }
-    Mount(bytes);
   }
   ~SmallDisk() {
     if (mMounted) ::umount2(mFolder.c_str(), MNT_DETACH);

@@ -24,6 +24,7 @@
 #include "libprocessmgr/tests/ServerLoadSupport.h"
 #include "testing/SmallDisk.h"
 #include "testing/TextFiles.h"
+#include "testing/Utf8Text.h"
 #include "testing/road/QXServerRoadTest.h"
 
 namespace {
@@ -179,12 +180,11 @@ TEST(FullDiskRoadTest, AFullDiskTearsNoRecordLeavesNoDebrisAndLosesNoFile) {
 // The watchdog's session file, which keeps the places of the processes for its next start, lies
 // on the data disk. A process it restarts while that disk is full must still be registered: its
 // peers learn where it listens only from the watchdog, so the engine would never hand a restarted
-// logger its log folder and the server would keep no log and no history.
+// logger its settings and the server would keep no log and no history.
 TEST(FullDiskRoadTest, AProcessRestartedWhileTheDataDiskIsFullGetsItsSettingsFromTheEngine) {
   qxroad::Server server;
   ASSERT_TRUE(server.Open(1));
-  const GBuffer home = GGetSpecialFolderPath(33).GetInternalString().ToUTF8();
-  const std::string data = std::string(home.CStr(), static_cast<size_t>(home.Length())) + "/Quarrix Server";
+  const std::string data = Utf8(GGetSpecialFolderPath(33).GetInternalString()) + "/Quarrix Server";
   SmallDisk disk(data, 4 * 1024 * 1024, SmallDisk::kKeepFiles);
   if (!disk.Mounted()) GTEST_SKIP() << "no small disk for this test: " << disk.Why();
   ASSERT_TRUE(server.StartServer());

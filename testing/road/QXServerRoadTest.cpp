@@ -241,7 +241,7 @@ static std::string ReadWrittenDump(const std::string& file) {
 }
 
 // The status dump of the component the proxy calls, as the file it writes into the folder. The
-// component appends to that file: the last dump's goes first, so a dump taken again tells of now.
+// component appends to that file, so it is removed first: a dump taken again tells only of now.
 template <class Proxy>
 static std::string ComponentDump(const std::string& folder, int port, const char* component) {
   std::filesystem::create_directories(folder);
@@ -259,7 +259,9 @@ std::string Server::ManagerDump() {
   return ComponentDump<GQXLPMProxy>(mRoot + "/dump", mManagerPort, "LibProcessManager");
 }
 
-std::string Server::JobManagerDump() { return ComponentDump<GQXJMProxy>(mRoot + "/dump", mJobManagerPort, "JobManager"); }
+std::string Server::JobManagerDump() {
+  return ComponentDump<GQXJMProxy>(mRoot + "/dump", mJobManagerPort, "JobManager");
+}
 
 std::string Server::LoggerDump() { return ComponentDump<GQXLogProxy>(mRoot + "/dump", mLoggerPort, "Logger"); }
 

@@ -296,7 +296,8 @@ TEST_F(MonitorRoadTest, AFullDataDiskStopsTheHotFolderSaysSoAndLosesNoHistoryRow
 
   const std::string stopped = "The hot folder HF has been stopped: the disk that holds " + data + "/";
   ASSERT_TRUE(Pump([&] { return RowStatus(manager, 0) == "ErrorStop"; }, 180))
-      << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump() << JobManagerDump() << ManagerDump() << ManagerTrace(4);
+      << RowStatus(manager, 0) << " " << FirstError(manager, 0) << EngineDump() << JobManagerDump() << ManagerDump()
+      << ManagerTrace(4);
   const std::string why = FirstError(manager, 0);
   EXPECT_EQ(0u, why.find(stopped)) << why;
   EXPECT_NE(std::string::npos, why.find(" is full. ")) << why;
